@@ -1,0 +1,2 @@
+// Process entry; filled in by the application shell.
+int main() { return 1; }

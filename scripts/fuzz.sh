@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang's libFuzzer and runs each for SECONDS
+# (default 5; run it by hand with a larger figure for a longer search).
+set -euo pipefail
+seconds="${1:-5}"
+VYR_ROOT="${VYR_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
+export VYR_ROOT
+if ! command -v clang++ >/dev/null 2>&1; then echo "[fuzz] clang++ not found - skipped"; exit 0; fi
+if ! ls "$VYR_ROOT"/tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then echo "[fuzz] no targets"; exit 0; fi
+source "$VYR_ROOT/scripts/setup.sh"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+dir="$VYR_ROOT/build/fuzz-clang"
+CC=clang CXX=clang++ vyr_configure_build "$dir" -DVYR_FUZZ=ON -DVYR_BUILD_TESTS=OFF
+seeds_bin="$VYR_ROOT/build"
+for bin in "$dir"/fuzz/*_fuzz; do
+  name="$(basename "$bin")"
+  corpus="$dir/corpus/$name"
+  mkdir -p "$corpus"
+  if [ -x "$seeds_bin/tests/${name}_mutation" ]; then
+    "$seeds_bin/tests/${name}_mutation" --write-seeds "$corpus"
+  fi
+  echo "[fuzz] $name for ${seconds}s"
+  "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
+    > "$dir/$name.log" 2>&1 || { tail -n 60 "$dir/$name.log"; exit 1; }
+  grep -E "^(stat::number_of_executed_units|Done)" "$dir/$name.log" || true
+done
