@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file replacement that never leaves a half-written or lost file: the
+// bytes go to a temporary file in the target's folder, which is flushed,
+// closed and checked, then renamed over the target. Used for saves,
+// autosaves, settings.ini, the Hall of Fame and the command log.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vyr::platform {
+
+// True only when the target holds exactly `bytes` afterwards. On failure the
+// previous file (if any) is untouched and `error` (when given) says why.
+bool write_file_atomic(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                       std::string* error = nullptr);
+bool write_file_atomic(const std::filesystem::path& target, std::string_view text,
+                       std::string* error = nullptr);
+
+}  // namespace vyr::platform
