@@ -8,7 +8,7 @@ source "$VYR_ROOT/scripts/setup.sh"
 vyr_install_packages
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-jobs="$(nproc)"
+jobs="${VYR_JOBS:-$(nproc)}"
 
 # 1. The regular build and every test.
 vyr_configure_build "$VYR_ROOT/build"

@@ -14,7 +14,7 @@ for t in vyr_data_tests vyr_save_tests; do
   if cmake --build "$dir" --target help | grep -q "^\.\.\. $t\$"; then targets+=("$t"); fi
 done
 [ ${#targets[@]} -eq 0 ] && { echo "[sanitize] no reader tests yet"; exit 0; }
-cmake --build "$dir" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$dir" -j"${VYR_JOBS:-$(nproc)}" --target "${targets[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 for t in "${targets[@]}"; do
   echo "[sanitize] $t"
