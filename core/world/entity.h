@@ -210,6 +210,16 @@ struct EntityStore {
 
   // Once per tick: stamps every person whose packed cell changed.
   void track_positions();
+
+  // Empties the store and its tracking (new-game build, 1998 import).
+  void clear() {
+    entities.clear();
+    synthetic_count = 0;
+    first_synthetic_id = 0;
+    position_keys.clear();
+    position_stamps.clear();
+    change_counter = 0;
+  }
 };
 
 // The command-tree walks over a gang's people. Exclusion lists hold store
