@@ -189,6 +189,36 @@ struct RegisterImage {
   std::uint32_t tag = 0;
 };
 
+// The steps of one simulation tick, in the order the tick runs them; a world
+// given a trace list records each step it runs (tests and diagnostics).
+enum class TickStep : std::uint8_t {
+  kTraffic,
+  kVehicleChannels,
+  kDriving,
+  kRail,
+  kTrackPositions,
+  kWalkers,
+  kPatrols,
+  kIncidentStations,
+  kIdleHoods,
+  kOrders,
+  kLookEvents,
+  kGoingStraight,
+  kMovement,
+  kFire,
+  kClones,
+  kChiefs,
+  kFireRequests,
+  kMuster,
+  kRaidSquads,
+  kPoliceCars,
+  kArrests,
+  kIntruderWatch,
+  kLookTick,
+  kPoliceLook,
+  kTelegrams,
+};
+
 class World final : public IBusinessOps {
  public:
   static constexpr std::size_t kMaxEvents = 256;
@@ -379,11 +409,15 @@ class World final : public IBusinessOps {
   std::uint8_t first_pump = 0;
   std::uint8_t planned_week = 0;
   std::int32_t going_straight_weeks = 0;
+  std::vector<TickStep>* tick_trace = nullptr;
 
  private:
   FireContext make_fire_context(bool slow, bool with_kill_callbacks);
   void apply_fire_requests();
   void append_bodies(const FireRequest& request);
+  void note(TickStep step) {
+    if (tick_trace != nullptr) tick_trace->push_back(step);
+  }
 };
 
 // Formats into the caller's 256-byte buffer (cut to 255 characters) and

@@ -170,23 +170,33 @@ void World::run_sim_tick(std::int32_t m) {
   CellMap* cmap = city_map();
   const std::uint64_t t0 = now_ns();
 
+  note(TickStep::kTraffic);
   traffic.tick(entities, g, m);
 
   if (!vehicle_aux.empty()) {
+    note(TickStep::kVehicleChannels);
     for (Entity& e : entities.entities) {
       if (has_channels(e)) step_vehicle_channels(e, vehicle_aux);
     }
   }
 
+  note(TickStep::kDriving);
   driving.tick(entities, movement, m, vehicle_aux, g);
-  if (cmap != nullptr) rail.tick(entities, *cmap, m);
+  if (cmap != nullptr) {
+    note(TickStep::kRail);
+    rail.tick(entities, *cmap, m);
+  }
+  note(TickStep::kTrackPositions);
   entities.track_positions();
   const std::uint64_t t1 = now_ns();
 
   if (slow) {
+    note(TickStep::kWalkers);
     pavement.tick_walkers(entities, movement, orders, g, m);
+    note(TickStep::kPatrols);
     patrol.tick(entities, movement, pavement, orders, g, m);
 
+    note(TickStep::kIncidentStations);
     for (const CrimeCase& c : justice.cases) {
       if (c.id < incident_stations.next_case_id) continue;
       incident_stations.next_case_id = c.id + 1;
@@ -211,6 +221,7 @@ void World::run_sim_tick(std::int32_t m) {
     }
 
     if (cmap != nullptr && g != nullptr) {
+      note(TickStep::kIdleHoods);
       for (std::uint32_t id : hood_pool) {
         if (id == 0 || id > entities.entities.size()) continue;
         Entity& p = entities.entities[id - 1];
@@ -227,47 +238,68 @@ void World::run_sim_tick(std::int32_t m) {
 
   std::uint8_t straight_before[4];
   std::copy(std::begin(city_hall.going_straight), std::end(city_hall.going_straight), straight_before);
+  note(TickStep::kOrders);
   orders.active_tick = slow ? 1 : 0;
   orders.update(movement, entities, g, m);
 
   std::vector<LookEvent> looks;
   looks.swap(look_events);
+  note(TickStep::kLookEvents);
   for (const LookEvent& ev : looks) process_look_event(ev);
 
+  note(TickStep::kGoingStraight);
   for (int gang = 0; gang < 4; ++gang) {
     if (city_hall.going_straight[gang] != 0 && straight_before[gang] == 0) go_straight(gang);
   }
   const std::uint64_t t3 = now_ns();
 
-  if (slow) movement.tick(entities, g, m);
+  if (slow) {
+    note(TickStep::kMovement);
+    movement.tick(entities, g, m);
+  }
   const std::uint64_t t4 = now_ns();
   const std::uint64_t t5 = t4;
 
   FireContext context = make_fire_context(slow, true);
+  note(TickStep::kFire);
   fire.tick(context, g, m);
 
+  note(TickStep::kClones);
   spawn_pending_clones();
 
+  note(TickStep::kChiefs);
   const std::uint8_t fallen = justice.chief_fallen;
   justice.chief_fallen = 0;
   if (fallen & JusticeSystem::kChiefFallen) replace_chief(0);
   if (fallen & JusticeSystem::kFbiHeadFallen) replace_chief(1);
 
+  note(TickStep::kFireRequests);
   apply_fire_requests();
 
-  if (slow) muster.tick(entities, orders, movement, gangs, cmap, week_length, m);
+  if (slow) {
+    note(TickStep::kMuster);
+    muster.tick(entities, orders, movement, gangs, cmap, week_length, m);
+  }
 
+  note(TickStep::kRaidSquads);
   update_raid_squads(m);
+  note(TickStep::kPoliceCars);
   tick_police_cars(m);
+  note(TickStep::kArrests);
   dispatch_arrests();
+  note(TickStep::kClones);
   spawn_pending_clones();
 
   if (slow) {
+    note(TickStep::kIntruderWatch);
     intruder_watch_tick();
+    note(TickStep::kLookTick);
     look_tick();
+    note(TickStep::kPoliceLook);
     police_look_tick();
   }
 
+  note(TickStep::kTelegrams);
   emit_telegrams();
   const std::uint64_t t6 = now_ns();
 
