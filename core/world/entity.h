@@ -169,9 +169,6 @@ struct Entity {
   Entity& operator=(const Entity&) = default;
   Entity& operator=(Entity&&) noexcept = default;
 
-  bool is_person() const { return category == kCategoryPerson; }
-  bool is_vehicle() const { return category == kCategoryVehicle; }
-
   // Draws the packed look bits and the sprite from the appearance tables.
   // Returns false at the first failed test, leaving what was written so far.
   bool roll_appearance(const AppearanceTables& tables, IRng& rng);
