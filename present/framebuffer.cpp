@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/art/sprite.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define VYR_FRAME_SSE2 1
@@ -294,6 +296,10 @@ void Framebuffer::blit_stretched_raw(PixelView picture, int x, int y, int w, int
       }
     }
   }
+}
+
+void Framebuffer::blit_stretched(const assets::Sprite& sprite, int x, int y, int w, int h) {
+  blit_stretched_raw(pixel_view(sprite), x, y, w, h);
 }
 
 void Framebuffer::draw_text(int x, int y, int scale, std::uint32_t value, std::string_view text) {
