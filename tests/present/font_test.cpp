@@ -304,6 +304,17 @@ TEST(FontResample, AreaWeightedCoverageAndTheThinMarkFloor) {
   Font::draw_glyph_resampled(tinted, checker, 1.0f, 1.0f, 0.5f, 0xFF0000C8u);
   EXPECT_EQ(at(tinted, 1, 1), 0xFF000064u);
 
+  // A quarter-pixel offset: each target pixel weighs the source columns by
+  // how much of them it covers (a quarter of black, three quarters of R 200).
+  Sprite stripes = solid(3, 3, 0xFF0000C8u);
+  for (int r = 0; r < 3; ++r) stripes.pixels[r * 3] = 0xFF000000u;
+  Framebuffer offset = black(4, 3);
+  offset.pixels.assign(12, 0xFF0000FFu);
+  Font::draw_glyph_resampled(offset, stripes, 0.25f, 0.0f, 1.0f, 0);
+  EXPECT_EQ(at(offset, 1, 1), 0xFF000096u);  // 0.25 x 0 + 0.75 x 200 = 150
+  EXPECT_EQ(at(offset, 0, 1), 0xFF000040u);  // black at coverage 0.75 over R 255: 63.75 + 0.5
+  EXPECT_EQ(at(offset, 3, 1), 0xFF0000FFu);  // X1 = floor(3.75) = 3: not drawn
+
   // Resampled text advances by the scaled widths and clips at the frame.
   const Font f = small_font();
   Framebuffer t = black(6, 4);
