@@ -249,6 +249,26 @@ void Font::draw_glyph_resampled(Framebuffer& frame, const assets::Sprite& glyph,
   const int r_hi = std::min(Y1, frame.height);
   const int c_lo = std::max(X0, 0);
   const int c_hi = std::min(X1, frame.width);
+  if (r_lo >= r_hi || c_lo >= c_hi) return;
+  // The horizontal source span of a target column, the same on every row.
+  struct ColumnSpan {
+    double u0, u1;
+    int sx0, sx1;
+  };
+  auto column_span = [&](int i) {
+    ColumnSpan c;
+    c.u0 = std::max((i - xs) / sc, 0.0);
+    c.u1 = std::min((i + 1 - xs) / sc, static_cast<double>(w));
+    c.sx0 = c.u1 > c.u0 ? static_cast<int>(std::floor(c.u0)) : 0;
+    c.sx1 = c.u1 > c.u0 ? std::min(w, static_cast<int>(std::ceil(c.u1))) : 0;
+    return c;
+  };
+  constexpr int kCachedColumns = 128;
+  ColumnSpan cached[kCachedColumns];
+  const bool use_cache = c_hi - c_lo <= kCachedColumns;
+  if (use_cache) {
+    for (int i = c_lo; i < c_hi; ++i) cached[i - c_lo] = column_span(i);
+  }
   for (int j = r_lo; j < r_hi; ++j) {
     const double v0 = std::max((j - ys) / sc, 0.0);
     const double v1 = std::min((j + 1 - ys) / sc, static_cast<double>(h));
@@ -257,23 +277,21 @@ void Font::draw_glyph_resampled(Framebuffer& frame, const assets::Sprite& glyph,
     const int sy1 = std::min(h, static_cast<int>(std::ceil(v1)));
     std::uint32_t* row = frame.pixels.data() + static_cast<std::size_t>(j) * frame.width;
     for (int i = c_lo; i < c_hi; ++i) {
-      const double u0 = std::max((i - xs) / sc, 0.0);
-      const double u1 = std::min((i + 1 - xs) / sc, static_cast<double>(w));
-      if (!(u1 > u0)) continue;
-      const int sx0 = static_cast<int>(std::floor(u0));
-      const int sx1 = std::min(w, static_cast<int>(std::ceil(u1)));
+      const ColumnSpan cs = use_cache ? cached[i - c_lo] : column_span(i);
+      if (!(cs.u1 > cs.u0)) continue;
       double sum = 0, rs = 0, gs = 0, bs = 0;
       for (int sy = sy0; sy < sy1; ++sy) {
         const double oy = std::min(v1, sy + 1.0) - std::max(v0, static_cast<double>(sy));
         if (!(oy > 0)) continue;
         const std::uint32_t* src = glyph.pixels.data() + static_cast<std::size_t>(sy) * w;
-        for (int sx = sx0; sx < sx1; ++sx) {
+        for (int sx = cs.sx0; sx < cs.sx1; ++sx) {
           const std::uint32_t p = src[sx];
           if (!opaque(p)) continue;
-          const double ox = std::min(u1, sx + 1.0) - std::max(u0, static_cast<double>(sx));
+          const double ox = std::min(cs.u1, sx + 1.0) - std::max(cs.u0, static_cast<double>(sx));
           if (!(ox > 0)) continue;
           const double a = ox * oy;
           sum += a;
+          if (tint) continue;  // only the coverage matters
           rs += (p & 0xFFu) * a;
           gs += ((p >> 8) & 0xFFu) * a;
           bs += ((p >> 16) & 0xFFu) * a;
