@@ -123,16 +123,17 @@ int Font::draw(Framebuffer& frame, int x, int y, std::string_view text, std::uin
   std::int64_t pen = x;
   for (const char ch : text) {
     const assets::Sprite* g = glyph_for(static_cast<std::uint8_t>(ch));
-    if (g == nullptr || g->w < 1 || g->h < 1 ||
-        g->pixels.size() < static_cast<std::size_t>(g->w) * static_cast<std::size_t>(g->h)) {
+    if (g == nullptr || g->w < 1 || g->h < 1) {
       pen += std::int64_t{kEmptyCell + spacing} * n;
       continue;
     }
-    // Only glyphs that can reach the frame are walked.
+    // Only glyphs that can reach the frame are walked; one whose pixel list
+    // is short of its size is not read.
     const std::int64_t top = std::int64_t{y} + std::int64_t{n} * g->y;
     const std::int64_t right = pen + std::int64_t{n} * g->w;
     const std::int64_t bottom = top + std::int64_t{n} * g->h;
-    if (n > 0 && right > 0 && pen < frame.width && bottom > 0 && top < frame.height) {
+    const bool complete = g->pixels.size() >= static_cast<std::size_t>(g->w) * static_cast<std::size_t>(g->h);
+    if (complete && n > 0 && right > 0 && pen < frame.width && bottom > 0 && top < frame.height) {
       const std::uint32_t* p = g->pixels.data();
       for (int j = 0; j < g->h; ++j) {
         for (int k = 0; k < g->w; ++k, ++p) {
