@@ -198,6 +198,54 @@ TEST_F(PlatformDummy, PushedEventsBecomeFrameFields) {
   EXPECT_EQ(g.zoom, 1.0f);
 }
 
+TEST_F(PlatformDummy, VirtualGamepadComesGoesAndDrivesThePointer) {
+  platform.frame_width = 1600;  // frame and output the same: window pixels stay as they are
+  platform.frame_height = 1200;
+  // The dummy window never has keyboard focus; SDL drops pad input of
+  // unfocused windows unless told otherwise.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  InputFrame f;
+  ASSERT_TRUE(platform.poll_input(f));
+  ASSERT_EQ(platform.gamepad_count(), 1u);
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(stick, nullptr);
+
+  SDL_WarpMouseInWindow(platform.window_handle(), 100, 100);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 7000);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  SDL_JoystickUpdate();
+  ASSERT_TRUE(platform.poll_input(f));
+  EXPECT_NEAR(f.mouse_x, 102.99f, 0.01);
+  EXPECT_FLOAT_EQ(f.mouse_y, 100.0f);
+  EXPECT_NEAR(f.zoom, 1.03f, 1e-6);
+  EXPECT_EQ(f.dpad_x, -1);
+  EXPECT_EQ(f.pad_buttons, (std::vector<std::uint8_t>{0, 10}));
+  EXPECT_TRUE(f.left_click);
+  EXPECT_NEAR(f.click_x, 102.99f, 0.01);
+  EXPECT_TRUE(f.left_held);
+  EXPECT_TRUE(platform.south_button_held());
+
+  // Held, not pressed again: no new click, still held.
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  SDL_JoystickUpdate();
+  ASSERT_TRUE(platform.poll_input(f));
+  EXPECT_FALSE(f.left_click);
+  EXPECT_TRUE(f.left_held);
+  EXPECT_FLOAT_EQ(f.mouse_x, 103.0f);  // the system pointer was warped to the whole pixel
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+  ASSERT_TRUE(platform.poll_input(f));
+  EXPECT_EQ(platform.gamepad_count(), 0u);
+  EXPECT_FALSE(platform.south_button_held());
+  ASSERT_TRUE(platform.poll_input(f));
+  EXPECT_FALSE(f.left_held);
+}
+
 TEST_F(PlatformDummy, UnknownCursorIdsChangeNothing) {
   // The dummy driver cannot build cursors: the list stays empty and the
   // default cursor stays current.
