@@ -1,6 +1,10 @@
 // Sprite-bank decoding cost against file size: one large frame of growing
 // side, and banks of growing frame counts. The complexity fit and the
 // bytes-per-second figure show whether decoding stays linear in the file.
+// A 4000 x 4000 frame's 64 MB of pixels come fresh from the system on every
+// run, so its figure includes first-touch page costs; run with
+// MALLOC_MMAP_THRESHOLD_=1000000000 MALLOC_TRIM_THRESHOLD_=4000000000 to
+// see the decoder alone.
 #include <benchmark/benchmark.h>
 
 #include "data/art/spr_bank.h"
