@@ -181,7 +181,9 @@ TEST(SprBank, LoadsByPath) {
 
   EXPECT_FALSE(load_spr_bank((dir.path() / "missing.spr").string(), pal));
   EXPECT_FALSE(load_spr_bank(dir.path().string(), pal)) << "a folder is not a bank";
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(load_spr_bank(dir.path(), "Graphics/Interface/800/Font.spr", pal));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a missing bank is absent without a line";
 }
 
 }  // namespace
