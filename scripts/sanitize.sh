@@ -10,11 +10,8 @@ cmake -S "$VYR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_SANITIZE=
   -DVYR_BUILD_BENCHMARKS=OFF \
   $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) >/dev/null
 targets=()
-# The target list is captured first: with pipefail, grep -q closing the pipe
-# early would fail the pipeline and hide a target that exists.
-help="$(cmake --build "$dir" --target help)"
 for t in vyr_data_tests vyr_save_tests; do
-  if grep -q "^\.\.\. $t\$" <<<"$help"; then targets+=("$t"); fi
+  if cmake --build "$dir" --target help | grep "^\.\.\. $t\$" >/dev/null; then targets+=("$t"); fi
 done
 [ ${#targets[@]} -eq 0 ] && { echo "[sanitize] no reader tests yet"; exit 0; }
 cmake --build "$dir" -j"${VYR_JOBS:-$(nproc)}" --target "${targets[@]}"
