@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/import/save_reader.h"
 #include "data/import/section22.h"
 #include "tests/support/import/unit_writer.h"
 
@@ -44,6 +45,13 @@ TEST(Section22, DecodesExactlyInItsOwnDialect) {
   }
   EXPECT_FALSE(decode_original_section22({0, 0, 0}, 0).ok);
   EXPECT_TRUE(decode_original_section22({0, 0, 0, 0, 0, 0, 0, 0}, 0).ok);
+  // Either count over 100,000 fails before anything is read behind it.
+  for (int list = 0; list < 2; ++list) {
+    test::ByteWriter w;
+    if (list == 1) w.u32(0);
+    w.u32(kListCap + 1).u32(0);
+    EXPECT_FALSE(decode_original_section22(w.data(), 0).ok) << list;
+  }
 }
 
 TEST(DialectSniff, TrialDecodeThenReleaseTagThenDefault) {
