@@ -28,9 +28,17 @@ KeyState& key_state() {
   return state;
 }
 
-constexpr bool is_plain_byte(std::uint8_t b) {
-  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == ' ' ||
-         b == '\t' || b == '\r' || b == '\n';
+// How much a decoded byte looks like the tables' text. Digits and white
+// space carry their structure and weigh most, then lower-case and capital
+// letters; other printable bytes are neutral and anything else is heavily
+// against the key. A wrong key byte that still yields text mostly turns
+// digits and blanks into punctuation, or letters into the other case.
+constexpr std::int64_t byte_weight(std::uint8_t b) {
+  if ((b >= '0' && b <= '9') || b == ' ' || b == '\t' || b == '\r' || b == '\n') return 3;
+  if (b >= 'a' && b <= 'z') return 2;
+  if (b >= 'A' && b <= 'Z') return 1;
+  if (b >= 0x20 && b <= 0x7E) return 0;
+  return -50;
 }
 
 }  // namespace
@@ -53,33 +61,27 @@ std::optional<XtxKey> recover_xtx_key(const std::vector<std::uint8_t>& bytes) {
   XtxKey key{};
   std::uint64_t text_total = 0;
   for (int p = 0; p < 4; ++p) {
-    std::uint64_t best_text = 0, best_plain = 0, second_text = 0, second_plain = 0;
+    std::int64_t best = 0, second = 0;
     bool have_best = false;
     for (int k = 0; k < 256; ++k) {
-      std::uint64_t text = 0, plain = 0;
+      std::int64_t score = 0;
       for (int v = 0; v < 256; ++v) {
-        const auto n = hist[p][v];
-        if (n == 0) continue;
-        const auto d = static_cast<std::uint8_t>(v ^ k);
-        if (is_table_text_byte(d)) text += n;
-        if (is_plain_byte(d)) plain += n;
+        if (hist[p][v] != 0) score += byte_weight(static_cast<std::uint8_t>(v ^ k)) * hist[p][v];
       }
-      const bool better = !have_best || text > best_text || (text == best_text && plain > best_plain);
-      if (better) {
-        if (have_best) {
-          second_text = best_text;
-          second_plain = best_plain;
-        }
-        best_text = text;
-        best_plain = plain;
+      if (!have_best || score > best) {
+        if (have_best) second = best;
+        best = score;
         key[p] = static_cast<std::uint8_t>(k);
         have_best = true;
-      } else if (text > second_text || (text == second_text && plain > second_plain)) {
-        second_text = text;
-        second_plain = plain;
+      } else if (score > second) {
+        second = score;
       }
     }
-    if (best_text == second_text && best_plain == second_plain) return std::nullopt;  // undecided
+    if (best == second) return std::nullopt;  // undecided
+    std::uint64_t best_text = 0;
+    for (int v = 0; v < 256; ++v) {
+      if (is_table_text_byte(static_cast<std::uint8_t>(v ^ key[p]))) best_text += hist[p][v];
+    }
     text_total += best_text;
   }
   for (std::size_t j = whole; j < bytes.size(); ++j) {
