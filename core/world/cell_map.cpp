@@ -1,0 +1,172 @@
+#include "core/world/cell_map.h"
+
+#include <algorithm>
+
+#include "core/world/entity.h"
+
+namespace vyr::core {
+
+CellMap::CellMap(std::uint32_t w, std::uint32_t h, std::vector<Cell> cell_vector, std::vector<std::int32_t> kinds) {
+  blocks_w = w;
+  blocks_h = h;
+  cells = std::move(cell_vector);
+  const std::size_t n = block_count();
+  block_presence.assign(n, GangBytes{0, 0, 0, 0});
+  block_standing.assign(n, GangBytes{2, 2, 2, 2});
+  block_kind = std::move(kinds);
+  block_kind.resize(n, kUnassignedBlockKind);
+  block_flags_a.assign(n, 0);
+  block_flags_b.assign(n, 0);
+  const std::uint64_t width = static_cast<std::uint64_t>(w) * kBlockCells;
+  const std::uint64_t height = static_cast<std::uint64_t>(h) * kBlockCells;
+  cell_index.assign(static_cast<std::size_t>(width * height), -1);
+  for (Cell& c : cells) {
+    if (c.kind == 1) c.kind_one_flag = 1;
+  }
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const Cell& c = cells[i];
+    // A cell is indexed only at its own place in the grid: a column past
+    // the map's width would otherwise land on the next row.
+    if (c.x >= width || c.y >= height) continue;
+    cell_index[static_cast<std::size_t>(c.y * width + c.x)] = static_cast<std::int64_t>(i);
+  }
+}
+
+CellMap& CellMap::operator=(CellMap&& other) noexcept {
+  if (this == &other) return *this;
+  territory_threshold = other.territory_threshold;
+  blocks_w = other.blocks_w;
+  blocks_h = other.blocks_h;
+  cells = std::move(other.cells);
+  cell_index = std::move(other.cell_index);
+  block_presence = std::move(other.block_presence);
+  block_standing = std::move(other.block_standing);
+  block_kind = std::move(other.block_kind);
+  block_flags_a = std::move(other.block_flags_a);
+  block_flags_b = std::move(other.block_flags_b);
+  block_bodies = std::move(other.block_bodies);
+  changed_cells = std::move(other.changed_cells);
+  map_seed = other.map_seed;
+  map_value_b = other.map_value_b;
+  map_value_c = other.map_value_c;
+  map_values = other.map_values;
+  layout_flag_a = other.layout_flag_a;
+  layout_flag_b = other.layout_flag_b;
+  for (std::size_t g = 0; g < territory_outline.size(); ++g) territory_outline[g] = std::move(other.territory_outline[g]);
+  block_bytes_c = std::move(other.block_bytes_c);
+  block_bytes_d = std::move(other.block_bytes_d);
+  column_street_names = std::move(other.column_street_names);
+  row_street_names = std::move(other.row_street_names);
+  return *this;
+}
+
+namespace {
+
+template <class Layer>
+auto* layer_at(Layer& layer, std::uint32_t bx, std::uint32_t by, std::uint32_t w, std::uint32_t h) {
+  using Ptr = decltype(layer.data()->data());
+  if (bx >= w || by >= h) return static_cast<Ptr>(nullptr);
+  const std::size_t i = static_cast<std::size_t>(by) * w + bx;
+  if (i >= layer.size()) return static_cast<Ptr>(nullptr);
+  return layer[i].data();
+}
+
+}  // namespace
+
+std::uint8_t* CellMap::presence_at(std::uint32_t bx, std::uint32_t by) {
+  return layer_at(block_presence, bx, by, blocks_w, blocks_h);
+}
+const std::uint8_t* CellMap::presence_at(std::uint32_t bx, std::uint32_t by) const {
+  return layer_at(block_presence, bx, by, blocks_w, blocks_h);
+}
+std::uint8_t* CellMap::standing_at(std::uint32_t bx, std::uint32_t by) {
+  return layer_at(block_standing, bx, by, blocks_w, blocks_h);
+}
+const std::uint8_t* CellMap::standing_at(std::uint32_t bx, std::uint32_t by) const {
+  return layer_at(block_standing, bx, by, blocks_w, blocks_h);
+}
+
+BlockBodies* CellMap::bodies_at(std::size_t block) {
+  const std::size_t n = block_count();
+  if (block_bodies.size() != n) block_bodies.resize(n);
+  return block < n ? &block_bodies[block] : nullptr;
+}
+
+void CellMap::mark_cell_changed(std::int32_t index) {
+  if (std::find(changed_cells.begin(), changed_cells.end(), index) != changed_cells.end()) return;
+  changed_cells.push_back(index);
+}
+
+void BitGrid::reset(std::uint32_t w, std::uint32_t h) {
+  width = static_cast<std::uint16_t>(w);
+  height = static_cast<std::uint16_t>(h);
+  const std::size_t bits = static_cast<std::size_t>(width) * height;
+  bytes.assign((bits + 7) / 8, 0);
+}
+
+void BitGrid::set(std::int64_t column, std::int64_t row) {
+  if (!inside(column, row)) return;
+  const std::size_t i = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
+  if (i / 8 < bytes.size()) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] | (0x80u >> (i % 8)));
+}
+
+bool BitGrid::test(std::int64_t column, std::int64_t row) const {
+  if (!inside(column, row)) return false;
+  const std::size_t i = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
+  return i / 8 < bytes.size() && (bytes[i / 8] & (0x80u >> (i % 8))) != 0;
+}
+
+ByteGrid::ByteGrid(std::int32_t w, std::int32_t h) : width(w), height(h) {
+  if (w > 0 && h > 0) bytes.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+}
+
+std::uint32_t Cell::count_defenders(const std::vector<Entity>* entities,
+                                    const std::array<std::vector<std::uint32_t>, 4>* registers) const {
+  if (entities == nullptr) return 0;
+  std::uint32_t side = 15;
+  if (holder_gang <= 3) {
+    side = holder_gang;
+  } else if (owner_gang >= 0 && owner_gang <= 3) {
+    side = static_cast<std::uint32_t>(owner_gang);
+  }
+  std::uint32_t count = 0;
+  for (std::size_t i = 0; i < entities->size(); ++i) {
+    const Entity& e = (*entities)[i];
+    if (e.category != kCategoryPerson || e.x != x || e.y != y || e.held != 0 || e.in_vehicle != 0) continue;
+    if (e.subtype >= 17 && e.subtype <= 20) {
+      if (side == 15) ++count;
+    } else if (e.subtype >= 28 && e.subtype <= 31) {
+      std::uint32_t own = 15;
+      if (e.gang >= 0 && e.gang <= 3) {
+        own = static_cast<std::uint32_t>(e.gang);
+      } else if (registers != nullptr) {
+        const std::uint32_t id = entity_id(i);
+        for (std::uint32_t g = 0; g < 4; ++g) {
+          const auto& list = (*registers)[g];
+          if (std::find(list.begin(), list.end(), id) != list.end()) {
+            own = g;
+            break;
+          }
+        }
+      }
+      if (own == side) ++count;
+    }
+  }
+  return std::min<std::uint32_t>(count, 15);
+}
+
+}  // namespace vyr::core
+
+namespace vyr::game {
+
+const core::Cell* building_anchor(const core::CellMap& map, const core::Cell* cell) {
+  if (cell == nullptr || cell->anchor_x == 0xFFFF || cell->anchor_y == 0xFFFF) return cell;
+  const core::Cell* anchor = map.cell_at(cell->anchor_x, cell->anchor_y);
+  return anchor != nullptr ? anchor : cell;
+}
+
+core::Cell* building_anchor(core::CellMap& map, core::Cell* cell) {
+  return const_cast<core::Cell*>(building_anchor(static_cast<const core::CellMap&>(map), cell));
+}
+
+}  // namespace vyr::game

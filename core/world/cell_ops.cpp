@@ -1,0 +1,231 @@
+#include "core/world/cell_ops.h"
+
+#include <algorithm>
+
+namespace vyr::core {
+
+namespace {
+
+// The presence bytes of the cell's block, or null when the block lies
+// outside the map (the count update is then skipped).
+std::uint8_t* block_presence_of(CellMap& map, const Cell& cell) {
+  return map.presence_at(cell.x / kBlockCells, cell.y / kBlockCells);
+}
+
+void presence_down(CellMap& map, const Cell& cell, std::uint32_t g) {
+  if (std::uint8_t* p = block_presence_of(map, cell); p != nullptr && p[g] > 0) --p[g];
+}
+
+void presence_up(CellMap& map, const Cell& cell, std::uint32_t g) {
+  if (std::uint8_t* p = block_presence_of(map, cell); p != nullptr && p[g] < 255) ++p[g];
+}
+
+std::uint8_t block_standing_for(const CellMap& map, const Cell& cell, std::uint32_t g) {
+  const std::uint8_t* s = map.standing_at(cell.x / kBlockCells, cell.y / kBlockCells);
+  return s != nullptr ? s[g] : 2;
+}
+
+// The centre cell of the cell's block with its anchor followed; null when
+// either lookup fails.
+const Cell* block_centre(const CellMap& map, const Cell& cell) {
+  const std::uint32_t cx = cell.x / kBlockCells * kBlockCells + 2;
+  const std::uint32_t cy = cell.y / kBlockCells * kBlockCells + 2;
+  const Cell* centre = map.cell_at(cx, cy);
+  if (centre == nullptr) return nullptr;
+  if (centre->has_anchor()) centre = map.cell_at(centre->anchor_x, centre->anchor_y);
+  return centre;
+}
+
+bool any_anchor(const Cell& c) { return c.anchor_x != 0xFFFF || c.anchor_y != 0xFFFF; }
+
+}  // namespace
+
+void set_cell_gang(CellMap& map, Cell& cell, std::int32_t g) {
+  const std::int32_t old = cell.owner_gang;
+  if (g == old && g < 0) return;
+  cell.gang_nibbles = 0;
+  cell.owner_aux = 0;
+  cell.known_mask = 0;
+  if (g == old) {
+    if (g <= 3) cell.known_mask = static_cast<std::uint8_t>(1u << g);
+  } else {
+    const auto old_byte = static_cast<std::uint8_t>(old);
+    if (old_byte <= 3) presence_down(map, cell, old_byte);
+    cell.owner_gang = static_cast<std::int8_t>(g);
+    if (g < 0) return;
+    if (g <= 3) {
+      presence_up(map, cell, static_cast<std::uint32_t>(g));
+      cell.known_mask = static_cast<std::uint8_t>(cell.known_mask | (1u << g));
+    }
+  }
+  if (const Cell* centre = block_centre(map, cell); centre != nullptr && centre->kind >= 1 && centre->kind <= 10) {
+    mark_site_known(map, centre->x, centre->y, static_cast<std::uint32_t>(g));
+  }
+  if (g <= 3 && g != static_cast<std::int8_t>(cell.holder_gang)) {
+    set_building_gang(map, cell, g);
+    cell.holder_standing = block_standing_for(map, cell, static_cast<std::uint32_t>(g));
+  }
+  cell.state_code = 0;
+  cell.kind_one_flag = cell.kind == 1 ? 1 : 0;
+}
+
+void set_building_gang(CellMap& map, Cell& cell, std::int32_t g) {
+  const std::uint8_t old = cell.holder_gang;
+  if (old <= 3) {
+    cell.known_mask = static_cast<std::uint8_t>(cell.known_mask & ~(1u << old));
+    presence_down(map, cell, old);
+  }
+  cell.known_mask = 0;
+  if (g < 0 || g > 3) {
+    cell.holder_gang = 255;
+    return;
+  }
+  cell.holder_gang = static_cast<std::uint8_t>(g);
+  cell.gang_nibbles = static_cast<std::uint16_t>(cell.gang_nibbles & ~(0xFu << (4 * g)));
+  cell.known_mask = static_cast<std::uint8_t>(1u << g);
+  presence_up(map, cell, static_cast<std::uint32_t>(g));
+}
+
+Cell* mark_site_known(CellMap& map, std::uint32_t column, std::uint32_t row, std::uint32_t g) {
+  if (g > 3) return nullptr;
+  Cell* cell = map.cell_at(column, row);
+  if (cell == nullptr) return nullptr;
+  if (cell->has_anchor()) {
+    cell = map.cell_at(cell->anchor_x, cell->anchor_y);
+    if (cell == nullptr) return nullptr;
+  }
+  if (cell->kind == 0 || cell->kind >= 12) return nullptr;
+  cell->known_mask = static_cast<std::uint8_t>(cell->known_mask | (1u << g));
+  return cell;
+}
+
+void mark_block_site_known(CellMap& map, const Cell& cell, std::int32_t g) {
+  const Cell* centre = block_centre(map, cell);
+  if (centre != nullptr && centre->kind >= 1 && centre->kind <= 10) {
+    mark_site_known(map, centre->x, centre->y, static_cast<std::uint32_t>(g));
+  }
+}
+
+std::uint32_t count_gang_blocks(const CellMap& map, std::uint32_t g) {
+  if (g > 3) return 0;
+  std::uint32_t n = 0;
+  for (const GangBytes& p : map.block_presence) {
+    if (p[g] != 0) ++n;
+  }
+  return n;
+}
+
+std::int64_t gang_presence_value(const CellMap& map, std::uint64_t g) {
+  if (g > 3 || map.blocks_h == 0) return 0;
+  std::int64_t sum = 0;
+  for (std::uint32_t by = 0; by < map.blocks_h; ++by) {
+    for (std::uint32_t bx = 0; bx < map.blocks_w; ++bx) {
+      const std::uint8_t* p = map.presence_at(bx, by);
+      if (p == nullptr || p[g] == 0) continue;
+      const std::size_t first = (static_cast<std::size_t>(by) * map.blocks_w + bx) * kCellsPerBlock;
+      if (first < map.cells.size()) sum += map.cells[first].value;
+    }
+  }
+  return sum;
+}
+
+std::int32_t building_anchor_state(const CellMap& map, std::int32_t column, std::int32_t row) {
+  const Cell* cell = map.cell_at(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
+  if (cell == nullptr || cell->kind != 7) return -1;
+  if (cell->anchor_state != 255) return cell->anchor_state;
+  if (any_anchor(*cell)) return 1;
+  static constexpr std::int32_t kDx[4] = {1, -1, 0, 0};
+  static constexpr std::int32_t kDy[4] = {0, 0, 1, -1};
+  for (int k = 0; k < 4; ++k) {
+    const Cell* n = map.cell_at(static_cast<std::uint32_t>(column + kDx[k]), static_cast<std::uint32_t>(row + kDy[k]));
+    if (n != nullptr && n->anchor_x == static_cast<std::uint32_t>(column) &&
+        n->anchor_y == static_cast<std::uint32_t>(row)) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+std::int32_t hand_out_starting_buildings(CellMap& map, const std::vector<GangRecord>& gangs,
+                                         std::int32_t starting_territory) {
+  const std::int32_t n = std::clamp(starting_territory, 1, 50);
+  if (n < 2) return 0;
+  const std::int32_t limit = n - 1;
+
+  std::vector<std::uint8_t> marked(map.cells.size(), 0);
+  for (std::int32_t i : map.changed_cells) {
+    if (i >= 0 && static_cast<std::size_t>(i) < marked.size()) marked[static_cast<std::size_t>(i)] = 1;
+  }
+
+  const std::size_t gang_count = std::min(gangs.size(), kMaxGangs);
+  std::array<const Cell*, kMaxGangs> hq_building{};
+  for (std::size_t i = 0; i < gang_count; ++i) {
+    const GangRecord& g = gangs[i];
+    if (g.hq_x < 0) continue;
+    const Cell* hq = map.cell_at(static_cast<std::uint32_t>(g.hq_x), static_cast<std::uint32_t>(g.hq_y));
+    if (hq != nullptr && hq->has_premises != 0 && hq->premises.owner == i && hq->premises.link_x != 0xFFFF) {
+      hq_building[i] = map.cell_at(hq->premises.link_x, hq->premises.link_y);
+    }
+  }
+
+  const std::int64_t w = map.width_cells();
+  const std::int64_t h = map.height_cells();
+  std::int32_t total = 0;
+  for (std::size_t m = 0; m < gang_count; ++m) {
+    const std::int64_t a = gangs[m].hq_x;
+    const std::int64_t b = gangs[m].hq_y;
+    // A headquarters off the map hands out nothing: its rings could not end
+    // in bounded time from far away.
+    if (a < 0 || b < 0 || a >= w || b >= h) continue;
+    std::int32_t count = 0;
+    const auto visit = [&](std::int64_t px, std::int64_t py) {
+      if (px < 0 || py < 0 || px >= w || py >= h) return;
+      Cell* cell = map.cell_at(static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py));
+      if (cell == nullptr || (cell->kind != 3 && cell->kind != 9) || any_anchor(*cell)) return;
+      const std::size_t index = static_cast<std::size_t>(cell - map.cells.data());
+      if (marked[index] != 0) return;
+      for (std::size_t later = m + 1; later < gang_count; ++later) {
+        if (hq_building[later] == cell) {
+          ++count;
+          return;
+        }
+      }
+      if (cell->holder_gang >= 128) {
+        set_building_gang(map, *cell, static_cast<std::int32_t>(m));
+        const std::uint8_t s = block_standing_for(map, *cell, static_cast<std::uint32_t>(m));
+        cell->holder_standing = s != 0 ? s : 2;
+        ++total;
+        ++count;
+      }
+    };
+    // Each visit is preceded by the limit test; the walk ends once the
+    // count reaches it.
+    const auto step = [&](std::int64_t px, std::int64_t py) {
+      if (count >= limit) return false;
+      visit(px, py);
+      return true;
+    };
+    if (!step(a, b)) continue;
+    for (std::int64_t i = 1;; ++i) {
+      if (count >= limit) break;
+      if (a - i < 0 && a + i >= w && b + i >= h && b - i < 0) break;
+      if (!step(a, b + i) || !step(a, b - i) || !step(a + i, b)) break;
+      bool stopped = false;
+      for (std::int64_t j = 1; j <= i && !stopped; ++j) {
+        if (!step(a - i, b - j + 1)) {
+          stopped = true;
+          break;
+        }
+        if (j < i) {
+          stopped = !step(a + j, b + i) || !step(a + j, b - i) || !step(a - j, b + i) || !step(a - j, b - i) ||
+                    !step(a + i, b + j) || !step(a + i, b - j) || !step(a - i, b + j);
+        }
+      }
+      if (stopped) break;
+      if (!step(a + i, b + i) || !step(a + i, b - i) || !step(a - i, b + i) || !step(a - i, b - i)) break;
+    }
+  }
+  return total;
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,36 @@
+#pragma once
+// Who owns and who holds a cell, and the per-block summaries kept in step
+// with it: per-gang presence counts (saturating bytes), the gangs' knowledge
+// of sites and the standing a holder inherits from its block. Gangs are
+// 0..3; a higher number changes no count and no knowledge bit.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/world/cell_map.h"
+#include "core/world/gang.h"
+
+namespace vyr::core {
+
+// Makes g the cell's owner (-1 for none).
+void set_cell_gang(CellMap& map, Cell& cell, std::int32_t g);
+// Makes g the holder of the building on the cell (anything but 0..3: none).
+void set_building_gang(CellMap& map, Cell& cell, std::int32_t g);
+// Marks the site at (column, row), or its building's anchor, known to g;
+// returns the marked cell, or null.
+Cell* mark_site_known(CellMap& map, std::uint32_t column, std::uint32_t row, std::uint32_t g);
+// Marks the building at the centre of the cell's block known to g.
+void mark_block_site_known(CellMap& map, const Cell& cell, std::int32_t g);
+// Number of blocks in which g has presence.
+std::uint32_t count_gang_blocks(const CellMap& map, std::uint32_t g);
+// Summed block value of the blocks in which g has presence.
+std::int64_t gang_presence_value(const CellMap& map, std::uint64_t g);
+// Multi-cell state of a kind-7 cell: its stored state, else 1 when it or a
+// neighbour anchors a building, else 0; -1 for other cells.
+std::int32_t building_anchor_state(const CellMap& map, std::int32_t column, std::int32_t row);
+// Hands out the gangs' starting buildings around their headquarters and
+// returns how many were handed out.
+std::int32_t hand_out_starting_buildings(CellMap& map, const std::vector<GangRecord>& gangs,
+                                         std::int32_t starting_territory);
+
+}  // namespace vyr::core

@@ -1,0 +1,85 @@
+#include "core/world/entity.h"
+
+#include <algorithm>
+
+#include "core/world/rng.h"
+
+namespace vyr::core {
+
+bool walk_list_contains(const std::vector<std::size_t>* list, std::size_t position) {
+  return list != nullptr && std::find(list->begin(), list->end(), position) != list->end();
+}
+
+bool Entity::roll_appearance(const AppearanceTables& tables, IRng& rng) {
+  const std::size_t c = look_class & 0x0F;
+  if (c >= tables.classes.size()) return false;
+  const AppearanceClass& cls = tables.classes[c];
+  const std::vector<std::uint32_t>& list = sex == 2 ? cls.female : cls.male;
+  if (list.empty()) return false;
+  const std::uint32_t r = rng.next();
+  const std::uint32_t e = list[(r % list.size()) & 0x3F];
+  const std::size_t k = e & 0x3F;
+  if (k >= tables.looks.size()) return false;
+  const LookRecord& rec = tables.looks[k];
+  if (rec.count_a == 0 || rec.count_b == 0 || rec.count_c == 0 || rec.count_d == 0) return false;
+  if (rec.sprite_set < 0 || static_cast<std::size_t>(rec.sprite_set) >= tables.sprite_sets.size()) return false;
+  const SpriteSet& set = tables.sprite_sets[static_cast<std::size_t>(rec.sprite_set)];
+  if (set.first.empty()) return false;
+  const std::uint32_t a = rng.next() % rec.count_c;
+  const std::uint32_t b = rng.next() % rec.count_b;
+  const std::uint32_t d = rng.next() % rec.count_a;
+  const std::uint32_t f = rng.next() % rec.count_d;
+  look = (look & ~0x7FFFu) | (e & 0x3Fu) | ((a & 0x3u) << 6) | ((b & 0x7u) << 8) | ((d & 0x1u) << 11) |
+         ((f & 0x7u) << 12);
+  std::uint16_t s = set.first[rng.next() % set.first.size()];
+  if ((subtype == 17 || subtype == 18) && !set.second.empty()) s = set.second[rng.next() % set.second.size()];
+  motion = static_cast<std::uint16_t>(s * 4u);
+  return true;
+}
+
+bool Entity::roll_look(const AppearanceTables& tables, IRng& rng) {
+  const std::size_t c = look_class & 0x0F;
+  if (c >= tables.classes.size()) return false;
+  const AppearanceClass& cls = tables.classes[c];
+  const std::vector<std::uint32_t>& list = sex == 2 ? cls.female : cls.male;
+  if (list.empty()) return false;
+  const std::size_t i = (rng.next() % list.size()) & 0x3F;
+  if (i >= list.size()) return false;
+  const std::uint32_t e = list[i];
+  if ((e & 0x3Fu) >= tables.looks.size()) return false;
+  const LookRecord& rec = tables.looks[e & 0x3Fu];
+  if (rec.count_a == 0 || rec.count_b == 0 || rec.count_c == 0 || rec.count_d == 0) return false;
+  std::uint32_t v = (look & ~0x3Fu) | (e & 0x3Fu);
+  v = (v & ~(0x3u << 6)) | ((rng.next() % rec.count_c & 0x3u) << 6);
+  v = (v & ~(0x7u << 8)) | ((rng.next() % rec.count_b & 0x7u) << 8);
+  v = (v & ~(0x1u << 11)) | ((rng.next() % rec.count_a & 0x1u) << 11);
+  v &= ~(0xFFu << 12);
+  v |= ((rng.next() % rec.count_d) & 0x7u) << 12;
+  look = v;
+  return true;
+}
+
+bool EntityStore::is_gang_member(std::int32_t g, std::uint32_t id) const {
+  const Entity* e = find(id);
+  return e != nullptr && e->alive != 0 && e->gang == g;
+}
+
+void EntityStore::track_positions() {
+  const std::size_t n = entities.size();
+  if (position_keys.size() < n) position_keys.resize(n, -1);
+  if (position_stamps.size() < n) position_stamps.resize(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Entity& e = entities[i];
+    if (e.category != kCategoryPerson) continue;
+    const std::int32_t key = (e.alive == 0 || e.held != 0 || e.in_vehicle != 0)
+                                 ? -2
+                                 : static_cast<std::int32_t>((static_cast<std::uint32_t>(e.y) << 16) | e.x);
+    if (key != position_keys[i]) {
+      position_keys[i] = key;
+      ++change_counter;
+      position_stamps[i] = static_cast<std::int32_t>(change_counter);
+    }
+  }
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,274 @@
+#pragma once
+// Every person and vehicle of the city is one Entity held by value in the
+// EntityStore and addressed by a 1-based id (position + 1; 0 means nobody).
+// Records are never taken out of the store while a game runs, so ids stay
+// valid for the life of the world.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vyr::core {
+
+class IRng;
+
+// One person that another person pays (12 bytes in memory).
+struct PayrollEntry {
+  std::uint32_t payee = 0;  // 1-based id
+  std::int32_t price = 0;
+  std::uint8_t flag = 0;
+};
+
+// The per-gang appearance data copied in from the game's tables.
+struct AppearanceClass {
+  std::vector<std::uint32_t> male;    // low six bits name a look record
+  std::vector<std::uint32_t> female;
+};
+
+struct LookRecord {
+  std::uint32_t count_a = 0;
+  std::uint32_t count_b = 0;
+  std::uint32_t count_c = 0;
+  std::uint32_t count_d = 0;
+  std::int16_t sprite_set = -1;
+};
+
+struct SpriteSet {
+  std::vector<std::uint16_t> first;   // general sprites
+  std::vector<std::uint16_t> second;  // police sprites (subtypes 17 and 18)
+};
+
+struct AppearanceTables {
+  std::vector<AppearanceClass> classes;
+  std::vector<LookRecord> looks;
+  std::vector<SpriteSet> sprite_sets;
+};
+
+inline constexpr std::uint8_t kCategoryPerson = 1;
+inline constexpr std::uint8_t kCategoryVehicle = 2;
+inline constexpr std::uint8_t kCategoryEmpty = 4;
+
+// Field order, widths and defaults are shared with the save format and the
+// 1998 import; do not reorder. Several systems know some of these fields
+// under their own names; those are noted beside the field.
+struct Entity {
+  // A patrol area shared between entities: its size in blocks and one bit
+  // per block, most significant bit first.
+  struct PatrolArea {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<std::uint8_t> bits;
+  };
+
+  std::uint32_t tag = 0;              // serial; seeds the generated name
+  std::uint8_t category = kCategoryEmpty;  // 1 person, 2 vehicle, 4 empty/removed
+  std::uint8_t subtype = 0;
+  std::uint8_t entity_class = 0;      // origin class (254 made by the program)
+  std::int32_t gang = -1;
+  std::uint16_t x = 0;                // cell column ("cell_x")
+  std::uint16_t y = 0;                // cell row ("cell_y")
+  std::uint16_t state_word = 0;       // rank / role code of a person
+  std::uint8_t sub_x = 0;             // 0..95 inside the cell
+  std::uint8_t sub_y = 0;
+  std::uint16_t motion = 0;           // animation base (sprite x 4) or vehicle channel row
+  std::array<std::uint8_t, 6> pose_bytes{};
+  std::uint8_t body_state = 2;        // 13 lying dead
+  std::array<std::uint8_t, 10> stats{128, 128, 128, 128, 128, 128, 128, 128, 128, 128};
+  std::uint32_t misc_value_a = 0;
+  std::uint16_t image_value = 0;
+  std::array<std::uint32_t, 2> misc_values_b{};
+  std::uint8_t channel_count = 255;   // vehicles: display channels 0..8, 255 unset
+  std::array<std::uint8_t, 8> channel_values{};
+  std::array<std::int8_t, 8> channel_steps{};
+  std::uint8_t misc_byte_c = 0;
+  std::uint32_t misc_value_d = 0;
+  std::array<std::uint8_t, 64> walk_block{};
+  std::uint8_t misc_byte_e = 0;
+  std::uint8_t evades_tax = 0;
+  std::uint8_t sex = 0;               // 2 female, anything else male
+  std::uint32_t look = 0;             // packed appearance bits
+  std::uint8_t carried_item = 0;
+  std::array<std::int32_t, 6> carried_counts{};
+  std::uint32_t misc_value_f = 0;
+  std::string team_name;
+  std::uint16_t image_value_2 = 0;
+  std::uint8_t alertness = 128;
+  std::uint8_t look_class = 0;        // name group; low four bits pick the appearance class
+  std::uint8_t first_name_index = 0;
+  std::uint8_t last_name_index = 0;
+  std::uint8_t nickname_index = 255;
+  std::string first_name;
+  std::string nickname;
+  std::string last_name;
+  std::uint8_t home_x = 0;
+  std::uint8_t home_y = 0;
+  std::uint8_t has_home = 0;
+  std::uint32_t misc_value_g = 0;
+  std::uint8_t pool_age = 0;
+  std::uint16_t image_value_copy = 0;
+  std::uint8_t known_by = 0;          // bit g: gang g knows the person
+  std::uint8_t alive = 1;
+  std::uint16_t notoriety = 0;
+  std::uint8_t loyalty_level = 128;
+  std::uint8_t misc_byte_h = 0;
+  std::uint8_t captive_flag = 0;
+  std::uint8_t held = 0;              // off the street: captured, arrested or removed
+  std::array<std::uint8_t, 3> custody{};
+  std::array<std::uint8_t, 4> like{128, 128, 128, 128};
+  std::array<std::uint8_t, 4> fear{128, 128, 128, 128};
+  std::array<std::uint8_t, 4> loyalty{};
+  std::uint16_t cell_b_x = 0xFFFF;
+  std::uint16_t cell_b_y = 0xFFFF;
+  std::uint8_t payroll_bits = 0;      // bit g: on gang g's payroll
+  std::array<std::uint8_t, 4> misc_bytes_i{};
+  std::uint8_t misc_byte_j = 255;
+  std::uint8_t image_flag_a = 0;
+  std::uint8_t image_flag_b = 0;
+  std::uint8_t loyalty_exempt = 0;
+  std::uint8_t person_flag = 0;
+  std::uint8_t misc_byte_k = 0;
+  std::uint8_t walk_excluded = 0;     // left out of the command-tree walks
+  std::vector<PayrollEntry> payroll;
+  std::uint32_t arrest_value = 0;
+  std::uint8_t misc_byte_l = 0;
+  std::uint32_t misc_value_m = 0;
+  std::uint8_t misc_byte_n = 0;
+  std::uint32_t commander = 0;        // 1-based id, 0 none
+  std::uint32_t misc_value_o = 0;
+  std::array<std::uint8_t, 2> command_bytes{};
+  std::vector<std::uint32_t> id_list;
+  std::uint32_t misc_value_p = 0;
+  std::array<std::uint8_t, 3> misc_bytes_q{};
+  std::uint8_t walker = 0;
+  std::array<std::uint8_t, 7> misc_bytes_r{};
+  std::uint32_t misc_value_s = 0;
+  std::uint32_t vehicle = 0;          // person: vehicle sat in, 0 none
+  std::uint32_t occupant = 0;         // vehicle: person in it, 0 none
+  std::uint8_t in_vehicle = 0;
+  std::uint64_t misc_value_t = 0;
+  std::array<std::uint32_t, 3> vehicle_hold{};
+  std::array<std::uint8_t, 3> misc_bytes_u{};
+  std::uint32_t weekly_value = 0;
+  std::array<std::uint8_t, 16> misc_bytes_v{};
+  std::uint8_t weekly_byte = 0;
+  std::uint8_t misc_byte_w = 255;
+  std::shared_ptr<PatrolArea> patrol_area;
+
+  // Look state of the vision scans and the intruder watch: plain members,
+  // zero in a new person.
+  std::uint8_t look_counter = 0;
+  std::array<std::uint8_t, 4> seen_timer{};
+  std::array<std::uint32_t, 4> watch_list{};
+  std::uint8_t territory_gang = 0;
+
+  Entity() = default;
+  Entity(const Entity&) = default;             // patrol area shared
+  Entity(Entity&&) noexcept = default;         // patrol area moved
+  Entity& operator=(const Entity&) = default;
+  Entity& operator=(Entity&&) noexcept = default;
+
+  bool is_person() const { return category == kCategoryPerson; }
+  bool is_vehicle() const { return category == kCategoryVehicle; }
+
+  // Draws the packed look bits and the sprite from the appearance tables.
+  // Returns false at the first failed test, leaving what was written so far.
+  bool roll_appearance(const AppearanceTables& tables, IRng& rng);
+  // Draws the packed look bits only (no sprite).
+  bool roll_look(const AppearanceTables& tables, IRng& rng);
+};
+
+// 1-based ids: id = position + 1, 0 is nobody.
+constexpr std::uint32_t entity_id(std::size_t index) { return static_cast<std::uint32_t>(index + 1); }
+constexpr std::size_t entity_index(std::uint32_t id) { return static_cast<std::size_t>(id) - 1; }
+
+struct EntityStore {
+  std::vector<Entity> entities;
+  std::uint64_t synthetic_count = 0;
+  std::uint64_t first_synthetic_id = 0;
+  std::vector<std::int32_t> position_keys;    // packed cell, -1 before tracking, -2 off street
+  std::vector<std::int32_t> position_stamps;  // change counter at the last key change
+  std::uint32_t change_counter = 0;
+
+  std::size_t size() const { return entities.size(); }
+  // The entity with a 1-based id, or null for 0 and ids past the end.
+  Entity* find(std::uint32_t id) {
+    return id != 0 && id <= entities.size() ? &entities[id - 1] : nullptr;
+  }
+  const Entity* find(std::uint32_t id) const {
+    return id != 0 && id <= entities.size() ? &entities[id - 1] : nullptr;
+  }
+  // Appends a copy and returns its id.
+  std::uint32_t append(const Entity& e) {
+    entities.push_back(e);
+    return entity_id(entities.size() - 1);
+  }
+
+  // Whether id names a live entity of the gang (the world's membership test).
+  bool is_gang_member(std::int32_t g, std::uint32_t id) const;
+
+  // Once per tick: stamps every person whose packed cell changed.
+  void track_positions();
+};
+
+// The command-tree walks over a gang's people. Exclusion lists hold store
+// positions; they are read live, so a visitor may append to them.
+struct CommandWalk {
+  const std::vector<Entity>* entities = nullptr;
+  std::int32_t gang = -1;
+  std::uint32_t accountant_id = 0;
+  std::uint32_t lawyer_id = 0;
+  const std::vector<std::size_t>* excluded = nullptr;
+  const std::vector<std::size_t>* excluded_second = nullptr;
+};
+
+inline constexpr int kCommandTreeMaxDepth = 8;
+
+bool walk_list_contains(const std::vector<std::size_t>* list, std::size_t position);
+
+// Visits the root's subordinates (lieutenants recursed into) before the
+// root itself: children before their commander.
+template <class Visit>
+void walk_command_tree(const CommandWalk& walk, std::size_t root, int depth, Visit&& visit) {
+  const std::vector<Entity>& list = *walk.entities;
+  if (depth < kCommandTreeMaxDepth) {
+    const std::uint32_t root_id = entity_id(root);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (i == root || walk_list_contains(walk.excluded, i)) continue;
+      const Entity& e = list[i];
+      if (e.category != kCategoryPerson || e.alive == 0 || e.gang != walk.gang || e.walk_excluded != 0) continue;
+      if (!((e.subtype >= 26 && e.subtype <= 31) || e.entity_class == 255)) continue;
+      if (walk_list_contains(walk.excluded_second, i)) continue;
+      const std::uint32_t id = entity_id(i);
+      if (id == walk.accountant_id || id == walk.lawyer_id) continue;
+      if (e.commander != root_id) continue;
+      if (e.subtype == 28 || e.subtype == 31) {
+        walk_command_tree(walk, i, depth + 1, visit);
+      } else {
+        visit(i);
+      }
+    }
+  }
+  visit(root);
+}
+
+// Visits the root first, then its crew, recursing into lieutenants.
+template <class Visit>
+void collect_crew_tree(const CommandWalk& walk, std::size_t root, int depth, Visit&& visit) {
+  visit(root);
+  if (depth > kCommandTreeMaxDepth - 1) return;
+  const std::vector<Entity>& list = *walk.entities;
+  const std::uint32_t root_id = entity_id(root);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (i == root || walk_list_contains(walk.excluded, i) || walk_list_contains(walk.excluded_second, i)) continue;
+    if (list[i].commander != root_id) continue;
+    if (list[i].subtype == 28) {
+      collect_crew_tree(walk, i, depth + 1, visit);
+    } else {
+      visit(i);
+    }
+  }
+}
+
+}  // namespace vyr::core

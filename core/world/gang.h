@@ -1,0 +1,106 @@
+#pragma once
+// One of at most four gangs. Field order follows the stored gang record;
+// defaults are those of GangRecord::init, which both the city generator and
+// the 1998 import start from.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vyr::core {
+
+inline constexpr std::size_t kMaxGangs = 4;
+
+// A shipment the goods dispatch appends to a gang's list.
+struct Shipment {
+  std::uint8_t goods_kind = 0;   // category 0..2 (above 2 counts as 0)
+  std::uint32_t tag = 0;         // non-zero: goods to be sold
+  std::int32_t load = 0;         // units (100 hundredths each)
+  std::uint16_t dest_x = 0xFFFF;
+  std::uint16_t dest_y = 0xFFFF;
+};
+
+// The gang's weekly money, lane by lane.
+struct GangLanes {
+  std::int64_t legal = 0;
+  std::int64_t illegal = 0;
+  std::int64_t sales = 0;
+  std::int64_t wages = 0;
+  std::int64_t buys = 0;
+  std::int64_t prot = 0;
+  std::int64_t setup = 0;
+  std::int64_t levy_due = 0;
+  std::int64_t levy = 0;
+  std::int64_t budget = 0;        // spendable cash set by the weekly finances
+  std::uint8_t pay_level = 2;     // last payroll: 2 full, 1 half, 0 none ("wage_status")
+  std::int64_t hidden = 0;        // money the accountant keeps out of the books
+};
+
+// The gang's goods in three categories, counted in hundredths of a unit.
+struct GangGoods {
+  std::array<std::int32_t, 3> returned{};
+  std::array<std::int32_t, 3> on_hand{};
+  std::array<std::int32_t, 3> received{};
+  std::array<std::int32_t, 3> unsold{};
+  std::array<std::int32_t, 3> surplus{};
+  std::int64_t delivered = 0;
+  std::vector<Shipment> shipments;
+};
+
+struct GangRecord {
+  std::string name;
+  std::int64_t cash = 0;
+  std::int32_t hq_x = -1;          // headquarters cell, -1 none
+  std::int32_t hq_y = -1;
+  std::int32_t home_x = -1;        // second headquarters pair
+  std::int32_t home_y = -1;
+  std::int32_t colour = 0;         // colour slot in the low two bits
+  std::uint8_t human = 0;
+  std::uint8_t active = 0;         // still in play ("in_play")
+  std::array<std::uint8_t, 4> hostility{0x80, 0x80, 0x80, 0x80};
+  std::array<std::uint8_t, 4> hostility_start{0x80, 0x80, 0x80, 0x80};
+  std::array<std::uint8_t, 4> stance{2, 2, 2, 2};        // 0 alliance .. 4 war
+  std::array<std::uint8_t, 4> stance_start{2, 2, 2, 2};
+  std::array<std::int32_t, 4> gang_counters{};
+  std::uint16_t elimination_week = 0;
+  std::array<std::uint8_t, 7> ai_profile{5, 0, 0, 63, 126, 63, 0};
+  std::array<std::int64_t, 4> threat{};
+  std::array<std::uint8_t, 4> stance_weight{2, 2, 2, 2};
+  std::int32_t car_target = 0;
+  std::uint32_t accountant_id = 0;  // 1-based, 0 none
+  std::uint32_t lawyer_id = 0;
+  std::uint8_t business_adjust = 0; // lowers marked business types for this gang
+  std::int16_t heat = 0;            // tax suspicion ("tax_suspicion")
+  std::array<std::int32_t, 2> weekly_income{};
+  std::uint8_t week_byte = 0;
+  // The weekly values.
+  std::int32_t vehicle_count = 0;
+  std::int32_t pool_vehicles = 0;   // ("spare_cars")
+  std::array<std::uint32_t, 3> takings_totals{};
+  std::int64_t reserve = 0;
+  std::int64_t running_total = 0;
+  GangLanes lanes;
+  std::int16_t hq_cell_x = -1;      // marker cell pair, -1 none
+  std::int16_t hq_cell_y = -1;
+  GangGoods goods;
+  // Counters kept by the police, the intruder watch and the computer gangs.
+  std::uint32_t refused_kinds = 0;  // bit k: an order of kind k was cancelled for lack of men
+  std::uint8_t wants_car = 0;
+  std::int32_t intruders_noticed = 0;
+  std::int32_t intruders_in_territory = 0;
+  std::int64_t bribes_total = 0;
+  std::uint16_t wage_budget = 0;
+  std::int32_t protection_takings = 0;
+  std::int32_t raid_takings = 0;
+  std::uint16_t depot_x = 0xFFFF;
+  std::uint16_t depot_y = 0xFFFF;
+  std::array<std::int32_t, 3> depot_stocks{};
+  std::array<std::int32_t, 3> export_stocks{};
+  std::int64_t deliveries_total = 0;
+  std::int64_t purchases_total = 0;
+
+  // Resets every field to its default.
+  void init() { *this = GangRecord{}; }
+};
+
+}  // namespace vyr::core
