@@ -1,6 +1,9 @@
 #include "data/tables/name_pool.h"
 
 #include <algorithm>
+#include <exception>
+
+#include "data/import/dat_codec.h"
 
 namespace vyr::data {
 
@@ -51,6 +54,15 @@ NamePool parse_names(const std::vector<std::uint8_t>& body) {
   pool.nicknames = std::move(nicknames);
   pool.ok = true;
   return pool;
+}
+
+NamePool load_names(const std::vector<std::uint8_t>& raw) {
+  if (raw.empty()) return {};
+  try {
+    return parse_names(dat_decode(raw));
+  } catch (const std::exception&) {
+    return {};  // a container the decoder refuses is an unusable file
+  }
 }
 
 bool NamePool::pick(std::uint32_t seed, bool female, std::string& first, std::string& last) const {
