@@ -31,6 +31,7 @@ class TextTable : public ::testing::Test {
 TEST_F(TextTable, FallsBackToTheScrambledTwinAndRemembersIt) {
   const std::string text = test::cart_text();
   dir.write("data/cart.xtx", scramble_xtx(text, kKey));
+  test::reset_data_path(0xF00001, "Data\\CART.txt");
   DataPathEntry& entry = data_path(0xF00001, "Data\\CART.txt");
 
   const TextFile first = open_text_table(dir.path(), entry);
@@ -55,6 +56,7 @@ TEST_F(TextTable, FallsBackToTheScrambledTwinAndRemembersIt) {
 }
 
 TEST_F(TextTable, BothVariantsMissingAlternatesTheStartingVariant) {
+  test::reset_data_path(0xF00002, "graphics/Missing.txt");
   DataPathEntry& entry = data_path(0xF00002, "graphics/Missing.txt");
   const TextFile a = open_text_table(dir.path(), entry, "Game");
   EXPECT_EQ(a.status, kNotFound);
