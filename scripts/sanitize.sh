@@ -11,7 +11,7 @@ cmake -S "$VYR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_SANITIZE=
   $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) >/dev/null
 targets=()
 for t in vyr_data_tests vyr_save_tests; do
-  if cmake --build "$dir" --target help | grep -q "^\.\.\. $t\$"; then targets+=("$t"); fi
+  if cmake --build "$dir" --target help | grep "^\.\.\. $t\$" >/dev/null; then targets+=("$t"); fi
 done
 [ ${#targets[@]} -eq 0 ] && { echo "[sanitize] no reader tests yet"; exit 0; }
 cmake --build "$dir" -j"${VYR_JOBS:-$(nproc)}" --target "${targets[@]}"
