@@ -169,9 +169,6 @@ struct Entity {
   Entity& operator=(const Entity&) = default;
   Entity& operator=(Entity&&) noexcept = default;
 
-  bool is_person() const { return category == kCategoryPerson; }
-  bool is_vehicle() const { return category == kCategoryVehicle; }
-
   // Draws the packed look bits and the sprite from the appearance tables.
   // Returns false at the first failed test, leaving what was written so far.
   bool roll_appearance(const AppearanceTables& tables, IRng& rng);
@@ -210,6 +207,16 @@ struct EntityStore {
 
   // Once per tick: stamps every person whose packed cell changed.
   void track_positions();
+
+  // Empties the store and its tracking (new-game build, 1998 import).
+  void clear() {
+    entities.clear();
+    synthetic_count = 0;
+    first_synthetic_id = 0;
+    position_keys.clear();
+    position_stamps.clear();
+    change_counter = 0;
+  }
 };
 
 // The command-tree walks over a gang's people. Exclusion lists hold store

@@ -1,0 +1,42 @@
+#pragma once
+// Crimes, cases and trials.
+
+#include <cstdint>
+#include <vector>
+
+namespace vyr::core {
+
+struct CrimeCase {
+  std::uint32_t id = 0;
+  std::uint8_t kind = 0;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+};
+
+// A post of the justice system: a cell with its sub-position.
+struct JusticePost {
+  std::int32_t x = -1;
+  std::int32_t y = -1;
+  std::uint8_t sub_x = 48;
+  std::uint8_t sub_y = 48;
+};
+
+class JusticeSystem {
+ public:
+  static constexpr std::uint8_t kChiefFallen = 1;
+  static constexpr std::uint8_t kFbiHeadFallen = 2;
+
+  void set_next_case_serial(std::int32_t serial) { next_case_serial = serial; }
+  void clear();
+
+  std::vector<CrimeCase> cases;
+  std::int64_t next_value = 1;
+  JusticePost posts[2];
+  std::uint8_t fbi_zeal = 156;
+  std::int32_t next_case_serial = 0;
+  std::uint32_t boss_ids[4] = {};
+  // Bit 0: the police chief fell; bit 1: the F.B.I. head fell.
+  std::uint8_t chief_fallen = 0;
+};
+
+}  // namespace vyr::core

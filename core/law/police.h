@@ -1,0 +1,95 @@
+#pragma once
+// The city's police, its hall and the watches that the tick drives.
+
+#include <cstdint>
+#include <vector>
+
+namespace vyr::core {
+
+struct EntityStore;
+class IRng;
+class MovementSystem;
+class OrderSystem;
+class PavementSystem;
+class CellMap;
+struct GangRecord;
+
+struct CityHall {
+  std::uint32_t mayor_id = 0;
+  std::int32_t hall_gang = 0;
+  std::uint32_t term_weeks = 0;
+  std::int64_t tax_due[4] = {};
+  std::int64_t tax_paid[4] = {};
+  std::uint32_t tax_week[4] = {};  // week of the last payment + 1
+  std::uint8_t going_straight[4] = {};
+  std::uint8_t running[4] = {};
+  std::uint8_t race_flag = 0;
+};
+
+// The politics, officials and police values kept behind the city hall.
+struct CityValues {
+  std::int32_t value_a = -1;
+  std::uint32_t value_b = 0xFF000000u;
+  std::uint16_t value_c = 0xFFFF;
+  std::uint8_t value_d = 255;
+  std::uint8_t chief_bytes[12] = {};
+  std::uint8_t fbi_bytes[12] = {};
+  std::uint8_t flag = 1;
+  std::int64_t count = 4;
+};
+
+struct PoliceStation {
+  std::int32_t x = -1;
+  std::int32_t y = -1;
+};
+
+class PatrolSystem {
+ public:
+  struct Unit {
+    std::uint32_t entity = 0;  // 0-based index
+  };
+
+  void tick(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement, OrderSystem& orders,
+            IRng* rng, std::int32_t multiplier);
+
+  std::vector<Unit> units;
+};
+
+class IncidentStations {
+ public:
+  struct Station {
+    std::int32_t x = -1;
+    std::int32_t y = -1;
+  };
+  struct Unit {
+    std::uint32_t entity = 0;  // 0-based index
+    std::uint32_t station = 0;
+    std::uint8_t state = 0;
+    std::uint8_t sub_x = 48;
+    std::uint8_t sub_y = 48;
+  };
+
+  void enqueue(std::uint8_t kind, std::uint16_t x, std::uint16_t y);
+  void prune_units(EntityStore& entities);
+  void dispatch(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement);
+  // True when the unit's visit is finished.
+  bool step_unit(Unit& unit, EntityStore& entities, MovementSystem& movement, PavementSystem& pavement,
+                 std::int32_t multiplier);
+  void clear();
+
+  std::vector<Station> stations;
+  std::vector<Unit> units;
+  std::uint32_t next_case_id = 0;
+};
+
+class IntruderWatch {
+ public:
+  void reset_week();
+};
+
+class RaidSquads {
+ public:
+  std::int32_t value_a = 1;
+};
+
+}  // namespace vyr::core

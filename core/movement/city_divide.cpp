@@ -1,0 +1,58 @@
+#include "core/movement/city_divide.h"
+
+#include "core/world/cell_map.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::int32_t kUnassigned = 58;
+
+bool is_fallback_kind(std::int32_t k) { return k == 20 || k == 37 || k == 40; }
+
+}  // namespace
+
+CityDivide::CityDivide(const CellMap& map)
+    : has_band(map.blocks_w, 0),
+      first_row(map.blocks_w, static_cast<std::int32_t>(map.blocks_h)),
+      height(map.blocks_w, 0),
+      layout_a(map.layout_flag_a),
+      layout_b(map.layout_flag_b) {
+  const std::uint32_t w = map.blocks_w;
+  const std::uint32_t h = map.blocks_h;
+  auto kind = [&](std::uint32_t c, std::uint32_t r) -> std::int32_t {
+    const std::uint64_t i = static_cast<std::uint64_t>(r) * w + c;
+    return i < map.block_kind.size() ? map.block_kind[i] : kUnassigned;
+  };
+  for (std::uint32_t c = 0; c < w; ++c) {
+    std::int64_t band = -1;
+    std::int64_t fallback = -1;
+    for (std::uint32_t r = 0; r < h; ++r) {
+      const std::int32_t k = kind(c, r);
+      if (k == 21 || k == 22) {
+        band = r;
+        break;
+      }
+      if (fallback < 0 && is_fallback_kind(k)) fallback = r;
+    }
+    if (band >= 0) {
+      const std::int32_t closing = kind(c, static_cast<std::uint32_t>(band)) == 21 ? 23 : 24;
+      std::int64_t end = band;
+      for (std::uint32_t r = 0; r < h; ++r) {
+        if (kind(c, r) == closing) {
+          end = r;
+          break;
+        }
+      }
+      has_band[c] = 1;
+      first_row[c] = static_cast<std::int32_t>(band);
+      height[c] = static_cast<std::int32_t>(end - band);
+    } else if (fallback >= 0) {
+      first_row[c] = static_cast<std::int32_t>(fallback);
+    }
+  }
+}
+
+// The side test belongs to the pavement's routing.
+int CityDivide::side_of(int, int) const { return 0; }
+
+}  // namespace vyr::core

@@ -1,0 +1,28 @@
+#pragma once
+// A small per-column index of the band that splits the city, derived from
+// the map's block kinds; the systems that route across the city rebuild it
+// when they bind to a map.
+
+#include <cstdint>
+#include <vector>
+
+namespace vyr::core {
+
+class CellMap;
+
+class CityDivide {
+ public:
+  CityDivide() = default;
+  explicit CityDivide(const CellMap& map);
+
+  // -1 or +1 for the side of the band a cell lies on, 0 on the band.
+  int side_of(int x, int y) const;
+
+  std::vector<std::uint8_t> has_band;   // per block column
+  std::vector<std::int32_t> first_row;  // per block column
+  std::vector<std::int32_t> height;     // per block column
+  std::int32_t layout_a = 0;
+  std::int32_t layout_b = 0;
+};
+
+}  // namespace vyr::core

@@ -1,0 +1,46 @@
+#pragma once
+// Gang members' journeys by car.
+
+#include <cstdint>
+#include <vector>
+
+namespace vyr::core {
+
+class CellMap;
+struct EntityStore;
+class IRng;
+class MovementSystem;
+class TrafficSystem;
+struct VehicleAuxTable;
+
+// Which cars the running journeys hold.
+class ICarHoldProbe {
+ public:
+  virtual ~ICarHoldProbe() = default;
+  virtual int holder_of(int car_index) const = 0;
+  virtual void held_car_cells(std::vector<std::uint32_t>& out) const = 0;
+  virtual void held_car_ids(std::vector<std::uint32_t>& out) const = 0;
+};
+
+class DrivingSystem final : public ICarHoldProbe {
+ public:
+  int holder_of(int car_index) const override;
+  void held_car_cells(std::vector<std::uint32_t>& out) const override;
+  void held_car_ids(std::vector<std::uint32_t>& out) const override;
+
+  void tick(EntityStore& entities, MovementSystem& movement, std::int32_t multiplier,
+            const VehicleAuxTable& aux, IRng* rng);
+
+  std::int32_t started = 0;
+  std::int32_t done = 0;
+  std::int32_t aborted = 0;
+  std::int32_t recalled = 0;
+  std::int32_t abort_causes[6] = {};
+  std::int64_t driverless_moves = 0;
+  const CellMap* map = nullptr;
+  TrafficSystem* traffic = nullptr;
+  // Set when the map pointer changes: the road grid is rebuilt before use.
+  std::uint8_t dirty = 1;
+};
+
+}  // namespace vyr::core

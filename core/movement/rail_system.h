@@ -1,0 +1,37 @@
+#pragma once
+// The train, the trams and the level crossings.
+
+#include <cstdint>
+#include <vector>
+
+namespace vyr::core {
+
+class CellMap;
+struct EntityStore;
+
+class RailSystem {
+ public:
+  void tick(EntityStore& entities, const CellMap& map, std::int32_t multiplier);
+  // Rebuilds the rail state from the entities; rail_cars are the imported
+  // per-car bytes (empty for a world of our own).
+  void rebuild(EntityStore& entities, const CellMap& map, const std::vector<std::uint8_t>& rail_cars);
+
+  std::int32_t engine = 0;
+  std::uint8_t state = 2;
+  std::int16_t speed = 8;
+  std::int8_t direction = 1;
+  std::int16_t dwell = 0;
+  std::uint16_t speed_timer = 60;
+  std::uint8_t stopped = 0;
+  std::uint8_t visible_wagons = 4;
+  std::int32_t rail_column = -1;
+  std::int32_t station_row = -1;
+  std::uint32_t train_generator = 1;
+  std::uint32_t flicker_generator = 1;
+  // Handed over from an imported game before a rebuild.
+  std::vector<std::uint8_t> car_list;
+  std::uint8_t image_byte = 0;
+  std::uint32_t image_packed = 0;
+};
+
+}  // namespace vyr::core

@@ -1,0 +1,19 @@
+#include "core/movement/driving_system.h"
+#include "core/movement/rail_system.h"
+#include "core/movement/traffic_system.h"
+
+namespace vyr::core {
+
+// Cars, journeys and trains come with the movement subsystem.
+void TrafficSystem::tick(EntityStore&, IRng*, std::int32_t) {}
+std::size_t TrafficSystem::active_car_count() const { return 0; }
+
+int DrivingSystem::holder_of(int) const { return -1; }
+void DrivingSystem::held_car_cells(std::vector<std::uint32_t>&) const {}
+void DrivingSystem::held_car_ids(std::vector<std::uint32_t>&) const {}
+void DrivingSystem::tick(EntityStore&, MovementSystem&, std::int32_t, const VehicleAuxTable&, IRng*) {}
+
+void RailSystem::tick(EntityStore&, const CellMap&, std::int32_t) {}
+void RailSystem::rebuild(EntityStore&, const CellMap&, const std::vector<std::uint8_t>&) {}
+
+}  // namespace vyr::core

@@ -1,0 +1,63 @@
+#pragma once
+// The newspaper's material: stories, the week's digest and telegrams.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vyr::core {
+
+struct NewsStory {
+  std::string headline;
+  std::string subline;
+  std::uint32_t week = 0;
+  std::string text;
+  std::int32_t count = 0;
+  std::vector<std::string> list;
+};
+
+struct NewsDigest {
+  std::int32_t new_deaths = 0;
+  std::vector<std::uint32_t> new_dead_tags;
+  std::uint8_t week_result_a = 0;
+  std::uint32_t week_result_b = 0;
+  std::uint8_t week_result_c = 0;
+  std::uint8_t week_result_d = 0;
+  std::uint32_t week_result_e = 0;
+  std::uint32_t week_result_f = 0;
+  std::uint32_t mayor = 0;
+  std::int32_t previous_dead = -1;
+  std::vector<std::uint32_t> dead_tags;
+  std::int32_t hall_gang = -1;
+  std::uint8_t race_flag = 0;
+  std::uint8_t race_bits = 0;
+  std::uint8_t restored = 0;
+  std::uint64_t restored_timeline = 0;
+  struct Saved {
+    std::int32_t hall_gang = -1;
+    std::uint8_t race_flag = 0;
+    std::uint8_t race_bits = 0;
+    std::uint32_t mayor = 0;
+  } saved_values;
+};
+
+struct Telegram {
+  std::uint8_t kind = 0;
+  std::string sender;
+  std::string location;
+  std::string message;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint32_t serial = 0;
+  std::uint32_t id = 0;
+};
+
+struct TelegramInbox {
+  std::vector<Telegram> pending;
+  std::vector<std::uint32_t> withdrawn;
+  std::uint32_t serial = 0;
+  std::uint32_t sequence = 0;
+  std::uint8_t mute[6] = {};  // the six message-filter flags
+};
+
+}  // namespace vyr::core

@@ -1,0 +1,82 @@
+#include "core/world/world.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace vyr::core {
+
+World::World() : rng(std::make_unique<DefaultRng>(kMainSeed)) {}
+
+// Members go in reverse declaration order; the autosave hook is destroyed
+// without being called and the generator through its interface.
+World::~World() = default;
+
+void World::set_economy_percent(std::int32_t percent) {
+  economy_percent = percent;
+  if (economic_model) economic_model->economy_percent = percent;
+}
+
+void World::set_opponents(std::int32_t level) { setup.opponents() = std::clamp(level, 0, 3); }
+
+bool World::push_event(const WorldEvent& event) {
+  if (event_queue.size() >= kMaxEvents) return false;
+  event_queue.push_back(event);
+  return true;
+}
+
+int World::premises_owner(const Cell& cell) const {
+  if (cell.has_anchor()) return -1;
+  return cell.owner_gang;
+}
+
+std::string format_text(char (&buffer)[256], const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n < 0) buffer[0] = '\0';
+  return std::string(buffer);
+}
+
+// --- Entry points whose behaviour belongs to the systems' own subsystems.
+
+void World::set_up_officials() {}
+void World::run_ai_week() {}
+void World::muster_crews() {}
+void World::process_look_event(const LookEvent&) {}
+void World::go_straight(int) {}
+void World::replace_chief(int) {}
+void World::update_raid_squads(std::int32_t) {}
+void World::tick_police_cars(std::int32_t) {}
+void World::dispatch_arrests() {}
+void World::intruder_watch_tick() {}
+void World::look_tick() {}
+void World::police_look_tick() {}
+void World::emit_telegrams() {}
+bool World::look_check(std::uint64_t, int, int, int, int) { return false; }
+int World::resolve_bribe(std::uint64_t, const Order&) { return 0; }
+void World::return_carried_item(std::uint64_t) {}
+
+bool World::set_up_business(int, int, int, int, std::int32_t, int, int, std::uint64_t) { return false; }
+bool World::place_business(int, int, int, int, std::int32_t) { return false; }
+bool World::construct_building(int, int, int, int, int, std::int32_t) { return false; }
+bool World::buy_vacant_lot(int, int, int) { return false; }
+
+Entity make_ambient_driver(std::uint64_t, const Entity&) {
+  Entity driver;
+  driver.category = 1;
+  driver.subtype = 12;
+  return driver;
+}
+
+bool person_name_parts(const data::NamePool*, const Entity& person, PersonNames& out) {
+  // Stored names come first; names derived from the names data come with it.
+  if (person.first_name.empty() && person.last_name.empty()) return false;
+  out.first = person.first_name;
+  out.nick = person.nickname;
+  out.last = person.last_name;
+  return true;
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,443 @@
+#pragma once
+// The whole simulated city: map, entities, gangs, clock, generators and every
+// simulation system as plain members of one object.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/ai/gang_task.h"
+#include "core/economy/economy_model.h"
+#include "core/law/justice_system.h"
+#include "core/law/police.h"
+#include "core/movement/driving_system.h"
+#include "core/movement/movement_system.h"
+#include "core/movement/pavement_system.h"
+#include "core/movement/rail_system.h"
+#include "core/movement/traffic_system.h"
+#include "core/news/news.h"
+#include "core/orders/fire_list.h"
+#include "core/orders/muster_system.h"
+#include "core/orders/order_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/entity.h"
+#include "core/world/gang.h"
+#include "core/world/order.h"
+#include "core/world/order_env.h"
+#include "core/world/rng.h"
+#include "core/world/sim_clock.h"
+#include "core/world/vehicle_aux.h"
+
+namespace vyr::data {
+struct NamePool;
+}  // namespace vyr::data
+
+namespace vyr::core {
+
+// The interface through which orders act on premises.
+class IBusinessOps {
+ public:
+  virtual ~IBusinessOps() = default;
+  virtual bool set_up_business(int x, int y, int type, int gang, std::int32_t cost, int link_x, int link_y,
+                               std::uint64_t manager) = 0;
+  virtual bool place_business(int x, int y, int row, int gang, std::int32_t money) = 0;
+  virtual bool construct_building(int kind, int x, int y, int variant, int gang, std::int32_t money) = 0;
+  virtual bool buy_vacant_lot(int x, int y, int gang) = 0;
+};
+
+// The options of the running game.
+struct GameSetup {
+  std::int32_t game_type = 0;
+  std::int32_t short_game_territory = 0;
+  std::int64_t wealth_target = 0;
+  // values[2]: opponents' aggression (0 passive .. 3 random); values[5]:
+  // starting territory; values[6]: cars per gang (-1 unset).
+  std::array<std::int32_t, 7> values{0, 0, 0, 0, 0, 0, -1};
+  std::uint8_t gang_car_placement = 0;
+  std::array<std::int32_t, 2> armoury_values{-1, -1};
+  std::string text;
+  std::int32_t final_value = 0;
+
+  std::int32_t& opponents() { return values[2]; }
+  std::int32_t& cars_per_gang() { return values[6]; }
+};
+
+// One event of the world's queue, for the player's messages and telegrams.
+struct WorldEvent {
+  std::uint8_t kind = 0;
+  std::uint32_t value = 0;
+  std::uint8_t flag = 0;
+  std::uint8_t gang = 0;
+  std::uint32_t entity_id = 0;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+};
+
+// A queued look event of the order system (20 bytes).
+struct LookEvent {
+  std::uint8_t bytes[20] = {};
+};
+
+struct NameCursor {
+  std::uint16_t group = 0;
+  std::uint16_t first = 0;
+  std::uint16_t last = 0;
+  std::uint8_t use_female = 0;
+  std::uint8_t spare = 0;
+};
+
+struct CellPos {
+  std::int32_t x = -1;
+  std::int32_t y = -1;
+};
+
+struct TickProfile {
+  double civ = 0.0;
+  double ord = 0.0;
+  double mov = 0.0;
+  double trf = 0.0;
+  double alr = 0.0;
+  std::uint64_t ticks = 0;
+};
+
+struct DeathEntry {
+  std::uint32_t person_id = 0;
+  std::uint8_t cause = 0;
+};
+
+struct WeekStats {
+  std::uint64_t total_deaths = 0;
+  std::uint32_t kills = 0;
+  std::uint32_t arrests = 0;
+  std::uint32_t convictions = 0;
+  std::uint32_t fires = 0;
+  std::uint32_t rackets = 0;
+  std::uint32_t defections = 0;
+  std::uint32_t drafts = 0;
+  std::uint32_t crew_drops = 0;
+  std::uint32_t collect_serves = 0;
+  std::uint32_t refusals = 0;
+  std::int64_t take = 0;
+  std::int64_t shakedowns = 0;
+  std::int64_t extra = 0;
+  std::vector<DeathEntry> deaths;
+};
+
+struct WeeklyReport {
+  std::array<std::int32_t, 8> values{};
+  std::vector<std::int32_t> per_gang;
+  std::vector<std::array<std::int64_t, 12>> ledgers;
+};
+
+struct SnitchTerms {
+  std::uint8_t a = 2;
+  std::int16_t b = 128;
+  std::int16_t c = 128;
+};
+
+struct BossNames {
+  std::string first_name;
+  std::string nickname;
+  std::string last_name;
+};
+
+struct IncomeTrend {
+  struct Sub {
+    std::uint32_t code = 56;
+    std::vector<std::int32_t> lists[4];
+  };
+  std::array<Sub, 4> subs;
+};
+
+// A police post of the city: a cell and the officer on it.
+struct PolicePost {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint32_t officer_id = 0;  // 1-based
+};
+
+struct PostAssignment {
+  std::uint8_t kind = 0;
+  std::uint16_t post = 0;
+  bool on_duty = false;
+};
+
+
+
+// What the world keeps of an imported game's rail section: per rail car its
+// bytes 2 and 3, the rail byte and byte 29 of each rail unit, in list order.
+struct RailCarImage {
+  std::uint8_t byte2 = 0;
+  std::uint8_t byte3 = 0;
+};
+struct RailImage {
+  std::uint8_t present = 0;
+  std::uint8_t rail_byte = 0;
+  std::vector<RailCarImage> cars;
+  std::vector<std::uint8_t> unit_bytes;
+};
+
+// What the world keeps of an imported register person: kind, pool flag, tag.
+struct RegisterImage {
+  std::uint8_t kind = 0;
+  std::uint8_t pool_flag = 0;
+  std::uint32_t tag = 0;
+};
+
+// The steps of one simulation tick, in the order the tick runs them; a world
+// given a trace list records each step it runs (tests and diagnostics).
+enum class TickStep : std::uint8_t {
+  kTraffic,
+  kVehicleChannels,
+  kDriving,
+  kRail,
+  kTrackPositions,
+  kWalkers,
+  kPatrols,
+  kIncidentStations,
+  kIdleHoods,
+  kOrders,
+  kLookEvents,
+  kGoingStraight,
+  kMovement,
+  kFire,
+  kClones,
+  kChiefs,
+  kFireRequests,
+  kMuster,
+  kRaidSquads,
+  kPoliceCars,
+  kArrests,
+  kIntruderWatch,
+  kLookTick,
+  kPoliceLook,
+  kTelegrams,
+};
+
+class World final : public IBusinessOps {
+ public:
+  static constexpr std::size_t kMaxEvents = 256;
+  static constexpr std::uint32_t kMainSeed = 0x12345678u;
+  static constexpr std::uint32_t kWeekLength = 24000;
+  static constexpr std::uint64_t kCheckpointTicks = 2500;
+  static constexpr std::uint32_t kBodyTagBase = 0x200000u;
+  static constexpr std::uint32_t kPumpBudgetSteps = 4096;
+
+  World();
+  ~World() override;
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // --- small operations on world members
+  CellMap* city_map() { return has_map ? &*map : nullptr; }
+  const CellMap* city_map() const { return has_map ? &*map : nullptr; }
+  void set_economy_percent(std::int32_t percent);
+  void set_opponents(std::int32_t level);
+  // Queues an event; a full queue drops the new one.
+  bool push_event(const WorldEvent& event);
+
+  // --- reanchoring
+  void reanchor_systems();
+  void bind_order_env(const OrderEnv& env);
+  void rebuild_leader_ids();
+  void rebuild_rail();
+  void refresh_cell_owners();
+  void rebuild_hood_pool();
+  void sync_boss_names();
+
+  // --- clock, pump and tick
+  std::uint32_t pump(double dt, const PumpBudget* budget);
+  void run_sim_tick(std::int32_t multiplier);
+  bool roll_week();
+
+  // --- spawns and upkeep
+  void spawn_pending_clones();
+  void register_bodies(bool seed_only);
+  void clear_week_marks();
+  std::int64_t insert_entity_copies(std::uint64_t index);
+  bool toggle_option_flag(std::uint64_t index);
+  // Shifts every stored entity id and index at or above the insertion point
+  // `at` by `count` (ids are 1-based, indices 0-based).
+  void remap_entity_ids(std::uint64_t at, std::uint64_t count);
+
+  // --- halt, commit and direct stepping
+  void halt();
+  void commit();
+  void run_ticks(std::int32_t n);
+  bool pay_tax_due(std::uint64_t gang);
+
+  // --- state hashes (filled in with the save writer's section hashes)
+  void hash_checkpoint(const char* tag);
+
+  // --- entry points of the systems' own subsystems
+  void set_up_officials();
+  void run_ai_week();
+  void muster_crews();
+  void process_look_event(const LookEvent& event);
+  void go_straight(int gang);
+  void replace_chief(int which);
+  void update_raid_squads(std::int32_t multiplier);
+  void tick_police_cars(std::int32_t multiplier);
+  void dispatch_arrests();
+  void intruder_watch_tick();
+  void look_tick();
+  void police_look_tick();
+  void emit_telegrams();
+  bool look_check(std::uint64_t entity, int x, int y, int sub_x, int sub_y);
+  int resolve_bribe(std::uint64_t entity, const Order& order);
+  void return_carried_item(std::uint64_t entity);
+  // Owner gang slot of a cell; -1 for a part of a larger building.
+  int premises_owner(const Cell& cell) const;
+
+  bool set_up_business(int x, int y, int type, int gang, std::int32_t cost, int link_x, int link_y,
+                       std::uint64_t manager) override;
+  bool place_business(int x, int y, int row, int gang, std::int32_t money) override;
+  bool construct_building(int kind, int x, int y, int variant, int gang, std::int32_t money) override;
+  bool buy_vacant_lot(int x, int y, int gang) override;
+
+  // ---------------------------------------------------------------- members
+  std::vector<std::uint64_t> pending_clones;
+  std::optional<CellMap> map;
+  std::uint8_t has_map = 0;
+  EntityStore entities;
+  std::vector<GangRecord> gangs;
+  GameSetup setup;
+  std::array<NameCursor, 2> name_cursors{};
+  std::array<CellPos, 3> landmarks{};
+  std::array<std::int32_t, 4> car_targets{};
+  std::uint8_t car_targets_given = 0;
+  std::int32_t load_hint = 0;
+  std::uint8_t new_game = 0;
+  TickProfile tick_profile;
+  WeekStats week_stats;
+  SimClock clock{100.0 / 3.0};
+  std::unique_ptr<IRng> rng;
+  std::uint32_t week = 0;
+  std::uint32_t week_length = kWeekLength;
+  std::uint64_t week_start = 0;
+  std::uint8_t tick_parity = 0;
+  std::unique_ptr<EconomyModel> economic_model;
+  std::unique_ptr<EconomyValues> value_tables;
+  WeeklyReport weekly_report;
+  std::int32_t economy_percent = 100;
+  std::uint8_t outcome = 0;
+  std::uint8_t tutorial = 0;
+  std::optional<std::string> text;
+  // The imported game's sections that the world's own rebuilders read; the
+  // import fills them from the decoded 1998 image.
+  RailImage image_rail;
+  MovementSystem movement;
+  OrderSystem orders;
+  PavementSystem pavement;
+  PatrolSystem patrol;
+  VehicleAuxTable vehicle_aux;
+  std::vector<RegisterImage> register_persons;
+  TrafficSystem traffic;
+  DrivingSystem driving;
+  RailSystem rail;
+  JusticeSystem justice;
+  MusterSystem muster;
+  RaidSquads raids;
+  std::uint8_t halted = 0;
+  std::uint8_t halt_at_week_end = 0;
+  std::function<void()> autosave_hook;
+  std::vector<std::vector<std::uint32_t>> gang_lists;
+  FireList fire;
+  CityHall city_hall;
+  CityValues city_values;
+  std::array<SnitchTerms, 4> snitch_terms{};
+  std::uint8_t gang_attitudes[4][4] = {{2, 2, 2, 2}, {2, 2, 2, 2}, {2, 2, 2, 2}, {2, 2, 2, 2}};
+  std::uint32_t human_boss_id = 0;
+  std::uint32_t boss_ids[4] = {};
+  // Per-gang registers of person ids.
+  std::array<std::vector<std::uint32_t>, 4> hire_registers;
+  std::array<std::vector<std::uint32_t>, 4> gang_registers;
+  std::array<std::vector<std::uint32_t>, 4> demoted_ids;
+  std::array<std::vector<std::uint32_t>, 4> like_bonus_ids;
+  const data::HitDamageTables* hit_damage_tables = nullptr;
+  const data::CartTable* cart_table = nullptr;
+  std::vector<std::int32_t> tuning_values;
+  std::array<NewsStory, 4> news_stories{};
+  std::vector<std::string> obituaries;
+  std::vector<std::string> court_lines;
+  std::vector<std::string> incident_lines;
+  NewsDigest news_digest;
+  std::vector<std::uint8_t> body_flags;
+  std::uint32_t week_start_bosses[4] = {};
+  std::array<BossNames, 4> stored_boss_names{};
+  std::uint32_t stored_boss_ids[4] = {};
+  const data::NamePool* names_data = nullptr;
+  std::array<std::array<std::int16_t, 2>, 4> gang_pairs{{{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}}};
+  std::array<std::array<std::uint8_t, 4>, 4> stance_matrix{};
+  // Pools of person ids (1-based) and the free street cars (0-based indices).
+  std::vector<std::uint32_t> hood_pool;
+  std::vector<std::uint32_t> pool_ids;
+  std::vector<std::uint32_t> hood_ids;
+  std::vector<std::uint32_t> street_pool;
+  std::vector<std::uint32_t> free_street_cars;
+  std::uint64_t finalize_watermark = 0;
+  std::vector<std::uint32_t> removed_ids;
+  AppearanceTables appearance;
+  std::vector<WorldEvent> event_queue;
+  TelegramInbox inbox;
+  std::array<std::vector<Telegram>, 4> telegram_lists;
+  IntruderWatch intruder_watch;
+  std::vector<PolicePost> police_posts;
+  std::vector<CellPos> precincts;
+  std::map<std::uint64_t, PostAssignment> post_of;  // entity index -> post
+  std::vector<std::uint32_t> police_ids;
+  std::uint8_t officials_set_up = 0;
+  std::array<IncomeTrend, 4> income_trends{};
+  std::array<TaskRoot, 4> task_roots;
+  std::vector<PoliceStation> stations;
+  IncidentStations incident_stations;
+  std::array<std::vector<std::uint32_t>, 4> tail_records;
+
+  // Stepping state.
+  std::array<ArmouryRow, 4> armoury{};
+  std::vector<std::vector<PlannedRow>> plan_lists;
+  std::vector<LookEvent> look_events;
+  std::vector<FireRequest> fire_requests;
+  std::vector<FireRequest> fire_second_output;
+  std::uint64_t last_halt_hash = 0;
+  std::uint64_t halt_pump_count = 0;
+  std::uint8_t first_pump = 0;
+  std::uint8_t planned_week = 0;
+  std::int32_t going_straight_weeks = 0;
+  std::vector<TickStep>* tick_trace = nullptr;
+
+ private:
+  FireContext make_fire_context(bool slow, bool with_kill_callbacks);
+  void apply_fire_requests();
+  void append_bodies(const FireRequest& request);
+  void note(TickStep step) {
+    if (tick_trace != nullptr) tick_trace->push_back(step);
+  }
+};
+
+// Formats into the caller's 256-byte buffer (cut to 255 characters) and
+// returns the text.
+std::string format_text(char (&buffer)[256], const char* format, ...);
+
+// The civilian driver of an ambient car.
+Entity make_ambient_driver(std::uint64_t car_index, const Entity& car);
+
+// First name, nickname and last name of a person; true when it produced
+// names.
+struct PersonNames {
+  std::string first;
+  std::string nick;
+  std::string last;
+};
+bool person_name_parts(const data::NamePool* names, const Entity& person, PersonNames& out);
+
+// Sets a vehicle's channel count from its table row and switches every
+// channel off.
+void reset_vehicle_aux(Entity& vehicle, const VehicleAuxTable& table);
+
+}  // namespace vyr::core

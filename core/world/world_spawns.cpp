@@ -1,0 +1,226 @@
+// Small operations that keep the entity store and the per-cell marks
+// consistent while the game runs.
+
+#include <algorithm>
+
+#include "core/world/world.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint8_t kBodyLyingDead = 13;
+constexpr std::uint8_t kMarkBody = 2;
+constexpr std::uint8_t kSubtypePedestrian = 16;
+constexpr std::uint8_t kClassClone = 253;
+constexpr std::uint8_t kClassMadeByProgram = 254;
+constexpr std::size_t kOptionFlags = 6;
+
+bool is_registrable_body(const Entity& e) {
+  return e.category == 1 && e.alive == 0 && e.body_state == kBodyLyingDead;
+}
+
+// A 1-based id that names an entity at or above the insertion point moves up.
+void shift_id(std::uint32_t& id, std::uint64_t at, std::uint64_t n) {
+  if (id != 0 && id > at) id += static_cast<std::uint32_t>(n);
+}
+void shift_ids(std::vector<std::uint32_t>& ids, std::uint64_t at, std::uint64_t n) {
+  for (std::uint32_t& id : ids) shift_id(id, at, n);
+}
+template <typename Index>
+void shift_index(Index& index, std::uint64_t at, std::uint64_t n) {
+  if (index >= at) index += static_cast<Index>(n);
+}
+void shift_order(Order& order, std::uint64_t at, std::uint64_t n) { shift_id(order.target_entity, at, n); }
+
+}  // namespace
+
+void World::spawn_pending_clones() {
+  if (pending_clones.empty()) return;
+  std::vector<std::uint64_t> queue;
+  queue.swap(pending_clones);
+  for (const std::uint64_t index : queue) {
+    if (index >= entities.entities.size()) continue;
+    Entity copy = entities.entities[index];
+    copy.tag = static_cast<std::uint32_t>(entities.entities.size()) - kBodyTagBase;
+    copy.subtype = kSubtypePedestrian;
+    copy.entity_class = kClassClone;
+    copy.state_word = 0;
+    copy.gang = -1;
+    copy.carried_item = 0;
+    copy.id_list.clear();
+    copy.commander = 0;
+    copy.misc_value_o = 0;
+    copy.misc_value_p = 0;
+    copy.command_bytes[1] = 0;
+
+    PersonNames names;
+    if (person_name_parts(names_data, entities.entities[index], names) && !names.first.empty()) {
+      copy.first_name = names.first;
+      copy.last_name = names.last;
+      copy.nickname.clear();
+    }
+    copy.alive = copy.misc_bytes_q[1] == 0 ? 1 : 0;
+    copy.held = 0;
+    copy.misc_bytes_r[3] = 0;
+    copy.misc_bytes_r[4] = 0;
+
+    const std::uint32_t id = entities.append(copy);
+    orders.kill_person(id - 1, entities, rng.get(), 0, 0, nullptr, nullptr, false);
+    entities.entities[id - 1].entity_class = kClassMadeByProgram;
+  }
+}
+
+void World::register_bodies(bool seed_only) {
+  const std::size_t n = entities.entities.size();
+  if (body_flags.size() > n) body_flags.resize(n);
+  for (std::size_t i = body_flags.size(); i < n; ++i) {
+    body_flags.push_back(is_registrable_body(entities.entities[i]) ? 1 : 0);
+  }
+  if (seed_only) return;
+
+  CellMap* m = city_map();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (body_flags[i] != 0) continue;
+    const Entity& e = entities.entities[i];
+    if (!is_registrable_body(e)) continue;
+    body_flags[i] = 1;
+    if (m == nullptr || e.held != 0 || e.in_vehicle != 0) continue;
+    Cell* cell = m->cell_at(e.x, e.y);
+    if (cell == nullptr) continue;
+    // The byte before the state code holds the cell's marks.
+    cell->closed |= kMarkBody;
+    const std::size_t block = static_cast<std::size_t>(cell - m->cells.data()) / kCellsPerBlock;
+    if (block < m->block_count()) {
+      if (BlockBodies* bodies = m->bodies_at(block)) ++bodies->count;
+    }
+  }
+}
+
+void World::clear_week_marks() {
+  orders.report_rows.clear();
+  orders.sightings.clear();
+  orders.member_card_rows.clear();
+  CellMap* m = city_map();
+  if (m == nullptr) return;
+  for (Cell& cell : m->cells) cell.closed = 0;
+  for (BlockBodies& bodies : m->block_bodies) bodies.count = 0;
+}
+
+std::int64_t World::insert_entity_copies(std::uint64_t a) {
+  if (free_street_cars.empty() || a > entities.entities.size()) return 0;
+  std::vector<Entity> drivers;
+  drivers.reserve(free_street_cars.size());
+  for (const std::uint32_t d : free_street_cars) {
+    if (d >= a) return 0;
+    drivers.push_back(make_ambient_driver(d, entities.entities[d]));
+  }
+  const std::uint64_t n = drivers.size();
+  remap_entity_ids(a, n);
+  entities.entities.insert(entities.entities.begin() + static_cast<std::ptrdiff_t>(a),
+                           std::make_move_iterator(drivers.begin()), std::make_move_iterator(drivers.end()));
+  entities.first_synthetic_id = incident_stations.units.empty() ? 0 : incident_stations.units.front().entity;
+  entities.synthetic_count = incident_stations.units.size();
+  return static_cast<std::int64_t>(n);
+}
+
+// The one place that knows every entity id and index the world stores.
+// Every new field that holds an entity id (1-based) or an entity index
+// (0-based), and every new per-entity list, must be added here, or an
+// insertion into the entity vector leaves it pointing at the wrong entity.
+void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
+  if (n == 0) return;
+
+  // Fields of the entities themselves.
+  for (Entity& e : entities.entities) {
+    shift_id(e.commander, at, n);
+    shift_id(e.vehicle, at, n);
+    shift_id(e.occupant, at, n);
+    for (PayrollEntry& p : e.payroll) shift_id(p.payee, at, n);
+  }
+
+  // Per-entity lists grow by the inserted entries.
+  auto grow = [&](auto& list, auto fill) {
+    if (at <= list.size()) list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), n, fill);
+  };
+  grow(entities.position_keys, std::int32_t{-1});
+  grow(entities.position_stamps, std::int32_t{0});
+  grow(body_flags, std::uint8_t{0});
+
+  // Gang records.
+  for (GangRecord& g : gangs) {
+    shift_id(g.accountant_id, at, n);
+    shift_id(g.lawyer_id, at, n);
+  }
+
+  // Bosses and their copies.
+  shift_id(human_boss_id, at, n);
+  for (std::uint32_t* list : {boss_ids, week_start_bosses, stored_boss_ids, justice.boss_ids, muster.boss_ids}) {
+    for (int g = 0; g < 4; ++g) shift_id(list[g], at, n);
+  }
+
+  // Registers and pools of person ids.
+  for (auto* registers : {&hire_registers, &gang_registers, &demoted_ids, &like_bonus_ids}) {
+    for (std::vector<std::uint32_t>& list : *registers) shift_ids(list, at, n);
+  }
+  for (std::vector<std::uint32_t>* list : {&hood_pool, &pool_ids, &hood_ids, &street_pool, &removed_ids, &police_ids}) {
+    shift_ids(*list, at, n);
+  }
+  for (std::uint32_t& car : free_street_cars) shift_index(car, at, n);
+  for (std::uint64_t& index : pending_clones) shift_index(index, at, n);
+
+  // Police, justice and politics.
+  for (PolicePost& post : police_posts) shift_id(post.officer_id, at, n);
+  std::map<std::uint64_t, PostAssignment> posts;
+  for (auto& [index, assignment] : post_of) {
+    std::uint64_t key = index;
+    shift_index(key, at, n);
+    posts.emplace(key, assignment);
+  }
+  post_of.swap(posts);
+  for (IncidentStations::Unit& unit : incident_stations.units) shift_index(unit.entity, at, n);
+  for (PatrolSystem::Unit& unit : patrol.units) shift_index(unit.entity, at, n);
+  shift_id(city_hall.mayor_id, at, n);
+
+  // The week's records and queues.
+  for (DeathEntry& d : week_stats.deaths) shift_id(d.person_id, at, n);
+  for (WorldEvent& ev : event_queue) shift_id(ev.entity_id, at, n);
+  shift_id(news_digest.mayor, at, n);
+  shift_id(news_digest.saved_values.mayor, at, n);
+
+  // Orders: the slots, their orders and the plans.
+  for (OrderSlot& slot : orders.slots) {
+    shift_index(slot.entity, at, n);
+    if (slot.current) shift_order(*slot.current, at, n);
+    for (Order& o : slot.queue) shift_order(o, at, n);
+  }
+  grow(orders.slot_index, std::int32_t{-1});
+  for (SimEvent& ev : orders.sim_events) shift_id(ev.person_id, at, n);
+  for (Sighting& s : orders.sightings) {
+    if (s.entity > 0) {
+      auto id = static_cast<std::uint32_t>(s.entity);
+      shift_id(id, at, n);
+      s.entity = static_cast<std::int32_t>(id);
+    }
+  }
+  for (std::vector<PlannedRow>& plan : plan_lists) {
+    for (PlannedRow& row : plan) {
+      shift_id(row.row, at, n);
+      shift_order(row.order, at, n);
+    }
+  }
+
+  // Rail.
+  if (rail.engine > 0) {
+    auto id = static_cast<std::uint32_t>(rail.engine);
+    shift_id(id, at, n);
+    rail.engine = static_cast<std::int32_t>(id);
+  }
+}
+
+bool World::toggle_option_flag(std::uint64_t index) {
+  if (index >= kOptionFlags) return false;
+  inbox.mute[index] = inbox.mute[index] != 0 ? 0 : 1;
+  return true;
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "core/world/world.h"
+#include "tests/support/world/stepping_fixtures.h"
+
+namespace vyr::core {
+namespace {
+
+TEST(WorldUpkeep, PendingClonesBecomePedestrians) {
+  World world;
+  Entity boss = test::person(2, 31, 7, 8);
+  boss.tag = 42;
+  boss.first_name = "Ada";
+  boss.nickname = "Knife";
+  boss.last_name = "Brock";
+  boss.commander = 1;
+  boss.id_list = {1, 2};
+  boss.misc_bytes_r[3] = 9;
+  world.entities.append(boss);
+  Entity fallen = test::person(1, 28);
+  fallen.misc_bytes_q[1] = 1;  // copied as dead
+  world.entities.append(fallen);
+
+  world.pending_clones = {0, 0, 1, 50};  // 50: beyond the store, skipped
+  world.spawn_pending_clones();
+  EXPECT_TRUE(world.pending_clones.empty());
+  ASSERT_EQ(world.entities.size(), 5u);
+  for (std::size_t i = 2; i < 4; ++i) {
+    const Entity& copy = world.entities.entities[i];
+    EXPECT_EQ(copy.tag, static_cast<std::uint32_t>(i) - 0x200000u);
+    EXPECT_EQ(copy.subtype, 16);
+    EXPECT_EQ(copy.entity_class, 254);
+    EXPECT_EQ(copy.gang, -1);
+    EXPECT_EQ(copy.commander, 0u);
+    EXPECT_TRUE(copy.id_list.empty());
+    EXPECT_EQ(copy.first_name, "Ada");
+    EXPECT_EQ(copy.last_name, "Brock");
+    EXPECT_TRUE(copy.nickname.empty());
+    EXPECT_EQ(copy.alive, 1);
+    EXPECT_EQ(copy.misc_bytes_r[3], 0);
+    EXPECT_EQ(copy.x, 7);
+  }
+  EXPECT_EQ(world.entities.entities[4].alive, 0);
+  EXPECT_EQ(world.entities.entities[0].gang, 2);  // the source is untouched
+}
+
+TEST(WorldUpkeep, OrderSystemQueuesClonesThroughItsEnvironment) {
+  World world;
+  world.entities.append(test::person(0, 31));
+  world.reanchor_systems();
+  ASSERT_TRUE(world.orders.env.queue_clone);
+  world.orders.env.queue_clone(0);
+  EXPECT_EQ(world.pending_clones, std::vector<std::uint64_t>{0});
+}
+
+TEST(WorldUpkeep, BodiesRegisterOnce) {
+  World world;
+  test::install_map(world, test::blank_map(2, 2));
+  world.entities.append(test::dead_body(1, 1));  // existed before: seeded
+  world.register_bodies(true);
+  EXPECT_EQ(world.body_flags, std::vector<std::uint8_t>{1});
+
+  world.entities.append(test::person(-1, 12, 6, 1));  // dies later, block 1
+  Entity in_car = test::dead_body(2, 2);
+  in_car.in_vehicle = 1;
+  world.entities.append(in_car);
+  world.entities.append(test::dead_body(3, 3));  // appended already dead
+  world.register_bodies(true);
+  EXPECT_EQ(world.body_flags, (std::vector<std::uint8_t>{1, 0, 1, 1}));
+
+  CellMap& m = *world.city_map();
+  world.register_bodies(false);
+  EXPECT_EQ(m.cell_at(1, 1)->closed, 0);
+  EXPECT_EQ(m.cell_at(3, 3)->closed, 0);
+
+  world.entities.entities[1].alive = 0;
+  world.entities.entities[1].body_state = 13;
+  world.register_bodies(false);
+  world.register_bodies(false);
+  EXPECT_EQ(m.cell_at(6, 1)->closed, 2);
+  ASSERT_EQ(m.block_bodies.size(), 4u);
+  EXPECT_EQ(m.block_bodies[1].count, 1);
+  EXPECT_EQ(m.block_bodies[0].count, 0);
+  EXPECT_EQ(m.cell_at(2, 2)->closed, 0);  // the body in the car leaves no mark
+
+  world.orders.report_rows = {1};
+  world.orders.sightings.resize(2);
+  world.orders.member_card_rows = {3};
+  world.clear_week_marks();
+  EXPECT_EQ(m.cell_at(6, 1)->closed, 0);
+  EXPECT_EQ(m.block_bodies[1].count, 0);
+  EXPECT_TRUE(world.orders.report_rows.empty());
+  EXPECT_TRUE(world.orders.sightings.empty());
+  EXPECT_TRUE(world.orders.member_card_rows.empty());
+  world.register_bodies(false);  // still registered after the clear
+  EXPECT_EQ(m.block_bodies[1].count, 0);
+
+  world.entities.entities.pop_back();
+  world.register_bodies(true);
+  EXPECT_EQ(world.body_flags.size(), 3u);
+}
+
+TEST(WorldUpkeep, ToggleOptionFlag) {
+  World world;
+  EXPECT_FALSE(world.toggle_option_flag(6));
+  EXPECT_TRUE(world.toggle_option_flag(2));
+  EXPECT_EQ(world.inbox.mute[2], 1);
+  EXPECT_TRUE(world.toggle_option_flag(2));
+  EXPECT_EQ(world.inbox.mute[2], 0);
+  for (std::uint8_t f : world.inbox.mute) EXPECT_EQ(f, 0);
+}
+
+TEST(WorldUpkeep, EntityStoreClear) {
+  EntityStore store;
+  store.append(test::person());
+  store.track_positions();
+  store.synthetic_count = 4;
+  store.first_synthetic_id = 9;
+  store.clear();
+  EXPECT_EQ(store.size(), 0u);
+  EXPECT_EQ(store.synthetic_count, 0u);
+  EXPECT_EQ(store.first_synthetic_id, 0u);
+  EXPECT_TRUE(store.position_keys.empty());
+  EXPECT_TRUE(store.position_stamps.empty());
+  EXPECT_EQ(store.change_counter, 0u);
+}
+
+// Every id-holding field the world keeps, filled with ids on both sides of
+// the insertion point: ids naming entities from the insertion point on move,
+// the rest stay.
+TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
+  World world;
+  for (int i = 0; i < 6; ++i) world.entities.append(test::person(0));
+  world.entities.entities[0] = test::vehicle(13);  // the free street car
+  world.free_street_cars = {0};
+  const std::uint64_t at = 3;  // ids 1..3 stay, 4..6 move to 5..7
+  world.entities.track_positions();
+  world.body_flags.assign(6, 0);
+  world.body_flags[5] = 1;
+
+  Entity& e = world.entities.entities[4];
+  e.commander = 5;
+  e.vehicle = 2;
+  e.occupant = 6;
+  e.payroll.push_back({4, 10, 0});
+  world.gangs.resize(1);
+  world.gangs[0].accountant_id = 4;
+  world.gangs[0].lawyer_id = 3;
+  world.human_boss_id = 6;
+  world.boss_ids[1] = 4;
+  world.week_start_bosses[2] = 5;
+  world.stored_boss_ids[3] = 1;
+  world.hire_registers[0] = {2, 4};
+  world.gang_registers[1] = {5};
+  world.demoted_ids[2] = {6};
+  world.like_bonus_ids[3] = {3, 4};
+  world.hood_pool = {4};
+  world.pool_ids = {3};
+  world.hood_ids = {6};
+  world.street_pool = {3, 4};
+  world.removed_ids = {5};
+  world.police_ids = {4};
+  world.pending_clones = {2, 3};
+  world.police_posts.push_back({1, 1, 4});
+  world.post_of[4] = {};
+  world.post_of[1] = {};
+  world.incident_stations.units.push_back({3, 0, 0, 48, 48});
+  world.incident_stations.units.push_back({1, 0, 0, 48, 48});
+  world.patrol.units.push_back({5});
+  world.city_hall.mayor_id = 4;
+  world.week_stats.deaths.push_back({6, 0});
+  world.push_event({1, 0, 0, 0, 5, 0, 0});
+  world.news_digest.mayor = 4;
+  world.orders.rebind(world.entities, false);
+  Order o;
+  o.target_entity = 5;
+  world.orders.push_order(4, o);
+  o.target_entity = 2;
+  world.orders.push_order(4, o);
+  world.orders.sim_events.push_back({});
+  world.orders.sim_events.back().person_id = 4;
+  world.orders.sightings.push_back({});
+  world.orders.sightings.back().entity = 4;
+  world.plan_lists.resize(1);
+  world.plan_lists[0].push_back({4, o});
+  world.rail.engine = 5;
+  world.reanchor_systems();  // copies the boss ids into justice and muster
+
+  ASSERT_EQ(world.insert_entity_copies(at), 1);
+  ASSERT_EQ(world.entities.size(), 7u);
+  EXPECT_EQ(world.entities.entities[3].subtype, 12);  // the driver
+  const Entity& moved = world.entities.entities[5];
+  EXPECT_EQ(moved.commander, 6u);
+  EXPECT_EQ(moved.vehicle, 2u);
+  EXPECT_EQ(moved.occupant, 7u);
+  EXPECT_EQ(moved.payroll[0].payee, 5u);
+  EXPECT_EQ(world.gangs[0].accountant_id, 5u);
+  EXPECT_EQ(world.gangs[0].lawyer_id, 3u);
+  EXPECT_EQ(world.human_boss_id, 7u);
+  EXPECT_EQ(world.boss_ids[1], 5u);
+  EXPECT_EQ(world.justice.boss_ids[1], 5u);
+  EXPECT_EQ(world.muster.boss_ids[1], 5u);
+  EXPECT_EQ(world.week_start_bosses[2], 6u);
+  EXPECT_EQ(world.stored_boss_ids[3], 1u);
+  EXPECT_EQ(world.hire_registers[0], (std::vector<std::uint32_t>{2, 5}));
+  EXPECT_EQ(world.gang_registers[1], std::vector<std::uint32_t>{6});
+  EXPECT_EQ(world.demoted_ids[2], std::vector<std::uint32_t>{7});
+  EXPECT_EQ(world.like_bonus_ids[3], (std::vector<std::uint32_t>{3, 5}));
+  EXPECT_EQ(world.hood_pool, std::vector<std::uint32_t>{5});
+  EXPECT_EQ(world.pool_ids, std::vector<std::uint32_t>{3});
+  EXPECT_EQ(world.hood_ids, std::vector<std::uint32_t>{7});
+  EXPECT_EQ(world.street_pool, (std::vector<std::uint32_t>{3, 5}));
+  EXPECT_EQ(world.removed_ids, std::vector<std::uint32_t>{6});
+  EXPECT_EQ(world.police_ids, std::vector<std::uint32_t>{5});
+  EXPECT_EQ(world.free_street_cars, std::vector<std::uint32_t>{0});
+  EXPECT_EQ(world.pending_clones, (std::vector<std::uint64_t>{2, 4}));
+  EXPECT_EQ(world.police_posts[0].officer_id, 5u);
+  EXPECT_EQ(world.post_of.count(5), 1u);
+  EXPECT_EQ(world.post_of.count(1), 1u);
+  EXPECT_EQ(world.post_of.count(4), 0u);
+  EXPECT_EQ(world.incident_stations.units[0].entity, 4u);
+  EXPECT_EQ(world.incident_stations.units[1].entity, 1u);
+  EXPECT_EQ(world.patrol.units[0].entity, 6u);
+  EXPECT_EQ(world.city_hall.mayor_id, 5u);
+  EXPECT_EQ(world.week_stats.deaths[0].person_id, 7u);
+  EXPECT_EQ(world.event_queue[0].entity_id, 6u);
+  EXPECT_EQ(world.news_digest.mayor, 5u);
+  EXPECT_EQ(world.orders.sim_events[0].person_id, 5u);
+  EXPECT_EQ(world.orders.sightings[0].entity, 5);
+  EXPECT_EQ(world.plan_lists[0][0].row, 5u);
+  EXPECT_EQ(world.plan_lists[0][0].order.target_entity, 2u);
+  EXPECT_EQ(world.rail.engine, 6);
+
+  // The moved person keeps his slot and his orders, found by his new index.
+  const Order* current = world.orders.current_order(5);
+  ASSERT_NE(current, nullptr);
+  EXPECT_EQ(current->target_entity, 6u);
+  EXPECT_EQ(world.orders.slot_of(5)->queue.front().target_entity, 2u);
+  EXPECT_EQ(world.orders.slot_of(3), nullptr);  // the new driver has none yet
+
+  // Per-entity lists keep their alignment.
+  EXPECT_EQ(world.body_flags.size(), 7u);
+  EXPECT_EQ(world.body_flags[6], 1);
+  EXPECT_EQ(world.entities.position_keys.size(), 7u);
+  EXPECT_EQ(world.entities.position_keys[3], -1);
+
+  EXPECT_EQ(world.entities.first_synthetic_id, 4u);
+  EXPECT_EQ(world.entities.synthetic_count, 2u);
+}
+
+TEST(WorldUpkeep, InsertRefusals) {
+  World world;
+  for (int i = 0; i < 4; ++i) world.entities.append(test::vehicle(13));
+  EXPECT_EQ(world.insert_entity_copies(2), 0);  // no free street cars
+  world.free_street_cars = {0, 2};
+  world.hood_pool = {3};
+  EXPECT_EQ(world.insert_entity_copies(2), 0);  // car 2 is at the insertion point
+  EXPECT_EQ(world.insert_entity_copies(5), 0);  // beyond the store
+  EXPECT_EQ(world.entities.size(), 4u);
+  EXPECT_EQ(world.hood_pool, std::vector<std::uint32_t>{3});
+  EXPECT_EQ(world.insert_entity_copies(4), 2);  // at the end
+  EXPECT_EQ(world.entities.size(), 6u);
+  EXPECT_EQ(world.hood_pool, std::vector<std::uint32_t>{3});
+}
+
+}  // namespace
+}  // namespace vyr::core
