@@ -134,17 +134,20 @@ bool RunLog::redirect(Stream& s, std::FILE* stream) {
 void RunLog::restore(Stream& s) {
   if (s.fd < 0) return;
   std::fflush(s.stream);
-  int target = s.saved_fd;
-  if (target < 0) target = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const int saved = s.saved_fd;
+  const int target = saved >= 0 ? saved : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (target >= 0) {
-    ::dup2(target, s.fd);
-    ::close(target);
+    ::dup2(target, s.fd);  // drops the pipe's write end
   } else {
     ::close(s.fd);
   }
-  s.saved_fd = -1;
+  if (target >= 0 && target != saved) ::close(target);
   s.stopping.store(true);
+  // The reader drains what is still in the pipe and echoes it, so the
+  // earlier target is closed only after it has finished.
   if (s.reader.joinable() && s.reader.get_id() != std::this_thread::get_id()) s.reader.join();
+  if (saved >= 0) ::close(saved);
+  s.saved_fd = -1;
   ::close(s.read_fd);
   s.read_fd = -1;
   s.fd = -1;
@@ -154,8 +157,17 @@ bool RunLog::open(const std::filesystem::path& log_path, std::string_view header
   if (g_log.load()) return false;
   rotate(log_path.has_parent_path() ? log_path.parent_path() : std::filesystem::path("."));
   auto* log = new RunLog;
-  log->file = std::fopen(log_path.c_str(), "we");
+  // A standard stream that was closed would hand its number to the file and
+  // then be taken for the file: keep the log above the three.
+  int fd = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd >= 0 && fd <= 2) {
+    const int high = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    fd = high;
+  }
+  log->file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
   if (!log->file) {
+    if (fd >= 0) ::close(fd);
     delete log;
     return false;
   }
