@@ -19,6 +19,7 @@
 #include "data/art/sprite.h"
 #include "present/framebuffer.h"
 #include "present/street/camera.h"
+#include "present/street/scaled_blit.h"
 #include "present/street/street_records.h"
 
 namespace vyr::game {
@@ -224,6 +225,7 @@ class StreetRenderer {
   Buckets entity_buckets_;
   Buckets fire_buckets_;
   std::vector<const core::Entity*> gathered_;
+  ScaledBlitter blitter_;
   std::uint64_t persons_drawn_ = 0;
   std::uint64_t vehicles_drawn_ = 0;
 };

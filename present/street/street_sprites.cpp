@@ -40,21 +40,22 @@ int view_direction(int facing, int count, bool turned) {
 
 namespace {
 
-void blit_bank_picture(present::Framebuffer& fb, const Camera& camera, const assets::BankPicture& pic, int x, int y) {
+void blit_bank_picture(ScaledBlitter& blitter_, present::Framebuffer& fb, const Camera& camera,
+                       const assets::BankPicture& pic, int x, int y) {
   if (pic.image.w < 1 || pic.image.h < 1) return;
   const int a = pic.anchor_width != 0 ? pic.anchor_width : pic.width;
   const int left = x + pic.x_offset - (a >> 1);
   const int top = y + pic.y_offset - pic.anchor_height;
   const ScreenPoint p = camera.to_screen(static_cast<float>(left), static_cast<float>(top),
                                          static_cast<float>(fb.width), static_cast<float>(fb.height));
-  fb.blit_scaled(pic.image, p.x, p.y, camera.zoom);
+  blitter_.blit(fb, pic.image, p.x, p.y, camera.zoom);
 }
 
 }  // namespace
 
 void StreetRenderer::draw_furniture_frame(present::Framebuffer& fb, const Camera& camera, int picture, int x, int y) {
   if (furniture == nullptr || picture < 0 || static_cast<std::size_t>(picture) >= furniture->pictures.size()) return;
-  blit_bank_picture(fb, camera, furniture->pictures[static_cast<std::size_t>(picture)], x, y);
+  blit_bank_picture(blitter_, fb, camera, furniture->pictures[static_cast<std::size_t>(picture)], x, y);
 }
 
 void StreetRenderer::draw_marker(present::Framebuffer& fb, const Camera& camera, int marker, int frame, int x,
@@ -182,7 +183,7 @@ bool StreetRenderer::draw_person(present::Framebuffer& fb, const Camera& camera,
     if (picture >= static_cast<std::int64_t>(people->pictures.size())) continue;
     const assets::BankPicture& pic = people->pictures[static_cast<std::size_t>(picture)];
     if (pic.image.w < 1 || pic.image.h < 1) continue;
-    blit_bank_picture(fb, camera, pic, x, y);
+    blit_bank_picture(blitter_, fb, camera, pic, x, y);
     drawn = true;
   }
   return drawn;
@@ -308,7 +309,7 @@ void StreetRenderer::draw_shadow(present::Framebuffer& fb, const Camera& camera,
   const int y = s.y + kerb_drop(e) + ((v.sy - v.sx) >> 1) + 48 * (v.vr - v.vc) + (turned ? 0 : -3) - 104;
   const ScreenPoint p = camera.to_screen(static_cast<float>(x), static_cast<float>(y), static_cast<float>(fb.width),
                                          static_cast<float>(fb.height));
-  fb.blit_scaled(s, p.x, p.y, camera.zoom);
+  blitter_.blit(fb, s, p.x, p.y, camera.zoom);
 }
 
 namespace {
@@ -407,7 +408,7 @@ void StreetRenderer::draw_burning(present::Framebuffer& fb, const Camera& camera
   const int y = 48 * (v.vr - v.vc) + (turned ? 56 : 53) - (layers > 1 ? 24 * (layers - 1) : 0) - img.h - 80;
   const ScreenPoint p = camera.to_screen(static_cast<float>(x), static_cast<float>(y), static_cast<float>(fb.width),
                                          static_cast<float>(fb.height));
-  fb.blit_scaled(img, p.x, p.y, camera.zoom);
+  blitter_.blit(fb, img, p.x, p.y, camera.zoom);
 }
 
 }  // namespace vyr::game

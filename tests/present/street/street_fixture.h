@@ -43,6 +43,7 @@ inline constexpr int kGfxBuilding = 3;  // tall: walls under a roof row
 inline constexpr int kGfxCut = 4;       // the cut-away picture
 inline constexpr int kGfxSparse = 5;    // tall, only its top row of half tiles
 inline constexpr int kGfxMarked = 6;    // ground whose turned layout differs
+inline constexpr int kGfxFloor = 7;     // one storey: a diamond and a storey of wall
 inline constexpr int kGraphicCount = 551;
 
 // Furniture pictures (ids) and groups.
@@ -143,6 +144,9 @@ struct StreetArt {
     both(kGfxSparse, sparse);
     lf.graphics[kGfxMarked].layouts[0] = uniform(6, 3, kTileGround);
     lf.graphics[kGfxMarked].layouts[1] = uniform(6, 3, kTileMarked);
+    Layout floor = uniform(6, 5, kTileWall);
+    floor.numbers[0] = kTileRoof;
+    both(kGfxFloor, floor);
     for (int g : {537, 538, 539}) both(g, uniform(2, 2, kTileOverlay));
     for (int g : {549, 550}) both(g, uniform(6, 3, kTileTrack));
     graphics = *assets::load_locations(lf.bytes());
