@@ -1,0 +1,607 @@
+#include "present/street/street_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace vyr::game {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kEmptyKey = 0xFFFFFFFFu;
+constexpr int kOverlayFirst = 537;
+constexpr int kOverlayMiddle = 538;
+constexpr int kOverlayLast = 539;
+
+// ceil(n / 2) for any sign.
+constexpr int ceil_half(int n) { return (n + 1) >> 1; }
+
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+std::uint32_t bucket_key(int c, int r) {
+  return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(c & 0xFFFF);
+}
+
+std::uint32_t hash_key(std::uint32_t k) {
+  k ^= k >> 16;
+  k *= 0x7feb352du;
+  k ^= k >> 15;
+  k *= 0x846ca68bu;
+  k ^= k >> 16;
+  return k;
+}
+
+}  // namespace
+
+RenderProfile& render_profile() {
+  static RenderProfile profile = [] {
+    RenderProfile p;
+    p.enabled = std::getenv("VYR_RENDER_PROF") != nullptr;
+    return p;
+  }();
+  return profile;
+}
+
+int track_graphic(std::uint8_t track) {
+  if (track == 0) return 549;
+  if (track == 1) return 550;
+  return -1;
+}
+
+// --- buckets
+
+void StreetRenderer::Buckets::reset(std::size_t expected) {
+  std::size_t cap = 64;
+  while (cap < expected * 2) cap <<= 1;
+  if (keys.size() < cap) {
+    keys.resize(cap);
+    heads.resize(cap);
+    tails.resize(cap);
+  }
+  mask = static_cast<std::uint32_t>(keys.size() - 1);
+  std::fill(keys.begin(), keys.end(), kEmptyKey);
+  next.clear();
+  items.clear();
+}
+
+void StreetRenderer::Buckets::add(std::uint32_t key, const void* item) {
+  std::uint32_t slot = hash_key(key) & mask;
+  while (keys[slot] != kEmptyKey && keys[slot] != key) slot = (slot + 1) & mask;
+  const auto entry = static_cast<std::int32_t>(items.size());
+  items.push_back(item);
+  next.push_back(-1);
+  if (keys[slot] == kEmptyKey) {
+    keys[slot] = key;
+    heads[slot] = entry;
+  } else {
+    next[static_cast<std::size_t>(tails[slot])] = entry;
+  }
+  tails[slot] = entry;
+}
+
+std::int32_t StreetRenderer::Buckets::find(std::uint32_t key) const {
+  if (keys.empty()) return -1;
+  std::uint32_t slot = hash_key(key) & mask;
+  while (keys[slot] != kEmptyKey) {
+    if (keys[slot] == key) return heads[slot];
+    slot = (slot + 1) & mask;
+  }
+  return -1;
+}
+
+// --- construction, bounds, drawing camera
+
+StreetRenderer::StreetRenderer(const core::CellMap* map_in, const assets::TileSet* tiles_in,
+                               const assets::LocationGraphics* graphics_in)
+    : map(map_in), tiles(tiles_in), graphics(graphics_in) {
+  slabs_.reserve(256);
+  content_.reserve(512);
+  track_.reserve(64);
+  mobs_.reserve(256);
+  if (map == nullptr) return;
+  depth_order.reserve(map->cells.size());
+  for (const core::Cell& c : map->cells) depth_order.push_back(&c);
+  std::sort(depth_order.begin(), depth_order.end(), [](const core::Cell* a, const core::Cell* b) {
+    const int da = static_cast<int>(a->y) - static_cast<int>(a->x);
+    const int db = static_cast<int>(b->y) - static_cast<int>(b->x);
+    if (da != db) return da < db;
+    return static_cast<int>(a->x) + a->y < static_cast<int>(b->x) + b->y;
+  });
+  for (std::uint32_t i = 0; i < depth_order.size();) {
+    const int d = static_cast<int>(depth_order[i]->y) - static_cast<int>(depth_order[i]->x);
+    std::uint32_t j = i + 1;
+    while (j < depth_order.size() && static_cast<int>(depth_order[j]->y) - static_cast<int>(depth_order[j]->x) == d)
+      ++j;
+    runs.push_back({d, i, j});
+    i = j;
+  }
+  int smallest = INT_MAX;
+  for (const core::Cell& c : map->cells)
+    if (cell_rail_marker(c) != 255) smallest = std::min(smallest, static_cast<int>(c.x));
+  if (smallest != INT_MAX) rail_column = smallest / 5 * 5 + 2;
+}
+
+ScrollBounds StreetRenderer::scroll_bounds() const {
+  const int C = map ? static_cast<int>(map->width_cells()) : 0;
+  const int R = map ? static_cast<int>(map->height_cells()) : 0;
+  const int corners[4][2] = {{0, 0}, {C - 1, 0}, {0, R - 1}, {C - 1, R - 1}};
+  int min_p = INT_MAX, max_p = INT_MIN, min_q = INT_MAX, max_q = INT_MIN;
+  for (const auto& k : corners) {
+    const int p = 96 * (k[0] + k[1]);
+    const int q = 32 * ceil_half(3 * (k[1] - k[0]));
+    min_p = std::min(min_p, p);
+    max_p = std::max(max_p, p);
+    min_q = std::min(min_q, q);
+    max_q = std::max(max_q, q);
+  }
+  return {min_p, min_q - 640, max_p + 224, max_q + 256};
+}
+
+Camera StreetRenderer::effective_camera(const Camera& camera) const {
+  if (!camera.mirrored) return camera;
+  const int C = map ? static_cast<int>(map->width_cells()) : 0;
+  const int R = map ? static_cast<int>(map->height_cells()) : 0;
+  Camera e = camera;
+  e.mirrored = false;
+  e.x = static_cast<float>((C + R) * 96) - camera.x;
+  e.y = static_cast<float>((R - C) * 48 - 98) - camera.y;
+  return e;
+}
+
+CellDamage StreetRenderer::damage_of(const core::Cell& cell) const {
+  if (cell_damage == nullptr || map == nullptr || map->cells.empty()) return {};
+  const core::Cell* base = map->cells.data();
+  if (&cell < base || &cell >= base + map->cells.size()) return {};
+  const auto i = static_cast<std::size_t>(&cell - base);
+  return i < cell_damage->size() ? (*cell_damage)[i] : CellDamage{};
+}
+
+// --- one frame
+
+bool StreetRenderer::in_window(int vc, int vr) const {
+  const float p = static_cast<float>(96 * (vc + vr));
+  const float q = static_cast<float>(32 * ceil_half(3 * (vr - vc)));
+  return left_ <= p && p <= right_ && top_ <= q && q <= bottom_;
+}
+
+void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
+  if (map == nullptr) return;
+  RenderProfile& prof = render_profile();
+  Clock::time_point t0{};
+  if (prof.enabled) t0 = Clock::now();
+  std::uint64_t count_win = 0, count_gnd = 0, count_fire = 0;
+
+  turned_ = camera.mirrored;
+  cols_ = static_cast<int>(map->width_cells());
+  rows_ = static_cast<int>(map->height_cells());
+  eye_ = effective_camera(camera);
+  window_ = cut_away ? cut_window(camera, fb.width, fb.height) : CutWindow{0, 0, 0, 0, 0, 0, 0, 0, false, true};
+  fb_w_ = static_cast<float>(fb.width);
+  fb_h_ = static_cast<float>(fb.height);
+  persons_drawn_ = 0;
+  vehicles_drawn_ = 0;
+
+  const float z = eye_.zoom == 0.0f ? 1.0f : eye_.zoom;
+  left_ = eye_.x - fb_w_ / (2 * z) - 224;
+  right_ = eye_.x + fb_w_ / (2 * z) + 32;
+  top_ = eye_.y - fb_h_ / (2 * z) - eye_.y_offset / z - 96;
+  bottom_ = eye_.y + fb_h_ / (2 * z) - eye_.y_offset / z + 672;
+
+  slabs_.clear();
+  content_.clear();
+  track_.clear();
+  mobs_.clear();
+  seq_ = 0;
+
+  // Entities and fires, bucketed by their cell.
+  gathered_.clear();
+  if (entities != nullptr && (people != nullptr || furniture != nullptr)) {
+    for (const core::Entity& e : entities->entities) {
+      bool keep = false;
+      if (e.category == core::kCategoryPerson) {
+        keep = !entity_jailed(e) && !entity_riding(e) && (entity_alive(e) || !entity_body_cleared(e));
+      } else if (e.category == core::kCategoryVehicle || e.category == 3) {
+        keep = entity_alive(e) && !entity_jailed(e) && !entity_riding(e);
+      }
+      if (!keep || e.x >= cols_ || e.y >= rows_) continue;
+      if (!in_window(view_col(e.x), view_row(e.y))) continue;
+      gathered_.push_back(&e);
+    }
+  }
+  entity_buckets_.reset(gathered_.size());
+  for (const core::Entity* e : gathered_) entity_buckets_.add(bucket_key(e->x, e->y), e);
+  fire_buckets_.reset(fires != nullptr ? fires->size() : 0);
+  if (fires != nullptr && furniture != nullptr) {
+    for (const StreetFire& f : *fires) {
+      if (f.column >= cols_ || f.row >= rows_) continue;
+      if (!in_window(view_col(f.column), view_row(f.row))) continue;
+      fire_buckets_.add(bucket_key(f.column, f.row), &f);
+    }
+  }
+  split_ = rail_column;
+  if (turned_ && rail_column != INT_MAX) split_ = cols_ - 1 - rail_column;
+
+  Clock::time_point t1{};
+  if (prof.enabled) t1 = Clock::now();
+
+  // Sweep the visible cells in view order.
+  const int dlo = static_cast<int>(std::floor((top_ - 16) / 48)) - 1;
+  const int dhi = static_cast<int>(std::ceil((bottom_ + 16) / 48)) + 1;
+  const int slo = static_cast<int>(std::floor(left_ / 96)) - 1;
+  const int shi = static_cast<int>(std::ceil(right_ / 96)) + 1;
+  auto visit = [&](const core::Cell& cell) {
+    const int vc = view_col(cell.x);
+    const int vr = view_row(cell.y);
+    if (cell.layers.empty() || !in_window(vc, vr)) return;
+    ++count_win;
+    const int n_content = static_cast<int>(content_.size());
+    const bool fast = cell.kind == 0 && cell.layers.size() == 1 && (cell_shape(cell) < 56 || cell_shape(cell) == 255);
+    if (fast && (cell_layer_mask(cell) & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size())
+      ++count_gnd;
+    emit_cell(fb, cell);
+    for (int i = n_content; i < static_cast<int>(content_.size()); ++i)
+      if (content_[static_cast<std::size_t>(i)].kind == 3) ++count_fire;
+  };
+  if (!turned_) {
+    auto run = std::lower_bound(runs.begin(), runs.end(), dlo,
+                                [](const DepthRun& r, int d) { return r.diagonal < d; });
+    for (; run != runs.end() && run->diagonal <= dhi; ++run) {
+      auto first = depth_order.begin() + run->first;
+      auto end = depth_order.begin() + run->end;
+      auto it = std::lower_bound(first, end, slo, [](const core::Cell* c, int s) {
+        return static_cast<int>(c->x) + c->y < s;
+      });
+      for (; it != end && static_cast<int>((*it)->x) + (*it)->y <= shi; ++it) visit(**it);
+    }
+  } else {
+    const int d_lo = (rows_ - cols_) - dhi;
+    const int d_hi = (rows_ - cols_) - dlo;
+    const int s_lo = (cols_ + rows_ - 2) - shi;
+    const int s_hi = (cols_ + rows_ - 2) - slo;
+    // The last run with diagonal <= d_hi, walked backwards.
+    auto run_end = std::upper_bound(runs.begin(), runs.end(), d_hi,
+                                    [](int d, const DepthRun& r) { return d < r.diagonal; });
+    while (run_end != runs.begin()) {
+      --run_end;
+      if (run_end->diagonal < d_lo) break;
+      auto first = depth_order.begin() + run_end->first;
+      auto end = depth_order.begin() + run_end->end;
+      auto it = std::upper_bound(first, end, s_hi, [](int s, const core::Cell* c) {
+        return s < static_cast<int>(c->x) + c->y;
+      });
+      while (it != first) {
+        --it;
+        if (static_cast<int>((*it)->x) + (*it)->y < s_lo) break;
+        visit(**it);
+      }
+    }
+  }
+
+  Clock::time_point t2{};
+  if (prof.enabled) t2 = Clock::now();
+
+  std::sort(slabs_.begin(), slabs_.end(), [](const SlabItem& a, const SlabItem& b) {
+    if (a.pass != b.pass) return a.pass < b.pass;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.seq < b.seq;
+  });
+  Clock::time_point t3{};
+  if (prof.enabled) t3 = Clock::now();
+  for (const SlabItem& s : slabs_) {
+    if (s.entity != nullptr) {
+      draw_shadow(fb, eye_, *s.entity, turned_);
+    } else if (s.prop != nullptr) {
+      draw_prop_shadow(fb, eye_, *s.prop, s.px, s.py, turned_);
+    }
+  }
+  Clock::time_point t4{};
+  if (prof.enabled) t4 = Clock::now();
+
+  std::sort(mobs_.begin(), mobs_.end(), [](const MobItem& a, const MobItem& b) {
+    if (a.pass != b.pass) return a.pass < b.pass;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.not_vehicle != b.not_vehicle) return a.not_vehicle < b.not_vehicle;
+    return a.id > b.id;
+  });
+  std::sort(content_.begin(), content_.end(), [](const ContentItem& a, const ContentItem& b) {
+    if (a.pass != b.pass) return a.pass < b.pass;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.sum != b.sum) return a.sum < b.sum;
+    if (a.kind != b.kind) return a.kind < b.kind;
+    return a.seq < b.seq;
+  });
+  std::sort(track_.begin(), track_.end(), [](const TrackItem& a, const TrackItem& b) {
+    if (a.pass != b.pass) return a.pass < b.pass;
+    if (a.is_train != b.is_train) return a.is_train < b.is_train;
+    if (a.diagonal != b.diagonal) return a.diagonal < b.diagonal;
+    return a.column < b.column;
+  });
+  Clock::time_point t5{};
+  if (prof.enabled) t5 = Clock::now();
+
+  // Merge the three lists, pass 0 first.
+  double time_content = 0, time_track = 0, time_mobs = 0;
+  Clock::time_point last = t5;
+  auto lap = [&](double& acc) {
+    if (!prof.enabled) return;
+    const Clock::time_point now = Clock::now();
+    acc += std::chrono::duration<double>(now - last).count();
+    last = now;
+  };
+  std::size_t mi = 0, ci = 0, ti = 0;
+  for (int pass = 0; pass <= 1; ++pass) {
+    for (;;) {
+      const bool mob_next = mi < mobs_.size() && mobs_[mi].pass == pass;
+      const bool content_next = ci < content_.size() && content_[ci].pass == pass;
+      const bool track_next = ti < track_.size() && track_[ti].pass == pass;
+      if (!mob_next && !content_next && !track_next) break;
+      if (mob_next && (!content_next || content_[ci].depth >= mobs_[mi].depth)) {
+        const core::Entity& e = *mobs_[mi++].entity;
+        if (e.category == core::kCategoryVehicle) {
+          if (draw_vehicle(fb, eye_, e, turned_)) ++vehicles_drawn_;
+        } else if (draw_person(fb, eye_, e, turned_)) {
+          ++persons_drawn_;
+        }
+        lap(time_mobs);
+      } else if (track_next && (!content_next || track_[ti].column > content_[ci].column)) {
+        const TrackItem& t = track_[ti++];
+        if (t.entity != nullptr) {
+          draw_vehicle(fb, eye_, *t.entity, turned_);
+        } else {
+          draw_tile(fb, t.graphic, t.px, t.py, 0, turned_ ? 1 : 0);
+        }
+        lap(time_track);
+      } else {
+        draw_content_item(fb, content_[ci++]);
+        lap(time_content);
+      }
+    }
+  }
+
+  if (!prof.enabled) return;
+  const Clock::time_point t6 = Clock::now();
+  prof.gather += std::chrono::duration<double>(t1 - t0).count();
+  prof.sweep += std::chrono::duration<double>(t2 - t1).count();
+  prof.sort += std::chrono::duration<double>(t3 - t2).count() + std::chrono::duration<double>(t5 - t4).count();
+  prof.slabs += std::chrono::duration<double>(t4 - t3).count();
+  prof.content += time_content;
+  prof.track += time_track;
+  prof.mobs += time_mobs;
+  prof.terr += std::chrono::duration<double>(t6 - last).count();
+  prof.mobs_gathered += gathered_.size();
+  prof.cells_window += count_win;
+  prof.cells_ground += count_gnd;
+  prof.content_items += content_.size();
+  prof.track_items += track_.size();
+  prof.slab_items += slabs_.size();
+  prof.mob_items += mobs_.size();
+  prof.burning_items += count_fire;
+  prof.persons_drawn += persons_drawn_;
+  prof.vehicles_drawn += vehicles_drawn_;
+  ++prof.frames;
+  if (!prof.started) {
+    prof.started = true;
+    prof.window_start = t6;
+    return;
+  }
+  if (seconds_since(prof.window_start) < 5.0 || prof.frames < 1) return;
+  const double f = prof.frames;
+  const double ms = 1000.0 / f;
+  const double total = prof.gather + prof.sweep + prof.sort + prof.slabs + prof.content + prof.track + prof.mobs +
+                       prof.terr;
+  std::printf(
+      "[rprof] %d f | gather %.2f ms (mob %.0f) | sweep %.2f (win %.0f gnd %.0f) | sort %.2f | slabs %.2f (n %.0f) | "
+      "content %.2f (n %.0f fire %.1f) | track %.2f (n %.0f) | mobs %.2f (n %.0f = p %.0f + v %.0f) | terr %.2f | "
+      "total %.2f ms/f\n",
+      prof.frames, prof.gather * ms, prof.mobs_gathered / f, prof.sweep * ms, prof.cells_window / f,
+      prof.cells_ground / f, prof.sort * ms, prof.slabs * ms, prof.slab_items / f, prof.content * ms,
+      prof.content_items / f, prof.burning_items / f, prof.track * ms, prof.track_items / f, prof.mobs * ms,
+      prof.mob_items / f, prof.persons_drawn / f, prof.vehicles_drawn / f, prof.terr * ms, total * ms);
+  std::fflush(stdout);
+  const bool enabled = prof.enabled;
+  prof = RenderProfile{};
+  prof.enabled = enabled;
+  prof.started = true;
+  prof.window_start = Clock::now();
+}
+
+void StreetRenderer::emit_cell(present::Framebuffer& fb, const core::Cell& cell) {
+  const int vc = view_col(cell.x);
+  const int vr = view_row(cell.y);
+  const int px = 3 * (vc + vr);
+  const int py = ceil_half(3 * (vr - vc));
+  const int pass = vc < split_ ? 1 : 0;
+  const int diag = vr - vc;
+  const int sum = vc + vr;
+
+  const bool fast = cell.kind == 0 && cell.layers.size() == 1 && (cell_shape(cell) < 56 || cell_shape(cell) == 255);
+  if (fast) {
+    if ((cell_layer_mask(cell) & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size()) {
+      const int level = cell.layer_bytes.empty() ? 0 : cell.layer_bytes[0];
+      draw_tile(fb, cell.layers[0], px, py, level, turned_ ? 1 : 0);
+    }
+  } else {
+    ContentItem item;
+    item.cell = &cell;
+    item.px = px;
+    item.py = py;
+    item.pass = pass;
+    item.depth = 96 * diag;
+    item.sum = sum;
+    item.kind = 0;
+    item.seq = 0;
+    item.column = vc;
+    item.limit = cut_away ? cut_limit(cell, window_) : -1;
+    content_.push_back(item);
+  }
+
+  const std::uint8_t rail = cell_rail_marker(cell);
+  if (rail == 0 || rail == 1) {
+    const int g = track_graphic(rail);
+    if (graphics != nullptr && g >= 0 && static_cast<std::size_t>(g) < graphics->graphics.size())
+      track_.push_back({&cell, nullptr, px, py, g, pass, 0, diag, vc});
+  }
+
+  if (damage_of(cell).burning != 0 && damage != nullptr && !damage->groups.empty() && !damage->groups[0].empty()) {
+    ContentItem item;
+    item.cell = &cell;
+    item.px = px;
+    item.py = py;
+    item.pass = pass;
+    item.depth = 96 * diag;
+    item.sum = sum;
+    item.kind = 3;
+    item.seq = ++seq_;
+    item.column = vc;
+    content_.push_back(item);
+  }
+
+  if (furniture != nullptr) {
+    for (const core::CellProp& prop : cell.extras) {
+      if (prop.sprite >= furniture->groups.size()) continue;
+      ++seq_;
+      const int sx = turned_ ? 96 - prop.sub_x : prop.sub_x;
+      const int sy = turned_ ? 96 - prop.sub_y : prop.sub_y;
+      const int depth = 96 * diag - sx + sy;
+      if (prop_detail && furniture->groups[prop.sprite].layers.size() >= 2 && prop.kind != 5)
+        slabs_.push_back({&prop, px, py, pass, depth, seq_, nullptr});
+      ContentItem item;
+      item.cell = &cell;
+      item.prop = &prop;
+      item.px = px;
+      item.py = py;
+      item.pass = pass;
+      item.depth = depth;
+      item.sum = sum;
+      item.kind = 1;
+      item.seq = seq_;
+      item.column = vc;
+      content_.push_back(item);
+    }
+  }
+
+  const std::uint32_t key = bucket_key(cell.x, cell.y);
+  if (cell.kind == 0) {
+    for (std::int32_t k = fire_buckets_.find(key); k >= 0; k = fire_buckets_.next[static_cast<std::size_t>(k)]) {
+      const auto* f = static_cast<const StreetFire*>(fire_buckets_.items[static_cast<std::size_t>(k)]);
+      const int sx = turned_ ? 96 - f->sub_x : f->sub_x;
+      const int sy = turned_ ? 96 - f->sub_y : f->sub_y;
+      ContentItem item;
+      item.cell = &cell;
+      item.fire = f;
+      item.px = px;
+      item.py = py;
+      item.pass = pass;
+      item.depth = 96 * diag - sx + sy;
+      item.sum = sum;
+      item.kind = 4;
+      item.seq = ++seq_;
+      item.column = vc;
+      content_.push_back(item);
+    }
+  }
+
+  for (std::int32_t k = entity_buckets_.find(key); k >= 0; k = entity_buckets_.next[static_cast<std::size_t>(k)]) {
+    const auto* e = static_cast<const core::Entity*>(entity_buckets_.items[static_cast<std::size_t>(k)]);
+    if (e->subtype == 9 || e->subtype == 10) {
+      track_.push_back({&cell, e, px, py, -1, pass, 1, diag + 1, vc});
+      continue;
+    }
+    if (cell.kind != 0) continue;
+    const int sx = turned_ ? 96 - e->sub_x : e->sub_x;
+    const int sy = turned_ ? 96 - e->sub_y : e->sub_y;
+    const int depth = 96 * diag - sx + sy;
+    if (e->category == 3) slabs_.push_back({nullptr, px, py, pass, depth, seq_++, e});
+    mobs_.push_back({e, pass, depth, static_cast<std::uint8_t>(e->category != core::kCategoryVehicle ? 1 : 0),
+                     core::entity_id(static_cast<std::size_t>(e - entities->entities.data()))});
+  }
+}
+
+void StreetRenderer::draw_tile(present::Framebuffer& fb, int graphic, int px, int py, int level, int layout) {
+  if (graphics == nullptr || tiles == nullptr || graphic < 0 ||
+      static_cast<std::size_t>(graphic) >= graphics->graphics.size())
+    return;
+  const assets::LocationGraphic& g = graphics->graphics[static_cast<std::size_t>(graphic)];
+  if (layout < 0 || layout > 3) layout = 0;
+  const assets::TileLayout* l = &g.layouts[static_cast<std::size_t>(layout)];
+  if (l->strip_count < 1) l = &g.layouts[0];
+  const int strips = std::min<int>(l->strip_count, static_cast<int>(l->strips.size()));
+  const int tile_count = static_cast<int>(tiles->size());
+  const float zoom = eye_.zoom;
+  for (int i = 0; i < strips; ++i) {
+    const std::vector<std::int32_t>& strip = l->strips[static_cast<std::size_t>(i)];
+    const int col = px + i;
+    const int s = ((i & 1) != 0 && (px & 1) != 0) ? 0 : 1;
+    const float x = static_cast<float>(32 * col);
+    for (std::size_t j = 0; j < strip.size(); ++j) {
+      const int t = strip[j];
+      if (t <= 0 || t >= tile_count) continue;
+      const int y = 16 * (2 * (py + static_cast<int>(j) - l->strip_length - level + s) - (col & 1));
+      const ScreenPoint p = eye_.to_screen(x, static_cast<float>(y), fb_w_, fb_h_);
+      blitter_.blit(fb, (*tiles)[static_cast<std::size_t>(t)], p.x, p.y, zoom);
+    }
+  }
+}
+
+void StreetRenderer::draw_content_item(present::Framebuffer& fb, const ContentItem& item) {
+  switch (item.kind) {
+    case 1:
+      if (item.prop != nullptr) draw_prop(fb, eye_, *item.prop, item.px, item.py, turned_);
+      return;
+    case 3:
+      if (item.cell != nullptr) draw_burning(fb, eye_, *item.cell, item.px, item.py, turned_);
+      return;
+    case 4:
+      if (item.fire != nullptr) draw_fire(fb, eye_, *item.fire, item.px, item.py, turned_);
+      return;
+    default:
+      break;
+  }
+  if (item.cell == nullptr || graphics == nullptr) return;
+  const core::Cell& cell = *item.cell;
+  const int limit = item.limit;
+  std::size_t n = cell.layers.size();
+  if (limit >= 0) n = std::min(n, static_cast<std::size_t>(limit));
+
+  const core::Cell* building = &cell;
+  if (cell.anchor_x != 0xFFFF || cell.anchor_y != 0xFFFF) {
+    if (const core::Cell* a = map->cell_at(cell.anchor_x, cell.anchor_y)) building = a;
+  }
+  int d = 0;
+  if (damage_of(cell).damaged != 0 && building->kind >= 1 && building->kind <= 10) {
+    const std::uint8_t state = damage_of(*building).state;
+    if (state == 1 || state == 2) d = state;
+  }
+  const std::size_t graphic_count = graphics->graphics.size();
+  if (d != 0 && limit != 1 && limit != -2) {
+    const int ruin = graphics->special_graphics[3];
+    if (ruin >= 0 && static_cast<std::size_t>(ruin) < graphic_count) draw_tile(fb, ruin, item.px, item.py, 0, 0);
+  }
+  const bool levels_known = cell.layer_bytes.size() >= cell.layers.size();
+  const std::uint8_t mask = cell_layer_mask(cell);
+  for (std::size_t i = 0; i < n; ++i) {
+    int g = cell.layers[i];
+    if (limit >= 0 && i + 1 == n) {
+      const std::uint16_t cut = i == 0 ? cell_cut_ground(cell) : cell_cut_upper(cell);
+      if (cut != 0xFFFF && cut < graphic_count) g = cut;
+    }
+    int layout = turned_ ? 1 : 0;
+    if (i == 0 && d != 0) layout = 2 + (d != 1 ? 1 : 0);
+    draw_tile(fb, g, item.px, item.py, levels_known ? cell.layer_bytes[i] : 0, layout);
+    if (i < 8 && (mask >> i & 1) != 0 && limit != 1 && limit != -2) {
+      int overlay = -1;
+      if (i == 0) {
+        overlay = kOverlayFirst;
+      } else if (i + 2 < cell.layers.size()) {
+        overlay = kOverlayMiddle;
+      } else if (i + 2 == cell.layers.size()) {
+        overlay = kOverlayLast;
+      }
+      if (overlay >= 0) draw_tile(fb, overlay, item.px, item.py, 0, 0);
+    }
+  }
+}
+
+}  // namespace vyr::game
