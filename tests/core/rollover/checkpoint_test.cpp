@@ -222,3 +222,74 @@ TEST(NewsDigest, WeekStartSnapshotAndARestoredOneThatSurvivesUntilTheWorldMoves)
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(WeeklyReport, LinesOfTheWeekAndTheSoakFloat) {
+  test::TempDir dir;
+  const test::ProcessResult r = test::run_forked(
+      [] {
+        World w;
+        test::install_map(w, test::blank_map(2, 1));
+        w.city_hall.hall_gang = -1;
+        w.gangs.resize(3);
+        w.gangs[0] = GangRecord{};
+        w.gangs[0].name = "Reds";
+        w.gangs[0].active = 1;
+        w.gangs[0].human = 1;
+        w.gangs[0].cash = 100;
+        w.gangs[0].stance = {0, 4, 3, 2};
+        w.gangs[1].name = "Blues";
+        w.gangs[1].active = 1;
+        w.gangs[1].cash = 7000;
+        w.city_hall.running[1] = 1;
+        w.gangs[2].name = "Greys";
+        w.gangs[2].elimination_week = 2;
+        w.map->block_presence[1][1] = 3;
+        w.entities.append(test::person(1, 29));
+        Entity held = test::person(1, 29);
+        held.held = 1;
+        w.entities.append(held);
+        w.entities.append(test::person(-1, 16));
+        w.last_week_ledgers.resize(2);
+        GangLanes& lanes = w.gangs[1].lanes;
+        lanes.legal = 500;
+        lanes.illegal = 200;
+        lanes.sales = 10;
+        lanes.wages = 100;
+        lanes.buys = 20;
+        lanes.prot = 5;
+        lanes.setup = 15;
+        lanes.levy = 7;
+        lanes.pay_level = 1;
+        w.week_stats.kills = 4;
+        w.week_stats.crew_drops = 2;
+        w.week_stats.take = 900;
+        w.roll_week();
+        return w.gangs[0].cash == 50000 ? 0 : 3;
+      },
+      dir.path(), {{"VYR_SIM_DEBUG", "1"}, {"VYR_STATE_HASH", std::nullopt}, {"VYR_SIM_LOG_FILE", std::nullopt},
+                   {"VYR_SOAK_HUMAN_FLOAT", "50000"}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const char* lines[] = {
+      "[sim] soak-fuse: human treasury floated $100 -> $50000 (VYR_SOAK_HUMAN_FLOAT)\n",
+      "[sim] week 1: kills 4 arrests 0 convictions 0 fires 0 rackets 0 defections 0 | drafts 0 crew-drops 2 | pop 1 "
+      "| outcome 0\n",
+      "[sim]   remit: collect serves 0 take $900 refusals 0 | shakedowns $0\n",
+      "[sim]   g0 'Reds' (human) $50000 members 0 blocks 0 stance 0432 hostility 128/128/128/128\n",
+      "[sim]   g1 'Blues' $7000 members 1 blocks 1 stance 2222 hostility 128/128/128/128 campaigning\n",
+      "[sim]     lanes legal 500 illegal 200 sales 10 | wages 100 buys 20 prot 5 setup 15 | levy 7 net 570 pay 1\n",
+      "[sim]   g2 'Greys' ELIMINATED week 2\n",
+  };
+  std::size_t from = 0;
+  for (const char* line : lines) {
+    const std::size_t at = r.err.find(line, from);
+    EXPECT_NE(at, std::string::npos) << line << "\n--- in ---\n" << r.err;
+    if (at != std::string::npos) from = at;
+  }
+  EXPECT_EQ(r.err.find("hash["), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyr::core
