@@ -13,6 +13,7 @@
 #include "core/world/world.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/world/fresh_child.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::core {
@@ -55,25 +56,31 @@ std::vector<std::string> expected_week(const char* last) {
   return tags;
 }
 
+int run_first_week_body() {
+  World world;
+  world.gangs.resize(2);
+  world.gangs[0].active = 1;
+  world.gangs[1].active = 1;
+  world.gangs[0].cash = 5000;  // not bankrupt and not mayor: the game goes on
+  world.city_hall.hall_gang = -1;
+  world.halt_at_week_end = std::getenv("ROLLOVER_HALT") != nullptr ? 1 : 0;
+  install_fake_hasher(world, nullptr);
+  run_first_week(world);
+  return world.week == 1 && world.clock.ticks == 24000 ? 0 : 3;
+}
+const test::FreshChild kFirstWeek("first_week", run_first_week_body);
+
+TEST(FreshChildHost, Starts) {}
+
 TEST(Checkpoints, AWeekRunLogsEveryTagInOrder) {
   test::TempDir dir;
-  const test::EnvChanges env = {{"VYR_SIM_DEBUG", "1"}, {"VYR_STATE_HASH", "1"}, {"VYR_SIM_LOG_FILE", std::nullopt}};
   for (const bool halt : {false, true}) {
     SCOPED_TRACE(halt ? "halting" : "running on");
-    const test::ProcessResult r = test::run_forked(
-        [halt] {
-          World world;
-          world.gangs.resize(2);
-          world.gangs[0].active = 1;
-          world.gangs[1].active = 1;
-          world.gangs[0].cash = 5000;  // not bankrupt and not mayor: the game goes on
-          world.city_hall.hall_gang = -1;
-          world.halt_at_week_end = halt ? 1 : 0;
-          install_fake_hasher(world, nullptr);
-          run_first_week(world);
-          return world.week == 1 && world.clock.ticks == 24000 ? 0 : 3;
-        },
-        dir.path(), env);
+    const test::EnvChanges env = {{"VYR_SIM_DEBUG", "1"},
+                                  {"VYR_STATE_HASH", "1"},
+                                  {"VYR_SIM_LOG_FILE", std::nullopt},
+                                  {"ROLLOVER_HALT", halt ? std::optional<std::string>("1") : std::nullopt}};
+    const test::ProcessResult r = test::run_fresh("first_week", dir.path(), env);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(logged_tags(r.err), expected_week(halt ? "halt:in" : "wk:ai"));
     // The header block's hash is shown by its low 32 bits only.
@@ -83,6 +90,20 @@ TEST(Checkpoints, AWeekRunLogsEveryTagInOrder) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }
+
+int switches_body() {
+  World world;
+  std::vector<std::string> dumps;
+  install_fake_hasher(world, &dumps);
+  world.clock.ticks = 72000;
+  world.week = 2;
+  world.week_start = 48000;
+  world.roll_week();
+  // Report the dump paths that reached the hasher on standard output.
+  for (const std::string& d : dumps) std::printf("dump:%s\n", d.c_str());
+  return 0;
+}
+const test::FreshChild kSwitches("switches", switches_body);
 
 struct SwitchCase {
   const char* name;
@@ -106,20 +127,7 @@ TEST(Checkpoints, SwitchesAndDumpNames) {
     test::TempDir dir;
     test::EnvChanges env = {{"VYR_STATE_HASH", c.value}, {"VYR_SIM_LOG_FILE", std::nullopt}};
     env.emplace_back("VYR_SIM_DEBUG", c.debug ? std::optional<std::string>("1") : std::nullopt);
-    const test::ProcessResult r = test::run_forked(
-        [] {
-          World world;
-          std::vector<std::string> dumps;
-          install_fake_hasher(world, &dumps);
-          world.clock.ticks = 72000;
-          world.week = 2;
-          world.week_start = 48000;
-          world.roll_week();
-          // Report the dump paths that reached the hasher on standard output.
-          for (const std::string& d : dumps) std::printf("dump:%s\n", d.c_str());
-          return 0;
-        },
-        dir.path(), env);
+    const test::ProcessResult r = test::run_fresh("switches", dir.path(), env);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err.find("hash[wk:in]: hdr_meta=00000001") != std::string::npos, c.logged) << r.err;
     EXPECT_EQ(r.out.find("dump:vyr_hash_w3_wk-in_72000.bin\n") != std::string::npos, c.dumped) << r.out;
@@ -226,49 +234,52 @@ TEST(NewsDigest, WeekStartSnapshotAndARestoredOneThatSurvivesUntilTheWorldMoves)
 namespace vyr::core {
 namespace {
 
+int weekly_report_body() {
+  World w;
+  test::install_map(w, test::blank_map(2, 1));
+  w.city_hall.hall_gang = -1;
+  w.gangs.resize(3);
+  w.gangs[0] = GangRecord{};
+  w.gangs[0].name = "Reds";
+  w.gangs[0].active = 1;
+  w.gangs[0].human = 1;
+  w.gangs[0].cash = 100;
+  w.gangs[0].stance = {0, 4, 3, 2};
+  w.gangs[1].name = "Blues";
+  w.gangs[1].active = 1;
+  w.gangs[1].cash = 7000;
+  w.city_hall.running[1] = 1;
+  w.gangs[2].name = "Greys";
+  w.gangs[2].elimination_week = 2;
+  w.map->block_presence[1][1] = 3;
+  w.entities.append(test::person(1, 29));
+  Entity held = test::person(1, 29);
+  held.held = 1;
+  w.entities.append(held);
+  w.entities.append(test::person(-1, 16));
+  w.last_week_ledgers.resize(2);
+  GangLanes& lanes = w.gangs[1].lanes;
+  lanes.legal = 500;
+  lanes.illegal = 200;
+  lanes.sales = 10;
+  lanes.wages = 100;
+  lanes.buys = 20;
+  lanes.prot = 5;
+  lanes.setup = 15;
+  lanes.levy = 7;
+  lanes.pay_level = 1;
+  w.week_stats.kills = 4;
+  w.week_stats.crew_drops = 2;
+  w.week_stats.take = 900;
+  w.roll_week();
+  return w.gangs[0].cash == 50000 ? 0 : 3;
+      }
+const test::FreshChild kWeeklyReport("weekly_report", weekly_report_body);
+
 TEST(WeeklyReport, LinesOfTheWeekAndTheSoakFloat) {
   test::TempDir dir;
-  const test::ProcessResult r = test::run_forked(
-      [] {
-        World w;
-        test::install_map(w, test::blank_map(2, 1));
-        w.city_hall.hall_gang = -1;
-        w.gangs.resize(3);
-        w.gangs[0] = GangRecord{};
-        w.gangs[0].name = "Reds";
-        w.gangs[0].active = 1;
-        w.gangs[0].human = 1;
-        w.gangs[0].cash = 100;
-        w.gangs[0].stance = {0, 4, 3, 2};
-        w.gangs[1].name = "Blues";
-        w.gangs[1].active = 1;
-        w.gangs[1].cash = 7000;
-        w.city_hall.running[1] = 1;
-        w.gangs[2].name = "Greys";
-        w.gangs[2].elimination_week = 2;
-        w.map->block_presence[1][1] = 3;
-        w.entities.append(test::person(1, 29));
-        Entity held = test::person(1, 29);
-        held.held = 1;
-        w.entities.append(held);
-        w.entities.append(test::person(-1, 16));
-        w.last_week_ledgers.resize(2);
-        GangLanes& lanes = w.gangs[1].lanes;
-        lanes.legal = 500;
-        lanes.illegal = 200;
-        lanes.sales = 10;
-        lanes.wages = 100;
-        lanes.buys = 20;
-        lanes.prot = 5;
-        lanes.setup = 15;
-        lanes.levy = 7;
-        lanes.pay_level = 1;
-        w.week_stats.kills = 4;
-        w.week_stats.crew_drops = 2;
-        w.week_stats.take = 900;
-        w.roll_week();
-        return w.gangs[0].cash == 50000 ? 0 : 3;
-      },
+  const test::ProcessResult r = test::run_fresh(
+      "weekly_report",
       dir.path(), {{"VYR_SIM_DEBUG", "1"}, {"VYR_STATE_HASH", std::nullopt}, {"VYR_SIM_LOG_FILE", std::nullopt},
                    {"VYR_SOAK_HUMAN_FLOAT", "50000"}});
   ASSERT_EQ(r.exit_code, 0) << r.err;

@@ -15,6 +15,7 @@
 #include "tests/support/process.h"
 #include "tests/support/save/save_fixtures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/world/fresh_child.h"
 
 namespace vyr::core {
 namespace {
@@ -53,22 +54,25 @@ TEST(WorldHashes, WorldsBuiltAndSteppedAlikeShareAFingerprint) {
   EXPECT_EQ(state_fingerprint(a), h);
 }
 
+int dump_week_body() {
+  World world;
+  build(world);
+  world.week = 0;
+  world.week_start = 0;
+  world.clock.ticks = 24000;
+  world.halt_at_week_end = 1;
+  world.outcome = 0;
+  for (GangRecord& g : world.gangs) g.active = 1;  // rivals left: the game goes on
+  world.city_hall.hall_gang = -1;
+  world.roll_week();
+  return 0;
+      }
+const test::FreshChild kDumpWeek("dump_week", dump_week_body);
+
 TEST(WorldHashes, DumpModeWritesEachCheckpointsStreamAndMarks) {
   test::TempDir dir;
-  const test::ProcessResult r = test::run_forked(
-      [] {
-        World world;
-        build(world);
-        world.week = 0;
-        world.week_start = 0;
-        world.clock.ticks = 24000;
-        world.halt_at_week_end = 1;
-        world.outcome = 0;
-        for (GangRecord& g : world.gangs) g.active = 1;  // rivals left: the game goes on
-        world.city_hall.hall_gang = -1;
-        world.roll_week();
-        return 0;
-      },
+  const test::ProcessResult r = test::run_fresh(
+      "dump_week",
       dir.path(), {{"VYR_SIM_DEBUG", "1"}, {"VYR_STATE_HASH", "2"}, {"VYR_SIM_LOG_FILE", std::nullopt}});
   ASSERT_EQ(r.exit_code, 0) << r.err;
 
@@ -100,19 +104,22 @@ TEST(WorldHashes, DumpModeWritesEachCheckpointsStreamAndMarks) {
   EXPECT_NE(r.err.find("[sim]   hash[wk:in]: hdr_meta="), std::string::npos);
 }
 
+int halted_pumps_body() {
+  World world;
+  build(world);
+  world.halt();
+  world.pump(0.1, nullptr);  // same state as at the halt: quiet
+  world.gangs[0].cash += 5;
+  world.pump(0.1, nullptr);  // drifted
+  world.pump(0.1, nullptr);  // quiet again
+  return 0;
+      }
+const test::FreshChild kHaltedPumps("halted_pumps", halted_pumps_body);
+
 TEST(WorldHashes, HaltedPumpLogsTheBaseOnceAndEveryDrift) {
   test::TempDir dir;
-  const test::ProcessResult r = test::run_forked(
-      [] {
-        World world;
-        build(world);
-        world.halt();
-        world.pump(0.1, nullptr);  // same state as at the halt: quiet
-        world.gangs[0].cash += 5;
-        world.pump(0.1, nullptr);  // drifted
-        world.pump(0.1, nullptr);  // quiet again
-        return 0;
-      },
+  const test::ProcessResult r = test::run_fresh(
+      "halted_pumps",
       dir.path(), {{"VYR_SIM_DEBUG", "1"}, {"VYR_STATE_HASH", "1"}, {"VYR_SIM_LOG_FILE", std::nullopt}});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   std::vector<std::string> tags;
