@@ -10,6 +10,8 @@ struct EconomyModel {
   // Rows of integers by level >> 4; value 7 is the weekly upkeep of an
   // owned, unmanaged lot.
   std::vector<std::vector<std::int32_t>> site_rows;
+  // One row per business type; the types a property can be valued by.
+  std::vector<std::vector<std::int32_t>> business_rows;
   std::int32_t economy_percent = 100;
 };
 

@@ -6,6 +6,10 @@
 
 namespace vyr::core {
 
+struct EntityStore;
+struct GangLanes;
+struct GangRecord;
+
 struct CrimeCase {
   std::uint32_t id = 0;
   std::uint8_t kind = 0;
@@ -37,6 +41,11 @@ class JusticeSystem {
   std::uint32_t boss_ids[4] = {};
   // Bit 0: the police chief fell; bit 1: the F.B.I. head fell.
   std::uint8_t chief_fallen = 0;
+  std::int32_t tax_suspicion[4] = {};    // per gang
+  std::int32_t justice_counter[4] = {};  // per gang, weekly
+
+  void weekly_tax_suspicion(std::vector<GangRecord>& gangs, const std::vector<GangLanes>& last_week_ledgers,
+                            EntityStore& entities, std::int32_t difficulty);
 };
 
 }  // namespace vyr::core

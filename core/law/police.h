@@ -51,6 +51,9 @@ class PatrolSystem {
 
   void tick(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement, OrderSystem& orders,
             IRng* rng, std::int32_t multiplier);
+  // Keeps up to three patrol units; returns the number created.
+  int keep_units(EntityStore& entities, std::vector<GangRecord>& gangs, const CellMap* map, IRng* rng,
+                 std::uint32_t week);
 
   std::vector<Unit> units;
 };

@@ -30,6 +30,7 @@ class PavementSystem {
   void tick_walkers(EntityStore& entities, MovementSystem& movement, OrderSystem& orders, IRng* rng,
                     std::int32_t multiplier);
   void idle_check(Entity& person, std::uint64_t index, MovementSystem& movement, IRng& rng);
+  void top_up_pedestrians(EntityStore& entities, MovementSystem& movement, IRng* rng, std::int32_t target);
 
   const CellMap* map = nullptr;
   const AppearanceTables* appearance = nullptr;

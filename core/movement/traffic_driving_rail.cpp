@@ -1,6 +1,7 @@
 #include "core/movement/driving_system.h"
 #include "core/movement/rail_system.h"
 #include "core/movement/traffic_system.h"
+#include "core/movement/pavement_system.h"
 
 namespace vyr::core {
 
@@ -16,4 +17,11 @@ void DrivingSystem::tick(EntityStore&, MovementSystem&, std::int32_t, const Vehi
 void RailSystem::tick(EntityStore&, const CellMap&, std::int32_t) {}
 void RailSystem::rebuild(EntityStore&, const CellMap&, const std::vector<std::uint8_t>&) {}
 
+}  // namespace vyr::core
+
+namespace vyr::core {
+// The weekly reshuffles and the pedestrian top-up come with the movement
+// subsystem.
+void TrafficSystem::weekly_reshuffle(EntityStore&, IRng*) {}
+void PavementSystem::top_up_pedestrians(EntityStore&, MovementSystem&, IRng*, std::int32_t) {}
 }  // namespace vyr::core

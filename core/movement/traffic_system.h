@@ -16,6 +16,7 @@ class TrafficSystem {
  public:
   void tick(EntityStore& entities, IRng* rng, std::int32_t multiplier);
   std::size_t active_car_count() const;
+  void weekly_reshuffle(EntityStore& entities, IRng* rng);
 
   const CellMap* map = nullptr;
   std::uint8_t stop_for_pedestrians = 1;

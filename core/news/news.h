@@ -7,6 +7,8 @@
 
 namespace vyr::core {
 
+class World;
+
 struct NewsStory {
   std::string headline;
   std::string subline;
@@ -39,6 +41,14 @@ struct NewsDigest {
     std::uint8_t race_bits = 0;
     std::uint32_t mayor = 0;
   } saved_values;
+
+  // Takes the week-start snapshot from the world; a snapshot restored from a
+  // save survives while the world has not moved since.
+  static void start(NewsDigest& digest, const World& world);
+  static void restore(NewsDigest& digest, const World& world, std::int32_t hall_gang, std::uint8_t race_flag,
+                      std::uint8_t race_bits, std::uint32_t mayor);
+  // The week's figures for the paper.
+  static void update_week(NewsDigest& digest, World& world);
 };
 
 struct Telegram {

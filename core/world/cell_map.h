@@ -211,6 +211,12 @@ class CellMap {
 
   // Lists a cell whose premises changed, once, in the order of first marking.
   void mark_cell_changed(std::int32_t index);
+
+  // Weekly passes of the economy over the whole map.
+  static void decay_resentment(CellMap& map);
+  static void drift_protection_influence(CellMap& map);
+  // The gang's territory outlines (gang -1: none).
+  static void rebuild_territory_outlines(CellMap& map, std::int32_t gang);
 };
 
 }  // namespace vyr::core

@@ -9,10 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ai/gang_task.h"
 #include "core/economy/economy_model.h"
+#include "core/economy/weekly_economy.h"
 #include "core/law/justice_system.h"
 #include "core/law/police.h"
 #include "core/movement/driving_system.h"
@@ -31,7 +33,9 @@
 #include "core/world/order_env.h"
 #include "core/world/rng.h"
 #include "core/world/sim_clock.h"
+#include "core/world/state_hash.h"
 #include "core/world/vehicle_aux.h"
+#include "core/world/week_history.h"
 
 namespace vyr::data {
 struct NamePool;
@@ -271,8 +275,62 @@ class World final : public IBusinessOps {
   void run_ticks(std::int32_t n);
   bool pay_tax_due(std::uint64_t gang);
 
-  // --- state hashes (filled in with the save writer's section hashes)
+  // --- state hashes
+  // Logs the world's per-block hashes under the tag; in dump mode also
+  // writes the serialised world and its block list.
   void hash_checkpoint(const char* tag);
+  // Where the world stands in time: ticks, week, ticks into the week and
+  // the number of entities.
+  std::uint64_t timeline_hash() const;
+  void start_news_digest();
+
+  // --- outcome and gang statistics
+  std::uint8_t check_outcome();
+  std::int64_t gang_worth(std::uint64_t g) const;
+  std::int32_t risk_level(std::uint64_t g) const;
+  std::int64_t risky_money(std::uint64_t g) const;
+  void refresh_gang_totals();
+  void record_week_history();
+  void weekly_person_decay();
+  void run_weekly_population();
+
+  // --- weekly phases of the economy, premises and roster
+  void run_weekly_economy();
+  void run_succession_gate();
+  void snapshot_gang_income(IncomeSnapshot& out);
+  void rollover_reset();
+  void execute_shutdowns();
+  void count_premises_by_type();
+  void recompute_territory();
+  void update_most_wanted();
+  void end_member_journey(std::uint64_t index);
+  void reset_business_cell(CellMap& map, Cell& cell);
+  // 0-based indices of the gang's lieutenants; limit -1 for all.
+  std::vector<std::uint64_t> gang_lieutenants(std::int32_t gang, std::int32_t limit) const;
+  std::int64_t property_value(std::int32_t x, std::int32_t y, std::int32_t flag) const;
+  void attach_new_persons(std::uint64_t first_index);
+  void mint_civilian(std::uint8_t subtype, const CellPos& at, bool set_home);
+  void top_up_population(bool attach);
+
+  // --- weekly phases of the police, justice and politics
+  void run_weekly_politics();
+  void update_income_trends(const IncomeSnapshot& snapshot);
+  void run_weekly_knownness();
+  void weekly_force_upkeep();
+  void run_weekly_justice();
+  void fbi_payroll_crackdown();
+  void fbi_front_raids();
+  void launch_weekly_raids();
+  void deploy_police();
+  // Non-zero when something keeps the gang from going straight.
+  int go_straight_blocker(int gang);
+
+  // --- weekly newspaper
+  void write_weekly_newspaper();
+  void news_obituaries();
+  void news_week_stories();
+  bool paper_lacks_lead();
+  NewsStory front_page_headline(const NewsDigest& digest);
 
   // --- entry points of the systems' own subsystems
   void set_up_officials();
@@ -416,7 +474,40 @@ class World final : public IBusinessOps {
   std::int32_t going_straight_weeks = 0;
   std::vector<TickStep>* tick_trace = nullptr;
 
+  // Weekly state of the rollover, the outcome check and the statistics.
+  std::int32_t difficulty = 0;               // 0 easy .. 2 hard
+  std::uint8_t boss_convicted[2] = {};       // raised by the weekly justice and by loading
+  std::vector<std::int32_t> week_cash_changes;  // one per gang
+  std::vector<GangLanes> last_week_ledgers;     // one per gang
+  // Per gang: blocks, members, worth, income, and one the Hall of Fame keeps.
+  std::array<std::array<std::int32_t, 5>, 4> peaks{};
+  std::array<std::int32_t, 4> power_shares{};
+  std::vector<WeekRecord> week_history;
+  std::int64_t economy_tally_a = 0;
+  std::int64_t economy_tally_b = 0;
+  std::vector<SuccessionNote> succession_notes;
+  std::array<BitGrid, 4> search_grids;
+  std::vector<std::uint8_t> decay_list;      // weekly decay passes, one byte per entity
+  NewsStory lead_story;                      // none while its headline is empty
+  NewsStory front_page;
+  // The save layer's section hashes, installed by whoever builds the world
+  // with its save writer; without it a world has no blocks to hash.
+  std::function<SectionHashList(const World&, const std::string& dump_path)> section_hasher;
+  // A world given a checkpoint list records each tag it checkpoints.
+  std::vector<std::string>* checkpoint_trace = nullptr;
+
  private:
+  // The rollover's own steps.
+  void weekly_body_tally();
+  void weekly_premises_upkeep();
+  void stand_down_human_gang();
+  void raise_peaks();
+  void pay_weekly_taxes();
+  void count_going_straight_weeks();
+  void decay_heat();
+  void age_pool();
+  void log_weekly_report();
+
   FireContext make_fire_context(bool slow, bool with_kill_callbacks);
   void apply_fire_requests();
   void append_bodies(const FireRequest& request);
@@ -440,6 +531,9 @@ struct PersonNames {
   std::string last;
 };
 bool person_name_parts(const data::NamePool* names, const Entity& person, PersonNames& out);
+
+// A story for a week whose paper has no lead (k 0..7).
+NewsStory filler_headline(std::uint32_t week, std::uint32_t k);
 
 // Sets a vehicle's channel count from its table row and switches every
 // channel off.

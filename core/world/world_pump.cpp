@@ -104,24 +104,6 @@ std::uint32_t World::pump(double dt, const PumpBudget* budget) {
   return i;
 }
 
-// The week's bookkeeping and its closing choice; the weekly phases in
-// between are run by the rollover pipeline.
-bool World::roll_week() {
-  week_start += week_length;
-  ++week;
-  tick_parity = 0;
-
-  if (halt_at_week_end && outcome == 0) {
-    halt();
-    return true;
-  }
-  if (autosave_hook) autosave_hook();
-  clear_week_marks();
-  run_ai_week();
-  if (hashing_on()) hash_checkpoint("wk:ai");
-  return false;
-}
-
 void World::halt() {
   if (halted == 1) return;
   halted = 1;

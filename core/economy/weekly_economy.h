@@ -1,0 +1,39 @@
+#pragma once
+// The economy's weekly passes that the rollover calls between its own steps.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vyr::core {
+
+class CellMap;
+struct CityHall;
+struct Cell;
+struct EconomyModel;
+struct EconomyValues;
+struct EntityStore;
+struct GangLanes;
+struct GangRecord;
+
+// What the snapshot phase hands on to the income trends.
+struct IncomeSnapshot {
+  std::array<std::int64_t, 4> legal{};
+  std::array<std::int64_t, 4> illegal{};
+};
+
+void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& entities, CellMap* map, CityHall& city_hall,
+                   std::vector<std::int32_t>& week_cash_changes, std::vector<GangLanes>& last_week_ledgers,
+                   std::int32_t difficulty, std::int32_t pay_level);
+void collect_weekly_takings(CellMap& map, std::vector<GangRecord>& gangs, std::vector<std::int32_t>& week_cash_changes);
+void settle_warehouses(CellMap& map, std::vector<GangRecord>& gangs, EntityStore& entities, EconomyValues* model,
+                       std::vector<std::int32_t>& week_cash_changes);
+void weekly_gang_accounts(std::vector<GangRecord>& gangs, CellMap* map, EconomyModel* model,
+                          std::vector<std::int32_t>& week_cash_changes);
+
+// Resale values of premises, for a gang's worth.
+std::int64_t quality_row_value(const EconomyValues* model, std::int32_t level);
+std::int64_t warehouse_value(std::int32_t level, std::uint8_t flag);
+std::int64_t residence_value(std::int32_t level, std::uint8_t flag);
+
+}  // namespace vyr::core

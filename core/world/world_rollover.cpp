@@ -1,0 +1,401 @@
+// The weekly rollover: every weekly phase in its fixed order, the steps that
+// belong to the rollover itself, the weekly report and the closing choice
+// between the planning halt and the computer gangs' week.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "core/world/sim_log.h"
+#include "core/world/state_hash.h"
+#include "core/world/world.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint16_t kNoCell = 0xFFFF;
+constexpr std::size_t kUpkeepValue = 7;
+constexpr std::size_t kPayLevelValue = 121;
+constexpr std::int32_t kDefaultPayLevel = 4;
+constexpr std::uint8_t kSubtypeBoss = 31;
+
+bool anchorless(const Cell& c) { return c.anchor_x == kNoCell && c.anchor_y == kNoCell; }
+
+bool living_person(const Entity& e) { return e.category == kCategoryPerson && e.alive != 0; }
+
+// The soak switch: a treasury the human gang never falls below, for long
+// unattended runs. Read once; 0 when unset or unreadable.
+std::int64_t soak_human_float() {
+  static const std::int64_t value = [] {
+    const char* text = std::getenv("VYR_SOAK_HUMAN_FLOAT");
+    if (text == nullptr || std::strlen(text) > 31) return std::int64_t{0};
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text) return std::int64_t{0};
+    return static_cast<std::int64_t>(v);
+  }();
+  return value;
+}
+
+std::int32_t blocks_held(const CellMap* map, std::size_t g) {
+  if (map == nullptr || g > 3) return 0;
+  std::int32_t n = 0;
+  for (const GangBytes& p : map->block_presence) n += p[g] > 0 ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+void World::weekly_body_tally() {
+  CellMap* m = city_map();
+  if (m == nullptr) return;
+  m->block_bodies.resize(m->block_count());
+  std::int32_t max = 0;
+  for (BlockBodies& b : m->block_bodies) {
+    b.scaled = 0;
+    max = std::max<std::int32_t>(max, b.count);
+  }
+  if (max == 0) return;
+  for (BlockBodies& b : m->block_bodies) b.scaled = static_cast<std::uint8_t>(b.count * 255 / max);
+}
+
+void World::weekly_premises_upkeep() {
+  CellMap* m = city_map();
+  if (!economic_model || m == nullptr) return;
+  for (Cell& c : m->cells) {
+    if (!anchorless(c) || (c.kind != 1 && c.kind != 10) || c.manager != 0) continue;
+    const std::int32_t g = c.owner_gang;
+    if (g < 0 || static_cast<std::size_t>(g) >= gangs.size() || gangs[g].active == 0) continue;
+    const std::size_t row = c.standing >> 4;
+    if (row >= economic_model->site_rows.size()) continue;
+    const std::vector<std::int32_t>& values = economic_model->site_rows[row];
+    if (values.size() <= kUpkeepValue || values[kUpkeepValue] == 0) continue;
+    const std::int32_t upkeep = values[kUpkeepValue];
+    gangs[g].cash -= upkeep;
+    gangs[g].lanes.legal -= upkeep;
+    if (static_cast<std::size_t>(g) < week_cash_changes.size()) week_cash_changes[g] -= upkeep;
+  }
+}
+
+void World::stand_down_human_gang() {
+  for (std::size_t i = 0; i < entities.entities.size(); ++i) {
+    const Entity& e = entities.entities[i];
+    if (!living_person(e) || e.gang < 0 || e.gang > 3) continue;
+    if (static_cast<std::size_t>(e.gang) >= gangs.size() || gangs[e.gang].human == 0) continue;
+    if (e.captive_flag != 0 && e.misc_byte_l == 0) continue;
+    if (e.in_vehicle != 0) continue;
+    end_member_journey(i);
+    const OrderSlot* slot = orders.slot_of(i);
+    if (slot != nullptr && (slot->current || !slot->queue.empty())) {
+      orders.end_bout(i, movement);
+      orders.clear_orders(i);
+      movement.cancel_walk(i);
+    }
+  }
+  for (const std::uint32_t id : boss_ids) {
+    if (id != 0 && id <= entities.entities.size()) orders.end_bout(id - 1, movement);
+  }
+}
+
+void World::raise_peaks() {
+  const CellMap* m = city_map();
+  for (std::size_t g = 0; g < gangs.size() && g < 4; ++g) {
+    const std::int32_t blocks = blocks_held(m, g);
+    std::int32_t members = 0;
+    for (const Entity& e : entities.entities) members += living_person(e) && e.gang == static_cast<std::int32_t>(g);
+    const std::int64_t worth = gang_worth(g);
+    std::int64_t income = 0;
+    if (g < last_week_ledgers.size()) income = last_week_ledgers[g].legal + last_week_ledgers[g].illegal;
+    const std::int32_t values[4] = {blocks, members, static_cast<std::int32_t>(static_cast<std::uint32_t>(worth)),
+                                    static_cast<std::int32_t>(static_cast<std::uint32_t>(income))};
+    for (int k = 0; k < 4; ++k) peaks[g][k] = std::max(peaks[g][k], values[k]);
+  }
+}
+
+void World::pay_weekly_taxes() {
+  for (std::size_t g = 0; g < gangs.size() && g < 4; ++g) {
+    GangRecord& gang = gangs[g];
+    if (gang.active == 0) continue;
+    if (entities.is_gang_member(static_cast<std::int32_t>(g), gang.accountant_id)) {
+      const Entity* accountant = entities.find(gang.accountant_id);
+      if (accountant != nullptr && accountant->evades_tax != 0) continue;
+    }
+    const std::int64_t due = city_hall.tax_due[g];
+    // A gang pays its due whole or not at all; what it cannot pay waits.
+    if (due <= 0 || gang.cash < due) continue;
+    gang.cash -= due;
+    city_hall.tax_paid[g] += due;
+    if (g < week_cash_changes.size()) week_cash_changes[g] -= static_cast<std::int32_t>(due);
+    city_hall.tax_due[g] = 0;
+  }
+}
+
+void World::count_going_straight_weeks() {
+  const auto human = std::find_if(gangs.begin(), gangs.end(), [](const GangRecord& r) { return r.human != 0; });
+  if (human == gangs.end()) return;
+  const std::size_t g = static_cast<std::size_t>(human - gangs.begin());
+  if (g >= 4) return;
+  if (city_hall.going_straight[g] == 0) {
+    going_straight_weeks = 0;
+    return;
+  }
+  const Entity* lawyer = entities.find(human->lawyer_id);
+  const bool lawyer_lives = lawyer != nullptr && lawyer->category == kCategoryPerson && lawyer->alive != 0;
+  if (going_straight_weeks > 0 && lawyer_lives && go_straight_blocker(static_cast<int>(g)) != 0) {
+    sim_log("politics: go-straight gate failed (week %u) - the count restarts at 1", week);
+    going_straight_weeks = 0;
+  }
+  ++going_straight_weeks;
+}
+
+void World::decay_heat() {
+  for (std::size_t g = 0; g < gangs.size() && g < 4; ++g) {
+    GangRecord& gang = gangs[g];
+    if (gang.active == 0) continue;
+    const std::uint32_t boss = boss_ids[g];
+    const Entity* b = boss != 0 && boss <= entities.entities.size() ? &entities.entities[boss - 1] : nullptr;
+    // A gang whose boss is dead or in prison keeps its heat.
+    if (b != nullptr && (b->alive == 0 || b->custody[0] != 0)) continue;
+    const int heat = gang.heat - gang.heat / 10;
+    gang.heat = static_cast<std::int16_t>(std::max(heat, 0));
+  }
+}
+
+void World::age_pool() {
+  auto age = [this](const std::vector<std::uint32_t>& ids, int step) {
+    for (const std::uint32_t id : ids) {
+      Entity* p = entities.find(id);
+      if (p == nullptr || !living_person(*p)) continue;
+      if (p->subtype != 26 && p->subtype != 27 && p->subtype != 29) continue;
+      p->pool_age = static_cast<std::uint8_t>(std::min(255, p->pool_age + step));
+    }
+  };
+  age(hood_pool, 2);
+  age(pool_ids, 1);
+}
+
+void World::log_weekly_report() {
+  const WeekStats& s = week_stats;
+  std::int32_t pop = 0;
+  for (const Entity& e : entities.entities) {
+    pop += living_person(e) && e.held == 0 && (e.gang < 0 || static_cast<std::size_t>(e.gang) >= gangs.size());
+  }
+  sim_log("week %u: kills %d arrests %d convictions %d fires %d rackets %d defections %d | drafts %d crew-drops %d "
+          "| pop %d | outcome %d",
+          week, static_cast<int>(s.kills), static_cast<int>(s.arrests), static_cast<int>(s.convictions),
+          static_cast<int>(s.fires), static_cast<int>(s.rackets), static_cast<int>(s.defections),
+          static_cast<int>(s.drafts), static_cast<int>(s.crew_drops), pop, static_cast<int>(outcome));
+  sim_log("  remit: collect serves %d take $%lld refusals %d | shakedowns $%lld", static_cast<int>(s.collect_serves),
+          static_cast<long long>(s.take), static_cast<int>(s.refusals), static_cast<long long>(s.shakedowns));
+  const CellMap* m = city_map();
+  for (std::size_t g = 0; g < gangs.size() && g < 4; ++g) {
+    const GangRecord& r = gangs[g];
+    if (r.active == 0) {
+      if (r.elimination_week != 0) {
+        sim_log("  g%zu '%s' ELIMINATED week %u", g, r.name.c_str(), static_cast<unsigned>(r.elimination_week));
+      }
+      continue;
+    }
+    std::int32_t members = 0;
+    for (const Entity& e : entities.entities) {
+      members += living_person(e) && e.held == 0 && e.gang == static_cast<std::int32_t>(g);
+    }
+    sim_log("  g%zu '%s'%s $%lld members %d blocks %d stance %u%u%u%u hostility %u/%u/%u/%u%s", g, r.name.c_str(),
+            r.human != 0 ? " (human)" : "", static_cast<long long>(r.cash), members, blocks_held(m, g), r.stance[0],
+            r.stance[1], r.stance[2], r.stance[3], r.hostility[0], r.hostility[1], r.hostility[2], r.hostility[3],
+            city_hall.running[g] != 0 ? " campaigning" : "");
+    if (g < last_week_ledgers.size()) {
+      const GangLanes& l = last_week_ledgers[g];
+      const std::int64_t net = l.legal + l.illegal + l.sales - l.wages - l.buys - l.prot - l.setup;
+      sim_log("    lanes legal %lld illegal %lld sales %lld | wages %lld buys %lld prot %lld setup %lld | levy %lld net "
+              "%lld pay %u",
+              static_cast<long long>(l.legal), static_cast<long long>(l.illegal), static_cast<long long>(l.sales),
+              static_cast<long long>(l.wages), static_cast<long long>(l.buys), static_cast<long long>(l.prot),
+              static_cast<long long>(l.setup), static_cast<long long>(l.levy), static_cast<long long>(net),
+              static_cast<unsigned>(l.pay_level));
+    }
+  }
+}
+
+bool World::roll_week() {
+  week_start += week_length;
+  ++week;
+  tick_parity = 0;
+
+  const bool hashing = state_hash_enabled() && sim_log_enabled();
+  auto checkpoint = [this, hashing](const char* tag) {
+    if (hashing) hash_checkpoint(tag);
+  };
+  checkpoint("wk:in");
+
+  std::copy(std::begin(boss_ids), std::end(boss_ids), week_start_bosses);
+  succession_notes.clear();
+  weekly_body_tally();
+
+  run_weekly_economy();
+  checkpoint("wk:eco");
+  run_succession_gate();
+  checkpoint("wk:succ");
+  weekly_premises_upkeep();
+  run_weekly_politics();
+  checkpoint("wk:elect");
+
+  IncomeSnapshot income;
+  orders.set_up_businesses_at_rollover(entities);
+  snapshot_gang_income(income);
+  rollover_reset();
+  stand_down_human_gang();
+  checkpoint("wk:morale");
+
+  const std::int32_t pay_level =
+      tuning_values.size() > kPayLevelValue ? tuning_values[kPayLevelValue] : kDefaultPayLevel;
+  remit_payroll(gangs, entities, city_map(), city_hall, week_cash_changes, last_week_ledgers, difficulty, pay_level);
+  update_income_trends(income);
+  raise_peaks();
+  checkpoint("wk:fin");
+
+  if (const std::int64_t floor = soak_human_float(); floor > 0) {
+    const auto human = std::find_if(gangs.begin(), gangs.end(),
+                                    [](const GangRecord& r) { return r.human != 0 && r.active != 0; });
+    if (human != gangs.end() && human->cash < floor) {
+      sim_log("soak-fuse: human treasury floated $%lld -> $%lld (VYR_SOAK_HUMAN_FLOAT)",
+              static_cast<long long>(human->cash), static_cast<long long>(floor));
+      human->cash = floor;
+    }
+  }
+
+  run_weekly_knownness();
+  checkpoint("wk:know");
+
+  {
+    FireContext context = make_fire_context(true, false);
+    fire.weekly_rebuild(context, rng.get());
+    checkpoint("wk:firepre");
+
+    if (CellMap* m = city_map()) {
+      for (Cell& c : m->cells) {
+        if (!anchorless(c) || (c.kind != 3 && c.kind != 6 && c.kind != 7 && c.kind != 9)) continue;
+        if (c.manager == 0 || c.manager > entities.entities.size()) continue;
+        const Entity& manager = entities.entities[c.manager - 1];
+        if (manager.category == kCategoryPerson && manager.alive == 0) reset_business_cell(*m, c);
+      }
+      collect_weekly_takings(*m, gangs, week_cash_changes);
+      CellMap::decay_resentment(*m);
+      CellMap::drift_protection_influence(*m);
+    }
+    fire.weekly_transfers(context);
+    checkpoint("wk:works");
+
+    if (CellMap* m = city_map()) {
+      settle_warehouses(*m, gangs, entities, value_tables.get(), week_cash_changes);
+      for (Cell& c : m->cells) {
+        if (!anchorless(c) || c.has_premises != 0 || c.kind < 1 || c.kind > 10) continue;
+        const bool bit8 = (c.word_a & 0x100) != 0;
+        c.word_a = static_cast<std::uint16_t>((c.word_a & ~0x440u) | (bit8 ? 0u : 0x40u));
+      }
+    }
+    fire.weekly_clear_marked(context);
+    execute_shutdowns();
+    checkpoint("wk:wh");
+    fire.weekly_ruins(context, rng.get());
+    checkpoint("wk:firepost");
+  }
+
+  weekly_gang_accounts(gangs, city_map(), economic_model.get(), week_cash_changes);
+  checkpoint("wk:depot");
+  pay_weekly_taxes();
+  checkpoint("wk:pol");
+
+  for (std::size_t g = 0; g < gangs.size() && g < 4; ++g) {
+    for (std::size_t k = 0; k < 4; ++k) gang_attitudes[g][k] = gangs[g].stance[k];
+  }
+  weekly_force_upkeep();
+  run_weekly_justice();
+  fbi_payroll_crackdown();
+  fbi_front_raids();
+  launch_weekly_raids();
+  deploy_police();
+  if (!vehicle_aux.empty()) {
+    for (Entity& e : entities.entities) {
+      if (e.category == kCategoryVehicle && (e.subtype == 12 || e.subtype == 13 || e.subtype == 14)) {
+        reset_vehicle_aux(e, vehicle_aux);
+      }
+    }
+  }
+  checkpoint("wk:jus");
+
+  count_going_straight_weeks();
+  for (BitGrid& grid : search_grids) std::fill(grid.bytes.begin(), grid.bytes.end(), std::uint8_t{0});
+  weekly_person_decay();
+  decay_heat();
+  justice.weekly_tax_suspicion(gangs, last_week_ledgers, entities, difficulty);
+  count_premises_by_type();
+  intruder_watch.reset_week();
+  recompute_territory();
+  movement.weekly_rest_shuffle(entities, rng.get());
+  traffic.weekly_reshuffle(entities, rng.get());
+  if (CellMap* m = city_map()) {
+    for (Cell& c : m->cells) {
+      if (c.kind >= 1 && c.kind <= 10) c.word_a &= 0x1C0;
+    }
+  }
+  age_pool();
+  run_weekly_population();
+  checkpoint("wk:pop");
+  refresh_gang_totals();
+  update_most_wanted();
+  record_week_history();
+  checkpoint("wk:pool");
+
+  const std::uint8_t o0 = outcome;
+  if (tutorial != 0 && (week == 1 || week == 2)) {
+    outcome = 1;
+  } else if (outcome == 0) {
+    outcome = check_outcome();
+  }
+  write_weekly_newspaper();
+  news_obituaries();
+  for (std::size_t g = 0; g < gangs.size() && g < last_week_ledgers.size(); ++g) last_week_ledgers[g] = gangs[g].lanes;
+
+  if (sim_log_enabled()) {
+    log_weekly_report();
+    if (state_hash_enabled()) hash_checkpoint("wk");
+  }
+
+  const std::uint64_t total_deaths = week_stats.total_deaths;
+  week_stats = WeekStats{};
+  week_stats.total_deaths = total_deaths;
+
+  if (CellMap* m = city_map()) {
+    std::int32_t last_human = -1;
+    for (std::size_t g = 0; g < gangs.size(); ++g) {
+      if (gangs[g].human != 0) last_human = static_cast<std::int32_t>(g);
+    }
+    CellMap::rebuild_territory_outlines(*m, last_human);
+  }
+
+  NewsDigest::update_week(news_digest, *this);
+  news_week_stories();
+  if (lead_story.headline.empty() && paper_lacks_lead()) {
+    lead_story = filler_headline(week, rng ? rng->next() & 7u : 0u);
+  }
+  front_page = front_page_headline(news_digest);
+
+  orders.previous_week_events = std::move(orders.week_events);
+  orders.week_events.clear();
+
+  if (outcome != o0) sim_log("OUTCOME latched: %d at week %u", static_cast<int>(outcome), week);
+
+  if (halt_at_week_end != 0 && outcome == 0) {
+    halt();
+    return true;
+  }
+  if (autosave_hook) autosave_hook();
+  clear_week_marks();
+  run_ai_week();
+  checkpoint("wk:ai");
+  return false;
+}
+
+}  // namespace vyr::core
