@@ -1,6 +1,7 @@
 #include "platform/data_path.h"
 
-#include <cstdio>
+#include "platform/file_read.h"
+
 #include <system_error>
 
 namespace vyr::game {
@@ -80,16 +81,7 @@ std::optional<std::vector<std::uint8_t>> read_data_file(const std::filesystem::p
   if (!path) return std::nullopt;
   std::error_code ec;
   if (std::filesystem::is_directory(*path, ec)) return std::nullopt;
-  std::FILE* f = std::fopen(path->c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t buf[65536];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
-  return bytes;
+  return platform::read_whole_file(*path);
 }
 
 }  // namespace vyr::game

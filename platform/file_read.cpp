@@ -1,15 +1,13 @@
-#include "data/art/file_bytes.h"
+#include "platform/file_read.h"
 
 #include <cstdio>
 #include <memory>
 
-namespace vyr::assets {
+namespace vyr::platform {
 
-std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path) {
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!f) return std::nullopt;
-  // Read in chunks rather than trusting a size taken before the read: the
-  // buffer only ever grows by bytes that actually arrived.
   std::vector<std::uint8_t> out;
   std::uint8_t chunk[1 << 16];
   for (;;) {
@@ -21,4 +19,4 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const std::string& path
   return out;
 }
 
-}  // namespace vyr::assets
+}  // namespace vyr::platform
