@@ -1,0 +1,118 @@
+#include "data/tables/xtx.h"
+
+#include <mutex>
+
+namespace vyr::data {
+
+namespace {
+
+constexpr std::size_t kMinBytesPerPosition = 16;
+
+std::optional<XtxKey> build_key() {
+#ifdef VYR_XTX_KEY
+  constexpr std::uint32_t k = static_cast<std::uint32_t>(VYR_XTX_KEY);
+  return XtxKey{static_cast<std::uint8_t>(k >> 24), static_cast<std::uint8_t>(k >> 16),
+                static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)};
+#else
+  return std::nullopt;
+#endif
+}
+
+struct KeyState {
+  std::mutex mutex;
+  std::optional<XtxKey> key = build_key();
+};
+
+KeyState& key_state() {
+  static KeyState state;
+  return state;
+}
+
+// How much a decoded byte looks like the tables' text. Digits and white
+// space carry their structure and weigh most, then lower-case and capital
+// letters; other printable bytes are neutral and anything else is heavily
+// against the key. A wrong key byte that still yields text mostly turns
+// digits and blanks into punctuation, or letters into the other case.
+constexpr std::int64_t byte_weight(std::uint8_t b) {
+  if ((b >= '0' && b <= '9') || b == ' ' || b == '\t' || b == '\r' || b == '\n') return 3;
+  if (b >= 'a' && b <= 'z') return 2;
+  if (b >= 'A' && b <= 'Z') return 1;
+  if (b >= 0x20 && b <= 0x7E) return 0;
+  return -50;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> descramble_xtx(const std::vector<std::uint8_t>& bytes, const XtxKey& key) {
+  std::vector<std::uint8_t> out(bytes);
+  const std::size_t whole = bytes.size() / 4 * 4;
+  for (std::size_t j = 0; j < whole; ++j) out[j] ^= key[j % 4];
+  for (std::size_t j = whole; j < out.size(); ++j) out[j] ^= 0xFF;
+  return out;
+}
+
+std::optional<XtxKey> recover_xtx_key(const std::vector<std::uint8_t>& bytes) {
+  const std::size_t whole = bytes.size() / 4 * 4;
+  if (whole / 4 < kMinBytesPerPosition) return std::nullopt;
+  // Histogram of the stored bytes at each key position; a candidate key byte
+  // is then scored over 256 values instead of over the whole file.
+  std::array<std::array<std::uint32_t, 256>, 4> hist{};
+  for (std::size_t j = 0; j < whole; ++j) ++hist[j % 4][bytes[j]];
+  XtxKey key{};
+  std::uint64_t text_total = 0;
+  for (int p = 0; p < 4; ++p) {
+    std::int64_t best = 0, second = 0;
+    bool have_best = false;
+    for (int k = 0; k < 256; ++k) {
+      std::int64_t score = 0;
+      for (int v = 0; v < 256; ++v) {
+        if (hist[p][v] != 0) score += byte_weight(static_cast<std::uint8_t>(v ^ k)) * hist[p][v];
+      }
+      if (!have_best || score > best) {
+        if (have_best) second = best;
+        best = score;
+        key[p] = static_cast<std::uint8_t>(k);
+        have_best = true;
+      } else if (score > second) {
+        second = score;
+      }
+    }
+    if (best == second) return std::nullopt;  // undecided
+    std::uint64_t best_text = 0;
+    for (int v = 0; v < 256; ++v) {
+      if (is_table_text_byte(static_cast<std::uint8_t>(v ^ key[p]))) best_text += hist[p][v];
+    }
+    text_total += best_text;
+  }
+  for (std::size_t j = whole; j < bytes.size(); ++j) {
+    if (is_table_text_byte(static_cast<std::uint8_t>(bytes[j] ^ 0xFF))) ++text_total;
+  }
+  if (text_total * 100 < static_cast<std::uint64_t>(bytes.size()) * 98) return std::nullopt;
+  return key;
+}
+
+std::optional<std::vector<std::uint8_t>> descramble_xtx(const std::vector<std::uint8_t>& bytes) {
+  // Fewer than four bytes are only inverted: no key is needed.
+  if (bytes.size() < 4) return descramble_xtx(bytes, XtxKey{});
+  KeyState& state = key_state();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (!state.key) {
+    state.key = recover_xtx_key(bytes);
+    if (!state.key) return std::nullopt;
+  }
+  return descramble_xtx(bytes, *state.key);
+}
+
+std::optional<XtxKey> xtx_key() {
+  KeyState& state = key_state();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  return state.key;
+}
+
+void set_xtx_key(std::optional<XtxKey> key) {
+  KeyState& state = key_state();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  state.key = key;
+}
+
+}  // namespace vyr::data

@@ -1,0 +1,114 @@
+#pragma once
+// Test-side writers of the 1998 unit forms, unit records, gang sections and
+// the small sections the dialect sniff and the summary read, in both
+// dialects. Skipped bytes and the bits a reader drops are written as noise,
+// so a reader that takes one of them shows up as a wrong value.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/import/gang_sections.h"
+#include "data/import/person_image.h"
+#include "data/import/section22.h"
+#include "data/import/unit_forms.h"
+#include "data/import/unit_records.h"
+#include "tests/support/import/dat_writer.h"
+
+namespace vyr::test {
+
+inline constexpr std::uint8_t kNoise = 0xEE;
+
+struct MaskSpec {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  Bytes bits;               // the n mask bytes
+  std::uint32_t tail = 0;   // the m bytes after the mask
+};
+
+struct TaggedItemSpec {
+  std::uint8_t tag = 0;
+  std::vector<TaggedItemSpec> children;  // the nested list of a tag-6 item
+};
+
+// One group of an area group list.
+struct AreaGroupSpec {
+  MaskSpec mask;
+  std::vector<TaggedItemSpec> items;
+};
+
+// The variable parts of a CompactBody.
+struct CompactExtras {
+  std::uint8_t d = 0;         // count of 2-byte items
+  std::uint8_t e = 0;         // option byte
+  std::uint8_t f = 0;         // written when e != 0; 2 adds 8 bytes
+  std::vector<std::uint8_t> entry_kinds;  // the n entries' k bytes
+};
+
+// Sample images carrying exactly the fields a record keeps, with values far
+// from the defaults (seed varies them).
+data::PersonImage sample_member_image(std::uint32_t seed, std::uint8_t kind, std::int32_t gang);
+data::PersonImage sample_body_image(std::uint32_t seed, std::uint8_t kind);
+data::PersonImage sample_compact_image(std::uint32_t seed, std::uint8_t kind, std::uint8_t subkind);
+
+void write_unit_head(ByteWriter& w, const data::PersonImage& p);
+void write_unit_core(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect);
+// body_gang is written into the seventh flag byte (-1: a value that means
+// no gang); area, when given, sets the area flag and follows with the mask
+// and the items.
+void write_unit_body(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect, std::int32_t body_gang = -1,
+                     const AreaGroupSpec* area = nullptr);
+void write_member_body(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect,
+                       const std::vector<AreaGroupSpec>& groups = {});
+void write_compact_body(ByteWriter& w, const data::PersonImage& p, const CompactExtras& extras = {});
+void write_area_mask(ByteWriter& w, std::uint8_t dialect, const MaskSpec& mask);
+void write_tagged_item(ByteWriter& w, const TaggedItemSpec& item);
+void write_area_groups(ByteWriter& w, std::uint8_t dialect, const std::vector<AreaGroupSpec>& groups);
+void write_blob(ByteWriter& w, const data::BlobRecord& blob);
+// A node tree: a root with `fanout` children per level, `levels` deep
+// (levels 1 is a lone root).
+void write_node_tree(ByteWriter& w, int levels, int fanout = 1);
+// A chain of links; the last link's continuation value is last_value, the
+// others 1.
+void write_head_chain(ByteWriter& w, int links, std::int32_t last_value = 0);
+void write_compact_prelude(ByteWriter& w, std::uint32_t first, std::uint32_t second);
+void write_stat_block(ByteWriter& w, const data::PersonImage& p);
+
+void write_kind29(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect);
+void write_kind28(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect,
+                  const std::vector<data::PersonImage>& men = {});
+struct Kind31Extras {
+  std::vector<std::array<bool, 25>> rows;  // which flags of each row are set
+  std::uint32_t name_field = 0;            // name field length (0: name + 1)
+};
+void write_kind31(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect,
+                  const std::vector<data::PersonImage>& men = {}, const Kind31Extras& extras = {});
+void write_kind26(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect, bool tail_entry = false);
+void write_kind27(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect, bool tail_entry = false);
+// Writes the mask of p (area_* fields) as the first group when p has one.
+void write_kind17(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect);
+void write_kind19(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect);
+void write_compact_entry(ByteWriter& w, const data::PersonImage& p);
+// Section 10's blocks from the lists of a section-10 result; kind-20 units
+// get their kind-19 units in order (the first takes all nested ones given).
+void write_kind34(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t dialect);
+void write_kind33(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t dialect);
+
+void write_gang_record(ByteWriter& w, const data::GangImage& g, std::uint8_t dialect);
+void write_gang_trailer(ByteWriter& w, const data::GangImage& g);
+// Sections 6 to 9 of the gangs (header from gangs, records and trailers).
+std::vector<data::DatSection> write_gang_sections(const data::OriginalGangs& gangs, std::uint8_t dialect);
+// A gang image that exercises every list of the gang record.
+data::GangImage sample_gang_image(std::uint32_t seed, std::int32_t gang, std::uint8_t dialect);
+
+data::DatSection write_section22(const std::vector<data::ExtendedImage>& first,
+                                 const std::vector<data::ExtendedImage>& second, std::uint8_t dialect);
+// A section 2 that is long enough for the summary (86 bytes).
+data::DatSection write_map_header(std::uint32_t first_value, std::uint32_t across, std::uint32_t down,
+                                  std::uint32_t week_index, std::array<std::uint8_t, 4> active = {1, 1, 1, 1},
+                                  std::size_t length = 86);
+// Section 24: u32 length and the text (and extra padding bytes).
+data::DatSection write_version_section(const std::string& version, std::size_t padding = 0);
+
+}  // namespace vyr::test
