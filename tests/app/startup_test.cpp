@@ -1,0 +1,137 @@
+// The start-up of the built program, run in temporary working folders.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/single_instance.h"
+#include "core/world/fnv.h"
+#include "platform/named_mutex.h"
+#include "tests/support/process.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_dir.h"
+
+namespace vyr::game {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kAnotherInstance =
+    "[app] WARNING: another instance is running from this folder - the save slots and settings.ini are "
+    "last-writer-wins (R2-08)\n";
+
+std::string read_text(const fs::path& p) {
+  const auto bytes = test::read_file_bytes(p);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(MutexName, HashOfTheFolderInUpperCase) {
+  const std::string a = single_instance_mutex_name("/home/Player/Games");
+  EXPECT_EQ(a, single_instance_mutex_name("/HOME/player/games"));
+  EXPECT_NE(a, single_instance_mutex_name("/home/player/games2"));
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "Local\\vyr_recode_%016llx",
+                static_cast<unsigned long long>(core::fnv1a("/HOME/PLAYER/GAMES")));
+  EXPECT_EQ(a, expected);
+  // Bytes outside 'a'..'z' are taken as they are.
+  EXPECT_NE(single_instance_mutex_name("/x/\xC3\xA9"), single_instance_mutex_name("/X/\xC3\x89"));
+  EXPECT_EQ(single_instance_mutex_name(std::nullopt), "Local\\vyr_recode_14650fb0739d0383");
+  EXPECT_EQ(single_instance_mutex_name(""), "Local\\vyr_recode_14650fb0739d0383");
+}
+
+// Runs the program in its own folder with a hermetic environment: no Wine
+// prefix, a private runtime folder for the instance lock, no log stage.
+class Startup : public testing::Test {
+ protected:
+  Startup() {
+    fs::create_directories(work());
+    fs::create_directories(runtime());
+  }
+  fs::path work() const { return dir_.path() / "work"; }
+  fs::path runtime() const { return dir_.path() / "run"; }
+  test::ProcessResult run(const std::vector<std::string>& args, test::EnvChanges env = {},
+                          const fs::path& exe = VYR_MARROWDALE_EXE) {
+    env.insert(env.begin(), {{"WINEPREFIX", (dir_.path() / "no-prefix").string()},
+                             {"XDG_RUNTIME_DIR", runtime().string()},
+                             {"XDG_DATA_HOME", (dir_.path() / "data").string()},
+                             {"VYR_RUN_LOG_STAGE", std::nullopt}});
+    return test::run_process(exe, args, work(), env);
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(Startup, OptionMessagesOnTheirStreams) {
+  const struct {
+    std::vector<std::string> args;
+    std::string out, err;
+  } cases[] = {
+      {{"--fixed-dt", "2"}, "", "[app] --fixed-dt '2' ignored (want seconds in (0,1] or N/D, e.g. 1/60)\n"},
+      {{"--fixed-dt", "1/60"}, "[app] --fixed-dt: QA fixed-step clock, 0.016666667 s per frame\n", ""},
+      {{"--ai", "Aggressive"}, "", "[app] --ai 'Aggressive' ignored (want passive|normal|aggressive)\n"},
+  };
+  for (const auto& c : cases) {
+    const auto r = run(c.args);
+    EXPECT_EQ(r.exit_code, 1) << c.args[0];  // nothing can start without the assets yet
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+TEST_F(Startup, RunLogHeaderAndRotation) {
+  // A dump-style run opens the log only on request.
+  auto r = run({"--frames", "1"});
+  EXPECT_FALSE(fs::exists(work() / "log.txt"));
+  r = run({"--frames", "1", "--fixed-dt", "1/60"}, {{"VYR_RUN_LOG_STAGE", "1"}});
+  EXPECT_EQ(r.exit_code, 1);
+  // The option line was printed before the log opened; it goes to the console only.
+  EXPECT_EQ(r.out, "[app] --fixed-dt: QA fixed-step clock, 0.016666667 s per frame\n");
+  EXPECT_EQ(read_text(work() / "log.txt"), "[log] Marrowdale V1.3 log.txt\n");
+  EXPECT_FALSE(fs::exists(work() / "log.old.txt"));
+  std::ofstream(work() / "log.txt") << "first run\n";
+  r = run({}, {});  // an interactive run opens it by itself
+  EXPECT_EQ(read_text(work() / "log.old.txt"), "first run\n");
+  EXPECT_EQ(read_text(work() / "log.txt"), "[log] Marrowdale V1.3 log.txt\n");
+}
+
+TEST_F(Startup, SecondInstanceWarnsAndLeavesTheLogAlone) {
+  std::ofstream(work() / "log.txt") << "first instance's log\n";
+  const auto canonical = fs::canonical(work());
+  test::ScopedEnv env("XDG_RUNTIME_DIR", runtime().string());
+  platform::NamedMutex first(single_instance_mutex_name(canonical.string()));
+  ASSERT_TRUE(first.valid());
+  ASSERT_FALSE(first.already_existed());
+  const auto r = run({});
+  EXPECT_EQ(r.out, kAnotherInstance);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_text(work() / "log.txt"), "first instance's log\n");
+  EXPECT_FALSE(fs::exists(work() / "log.old.txt"));
+}
+
+TEST_F(Startup, InstalledCopyWorksInThePerUserFolder) {
+  // A copy of the program with "installed.ini" beside it.
+  const fs::path bin = dir_.path() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(VYR_MARROWDALE_EXE, bin / "marrowdale");
+  std::ofstream(bin / "installed.ini") << "# installed copy\n";
+  std::ofstream(dir_.path() / "old-settings") << "A=1\n";
+  fs::create_directories(dir_.path() / "data" / "Dunmere");
+  fs::rename(dir_.path() / "old-settings", dir_.path() / "data" / "Dunmere" / "settings.ini");
+
+  auto r = run({}, {}, bin / "marrowdale");
+  const fs::path user = dir_.path() / "data" / "Marrowdale";
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_text(user / "settings.ini"), "A=1\n");  // the older folder was taken over
+  EXPECT_FALSE(fs::exists(dir_.path() / "data" / "Dunmere"));
+  EXPECT_EQ(read_text(user / "log.txt"), "[log] Marrowdale V1.3 log.txt\n");
+  EXPECT_FALSE(fs::exists(work() / "log.txt"));
+
+  // A per-user folder that cannot be made: warn and stay in the start folder.
+  std::ofstream(dir_.path() / "blocked") << "a file";
+  r = run({}, {{"XDG_DATA_HOME", (dir_.path() / "blocked").string()}}, bin / "marrowdale");
+  EXPECT_EQ(r.err,
+            "[app] WARNING: could not use the per-user data folder; saves and settings stay in the current "
+            "directory\n");
+  EXPECT_EQ(read_text(work() / "log.txt"), "[log] Marrowdale V1.3 log.txt\n");
+}
+
+}  // namespace
+}  // namespace vyr::game
