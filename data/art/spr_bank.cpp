@@ -94,4 +94,13 @@ std::optional<SpriteBank> load_spr_bank(const std::filesystem::path& game_root, 
   return decode_spr_bank(*bytes, palette);
 }
 
+std::optional<SpriteBank> load_interface_bank(const std::filesystem::path& game_root, InterfaceSet set,
+                                              std::string_view file_name, const PaletteColours& palette) {
+  std::string relative = set == InterfaceSet::k640 ? "Graphics/Interface/640/" : "Graphics/Interface/800/";
+  relative += file_name;
+  const auto path = game::resolve_data_path(game_root, relative);
+  if (!path) return std::nullopt;
+  return load_spr_bank(path->string(), palette);
+}
+
 }  // namespace vyr::assets

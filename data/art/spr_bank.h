@@ -34,4 +34,12 @@ std::optional<SpriteBank> load_spr_bank(const std::string& path, const PaletteCo
 std::optional<SpriteBank> load_spr_bank(const std::filesystem::path& game_root, std::string_view relative,
                                         const PaletteColours& palette);
 
+// A bank of one of the two interface folders: "Graphics/Interface/640/" or
+// "Graphics/Interface/800/" followed by the file name, resolved under the
+// game folder; absent, without a line, when it does not resolve. The asset
+// store's 640 and 800 interface loaders are this with its game palette.
+enum class InterfaceSet { k640, k800 };
+std::optional<SpriteBank> load_interface_bank(const std::filesystem::path& game_root, InterfaceSet set,
+                                              std::string_view file_name, const PaletteColours& palette);
+
 }  // namespace vyr::assets

@@ -103,7 +103,7 @@ TEST(LocationGraphics, CapsAndRefusals) {
        }, true},
       {"ruin table over cap", [] {
          LocationsFile f;
-         f.ruin_row_count[2] = 0x100001;
+         f.ruin_rows[2] = 0x100001;  // the rows are there: only the cap refuses
          return f.bytes();
        }, false},
       {"ruin rows run past the end", [] {
@@ -119,7 +119,7 @@ TEST(LocationGraphics, CapsAndRefusals) {
        }, true},
       {"graphic list over cap", [] {
          LocationsFile f;
-         f.list_count[0] = 0x100001;
+         f.lists[0].assign(0x100001, 1);
          return f.bytes();
        }, false},
       {"graphic list claims more than the file", [] {

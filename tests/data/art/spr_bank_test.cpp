@@ -170,6 +170,7 @@ TEST(SprBank, LoadsByPath) {
   SprFile f;
   f.frames.push_back(SprFrame::patterned(4, 3, 1, -1));
   dir.write("Graphics/Interface/640/Font.spr", f.bytes());
+  dir.write("Graphics/Interface/800/MapScreen.spr", f.bytes());
   const auto pal = test::art::test_palette();
 
   const auto by_path = load_spr_bank((dir.path() / "Graphics/Interface/640/Font.spr").string(), pal);
@@ -181,7 +182,16 @@ TEST(SprBank, LoadsByPath) {
 
   EXPECT_FALSE(load_spr_bank((dir.path() / "missing.spr").string(), pal));
   EXPECT_FALSE(load_spr_bank(dir.path().string(), pal)) << "a folder is not a bank";
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(load_spr_bank(dir.path(), "Graphics/Interface/800/Font.spr", pal));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a missing bank is absent without a line";
+
+  const auto ui640 = load_interface_bank(dir.path(), InterfaceSet::k640, "font.SPR", pal);
+  ASSERT_TRUE(ui640);
+  EXPECT_EQ((*ui640)[0].x, 1);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(load_interface_bank(dir.path(), InterfaceSet::k800, "Font.spr", pal));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
