@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/data_ids.h"
+
 namespace vyr::data {
 
 struct BusinessType {
@@ -19,9 +21,6 @@ struct BusinessType {
   std::int32_t group = 0;
   std::array<std::string, 5> texts;  // "An", "The", "At the", "Of the", "On the"
 };
-
-inline constexpr std::uint32_t kEconomicsModelId = 0x7C0698;
-inline constexpr std::uint32_t kEconomicsAssetsId = 0x7BE1DC;
 
 // The 36 numeric columns by header name, in member order.
 extern const std::array<const char*, 36> kBusinessColumns;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/data_ids.h"
 #include "data/tables/load_report.h"
 
 namespace vyr::data {
@@ -20,8 +21,6 @@ struct GameConstants {
   std::uint8_t get_byte(std::size_t position, std::uint8_t fallback) const;
 };
 
-inline constexpr std::uint32_t kConstantsId = 0x7C05BC;
-inline constexpr std::uint32_t kBusinessSuspicionId = 0x7B9CBC;
 inline constexpr std::size_t kMaxConstants = 138;
 inline constexpr int kBusinessSuspicionColumns = 15;
 

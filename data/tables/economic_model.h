@@ -5,10 +5,10 @@
 // in the report.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "data/tables/data_ids.h"
 #include "data/tables/business_types.h"
 #include "data/tables/line_grammar.h"
 #include "data/tables/load_report.h"
@@ -51,14 +51,6 @@ struct IllegalEconomicsParse {
   std::vector<EconomicRow> rows;
   bool ok = false;
 };
-
-inline constexpr std::uint32_t kRunningCostsId = 0x79D064;
-inline constexpr std::uint32_t kIncomeGroupsId = 0x79D07C;
-inline constexpr std::uint32_t kEmptyLandCostId = 0x79D094;
-inline constexpr std::uint32_t kMarketShareId = 0x79D0B0;
-inline constexpr std::uint32_t kLandValueReductionsId = 0x79D0C8;
-inline constexpr std::uint32_t kIllegalEconomicsId = 0x79D15C;
-inline constexpr std::uint32_t kIllegalProfitId = 0x79D178;
 
 inline constexpr const char* kEconomicModelSummary =
     "Sorry..\n\nUnable to start game as I can't access the economic model";

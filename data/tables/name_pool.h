@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/tables/data_ids.h"
+
 namespace vyr::data {
 
 struct NameGroup {
@@ -28,7 +30,6 @@ struct NamePool {
   std::string nickname(std::uint32_t seed) const;
 };
 
-inline constexpr std::uint32_t kNamesDatId = 0x79D8F0;
 inline constexpr std::uint32_t kMaxNameGroups = 64;
 inline constexpr std::uint32_t kMaxNamesPerList = 100000;
 inline constexpr std::size_t kNameFieldBytes = 32;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/tables/data_ids.h"
+
 namespace vyr::data {
 
 struct ScenarioListEntry {
@@ -33,9 +35,6 @@ struct TutorialScript {
   std::vector<TutorialPage> pages;  // 1 to 1000
   bool ok = false;
 };
-
-inline constexpr std::uint32_t kScenarioListId = 0x7B83F4;
-inline constexpr std::uint32_t kTutorialListId = 0x7B8430;
 
 // A count, then per entry a title of one or more words, a description in
 // square brackets and the file name.

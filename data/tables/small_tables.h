@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/tables/data_ids.h"
 #include "core/law/crime_type.h"
 #include "data/tables/load_report.h"
 
@@ -100,10 +101,6 @@ struct HitDamageTables {
 std::optional<std::vector<core::CrimeType>> load_crime_table(const std::string& data_folder,
                                                              LoadReport* report);
 std::optional<HitDamageTables> load_hit_damage_tables(const std::string& data_folder, LoadReport* report);
-
-inline constexpr std::uint32_t kCrimeTableId = 0x7B9D20;
-inline constexpr std::uint32_t kHitTableId = 0x7A3E28;
-inline constexpr std::uint32_t kDamageTableId = 0x7A3E3C;
 
 // A decimal number with an optional sign at the start of `text` (after white
 // space when `skip_space`), up to the first non-digit; 0 without digits.

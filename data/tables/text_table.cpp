@@ -1,7 +1,5 @@
 #include "data/tables/text_table.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -157,13 +155,12 @@ FileBytes read_file_bytes(const std::filesystem::path& root, std::string_view re
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return out;  // a folder is "not found"
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  struct stat st {};
-  if (!f || ::fstat(::fileno(f), &st) != 0) {
+  const std::uint64_t size = f ? std::filesystem::file_size(path, ec) : 0;
+  if (!f || ec) {
     if (f) std::fclose(f);
     out.status = kNotOpened;
     return out;
   }
-  const auto size = static_cast<std::uint64_t>(st.st_size < 0 ? 0 : st.st_size);
   out.bytes.resize(static_cast<std::size_t>(size));
   const std::size_t got = size ? std::fread(out.bytes.data(), 1, out.bytes.size(), f) : 0;
   std::fclose(f);

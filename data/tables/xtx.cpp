@@ -60,13 +60,25 @@ std::optional<XtxKey> recover_xtx_key(const std::vector<std::uint8_t>& bytes) {
   for (std::size_t j = 0; j < whole; ++j) ++hist[j % 4][bytes[j]];
   XtxKey key{};
   std::uint64_t text_total = 0;
+  static constexpr auto kWeights = [] {
+    std::array<std::int64_t, 256> w{};
+    for (int b = 0; b < 256; ++b) w[b] = byte_weight(static_cast<std::uint8_t>(b));
+    return w;
+  }();
   for (int p = 0; p < 4; ++p) {
+    // Only the byte values present at this position are scored.
+    std::array<std::uint8_t, 256> present{};
+    std::size_t distinct = 0;
+    for (int v = 0; v < 256; ++v) {
+      if (hist[p][v] != 0) present[distinct++] = static_cast<std::uint8_t>(v);
+    }
     std::int64_t best = 0, second = 0;
     bool have_best = false;
     for (int k = 0; k < 256; ++k) {
       std::int64_t score = 0;
-      for (int v = 0; v < 256; ++v) {
-        if (hist[p][v] != 0) score += byte_weight(static_cast<std::uint8_t>(v ^ k)) * hist[p][v];
+      for (std::size_t i = 0; i < distinct; ++i) {
+        const std::uint8_t v = present[i];
+        score += kWeights[v ^ k] * hist[p][v];
       }
       if (!have_best || score > best) {
         if (have_best) second = best;

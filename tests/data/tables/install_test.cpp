@@ -24,17 +24,17 @@ TEST(TablesInstall, ScrambledInstallReadsWithARecoveredKey) {
   const XtxKey key = test::key_from_seed(2024);
   test::write_tables_install(dir.path(), key);
   for (const auto& [id, path] : std::vector<std::pair<std::uint32_t, std::string>>{
-           {0x7B9D30, "graphics\\actions.txt"}, {0x7B9D90, "Data\\CART.txt"},
-           {0x7B9D58, "data\\Character Generation.txt"}, {0x7B9D48, "data\\Hoods.txt"}}) {
+           {kActionsId, "graphics\\actions.txt"}, {kCartId, "Data\\CART.txt"},
+           {kCharGenerationId, "data\\Character Generation.txt"}, {kHoodsId, "data\\Hoods.txt"}}) {
     test::reset_data_path(id, path);
   }
-  const TextFile actions = open_text_table(dir.path(), data_path(0x7B9D30, "graphics\\actions.txt"));
+  const TextFile actions = open_text_table(dir.path(), data_path(kActionsId, "graphics\\actions.txt"));
   ASSERT_EQ(actions.status, kRead) << actions.error_text();
   EXPECT_TRUE(load_action_table(actions.text).ok);
   EXPECT_EQ(xtx_key(), key);
-  EXPECT_TRUE(load_cart(open_text_table(dir.path(), data_path(0x7B9D90, "Data\\CART.txt")).text).ok);
-  EXPECT_TRUE(load_char_generation(open_text_table(dir.path(), data_path(0x7B9D58, "data\\Character Generation.txt")).text).ok);
-  EXPECT_TRUE(load_hoods(open_text_table(dir.path(), data_path(0x7B9D48, "data\\Hoods.txt")).text).ok);
+  EXPECT_TRUE(load_cart(open_text_table(dir.path(), data_path(kCartId, "Data\\CART.txt")).text).ok);
+  EXPECT_TRUE(load_char_generation(open_text_table(dir.path(), data_path(kCharGenerationId, "data\\Character Generation.txt")).text).ok);
+  EXPECT_TRUE(load_hoods(open_text_table(dir.path(), data_path(kHoodsId, "data\\Hoods.txt")).text).ok);
 
   const std::string data_folder = resolve_case_insensitive(dir.path(), "Data").string();
   for (const auto& [id, name] : std::vector<std::pair<std::uint32_t, std::string>>{
