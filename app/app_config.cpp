@@ -38,6 +38,20 @@ std::optional<std::int32_t> parse_int(const char* text) {
   return static_cast<std::int32_t>(n);
 }
 
+// The 32-bit unsigned conversion without checks: text without digits gives
+// 0, a negative number wraps, anything beyond 32 bits gives the largest value.
+std::uint32_t parse_seed(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  if (*text < '0' || *text > '9') return 0;
+  errno = 0;
+  const unsigned long long magnitude = std::strtoull(text, nullptr, 10);
+  if (errno == ERANGE || magnitude > UINT32_MAX) return UINT32_MAX;
+  const auto m = static_cast<std::uint32_t>(magnitude);
+  return negative ? static_cast<std::uint32_t>(0u - m) : m;
+}
+
 enum class Kind { kFlag, kText, kInt };
 
 struct Option {
@@ -133,7 +147,7 @@ bool parse_command_line(AppConfig& config, int argc, const char* const* argv) {
       } else if (arg == "--zoom") {
         config.zoom = static_cast<float>(std::strtod(value, nullptr));
       } else {
-        config.seed = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
+        config.seed = parse_seed(value);
       }
       continue;
     }

@@ -19,8 +19,10 @@ std::string read_text(const std::filesystem::path& p) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-void null_write() {
-  volatile int* p = nullptr;
+// A real fault (not a raised signal), kept away from the sanitizers' own checks.
+__attribute__((no_sanitize("undefined"))) void null_write() {
+  volatile std::uintptr_t address = 16;
+  volatile int* p = reinterpret_cast<volatile int*>(address);
   *p = 1;
 }
 
