@@ -54,7 +54,9 @@ HuffmanTree read_huffman_tree(const std::vector<std::uint8_t>& bytes) {
 std::vector<std::uint8_t> huffman_decode(const std::vector<std::uint8_t>& bytes,
                                          const std::vector<HuffmanNode>& nodes, std::uint64_t start) {
   std::vector<std::uint8_t> out;
-  if (start >= bytes.size() || nodes.empty()) return out;
+  // A tree whose root is a leaf never comes out of read_huffman_tree; a
+  // caller's own such tree decodes to nothing rather than walking off it.
+  if (start >= bytes.size() || nodes.empty() || nodes[0].left < 0) return out;
   const HuffmanNode* const base = nodes.data();
   const HuffmanNode* node = base;
   // The cap is tested before each symbol is stored: the stream faults exactly

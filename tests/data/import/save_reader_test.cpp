@@ -92,8 +92,8 @@ TEST(UnitForms, UnitBodyGangAndSkippedArea) {
   const PersonImage p = test::sample_body_image(4, 0);
   for (std::uint8_t dialect : {0, 1}) {
     for (int gang : {-1, 0, 3}) {
-      const test::AreaGroupSpec area{test::MaskSpec{8, 8, Bytes(8, 0xF0), 5},
-                                     {test::TaggedItemSpec{6, {test::TaggedItemSpec{3, {}}}}, test::TaggedItemSpec{0, {}}}};
+      const test::AreaGroupShape area{test::MaskShape{8, 8, Bytes(8, 0xF0), 5},
+                                     {test::TaggedItemShape{6, {test::TaggedItemShape{3, {}}}}, test::TaggedItemShape{0, {}}}};
       ByteWriter w;
       test::write_unit_body(w, p, dialect, gang, gang == 0 ? &area : nullptr);
       OriginalSaveReader r(w.data(), dialect);
@@ -122,7 +122,7 @@ TEST(UnitForms, MemberAndCompactBodiesRoundTrip) {
   const PersonImage m = test::sample_member_image(5, 29, 2);
   for (std::uint8_t dialect : {0, 1}) {
     ByteWriter w;
-    test::write_member_body(w, m, dialect, {test::AreaGroupSpec{}, test::AreaGroupSpec{test::MaskSpec{1, 1, {1}, 0}, {test::TaggedItemSpec{15, {}}}}});
+    test::write_member_body(w, m, dialect, {test::AreaGroupShape{}, test::AreaGroupShape{test::MaskShape{1, 1, {1}, 0}, {test::TaggedItemShape{15, {}}}}});
     OriginalSaveReader r(w.data(), dialect);
     UnitRecord u;
     read_member_body(r, u);
@@ -186,7 +186,7 @@ TEST(UnitForms, AreaMaskIsKeptOnlyWhenSound) {
   for (const auto& c : cases) {
     for (std::uint8_t dialect : {0, 1}) {
       ByteWriter w;
-      test::write_area_mask(w, dialect, test::MaskSpec{c.w, c.h, Bytes(c.n, 0x5A), 3});
+      test::write_area_mask(w, dialect, test::MaskShape{c.w, c.h, Bytes(c.n, 0x5A), 3});
       w.u8(0x77);
       OriginalSaveReader r(w.data(), dialect);
       std::optional<AreaMaskData> keep;
@@ -203,8 +203,8 @@ TEST(UnitForms, AreaMaskIsKeptOnlyWhenSound) {
 }
 
 // A tag-6 item whose lists nest `levels` deep below it.
-test::TaggedItemSpec nested_item(int levels) {
-  test::TaggedItemSpec item{6, {}};
+test::TaggedItemShape nested_item(int levels) {
+  test::TaggedItemShape item{6, {}};
   if (levels > 1) item.children.push_back(nested_item(levels - 1));
   return item;
 }

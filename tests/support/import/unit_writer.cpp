@@ -121,7 +121,7 @@ void write_unit_core(ByteWriter& w, const PersonImage& p, std::uint8_t dialect) 
 }
 
 void write_unit_body(ByteWriter& w, const PersonImage& p, std::uint8_t dialect, std::int32_t body_gang,
-                     const AreaGroupSpec* area) {
+                     const AreaGroupShape* area) {
   write_unit_core(w, p, dialect);
   w.u8(p.body_a).u8(p.body_b);
   if (area) {
@@ -142,7 +142,7 @@ void write_unit_body(ByteWriter& w, const PersonImage& p, std::uint8_t dialect, 
 }
 
 void write_member_body(ByteWriter& w, const PersonImage& p, std::uint8_t dialect,
-                       const std::vector<AreaGroupSpec>& groups) {
+                       const std::vector<AreaGroupShape>& groups) {
   write_unit_body(w, p, dialect, 2);  // the body's gang byte is not what members use
   noise(w, 1);
   w.u8(p.member_b1);
@@ -187,7 +187,7 @@ void write_compact_body(ByteWriter& w, const PersonImage& p, const CompactExtras
   noise(w, 1);
 }
 
-void write_area_mask(ByteWriter& w, std::uint8_t dialect, const MaskSpec& m) {
+void write_area_mask(ByteWriter& w, std::uint8_t dialect, const MaskShape& m) {
   noise(w, 12);
   noise(w, dialect == 1 ? 4 : 2);
   noise(w, 4);
@@ -198,7 +198,7 @@ void write_area_mask(ByteWriter& w, std::uint8_t dialect, const MaskSpec& m) {
   noise(w, 12);
 }
 
-void write_tagged_item(ByteWriter& w, const TaggedItemSpec& item) {
+void write_tagged_item(ByteWriter& w, const TaggedItemShape& item) {
   w.u8(item.tag);
   switch (item.tag) {
     case 1: case 4: case 7: case 9: case 12: case 14: case 15: noise(w, 2); break;
@@ -216,7 +216,7 @@ void write_tagged_item(ByteWriter& w, const TaggedItemSpec& item) {
   noise(w, 1);
 }
 
-void write_area_groups(ByteWriter& w, std::uint8_t dialect, const std::vector<AreaGroupSpec>& groups) {
+void write_area_groups(ByteWriter& w, std::uint8_t dialect, const std::vector<AreaGroupShape>& groups) {
   w.u32(static_cast<std::uint32_t>(groups.size()));
   for (const auto& g : groups) {
     write_area_mask(w, dialect, g.mask);
@@ -267,7 +267,7 @@ void write_stat_block(ByteWriter& w, const PersonImage& p) {
 }
 
 void write_kind29(ByteWriter& w, const PersonImage& p, std::uint8_t dialect) {
-  write_member_body(w, p, dialect, {AreaGroupSpec{MaskSpec{4, 4, {1, 2}, 3}, {TaggedItemSpec{2, {}}}}});
+  write_member_body(w, p, dialect, {AreaGroupShape{MaskShape{4, 4, {1, 2}, 3}, {TaggedItemShape{2, {}}}}});
   write_stat_block(w, p);
 }
 
@@ -278,7 +278,7 @@ void write_kind28(ByteWriter& w, const PersonImage& p, std::uint8_t dialect, con
   noise(w, 12);
   w.u32(static_cast<std::uint32_t>(men.size()));
   for (const auto& m : men) write_kind29(w, m, dialect);
-  write_area_groups(w, dialect, {AreaGroupSpec{}});
+  write_area_groups(w, dialect, {AreaGroupShape{}});
   noise(w, 1);
 }
 
@@ -303,7 +303,7 @@ void write_kind31(ByteWriter& w, const PersonImage& p, std::uint8_t dialect, con
   w.u32(field);
   w.text(p.name, field);
   w.u32(1);  // first mask list
-  write_area_mask(w, dialect, MaskSpec{2, 2, {7}, 0});
+  write_area_mask(w, dialect, MaskShape{2, 2, {7}, 0});
   noise(w, 24);
   w.u32(0);
   w.u32(0).u32(0);  // the two men lists (the men went into the kind-28 part)
@@ -328,7 +328,7 @@ void write_kind27(ByteWriter& w, const PersonImage& p, std::uint8_t dialect, boo
   noise(w, 8);
   w.u32(1);
   noise(w, 4);
-  write_area_mask(w, dialect, MaskSpec{1, 1, {1}, 2});
+  write_area_mask(w, dialect, MaskShape{1, 1, {1}, 2});
   w.u32(2);
   noise(w, 16);
   write_area_groups(w, dialect, {});
@@ -339,12 +339,12 @@ void write_kind27(ByteWriter& w, const PersonImage& p, std::uint8_t dialect, boo
 void write_kind17(ByteWriter& w, const PersonImage& p, std::uint8_t dialect) {
   write_unit_body(w, p, dialect, 1);
   for (auto v : p.extra4) w.u8(v);
-  std::vector<AreaGroupSpec> groups;
+  std::vector<AreaGroupShape> groups;
   if (!p.area_bits.empty()) {
-    groups.push_back(AreaGroupSpec{MaskSpec{static_cast<std::uint32_t>(p.area_width),
+    groups.push_back(AreaGroupShape{MaskShape{static_cast<std::uint32_t>(p.area_width),
                                             static_cast<std::uint32_t>(p.area_height), p.area_bits, 1},
                                    {}});
-    groups.push_back(AreaGroupSpec{MaskSpec{1, 1, {9}, 0}, {TaggedItemSpec{11, {}}}});
+    groups.push_back(AreaGroupShape{MaskShape{1, 1, {9}, 0}, {TaggedItemShape{11, {}}}});
   }
   write_area_groups(w, dialect, groups);
   noise(w, 1);
@@ -354,7 +354,7 @@ void write_kind19(ByteWriter& w, const PersonImage& p, std::uint8_t dialect) {
   write_unit_body(w, p, dialect, 3);
   for (auto v : p.extra4) w.u8(v);
   noise(w, 3);
-  write_area_groups(w, dialect, {AreaGroupSpec{}});
+  write_area_groups(w, dialect, {AreaGroupShape{}});
 }
 
 void write_compact_entry(ByteWriter& w, const PersonImage& p) {
@@ -463,7 +463,7 @@ void write_gang_record(ByteWriter& w, const data::GangImage& g, std::uint8_t dia
   noise(w, 8 * g.skipped8_count);
   w.text(g.leader_full, 20);
   write_compact_prelude(w, 1, 2);
-  write_member_body(w, g.leader_unit, dialect, {AreaGroupSpec{MaskSpec{3, 3, {1, 1}, 0}, {}}});
+  write_member_body(w, g.leader_unit, dialect, {AreaGroupShape{MaskShape{3, 3, {1, 1}, 0}, {}}});
   w.u8(g.byte_872);
   for (int list = 0; list < 2; ++list) {
     const std::size_t from = list == 0 ? 0 : g.first_list_count;

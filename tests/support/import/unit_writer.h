@@ -20,22 +20,22 @@ namespace vyr::test {
 
 inline constexpr std::uint8_t kNoise = 0xEE;
 
-struct MaskSpec {
+struct MaskShape {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   Bytes bits;               // the n mask bytes
   std::uint32_t tail = 0;   // the m bytes after the mask
 };
 
-struct TaggedItemSpec {
+struct TaggedItemShape {
   std::uint8_t tag = 0;
-  std::vector<TaggedItemSpec> children;  // the nested list of a tag-6 item
+  std::vector<TaggedItemShape> children;  // the nested list of a tag-6 item
 };
 
 // One group of an area group list.
-struct AreaGroupSpec {
-  MaskSpec mask;
-  std::vector<TaggedItemSpec> items;
+struct AreaGroupShape {
+  MaskShape mask;
+  std::vector<TaggedItemShape> items;
 };
 
 // The variable parts of a CompactBody.
@@ -58,13 +58,13 @@ void write_unit_core(ByteWriter& w, const data::PersonImage& p, std::uint8_t dia
 // no gang); area, when given, sets the area flag and follows with the mask
 // and the items.
 void write_unit_body(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect, std::int32_t body_gang = -1,
-                     const AreaGroupSpec* area = nullptr);
+                     const AreaGroupShape* area = nullptr);
 void write_member_body(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect,
-                       const std::vector<AreaGroupSpec>& groups = {});
+                       const std::vector<AreaGroupShape>& groups = {});
 void write_compact_body(ByteWriter& w, const data::PersonImage& p, const CompactExtras& extras = {});
-void write_area_mask(ByteWriter& w, std::uint8_t dialect, const MaskSpec& mask);
-void write_tagged_item(ByteWriter& w, const TaggedItemSpec& item);
-void write_area_groups(ByteWriter& w, std::uint8_t dialect, const std::vector<AreaGroupSpec>& groups);
+void write_area_mask(ByteWriter& w, std::uint8_t dialect, const MaskShape& mask);
+void write_tagged_item(ByteWriter& w, const TaggedItemShape& item);
+void write_area_groups(ByteWriter& w, std::uint8_t dialect, const std::vector<AreaGroupShape>& groups);
 void write_blob(ByteWriter& w, const data::BlobRecord& blob);
 // A node tree: a root with `fanout` children per level, `levels` deep
 // (levels 1 is a lone root).
