@@ -1,15 +1,28 @@
 // Writes a synthetic game folder for playing and testing without the 1998
 // install: marrowdale-synth-install DIR [--minimal] [--omit PATH]... [--damage PATH]...
+//
+// marrowdale-synth-install --found-game-root exits 0 when the game would find
+// a 1998 install by itself (installed.ini beside the executables, the default
+// folder, the registry), 1 otherwise; play.sh asks it before writing one.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
+#include "app/game_root.h"
 #include "tests/support/install/synth_install.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: marrowdale-synth-install DIR [--minimal] [--omit PATH]... [--damage PATH]...\n");
     return 2;
+  }
+  if (std::strcmp(argv[1], "--found-game-root") == 0) {
+    try {
+      const auto ini = vyr::game::read_installed_ini(vyr::game::exe_directory());
+      return vyr::game::is_valid_game_root(vyr::game::resolve_game_root(ini)) ? 0 : 1;
+    } catch (const std::exception&) {
+      return 1;
+    }
   }
   vyr::test::SynthInstallOptions options;
   for (int i = 2; i < argc; ++i) {
