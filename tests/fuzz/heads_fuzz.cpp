@@ -17,8 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(data, size);
   if (core::LocationTable::parse(bytes).has_value() != assets::load_locations(bytes).has_value()) std::abort();
 
-  const auto bank = assets::parse_heads(bytes);
+  auto bank = assets::parse_heads(bytes);
   if (!bank) return 0;
+  // Picture files are looked for in a folder that does not exist, so the
+  // run never depends on the files around it.
+  bank->faces_folder = "/nonexistent-vyr-faces/";
   for (const auto& set : bank->layer_sets) {
     if (set.lower_frames.size() != set.lower_files.size() || set.upper_frames.size() != set.upper_files.size())
       std::abort();
