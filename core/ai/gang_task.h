@@ -9,6 +9,12 @@ namespace vyr::core {
 
 struct GangTask {
   std::uint8_t kind = 0;
+  std::int32_t param = 0;
+  std::int32_t param2 = 0;
+  std::int32_t serial = 0;
+  std::int32_t weight = 0;
+  bool expanded = false;
+  bool run_always = false;
   std::vector<std::unique_ptr<GangTask>> children;
 };
 

@@ -325,6 +325,11 @@ class World final : public IBusinessOps {
   std::unique_ptr<EconomyValues> value_tables;
   WeeklyReport weekly_report;
   std::int32_t economy_percent = 100;
+  // The start settings chosen for the game, kept so a save can rebuild the
+  // same city: economy band 0..2, starting cash and starting crew.
+  std::int32_t economy_band = 1;
+  std::int32_t starting_cash = 0;
+  std::int32_t starting_crew = 0;
   std::uint8_t outcome = 0;
   std::uint8_t tutorial = 0;
   std::optional<std::string> text;

@@ -1,0 +1,419 @@
+// The blocks "hdr" (gang cash and names) and "entities" (persons created
+// during play and the moving state of every entity), the reconciliation of
+// the live store with an older writer's entity count, and the install of
+// the header values.
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+#include "core/world/sim_log.h"
+#include "core/world/world.h"
+#include "save/save_blocks.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint32_t kMaxCreatedPersons = 100000;
+constexpr std::uint8_t kClassOfficial = 22;
+constexpr std::uint8_t kClassOldUnit = 248;
+constexpr std::uint8_t kClassStationUnit = 249;
+constexpr std::uint8_t kClassSpy = 250;
+constexpr std::uint8_t kClassRailUnit = 251;
+constexpr std::uint8_t kClassPrecinctCar = 252;
+constexpr std::uint8_t kClassSynthetic = 254;
+constexpr std::uint8_t kClassHired = 255;
+constexpr std::uint8_t kOldCreatedSubtype = 29;
+constexpr std::uint8_t kAmbientCarTagByte = 251;
+constexpr std::string_view kNewCityPrefix = "New City #";
+
+// The Entity members that the state record carries under the stream's own
+// names: the facing, frame, animation and sprite set are the first four pose
+// bytes; the four ability bytes after the skill bytes are the 32-bit value
+// that follows them, little-endian; the person flags (wanted, held by the
+// police, in custody) are the three bytes after the morale.
+constexpr std::size_t kFacing = 0;
+constexpr std::size_t kFrame = 1;
+constexpr std::size_t kAnimation = 2;
+constexpr std::size_t kSpriteSet = 3;
+
+void put_ability_bytes(SaveWriter& w, const Entity& e) { w.put_u32(e.misc_value_a); }
+std::uint32_t& ability_bytes(Entity& e) { return e.misc_value_a; }
+std::uint32_t& after_portrait_word(Entity& e) { return e.misc_values_b[0]; }
+std::uint32_t after_portrait_word(const Entity& e) { return e.misc_values_b[0]; }
+std::uint8_t& wanted_flag(Entity& e) { return e.misc_byte_h; }
+std::uint8_t& police_hold_flag(Entity& e) { return e.captive_flag; }
+std::uint8_t& custody_flag(Entity& e) { return e.held; }
+std::uint8_t person_flags(const Entity& e) {
+  return static_cast<std::uint8_t>((e.misc_byte_h != 0 ? 1 : 0) | (e.captive_flag != 0 ? 2 : 0) | (e.held != 0 ? 4 : 0));
+}
+// The id of whoever leads a held person away, and the marker byte that a
+// load clears.
+std::uint32_t& escort_id(Entity& e) { return e.arrest_value; }
+std::uint8_t& transient_marker(Entity& e) { return e.misc_byte_l; }
+
+bool valid_gang(std::int32_t gang) { return gang >= -1 && gang < static_cast<std::int32_t>(kMaxGangs); }
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+// Stable removal from the store; entities behind removed ones move down.
+// Per-entity lists that run alongside the store lose the same entries.
+template <class Pred>
+std::size_t remove_entities(World& world, Pred pred) {
+  std::vector<Entity>& list = world.entities.entities;
+  const std::size_t n = list.size();
+  std::vector<std::uint8_t> drop(n, 0);
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (pred(list[i])) {
+      drop[i] = 1;
+      ++count;
+    }
+  }
+  if (count == 0) return 0;
+  auto compact = [&](auto& side) {
+    if (side.size() != n) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (drop[i] == 0) side[out++] = std::move(side[i]);
+    }
+    side.resize(out);
+  };
+  compact(list);
+  compact(world.entities.position_keys);
+  compact(world.entities.position_stamps);
+  compact(world.body_flags);
+  return count;
+}
+
+std::size_t count_class(const World& world, std::uint8_t entity_class) {
+  return static_cast<std::size_t>(std::count_if(world.entities.entities.begin(), world.entities.entities.end(),
+                                                [&](const Entity& e) { return e.entity_class == entity_class; }));
+}
+
+bool is_ambient_car(const Entity& e) {
+  return e.category == kCategoryVehicle && (e.tag >> 24) == kAmbientCarTagByte;
+}
+
+// Drivers of the ambient cars, which older writers kept in the store.
+void insert_placeholders(SaveLoadContext& c) {
+  World& world = c.world;
+  if (c.pre11_removed > world.finalize_watermark) return;
+  const std::uint64_t index = world.finalize_watermark - c.pre11_removed;
+  const std::int64_t inserted = world.insert_entity_copies(index);
+  if (inserted <= 0) return;
+  c.placeholder_index = index;
+  c.placeholder_count = static_cast<std::uint64_t>(inserted);
+}
+
+std::int64_t signed_size(const World& world) { return static_cast<std::int64_t>(world.entities.size()); }
+
+}  // namespace
+
+void write_hdr_block(SaveWriter& w, const SaveWriteContext& c) {
+  const std::vector<GangRecord>& gangs = c.world.gangs;
+  w.put_u32(static_cast<std::uint32_t>(gangs.size()));
+  for (const GangRecord& g : gangs) w.put_u64(static_cast<std::uint64_t>(g.cash));
+  if (c.version >= 5) {
+    for (const GangRecord& g : gangs) w.put_str8(g.name);
+  }
+}
+
+bool read_hdr_block(SaveReader& r, SaveLoadContext& c) {
+  const std::uint32_t count = r.u32();
+  if (!r.ok() || count != c.world.gangs.size()) return false;
+  c.gang_cash.clear();
+  c.gang_names.clear();
+  for (std::uint32_t i = 0; i < count; ++i) c.gang_cash.push_back(static_cast<std::int64_t>(r.u64()));
+  if (c.version >= 5) {
+    for (std::uint32_t i = 0; i < count; ++i) c.gang_names.push_back(r.str8());
+  }
+  return r.ok();
+}
+
+void write_entities_block(SaveWriter& w, const SaveWriteContext& c) {
+  const std::vector<Entity>& list = c.world.entities.entities;
+  const std::uint32_t version = c.version;
+  if (version >= 2) {
+    std::uint32_t created = 0;
+    for (const Entity& e : list) {
+      if (e.entity_class > 253) ++created;
+    }
+    w.put_u32(created);
+    for (const Entity& e : list) {
+      if (e.entity_class <= 253) continue;
+      if (version >= 5) {
+        w.put_u8(e.entity_class);
+        w.put_u8(e.subtype);
+      }
+      w.put_u32(e.tag);
+      w.put_i32(e.gang);
+      w.put_u16(e.motion);
+      w.put_bytes(e.stats.data(), 3);
+      w.put_u16(e.image_value);
+      if (version >= 10) put_ability_bytes(w, e);
+    }
+  }
+  w.put_u32(static_cast<std::uint32_t>(list.size()));
+  for (const Entity& e : list) {
+    w.put_u16(e.x);
+    w.put_u16(e.y);
+    w.put_u8(e.sub_x);
+    w.put_u8(e.sub_y);
+    w.put_u8(e.pose_bytes[kFacing]);
+    w.put_u8(e.pose_bytes[kFrame]);
+    w.put_u8(e.pose_bytes[kAnimation]);
+    w.put_u8(e.pose_bytes[kSpriteSet]);
+    w.put_u8(e.body_state);
+    if (version >= 2) {
+      w.put_bool(e.alive != 0);
+      w.put_u16(e.image_value);
+      w.put_i32(e.gang);
+    }
+    if (version >= 3) w.put_u32(after_portrait_word(e));
+    if (version >= 4) {
+      w.put_u16(e.notoriety);
+      w.put_u8(e.loyalty_level);
+      w.put_u8(person_flags(e));
+      w.put_u8(0);
+    }
+  }
+}
+
+bool read_entities_block(SaveReader& r, SaveLoadContext& c) {
+  World& world = c.world;
+  std::vector<Entity>& list = world.entities.entities;
+  const std::uint32_t version = c.version;
+
+  // 1. Gang men of an imported city that older writers did not keep.
+  if (version < 11 && !starts_with(c.name, kNewCityPrefix)) {
+    c.pre11_removed = remove_entities(world, [](const Entity& e) {
+      return e.entity_class >= 6 && e.entity_class <= 9;
+    });
+    if (c.pre11_removed > 0) {
+      world.rebuild_leader_ids();
+      for (GangRecord& g : world.gangs) {
+        g.accountant_id = 0;
+        g.lawyer_id = 0;
+      }
+    }
+  }
+
+  // 2. The persons created during play are re-created from the stream.
+  if (version >= 2) {
+    remove_entities(world, [&](const Entity& e) {
+      return version >= 5 ? e.entity_class >= kClassSynthetic : e.entity_class == kClassHired;
+    });
+    const std::uint32_t created = r.u32();
+    if (!r.ok() || created > kMaxCreatedPersons) return false;
+    for (std::uint32_t i = 0; i < created; ++i) {
+      Entity e;
+      e.category = kCategoryPerson;
+      if (version >= 5) {
+        e.entity_class = r.u8();
+        e.subtype = r.u8();
+      } else {
+        e.entity_class = kClassHired;
+        e.subtype = kOldCreatedSubtype;
+      }
+      e.tag = r.u32();
+      e.gang = r.i32();
+      e.motion = r.u16();
+      r.bytes(e.stats.data(), 3);
+      e.image_value = r.u16();
+      if (version >= 10) ability_bytes(e) = r.u32();
+      // The writer writes only these two classes and real gang indices.
+      if (!r.ok() || e.entity_class < kClassSynthetic || !valid_gang(e.gang)) return false;
+      list.push_back(std::move(e));
+    }
+  }
+
+  // 3. The saved size of the store.
+  const std::uint32_t saved = r.u32();
+  if (!r.ok()) return false;
+  const auto n = static_cast<std::int64_t>(saved);
+  const auto cars = static_cast<std::int64_t>(world.free_street_cars.size());
+
+  // 4. Drivers of the ambient cars, first chance.
+  bool inserted = false;
+  if (signed_size(world) + cars == n) {
+    insert_placeholders(c);
+    inserted = c.placeholder_count > 0;
+  }
+  // 5. and 6. Units that older writers did not keep.
+  if (version < 65 && signed_size(world) != n) {
+    remove_entities(world, [](const Entity& e) { return e.entity_class == kClassOldUnit; });
+  }
+  if (version < 59 && signed_size(world) != n) {
+    remove_entities(world, [](const Entity& e) { return e.entity_class == kClassStationUnit; });
+    world.incident_stations.clear();
+  }
+  // 7. Synthetic ambient cars.
+  {
+    const auto ambient = static_cast<std::int64_t>(
+        std::count_if(list.begin(), list.end(), [](const Entity& e) { return is_ambient_car(e); }));
+    if (ambient > 0 && signed_size(world) != n && (version < 59 || signed_size(world) == n + ambient)) {
+      remove_entities(world, is_ambient_car);
+    }
+  }
+  // 8. Spies, alone or together with the groups the next steps withdraw.
+  {
+    const auto s = static_cast<std::int64_t>(count_class(world, kClassSpy));
+    const auto o = static_cast<std::int64_t>(count_class(world, kClassOfficial));
+    const auto rail = static_cast<std::int64_t>(count_class(world, kClassRailUnit));
+    const auto p = static_cast<std::int64_t>(count_class(world, kClassPrecinctCar));
+    if (s > 0) {
+      const std::int64_t live = signed_size(world);
+      for (int combo = 0; combo < 8; ++combo) {
+        const std::int64_t t = s + ((combo & 1) ? o : 0) + ((combo & 2) ? rail : 0) + ((combo & 4) ? p : 0);
+        if (t <= live && n == live - t) {
+          remove_entities(world, [](const Entity& e) { return e.entity_class == kClassSpy; });
+          sim_log("spies: cohort-less save (pre-v51 writer): %d authored spy(s) withdrawn for this session",
+                  static_cast<int>(s));
+          world.patrol.units.clear();
+          break;
+        }
+      }
+    }
+  }
+  // 9. Officials.
+  {
+    const auto o = static_cast<std::int64_t>(count_class(world, kClassOfficial));
+    const auto rail = static_cast<std::int64_t>(count_class(world, kClassRailUnit));
+    const auto p = static_cast<std::int64_t>(count_class(world, kClassPrecinctCar));
+    const std::int64_t live = signed_size(world);
+    if (o > 0 && (n == live - o || n == live - o - rail || n == live - o - p || n == live - o - rail - p)) {
+      remove_entities(world, [](const Entity& e) { return e.entity_class == kClassOfficial; });
+      sim_log("officials: cohort-less save (pre-W20 writer): %zu authored official(s) withdrawn for this session",
+              static_cast<std::size_t>(o));
+    }
+  }
+  // 10. Rail units.
+  {
+    const auto rail = static_cast<std::int64_t>(count_class(world, kClassRailUnit));
+    const auto p = static_cast<std::int64_t>(count_class(world, kClassPrecinctCar));
+    const std::int64_t live = signed_size(world);
+    if ((rail > 0 && n == live - rail) || (p > 0 && n == live - rail - p)) {
+      remove_entities(world, [](const Entity& e) { return e.entity_class == kClassRailUnit; });
+      sim_log("rail: cohort-less save (pre-v26 writer): %zu rail unit(s) withdrawn for this session",
+              static_cast<std::size_t>(rail));
+    }
+  }
+  // 11. Precinct cars.
+  {
+    const auto p = static_cast<std::int64_t>(count_class(world, kClassPrecinctCar));
+    if (p > 0 && n == signed_size(world) - p) {
+      remove_entities(world, [](const Entity& e) { return e.entity_class == kClassPrecinctCar; });
+      sim_log("police-raid: fleet-less save (pre-ride writer): %zu precinct car(s) withdrawn for this session",
+              static_cast<std::size_t>(p));
+    }
+  }
+  // 12. Drivers of the ambient cars, second chance.
+  if (!inserted && version < 96 && signed_size(world) + cars == n) insert_placeholders(c);
+
+  // 13. The store must now hold exactly the saved entities.
+  if (!r.ok() || signed_size(world) != n) {
+    std::string detail = "entity count saved " + std::to_string(saved) + " vs live " + std::to_string(list.size());
+    const std::string text = starts_with(c.name, kNewCityPrefix)
+                                 ? "REFUSED - save from an older city generator (" + detail + ")"
+                                 : "REFUSED - " + detail;
+    sim_log("load: %s", text.c_str());
+    return false;
+  }
+
+  // 14. The state of every entity.
+  for (Entity& e : list) {
+    e.x = r.u16();
+    e.y = r.u16();
+    e.sub_x = r.u8();
+    e.sub_y = r.u8();
+    e.pose_bytes[kFacing] = r.u8();
+    e.pose_bytes[kFrame] = r.u8();
+    e.pose_bytes[kAnimation] = r.u8();
+    e.pose_bytes[kSpriteSet] = r.u8();
+    e.body_state = r.u8();
+    if (version >= 2) {
+      e.alive = r.bool8() ? 1 : 0;
+      e.image_value = r.u16();
+      e.gang = r.i32();
+    }
+    if (version >= 3) after_portrait_word(e) = r.u32();
+    if (version >= 4) {
+      e.notoriety = r.u16();
+      e.loyalty_level = r.u8();
+      const std::uint8_t flags = r.u8();
+      wanted_flag(e) = flags & 1;
+      police_hold_flag(e) = (flags >> 1) & 1;
+      custody_flag(e) = (flags >> 2) & 1;
+      r.u8();
+      escort_id(e) = 0;
+    }
+    if (!r.ok() || !valid_gang(e.gang)) return false;
+  }
+  return true;
+}
+
+void install_header_values(SaveLoadContext& c) {
+  World& world = c.world;
+  for (std::size_t g = 0; g < world.gangs.size() && g < c.gang_cash.size(); ++g) world.gangs[g].cash = c.gang_cash[g];
+  if (c.version >= 5) {
+    for (std::size_t g = 0; g < world.gangs.size() && g < c.gang_names.size(); ++g) {
+      if (!c.gang_names[g].empty()) world.gangs[g].name = c.gang_names[g];
+    }
+  }
+  world.week = c.week;
+  world.outcome = c.outcome;
+  if (c.version >= 62) {
+    world.set_economy_percent(c.economy_percent);
+    world.set_opponents(c.opponents);
+    world.economy_band = c.economy_band;
+    world.starting_cash = static_cast<std::int32_t>(c.starting_cash);
+    world.starting_crew = c.starting_crew;
+  }
+
+  // Only the position within the week is restored, scaled to the live week.
+  std::uint64_t t = c.ticks_into_week;
+  const std::uint64_t live_length = world.week_length;
+  const std::uint64_t saved_length = c.week_length;
+  if (saved_length != 0 && live_length != 0 && saved_length != live_length) t = t * live_length / saved_length;
+  if (live_length != 0 && t >= live_length) t = live_length - 1;
+  world.week_start = world.clock.ticks - t;
+
+  const CellMap* map = world.city_map();
+  if (world.movement.map != map) world.movement.drop_path_cache();
+  world.movement.map = map;
+  world.movement.bind_entities(world.entities);
+  world.orders.rebind(world.entities, false);
+  for (Entity& e : world.entities.entities) transient_marker(e) = 0;
+}
+
+void finish_load(SaveLoadContext& c) {
+  // The placeholders stood in for drivers that today's world does not keep
+  // in the store: they leave as removed entities, and no car names them.
+  if (c.placeholder_count == 0) return;
+  World& world = c.world;
+  std::vector<Entity>& list = world.entities.entities;
+  const std::uint64_t first = c.placeholder_index;
+  const std::uint64_t count = c.placeholder_count;
+  for (Entity& e : list) {
+    if (e.category == kCategoryVehicle && e.occupant > first && e.occupant <= first + count) e.occupant = 0;
+  }
+  for (std::uint64_t j = first; j < first + count && j < list.size(); ++j) {
+    Entity& e = list[j];
+    e.in_vehicle = 0;
+    e.vehicle = 0;
+    const auto id = static_cast<std::uint32_t>(j + 1);
+    if (std::find(world.removed_ids.begin(), world.removed_ids.end(), id) != world.removed_ids.end()) continue;
+    world.orders.clear_orders(j);
+    world.movement.cancel_walk(j);
+    e.category = kCategoryEmpty;
+    e.alive = 0;
+    e.gang = -1;
+    world.removed_ids.push_back(id);
+  }
+  sim_log("load: %zu synthetic ambient driver(s) of a pre-v96 writer dropped", static_cast<std::size_t>(count));
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,78 @@
+#pragma once
+// The blocks of the save stream and the state shared between the blocks of
+// one save or one load. The block table in save_blocks.cpp is the one list
+// of blocks: the writer and the reader both walk it in order.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "save/save_stream.h"
+
+namespace vyr::core {
+
+class World;
+
+struct SaveWriteContext {
+  const World& world;
+  std::uint32_t version = kSaveFormatVersion;
+  const SaveView* view = nullptr;
+};
+
+// What the reader keeps between blocks until it installs it.
+struct SaveLoadContext {
+  SaveLoadContext(World& w, std::string_view n) : world(w), name(n) {}
+
+  World& world;
+  std::string_view name;
+  std::uint32_t version = 0;
+  SaveView* view = nullptr;
+
+  // Header values installed after block "v58".
+  std::uint32_t week = 0;
+  std::uint8_t outcome = 0;
+  std::uint32_t ticks_into_week = 0;
+  std::uint32_t week_length = 0;
+  std::uint16_t economy_percent = 100;
+  std::uint8_t opponents = 0;
+  std::uint8_t economy_band = 1;
+  std::uint32_t starting_cash = 0;
+  std::uint8_t starting_crew = 0;
+
+  // Block "hdr".
+  std::vector<std::int64_t> gang_cash;
+  std::vector<std::string> gang_names;
+
+  // Block "entities": entities the pre-11 clean-up removed, and where the
+  // ambient-driver placeholders went.
+  std::uint64_t pre11_removed = 0;
+  std::uint64_t placeholder_index = 0;
+  std::uint64_t placeholder_count = 0;
+};
+
+using BlockWriter = void (*)(SaveWriter&, const SaveWriteContext&);
+using BlockReader = bool (*)(SaveReader&, SaveLoadContext&);
+using BlockInstall = void (*)(SaveLoadContext&);
+
+struct SaveBlock {
+  const char* name;
+  std::uint32_t since;       // first format version that carries the block
+  BlockWriter write;         // null: the block is written empty
+  BlockReader read;          // null: the block is read as empty
+  BlockInstall after;        // runs at the block's place whether or not the stream has it
+};
+
+std::span<const SaveBlock> save_blocks();
+
+// The gang and entity blocks.
+void write_hdr_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_hdr_block(SaveReader& r, SaveLoadContext& c);
+void write_entities_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_entities_block(SaveReader& r, SaveLoadContext& c);
+void install_header_values(SaveLoadContext& c);
+
+// What the reader does after the last block.
+void finish_load(SaveLoadContext& c);
+
+}  // namespace vyr::core

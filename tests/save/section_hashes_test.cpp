@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/world/fnv.h"
+#include "core/world/world.h"
+#include "save/save_world.h"
+#include "save/section_hashes.h"
+#include "tests/support/save/save_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace vyr::core {
+namespace {
+
+TEST(SectionHashes, OneEntryPerBlockAndOnlyTheChangedBlockMoves) {
+  World world;
+  test::fill_save_world(world);
+  const std::vector<SectionHash> first = section_hashes(world, "");
+  ASSERT_EQ(first.size(), 122u);
+  EXPECT_EQ(first.front().name, "hdr_meta");
+  EXPECT_EQ(first[2].name, "entities");
+  EXPECT_EQ(first.back().name, "v161");
+  // A block with no bytes hashes to the basis.
+  EXPECT_EQ(first[3].name, "biz");
+  EXPECT_EQ(first[3].hash, kFnvBasis);
+  EXPECT_NE(first[2].hash, kFnvBasis);
+
+  const std::vector<SectionHash> again = section_hashes(world, "");
+  ASSERT_EQ(again.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again[i].hash, first[i].hash) << first[i].name;
+
+  world.entities.entities[3].x += 1;
+  const std::vector<SectionHash> moved = section_hashes(world, "");
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(moved[i].hash != first[i].hash, first[i].name == "entities") << first[i].name;
+  }
+}
+
+TEST(SectionHashes, DumpWritesTheCapturedStreamAndItsMarks) {
+  World world;
+  test::fill_save_world(world);
+  test::TempDir dir;
+  const std::string path = (dir.path() / "vyr_hash_w3_x_1.bin").string();
+  const std::vector<SectionHash> hashes = section_hashes(world, path);
+  const std::vector<std::uint8_t> dumped = test::read_file_bytes(path);
+  ASSERT_GT(dumped.size(), 12u);
+  EXPECT_EQ(dumped[8] | dumped[9] | dumped[10] | dumped[11], 0);
+
+  std::vector<std::uint8_t> marks_bytes = test::read_file_bytes(path + ".marks.txt");
+  std::istringstream marks(std::string(marks_bytes.begin(), marks_bytes.end()));
+  std::string name;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::size_t expected_start = 0;
+  std::size_t lines = 0;
+  while (marks >> name >> start >> end) {
+    ASSERT_LT(lines, hashes.size());
+    EXPECT_EQ(name, hashes[lines].name);
+    EXPECT_EQ(start, expected_start);
+    EXPECT_EQ(fnv1a_bytes(dumped.data() + start, end - start), hashes[lines].hash) << name;
+    expected_start = end;
+    ++lines;
+  }
+  EXPECT_EQ(lines, hashes.size());
+  EXPECT_EQ(expected_start, dumped.size());
+
+  // The capture state is cleared again: a normal save writes its file.
+  const std::string save = (dir.path() / "after.vyrsave").string();
+  EXPECT_TRUE(save_world_state(world, "x", save));
+  EXPECT_FALSE(test::read_file_bytes(save).empty());
+}
+
+}  // namespace
+}  // namespace vyr::core

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "core/world/cell_map.h"
+#include "core/world/order.h"
+#include "save/shared_records.h"
+
+namespace vyr::core {
+namespace {
+
+class LoadVersion {
+ public:
+  explicit LoadVersion(std::uint32_t v) : saved_(save_marks().load_version) { save_marks().load_version = v; }
+  ~LoadVersion() { save_marks().load_version = saved_; }
+
+ private:
+  std::uint32_t saved_;
+};
+
+TEST(OrderRecord, WritesTwentyFiveBytesAndRestoresOnlyItsMembers) {
+  Order o;
+  o.kind = 12;
+  o.flags = 0x1234;
+  o.target_x = 7;
+  o.target_y = 0xFFFF;
+  o.target_sub_x = 5;
+  o.target_sub_y = 90;
+  o.target_a = 0x11111111;
+  o.target_entity = 42;
+  o.target_c = 0x33333333;
+  o.param_a = 9;
+  o.param_b = 8;
+  o.param_c = 7;
+  o.param_d = 6;
+  o.aux_a = 77;
+  o.payload = {1, 2, 3};
+  o.aux_c = 5;
+  o.source = 2;
+  SaveWriter w;
+  w.put_order(o);
+  ASSERT_EQ(w.bytes.size(), kOrderRecordBytes);
+
+  LoadVersion v(kSaveFormatVersion);
+  SaveReader r(w.bytes);
+  const Order back = r.order();
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(back.kind, 12);
+  EXPECT_EQ(back.flags, 0x1234);
+  EXPECT_EQ(back.target_x, 7);
+  EXPECT_EQ(back.target_y, 0xFFFF);
+  EXPECT_EQ(back.target_sub_x, 5);
+  EXPECT_EQ(back.target_sub_y, 90);
+  EXPECT_EQ(back.target_a, 0x11111111u);
+  EXPECT_EQ(back.target_entity, 42u);
+  EXPECT_EQ(back.target_c, 0x33333333u);
+  EXPECT_EQ(back.param_a, 9);
+  EXPECT_EQ(back.param_b, 8);
+  EXPECT_EQ(back.param_c, 7);
+  EXPECT_EQ(back.param_d, 6);
+  // What the record does not carry keeps the default order's values.
+  EXPECT_EQ(back.aux_a, 0);
+  EXPECT_TRUE(back.payload.empty());
+  EXPECT_EQ(back.aux_c, 0xFFFF);
+  EXPECT_EQ(back.source, Order::kSystemSource);
+}
+
+TEST(OrderRecord, OlderStreamsGiveTheInterruptedBribeItsStateByte) {
+  struct Case {
+    std::uint32_t version;
+    std::uint8_t kind;
+    std::uint16_t flags;
+    std::uint8_t expected;
+  };
+  const Case cases[] = {
+      {119, 41, 0x80, 33}, {120, 41, 0x80, 0}, {119, 41, 0x00, 0}, {119, 40, 0x80, 0}, {1, 41, 0xFF, 33},
+  };
+  for (const Case& c : cases) {
+    Order o;
+    o.kind = c.kind;
+    o.flags = c.flags;
+    o.param_d = 0;
+    SaveWriter w;
+    w.put_order(o);
+    LoadVersion v(c.version);
+    SaveReader r(w.bytes);
+    EXPECT_EQ(r.order().param_d, c.expected) << "version " << c.version << " kind " << int(c.kind);
+  }
+}
+
+// A chain of nodes, each the only child of the one before.
+std::unique_ptr<GangTask> chain(int levels) {
+  auto root = std::make_unique<GangTask>();
+  GangTask* at = root.get();
+  for (int i = 1; i < levels; ++i) {
+    at->children.push_back(std::make_unique<GangTask>());
+    at = at->children.back().get();
+    at->kind = static_cast<std::uint8_t>(i % 61);
+  }
+  return root;
+}
+
+int depth_of(const GangTask& node) { return node.children.empty() ? 1 : 1 + depth_of(*node.children[0]); }
+
+TEST(GangTaskRecord, RoundTripsValuesFlagsAndChildrenInOrder) {
+  GangTask root;
+  root.kind = 49;
+  root.param = -5;
+  root.param2 = 6;
+  root.serial = 70000;
+  root.weight = -1;
+  root.expanded = true;
+  for (std::uint8_t k = 1; k <= 3; ++k) {
+    auto child = std::make_unique<GangTask>();
+    child->kind = k;
+    child->run_always = k == 2;
+    root.children.push_back(std::move(child));
+  }
+  root.children[2]->children.push_back(std::make_unique<GangTask>());
+  root.children[2]->children[0]->kind = 60;
+
+  SaveWriter w;
+  write_gang_task(w, root);
+  SaveReader r(w.bytes);
+  const std::unique_ptr<GangTask> back = read_gang_task(r);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(r.position(), w.bytes.size());
+  EXPECT_EQ(back->kind, 49);
+  EXPECT_EQ(back->param, -5);
+  EXPECT_EQ(back->param2, 6);
+  EXPECT_EQ(back->serial, 70000);
+  EXPECT_EQ(back->weight, -1);
+  EXPECT_TRUE(back->expanded);
+  EXPECT_FALSE(back->run_always);
+  ASSERT_EQ(back->children.size(), 3u);
+  EXPECT_EQ(back->children[0]->kind, 1);
+  EXPECT_TRUE(back->children[1]->run_always);
+  ASSERT_EQ(back->children[2]->children.size(), 1u);
+  EXPECT_EQ(back->children[2]->children[0]->kind, 60);
+}
+
+TEST(GangTaskRecord, RefusesTreesTooDeepTooWideOrOfUnknownKind) {
+  {
+    SaveWriter w;
+    write_gang_task(w, *chain(65));  // deepest node at depth 64
+    SaveReader r(w.bytes);
+    const auto back = read_gang_task(r);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(depth_of(*back), 65);
+  }
+  {
+    SaveWriter w;
+    write_gang_task(w, *chain(66));
+    SaveReader r(w.bytes);
+    EXPECT_FALSE(read_gang_task(r));
+  }
+  {
+    GangTask wide;
+    for (int i = 0; i < 21; ++i) wide.children.push_back(std::make_unique<GangTask>());
+    SaveWriter w;
+    write_gang_task(w, wide);
+    SaveReader r(w.bytes);
+    EXPECT_FALSE(read_gang_task(r));
+  }
+  {
+    GangTask root;
+    root.children.push_back(std::make_unique<GangTask>());
+    root.children[0]->kind = 61;
+    SaveWriter w;
+    write_gang_task(w, root);
+    SaveReader r(w.bytes);
+    EXPECT_FALSE(read_gang_task(r));
+  }
+  {
+    GangTask root;
+    root.children.push_back(std::make_unique<GangTask>());
+    SaveWriter w;
+    write_gang_task(w, root);
+    w.bytes.pop_back();  // the child is cut short
+    SaveReader r(w.bytes);
+    EXPECT_FALSE(read_gang_task(r));
+  }
+}
+
+TEST(BitGridRecord, ByteCountMustMatchTheDimensions) {
+  struct Case {
+    std::uint16_t width;
+    std::uint16_t height;
+    std::uint32_t count;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {0, 5, 0, true},      {0, 5, 1, false},      {3, 3, 2, true},     {3, 3, 1, false},
+      {256, 256, 8192, true}, {256, 256, 8191, false}, {1, 1, 65537, false},
+  };
+  for (const Case& c : cases) {
+    SaveWriter w;
+    w.put_u16(c.width);
+    w.put_u16(c.height);
+    w.put_u32(c.count);
+    for (std::uint32_t i = 0; i < c.count; ++i) w.put_u8(static_cast<std::uint8_t>(i * 7));
+    SaveReader r(w.bytes);
+    BitGrid grid;
+    grid.width = 9;
+    EXPECT_EQ(read_bit_grid(r, grid), c.accepted) << c.width << "x" << c.height << " count " << c.count;
+    if (c.accepted) {
+      EXPECT_EQ(grid.width, c.width);
+      EXPECT_EQ(grid.bytes.size(), c.count);
+    } else {
+      EXPECT_EQ(grid.width, 9);  // a refused grid is left alone
+    }
+  }
+}
+
+TEST(BitGridRecord, RoundTripsAndFailsOnShortBits) {
+  BitGrid grid;
+  grid.reset(10, 3);
+  grid.set(9, 2);
+  grid.set(0, 0);
+  SaveWriter w;
+  write_bit_grid(w, grid);
+  SaveReader r(w.bytes);
+  BitGrid back;
+  ASSERT_TRUE(read_bit_grid(r, back));
+  EXPECT_EQ(back.bytes, grid.bytes);
+  EXPECT_TRUE(back.test(9, 2));
+
+  w.bytes.pop_back();
+  SaveReader cut(w.bytes);
+  BitGrid short_grid;
+  EXPECT_FALSE(read_bit_grid(cut, short_grid));
+}
+
+TEST(BusinessCellTest, KindsAndAnchors) {
+  Cell cell;
+  for (std::uint8_t kind = 0; kind < 14; ++kind) {
+    cell.kind = kind;
+    const bool business = kind == 4 || kind == 5 || kind == 8 || kind == 12;
+    EXPECT_EQ(is_business_like(cell), business) << int(kind);
+    EXPECT_EQ(business_cell(cell), business ? BusinessCell::kRepresentative : BusinessCell::kNone);
+  }
+  cell.kind = 8;
+  cell.anchor_x = 3;
+  EXPECT_EQ(business_cell(cell), BusinessCell::kAnchored);  // one coordinate set is enough
+  cell.anchor_x = 0xFFFF;
+  cell.anchor_y = 4;
+  EXPECT_EQ(business_cell(cell), BusinessCell::kAnchored);
+}
+
+}  // namespace
+}  // namespace vyr::core
