@@ -8,4 +8,19 @@ export VYR_ROOT
 source "$VYR_ROOT/scripts/setup.sh"
 vyr_install_packages
 vyr_configure_build "$VYR_ROOT/build"
-exec "$VYR_ROOT/build/marrowdale" "$@"
+
+build="$VYR_ROOT/build"
+given=0
+for arg in "$@"; do
+  case "$arg" in
+    --game-root) given=1 ;;
+  esac
+done
+if [ "$given" = 0 ] && ! "$build/marrowdale-synth-install" --found-game-root; then
+  synthetic="$build/synthetic-install"
+  rm -rf "$synthetic"
+  "$build/marrowdale-synth-install" "$synthetic" >/dev/null
+  echo "No installed copy of the 1998 game was found: playing the synthetic install with placeholder art in $synthetic"
+  exec "$build/marrowdale" --game-root "$synthetic" "$@"
+fi
+exec "$build/marrowdale" "$@"

@@ -43,6 +43,8 @@ struct CellProp {
 };
 
 struct Entity;
+class IRng;
+class LocationTable;
 
 // One cell. Field order and widths are shared with the save format and the
 // 1998 import; do not reorder. The city builder, the economy and the save
@@ -110,6 +112,13 @@ struct Cell {
   // most 15. Register lists, when given, place gangless men by their id.
   std::uint32_t count_defenders(const std::vector<Entity>* entities,
                                 const std::array<std::vector<std::uint32_t>, 4>* registers = nullptr) const;
+
+  // Gives a building burnt to ruins (damage state 3) new storeys and a roof
+  // from its location's styles (location_table.cpp).
+  bool repick_building_tiles(int state, const LocationTable& table, IRng& rng);
+  // Marks which layers carry the overlay picture: every layer (at most 8) or
+  // only the ground layer.
+  void reset_layer_mask(bool all_layers);
 };
 
 // width x height bits, bit i = row * width + column at mask 128 >> (i % 8).

@@ -6,6 +6,7 @@
 #include "app/single_instance.h"
 #include "core/world/fnv.h"
 #include "platform/named_mutex.h"
+#include "tests/support/install/synth_install.h"
 #include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -18,6 +19,25 @@ namespace fs = std::filesystem;
 const char* const kAnotherInstance =
     "[app] WARNING: another instance is running from this folder - the save slots and settings.ini are "
     "last-writer-wins (R2-08)\n";
+
+// Without a game folder every run stops at the asset load, which tells its
+// three unread core files and "[app] missing art" on standard error; the
+// start-up steps before it are what these tests look at.
+std::string without_core_art_lines(const std::string& err) {
+  std::string out;
+  std::size_t start = 0;
+  while (start < err.size()) {
+    std::size_t end = err.find('\n', start);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string line = err.substr(start, end - start);
+    const bool core_art = line.rfind("[app] graphics\\game.pal could not be read", 0) == 0 ||
+                          line.rfind("[app] graphics\\Map Graphics\\locations.", 0) == 0 ||
+                          line == "[app] missing art\n";
+    if (!core_art) out += line;
+    start = end;
+  }
+  return out;
+}
 
 std::string read_text(const fs::path& p) {
   const auto bytes = test::read_file_bytes(p);
@@ -70,9 +90,10 @@ TEST_F(Startup, OptionMessagesOnTheirStreams) {
   };
   for (const auto& c : cases) {
     const auto r = run(c.args);
-    EXPECT_EQ(r.exit_code, 1) << c.args[0];  // nothing can start without the assets yet
+    EXPECT_EQ(r.exit_code, 1) << c.args[0];  // nothing can start without the assets
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(without_core_art_lines(r.err), c.err);
+    EXPECT_NE(r.err.find("[app] missing art\n"), std::string::npos);
   }
 }
 
@@ -84,12 +105,12 @@ TEST_F(Startup, RunLogHeaderAndRotation) {
   EXPECT_EQ(r.exit_code, 1);
   // The option line was printed before the log opened; it goes to the console only.
   EXPECT_EQ(r.out, "[app] --fixed-dt: QA fixed-step clock, 0.016666667 s per frame\n");
-  EXPECT_EQ(read_text(work() / "log.txt"), "[log] Marrowdale V1.3 log.txt\n");
+  EXPECT_EQ(without_core_art_lines(read_text(work() / "log.txt")), "[log] Marrowdale V1.3 log.txt\n");
   EXPECT_FALSE(fs::exists(work() / "log.old.txt"));
   std::ofstream(work() / "log.txt") << "first run\n";
   r = run({}, {});  // an interactive run opens it by itself
   EXPECT_EQ(read_text(work() / "log.old.txt"), "first run\n");
-  EXPECT_EQ(read_text(work() / "log.txt"), "[log] Marrowdale V1.3 log.txt\n");
+  EXPECT_EQ(without_core_art_lines(read_text(work() / "log.txt")), "[log] Marrowdale V1.3 log.txt\n");
 }
 
 TEST_F(Startup, SecondInstanceWarnsAndLeavesTheLogAlone) {
@@ -101,7 +122,7 @@ TEST_F(Startup, SecondInstanceWarnsAndLeavesTheLogAlone) {
   ASSERT_FALSE(first.already_existed());
   const auto r = run({});
   EXPECT_EQ(r.out, kAnotherInstance);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(without_core_art_lines(r.err), "");
   EXPECT_EQ(read_text(work() / "log.txt"), "first instance's log\n");
   EXPECT_FALSE(fs::exists(work() / "log.old.txt"));
 }
@@ -118,19 +139,48 @@ TEST_F(Startup, InstalledCopyWorksInThePerUserFolder) {
 
   auto r = run({}, {}, bin / "marrowdale");
   const fs::path user = dir_.path() / "data" / "Marrowdale";
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(without_core_art_lines(r.err), "");
   EXPECT_EQ(read_text(user / "settings.ini"), "A=1\n");  // the older folder was taken over
   EXPECT_FALSE(fs::exists(dir_.path() / "data" / "Dunmere"));
-  EXPECT_EQ(read_text(user / "log.txt"), "[log] Marrowdale V1.3 log.txt\n");
+  EXPECT_EQ(without_core_art_lines(read_text(user / "log.txt")), "[log] Marrowdale V1.3 log.txt\n");
   EXPECT_FALSE(fs::exists(work() / "log.txt"));
 
   // A per-user folder that cannot be made: warn and stay in the start folder.
   std::ofstream(dir_.path() / "blocked") << "a file";
   r = run({}, {{"XDG_DATA_HOME", (dir_.path() / "blocked").string()}}, bin / "marrowdale");
-  EXPECT_EQ(r.err,
+  EXPECT_EQ(without_core_art_lines(r.err),
             "[app] WARNING: could not use the per-user data folder; saves and settings stay in the current "
             "directory\n");
-  EXPECT_EQ(read_text(work() / "log.txt"), "[log] Marrowdale V1.3 log.txt\n");
+  EXPECT_EQ(without_core_art_lines(read_text(work() / "log.txt")), "[log] Marrowdale V1.3 log.txt\n");
+}
+
+TEST_F(Startup, TheAssetLoadIsTheRunsFirstStep) {
+  const std::string missing = (dir_.path() / "no-game").string();
+  auto r = run({"--game-root", missing, "--frames", "1"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "[app] graphics\\game.pal could not be read: graphics\\game.pal not found; graphics\\game.txt not found\n"
+            "[app] graphics\\Map Graphics\\locations.tyl could not be read: graphics\\Map Graphics\\locations.tyl not "
+            "found; graphics\\Map Graphics\\locations.txt not found\n"
+            "[app] graphics\\Map Graphics\\locations.dat could not be read: graphics\\Map Graphics\\locations.dat not "
+            "found; graphics\\Map Graphics\\locations.txt not found\n"
+            "[app] missing art\n");
+
+  // On a synthetic install the run gets past the load: the help dump serves
+  // its topic right after it and ends the run with 0.
+  const fs::path game = dir_.path() / "game";
+  test::write_synth_install(game);
+  r = run({"--game-root", game.string(), "--dump-help", "1"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("[app] Heads.dat: 1 heads, 2 categories\n"), std::string::npos);
+  const std::string topic = "[help] topic 1:\nThe map page.\n";
+  ASSERT_GE(r.out.size(), topic.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - topic.size()), topic);
+  r = run({"--game-root", game.string(), "--dump-help", "7"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.out.find("[help] topic 7: Sorry, No help available on this topic.\n"), std::string::npos);
 }
 
 }  // namespace

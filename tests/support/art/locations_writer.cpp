@@ -63,7 +63,9 @@ Bytes LocationsFile::bytes() const {
       for (auto v : *list) w.i16(v);
     }
   for (int t = 0; t < 3; ++t) {
-    w.u32(ruin_row_count[t].value_or(ruin_rows[t]));
+    w.u32(ruin_row_count[t].value_or(ruin_rows[t] + static_cast<std::uint32_t>(ruin_values[t].size())));
+    for (const auto& row : ruin_values[t])
+      for (auto v : row) w.i16(v);
     w.fill(static_cast<std::size_t>(ruin_rows[t]) * 32);
   }
   for (auto s : special) w.i16(s);

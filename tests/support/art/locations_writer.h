@@ -39,6 +39,8 @@ struct LocationsFile {
   std::vector<Location> locations;
   std::vector<Style> styles;
   std::array<std::uint32_t, 3> ruin_rows{};  // rows written as zeros (32 bytes each)
+  // Rows written before the zero rows of ruin_rows, with their values.
+  std::array<std::vector<std::array<std::int16_t, 16>>, 3> ruin_values;
   std::array<std::int16_t, 4> special{};
   std::array<std::vector<std::int16_t>, 3> lists;  // cut-away upper, ground, third
   std::optional<std::uint32_t> group_count;        // written instead of the sizes
