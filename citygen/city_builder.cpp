@@ -31,9 +31,8 @@ bool CityBuilder::take_block(int bx, int by, int kind, std::uint8_t land_value) 
   return built;
 }
 
-bool CityBuilder::generate() {
-  if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) return false;
-
+void CityBuilder::start_layout() {
+  if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) return;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   blocks.assign(count, Block{});
   cells.assign(count * kCellsPerBlock, Cell{});
@@ -48,6 +47,12 @@ bool CityBuilder::generate() {
   land_value_grid.assign(count, 0);
   district_grid.assign(count, kGridFree);
   digest = build_digest(economy);
+}
+
+bool CityBuilder::generate() {
+  if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) return false;
+
+  start_layout();
 
   for (Block& b : blocks) b.variant = static_cast<std::uint8_t>(layout_rng.next() & 3u);
 

@@ -80,6 +80,9 @@ class CityBuilder {
   bool generate();
 
   static BusinessDigest build_digest(const data::EconomicModel& economy);
+  // Unassigned blocks, default cells, cleared grids and a fresh digest: the
+  // state every pass starts from.
+  void start_layout();
 
   // --- blocks and cells -------------------------------------------------
   bool inside(int bx, int by) const { return bx >= 0 && by >= 0 && bx < width && by < height; }
