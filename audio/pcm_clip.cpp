@@ -1,25 +1,14 @@
 #include "audio/pcm_clip.h"
 
+#include "platform/file_read.h"
+
 #include <cstdio>
 
 namespace vyr::game {
 
 std::vector<std::uint8_t> read_file_bytes(const std::string& path) {
-  // Plain reads: a folder or a read error gives an empty list, never an
-  // exception.
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return {};
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  for (;;) {
-    const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (n < sizeof chunk) break;
-  }
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return {};
-  return bytes;
+  // A folder or a read error gives an empty list, never an exception.
+  return platform::read_whole_file(path).value_or(std::vector<std::uint8_t>{});
 }
 
 PcmClip load_raw_pcm(const std::string& path) {
