@@ -20,7 +20,7 @@ for bin in "$dir"/fuzz/*_fuzz; do
     "$seeds_bin/tests/${name}_mutation" --write-seeds "$corpus"
   fi
   echo "[fuzz] $name for ${seconds}s"
-  "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" \
+  "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/$name-" "$corpus" \
     > "$dir/$name.log" 2>&1 || { tail -n 60 "$dir/$name.log"; exit 1; }
   grep -E "^(stat::number_of_executed_units|Done)" "$dir/$name.log" || true
 done

@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const bool machine : {true, false}) {
     if (const auto values = vyr::platform::parse_registry_key(text, "Software\\Fernwick\\Ostrevane", machine)) {
       for (const auto& v : *values) {
-        if (v.data.size() > size + 8) __builtin_trap();
+        // Raw high bytes become two UTF-8 bytes each; anything beyond a few times
+        // the input would mean runaway growth.
+        if (v.data.size() > 4 * size + 64) __builtin_trap();
       }
     }
   }
