@@ -181,7 +181,8 @@ class CityBuilder {
   bool park_clear_of_river(int q, int y, int ch) const;
   void add_district(int x, int y, int land_value, int quota, int floor, int block_kind);
   void place_site_neighbour(int kind, int site_x);
-  void claim_span(int k, int dy, int half_width, bool second_form);
+  // True when a block of the span was claimed.
+  bool claim_span(int k, int dy, int half_width, bool second_form);
   bool claim_block(int k, int bx, int by, int strength, bool mirror_test, int rb);
   // A street piece with the road flags that go with it.
   static void set_cell_piece(Cell& cell, int piece);
