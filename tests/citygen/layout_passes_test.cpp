@@ -154,6 +154,13 @@ void check_layout(const CityBuilder& b) {
     EXPECT_GE(a, 1);
     EXPECT_LE(a, h - 2);
     EXPECT_NE(a, city.station_row);
+    // East-west roads, junctions and rail crossings; the river keeps its
+    // blocks where the avenue meets it.
+    for (int x = 0; x < w; ++x) {
+      const int kind = b.block_at(x, a).kind;
+      EXPECT_TRUE(kind == 34 || kind == 36 || kind == 37 || kind == 40 || kind == 41 || CityBuilder::is_river_kind(kind))
+          << "row " << a << " column " << x << " kind " << kind;
+    }
   }
 
   // The unassigned kind survives only on a block a pass took without
@@ -174,6 +181,21 @@ void check_layout(const CityBuilder& b) {
     EXPECT_LE(d.radius, w + h + 1);
   }
   EXPECT_EQ(city.district_quota, quota);
+  // The centre, up to six civic buildings, up to four landmarks, the site.
+  const auto pois_of = [&](int kind) {
+    return static_cast<int>(std::count_if(city.pois.begin(), city.pois.end(), [&](auto& p) { return p.kind == kind; }));
+  };
+  EXPECT_EQ(b.district_count, 2 + std::min(6, pois_of(49)) + std::min(4, pois_of(16)));
+  // Every claimed block was still unassigned when the districts were built,
+  // and the building spiral reaches each of them once.
+  const auto claimed_blocks = std::count_if(b.district_grid.begin(), b.district_grid.end(),
+                                            [&](std::uint8_t g) { return g < b.district_count; });
+  EXPECT_EQ(city.district_blocks, claimed_blocks);
+  for (const auto& p : city.pois) {
+    if (p.kind == 16 || p.kind == 49 || p.kind == 50 || p.kind == 38) {
+      EXPECT_EQ(b.block_at(p.x, p.y).kind, p.kind) << p.x << "," << p.y;
+    }
+  }
   if (b.district_count == 12) {
     // The eleven seeds share 200 + a (a in 0..50); the site district follows.
     EXPECT_GE(quota - b.districts[11].quota, 200);
@@ -290,6 +312,30 @@ TEST(CityLayout, WithoutARiverTheBandLiesBelowTheMap) {
   b->lay_rail(false);
   EXPECT_EQ(b->city.rail_column, 14);
   EXPECT_EQ(b->layout_rng.state(), before);
+}
+
+TEST(CityLayout, BorderSkipsBlocksTheSkeletonTook) {
+  BlankBuilder b;
+  b->build_kind_layout(0, 5, 20);
+  b->build_kind_layout(5, 0, 20);
+  b->build_kind_layout(6, 6, 20);
+  const std::uint32_t before = b->layout_rng.state();
+  b->build_border();
+  // 44 blocks round the edge and 16 beside the corners, less the two river
+  // pieces on the edge: one land-value draw each.
+  EXPECT_EQ(test::steps_between(before, b->layout_rng.state()), 58);
+  EXPECT_EQ(b->block_at(0, 5).kind, 20);
+  EXPECT_EQ(b->block_at(5, 0).kind, 20);
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{11, 4}, std::pair{2, 2}, std::pair{9, 10}}) {
+    EXPECT_EQ(b->block_at(x, y).kind, 0) << x << "," << y;
+    EXPECT_GE(b->block_at(x, y).land_value, 67);
+    EXPECT_LE(b->block_at(x, y).land_value, 79);
+    EXPECT_EQ(b->land_value_grid[b->block_index(x, y)], b->block_at(x, y).land_value);
+  }
+  EXPECT_EQ(b->block_at(3, 3).kind, kUnassignedBlockKind);
+  EXPECT_EQ(b->district_grid[b->block_index(3, 3)], 255);
+  EXPECT_EQ(b->district_grid[b->block_index(6, 6)], 254) << "every built block is taken";
+  EXPECT_EQ(b->district_grid[b->block_index(0, 5)], 254);
 }
 
 TEST(CityLayout, SearchesThatCannotSucceedStopAtTheirBounds) {
