@@ -385,6 +385,30 @@ TEST(CityLayout, SearchesThatCannotSucceedStopAtTheirBounds) {
   for (const auto& p : b->city.pois) EXPECT_NE(p.kind, 16) << "landmarks need the outer avenue crossings";
 }
 
+TEST(CityLayout, MonumentsAndTheSiteNeverBuildOverTakenBlocks) {
+  // A map of avenue blocks: no park fits, no site is free.
+  BlankBuilder b;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) b->build_north_south_road(x, y, 35);
+  std::fill(b->district_grid.begin(), b->district_grid.end(), 254);
+  b->place_corner_sites();
+  b->city.has_river = 1;
+  b->river_rows.assign(12, 6);
+  b->river_offsets.assign(12, 0);
+  b->city.centre_x = 5;
+  b->city.centre_y = 5;
+  b->seed_districts();
+  EXPECT_FALSE(b->search_exhausted);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      EXPECT_EQ(b->block_at(x, y).kind, 35) << x << "," << y;
+      EXPECT_EQ(road_flags(b.cell(x, y, 2, 2)), 10) << x << "," << y;
+      EXPECT_EQ(road_flags(b.cell(x, y, 1, 2)), 2) << x << "," << y;
+    }
+  ASSERT_FALSE(b->city.pois.empty());
+  for (const auto& p : b->city.pois) EXPECT_EQ(p.kind, -1) << "only the site is recorded";
+}
+
 TEST(CityLayout, ClaimingABlock) {
   // District 0 and 1 compete for blocks of a 12 x 12 map.
   struct Case {
