@@ -22,7 +22,7 @@ void whole_layout(benchmark::State& state) {
   std::uint32_t seed = 1;
   std::size_t vertices = 0;
   for (auto _ : state) {
-    params.seed = seed++;
+    params.seed = 1 + seed++ % 16;  // the same sixteen cities over and over
     core::CityBuilder b(params, economy, &table, nullptr);
     if (!b.generate()) state.SkipWithError("layout failed");
     vertices += b.city.road_vertices.size();
