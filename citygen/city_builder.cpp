@@ -63,14 +63,19 @@ bool CityBuilder::generate() {
 
   lay_river(city.has_river != 0);
   copy_river_course();
+  if (search_exhausted) return false;
   lay_rail(city.has_rail != 0);
+  if (search_exhausted) return false;
   lay_avenues();
+  if (search_exhausted) return false;
   build_border();
   place_centre();
+  if (search_exhausted) return false;
   place_corner_sites();
   place_inner_sites();
   seed_districts();
   grow_districts();
+  if (search_exhausted) return false;
   lay_parks();
   fill_remaining_blocks();
   stitch_avenues();

@@ -72,11 +72,15 @@ class CityBuilder {
   std::uint8_t site_land_value = 150;
   std::array<std::int32_t, 6> central_x{};
   std::array<std::int32_t, 6> central_y{};
+  // Set when a bounded placement search ran out where the layout cannot go
+  // on without its result; generate() then fails.
+  bool search_exhausted = false;
 
   CityBuilder(const CityParams& params, const data::EconomicModel& economy, const LocationTable* locations,
               const data::NamePool* name_pool);
 
-  // False, with nothing built, for a width or height outside 12..128.
+  // False, with nothing built, for a width or height outside 12..128; false
+  // too when a placement search the layout depends on runs out.
   bool generate();
 
   static BusinessDigest build_digest(const data::EconomicModel& economy);
@@ -166,6 +170,23 @@ class CityBuilder {
   void fill_remaining_blocks();
   void stitch_avenues();
   void place_civic_cells();
+
+  // --- helpers of the passes ------------------------------------------------
+  // Lays a two-block park for quadrant q when a spot is found; returns the
+  // last spot tried either way.
+  std::pair<int, int> place_quadrant_park(int q);
+  // Park blocks of cw columns and ch rows, each edge hedged.
+  void lay_park(int x, int y, int cw, int ch);
+  // A park of ch rows at row y keeps clear of the river band for quadrant q.
+  bool park_clear_of_river(int q, int y, int ch) const;
+  void add_district(int x, int y, int land_value, int quota, int floor, int block_kind);
+  void place_site_neighbour(int kind, int site_x);
+  // True when a block of the span was claimed.
+  bool claim_span(int k, int dy, int half_width, bool second_form);
+  bool claim_block(int k, int bx, int by, int strength, bool mirror_test, int rb);
+  // A street piece with the road flags that go with it.
+  static void set_cell_piece(Cell& cell, int piece);
+  static void set_cell_piece(Cell& cell, int piece, int flags);
 
  private:
   void set_layout_cell(int bx, int by, int cx, int cy, int graphic);
