@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,6 +44,17 @@ void masked_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
   for (; j < n; ++j) {
     if ((src[j] & present::kAlphaMask) != 0) dst[j] = src[j];
   }
+}
+
+// Copies n pixels; the rows of a zoomed-out tile are a few pixels long,
+// too short for a library call to pay.
+void copy_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  int j = 0;
+#if VYR_STREET_SSE2
+  for (; j + 4 <= n; j += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)));
+#endif
+  for (; j < n; ++j) dst[j] = src[j];
 }
 
 }  // namespace
@@ -224,7 +234,7 @@ void ScaledPictureCache::blit(present::Framebuffer& fb, std::size_t key, std::si
     const std::uint32_t* src = copy + static_cast<std::size_t>(j) * static_cast<std::size_t>(e.w);
     std::uint32_t* dst = fb.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) + c_lo;
     if (kind == kRowOpaque) {
-      std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(std::uint32_t));
+      copy_row(dst, src, n);
     } else {
       masked_row(dst, src, n);
     }
