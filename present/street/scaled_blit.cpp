@@ -40,10 +40,31 @@ void masked_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
       _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, s)));
     }
   }
+  // The last few as one overlapping group: a pixel copied twice from the
+  // same source ends the same.
+  if (j < n && n >= 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 4));
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
+    __m128i* d = reinterpret_cast<__m128i*>(dst + n - 4);
+    const __m128i old = _mm_loadu_si128(d);
+    _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, s)));
+    return;
+  }
 #endif
   for (; j < n; ++j) {
     if ((src[j] & present::kAlphaMask) != 0) dst[j] = src[j];
   }
+}
+
+// floor for the target rectangle: the library's floor without SSE4.1 costs
+// more than the rest of a small tile's placement. Exact below 2^30, where
+// the truncation fits an int; larger values take the library's path.
+int floor_to_int(float v) {
+  if (v > -1073741824.0f && v < 1073741824.0f) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+  }
+  return to_int(std::floor(v));
 }
 
 // Copies n pixels; the rows of a zoomed-out tile are a few pixels long,
@@ -53,6 +74,13 @@ void copy_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
 #if VYR_STREET_SSE2
   for (; j + 4 <= n; j += 4)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)));
+  // The last few again as one overlapping store: copying a pixel twice
+  // leaves the same row.
+  if (j < n && n >= 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 4)));
+    return;
+  }
 #endif
   for (; j < n; ++j) dst[j] = src[j];
 }
@@ -181,10 +209,10 @@ void ScaledPictureCache::blit(present::Framebuffer& fb, std::size_t key, std::si
     return;
   }
   // The target rectangle and its clipping, as the scaled copy works them out.
-  const int x0 = to_int(std::floor(x));
-  const int y0 = to_int(std::floor(y));
-  const int x1 = to_int(std::floor(static_cast<float>(pw) * scale + x)) + 1;
-  const int y1 = to_int(std::floor(static_cast<float>(ph) * scale + y)) + 1;
+  const int x0 = floor_to_int(x);
+  const int y0 = floor_to_int(y);
+  const int x1 = floor_to_int(static_cast<float>(pw) * scale + x) + 1;
+  const int y1 = floor_to_int(static_cast<float>(ph) * scale + y) + 1;
   if (x1 < 1 || y1 < 1 || x0 >= fb.width || y0 >= fb.height) return;
   const int c_lo = std::max(x0, 0);
   const int c_hi = std::min(fb.width, x1);
