@@ -15,11 +15,6 @@ void Camera::set_zoom(float z) {
   }
 }
 
-ScreenPoint Camera::to_screen(float sx, float sy, float w, float h) const {
-  if (mirrored) return {(x - sx) * zoom + w / 2, (y - sy) * zoom + h / 2 + y_offset};
-  return {(sx - x) * zoom + w / 2, (sy - y) * zoom + h / 2 + y_offset};
-}
-
 CellCoord Camera::cell_at(float px, float py, ViewSize view) const {
   const float z = zoom == 0.0f ? 1.0f : zoom;
   const float a = (px - static_cast<float>(view.w) / 2) / z;

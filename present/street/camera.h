@@ -42,7 +42,11 @@ struct Camera {
   bool has_focus = false;
 
   void set_zoom(float z);
-  ScreenPoint to_screen(float sx, float sy, float view_w_px, float view_h_px) const;
+  // Inline: the street renderer calls it for every tile of a frame.
+  ScreenPoint to_screen(float sx, float sy, float view_w_px, float view_h_px) const {
+    if (mirrored) return {(x - sx) * zoom + view_w_px / 2, (y - sy) * zoom + view_h_px / 2 + y_offset};
+    return {(sx - x) * zoom + view_w_px / 2, (sy - y) * zoom + view_h_px / 2 + y_offset};
+  }
   // The ground cell under a screen point (no buildings), truncated toward
   // zero and not tested against the map.
   CellCoord cell_at(float px, float py, ViewSize view) const;

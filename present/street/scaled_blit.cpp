@@ -4,6 +4,11 @@
 #include <climits>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define VYR_STREET_SSE2 1
+#endif
+
 namespace vyr::game {
 namespace {
 
@@ -15,6 +20,69 @@ int source_index(double v, int n) {
   if (!(v > 0.0)) return 0;
   if (v >= static_cast<double>(n)) return n - 1;
   return static_cast<int>(v);
+}
+
+// Copies n source pixels over a destination row, skipping transparent ones.
+void masked_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  int j = 0;
+#if VYR_STREET_SSE2
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(present::kAlphaMask));
+  const __m128i zero = _mm_setzero_si128();
+  for (; j + 4 <= n; j += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
+    const int mask = _mm_movemask_ps(_mm_castsi128_ps(clear));
+    if (mask == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), s);
+    } else if (mask != 0xF) {
+      __m128i* d = reinterpret_cast<__m128i*>(dst + j);
+      const __m128i old = _mm_loadu_si128(d);
+      _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, s)));
+    }
+  }
+  // The last few as one overlapping group: a pixel copied twice from the
+  // same source ends the same.
+  if (j < n && n >= 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 4));
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
+    __m128i* d = reinterpret_cast<__m128i*>(dst + n - 4);
+    const __m128i old = _mm_loadu_si128(d);
+    _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, s)));
+    return;
+  }
+#endif
+  for (; j < n; ++j) {
+    if ((src[j] & present::kAlphaMask) != 0) dst[j] = src[j];
+  }
+}
+
+// floor for the target rectangle: the library's floor without SSE4.1 costs
+// more than the rest of a small tile's placement. Exact below 2^30, where
+// the truncation fits an int; larger values take the library's path.
+int floor_to_int(float v) {
+  if (v > -1073741824.0f && v < 1073741824.0f) {
+    const int i = static_cast<int>(v);
+    return static_cast<float>(i) > v ? i - 1 : i;
+  }
+  return to_int(std::floor(v));
+}
+
+// Copies n pixels; the rows of a zoomed-out tile are a few pixels long,
+// too short for a library call to pay.
+void copy_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  int j = 0;
+#if VYR_STREET_SSE2
+  for (; j + 4 <= n; j += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j)));
+  // The last few again as one overlapping store: copying a pixel twice
+  // leaves the same row.
+  if (j < n && n >= 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 4)));
+    return;
+  }
+#endif
+  for (; j < n; ++j) dst[j] = src[j];
 }
 
 }  // namespace
@@ -75,6 +143,128 @@ void ScaledBlitter::blit(present::Framebuffer& fb, present::PixelView picture, f
     for (std::size_t k = 0; k < n; ++k) {
       const std::uint32_t p = src[cols[k]];
       if ((p & present::kAlphaMask) != 0) dst[k] = p;
+    }
+  }
+}
+
+// --- pre-scaled copies
+
+void ScaledPictureCache::clear() {
+  entries_.clear();
+  pixels_.clear();
+  row_kind_.clear();
+  scale_ = 0;
+}
+
+// Pixel (k, j) of the copy for fractions (fx, fy) is the source pixel that
+// the scaled copy puts at target (x0 + k, y0 + j): with x = x0 + fx exactly,
+// (x0 + k + 0.5 - x) and (k + 0.5 - fx) are the same double, so the source
+// index is the same.
+const ScaledPictureCache::Variant* ScaledPictureCache::variant(Entry& e, present::PixelView picture, double fx,
+                                                               double fy, float scale) {
+  for (int i = 0; i < e.count; ++i)
+    if (e.v[i].fx == fx && e.v[i].fy == fy) return &e.v[i];
+  const auto area = static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h);
+  Variant* v = nullptr;
+  if (e.count < kVariants) {
+    if (pixels_.size() + area > kMaxPixels) return nullptr;
+    v = &e.v[e.count++];
+    v->pixels = static_cast<std::uint32_t>(pixels_.size());
+    v->rows = static_cast<std::uint32_t>(row_kind_.size());
+    pixels_.resize(pixels_.size() + area);
+    row_kind_.resize(row_kind_.size() + static_cast<std::size_t>(e.h));
+  } else {
+    v = &e.v[e.next];
+    e.next = static_cast<std::uint8_t>((e.next + 1) % kVariants);
+  }
+  v->fx = fx;
+  v->fy = fy;
+  const double s = scale;
+  if (columns_.size() < static_cast<std::size_t>(e.w)) columns_.resize(static_cast<std::size_t>(e.w));
+  for (int k = 0; k < e.w; ++k)
+    columns_[static_cast<std::size_t>(k)] = source_index((static_cast<double>(k) + 0.5 - fx) / s, picture.width);
+  std::uint32_t* out = pixels_.data() + v->pixels;
+  for (int j = 0; j < e.h; ++j) {
+    const int sy = source_index((static_cast<double>(j) + 0.5 - fy) / s, picture.height);
+    const std::uint32_t* src = picture.pixels + static_cast<std::size_t>(sy) * static_cast<std::size_t>(picture.width);
+    std::uint32_t* row = out + static_cast<std::size_t>(j) * static_cast<std::size_t>(e.w);
+    int opaque = 0;
+    for (int k = 0; k < e.w; ++k) {
+      row[k] = src[columns_[static_cast<std::size_t>(k)]];
+      opaque += (row[k] & present::kAlphaMask) != 0 ? 1 : 0;
+    }
+    row_kind_[v->rows + static_cast<std::size_t>(j)] = opaque == 0 ? kRowClear : opaque == e.w ? kRowOpaque : kRowMixed;
+  }
+  return v;
+}
+
+void ScaledPictureCache::blit(present::Framebuffer& fb, std::size_t key, std::size_t key_count,
+                              present::PixelView picture, float x, float y, float scale, ScaledBlitter& fallback) {
+  const int pw = picture.width;
+  const int ph = picture.height;
+  if (pw < 1 || ph < 1 || picture.pixels == nullptr) return;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(scale)) return;
+  if (!(scale > 0.0f && scale < 1.0f) || key >= key_count) {
+    fallback.blit(fb, picture, x, y, scale);
+    return;
+  }
+  // The target rectangle and its clipping, as the scaled copy works them out.
+  const int x0 = floor_to_int(x);
+  const int y0 = floor_to_int(y);
+  const int x1 = floor_to_int(static_cast<float>(pw) * scale + x) + 1;
+  const int y1 = floor_to_int(static_cast<float>(ph) * scale + y) + 1;
+  if (x1 < 1 || y1 < 1 || x0 >= fb.width || y0 >= fb.height) return;
+  const int c_lo = std::max(x0, 0);
+  const int c_hi = std::min(fb.width, x1);
+  const int r_lo = std::max(y0, 0);
+  const int r_hi = std::min(fb.height, y1);
+  if (c_lo >= c_hi || r_lo >= r_hi) return;
+
+  if (scale != scale_ || entries_.size() != key_count) {
+    entries_.assign(key_count, Entry{});
+    pixels_.clear();
+    row_kind_.clear();
+    scale_ = scale;
+  }
+  Entry& e = entries_[key];
+  if (e.source != picture.pixels || e.pw != pw || e.ph != ph) {
+    // A new picture under this key: its old copies are abandoned in the
+    // store (reclaimed at the next reset) and new ones made.
+    e = Entry{};
+    e.source = picture.pixels;
+    e.pw = pw;
+    e.ph = ph;
+    // x1 - x0 is at most ceil(pw * scale) + 2: the float sum can round up
+    // by one, and the copy covers one column more below a scale of 1.5.
+    e.w = static_cast<int>(std::ceil(static_cast<double>(pw) * scale)) + 2;
+    e.h = static_cast<int>(std::ceil(static_cast<double>(ph) * scale)) + 2;
+  }
+  if (x1 - x0 > e.w || y1 - y0 > e.h) {
+    fallback.blit(fb, picture, x, y, scale);
+    return;
+  }
+  const Variant* v = variant(e, picture, static_cast<double>(x) - x0, static_cast<double>(y) - y0, scale);
+  if (v == nullptr) {
+    // The store is full: start it again at this frame's pictures.
+    entries_.assign(key_count, Entry{});
+    pixels_.clear();
+    row_kind_.clear();
+    fallback.blit(fb, picture, x, y, scale);
+    return;
+  }
+  const int n = c_hi - c_lo;
+  const std::uint32_t* copy = pixels_.data() + v->pixels + (c_lo - x0);
+  const std::uint8_t* kinds = row_kind_.data() + v->rows;
+  for (int r = r_lo; r < r_hi; ++r) {
+    const int j = r - y0;
+    const std::uint8_t kind = kinds[j];
+    if (kind == kRowClear) continue;
+    const std::uint32_t* src = copy + static_cast<std::size_t>(j) * static_cast<std::size_t>(e.w);
+    std::uint32_t* dst = fb.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) + c_lo;
+    if (kind == kRowOpaque) {
+      copy_row(dst, src, n);
+    } else {
+      masked_row(dst, src, n);
     }
   }
 }

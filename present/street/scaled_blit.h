@@ -3,6 +3,7 @@
 // Framebuffer::blit_scaled, but the source column of each target column is
 // worked out once per picture instead of once per pixel, which matters for
 // the thousands of small tiles of a zoomed-out frame.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,58 @@ class ScaledBlitter {
 
   Axis columns_;
   Axis rows_;
+};
+
+// Pre-scaled copies of a numbered set of small pictures (the location
+// tiles) at one zoom below 1, so that a zoomed-out frame copies each tile
+// as a plain picture instead of resampling it. The pixels of a scaled copy
+// depend only on the picture, the scale and the fractions of the target
+// position, so each picture keeps a few copies, one per fraction seen. The
+// copies are made on first use and dropped when the scale changes; their
+// store keeps its capacity, so a frame at an unchanged zoom allocates
+// nothing once every visible picture has been drawn.
+class ScaledPictureCache {
+ public:
+  // Exactly the pixels of ScaledBlitter::blit(fb, picture, x, y, scale).
+  // `key` numbers the picture below `key_count`; a scale of 1 or more, or
+  // a key out of range, goes through `fallback`.
+  void blit(present::Framebuffer& fb, std::size_t key, std::size_t key_count, present::PixelView picture, float x,
+            float y, float scale, ScaledBlitter& fallback);
+  void clear();
+
+  // Pixels held by the copies.
+  std::size_t stored_pixels() const { return pixels_.size(); }
+
+  // The store is emptied rather than grown past this many pixels.
+  static constexpr std::size_t kMaxPixels = std::size_t{1} << 23;
+  static constexpr int kVariants = 4;
+
+ private:
+  enum RowKind : std::uint8_t { kRowClear = 0, kRowOpaque = 1, kRowMixed = 2 };
+  struct Variant {
+    double fx = 0;
+    double fy = 0;
+    std::uint32_t pixels = 0;  // offset into pixels_
+    std::uint32_t rows = 0;    // offset into row_kind_
+  };
+  struct Entry {
+    const std::uint32_t* source = nullptr;
+    int pw = 0;
+    int ph = 0;
+    int w = 0;  // width and height of every copy of the picture
+    int h = 0;
+    std::uint8_t count = 0;
+    std::uint8_t next = 0;  // the copy replaced when all are in use
+    Variant v[kVariants];
+  };
+
+  const Variant* variant(Entry& e, present::PixelView picture, double fx, double fy, float scale);
+
+  float scale_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint8_t> row_kind_;
+  std::vector<std::int32_t> columns_;
 };
 
 }  // namespace vyr::game

@@ -540,7 +540,12 @@ void StreetRenderer::draw_tile(present::Framebuffer& fb, int graphic, int px, in
       if (t <= 0 || t >= tile_count) continue;
       const int y = 16 * (2 * (py + static_cast<int>(j) - l->strip_length - level + s) - (col & 1));
       const ScreenPoint p = eye_.to_screen(x, static_cast<float>(y), fb_w_, fb_h_);
-      blitter_.blit(fb, (*tiles)[static_cast<std::size_t>(t)], p.x, p.y, zoom);
+      const present::PixelView picture = present::pixel_view((*tiles)[static_cast<std::size_t>(t)]);
+      if (prescaled_tiles) {
+        tile_cache_.blit(fb, static_cast<std::size_t>(t), tiles->size(), picture, p.x, p.y, zoom, blitter_);
+      } else {
+        blitter_.blit(fb, picture, p.x, p.y, zoom);
+      }
     }
   }
 }

@@ -139,6 +139,9 @@ class StreetRenderer {
   bool cut_away = false;
   bool cut_all = false;
   bool prop_detail = true;
+  // Zoomed-out tiles are copied from pre-scaled pictures; off, every tile
+  // is resampled (the same pixels, slower).
+  bool prescaled_tiles = true;
   int player_gang = 0;
   std::uint8_t gang_colour[4] = {0, 1, 2, 3};
   std::vector<std::uint32_t> selected;     // sorted
@@ -226,6 +229,7 @@ class StreetRenderer {
   Buckets fire_buckets_;
   std::vector<const core::Entity*> gathered_;
   ScaledBlitter blitter_;
+  ScaledPictureCache tile_cache_;
   std::uint64_t persons_drawn_ = 0;
   std::uint64_t vehicles_drawn_ = 0;
 };

@@ -231,6 +231,71 @@ TEST(StreetRenderer, TurnedViewEqualsTurnedMap) {
   EXPECT_EQ(count_colour(f, colour(tile_index(kTileGround))), 0);
 }
 
+// Zoomed-out frames drawn from pre-scaled tiles equal the ones resampled
+// tile by tile, pixel for pixel, turned or not, while the camera moves by
+// fractions of a pixel and the zoom changes between frames.
+TEST(StreetRenderer, PrescaledTilesGiveTheSameFrame) {
+  const StreetArt art;
+  core::CellMap map = ground_map(3, 3);
+  int n = 0;
+  for (core::Cell& c : map.cells) {
+    const int px = c.x % 5;
+    const int py = c.y % 5;
+    if (px >= 1 && px <= 3 && py >= 1 && py <= 3) {
+      ++n;
+      make_building(c, 1 + n % 4, n % 5 == 0 ? kGfxSparse : n % 3 == 0 ? kGfxFloor : kGfxBuilding);
+    }
+  }
+  map.cell_at(6, 6)->layers.clear();
+  map.cell_at(0, 3)->variants[2] = 0;  // a rail track
+  core::CellProp prop;
+  prop.sprite = kPropGroup;
+  prop.kind = 2;
+  prop.sub_x = 20;
+  prop.sub_y = 70;
+  map.cell_at(5, 0)->extras.push_back(prop);
+  core::EntityStore store;
+  for (int i = 0; i < 15; ++i)
+    store.append(person(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i % 5 == 0 ? 0 : 10), i % kPersonSets,
+                        30, 60));
+  store.append(vehicle(4, 4, 2));
+  StreetRenderer fast(&map, &art.tiles, &art.graphics);
+  StreetRenderer slow(&map, &art.tiles, &art.graphics);
+  for (StreetRenderer* r : {&fast, &slow}) {
+    art.attach(*r);
+    r->entities = &store;
+    r->cut_away = true;
+  }
+  slow.prescaled_tiles = false;
+  const ScrollBounds b = fast.scroll_bounds();
+  struct Case {
+    float zoom;
+    float dx;
+    float dy;
+    bool turned;
+  };
+  const Case cases[] = {{0.25f, 0, 0, false},      {0.25f, 1.5f, -3.25f, false}, {0.25f, 7.0f, 2.75f, true},
+                        {0.3f, 0.4f, 0.6f, false}, {0.5f, -2.5f, 1.0f, true},   {0.77f, 3.3f, -1.1f, false},
+                        {0.25f, 0.13f, 0.71f, false}};
+  int drawn = 0;
+  for (const Case& k : cases) {
+    Camera cam;
+    cam.x = static_cast<float>(b.left + b.right) / 2 + k.dx;
+    cam.y = static_cast<float>(b.top + b.bottom) / 2 + k.dy;
+    cam.zoom = k.zoom;
+    cam.mirrored = k.turned;
+    Framebuffer fa(331, 247), fb(331, 247);
+    fa.clear(kBlack);
+    fb.clear(kBlack);
+    fast.draw(fa, cam);
+    slow.draw(fb, cam);
+    EXPECT_GT(count_colour(fa, colour(tile_index(kTileWall))), 100) << k.zoom;
+    EXPECT_TRUE(fa.pixels == fb.pixels) << k.zoom << " " << k.dx << " " << k.dy << " " << k.turned;
+    ++drawn;
+  }
+  EXPECT_EQ(drawn, 7);
+}
+
 TEST(StreetRenderer, WritesAStreetPicture) {
   const StreetArt art;
   core::CellMap map = ground_map(2, 2);
