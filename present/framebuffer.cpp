@@ -1,5 +1,7 @@
 #include "present/framebuffer.h"
 
+#include "present/pixel_rows.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -36,30 +38,6 @@ Span clip_span(std::int64_t start, std::int64_t length, int limit) {
 
 bool opaque(std::uint32_t pixel) { return (pixel & kAlphaMask) != 0; }
 
-// Copies n source pixels over a destination row, skipping transparent ones.
-void masked_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
-  int j = 0;
-#if VYR_FRAME_SSE2
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlphaMask));
-  const __m128i zero = _mm_setzero_si128();
-  for (; j + 4 <= n; j += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
-    // All ones in the lanes whose alpha byte is 0.
-    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
-    const int mask = _mm_movemask_ps(_mm_castsi128_ps(clear));
-    if (mask == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), s);
-    } else if (mask != 0xF) {
-      __m128i* d = reinterpret_cast<__m128i*>(dst + j);
-      const __m128i old = _mm_loadu_si128(d);
-      _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, s)));
-    }
-  }
-#endif
-  for (; j < n; ++j) {
-    if (opaque(src[j])) dst[j] = src[j];
-  }
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "present/street/scaled_blit.h"
 
+#include "present/pixel_rows.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -22,39 +24,7 @@ int source_index(double v, int n) {
   return static_cast<int>(v);
 }
 
-// Copies n source pixels over a destination row, skipping transparent ones.
-void masked_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
-  int j = 0;
-#if VYR_STREET_SSE2
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(present::kAlphaMask));
-  const __m128i zero = _mm_setzero_si128();
-  for (; j + 4 <= n; j += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
-    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
-    const int mask = _mm_movemask_ps(_mm_castsi128_ps(clear));
-    if (mask == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + j), s);
-    } else if (mask != 0xF) {
-      __m128i* d = reinterpret_cast<__m128i*>(dst + j);
-      const __m128i old = _mm_loadu_si128(d);
-      _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, s)));
-    }
-  }
-  // The last few as one overlapping group: a pixel copied twice from the
-  // same source ends the same.
-  if (j < n && n >= 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + n - 4));
-    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
-    __m128i* d = reinterpret_cast<__m128i*>(dst + n - 4);
-    const __m128i old = _mm_loadu_si128(d);
-    _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, s)));
-    return;
-  }
-#endif
-  for (; j < n; ++j) {
-    if ((src[j] & present::kAlphaMask) != 0) dst[j] = src[j];
-  }
-}
+using present::masked_row;
 
 // floor for the target rectangle: the library's floor without SSE4.1 costs
 // more than the rest of a small tile's placement. Exact below 2^30, where

@@ -1,0 +1,47 @@
+#pragma once
+// Row kernels shared by the framebuffer's blits and the street view's tile
+// copies: the hot inner loops of every frame.
+#include <cstdint>
+
+#include "present/framebuffer.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vyr::present {
+
+// Copies n source pixels over a destination row, skipping transparent ones
+// (alpha 0), four pixels at a time where the processor allows.
+inline void masked_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
+  int j = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+  const __m128i zero = _mm_setzero_si128();
+  const auto group = [&](int at) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+    // All ones in the lanes whose alpha byte is 0.
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
+    const int mask = _mm_movemask_ps(_mm_castsi128_ps(clear));
+    if (mask == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at), s);
+    } else if (mask != 0xF) {
+      __m128i* d = reinterpret_cast<__m128i*>(dst + at);
+      const __m128i old = _mm_loadu_si128(d);
+      _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(clear, old), _mm_andnot_si128(clear, s)));
+    }
+  };
+  for (; j + 4 <= n; j += 4) group(j);
+  // The last few as one overlapping group: a pixel copied twice from the
+  // same source ends the same.
+  if (j < n && n >= 4) {
+    group(n - 4);
+    return;
+  }
+#endif
+  for (; j < n; ++j) {
+    if ((src[j] & kAlphaMask) != 0) dst[j] = src[j];
+  }
+}
+
+}  // namespace vyr::present
