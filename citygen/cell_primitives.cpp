@@ -154,39 +154,28 @@ void CityBuilder::fill_block_ground(int bx, int by) {
     for (int cx = 1; cx <= 3; ++cx) reset_block_cell(bx, by, cx, cy, kGroundGraphic, kGroundGraphic, 0);
 }
 
-void CityBuilder::make_centre_cell(int bx, int by, int cx, int cy) {
+// A fresh cell of one kind: the centre, the two civic kinds and the lot cells
+// differ only in their kind, level and tile.
+Cell& CityBuilder::stamp_cell(int bx, int by, int cx, int cy, int kind, int cell_level) {
   Cell& c = cell_of(bx, by, cx, cy);
   reset_cell(c);
-  c.kind = 1;
-  part_kind(c) = 1;
-  level(c) = 2;
-  set_cell_tile(c, 307);
+  c.kind = u8(kind);
+  part_kind(c) = u8(kind);
+  level(c) = u8(cell_level);
+  return c;
+}
+
+void CityBuilder::make_centre_cell(int bx, int by, int cx, int cy) {
+  set_cell_tile(stamp_cell(bx, by, cx, cy, 1, 2), 307);
 }
 
 void CityBuilder::make_civic6_cell(int bx, int by, int cx, int cy) {
-  Cell& c = cell_of(bx, by, cx, cy);
-  reset_cell(c);
-  c.kind = 6;
-  part_kind(c) = 6;
-  level(c) = 13;
-  set_cell_tile(c, 245);
+  set_cell_tile(stamp_cell(bx, by, cx, cy, 6, 13), 245);
 }
 
-void CityBuilder::make_civic7_cell(int bx, int by, int cx, int cy) {
-  Cell& c = cell_of(bx, by, cx, cy);
-  reset_cell(c);
-  c.kind = 7;
-  part_kind(c) = 7;
-  level(c) = 6;
-}
+void CityBuilder::make_civic7_cell(int bx, int by, int cx, int cy) { stamp_cell(bx, by, cx, cy, 7, 6); }
 
-void CityBuilder::make_lot_cell(int bx, int by, int cx, int cy) {
-  Cell& c = cell_of(bx, by, cx, cy);
-  reset_cell(c);
-  c.kind = 8;
-  part_kind(c) = 8;
-  level(c) = 7;
-}
+void CityBuilder::make_lot_cell(int bx, int by, int cx, int cy) { stamp_cell(bx, by, cx, cy, 8, 7); }
 
 void CityBuilder::make_part_cell(int bx, int by, int cx, int cy, int ax, int ay, int kind) {
   Cell& c = cell_of(bx, by, cx, cy);

@@ -116,6 +116,7 @@ class CityBuilder {
   void add_prop(int bx, int by, int cx, int cy, int kind, int sprite);
   void build_block_ring(int bx, int by);
   void fill_block_ground(int bx, int by);
+  Cell& stamp_cell(int bx, int by, int cx, int cy, int kind, int cell_level);
   void make_centre_cell(int bx, int by, int cx, int cy);
   void make_civic6_cell(int bx, int by, int cx, int cy);
   void make_civic7_cell(int bx, int by, int cx, int cy);
