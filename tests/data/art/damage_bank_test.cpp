@@ -6,6 +6,7 @@
 
 #include "tests/support/art/bank_writers.h"
 #include "tests/support/art/palette_fixture.h"
+#include "tests/support/art/reader_cases.h"
 
 namespace vyr::assets {
 namespace {
@@ -68,12 +69,7 @@ DamageFile with_frame(std::int16_t w, std::int16_t h) {
 }
 
 TEST(DamageBank, CapsAndRefusals) {
-  struct Case {
-    const char* name;
-    std::function<Bytes()> file;
-    bool accepted;
-  };
-  const Case cases[] = {
+  const test::art::ReaderCase cases[] = {
       {"valid", [] { return DamageFile::sample().bytes(); }, true},
       {"under four bytes", [] { return Bytes{0, 0, 0}; }, false},
       {"four zero bytes: no group count", [] { return Bytes{0, 0, 0, 0}; }, false},
@@ -119,20 +115,13 @@ TEST(DamageBank, CapsAndRefusals) {
        }, true},
   };
   const auto pal = test::art::test_palette();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing::internal::CaptureStderr();
-    const auto bank = load_damage_bank(c.file(), pal);
-    EXPECT_EQ(bank.has_value(), c.accepted);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the reader itself is silent";
-  }
+  test::art::expect_silent_cases(cases, [&](const Bytes& b) { return load_damage_bank(b, pal); });
 }
 
 TEST(DamageBank, EveryTruncationIsRefused) {
-  const Bytes full = DamageFile::sample().bytes();
   const auto pal = test::art::test_palette();
-  for (std::size_t n = 0; n < full.size(); ++n)
-    ASSERT_FALSE(load_damage_bank(test::art::truncated(full, n), pal)) << n << " of " << full.size() << " bytes";
+  test::art::expect_every_truncation_refused(DamageFile::sample().bytes(),
+                                             [&](const Bytes& b) { return load_damage_bank(b, pal); });
 }
 
 }  // namespace

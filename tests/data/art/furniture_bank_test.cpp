@@ -6,6 +6,7 @@
 
 #include "tests/support/art/bank_writers.h"
 #include "tests/support/art/palette_fixture.h"
+#include "tests/support/art/reader_cases.h"
 
 namespace vyr::assets {
 namespace {
@@ -71,12 +72,7 @@ FurnitureFile with_picture(std::int16_t w, std::int16_t h) {
 }
 
 TEST(FurnitureBank, CapsAndRefusals) {
-  struct Case {
-    const char* name;
-    std::function<Bytes()> file;
-    bool accepted;
-  };
-  const Case cases[] = {
+  const test::art::ReaderCase cases[] = {
       {"valid", [] { return FurnitureFile::sample().bytes(); }, true},
       {"five bytes: empty bank", [] { return FurnitureFile{}.bytes(); }, true},
       {"four bytes", [] { return Bytes{0, 0, 0, 0}; }, false},
@@ -109,20 +105,13 @@ TEST(FurnitureBank, CapsAndRefusals) {
        }, true},
   };
   const auto pal = test::art::test_palette();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing::internal::CaptureStderr();
-    const auto bank = load_furniture_bank(c.file(), pal);
-    EXPECT_EQ(bank.has_value(), c.accepted);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the reader itself is silent";
-  }
+  test::art::expect_silent_cases(cases, [&](const Bytes& b) { return load_furniture_bank(b, pal); });
 }
 
 TEST(FurnitureBank, EveryTruncationIsRefused) {
-  const Bytes full = FurnitureFile::sample().bytes();
   const auto pal = test::art::test_palette();
-  for (std::size_t n = 0; n < full.size(); ++n)
-    ASSERT_FALSE(load_furniture_bank(test::art::truncated(full, n), pal)) << n << " of " << full.size() << " bytes";
+  test::art::expect_every_truncation_refused(FurnitureFile::sample().bytes(),
+                                             [&](const Bytes& b) { return load_furniture_bank(b, pal); });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "tests/support/art/reader_cases.h"
 #include "tests/support/art/locations_writer.h"
 
 namespace vyr::assets {
@@ -143,9 +144,8 @@ TEST(LocationGraphics, CapsAndRefusals) {
 }
 
 TEST(LocationGraphics, EveryTruncationIsRefused) {
-  const Bytes full = LocationsFile::sample().bytes();
-  for (std::size_t n = 0; n < full.size(); ++n)
-    ASSERT_FALSE(load_locations(test::art::truncated(full, n))) << n << " of " << full.size() << " bytes";
+  test::art::expect_every_truncation_refused(LocationsFile::sample().bytes(),
+                                             [](const Bytes& b) { return load_locations(b); });
 }
 
 }  // namespace

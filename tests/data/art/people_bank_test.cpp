@@ -6,6 +6,7 @@
 
 #include "tests/support/art/bank_writers.h"
 #include "tests/support/art/palette_fixture.h"
+#include "tests/support/art/reader_cases.h"
 
 namespace vyr::assets {
 namespace {
@@ -72,12 +73,7 @@ PeopleFile with_pictures(std::size_t n) {
 }
 
 TEST(PeopleBank, CapsAndRefusals) {
-  struct Case {
-    const char* name;
-    std::function<Bytes()> file;
-    bool accepted;
-  };
-  const Case cases[] = {
+  const test::art::ReaderCase cases[] = {
       {"valid", [] { return PeopleFile::sample().bytes(); }, true},
       {"empty sections", [] { return PeopleFile{}.bytes(); }, true},
       {"sprite sets at cap", [] { return with_sets(20000).bytes(); }, true},
@@ -117,23 +113,16 @@ TEST(PeopleBank, CapsAndRefusals) {
        }, true},
   };
   const auto pal = test::art::test_palette();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing::internal::CaptureStderr();
-    const auto bank = load_people_bank(c.file(), pal);
-    EXPECT_EQ(bank.has_value(), c.accepted);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the reader itself is silent";
-  }
+  test::art::expect_silent_cases(cases, [&](const Bytes& b) { return load_people_bank(b, pal); });
   const auto at_cap = load_people_bank(with_pictures(1000000).bytes(), pal);
   ASSERT_TRUE(at_cap);
   EXPECT_EQ(at_cap->pictures.size(), 1000000u);
 }
 
 TEST(PeopleBank, EveryTruncationIsRefused) {
-  const Bytes full = PeopleFile::sample().bytes();
   const auto pal = test::art::test_palette();
-  for (std::size_t n = 0; n < full.size(); ++n)
-    ASSERT_FALSE(load_people_bank(test::art::truncated(full, n), pal)) << n << " of " << full.size() << " bytes";
+  test::art::expect_every_truncation_refused(PeopleFile::sample().bytes(),
+                                             [&](const Bytes& b) { return load_people_bank(b, pal); });
 }
 
 }  // namespace
