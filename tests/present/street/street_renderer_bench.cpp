@@ -1,10 +1,13 @@
 // One street-view frame of a default-size city (40 x 32 blocks, buildings
-// of one to five storeys on every block's inner cells, props, about 2400 persons and vehicles in the
-// streets) at 1280 x 720 and 1920 x 1080, zoom 1 and 0.25, against one
-// full-frame memcpy of the same size.
+// of one to five storeys on every block's inner cells, props, about 2400
+// persons and vehicles in the streets) at 1280 x 720 and 1920 x 1080, zoom
+// 1 and 0.25, in 1, 2, 4 or 8 bands (0: the machine's default), the block
+// cache off or on, against one full-frame memcpy of the same size on one
+// thread.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <utility>
 
 #include "present/street/street_renderer.h"
 #include "tests/present/street/street_fixture.h"
@@ -78,6 +81,8 @@ void BM_StreetFrame(benchmark::State& state) {
   cam.x = static_cast<float>(b.left + b.right) / 2;
   cam.y = static_cast<float>(b.top + b.bottom) / 2;
   cam.set_zoom(static_cast<float>(state.range(2)) / 100.0f);
+  r.bands = static_cast<int>(state.range(3));
+  r.block_cache = state.range(4) != 0;
   Framebuffer fb(w, h);
   for (auto _ : state) {
     fb.clear(0xFF000000u);
@@ -87,12 +92,15 @@ void BM_StreetFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+void street_args(benchmark::internal::Benchmark* b) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
+    for (const int zoom : {100, 25})
+      for (const int bands : {1, 2, 4, 8, 0})
+        for (const int cache : {0, 1}) b->Args({w, h, zoom, bands, cache});
+}
 BENCHMARK(BM_StreetFrame)
-    ->Args({1280, 720, 100})
-    ->Args({1280, 720, 25})
-    ->Args({1920, 1080, 100})
-    ->Args({1920, 1080, 25})
-    ->ArgNames({"w", "h", "zoom%"})
+    ->Apply(street_args)
+    ->ArgNames({"w", "h", "zoom%", "bands", "cache"})
     ->Unit(benchmark::kMillisecond);
 
 void BM_FullFrameMemcpy(benchmark::State& state) {
