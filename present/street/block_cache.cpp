@@ -36,17 +36,17 @@ void release(std::vector<T>& v) {
 std::size_t StreetRenderer::BlockPicture::bytes() const {
   return picture.pixels.capacity() * sizeof(std::uint32_t) + keys.capacity() * sizeof(std::uint32_t) +
          (span_lo.capacity() + span_hi.capacity()) * sizeof(std::int32_t) +
-         (cols.capacity() + rows.capacity()) * sizeof(BlockAxis) + signature.capacity() * sizeof(std::uint32_t);
+         (cols.capacity() + rows.capacity()) * sizeof(BlockAxis);
 }
 
 void StreetRenderer::invalidate_block_cache() {
   for (BlockPicture& b : blocks_) b.valid = false;
+  static_valid_ = false;
 }
 
 bool StreetRenderer::block_cache_usable() const {
   if (!block_cache || map == nullptr || tiles == nullptr || graphics == nullptr || blocks_.empty()) return false;
-  const float z = eye_.zoom;
-  if (!(z > 0.0f && z < std::min(block_cache_zoom, 1.0f))) return false;
+  if (!(eye_.zoom > 0.0f) || !std::isfinite(eye_.zoom)) return false;
   if (!std::isfinite(eye_.x) || !std::isfinite(eye_.y) || !std::isfinite(eye_.y_offset)) return false;
   return true;
 }
@@ -224,6 +224,15 @@ void StreetRenderer::rebuild_block(std::size_t block, Band& scratch) {
   b.valid = true;
 }
 
+void StreetRenderer::signature_task(void* context, int index, int /*worker*/) {
+  auto* self = static_cast<StreetRenderer*>(context);
+  const std::uint32_t block = self->visible_blocks_[static_cast<std::size_t>(index)];
+  BlockPicture& b = self->blocks_[block];
+  self->block_signature(block, b.pending);
+  b.changed = b.pending != b.signature;
+  if (b.changed) b.signature.swap(b.pending);
+}
+
 void StreetRenderer::rebuild_task(void* context, int index, int worker) {
   auto* self = static_cast<StreetRenderer*>(context);
   self->rebuild_block(self->rebuild_list_[static_cast<std::size_t>(index)],
@@ -261,20 +270,48 @@ void StreetRenderer::plan_blocks() {
     cache_graphics_ = graphics;
     cache_zoom_ = eye_.zoom;
     cache_turned_ = turned_;
-    invalidate_block_cache();
+    for (BlockPicture& b : blocks_) b.valid = false;
   }
-  rebuild_list_.clear();
-  if (tile_w_ < 1) return;  // nothing is cached; every tile is drawn
+  pictures_on_ = tile_w_ > 0 && eye_.zoom < std::min(block_cache_zoom, 1.0f);
+
+  // The static layer stands while the camera and everything it shows stay.
+  bool changed = !static_valid_ || static_eye_.x != eye_.x || static_eye_.y != eye_.y ||
+                 static_eye_.zoom != eye_.zoom || static_eye_.y_offset != eye_.y_offset ||
+                 static_turned_ != turned_ || static_tiles_ != tiles || static_graphics_ != graphics ||
+                 visible_blocks_ != static_blocks_;
+  // What each block draws, worked out on every thread at once.
+  if (pool_ != nullptr && band_count_ > 1 && visible_blocks_.size() > 16) {
+    pool_->run(static_cast<int>(visible_blocks_.size()), &StreetRenderer::signature_task, this);
+  } else {
+    for (std::size_t i = 0; i < visible_blocks_.size(); ++i) signature_task(this, static_cast<int>(i), 0);
+  }
   for (const std::uint32_t block : visible_blocks_) {
     BlockPicture& b = blocks_[block];
-    block_signature(block, scratch_signature_);
-    if (b.valid && b.signature == scratch_signature_ && block_axes(b, false)) {
+    b.drawn = frame_no_;
+    if (!b.changed) continue;
+    changed = true;
+    b.valid = false;
+  }
+  rebuild_static_ = changed;
+  rebuild_list_.clear();
+  if (!changed) return;
+  ++static_rebuilds_;
+  static_valid_ = true;
+  static_eye_ = eye_;
+  static_turned_ = turned_;
+  static_tiles_ = tiles;
+  static_graphics_ = graphics;
+  static_blocks_.assign(visible_blocks_.begin(), visible_blocks_.end());
+  if (!pictures_on_) return;
+
+  for (const std::uint32_t block : visible_blocks_) {
+    BlockPicture& b = blocks_[block];
+    b.cached = 0;
+    if (b.valid && block_axes(b, false)) {
       b.cached = frame_no_;
-      b.drawn = frame_no_;
       continue;
     }
     block_bytes_ -= b.bytes();
-    b.signature.assign(scratch_signature_.begin(), scratch_signature_.end());
     b.valid = false;
     rebuild_list_.push_back(block);
   }
@@ -291,7 +328,6 @@ void StreetRenderer::plan_blocks() {
     if (!b.valid) continue;
     ++block_rebuilds_;
     b.cached = frame_no_;
-    b.drawn = frame_no_;
   }
   if (block_bytes_ <= block_cache_bytes) return;
 
@@ -313,7 +349,37 @@ void StreetRenderer::plan_blocks() {
     release(b.span_hi);
     release(b.cols);
     release(b.rows);
-    release(b.signature);
+  }
+}
+
+// One band's rows of the static layer: the block pictures, then the cells
+// no picture covers, each layer stack raising the keys it draws over.
+void StreetRenderer::draw_static(Band& band) {
+  const std::size_t w = static_cast<std::size_t>(static_colour_.width);
+  const auto lo = static_cast<std::ptrdiff_t>(w * static_cast<std::size_t>(band.row_lo));
+  const auto hi = static_cast<std::ptrdiff_t>(w * static_cast<std::size_t>(band.row_hi));
+  std::fill(static_colour_.pixels.begin() + lo, static_colour_.pixels.begin() + hi, 0u);
+  std::fill(static_keys_.begin() + lo, static_keys_.begin() + hi, 0u);
+  if (pictures_on_) composite_blocks(static_colour_, band);
+  band.gate.raise = true;
+  for (const GroundItem& g : ground_) {
+    if (pictures_on_ && block_cached(*g.cell)) continue;
+    band.gate.limit = ground_key(*g.cell);
+    draw_tile(static_colour_, g.graphic, g.px, g.py, g.level, g.layout);
+  }
+  for (const ContentItem& c : content_) {
+    if (c.kind != 0 || c.cell == nullptr || (pictures_on_ && block_cached(*c.cell))) continue;
+    band.gate.limit = content_key(*c.cell);
+    draw_content_item(static_colour_, c);
+  }
+  band.gate.raise = false;
+  // Rows the layer covers whole are copied over the frame without a look
+  // at what is under them.
+  for (int r = band.row_lo; r < band.row_hi; ++r) {
+    const std::uint32_t* row = static_colour_.pixels.data() + w * static_cast<std::size_t>(r);
+    bool full = true;
+    for (std::size_t k = 0; k < w && full; ++k) full = (row[k] & present::kAlphaMask) != 0;
+    static_full_rows_[static_cast<std::size_t>(r)] = full ? 1 : 0;
   }
 }
 
@@ -335,7 +401,7 @@ void StreetRenderer::composite_blocks(present::Framebuffer& fb, const Band& band
       if (lo >= hi) continue;
       const std::size_t at = static_cast<std::size_t>(r) * fw + static_cast<std::size_t>(lo);
       const std::size_t from = j * static_cast<std::size_t>(w) + static_cast<std::size_t>(lo - b.x);
-      present::keyed_max_row(fb.pixels.data() + at, frame_keys_.data() + at, b.picture.pixels.data() + from,
+      present::keyed_max_row(fb.pixels.data() + at, static_keys_.data() + at, b.picture.pixels.data() + from,
                              b.keys.data() + from, hi - lo);
     }
   }

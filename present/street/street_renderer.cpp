@@ -1,11 +1,13 @@
 #include "present/street/street_renderer.h"
 
+#include "present/pixel_rows.h"
 #include "present/street/street_tiles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vyr::game {
 namespace {
@@ -360,8 +362,12 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   in_frame_ = true;
   frame_pulses_.clear();
   if (cache_on_) {
-    const std::size_t n = static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height);
-    if (frame_keys_.size() != n) frame_keys_.assign(n, 0);
+    if (static_colour_.width != fb.width || static_colour_.height != fb.height) {
+      static_colour_.resize(fb.width, fb.height);
+      static_keys_.assign(static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height), 0);
+      static_full_rows_.assign(static_cast<std::size_t>(fb.height), 0);
+      static_valid_ = false;
+    }
     plan_blocks();
   }
   Clock::time_point t4{};
@@ -475,7 +481,7 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
     b.last = now;
   };
   b.blitter.set_rows(b.row_lo, b.row_hi);
-  b.gate = {frame_keys_.data(), fb.width, 0, false};
+  b.gate = {static_keys_.data(), fb.width, 0, false};
   b.blitter.set_gate(cache_on_ ? &b.gate : nullptr);
   auto gate = [&](std::uint32_t limit, bool raise) {
     b.gate.limit = limit;
@@ -483,17 +489,21 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
   };
 
   if (cache_on_) {
+    // The ground and buildings, drawn again when they changed, under
+    // everything else.
+    if (rebuild_static_) draw_static(b);
     const std::size_t w = static_cast<std::size_t>(fb.width);
-    std::fill(frame_keys_.begin() + static_cast<std::ptrdiff_t>(w * static_cast<std::size_t>(b.row_lo)),
-              frame_keys_.begin() + static_cast<std::ptrdiff_t>(w * static_cast<std::size_t>(b.row_hi)), 0u);
-    composite_blocks(fb, b);
-  }
-  for (const GroundItem& g : ground_) {
-    if (cache_on_) {
-      if (block_cached(*g.cell)) continue;
-      gate(ground_key(*g.cell), true);
+    for (int r = b.row_lo; r < b.row_hi; ++r) {
+      std::uint32_t* dst = fb.pixels.data() + w * static_cast<std::size_t>(r);
+      const std::uint32_t* src = static_colour_.pixels.data() + w * static_cast<std::size_t>(r);
+      if (static_full_rows_[static_cast<std::size_t>(r)] != 0) {
+        std::memcpy(dst, src, w * sizeof(std::uint32_t));
+      } else {
+        present::masked_row(dst, src, fb.width);
+      }
     }
-    draw_tile(fb, g.graphic, g.px, g.py, g.level, g.layout);
+  } else {
+    for (const GroundItem& g : ground_) draw_tile(fb, g.graphic, g.px, g.py, g.level, g.layout);
   }
   lap(b.time_ground);
 
@@ -533,9 +543,8 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
       }
       default: {
         const ContentItem& c = content_[step.index];
-        const bool stack = c.kind == 0;
-        if (!(cache_on_ && stack && c.cell != nullptr && block_cached(*c.cell))) {
-          gate(step.key, stack);
+        if (!(cache_on_ && c.kind == 0)) {
+          gate(step.key, false);
           draw_content_item(fb, c);
         }
         lap(b.time_content);

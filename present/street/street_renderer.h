@@ -151,10 +151,13 @@ class StreetRenderer {
   // kMaxBands); 1 draws on the calling thread alone.
   int bands = 0;
   static constexpr int kMaxBands = 8;
-  // Below this zoom the ground and buildings of each city block are copied
-  // from a picture of the block made once, and only what moves is drawn
-  // tile by tile; the pixels are those of drawing every tile. The pictures
-  // take at most block_cache_bytes; the least recently drawn go first.
+  // The ground and buildings of a frame are kept between frames and drawn
+  // again only when the camera or anything they show changes; below
+  // block_cache_zoom they are then put together from a picture of each
+  // city block made once. Only what moves is drawn item by item each
+  // frame, and the pixels are those of drawing every tile in turn. The
+  // block pictures take at most block_cache_bytes; the least recently
+  // drawn go first.
   bool block_cache = true;
   float block_cache_zoom = 0.5f;
   std::size_t block_cache_bytes = std::size_t{96} << 20;
@@ -209,6 +212,8 @@ class StreetRenderer {
   // The block cache since construction: pictures made, pictures dropped
   // for the memory cap, and the bytes held now.
   std::uint64_t block_rebuilds() const { return block_rebuilds_; }
+  // Frames whose ground and buildings were drawn again.
+  std::uint64_t static_rebuilds() const { return static_rebuilds_; }
   std::uint64_t block_evictions() const { return block_evictions_; }
   std::size_t block_cache_stored() const { return block_bytes_; }
   // Drops every block picture; for a change the cache cannot see (the
@@ -275,7 +280,9 @@ class StreetRenderer {
     std::uint64_t cached = 0;   // frame in which its picture stands for its cells
     bool valid = false;
     std::uint32_t mask = 0;     // this frame: cells in the window
-    std::vector<std::uint32_t> signature;
+    std::vector<std::uint32_t> signature;  // what its cells draw
+    std::vector<std::uint32_t> pending;    // this frame's, while compared
+    bool changed = false;
     int col_lo = 0, col_hi = -1, row_lo = 0, row_hi = -1;  // street columns (32 px) and rows (16 px)
     std::vector<BlockAxis> cols, rows;
     int left = 0, top = 0;      // picture origin relative to the first column's and row's place
@@ -291,6 +298,7 @@ class StreetRenderer {
   void draw_band(present::Framebuffer& fb, int index);
   static void band_task(void* context, int index, int worker);
   static void rebuild_task(void* context, int index, int worker);
+  static void signature_task(void* context, int index, int worker);
   int frame_pulse(std::uint32_t id);
   void prepare_bands(int count, int height);
   std::uint32_t ground_key(const core::Cell& cell) const;
@@ -302,7 +310,8 @@ class StreetRenderer {
   void block_signature(std::size_t block, std::vector<std::uint32_t>& out) const;
   bool block_axes(BlockPicture& b, bool store) const;
   void rebuild_block(std::size_t block, Band& scratch);
-  void composite_blocks(present::Framebuffer& fb, const Band& band);
+  void composite_blocks(present::Framebuffer& target, const Band& band);
+  void draw_static(Band& band);
   bool block_cached(const core::Cell& cell) const;
   template <class F>
   void for_each_block_draw(std::size_t block, F&& f) const;
@@ -348,13 +357,25 @@ class StreetRenderer {
   std::mutex pulse_mutex_;
   std::vector<std::pair<std::uint32_t, int>> frame_pulses_;
   // Block cache.
-  bool cache_on_ = false;
+  bool cache_on_ = false;     // this frame: the ground and buildings come from the static layer
+  bool pictures_on_ = false;  // this frame: the static layer is put together from block pictures
+  bool rebuild_static_ = false;
   std::uint64_t frame_no_ = 0;
-  std::vector<std::uint32_t> frame_keys_;
+  // The static layer: the frame's ground and buildings alone (alpha 0
+  // where none) with their drawing-order keys, and what it was drawn for.
+  present::Framebuffer static_colour_;
+  std::vector<std::uint32_t> static_keys_;
+  std::vector<std::uint8_t> static_full_rows_;  // 1 where a row holds no transparent pixel
+  bool static_valid_ = false;
+  Camera static_eye_;
+  bool static_turned_ = false;
+  const void* static_tiles_ = nullptr;
+  const void* static_graphics_ = nullptr;
+  std::vector<std::uint32_t> static_blocks_;
+  std::uint64_t static_rebuilds_ = 0;
   std::vector<BlockPicture> blocks_;
   std::vector<std::uint32_t> visible_blocks_;
   std::vector<std::uint32_t> rebuild_list_;
-  std::vector<std::uint32_t> scratch_signature_;
   std::vector<std::pair<std::uint64_t, std::uint32_t>> evict_order_;
   std::size_t block_bytes_ = 0;
   std::uint64_t block_rebuilds_ = 0;

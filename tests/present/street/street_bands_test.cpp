@@ -180,8 +180,15 @@ TEST(StreetBands, ChangedBlocksAreRedrawnAndOnlyThey) {
   frame_matches("first frame");
   const std::uint64_t all = r.block_rebuilds();
   EXPECT_EQ(all, 9u);  // the whole 3 x 3 block map is in view
+  const std::uint64_t layers = r.static_rebuilds();
   frame_matches("unchanged");
   EXPECT_EQ(r.block_rebuilds(), all);
+  EXPECT_EQ(r.static_rebuilds(), layers);
+  // Persons move over the kept ground and buildings.
+  city.store.entities[2].sub_x = 90;
+  city.store.entities[7].x = 5;
+  frame_matches("persons moved");
+  EXPECT_EQ(r.static_rebuilds(), layers);
   // Scrolling by whole pixels (4 street pixels at a quarter) keeps them.
   const Camera moved = [&] {
     Camera c = camera_for(r, view);

@@ -91,6 +91,7 @@ void BM_StreetFrame(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
+  state.counters["redrawn"] = static_cast<double>(r.static_rebuilds());
 }
 void street_args(benchmark::internal::Benchmark* b) {
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
