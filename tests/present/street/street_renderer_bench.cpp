@@ -104,6 +104,51 @@ BENCHMARK(BM_StreetFrame)
     ->ArgNames({"w", "h", "zoom%", "bands", "cache"})
     ->Unit(benchmark::kMillisecond);
 
+// The camera moving every frame by `step` street-view pixels to the right:
+// whole screen pixels keep the block pictures, fractions redraw them.
+void BM_StreetScroll(benchmark::State& state) {
+  City& c = city();
+  StreetRenderer r(&c.map, &c.art.tiles, &c.art.graphics);
+  c.art.attach(r);
+  r.entities = &c.store;
+  r.cut_away = true;
+  const vyr::game::ScrollBounds b = r.scroll_bounds();
+  Camera cam;
+  cam.x = static_cast<float>(b.left + b.right) / 2;
+  cam.y = static_cast<float>(b.top + b.bottom) / 2;
+  cam.set_zoom(static_cast<float>(state.range(2)) / 100.0f);
+  r.bands = static_cast<int>(state.range(4));
+  // Without block pictures the ground and buildings are drawn tile by tile
+  // whenever they change.
+  if (state.range(5) == 0) r.block_cache_zoom = 0;
+  const float step = static_cast<float>(state.range(3));
+  const float start = cam.x;
+  Framebuffer fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  int frame = 0;
+  for (auto _ : state) {
+    // Back and forth over 200 frames, so the view stays over the city.
+    cam.x = start + step * static_cast<float>(frame % 200 < 100 ? frame % 100 : 100 - frame % 100);
+    ++frame;
+    fb.clear(0xFF000000u);
+    r.draw(fb, cam);
+    benchmark::DoNotOptimize(fb.pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["redrawn"] = static_cast<double>(r.static_rebuilds());
+  state.counters["blocks"] = static_cast<double>(r.block_rebuilds());
+}
+BENCHMARK(BM_StreetScroll)
+    ->Args({1920, 1080, 100, 1, 0, 1})
+    ->Args({1920, 1080, 50, 2, 0, 1})
+    ->Args({1920, 1080, 50, 2, 0, 0})
+    ->Args({1920, 1080, 25, 4, 0, 1})
+    ->Args({1920, 1080, 25, 4, 0, 0})
+    ->Args({1920, 1080, 25, 3, 0, 1})
+    ->Args({1920, 1080, 25, 4, 1, 1})
+    ->Args({1920, 1080, 25, 4, 1, 0})
+    ->ArgNames({"w", "h", "zoom%", "step", "bands", "pictures"})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_FullFrameMemcpy(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0)) * static_cast<std::size_t>(state.range(1));
   std::vector<std::uint32_t> from(n, 0xFF102030u), to(n);
