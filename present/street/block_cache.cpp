@@ -110,32 +110,26 @@ bool StreetRenderer::block_axes(BlockPicture& b, bool store) const {
   } else if (b.cols.size() != static_cast<std::size_t>(n_cols) || b.rows.size() != static_cast<std::size_t>(n_rows)) {
     return false;
   }
+  // One axis: street pixel `unit` apart, a tile `length` long.
+  auto axis = [&](std::vector<BlockAxis>& axes, int first, int unit, int length, bool across, int& origin) {
+    for (std::size_t k = 0; k < axes.size(); ++k) {
+      const auto street = static_cast<float>(unit * (first + static_cast<int>(k)));
+      const ScreenPoint p = across ? eye_.to_screen(street, 0.0f, fb_w_, fb_h_) : eye_.to_screen(0.0f, street, fb_w_, fb_h_);
+      const ScaledSpan s = scaled_span(across ? p.x : p.y, length, zoom);
+      if (!s.shareable) return false;
+      if (k == 0) origin = s.first;
+      const BlockAxis a{s.first - origin, s.frac, s.end - s.first};
+      if (store) {
+        axes[k] = a;
+      } else if (!(axes[k] == a)) {
+        return false;
+      }
+    }
+    return true;
+  };
   int ox = 0;
-  for (int k = 0; k < n_cols; ++k) {
-    const float x = eye_.to_screen(static_cast<float>(32 * (b.col_lo + k)), 0.0f, fb_w_, fb_h_).x;
-    const ScaledSpan s = scaled_span(x, tile_w_, zoom);
-    if (!s.shareable) return false;
-    if (k == 0) ox = s.first;
-    const BlockAxis a{s.first - ox, s.frac, s.end - s.first};
-    if (store) {
-      b.cols[static_cast<std::size_t>(k)] = a;
-    } else if (!(b.cols[static_cast<std::size_t>(k)] == a)) {
-      return false;
-    }
-  }
   int oy = 0;
-  for (int k = 0; k < n_rows; ++k) {
-    const float y = eye_.to_screen(0.0f, static_cast<float>(16 * (b.row_lo + k)), fb_w_, fb_h_).y;
-    const ScaledSpan s = scaled_span(y, tile_h_, zoom);
-    if (!s.shareable) return false;
-    if (k == 0) oy = s.first;
-    const BlockAxis a{s.first - oy, s.frac, s.end - s.first};
-    if (store) {
-      b.rows[static_cast<std::size_t>(k)] = a;
-    } else if (!(b.rows[static_cast<std::size_t>(k)] == a)) {
-      return false;
-    }
-  }
+  if (!axis(b.cols, b.col_lo, 32, tile_w_, true, ox) || !axis(b.rows, b.row_lo, 16, tile_h_, false, oy)) return false;
   b.x = ox + b.left;
   b.y = oy + b.top;
   return true;

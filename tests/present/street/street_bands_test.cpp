@@ -27,24 +27,13 @@ struct TestCity {
   std::vector<CellDamage> damage;
 
   explicit TestCity(std::uint32_t bw = 3, std::uint32_t bh = 3) : map(ground_map(bw, bh)) {
-    int n = 0;
-    for (core::Cell& c : map.cells) {
-      const int px = c.x % 5;
-      const int py = c.y % 5;
-      if (px >= 1 && px <= 3 && py >= 1 && py <= 3) {
-        ++n;
-        make_building(c, 1 + n % 4, n % 5 == 0 ? kGfxSparse : n % 3 == 0 ? kGfxFloor : kGfxBuilding);
-        if (n % 7 == 0) c.variants[0] = 0b11;  // overlays
-      }
-    }
+    build_inner_cells(map);
+    for (std::size_t i = 0; i < map.cells.size(); i += 7)
+      if (map.cells[i].kind != 0) map.cells[i].variants[0] = 0b11;  // overlays
     map.cell_at(6, 6)->layers.clear();   // a hole
     map.cell_at(0, 3)->variants[2] = 0;  // rail
     map.cell_at(0, 8)->variants[2] = 1;
-    core::CellProp prop;
-    prop.sprite = kPropGroup;
-    prop.kind = 2;
-    prop.sub_x = 20;
-    prop.sub_y = 70;
+    const core::CellProp prop = street_prop();
     map.cell_at(5, 0)->extras.push_back(prop);
     map.cell_at(10, 4)->extras.push_back(prop);
     const int cols = static_cast<int>(map.width_cells());

@@ -68,31 +68,42 @@ City& city() {
   return c;
 }
 
-void BM_StreetFrame(benchmark::State& state) {
-  City& c = city();
-  const int w = static_cast<int>(state.range(0));
-  const int h = static_cast<int>(state.range(1));
-  StreetRenderer r(&c.map, &c.art.tiles, &c.art.graphics);
-  c.art.attach(r);
-  r.entities = &c.store;
-  r.cut_away = true;
-  const vyr::game::ScrollBounds b = r.scroll_bounds();
+// The renderer the installer would make for the city, and a camera over
+// the middle of the map at zoom% of state argument 2.
+struct Street {
+  StreetRenderer r;
   Camera cam;
-  cam.x = static_cast<float>(b.left + b.right) / 2;
-  cam.y = static_cast<float>(b.top + b.bottom) / 2;
-  cam.set_zoom(static_cast<float>(state.range(2)) / 100.0f);
-  r.bands = static_cast<int>(state.range(3));
-  r.block_cache = state.range(4) != 0;
-  Framebuffer fb(w, h);
-  for (auto _ : state) {
+  Framebuffer fb;
+
+  explicit Street(const benchmark::State& state)
+      : r(&city().map, &city().art.tiles, &city().art.graphics),
+        fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) {
+    city().art.attach(r);
+    r.entities = &city().store;
+    r.cut_away = true;
+    const vyr::game::ScrollBounds b = r.scroll_bounds();
+    cam.x = static_cast<float>(b.left + b.right) / 2;
+    cam.y = static_cast<float>(b.top + b.bottom) / 2;
+    cam.set_zoom(static_cast<float>(state.range(2)) / 100.0f);
+  }
+
+  void frame() {
     fb.clear(0xFF000000u);
     r.draw(fb, cam);
     benchmark::DoNotOptimize(fb.pixels.data());
     benchmark::ClobberMemory();
   }
+};
+
+void BM_StreetFrame(benchmark::State& state) {
+  Street s(state);
+  s.r.bands = static_cast<int>(state.range(3));
+  s.r.block_cache = state.range(4) != 0;
+  for (auto _ : state) s.frame();
   state.SetItemsProcessed(state.iterations());
-  state.counters["redrawn"] = static_cast<double>(r.static_rebuilds());
+  state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds());
 }
+
 void street_args(benchmark::internal::Benchmark* b) {
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
     for (const int zoom : {100, 25})
@@ -107,35 +118,22 @@ BENCHMARK(BM_StreetFrame)
 // The camera moving every frame by `step` street-view pixels to the right:
 // whole screen pixels keep the block pictures, fractions redraw them.
 void BM_StreetScroll(benchmark::State& state) {
-  City& c = city();
-  StreetRenderer r(&c.map, &c.art.tiles, &c.art.graphics);
-  c.art.attach(r);
-  r.entities = &c.store;
-  r.cut_away = true;
-  const vyr::game::ScrollBounds b = r.scroll_bounds();
-  Camera cam;
-  cam.x = static_cast<float>(b.left + b.right) / 2;
-  cam.y = static_cast<float>(b.top + b.bottom) / 2;
-  cam.set_zoom(static_cast<float>(state.range(2)) / 100.0f);
-  r.bands = static_cast<int>(state.range(4));
+  Street s(state);
+  s.r.bands = static_cast<int>(state.range(4));
   // Without block pictures the ground and buildings are drawn tile by tile
   // whenever they change.
-  if (state.range(5) == 0) r.block_cache_zoom = 0;
+  if (state.range(5) == 0) s.r.block_cache_zoom = 0;
   const float step = static_cast<float>(state.range(3));
-  const float start = cam.x;
-  Framebuffer fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const float start = s.cam.x;
   int frame = 0;
   for (auto _ : state) {
     // Back and forth over 200 frames, so the view stays over the city.
-    cam.x = start + step * static_cast<float>(frame % 200 < 100 ? frame % 100 : 100 - frame % 100);
+    s.cam.x = start + step * static_cast<float>(frame % 200 < 100 ? frame % 100 : 100 - frame % 100);
     ++frame;
-    fb.clear(0xFF000000u);
-    r.draw(fb, cam);
-    benchmark::DoNotOptimize(fb.pixels.data());
-    benchmark::ClobberMemory();
+    s.frame();
   }
-  state.counters["redrawn"] = static_cast<double>(r.static_rebuilds());
-  state.counters["blocks"] = static_cast<double>(r.block_rebuilds());
+  state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds());
+  state.counters["blocks"] = static_cast<double>(s.r.block_rebuilds());
 }
 BENCHMARK(BM_StreetScroll)
     ->Args({1920, 1080, 100, 1, 0, 1})
