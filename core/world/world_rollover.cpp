@@ -156,7 +156,7 @@ void World::decay_heat() {
     const std::uint32_t boss = boss_ids[g];
     const Entity* b = boss != 0 && boss <= entities.entities.size() ? &entities.entities[boss - 1] : nullptr;
     // A gang whose boss is dead or in prison keeps its heat.
-    if (b != nullptr && (b->alive == 0 || b->custody[0] != 0)) continue;
+    if (b != nullptr && (b->alive == 0 || b->in_prison != 0)) continue;
     const int heat = gang.heat - gang.heat / 10;
     gang.heat = static_cast<std::int16_t>(std::max(heat, 0));
   }

@@ -44,14 +44,14 @@ void World::spawn_pending_clones() {
     copy.tag = static_cast<std::uint32_t>(entities.entities.size()) - kBodyTagBase;
     copy.subtype = kSubtypePedestrian;
     copy.entity_class = kClassClone;
-    copy.state_word = 0;
+    copy.role = 0;
     copy.gang = -1;
     copy.carried_item = 0;
-    copy.id_list.clear();
+    copy.followers.clear();
     copy.commander = 0;
-    copy.misc_value_o = 0;
-    copy.misc_value_p = 0;
-    copy.command_bytes[1] = 0;
+    copy.crew_leader_id = 0;
+    copy.leader_id = 0;
+    copy.muster_state = 0;
 
     PersonNames names;
     if (person_name_parts(names_data, entities.entities[index], names) && !names.first.empty()) {

@@ -43,7 +43,7 @@ void step_vehicle_channels(Entity& v, const VehicleAuxTable& table) {
     int limit = 0;
     if (row != nullptr && c < row->size()) {
       const VehicleAuxTable::ChannelList& list = (*row)[c];
-      const std::uint8_t facing = v.pose_bytes[0];
+      const std::uint8_t facing = v.facing;
       if (facing < list.size()) limit = list[facing];
     }
     if (limit <= s) {

@@ -49,26 +49,12 @@ struct StreetFire {
 };
 
 // --- entities
-inline std::uint16_t entity_sprite_set(const core::Entity& e) { return e.motion; }
-inline std::uint8_t entity_facing(const core::Entity& e) { return e.pose_bytes[0]; }
-inline std::uint8_t entity_frame(const core::Entity& e) { return e.pose_bytes[1]; }
-inline std::uint8_t entity_vehicle_layer(const core::Entity& e) { return e.pose_bytes[2]; }
-inline std::uint8_t entity_animation(const core::Entity& e) { return e.pose_bytes[3]; }
-inline std::uint8_t entity_part_count(const core::Entity& e) { return e.channel_count; }
 inline std::int8_t entity_part_frame(const core::Entity& e, std::size_t i) {
   return i < e.channel_values.size() ? static_cast<std::int8_t>(e.channel_values[i]) : std::int8_t{-1};
 }
-inline bool entity_alive(const core::Entity& e) { return e.alive != 0; }
-// Under escort (still on the street).
-inline bool entity_arrested(const core::Entity& e) { return e.custody[0] != 0; }
-// Off the street: jailed, captured or removed.
-inline bool entity_jailed(const core::Entity& e) { return e.held != 0; }
-inline bool entity_riding(const core::Entity& e) { return e.in_vehicle != 0; }
 // A dead person's body stays on the street while it lies there.
 inline constexpr std::uint8_t kBodyLying = 13;
 inline bool entity_body_cleared(const core::Entity& e) { return e.alive == 0 && e.body_state != kBodyLying; }
-inline std::uint32_t entity_driver(const core::Entity& e) { return e.occupant; }
-inline int entity_animation_phase(const core::Entity& e) { return e.misc_byte_c & 1; }
 inline bool entity_known_by(const core::Entity& e, int gang) {
   return gang >= 0 && gang < 8 && (e.known_by >> gang & 1) != 0;
 }

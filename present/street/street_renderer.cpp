@@ -201,9 +201,9 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
     for (const core::Entity& e : entities->entities) {
       bool keep = false;
       if (e.category == core::kCategoryPerson) {
-        keep = !entity_jailed(e) && !entity_riding(e) && (entity_alive(e) || !entity_body_cleared(e));
+        keep = e.held == 0 && e.in_vehicle == 0 && (e.alive != 0 || !entity_body_cleared(e));
       } else if (e.category == core::kCategoryVehicle || e.category == 3) {
-        keep = entity_alive(e) && !entity_jailed(e) && !entity_riding(e);
+        keep = e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
       }
       if (!keep || e.x >= cols_ || e.y >= rows_) continue;
       if (!in_window(view_col(e.x), view_row(e.y))) continue;

@@ -68,7 +68,7 @@ TEST(RollWeek, HeatDecaysUnlessTheBossIsDeadOrInPrison) {
   w.gangs[1].heat = 100;
   w.boss_ids[0] = w.entities.append(test::dead_body(0, 0));
   Entity jailed = test::person(1, 31);
-  jailed.custody[0] = 1;
+  jailed.in_prison = 1;
   w.boss_ids[1] = w.entities.append(jailed);
   w.roll_week();
   EXPECT_EQ(w.gangs[0].heat, 100);

@@ -14,7 +14,7 @@ TEST(WorldUpkeep, PendingClonesBecomePedestrians) {
   boss.nickname = "Knife";
   boss.last_name = "Brock";
   boss.commander = 1;
-  boss.id_list = {1, 2};
+  boss.followers = {1, 2};
   boss.misc_bytes_r[3] = 9;
   world.entities.append(boss);
   Entity fallen = test::person(1, 28);
@@ -32,7 +32,7 @@ TEST(WorldUpkeep, PendingClonesBecomePedestrians) {
     EXPECT_EQ(copy.entity_class, 254);
     EXPECT_EQ(copy.gang, -1);
     EXPECT_EQ(copy.commander, 0u);
-    EXPECT_TRUE(copy.id_list.empty());
+    EXPECT_TRUE(copy.followers.empty());
     EXPECT_EQ(copy.first_name, "Ada");
     EXPECT_EQ(copy.last_name, "Brock");
     EXPECT_TRUE(copy.nickname.empty());

@@ -269,7 +269,7 @@ inline core::Entity person(std::uint16_t c, std::uint16_t r, int set, std::uint8
   e.sub_x = sub_x;
   e.sub_y = sub_y;
   e.motion = static_cast<std::uint16_t>(set);
-  e.pose_bytes[3] = kAnimEight;
+  e.sprite_action = kAnimEight;
   return e;
 }
 
@@ -282,7 +282,7 @@ inline core::Entity vehicle(std::uint16_t c, std::uint16_t r, std::uint8_t facin
   e.sub_x = 48;
   e.sub_y = 48;
   e.motion = kVehicleGroup;
-  e.pose_bytes[0] = facing;
+  e.facing = facing;
   return e;
 }
 

@@ -52,7 +52,7 @@ struct City {
       } else {
         vyr::core::Entity e = person(c, r, static_cast<int>(next() % kPersonSets),
                                      static_cast<std::uint8_t>(next() % 96), static_cast<std::uint8_t>(next() % 96));
-        e.pose_bytes[0] = static_cast<std::uint8_t>(next() % 8);
+        e.facing = static_cast<std::uint8_t>(next() % 8);
         e.gang = static_cast<int>(next() % 5) - 1;
         store.append(e);
       }

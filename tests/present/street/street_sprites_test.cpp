@@ -88,7 +88,7 @@ TEST(StreetSprites, PersonMarkers) {
     core::Entity e = person(2, 2, 0);
     e.gang = k.gang;
     e.subtype = k.subtype;
-    e.custody[0] = k.arrested ? 1 : 0;
+    e.in_prison = k.arrested ? 1 : 0;
     e.known_by = k.known ? 1 : 0;
     s.store.append(e);
     if (k.selected) s.r.set_selection({1});
@@ -138,8 +138,8 @@ TEST(StreetSprites, FacingsAndTurnedDirections) {
                         Case{kAnimEight, 6, true, 2}, Case{kAnimFive, 1, true, 1}, Case{kAnimFive, 7, false, 0}}) {
     Scene s;
     core::Entity e = person(2, 2, 2);
-    e.pose_bytes[0] = k.facing;
-    e.pose_bytes[3] = k.anim;
+    e.facing = k.facing;
+    e.sprite_action = k.anim;
     s.store.append(e);
     s.cam.mirrored = k.turned;
     if (k.turned) {
@@ -157,11 +157,11 @@ TEST(StreetSprites, FacingsAndTurnedDirections) {
 TEST(StreetSprites, VehicleFrameBeyondItsDirectionIsNotDrawn) {
   Scene s;
   core::Entity car = vehicle(2, 2, 3);
-  car.pose_bytes[1] = 1;
+  car.frame = 1;
   EXPECT_TRUE(s.r.draw_vehicle(s.fb, s.cam, car, false));
-  car.pose_bytes[1] = 2;
+  car.frame = 2;
   EXPECT_FALSE(s.r.draw_vehicle(s.fb, s.cam, car, false));
-  car.pose_bytes[1] = 0;
+  car.frame = 0;
   car.motion = 200;  // no such group
   EXPECT_FALSE(s.r.draw_vehicle(s.fb, s.cam, car, false));
   s.r.furniture = nullptr;
