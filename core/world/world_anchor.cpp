@@ -131,7 +131,7 @@ void World::refresh_cell_owners() {
     // and the owner as displayed.
     const int owner = premises_owner(cell);
     cell.works_weeks = static_cast<std::uint8_t>(owner);
-    const bool hidden = cell.works_counted == 3 || (cell.word_a & 0x80) != 0 || cell.state_code != 0;
+    const bool hidden = cell.works_counted == 3 || (cell.flags & 0x80) != 0 || cell.state_code != 0;
     cell.works_aux = hidden ? 255 : cell.works_weeks;
   }
 }

@@ -48,8 +48,6 @@ std::int32_t blocks_held(const CellMap* map, std::size_t g) {
   return n;
 }
 
-// The state bytes of a cell that the worth reads: its further state bytes.
-std::uint8_t state_byte(const Cell& c, std::size_t k) { return c.tail_bytes[k]; }
 // The level of a cell's premises.
 std::int32_t cell_level(const Cell& c) { return c.standing; }
 
@@ -145,7 +143,9 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
   if (m != nullptr && economic_model) {
     for (const Cell& c : m->cells) {
       if (premises_owner(c) != gi) continue;
-      if (state_byte(c, 0) == g && state_byte(c, 1) != g) continue;
+      // The worth reads the five bytes after the resentment (the control of
+      // gangs 0 to 3 and the reported mask) as the cell's state bytes.
+      if (c.control[0] == g && c.control[1] != g) continue;
       const std::int32_t level = cell_level(c);
       if (c.has_premises != 0) {
         worth += quality_row_value(value_tables.get(), level);
@@ -154,7 +154,7 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
       switch (c.kind) {
         case 3:
         case 9:
-          if (state_byte(c, 4) == 3) {
+          if (c.reported_mask == 3) {
             worth += quality_row_value(value_tables.get(), level);
           } else if (c.business_type < economic_model->business_rows.size()) {
             const std::int64_t v = property_value(c.x, c.y, 0);

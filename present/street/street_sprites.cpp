@@ -71,9 +71,9 @@ void StreetRenderer::draw_marker(present::Framebuffer& fb, const Camera& camera,
 int StreetRenderer::kerb_drop(const core::Entity& e) const {
   if (pavement_masks == nullptr) return 0;
   const core::Cell* cell = map != nullptr ? map->cell_at(e.x, e.y) : nullptr;
-  if (cell == nullptr || cell->kind != 0 || cell_shape(*cell) >= 94) return 3;
+  if (cell == nullptr || cell->kind != 0 || cell->shape >= 94) return 3;
   const int bit = (e.sub_x / 48) * 2 + (e.sub_y / 48);
-  return (pavement_masks[cell_shape(*cell)] >> bit & 1) != 0 ? 0 : 3;
+  return (pavement_masks[cell->shape] >> bit & 1) != 0 ? 0 : 3;
 }
 
 void StreetRenderer::set_selection(const std::vector<std::uint32_t>& ids) {
@@ -346,9 +346,9 @@ const assets::FurnitureBank::Frame* furniture_frame(const assets::FurnitureBank&
 void StreetRenderer::draw_prop(present::Framebuffer& fb, const Camera& camera, const core::CellProp& prop, int px,
                                int py, bool turned) {
   if (furniture == nullptr) return;
-  const std::size_t layer = prop_detail ? prop_layer(prop) : 0;
-  const std::size_t variant = turned ? prop_view_mirrored(prop) : prop_view(prop);
-  const auto* frame = furniture_frame(*furniture, prop.sprite, layer, variant, prop_frame(prop));
+  const std::size_t layer = prop_detail ? prop.layer : 0;
+  const std::size_t variant = turned ? prop.view_mirrored : prop.view;
+  const auto* frame = furniture_frame(*furniture, prop.sprite, layer, variant, prop.frame);
   if (frame == nullptr) return;
   const PropPlace at = prop_place(prop, px, py, turned);
   for (const std::uint16_t id : *frame) draw_furniture_frame(fb, camera, id, at.x, at.y);
@@ -357,7 +357,7 @@ void StreetRenderer::draw_prop(present::Framebuffer& fb, const Camera& camera, c
 void StreetRenderer::draw_prop_shadow(present::Framebuffer& fb, const Camera& camera, const core::CellProp& prop,
                                       int px, int py, bool turned) {
   if (furniture == nullptr) return;
-  const std::size_t variant = turned ? prop_view_mirrored(prop) : prop_view(prop);
+  const std::size_t variant = turned ? prop.view_mirrored : prop.view;
   const auto* frame = furniture_frame(*furniture, prop.sprite, 1, variant, 0);
   if (frame == nullptr || frame->empty()) return;
   const PropPlace at = prop_place(prop, px, py, turned);
@@ -384,7 +384,7 @@ void StreetRenderer::draw_burning(present::Framebuffer& fb, const Camera& camera
   const auto& pictures = damage->groups[0];
   const int count = static_cast<int>(pictures.size());
   int lo = 4, hi = 9;
-  switch (damage_of(cell).state & 7) {
+  switch (cell.fire_damage_stage() & 7) {
     case 1:
       lo = 0;
       hi = 3;

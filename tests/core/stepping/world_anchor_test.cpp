@@ -161,7 +161,7 @@ TEST(WorldAnchor, CellOwners) {
   m.cells[3].owner_gang = 0;
   m.cells[3].works_counted = 3;
   m.cells[4].owner_gang = 0;
-  m.cells[4].word_a = 0x80;
+  m.cells[4].flags = 0x80;
   world.refresh_cell_owners();
   EXPECT_EQ(m.cells[0].works_weeks, 2);
   EXPECT_EQ(m.cells[0].works_aux, 2);

@@ -38,7 +38,7 @@ struct City {
         prop.kind = 2;
         prop.sub_x = static_cast<std::uint8_t>(next() % 96);
         prop.sub_y = static_cast<std::uint8_t>(next() % 96);
-        c.extras.push_back(prop);
+        c.props.push_back(prop);
       }
     }
     const int cols = static_cast<int>(map.width_cells());
