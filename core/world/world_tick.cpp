@@ -149,7 +149,7 @@ void World::apply_fire_requests() {
         Order order;
         order.kind = kOrderKillPerson;
         order.target_entity = r.target_id;
-        order.target_a = t->tag;
+        order.target_tag = t->tag;
         orders.push_order(r.person_id - 1, order);
         break;
       }
