@@ -268,6 +268,9 @@ class World final : public IBusinessOps {
   // Shifts every stored entity id and index at or above the insertion point
   // `at` by `count` (ids are 1-based, indices 0-based).
   void remap_entity_ids(std::uint64_t at, std::uint64_t count);
+  // Whether id names a living person of the gang (false for 0 and ids past
+  // the store).
+  bool is_gang_member(std::int32_t gang, std::uint32_t id) const { return entities.is_gang_member(gang, id); }
 
   // --- halt, commit and direct stepping
   void halt();
