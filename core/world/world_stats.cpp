@@ -48,8 +48,6 @@ std::int32_t blocks_held(const CellMap* map, std::size_t g) {
   return n;
 }
 
-// The level of a cell's premises.
-std::int32_t cell_level(const Cell& c) { return c.standing; }
 
 }  // namespace
 
@@ -146,7 +144,7 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
       // The worth reads the five bytes after the resentment (the control of
       // gangs 0 to 3 and the reported mask) as the cell's state bytes.
       if (c.control[0] == g && c.control[1] != g) continue;
-      const std::int32_t level = cell_level(c);
+      const std::int32_t level = c.standing;  // the level of the cell's premises
       if (c.has_premises != 0) {
         worth += quality_row_value(value_tables.get(), level);
         continue;
