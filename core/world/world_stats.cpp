@@ -48,7 +48,6 @@ std::int32_t blocks_held(const CellMap* map, std::size_t g) {
   return n;
 }
 
-
 }  // namespace
 
 void compute_power_ratings(WeekRecord& r) {

@@ -240,7 +240,6 @@ inline core::CellMap ground_map(std::uint32_t bw, std::uint32_t bh, bool bare = 
         core::Cell c;
         c.x = static_cast<std::uint16_t>(bx * 5 + k % 5);
         c.y = static_cast<std::uint16_t>(by * 5 + k / 5);
-        c.site_class = 255;
         if (!bare) {
           c.layers = {kGfxGround};
           c.layer_levels = {0};
