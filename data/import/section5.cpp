@@ -150,18 +150,12 @@ void read_kind15s(OriginalSaveReader& r, OriginalSection5& out) {
     UnitRecord u;
     read_unit_core(r, u);
     if (!r.ok) break;
-    PersonImage p;
-    p.kind = 15;
+    // The UnitHead fields but its subkind, and of the sheet only like, fear,
+    // loyalty and byte 40.
+    UnitRecord head = u;
+    head.has_core = false;
+    PersonImage p = make_person_image(head, 15, u.tag, -1);
     p.subkind = 15;
-    p.tag = u.tag;
-    p.cell_x = u.cell_x;
-    p.cell_y = u.cell_y;
-    p.head_b11 = u.head_b11;
-    p.head_b12 = u.head_b12;
-    p.head_w3 = u.head_w3;
-    p.head_b0 = u.head_b0;
-    p.head_b2 = u.head_b2;
-    p.head_b5 = u.head_b5;
     p.like = u.like;
     p.fear = u.fear;
     p.loyalty = u.loyalty;

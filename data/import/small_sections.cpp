@@ -11,22 +11,20 @@ namespace {
 
 constexpr std::uint32_t kMaskSideLimit = 512;
 
-std::uint32_t u32_at(const std::vector<std::uint8_t>& p, std::uint64_t at) {
-  return static_cast<std::uint32_t>(p[at]) | static_cast<std::uint32_t>(p[at + 1]) << 8 |
-         static_cast<std::uint32_t>(p[at + 2]) << 16 | static_cast<std::uint32_t>(p[at + 3]) << 24;
-}
-
 // The byte count of a width x height mask, in 64 bits: in 32 bits a mask of
 // 65536 x 65536 cells would wrap to 0 bytes.
 std::uint64_t mask_bytes(std::uint32_t width, std::uint32_t height) {
   return (std::uint64_t{width} * height + 7) / 8;
 }
 
-bool first_header_at(const std::vector<std::uint8_t>& p, std::uint64_t at) {
-  const std::uint32_t w = u32_at(p, at);
-  const std::uint32_t h = u32_at(p, at + 4);
-  if (w < 1 || w > kMaskSideLimit || h < 1 || h > kMaskSideLimit) return false;
-  return u32_at(p, at + 8) == mask_bytes(w, h);
+// Whether the next 12 bytes are a valid first mask header; reads nothing.
+bool first_header_next(const OriginalSaveReader& r) {
+  OriginalSaveReader peek = r;
+  const std::uint32_t w = peek.read_u32();
+  const std::uint32_t h = peek.read_u32();
+  const std::uint32_t count = peek.read_u32();
+  if (!peek.ok || w < 1 || w > kMaskSideLimit || h < 1 || h > kMaskSideLimit) return false;
+  return count == mask_bytes(w, h);
 }
 
 // One EventRecord of section 18; nothing of it is kept.
@@ -85,7 +83,7 @@ OriginalBlockPlanes decode_original_section3(const std::vector<std::uint8_t>& pa
 OriginalMaskPairs decode_original_section4(const std::vector<std::uint8_t>& payload) {
   OriginalMaskPairs out;
   OriginalSaveReader r(payload, 0);
-  while (r.remaining() >= 24 && first_header_at(payload, r.position)) {
+  while (r.remaining() >= 24 && first_header_next(r)) {
     MaskPair pair;
     pair.first_width = r.read_u32();
     pair.first_height = r.read_u32();

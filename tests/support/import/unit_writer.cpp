@@ -999,22 +999,13 @@ data::OriginalSection5 sample_section5(std::uint32_t seed, std::uint8_t dialect)
   for (auto& p : s.gang_people) p.group_mark = 1;
   s.head_count = 2;
   for (std::uint32_t i = 0; i < 2; ++i) {
-    PersonImage p;
-    const PersonImage full = sample_body_image(seed + 14 + i, 15);
-    p.kind = 15;
+    // Of the sheet only like, fear, loyalty and byte 40 are kept.
+    PersonImage p = sample_body_image(seed + 14 + i, 15);
     p.subkind = 15;
-    p.tag = full.tag;
-    p.cell_x = full.cell_x;
-    p.cell_y = full.cell_y;
-    p.head_b11 = full.head_b11;
-    p.head_b12 = full.head_b12;
-    p.head_w3 = full.head_w3;
-    p.head_b0 = full.head_b0;
-    p.head_b2 = full.head_b2;
-    p.head_b5 = full.head_b5;
-    p.like = full.like;
-    p.fear = full.fear;
-    p.loyalty = full.loyalty;
+    p.body_a = p.body_b = 0;
+    p.core_b26 = p.core_b27 = p.core_b32 = p.core_b33 = 0;
+    p.core_bits = 0;
+    p.core_flag44 = p.core_nibble45 = 0;
     p.core_b40 = b(seed + 0x40 + i);
     s.kind15s.push_back(p);
   }
