@@ -107,6 +107,16 @@ TEST(Section5, RoundTripsInItsOwnDialect) {
   }
 }
 
+TEST(Section5, TheGangGroupsAloneTellTheDialectsApart) {
+  // Every list empty: nine zero counts and flags, and in the save dialect
+  // one more for the second gang group.
+  const Bytes scenario(36, 0), save(40, 0);
+  EXPECT_TRUE(decode_original_section5(scenario, 0).ok);
+  EXPECT_TRUE(decode_original_section5(save, 1).ok);
+  EXPECT_EQ(decode_original_section5(scenario, 1), OriginalSection5{});
+  EXPECT_EQ(decode_original_section5(save, 0), OriginalSection5{});
+}
+
 TEST(Section5, RouteLevelAndKind32) {
   OriginalSection5 s = test::sample_section5(1, 1);
   s.routed.resize(1);
