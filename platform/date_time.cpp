@@ -34,7 +34,7 @@ std::int64_t unix_seconds(std::filesystem::file_time_type time) {
   return std::chrono::file_clock::to_sys(whole).time_since_epoch().count();
 }
 
-std::optional<std::filesystem::file_time_type> last_write_time(const std::filesystem::path& path) {
+std::optional<std::filesystem::file_time_type> file_write_time(const std::filesystem::path& path) {
   std::error_code ec;
   const auto time = std::filesystem::last_write_time(path, ec);
   if (ec) return std::nullopt;

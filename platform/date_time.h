@@ -22,6 +22,6 @@ std::string format_date(std::int64_t seconds);
 // A file-system time as whole seconds since 1970 (rounded down).
 std::int64_t unix_seconds(std::filesystem::file_time_type time);
 // The last-write time of a path, or nothing when it cannot be read.
-std::optional<std::filesystem::file_time_type> last_write_time(const std::filesystem::path& path);
+std::optional<std::filesystem::file_time_type> file_write_time(const std::filesystem::path& path);
 
 }  // namespace vyr::platform

@@ -17,7 +17,7 @@ std::vector<FolderFile> list_regular_files(const std::filesystem::path& folder) 
   return out;
 }
 
-std::optional<std::uint64_t> file_size(const std::filesystem::path& path) {
+std::optional<std::uint64_t> file_byte_size(const std::filesystem::path& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) return std::nullopt;

@@ -20,6 +20,6 @@ struct FolderFile {
 std::vector<FolderFile> list_regular_files(const std::filesystem::path& folder);
 
 // The size of a file, or nothing when it cannot be read.
-std::optional<std::uint64_t> file_size(const std::filesystem::path& path);
+std::optional<std::uint64_t> file_byte_size(const std::filesystem::path& path);
 
 }  // namespace vyr::platform

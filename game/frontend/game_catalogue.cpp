@@ -215,7 +215,7 @@ GameCatalogue GameCatalogue::build(const fs::path& game_root, const std::string&
     if (!starts_with(key, kSavePrefix)) continue;
     const auto path = resolve_data_path(game_root, "Saved Games/" + key.substr(kSavePrefix.size()));
     if (!path) continue;
-    if (const auto time = platform::last_write_time(*path)) c.original_dates[key] = format_file_date(*time);
+    if (const auto time = platform::file_write_time(*path)) c.original_dates[key] = format_file_date(*time);
   }
   for (const std::string& key : d)
     if (starts_with(key, kSavePrefix)) c.original_saves.push_back(key);
@@ -223,7 +223,7 @@ GameCatalogue GameCatalogue::build(const fs::path& game_root, const std::string&
   c.list_own_saves();
 
   for (const platform::FolderFile& file : platform::list_regular_files(ui::book::kSaveFolder)) {
-    const auto size = platform::file_size(file.path);
+    const auto size = platform::file_byte_size(file.path);
     if (size && *size == 0)
       std::printf(
           "[save] NOTE: saves/%s is a 0-byte carrier - likely a pre-fix save trapped in an NTFS alternate data "
@@ -246,7 +246,7 @@ void GameCatalogue::list_own_saves() {
   for (platform::FolderFile& file : platform::list_regular_files(ui::book::kSaveFolder)) {
     const std::string extension = fs::path(file.name).extension().string();
     if (extension != ".vyrsave" && !original_save_slot(extension)) continue;
-    const auto time = platform::last_write_time(file.path);
+    const auto time = platform::file_write_time(file.path);
     saves.push_back({std::move(file), time});
   }
   // Newest first; equal times by name, so the list is the same on every run.
@@ -288,7 +288,7 @@ fs::path GameCatalogue::latest_own_save() {
     const bool own_auto = starts_with(file.name, "auto_") && fs::path(file.name).extension() == ".vyrsave";
     if (!own_auto && !ui::book::is_original_save_name(file.name)) continue;
     OwnSave candidate{std::move(file), std::nullopt};
-    candidate.time = platform::last_write_time(candidate.file.path);
+    candidate.time = platform::file_write_time(candidate.file.path);
     if (!best || newer(candidate.time, best->time)) best = std::move(candidate);
   }
   if (!best) return {};

@@ -93,14 +93,14 @@ std::string slot_caption(const SaveLoadPage& page, int slot) {
   std::uint32_t week = 0;
   if (core::peek_save_header(file, &name, &week))
     return name + " - Week " + std::to_string(static_cast<std::uint64_t>(week) + 1);
-  const std::uint64_t size = platform::file_size(file).value_or(0);
+  const std::uint64_t size = platform::file_byte_size(file).value_or(0);
   return "Saved game (" + std::to_string(size / 1024) + " KB)";
 }
 
 std::string slot_date(const SaveLoadPage& page, int slot) {
   const std::string file = slot_file(page, slot);
   if (file.empty()) return {};
-  const auto time = platform::last_write_time(file);
+  const auto time = platform::file_write_time(file);
   if (!time) return {};
   return platform::format_date(platform::unix_seconds(*time));
 }
