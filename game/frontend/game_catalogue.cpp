@@ -23,10 +23,6 @@ constexpr std::string_view kOwnSavePrefix = "vyrsave:";
 constexpr std::string_view kTutorialPrefix = "tutorial:";
 constexpr std::string_view kNewPrefix = "new:";
 
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-bool ends_with(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -67,7 +63,7 @@ bool printable(std::string_view text) {
 std::string display_name(const std::string& file_name) { return utf8_to_cp1252(file_name); }
 
 std::string strip_prefix(std::string text, std::string_view prefix) {
-  if (starts_with(text, prefix)) text.erase(0, prefix.size());
+  if (text.starts_with(prefix)) text.erase(0, prefix.size());
   return text;
 }
 
@@ -121,7 +117,7 @@ bool natural_less(std::string_view a, std::string_view b) {
 std::vector<std::string> scenario_keys(const std::vector<std::string>& keys) {
   std::vector<std::string> out;
   for (const std::string& key : keys)
-    if (!starts_with(key, kSavePrefix) && !starts_with(key, kNewPrefix)) out.push_back(key);
+    if (!key.starts_with(kSavePrefix) && !key.starts_with(kNewPrefix)) out.push_back(key);
   return out;
 }
 
@@ -192,7 +188,7 @@ GameCatalogue GameCatalogue::build(const fs::path& game_root, const std::string&
   std::vector<std::string> f;
   bool bare_passed = false;
   for (const std::string& key : d) {
-    if (starts_with(key, kSavePrefix) || starts_with(key, kTutorialPrefix)) {
+    if (key.starts_with(kSavePrefix) || key.starts_with(kTutorialPrefix)) {
       f.push_back(key);
       continue;
     }
@@ -202,7 +198,7 @@ GameCatalogue GameCatalogue::build(const fs::path& game_root, const std::string&
     } else {
       const std::string lowered = to_lower_ascii(key);
       pass = std::none_of(kDebugSuffixes.begin(), kDebugSuffixes.end(),
-                          [&](std::string_view s) { return ends_with(lowered, s); });
+                          [&](std::string_view s) { return std::string_view(lowered).ends_with(s); });
     }
     if (pass) {
       f.push_back(key);
@@ -212,13 +208,13 @@ GameCatalogue GameCatalogue::build(const fs::path& game_root, const std::string&
   if (bare_passed) d = std::move(f);
 
   for (const std::string& key : d) {
-    if (!starts_with(key, kSavePrefix)) continue;
+    if (!key.starts_with(kSavePrefix)) continue;
     const auto path = resolve_data_path(game_root, "Saved Games/" + key.substr(kSavePrefix.size()));
     if (!path) continue;
     if (const auto time = platform::file_write_time(*path)) c.original_dates[key] = format_file_date(*time);
   }
   for (const std::string& key : d)
-    if (starts_with(key, kSavePrefix)) c.original_saves.push_back(key);
+    if (key.starts_with(kSavePrefix)) c.original_saves.push_back(key);
 
   c.list_own_saves();
 
@@ -269,7 +265,7 @@ void GameCatalogue::list_own_saves() {
     } else {
       const std::string shown = strip_prefix(strip_prefix(stored, kSavePrefix), kTutorialPrefix);
       label = shown + " - Week " + std::to_string(static_cast<std::uint64_t>(week) + 1);
-      const bool autosave = starts_with(name, "auto_") || ui::book::is_original_save_name(name);
+      const bool autosave = name.starts_with("auto_") || ui::book::is_original_save_name(name);
       const std::string stem = fs::path(name).stem().string();
       if (autosave) {
         label += " (auto)";
@@ -285,7 +281,7 @@ void GameCatalogue::list_own_saves() {
 fs::path GameCatalogue::latest_own_save() {
   std::optional<OwnSave> best;
   for (platform::FolderFile& file : platform::list_regular_files(ui::book::kSaveFolder)) {
-    const bool own_auto = starts_with(file.name, "auto_") && fs::path(file.name).extension() == ".vyrsave";
+    const bool own_auto = file.name.starts_with("auto_") && fs::path(file.name).extension() == ".vyrsave";
     if (!own_auto && !ui::book::is_original_save_name(file.name)) continue;
     OwnSave candidate{std::move(file), std::nullopt};
     candidate.time = platform::file_write_time(candidate.file.path);
@@ -306,19 +302,19 @@ const data::OriginalSaveSummary& GameCatalogue::original_summary(const std::stri
 }
 
 std::string GameCatalogue::entry_label(const std::string& key) const {
-  if (key.size() >= kNewPrefix.size() && starts_with(key, kNewPrefix)) return "NEW CITY  (random map)";
-  if (starts_with(key, kSavePrefix)) {
+  if (key.starts_with(kNewPrefix)) return "NEW CITY  (random map)";
+  if (key.starts_with(kSavePrefix)) {
     const std::string rest = key.substr(kSavePrefix.size());
     const std::string base = rest.substr(0, rest.find('.'));
     const auto date = original_dates.find(key);
     if (date != original_dates.end()) return "[" + date->second + "] - " + base + " (original)";
     return "[SAVE] " + base + " (original)";
   }
-  if (starts_with(key, kOwnSavePrefix)) {
+  if (key.starts_with(kOwnSavePrefix)) {
     const auto label = own_save_labels.find(key);
     return label != own_save_labels.end() ? label->second : key.substr(kOwnSavePrefix.size());
   }
-  if (starts_with(key, kTutorialPrefix)) {
+  if (key.starts_with(kTutorialPrefix)) {
     const std::string name = key.substr(kTutorialPrefix.size());
     if (tutorial_info)
       if (const auto* entry = data::find_dat_entry(*tutorial_info, name)) return entry->title;
