@@ -74,8 +74,8 @@ void StreetRenderer::for_each_block_draw(std::size_t block, F&& f) const {
     const int px = 3 * (vc + vr);
     const int py = ceil_half(3 * (vr - vc));
     if (fast_ground(cell)) {
-      if ((cell_layer_mask(cell) & 1) == 0 && cell.layers[0] < graphics->graphics.size())
-        f(key, cell.layers[0], px, py, cell.layer_bytes.empty() ? 0 : cell.layer_bytes[0], turned_ ? 1 : 0);
+      if ((cell.layer_mask & 1) == 0 && cell.layers[0] < graphics->graphics.size())
+        f(key, cell.layers[0], px, py, cell.layer_levels.empty() ? 0 : cell.layer_levels[0], turned_ ? 1 : 0);
     } else {
       const int limit = cut_away ? cut_limit(cell, window_) : -1;
       for_each_stack_graphic(cell, px, py, limit,

@@ -125,7 +125,7 @@ StreetRenderer::StreetRenderer(const core::CellMap* map_in, const assets::TileSe
   blocks_.resize(static_cast<std::size_t>(map->width_cells() / 5) * (map->height_cells() / 5));
   int smallest = INT_MAX;
   for (const core::Cell& c : map->cells)
-    if (cell_rail_marker(c) != 255) smallest = std::min(smallest, static_cast<int>(c.x));
+    if (c.rail_marker != 255) smallest = std::min(smallest, static_cast<int>(c.x));
   if (smallest != INT_MAX) rail_column = smallest / 5 * 5 + 2;
 }
 
@@ -154,14 +154,6 @@ Camera StreetRenderer::effective_camera(const Camera& camera) const {
   e.x = static_cast<float>((C + R) * 96) - camera.x;
   e.y = static_cast<float>((R - C) * 48 - 98) - camera.y;
   return e;
-}
-
-CellDamage StreetRenderer::damage_of(const core::Cell& cell) const {
-  if (cell_damage == nullptr || map == nullptr || map->cells.empty()) return {};
-  const core::Cell* base = map->cells.data();
-  if (&cell < base || &cell >= base + map->cells.size()) return {};
-  const auto i = static_cast<std::size_t>(&cell - base);
-  return i < cell_damage->size() ? (*cell_damage)[i] : CellDamage{};
 }
 
 // --- one frame
@@ -212,9 +204,9 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
     for (const core::Entity& e : entities->entities) {
       bool keep = false;
       if (e.category == core::kCategoryPerson) {
-        keep = !entity_jailed(e) && !entity_riding(e) && (entity_alive(e) || !entity_body_cleared(e));
+        keep = e.held == 0 && e.in_vehicle == 0 && (e.alive != 0 || !entity_body_cleared(e));
       } else if (e.category == core::kCategoryVehicle || e.category == 3) {
-        keep = entity_alive(e) && !entity_jailed(e) && !entity_riding(e);
+        keep = e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
       }
       if (!keep || e.x >= cols_ || e.y >= rows_) continue;
       if (!in_window(view_col(e.x), view_row(e.y))) continue;
@@ -583,7 +575,7 @@ std::uint32_t StreetRenderer::content_key(const core::Cell& cell) const {
 }
 
 bool StreetRenderer::fast_ground(const core::Cell& cell) const {
-  return cell.kind == 0 && cell.layers.size() == 1 && (cell_shape(cell) < 56 || cell_shape(cell) == 255);
+  return cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
 }
 
 void StreetRenderer::emit_cell(const core::Cell& cell) {
@@ -596,8 +588,8 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
   const int sum = vc + vr;
 
   if (fast_ground(cell)) {
-    if ((cell_layer_mask(cell) & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size()) {
-      const int level = cell.layer_bytes.empty() ? 0 : cell.layer_bytes[0];
+    if ((cell.layer_mask & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size()) {
+      const int level = cell.layer_levels.empty() ? 0 : cell.layer_levels[0];
       ground_.push_back({&cell, cell.layers[0], px, py, level, turned_ ? 1 : 0});
     }
   } else {
@@ -615,14 +607,14 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
     content_.push_back(item);
   }
 
-  const std::uint8_t rail = cell_rail_marker(cell);
+  const std::uint8_t rail = cell.rail_marker;
   if (rail == 0 || rail == 1) {
     const int g = track_graphic(rail);
     if (graphics != nullptr && g >= 0 && static_cast<std::size_t>(g) < graphics->graphics.size())
       track_.push_back({&cell, nullptr, px, py, g, pass, 0, diag, vc});
   }
 
-  if (damage_of(cell).burning != 0 && damage != nullptr && !damage->groups.empty() && !damage->groups[0].empty()) {
+  if (cell.fire_damage_stage() != 0 && damage != nullptr && !damage->groups.empty() && !damage->groups[0].empty()) {
     ContentItem item;
     item.cell = &cell;
     item.px = px;
@@ -637,7 +629,7 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
   }
 
   if (furniture != nullptr) {
-    for (const core::CellProp& prop : cell.extras) {
+    for (const core::CellProp& prop : cell.props) {
       if (prop.sprite >= furniture->groups.size()) continue;
       ++seq_;
       const int sx = turned_ ? 96 - prop.sub_x : prop.sub_x;

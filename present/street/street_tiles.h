@@ -52,8 +52,8 @@ void StreetRenderer::for_each_stack_graphic(const core::Cell& cell, int px, int 
     if (const core::Cell* a = map->cell_at(cell.anchor_x, cell.anchor_y)) building = a;
   }
   int d = 0;
-  if (damage_of(cell).damaged != 0 && building->kind >= 1 && building->kind <= 10) {
-    const std::uint8_t state = damage_of(*building).state;
+  if (cell.damage_level() != 0 && building->kind >= 1 && building->kind <= 10) {
+    const std::uint8_t state = building->damage_class();
     if (state == 1 || state == 2) d = state;
   }
   const std::size_t graphic_count = graphics->graphics.size();
@@ -61,17 +61,17 @@ void StreetRenderer::for_each_stack_graphic(const core::Cell& cell, int px, int 
     const int ruin = graphics->special_graphics[3];
     if (ruin >= 0 && static_cast<std::size_t>(ruin) < graphic_count) f(ruin, px, py, 0, 0);
   }
-  const bool levels_known = cell.layer_bytes.size() >= cell.layers.size();
-  const std::uint8_t mask = cell_layer_mask(cell);
+  const bool levels_known = cell.layer_levels.size() >= cell.layers.size();
+  const std::uint8_t mask = cell.layer_mask;
   for (std::size_t i = 0; i < n; ++i) {
     int g = cell.layers[i];
     if (limit >= 0 && i + 1 == n) {
-      const std::uint16_t cut = i == 0 ? cell_cut_ground(cell) : cell_cut_upper(cell);
+      const std::uint16_t cut = i == 0 ? cell.cut_ground : cell.cut_upper;
       if (cut != 0xFFFF && cut < graphic_count) g = cut;
     }
     int layout = turned_ ? 1 : 0;
     if (i == 0 && d != 0) layout = 2 + (d != 1 ? 1 : 0);
-    f(g, px, py, levels_known ? cell.layer_bytes[i] : 0, layout);
+    f(g, px, py, levels_known ? cell.layer_levels[i] : 0, layout);
     if (i < 8 && (mask >> i & 1) != 0 && limit != 1 && limit != -2) {
       int overlay = -1;
       if (i == 0) {

@@ -24,18 +24,17 @@ struct TestCity {
   StreetArt art;
   core::CellMap map;
   core::EntityStore store;
-  std::vector<CellDamage> damage;
 
   explicit TestCity(std::uint32_t bw = 3, std::uint32_t bh = 3) : map(ground_map(bw, bh)) {
     build_inner_cells(map);
     for (std::size_t i = 0; i < map.cells.size(); i += 7)
-      if (map.cells[i].kind != 0) map.cells[i].variants[0] = 0b11;  // overlays
+      if (map.cells[i].kind != 0) map.cells[i].layer_mask = 0b11;  // overlays
     map.cell_at(6, 6)->layers.clear();   // a hole
-    map.cell_at(0, 3)->variants[2] = 0;  // rail
-    map.cell_at(0, 8)->variants[2] = 1;
+    map.cell_at(0, 3)->rail_marker = 0;  // rail
+    map.cell_at(0, 8)->rail_marker = 1;
     const core::CellProp prop = street_prop();
-    map.cell_at(5, 0)->extras.push_back(prop);
-    map.cell_at(10, 4)->extras.push_back(prop);
+    map.cell_at(5, 0)->props.push_back(prop);
+    map.cell_at(10, 4)->props.push_back(prop);
     const int cols = static_cast<int>(map.width_cells());
     const int rows = static_cast<int>(map.height_cells());
     for (int i = 0; i < 40; ++i) {
@@ -44,23 +43,21 @@ struct TestCity {
       const auto r = static_cast<std::uint16_t>(i % 2 == 0 ? (i / 2 % (rows / 5)) * 5 : (i * 3) % rows);
       core::Entity e = person(c, r, i % kPersonSets, static_cast<std::uint8_t>(i * 13 % 96),
                               static_cast<std::uint8_t>(i * 29 % 96));
-      e.pose_bytes[0] = static_cast<std::uint8_t>(i % 8);
+      e.facing = static_cast<std::uint8_t>(i % 8);
       e.gang = i % 5 - 1;
       store.append(e);
     }
     store.append(vehicle(4, 4, 2));
     store.append(vehicle(static_cast<std::uint16_t>(cols - 1), 10, 5));
-    damage.resize(map.cells.size());
-    const auto ruined = static_cast<std::size_t>(map.cell_at(7, 2) - map.cells.data());
-    damage[ruined].damaged = 1;
-    damage[ruined].state = 2;
-    damage[static_cast<std::size_t>(map.cell_at(2, 7) - map.cells.data())].burning = 1;
+    core::Cell& ruined = *map.cell_at(7, 2);
+    ruined.damage_level() = 1;
+    ruined.damage_class() = 2;
+    map.cell_at(2, 7)->fire_damage_stage() = 3;  // burning
   }
 
   void attach(StreetRenderer& r) const {
     art.attach(r);
     r.entities = &store;
-    r.cell_damage = &damage;
     r.cut_away = true;
   }
 };
@@ -188,7 +185,7 @@ TEST(StreetBands, ChangedBlocksAreRedrawnAndOnlyThey) {
   draw(r, fb, moved);
   EXPECT_EQ(r.block_rebuilds(), all);
 
-  const std::size_t ruined = static_cast<std::size_t>(city.map.cell_at(12, 12) - city.map.cells.data());
+  core::Cell& ruined = *city.map.cell_at(12, 12);
   constexpr std::uint64_t kSome = ~std::uint64_t{0};
   struct Change {
     const char* what;
@@ -197,13 +194,13 @@ TEST(StreetBands, ChangedBlocksAreRedrawnAndOnlyThey) {
   };
   const Change changes[] = {
       {"graphic", [&] { city.map.cell_at(1, 1)->layers[0] = kGfxSparse; }, 1},
-      {"layer mask", [&] { city.map.cell_at(13, 1)->variants[0] ^= 1; }, 1},
+      {"layer mask", [&] { city.map.cell_at(13, 1)->layer_mask ^= 1; }, 1},
       {"ground graphic", [&] { city.map.cell_at(0, 0)->layers[0] = kGfxMarked; }, 1},
       {"damage", [&] {
-         city.damage[ruined].damaged = 1;
-         city.damage[ruined].state = 1;
+         ruined.damage_level() = 1;
+         ruined.damage_class() = 1;
        }, 1},
-      {"burning", [&] { city.damage[ruined].burning = 1; }, 0},
+      {"burning", [&] { ruined.fire_damage_stage() = 1; }, 0},
       {"cut-away", [&] { r.cut_all = true; }, kSome},
   };
   for (const Change& c : changes) {
