@@ -48,7 +48,30 @@ inline void masked_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
 // keys[j] <= limit, and with `raise` its key becomes limit.
 inline void gated_row(std::uint32_t* dst, std::uint32_t* keys, const std::uint32_t* src, int n, std::uint32_t limit,
                       bool raise) {
-  for (int j = 0; j < n; ++j) {
+  int j = 0;
+#if defined(__SSE2__)
+  // Keys stay below 2^31, so the signed comparison orders them.
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_set1_epi32(static_cast<int>(limit));
+  for (; j + 4 <= n; j += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
+    __m128i* kp = reinterpret_cast<__m128i*>(keys + j);
+    const __m128i k = _mm_loadu_si128(kp);
+    const __m128i skip = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero), _mm_cmpgt_epi32(k, top));
+    const int mask = _mm_movemask_ps(_mm_castsi128_ps(skip));
+    if (mask == 0xF) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dst + j);
+    if (mask == 0) {
+      _mm_storeu_si128(d, s);
+      if (raise) _mm_storeu_si128(kp, top);
+      continue;
+    }
+    _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(skip, _mm_loadu_si128(d)), _mm_andnot_si128(skip, s)));
+    if (raise) _mm_storeu_si128(kp, _mm_or_si128(_mm_and_si128(skip, k), _mm_andnot_si128(skip, top)));
+  }
+#endif
+  for (; j < n; ++j) {
     if ((src[j] & kAlphaMask) == 0 || keys[j] > limit) continue;
     dst[j] = src[j];
     if (raise) keys[j] = limit;

@@ -233,6 +233,31 @@ void StreetRenderer::rebuild_task(void* context, int index, int worker) {
                       *self->bands_[static_cast<std::size_t>(worker)]);
 }
 
+// Every tile must be of one size for a column's place to fix its tiles'.
+void StreetRenderer::measure_tiles() {
+  if (tile_size_of_ == tiles && tile_size_count_ == tiles->size()) return;
+  tile_size_of_ = tiles;
+  tile_size_count_ = tiles->size();
+  tile_w_ = tile_h_ = 0;
+  bool uniform = true;
+  for (const auto& t : *tiles) {
+    const present::PixelView v = present::pixel_view(t);
+    if (v.pixels == nullptr) continue;
+    if (tile_w_ == 0) {
+      tile_w_ = v.width;
+      tile_h_ = v.height;
+    } else if (v.width != tile_w_ || v.height != tile_h_) {
+      uniform = false;
+    }
+  }
+  if (!uniform) tile_w_ = tile_h_ = 0;
+  invalidate_block_cache();
+}
+
+bool StreetRenderer::pictures_possible() const {
+  return tile_w_ > 0 && eye_.zoom < std::min(block_cache_zoom, 1.0f);
+}
+
 bool StreetRenderer::block_cached(const core::Cell& cell) const {
   const std::size_t wide = map->width_cells() / 5;
   const std::size_t block = static_cast<std::size_t>(cell.y / 5) * wide + cell.x / 5;
@@ -240,25 +265,6 @@ bool StreetRenderer::block_cached(const core::Cell& cell) const {
 }
 
 void StreetRenderer::plan_blocks() {
-  // Every tile must be of one size for a column's place to fix its tiles'.
-  if (tile_size_of_ != tiles || tile_size_count_ != tiles->size()) {
-    tile_size_of_ = tiles;
-    tile_size_count_ = tiles->size();
-    tile_w_ = tile_h_ = 0;
-    bool uniform = true;
-    for (const auto& t : *tiles) {
-      const present::PixelView v = present::pixel_view(t);
-      if (v.pixels == nullptr) continue;
-      if (tile_w_ == 0) {
-        tile_w_ = v.width;
-        tile_h_ = v.height;
-      } else if (v.width != tile_w_ || v.height != tile_h_) {
-        uniform = false;
-      }
-    }
-    if (!uniform) tile_w_ = tile_h_ = 0;
-    invalidate_block_cache();
-  }
   if (cache_tiles_ != tiles || cache_graphics_ != graphics || cache_zoom_ != eye_.zoom || cache_turned_ != turned_) {
     cache_tiles_ = tiles;
     cache_graphics_ = graphics;
@@ -266,7 +272,7 @@ void StreetRenderer::plan_blocks() {
     cache_turned_ = turned_;
     for (BlockPicture& b : blocks_) b.valid = false;
   }
-  pictures_on_ = tile_w_ > 0 && eye_.zoom < std::min(block_cache_zoom, 1.0f);
+  pictures_on_ = pictures_possible();
 
   // The static layer stands while the camera and everything it shows stay.
   bool changed = !static_valid_ || static_eye_.x != eye_.x || static_eye_.y != eye_.y ||

@@ -182,6 +182,23 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   vehicles_drawn_ = 0;
   ++frame_no_;
   cache_on_ = block_cache_usable();
+  if (cache_on_) {
+    // Without block pictures a layer drawn for a moving camera would be
+    // thrown away at once: the frame is drawn straight, and the layer made
+    // once the camera rests.
+    measure_tiles();
+    const bool moved = eye_.x != last_eye_.x || eye_.y != last_eye_.y || eye_.zoom != last_eye_.zoom ||
+                       eye_.y_offset != last_eye_.y_offset || turned_ != last_turned_ || last_w_ != fb.width ||
+                       last_h_ != fb.height;
+    if (moved && !pictures_possible()) {
+      cache_on_ = false;
+      static_valid_ = false;
+    }
+  }
+  last_eye_ = eye_;
+  last_turned_ = turned_;
+  last_w_ = fb.width;
+  last_h_ = fb.height;
 
   const float z = eye_.zoom == 0.0f ? 1.0f : eye_.zoom;
   left_ = eye_.x - fb_w_ / (2 * z) - 224;

@@ -302,6 +302,8 @@ class StreetRenderer {
   bool fast_ground(const core::Cell& cell) const;
   // Block cache.
   bool block_cache_usable() const;
+  void measure_tiles();
+  bool pictures_possible() const;
   void plan_blocks();
   void block_signature(std::size_t block, std::vector<std::uint32_t>& out) const;
   bool block_axes(BlockPicture& b, bool store) const;
@@ -369,6 +371,9 @@ class StreetRenderer {
   const void* static_graphics_ = nullptr;
   std::vector<std::uint32_t> static_blocks_;
   std::uint64_t static_rebuilds_ = 0;
+  Camera last_eye_;  // the previous frame's drawing camera
+  bool last_turned_ = false;
+  int last_w_ = 0, last_h_ = 0;
   std::vector<BlockPicture> blocks_;
   std::vector<std::uint32_t> visible_blocks_;
   std::vector<std::uint32_t> rebuild_list_;

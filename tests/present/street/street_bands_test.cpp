@@ -92,14 +92,15 @@ std::string describe(const View& v, int bands, bool cache) {
 }
 
 // Every band count and both cache settings, frame after frame (so cached
-// pictures are reused, shifted and rebuilt), against one thread without
-// the cache.
+// pictures and layers are made, reused, shifted and made again), against
+// one thread without the cache.
 TEST(StreetBands, SamePixelsForEveryBandCountAndCacheSetting) {
   const TestCity city;
   const View views[] = {
       {0.25f, 0, 0, false},       {0.25f, 0, 0, false},        {0.25f, 4, 8, false},     {0.25f, 1.5f, -3.25f, false},
       {0.25f, 7.0f, 2.75f, true}, {0.25f, 7.0f, 2.75f, true},  {0.3f, 0.4f, 0.6f, false}, {0.45f, -2.5f, 1.0f, true},
-      {0.5f, 0.13f, 0.71f, false}, {0.77f, 3.3f, -1.1f, false}, {1.0f, 0, 0, false},      {1.0f, 0.5f, 0.25f, true},
+      {0.5f, 0.13f, 0.71f, false}, {0.77f, 3.3f, -1.1f, false}, {0.77f, 3.3f, -1.1f, false}, {1.0f, 0, 0, false},
+      {1.0f, 0, 0, false},        {1.0f, 0.5f, 0.25f, true},   {1.0f, 0.5f, 0.25f, true}, {1.5f, -1.3f, 2.2f, false},
       {1.5f, -1.3f, 2.2f, false}, {0.25f, 0.13f, 0.71f, true},
   };
   StreetRenderer ref(&city.map, &city.art.tiles, &city.art.graphics);
@@ -213,6 +214,42 @@ TEST(StreetBands, ChangedBlocksAreRedrawnAndOnlyThey) {
       EXPECT_EQ(r.block_rebuilds() - before, c.rebuilt) << c.what;
     }
   }
+}
+
+// Without block pictures (zoom 1) the layer is made once the camera rests
+// and kept while nothing changes; a moving camera draws straight.
+TEST(StreetBands, AtFullZoomTheLayerIsMadeWhenTheCameraRests) {
+  TestCity city;
+  StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
+  city.attach(r);
+  r.bands = 2;
+  r.cut_away = false;
+  Framebuffer fb(640, 400);
+  auto frame_matches = [&](const View& view, const char* what) {
+    draw(r, fb, camera_for(r, view));
+    StreetRenderer fresh(&city.map, &city.art.tiles, &city.art.graphics);
+    city.attach(fresh);
+    fresh.cut_away = false;
+    fresh.bands = 1;
+    fresh.block_cache = false;
+    Framebuffer want(640, 400);
+    draw(fresh, want, camera_for(fresh, view));
+    EXPECT_TRUE(fb.pixels == want.pixels) << what;
+  };
+  const View rest{1.0f, 0, 0, false};
+  frame_matches(rest, "first");
+  EXPECT_EQ(r.static_rebuilds(), 0u);
+  frame_matches(rest, "resting");
+  EXPECT_EQ(r.static_rebuilds(), 1u);
+  city.store.entities[4].sub_y = 10;
+  frame_matches(rest, "kept");
+  EXPECT_EQ(r.static_rebuilds(), 1u);
+  city.map.cell_at(7, 7)->layers.back() = kGfxCut;  // the middle of the view
+  frame_matches(rest, "changed");
+  EXPECT_EQ(r.static_rebuilds(), 2u);
+  frame_matches({1.0f, 1, 0, false}, "moving");
+  frame_matches({1.0f, 2, 0, false}, "moving");
+  EXPECT_EQ(r.static_rebuilds(), 2u);
 }
 
 // A map whose visible pictures exceed the cap: pictures are dropped least
