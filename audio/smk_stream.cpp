@@ -288,6 +288,12 @@ bool SmkStream::open_bytes(std::vector<std::uint8_t> bytes) {
   impl->header = read_smk_header(impl->bytes.data(), impl->bytes.size());
   if (!impl->header.ok) return false;
   const SmkHeader& h = impl->header;
+  // The frame time is ours (taken above); the demuxer only needs a field it
+  // accepts for its time stamps.
+  if (h.rate_field > 0x7FFFFFFF / 100 || h.rate_field < -0x7FFFFFFF) {
+    const std::uint8_t plain[4] = {100, 0, 0, 0};
+    std::memcpy(impl->bytes.data() + 16, plain, 4);
+  }
   impl->demux = std::make_unique<Demux>();
   if (!impl->demux->open(impl->bytes, true, h.track0, h.track0)) return false;
   if (h.track0 && impl->demux->audio_index < 0) {

@@ -7,6 +7,7 @@ vyr_packages=(
   libcurl4-openssl-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth clang
+  lame
 )
 
 vyr_install_packages() {

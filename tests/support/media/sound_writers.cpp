@@ -121,7 +121,10 @@ bool lame_tone_mp3(const std::filesystem::path& path, double hz, int rate, int c
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     if (!out) return false;
   }
-  const ProcessResult r = run_process(*lame, {"--quiet", "-m", channels == 1 ? "m" : "j", "-b", "64",
+  // The output rate is pinned; lame would otherwise pick one to suit the bit rate.
+  const std::string khz = rate % 1000 == 0 ? std::to_string(rate / 1000) : std::to_string(rate / 1000.0);
+  const ProcessResult r = run_process(*lame, {"--quiet", "-m", channels == 1 ? "m" : "j", "-b",
+                                              channels == 1 ? "64" : "128", "--resample", khz,
                                               input.string(), target.string()},
                                       target.parent_path());
   std::error_code ec;
