@@ -68,6 +68,9 @@ PcmClip load_wav_bytes(const std::uint8_t* data, std::size_t size) {
         for (std::size_t i = 0; i < clip.samples.size(); ++i)
           clip.samples[i] = static_cast<std::int16_t>((static_cast<int>(p[i]) - 128) * 256);
       }
+      // An empty clip always reports the defaults, also after a "data"
+      // chunk without a whole sample.
+      if (clip.samples.empty()) return PcmClip{};
       clip.channels = channels;
       clip.rate = static_cast<int>(rate);
       return clip;

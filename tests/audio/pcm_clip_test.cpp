@@ -67,6 +67,11 @@ TEST(LoadWav, FormsAndRefusals) {
     cases.push_back({"odd data byte dropped", w.bytes(), {1, 2}});
   }
   {
+    WavSpec w = mono16({}, 44100);
+    w.data = {0x55};
+    cases.push_back({"no whole sample keeps the defaults", w.bytes(), {}});
+  }
+  {
     WavSpec w = mono16({1, 2});
     w.data_size = 0xFFFFFFFFu;
     cases.push_back({"data size 0xFFFFFFFF", w.bytes(), {}});
