@@ -315,7 +315,7 @@ std::vector<std::string> write_synth_install(const fs::path& root, const SynthIn
     for (const char* faces : {"Graphics/Menu/Faces", "Graphics/Interface/800/Faces", "Graphics/Interface/640/Faces"})
       art::write_sample_faces(root / faces);
     write_tables_install(root);
-    write_synth_media(root);
+    for (const auto& [rel, bytes] : synth_media_files()) put(root / rel, bytes);
     // The tables writer keeps the action table in a lower-case folder; one
     // art folder is enough (names resolve without regard to case).
     const fs::path lower = root / "graphics";

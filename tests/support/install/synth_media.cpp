@@ -1,22 +1,11 @@
 #include "tests/support/install/synth_media.h"
 
-#include <fstream>
-#include <stdexcept>
-#include <string>
 
 #include "tests/support/media/smk_writer.h"
 #include "tests/support/media/sound_writers.h"
 
 namespace vyr::test {
 namespace {
-
-void put(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("write_synth_install: cannot write " + path.string());
-}
 
 std::uint8_t ramp(int i) { return static_cast<std::uint8_t>(i / 4); }
 std::uint8_t half_ramp(int i) { return static_cast<std::uint8_t>((255 - i) / 8); }
@@ -62,15 +51,17 @@ std::vector<std::uint8_t> synth_intro_reel() {
   return spec.bytes();
 }
 
-void write_synth_media(const std::filesystem::path& root) {
+std::map<std::string, std::vector<std::uint8_t>> synth_media_files() {
+  std::map<std::string, std::vector<std::uint8_t>> files;
   const bool lame = lame_available();
   for (int i = 1; i <= 7; ++i) {
-    const std::filesystem::path file = root / "Music" / (std::to_string(i) + ".mp3");
-    std::filesystem::create_directories(file.parent_path());
-    if (!lame || !lame_tone_mp3(file, 220.0 * i, 22050, 1, 1.0)) put(file, silent_mp3(40 * i));
+    std::optional<SoundBytes> tone_file;
+    if (lame) tone_file = lame_tone_mp3_bytes(220.0 * i, 22050, 1, 1.0);
+    files["Music/" + std::to_string(i) + ".mp3"] = tone_file ? *tone_file : silent_mp3(40 * i);
   }
-  put(root / "Video" / "CUT" / "VORNE.SMK", synth_publisher_reel());
-  put(root / "Video" / "CUT" / "INTRO.SMK", synth_intro_reel());
+  files["Video/CUT/VORNE.SMK"] = synth_publisher_reel();
+  files["Video/CUT/INTRO.SMK"] = synth_intro_reel();
+  return files;
 }
 
 }  // namespace vyr::test

@@ -2,7 +2,8 @@
 // The synthetic install's music and cutscene files: Music/1.mp3 .. 7.mp3 and
 // the two boot reels under Video/CUT/.
 #include <cstdint>
-#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace vyr::test {
@@ -11,8 +12,8 @@ namespace vyr::test {
 std::vector<std::uint8_t> synth_publisher_reel();
 std::vector<std::uint8_t> synth_intro_reel();
 
-// Writes the seven music files (short tones encoded with lame when it is on
-// the PATH, else silent frames of our own) and the two reels under root.
-void write_synth_media(const std::filesystem::path& root);
+// The seven music files (short tones encoded with lame when it is on the
+// PATH, else silent frames of our own) and the two reels, by relative path.
+std::map<std::string, std::vector<std::uint8_t>> synth_media_files();
 
 }  // namespace vyr::test

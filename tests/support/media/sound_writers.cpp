@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace vyr::test {
 namespace {
@@ -130,6 +131,13 @@ bool lame_tone_mp3(const std::filesystem::path& path, double hz, int rate, int c
   std::error_code ec;
   std::filesystem::remove(input, ec);
   return r.exit_code == 0 && std::filesystem::exists(target, ec);
+}
+
+std::optional<SoundBytes> lame_tone_mp3_bytes(double hz, int rate, int channels, double seconds) {
+  const TempDir dir;
+  const std::filesystem::path file = dir.path() / "tone.mp3";
+  if (!lame_tone_mp3(file, hz, rate, channels, seconds)) return std::nullopt;
+  return read_file_bytes(file);
 }
 
 }  // namespace vyr::test

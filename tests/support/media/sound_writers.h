@@ -38,5 +38,7 @@ SoundBytes silent_mp3(int frames);
 bool lame_available();
 // Encodes a tone with lame into path; false when lame is missing or fails.
 bool lame_tone_mp3(const std::filesystem::path& path, double hz, int rate, int channels, double seconds);
+// The same as bytes, encoded in a temporary folder; nothing when lame fails.
+std::optional<SoundBytes> lame_tone_mp3_bytes(double hz, int rate, int channels, double seconds);
 
 }  // namespace vyr::test
