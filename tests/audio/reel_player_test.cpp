@@ -2,6 +2,7 @@
 // SDL's queue and the engine on its offline mixer.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "audio/reel_player.h"
 #include "platform/window/platform.h"
 #include "tests/support/media/smk_writer.h"
+#include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 
@@ -202,6 +204,33 @@ TEST_F(ReelPlayerDummy, MusicPauseIsRestoredAndPlayFileReportsQuit) {
 
   ReelPlayer off(dir.path(), platform, engine, false);
   EXPECT_FALSE(off.play_file(kIntroReel));
+}
+
+TEST_F(ReelPlayerDummy, WithoutAThreadForTheIntroItIsPreparedInTurn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#endif
+  const auto body = [&] {
+    ReelPlayer player(dir.path(), platform, engine, true);
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    if (pages == 0) return 2;
+    // Room for the reels but not for another thread's stack.
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (6u << 20);
+    const rlimit cap{limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) return 3;
+    const bool played = player.play_boot_sequence();
+    std::fflush(stdout);
+    return played ? 0 : 1;
+  };
+  const test::ProcessResult r = test::run_forked(body, dir.path(), {{"VYR_VIDEO_TIMING", "1"}});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.rfind("[video] intro prefetch could not start (", 0), 0u) << r.out;
+  EXPECT_TRUE(has(r.out, "[video] end vorne: finished naturally")) << r.out;
+  EXPECT_TRUE(has(r.out, "[video] end intro: finished naturally")) << r.out;
 }
 
 TEST(ReelKey, FileNameBeforeItsFirstDotInLowerCase) {

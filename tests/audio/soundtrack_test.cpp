@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -8,6 +11,7 @@
 #include "audio/audio_engine.h"
 #include "audio/soundtrack.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
 namespace vyr::game {
@@ -228,6 +232,35 @@ TEST(Soundtrack, DisabledMissingAndCancelledDecoding) {
   testing::internal::GetCapturedStdout();
   EXPECT_FALSE(busy.decoder.joinable());
   EXPECT_TRUE(busy.bank->cancel);
+}
+
+TEST(Soundtrack, ADecoderThatCannotStartLeavesTheRunWithoutMusic) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#endif
+  test::TempDir dir;
+  test::write_synth_install(dir.path());
+  const auto body = [&] {
+    Soundtrack st;
+    // Room for small allocations but not for a thread's stack.
+    long pages = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+      std::fclose(f);
+    }
+    if (pages == 0) return 2;
+    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (4u << 20);
+    const rlimit cap{limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) return 3;
+    st.start_decode(dir.path(), true);
+    std::fflush(stdout);
+    return st.decoder.joinable() ? 1 : 0;
+  };
+  const test::ProcessResult r = test::run_forked(body, dir.path());
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.rfind("[music] decoder thread failed to start (", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(") - soundtrack disabled\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("decoding"), std::string::npos) << r.out;
 }
 
 }  // namespace
