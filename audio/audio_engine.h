@@ -69,7 +69,7 @@ class AudioEngine {
   // Offline output: frames x channels mixed samples (silence while closed).
   void mix(std::int16_t* out, int frames);
   platform::AudioMixer* mixer() { return output_.mixer(); }
-  const platform::AudioMixer* mixer() const { return const_cast<platform::AudioDevice&>(output_).mixer(); }
+  const platform::AudioMixer* mixer() const { return output_.mixer(); }
 
   bool opened = false;
   bool sound_enabled = true;

@@ -31,6 +31,7 @@ void decode_soundtrack(const std::shared_ptr<Soundtrack::Bank>& bank,
 }
 
 void Soundtrack::start_decode(const std::filesystem::path& game_root, bool on) {
+  if (decoder.joinable()) return;  // decoding starts once a run
   enabled = on;
   if (!on) return;
   std::vector<std::pair<int, std::string>> files;

@@ -34,6 +34,7 @@ class AudioDevice {
   bool is_open() const { return mixer_ != nullptr; }
   std::uint32_t id() const { return device_; }
   AudioMixer* mixer() { return mixer_.get(); }
+  const AudioMixer* mixer() const { return mixer_.get(); }
   const std::string& last_error() const { return error_; }
 
  private:
