@@ -2,7 +2,6 @@
 // SDL's queue and the engine on its offline mixer.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "audio/reel_player.h"
 #include "platform/window/platform.h"
 #include "tests/support/media/smk_writer.h"
+#include "tests/support/address_cap.h"
 #include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -212,16 +212,7 @@ TEST_F(ReelPlayerDummy, WithoutAThreadForTheIntroItIsPreparedInTurn) {
 #endif
   const auto body = [&] {
     ReelPlayer player(dir.path(), platform, engine, true);
-    long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-      std::fclose(f);
-    }
-    if (pages == 0) return 2;
-    // Room for the reels but not for another thread's stack.
-    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (6u << 20);
-    const rlimit cap{limit, limit};
-    if (setrlimit(RLIMIT_AS, &cap) != 0) return 3;
+    if (!test::cap_address_space(6u << 20)) return 3;  // room for small allocations, not a thread stack
     const bool played = player.play_boot_sequence();
     std::fflush(stdout);
     return played ? 0 : 1;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "audio/audio_engine.h"
 #include "audio/soundtrack.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/address_cap.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
 
@@ -242,16 +242,7 @@ TEST(Soundtrack, ADecoderThatCannotStartLeavesTheRunWithoutMusic) {
   test::write_synth_install(dir.path());
   const auto body = [&] {
     Soundtrack st;
-    // Room for small allocations but not for a thread's stack.
-    long pages = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-      std::fclose(f);
-    }
-    if (pages == 0) return 2;
-    const rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (4u << 20);
-    const rlimit cap{limit, limit};
-    if (setrlimit(RLIMIT_AS, &cap) != 0) return 3;
+    if (!test::cap_address_space(4u << 20)) return 3;  // room for small allocations, not a thread stack
     st.start_decode(dir.path(), true);
     std::fflush(stdout);
     return st.decoder.joinable() ? 1 : 0;
