@@ -94,19 +94,21 @@ TEST(WalkGrid, ARebuildFollowsTheMapAtOnceAndAllocatesNothingOnceWarm) {
   WalkerWorld w(TestCity::grid(2, 2));
   w.bind();
   w.movement.rebuild_walk_grid();
-  const std::uint8_t* grid = w.movement.walk_grid.data();
+  const std::uint8_t* first = w.movement.walk_grid.data();
   ASSERT_TRUE(w.movement.grid_walkable(0, 3));
   const std::int32_t before = w.movement.region_of(0, 3);
   w.map.cell_at(0, 3)->kind = 1;  // the pavement cell is built over
   w.movement.rebuild_walk_grid();
   EXPECT_FALSE(w.movement.grid_walkable(0, 3));
   EXPECT_EQ(w.movement.region_of(0, 3), 0);
+  const std::uint8_t* second = w.movement.walk_grid.data();
   w.map.cell_at(0, 3)->kind = 0;
   w.movement.rebuild_walk_grid();
   w.movement.rebuild_walk_grid();
   EXPECT_EQ(w.movement.region_of(0, 3), before);
-  // The two grid buffers alternate; neither is reallocated.
-  EXPECT_TRUE(w.movement.walk_grid.data() == grid || w.movement.walk_grid.capacity() == 100u);
+  // Two grid buffers take turns; neither is ever reallocated.
+  EXPECT_NE(first, second);
+  EXPECT_EQ(w.movement.walk_grid.data(), first);
 }
 
 TEST(WalkGrid, ARoutePlannedAcrossAClosedWallIsRefusedAndTheCellSearchTakesOver) {
