@@ -114,6 +114,9 @@ void MovementSystem::drop_path_cache() {
   search_parents.clear();
   search_queue.clear();
   stamp_counter = 0;
+  grid_stale = 0;
+  built_cells_ = nullptr;
+  built_cell_count_ = 0;
   grid_w = 0;
   grid_h = 0;
   grid_built = 0;
@@ -352,10 +355,7 @@ std::uint8_t MovementSystem::shape_quadrants(const Cell& c) const {
 
 bool MovementSystem::cell_walkable(std::int32_t x, std::int32_t y) const {
   if (grid_built != 0) return grid_walkable(x, y);
-  if (map == nullptr || x < 0 || y < 0) return false;
-  const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-  if (c == nullptr || c->kind != 0) return false;
-  return (walkf::access(*c) & 3) != 0 || shape_quadrants(*c) != 0;
+  return map_walkable(x, y);
 }
 
 bool MovementSystem::walkable_off_road(std::int32_t x, std::int32_t y) const {
@@ -395,7 +395,7 @@ bool MovementSystem::off_carriageway(std::int32_t x, std::int32_t y, std::int32_
 }
 
 bool MovementSystem::connected(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
-  if (grid_built == 0) rebuild_walk_grid();
+  refresh_grid();
   if (!grid_walkable(x0, y0) || !grid_walkable(x1, y1)) return false;
   return region_of(x0, y0) == region_of(x1, y1);
 }

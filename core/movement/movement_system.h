@@ -245,6 +245,11 @@ class MovementSystem {
   std::int32_t grid_w = 0;
   std::int32_t grid_h = 0;
   std::uint8_t grid_built = 0;
+  // Set by the tick in place of a rebuild: the grid's bytes and walls are
+  // then read from the map itself, and the grid is rebuilt only when a
+  // search needs the regions, so a tick whose walkers only step pays no
+  // pass over the map.
+  std::uint8_t grid_stale = 0;
   std::array<std::uint8_t, kShapeCodes> pavement_quadrants = kPavementQuadrants;
   TrafficSystem* traffic = nullptr;
 
@@ -257,10 +262,15 @@ class MovementSystem {
   void follow_cell_path(Entity& e, Walker& w);
   std::uint8_t shape_quadrants(const Cell& c) const;
   void label_regions();
-  // The next grid is built here and swapped in only when it differs, so that
-  // the region labelling runs only after the map changed.
-  std::vector<std::uint8_t> next_grid_;
-  std::vector<std::uint8_t> next_edges_;
+  // Rebuilds the grid when the tick left it stale.
+  void refresh_grid();
+  bool map_walkable(std::int32_t x, std::int32_t y) const;
+  std::uint8_t map_edge_bits(std::int32_t x, std::int32_t y) const;
+  // The cell vector the grid was last built from: while the map keeps it,
+  // a rebuild rewrites the grid in place and labels the regions again only
+  // when a cell's walk byte or walls changed.
+  const Cell* built_cells_ = nullptr;
+  std::size_t built_cell_count_ = 0;
 };
 
 }  // namespace vyr::core

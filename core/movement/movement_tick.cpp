@@ -74,7 +74,15 @@ void MovementSystem::start_step(Entity& e, Walker& w, std::int32_t dx, std::int3
 void MovementSystem::tick(EntityStore& store, IRng* given, std::int32_t n) {
   if (map == nullptr || n <= 0 || given == nullptr) return;
   IRng& g = *given;
-  rebuild_walk_grid();
+  // The grid is due for a rebuild from this tick's map; it is built at once
+  // for a new map, else on the first search that needs its regions.
+  if (grid_built != 0 && grid_w == static_cast<std::int32_t>(map->width_cells()) &&
+      grid_h == static_cast<std::int32_t>(map->height_cells())) {
+    divide.rebuild(*map);
+    grid_stale = 1;
+  } else {
+    rebuild_walk_grid();
+  }
   if (traffic != nullptr) traffic->rebuild_claims(store);
   for (Walker& w : walkers) {
     if (w.entity >= store.entities.size()) continue;

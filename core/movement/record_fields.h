@@ -12,17 +12,17 @@ inline std::uint8_t& facing(Entity& e) { return e.pose_bytes[0]; }
 inline std::uint8_t facing(const Entity& e) { return e.pose_bytes[0]; }
 inline std::uint8_t& frame(Entity& e) { return e.pose_bytes[1]; }
 inline std::uint8_t frame(const Entity& e) { return e.pose_bytes[1]; }
-inline std::uint8_t& sprite_action(Entity& e) { return e.pose_bytes[2]; }
-inline std::uint8_t sprite_action(const Entity& e) { return e.pose_bytes[2]; }
+inline std::uint8_t& sprite_action(Entity& e) { return e.pose_bytes[3]; }
+inline std::uint8_t sprite_action(const Entity& e) { return e.pose_bytes[3]; }
 inline std::uint8_t& character_kind(Entity& e) { return e.pose_bytes[4]; }
 inline std::uint8_t character_kind(const Entity& e) { return e.pose_bytes[4]; }
 inline std::uint8_t& anim_state(Entity& e) { return e.body_state; }
 inline std::uint8_t anim_state(const Entity& e) { return e.body_state; }
-inline std::uint32_t flee_threat(const Entity& e) { return e.misc_value_d; }
-inline std::uint32_t& flee_threat(Entity& e) { return e.misc_value_d; }
-inline bool in_custody(const Entity& e) { return e.custody[0] != 0; }
-inline std::uint8_t& stationary(Entity& e) { return e.misc_byte_e; }
-inline std::uint8_t stationary(const Entity& e) { return e.misc_byte_e; }
+inline std::uint32_t flee_threat(const Entity& e) { return e.misc_value_s; }
+inline std::uint32_t& flee_threat(Entity& e) { return e.misc_value_s; }
+inline bool in_custody(const Entity& e) { return e.held != 0; }
+inline std::uint8_t& stationary(Entity& e) { return e.misc_byte_k; }
+inline std::uint8_t stationary(const Entity& e) { return e.misc_byte_k; }
 
 inline std::uint8_t site_class(const Cell& c) { return c.sub_kind; }
 inline std::uint8_t& shape(Cell& c) { return c.variants[3]; }

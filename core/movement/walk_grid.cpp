@@ -40,33 +40,60 @@ void MovementSystem::rebuild_walk_grid() {
   const std::int32_t h = static_cast<std::int32_t>(map->height_cells());
   divide.rebuild(*map);
   const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  next_grid_.assign(n, 0);
-  next_edges_.assign(n, 0);
-  std::uint8_t* grid = next_grid_.data();
-  std::uint8_t* edges = next_edges_.data();
-  const std::uint8_t* quadrants = pavement_quadrants.data();
-  for (const Cell& c : map->cells) {
-    if (c.x >= w || c.y >= h) continue;
-    const std::size_t i = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(w) + c.x;
-    if (c.kind == 0) {
-      const std::uint8_t shape = walkf::shape(c);
-      grid[i] = ((walkf::access(c) & 3) != 0 || (shape < kShapeCodes && quadrants[shape] != 0)) ? 1 : 0;
-    } else {
-      grid[i] = 0;
-    }
-    edges[i] = c.extras.empty() ? 0 : edge_bits_of(c.extras);
+  const std::vector<Cell>& cells = map->cells;
+  // The grid is rewritten in place while the map keeps the cell vector it
+  // was built from; cells that no stored cell covers then stay 0.
+  const bool in_place = grid_built != 0 && grid_w == w && grid_h == h && walk_grid.size() == n &&
+                        edge_bits.size() == n && region_labels.size() == n && built_cells_ == cells.data() &&
+                        built_cell_count_ == cells.size();
+  if (!in_place) {
+    walk_grid.assign(n, 0);
+    edge_bits.assign(n, 0);
   }
-  const bool same = grid_built != 0 && grid_w == w && grid_h == h && walk_grid.size() == n &&
-                    region_labels.size() == n && std::memcmp(walk_grid.data(), grid, n) == 0 &&
-                    std::memcmp(edge_bits.data(), edges, n) == 0;
+  std::uint8_t* grid = walk_grid.data();
+  std::uint8_t* edges = edge_bits.data();
+  const std::uint8_t* quadrants = pavement_quadrants.data();
+  const std::size_t uw = static_cast<std::size_t>(w);
+  std::uint32_t changes = 0;
+  const Cell* c = cells.data();
+  const Cell* const end = c + cells.size();
+  for (; c != end; ++c) {
+    __builtin_prefetch(c + 8);
+    __builtin_prefetch(reinterpret_cast<const char*>(c + 8) + 64);
+    if (c->x >= w || c->y >= h) continue;
+    const std::size_t i = static_cast<std::size_t>(c->y) * uw + c->x;
+    const std::uint8_t shape = walkf::shape(*c);
+    const bool open = (walkf::access(*c) & 3) != 0 || (shape < kShapeCodes && quadrants[shape] != 0);
+    const std::uint8_t walk = open && c->kind == 0 ? 1 : 0;
+    const std::uint8_t edge = c->extras.empty() ? 0 : edge_bits_of(c->extras);
+    changes |= static_cast<std::uint32_t>(grid[i] ^ walk) | static_cast<std::uint32_t>(edges[i] ^ edge);
+    grid[i] = walk;
+    edges[i] = edge;
+  }
+  built_cells_ = cells.data();
+  built_cell_count_ = cells.size();
   grid_w = w;
   grid_h = h;
-  if (!same) {
-    walk_grid.swap(next_grid_);
-    edge_bits.swap(next_edges_);
-    label_regions();
-  }
+  grid_stale = 0;
+  if (!in_place || changes != 0) label_regions();
   grid_built = 1;
+}
+
+void MovementSystem::refresh_grid() {
+  if (grid_built == 0 || grid_stale != 0) rebuild_walk_grid();
+}
+
+bool MovementSystem::map_walkable(std::int32_t x, std::int32_t y) const {
+  if (map == nullptr || x < 0 || y < 0) return false;
+  const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (c == nullptr || c->kind != 0) return false;
+  return (walkf::access(*c) & 3) != 0 || shape_quadrants(*c) != 0;
+}
+
+std::uint8_t MovementSystem::map_edge_bits(std::int32_t x, std::int32_t y) const {
+  if (map == nullptr || x < 0 || y < 0 || x >= grid_w || y >= grid_h) return 0;
+  const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  return c == nullptr || c->extras.empty() ? 0 : edge_bits_of(c->extras);
 }
 
 void MovementSystem::label_regions() {
@@ -102,6 +129,7 @@ void MovementSystem::label_regions() {
 }
 
 bool MovementSystem::grid_walkable(std::int32_t x, std::int32_t y) const {
+  if (grid_stale != 0) return x >= 0 && y >= 0 && x < grid_w && y < grid_h && map_walkable(x, y);
   if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
   const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
   return i < walk_grid.size() && walk_grid[i] != 0;
@@ -115,6 +143,7 @@ std::int32_t MovementSystem::region_of(std::int32_t x, std::int32_t y) const {
 
 std::uint8_t MovementSystem::wall_between(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) const {
   auto bits = [&](std::int32_t cx, std::int32_t cy) -> std::uint32_t {
+    if (grid_stale != 0) return map_edge_bits(cx, cy);
     if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return 0;
     const std::size_t i =
         static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(cx);
@@ -132,7 +161,9 @@ std::uint8_t MovementSystem::wall_between(std::int32_t x, std::int32_t y, std::i
 std::vector<WalkStep> MovementSystem::cell_search(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                                   std::int32_t y1) {
   std::vector<WalkStep> out;
-  if (map == nullptr || (x0 == x1 && y0 == y1) || !cell_walkable(x1, y1)) return out;
+  if (map == nullptr || (x0 == x1 && y0 == y1)) return out;
+  if (grid_stale != 0) rebuild_walk_grid();
+  if (!cell_walkable(x1, y1)) return out;
   if (grid_built != 0 && grid_walkable(x0, y0) && region_of(x0, y0) != region_of(x1, y1)) return out;
   const std::int32_t w = static_cast<std::int32_t>(map->width_cells());
   const std::int32_t h = static_cast<std::int32_t>(map->height_cells());

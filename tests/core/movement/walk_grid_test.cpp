@@ -101,14 +101,37 @@ TEST(WalkGrid, ARebuildFollowsTheMapAtOnceAndAllocatesNothingOnceWarm) {
   w.movement.rebuild_walk_grid();
   EXPECT_FALSE(w.movement.grid_walkable(0, 3));
   EXPECT_EQ(w.movement.region_of(0, 3), 0);
-  const std::uint8_t* second = w.movement.walk_grid.data();
   w.map.cell_at(0, 3)->kind = 0;
   w.movement.rebuild_walk_grid();
   w.movement.rebuild_walk_grid();
   EXPECT_EQ(w.movement.region_of(0, 3), before);
-  // Two grid buffers take turns; neither is ever reallocated.
-  EXPECT_NE(first, second);
-  EXPECT_EQ(w.movement.walk_grid.data(), first);
+  EXPECT_EQ(w.movement.walk_grid.data(), first);  // rewritten in place
+}
+
+TEST(WalkGrid, BetweenRebuildsTheTickReadsTheMapItself) {
+  // A walker on a pavement row; a wall and a building appear after the
+  // grid was built.
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  const std::size_t p = w.add_person(0, 0, 1);
+  w.bind();
+  w.movement.tick(w.store, &w.rng, 1);
+  ASSERT_EQ(w.movement.grid_built, 1);
+  w.map.cell_at(3, 0)->kind = 1;
+  core::CellProp post;
+  post.sprite = 5;
+  post.sub_x = 5;
+  post.sub_y = 48;
+  w.map.cell_at(2, 0)->extras.push_back(post);
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_FALSE(w.movement.cell_walkable(3, 0));
+  EXPECT_EQ(w.movement.wall_between(1, 0, 1, 0), 3);
+  EXPECT_FALSE(w.movement.connected(0, 0, 2, 0));
+  EXPECT_EQ(w.movement.grid_stale, 0);  // the regions asked for a rebuild
+  EXPECT_EQ(w.movement.region_of(3, 0), 0);
+  w.movement.walk_to(p, 4, 0);
+  w.walk_until_done(p);
+  EXPECT_FALSE(w.movement.walk_arrived(p));
 }
 
 TEST(WalkGrid, ARoutePlannedAcrossAClosedWallIsRefusedAndTheCellSearchTakesOver) {
