@@ -1,5 +1,7 @@
 #include "citygen/city_builder.h"
 
+#include <algorithm>
+
 namespace vyr::core {
 
 CityBuilder::CityBuilder(const CityParams& p, const data::EconomicModel& e, const LocationTable* l,
@@ -31,6 +33,24 @@ bool CityBuilder::take_block(int bx, int by, int kind, std::uint8_t land_value) 
   return built;
 }
 
+CityBuilder::ScratchState CityBuilder::save_scratch(int bx, int by) const {
+  ScratchState s;
+  s.block = block_at(bx, by);
+  const auto first = cells.begin() + static_cast<std::ptrdiff_t>(block_index(bx, by) * kCellsPerBlock);
+  s.cells.assign(first, first + kCellsPerBlock);
+  s.types = digest.types;
+  s.pois = city.pois.size();
+  return s;
+}
+
+void CityBuilder::restore_scratch(int bx, int by, const ScratchState& saved) {
+  block_at(bx, by) = saved.block;
+  std::copy(saved.cells.begin(), saved.cells.end(),
+            cells.begin() + static_cast<std::ptrdiff_t>(block_index(bx, by) * kCellsPerBlock));
+  digest.types = saved.types;
+  city.pois.resize(std::min(city.pois.size(), saved.pois));
+}
+
 void CityBuilder::start_layout() {
   if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) return;
   const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
@@ -53,14 +73,7 @@ bool CityBuilder::generate() {
   if (width < kMinSize || width > kMaxSize || height < kMinSize || height > kMaxSize) return false;
 
   start_layout();
-
-  for (Block& b : blocks) b.variant = static_cast<std::uint8_t>(layout_rng.next() & 3u);
-
-  const std::uint32_t k = layout_rng.next() % 20u;
-  city.layout = k == 0 ? 1 : (k == 1 ? 2 : 3);
-  city.has_river = static_cast<std::uint8_t>(city.layout & 1);
-  city.has_rail = static_cast<std::uint8_t>(k != 0 ? 1 : 0);
-
+  draw_variants_and_layout();
   lay_river(city.has_river != 0);
   copy_river_course();
   if (search_exhausted) return false;
@@ -81,6 +94,15 @@ bool CityBuilder::generate() {
   stitch_avenues();
   place_civic_cells();
   return true;
+}
+
+void CityBuilder::draw_variants_and_layout() {
+  for (Block& b : blocks) b.variant = static_cast<std::uint8_t>(layout_rng.next() & 3u);
+
+  const std::uint32_t k = layout_rng.next() % 20u;
+  city.layout = k == 0 ? 1 : (k == 1 ? 2 : 3);
+  city.has_river = static_cast<std::uint8_t>(city.layout & 1);
+  city.has_rail = static_cast<std::uint8_t>(k != 0 ? 1 : 0);
 }
 
 void CityBuilder::copy_river_course() {

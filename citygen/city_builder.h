@@ -106,6 +106,18 @@ class CityBuilder {
   // grids (the value is written before the build: builders read it).
   bool take_block(int bx, int by, int kind, std::uint8_t land_value);
 
+  // Makes a build whose result is not kept: the generators advance by what
+  // the build draws, while the block, its cells, the digest's types and the
+  // points of interest stay as they were. Where the layout refuses to build
+  // over a taken block, this keeps every later draw where it belongs.
+  template <class Build>
+  void build_discarded(int bx, int by, Build&& build) {
+    if (!inside(bx, by)) return;
+    const ScratchState saved = save_scratch(bx, by);
+    build();
+    restore_scratch(bx, by, saved);
+  }
+
   // --- cell primitives ----------------------------------------------------
   bool location_table_usable() const;
   void reset_cell(Cell& cell);
@@ -157,6 +169,8 @@ class CityBuilder {
   void build_block_variant(int bx, int by, int flag);
 
   // --- layout passes, in pipeline order --------------------------------------
+  // Every block's variant, then the layout kind with its river and railway.
+  void draw_variants_and_layout();
   void lay_river(bool river);
   void copy_river_course();
   void lay_rail(bool rail);
@@ -190,6 +204,15 @@ class CityBuilder {
   static void set_cell_piece(Cell& cell, int piece, int flags);
 
  private:
+  struct ScratchState {
+    Block block;
+    std::vector<Cell> cells;
+    std::vector<BusinessRecord> types;
+    std::size_t pois = 0;
+  };
+  ScratchState save_scratch(int bx, int by) const;
+  void restore_scratch(int bx, int by, const ScratchState& saved);
+
   void set_layout_cell(int bx, int by, int cx, int cy, int graphic);
   void lot_with_location(int bx, int by, int cx, int cy, int sub, int group, int offset, int floors, int flip);
   void yard_layout(int bx, int by, bool lots);

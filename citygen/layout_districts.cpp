@@ -139,8 +139,10 @@ void CityBuilder::seed_districts() {
   if (river) {
     // A walk that found no site ends on whatever block it reached; the civic
     // building goes up only on a free one, never over an avenue or the line.
+    // On a taken block it is built and thrown away: its detail draws stay.
     block_at(x, y).land_value = site_land_value;
     const bool built = build_block(x, y, 9);
+    if (!built) build_discarded(x, y, [&] { build_civic_block(x, y, 9, 124); });
     district_grid[block_index(x, y)] = kGridTaken;
     if (built) city.pois.push_back({9, x, y});
   } else if (digest.valid_type(124)) {

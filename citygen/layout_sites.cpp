@@ -176,12 +176,17 @@ void CityBuilder::place_corner_sites() {
   auto is_park = [](int kind) { return (kind >= 25 && kind <= 33) || (kind >= 62 && kind <= 67); };
   // When no park was laid the monument spot is the last one tried, which may
   // be an avenue, the railway or a building: the monument and its traffic-free
-  // ground go only on a park or a free block.
+  // ground go only on a park or a free block. Elsewhere it is built and
+  // thrown away, so that the detail draws after it stay those of the city
+  // the seed gives.
   auto monument_spot = [&](int x, int y) {
     return inside(x, y) && (is_park(block_at(x, y).kind) || block_at(x, y).kind == kUnassignedBlockKind);
   };
   auto monument = [&](int x, int y, int kind) {
-    if (monument_spot(x, y)) build_block(x, y, kind);
+    if (monument_spot(x, y))
+      build_block(x, y, kind);
+    else
+      build_discarded(x, y, [&] { build_block(x, y, kind); });
   };
   auto mark = [&](int x, int y) {
     const std::uint8_t v = value_70_80();

@@ -88,27 +88,224 @@ std::size_t remove_entities(World& world, Pred pred) {
   return count;
 }
 
-std::size_t count_class(const World& world, std::uint8_t entity_class) {
-  return static_cast<std::size_t>(std::count_if(world.entities.entities.begin(), world.entities.entities.end(),
-                                                [&](const Entity& e) { return e.entity_class == entity_class; }));
-}
-
 bool is_ambient_car(const Entity& e) {
   return e.category == kCategoryVehicle && (e.tag >> 24) == kAmbientCarTagByte;
 }
 
-// Drivers of the ambient cars, which older writers kept in the store.
-void insert_placeholders(SaveLoadContext& c) {
-  World& world = c.world;
-  if (c.pre11_removed > world.finalize_watermark) return;
-  const std::uint64_t index = world.finalize_watermark - c.pre11_removed;
-  const std::int64_t inserted = world.insert_entity_copies(index);
-  if (inserted <= 0) return;
-  c.placeholder_index = index;
-  c.placeholder_count = static_cast<std::uint64_t>(inserted);
+// The store the reconciliation with an older writer works on. The reader
+// runs it on a copy of the entity list to learn whether the stream fits the
+// live world; the install runs it again, with the same decisions, on the
+// world itself.
+class StagedStore {
+ public:
+  explicit StagedStore(const World& world) : world_(world), list_(world.entities.entities) {}
+  static constexpr bool kLive = false;
+
+  const std::vector<Entity>& list() const { return list_; }
+  std::uint64_t finalize_watermark() const { return world_.finalize_watermark; }
+  template <class Pred>
+  std::size_t remove(Pred pred) {
+    return static_cast<std::size_t>(std::erase_if(list_, pred));
+  }
+  void append(const Entity& e) { list_.push_back(e); }
+  // What World::insert_entity_copies does to the list.
+  std::int64_t insert_copies(std::uint64_t a) {
+    const std::vector<std::uint32_t>& cars = world_.free_street_cars;
+    if (cars.empty() || a > list_.size()) return 0;
+    std::vector<Entity> drivers;
+    drivers.reserve(cars.size());
+    for (const std::uint32_t d : cars) {
+      if (d >= a) return 0;
+      drivers.push_back(make_ambient_driver(d, list_[d]));
+    }
+    list_.insert(list_.begin() + static_cast<std::ptrdiff_t>(a), drivers.begin(), drivers.end());
+    return static_cast<std::int64_t>(drivers.size());
+  }
+  void gang_men_left() {}
+  void clear_incident_stations() {}
+  void clear_patrol_units() {}
+
+ private:
+  const World& world_;
+  std::vector<Entity> list_;
+};
+
+class LiveStore {
+ public:
+  explicit LiveStore(World& world) : world_(world) {}
+  static constexpr bool kLive = true;
+
+  const std::vector<Entity>& list() const { return world_.entities.entities; }
+  std::uint64_t finalize_watermark() const { return world_.finalize_watermark; }
+  template <class Pred>
+  std::size_t remove(Pred pred) {
+    return remove_entities(world_, pred);
+  }
+  void append(const Entity& e) { world_.entities.entities.push_back(e); }
+  std::int64_t insert_copies(std::uint64_t a) { return world_.insert_entity_copies(a); }
+  void gang_men_left() {
+    world_.rebuild_leader_ids();
+    for (GangRecord& g : world_.gangs) {
+      g.accountant_id = 0;
+      g.lawyer_id = 0;
+    }
+  }
+  void clear_incident_stations() { world_.incident_stations.clear(); }
+  void clear_patrol_units() { world_.patrol.units.clear(); }
+
+ private:
+  World& world_;
+};
+
+struct Reconciled {
+  std::uint64_t pre11_removed = 0;
+  std::uint64_t placeholder_index = 0;
+  std::uint64_t placeholder_count = 0;
+};
+
+template <class Store>
+std::size_t count_class(const Store& s, std::uint8_t entity_class) {
+  return static_cast<std::size_t>(std::count_if(s.list().begin(), s.list().end(),
+                                                [&](const Entity& e) { return e.entity_class == entity_class; }));
 }
 
-std::int64_t signed_size(const World& world) { return static_cast<std::int64_t>(world.entities.size()); }
+template <class Store>
+std::int64_t signed_size(const Store& s) {
+  return static_cast<std::int64_t>(s.list().size());
+}
+
+// Drivers of the ambient cars, which older writers kept in the store.
+template <class Store>
+void insert_placeholders(Store& s, Reconciled& done) {
+  if (done.pre11_removed > s.finalize_watermark()) return;
+  const std::uint64_t index = s.finalize_watermark() - done.pre11_removed;
+  const std::int64_t inserted = s.insert_copies(index);
+  if (inserted <= 0) return;
+  done.placeholder_index = index;
+  done.placeholder_count = static_cast<std::uint64_t>(inserted);
+}
+
+// Brings the store to the writer's entity list: drops what older writers
+// did not keep, re-creates the persons created during play and puts back
+// placeholders for drivers older writers kept. The store then holds `saved`
+// entities when the stream fits the world.
+template <class Store>
+Reconciled reconcile(Store& s, const SaveLoadContext& c, std::uint32_t saved) {
+  Reconciled done;
+  const std::uint32_t version = c.version;
+
+  // 1. Gang men of an imported city that older writers did not keep.
+  if (version < 11 && !starts_with(c.name, kNewCityPrefix)) {
+    done.pre11_removed = s.remove([](const Entity& e) { return e.entity_class >= 6 && e.entity_class <= 9; });
+    if (done.pre11_removed > 0) s.gang_men_left();
+  }
+
+  // 2. The persons created during play are re-created from the stream.
+  if (version >= 2) {
+    s.remove([&](const Entity& e) {
+      return version >= 5 ? e.entity_class >= kClassSynthetic : e.entity_class == kClassHired;
+    });
+    for (const Entity& e : c.created_persons) s.append(e);
+  }
+
+  // 3. The saved size of the store.
+  const auto n = static_cast<std::int64_t>(saved);
+  const auto cars = static_cast<std::int64_t>(c.world.free_street_cars.size());
+
+  // 4. Drivers of the ambient cars, first chance.
+  bool inserted = false;
+  if (signed_size(s) + cars == n) {
+    insert_placeholders(s, done);
+    inserted = done.placeholder_count > 0;
+  }
+  // 5. and 6. Units that older writers did not keep.
+  if (version < 65 && signed_size(s) != n) {
+    s.remove([](const Entity& e) { return e.entity_class == kClassOldUnit; });
+  }
+  if (version < 59 && signed_size(s) != n) {
+    s.remove([](const Entity& e) { return e.entity_class == kClassStationUnit; });
+    s.clear_incident_stations();
+  }
+  // 7. Synthetic ambient cars.
+  {
+    const auto ambient = static_cast<std::int64_t>(
+        std::count_if(s.list().begin(), s.list().end(), [](const Entity& e) { return is_ambient_car(e); }));
+    if (ambient > 0 && signed_size(s) != n && (version < 59 || signed_size(s) == n + ambient)) {
+      s.remove(is_ambient_car);
+    }
+  }
+  // 8. Spies, alone or together with the groups the next steps withdraw.
+  {
+    const auto spies = static_cast<std::int64_t>(count_class(s, kClassSpy));
+    const auto o = static_cast<std::int64_t>(count_class(s, kClassOfficial));
+    const auto rail = static_cast<std::int64_t>(count_class(s, kClassRailUnit));
+    const auto p = static_cast<std::int64_t>(count_class(s, kClassPrecinctCar));
+    if (spies > 0) {
+      const std::int64_t live = signed_size(s);
+      for (int combo = 0; combo < 8; ++combo) {
+        const std::int64_t t = spies + ((combo & 1) ? o : 0) + ((combo & 2) ? rail : 0) + ((combo & 4) ? p : 0);
+        if (t <= live && n == live - t) {
+          s.remove([](const Entity& e) { return e.entity_class == kClassSpy; });
+          if constexpr (Store::kLive) {
+            sim_log("spies: cohort-less save (pre-v51 writer): %d authored spy(s) withdrawn for this session",
+                    static_cast<int>(spies));
+          }
+          s.clear_patrol_units();
+          break;
+        }
+      }
+    }
+  }
+  // 9. Officials.
+  {
+    const auto o = static_cast<std::int64_t>(count_class(s, kClassOfficial));
+    const auto rail = static_cast<std::int64_t>(count_class(s, kClassRailUnit));
+    const auto p = static_cast<std::int64_t>(count_class(s, kClassPrecinctCar));
+    const std::int64_t live = signed_size(s);
+    if (o > 0 && (n == live - o || n == live - o - rail || n == live - o - p || n == live - o - rail - p)) {
+      s.remove([](const Entity& e) { return e.entity_class == kClassOfficial; });
+      if constexpr (Store::kLive) {
+        sim_log("officials: cohort-less save (pre-W20 writer): %zu authored official(s) withdrawn for this session",
+                static_cast<std::size_t>(o));
+      }
+    }
+  }
+  // 10. Rail units.
+  {
+    const auto rail = static_cast<std::int64_t>(count_class(s, kClassRailUnit));
+    const auto p = static_cast<std::int64_t>(count_class(s, kClassPrecinctCar));
+    const std::int64_t live = signed_size(s);
+    if ((rail > 0 && n == live - rail) || (p > 0 && n == live - rail - p)) {
+      s.remove([](const Entity& e) { return e.entity_class == kClassRailUnit; });
+      if constexpr (Store::kLive) {
+        sim_log("rail: cohort-less save (pre-v26 writer): %zu rail unit(s) withdrawn for this session",
+                static_cast<std::size_t>(rail));
+      }
+    }
+  }
+  // 11. Precinct cars.
+  {
+    const auto p = static_cast<std::int64_t>(count_class(s, kClassPrecinctCar));
+    if (p > 0 && n == signed_size(s) - p) {
+      s.remove([](const Entity& e) { return e.entity_class == kClassPrecinctCar; });
+      if constexpr (Store::kLive) {
+        sim_log("police-raid: fleet-less save (pre-ride writer): %zu precinct car(s) withdrawn for this session",
+                static_cast<std::size_t>(p));
+      }
+    }
+  }
+  // 12. Drivers of the ambient cars, second chance.
+  if (!inserted && version < 96 && signed_size(s) + cars == n) insert_placeholders(s, done);
+  return done;
+}
+
+// Bytes of one created person and of one entity state in a stream version.
+std::uint64_t created_record_size(std::uint32_t version) {
+  return (version >= 5 ? 2 : 0) + 4 + 4 + 2 + 3 + 2 + (version >= 10 ? 4 : 0);
+}
+std::uint64_t state_record_size(std::uint32_t version) {
+  return 11 + (version >= 2 ? 7 : 0) + (version >= 3 ? 4 : 0) + (version >= 4 ? 5 : 0);
+}
 
 }  // namespace
 
@@ -183,31 +380,18 @@ void write_entities_block(SaveWriter& w, const SaveWriteContext& c) {
 }
 
 bool read_entities_block(SaveReader& r, SaveLoadContext& c) {
-  World& world = c.world;
-  std::vector<Entity>& list = world.entities.entities;
   const std::uint32_t version = c.version;
+  c.entities_read = false;
+  c.created_persons.clear();
+  c.entity_states.clear();
 
-  // 1. Gang men of an imported city that older writers did not keep.
-  if (version < 11 && !starts_with(c.name, kNewCityPrefix)) {
-    c.pre11_removed = remove_entities(world, [](const Entity& e) {
-      return e.entity_class >= 6 && e.entity_class <= 9;
-    });
-    if (c.pre11_removed > 0) {
-      world.rebuild_leader_ids();
-      for (GangRecord& g : world.gangs) {
-        g.accountant_id = 0;
-        g.lawyer_id = 0;
-      }
-    }
-  }
-
-  // 2. The persons created during play are re-created from the stream.
+  // The persons created during play.
   if (version >= 2) {
-    remove_entities(world, [&](const Entity& e) {
-      return version >= 5 ? e.entity_class >= kClassSynthetic : e.entity_class == kClassHired;
-    });
     const std::uint32_t created = r.u32();
-    if (!r.ok() || created > kMaxCreatedPersons) return false;
+    if (!r.ok() || created > kMaxCreatedPersons || created * created_record_size(version) > r.remaining()) {
+      return false;
+    }
+    c.created_persons.reserve(created);
     for (std::uint32_t i = 0; i < created; ++i) {
       Entity e;
       e.category = kCategoryPerson;
@@ -226,96 +410,18 @@ bool read_entities_block(SaveReader& r, SaveLoadContext& c) {
       if (version >= 10) ability_bytes(e) = r.u32();
       // The writer writes only these two classes and real gang indices.
       if (!r.ok() || e.entity_class < kClassSynthetic || !valid_gang(e.gang)) return false;
-      list.push_back(std::move(e));
+      c.created_persons.push_back(std::move(e));
     }
   }
 
-  // 3. The saved size of the store.
+  // The saved size of the store, which the live world must reach.
   const std::uint32_t saved = r.u32();
   if (!r.ok()) return false;
-  const auto n = static_cast<std::int64_t>(saved);
-  const auto cars = static_cast<std::int64_t>(world.free_street_cars.size());
-
-  // 4. Drivers of the ambient cars, first chance.
-  bool inserted = false;
-  if (signed_size(world) + cars == n) {
-    insert_placeholders(c);
-    inserted = c.placeholder_count > 0;
-  }
-  // 5. and 6. Units that older writers did not keep.
-  if (version < 65 && signed_size(world) != n) {
-    remove_entities(world, [](const Entity& e) { return e.entity_class == kClassOldUnit; });
-  }
-  if (version < 59 && signed_size(world) != n) {
-    remove_entities(world, [](const Entity& e) { return e.entity_class == kClassStationUnit; });
-    world.incident_stations.clear();
-  }
-  // 7. Synthetic ambient cars.
-  {
-    const auto ambient = static_cast<std::int64_t>(
-        std::count_if(list.begin(), list.end(), [](const Entity& e) { return is_ambient_car(e); }));
-    if (ambient > 0 && signed_size(world) != n && (version < 59 || signed_size(world) == n + ambient)) {
-      remove_entities(world, is_ambient_car);
-    }
-  }
-  // 8. Spies, alone or together with the groups the next steps withdraw.
-  {
-    const auto s = static_cast<std::int64_t>(count_class(world, kClassSpy));
-    const auto o = static_cast<std::int64_t>(count_class(world, kClassOfficial));
-    const auto rail = static_cast<std::int64_t>(count_class(world, kClassRailUnit));
-    const auto p = static_cast<std::int64_t>(count_class(world, kClassPrecinctCar));
-    if (s > 0) {
-      const std::int64_t live = signed_size(world);
-      for (int combo = 0; combo < 8; ++combo) {
-        const std::int64_t t = s + ((combo & 1) ? o : 0) + ((combo & 2) ? rail : 0) + ((combo & 4) ? p : 0);
-        if (t <= live && n == live - t) {
-          remove_entities(world, [](const Entity& e) { return e.entity_class == kClassSpy; });
-          sim_log("spies: cohort-less save (pre-v51 writer): %d authored spy(s) withdrawn for this session",
-                  static_cast<int>(s));
-          world.patrol.units.clear();
-          break;
-        }
-      }
-    }
-  }
-  // 9. Officials.
-  {
-    const auto o = static_cast<std::int64_t>(count_class(world, kClassOfficial));
-    const auto rail = static_cast<std::int64_t>(count_class(world, kClassRailUnit));
-    const auto p = static_cast<std::int64_t>(count_class(world, kClassPrecinctCar));
-    const std::int64_t live = signed_size(world);
-    if (o > 0 && (n == live - o || n == live - o - rail || n == live - o - p || n == live - o - rail - p)) {
-      remove_entities(world, [](const Entity& e) { return e.entity_class == kClassOfficial; });
-      sim_log("officials: cohort-less save (pre-W20 writer): %zu authored official(s) withdrawn for this session",
-              static_cast<std::size_t>(o));
-    }
-  }
-  // 10. Rail units.
-  {
-    const auto rail = static_cast<std::int64_t>(count_class(world, kClassRailUnit));
-    const auto p = static_cast<std::int64_t>(count_class(world, kClassPrecinctCar));
-    const std::int64_t live = signed_size(world);
-    if ((rail > 0 && n == live - rail) || (p > 0 && n == live - rail - p)) {
-      remove_entities(world, [](const Entity& e) { return e.entity_class == kClassRailUnit; });
-      sim_log("rail: cohort-less save (pre-v26 writer): %zu rail unit(s) withdrawn for this session",
-              static_cast<std::size_t>(rail));
-    }
-  }
-  // 11. Precinct cars.
-  {
-    const auto p = static_cast<std::int64_t>(count_class(world, kClassPrecinctCar));
-    if (p > 0 && n == signed_size(world) - p) {
-      remove_entities(world, [](const Entity& e) { return e.entity_class == kClassPrecinctCar; });
-      sim_log("police-raid: fleet-less save (pre-ride writer): %zu precinct car(s) withdrawn for this session",
-              static_cast<std::size_t>(p));
-    }
-  }
-  // 12. Drivers of the ambient cars, second chance.
-  if (!inserted && version < 96 && signed_size(world) + cars == n) insert_placeholders(c);
-
-  // 13. The store must now hold exactly the saved entities.
-  if (!r.ok() || signed_size(world) != n) {
-    std::string detail = "entity count saved " + std::to_string(saved) + " vs live " + std::to_string(list.size());
+  StagedStore staged(c.world);
+  reconcile(staged, c, saved);
+  if (staged.list().size() != saved) {
+    std::string detail =
+        "entity count saved " + std::to_string(saved) + " vs live " + std::to_string(staged.list().size());
     const std::string text = starts_with(c.name, kNewCityPrefix)
                                  ? "REFUSED - save from an older city generator (" + detail + ")"
                                  : "REFUSED - " + detail;
@@ -323,36 +429,75 @@ bool read_entities_block(SaveReader& r, SaveLoadContext& c) {
     return false;
   }
 
-  // 14. The state of every entity.
-  for (Entity& e : list) {
+  // The state of every entity.
+  if (static_cast<std::uint64_t>(saved) * state_record_size(version) > r.remaining()) return false;
+  c.entity_states.resize(saved);
+  for (SaveLoadContext::EntityState& e : c.entity_states) {
     e.x = r.u16();
     e.y = r.u16();
     e.sub_x = r.u8();
     e.sub_y = r.u8();
-    e.pose_bytes[kFacing] = r.u8();
-    e.pose_bytes[kFrame] = r.u8();
-    e.pose_bytes[kAnimation] = r.u8();
-    e.pose_bytes[kSpriteSet] = r.u8();
+    r.bytes(e.pose, 4);
     e.body_state = r.u8();
     if (version >= 2) {
       e.alive = r.bool8() ? 1 : 0;
       e.image_value = r.u16();
       e.gang = r.i32();
     }
-    if (version >= 3) after_portrait_word(e) = r.u32();
+    if (version >= 3) e.after_portrait = r.u32();
     if (version >= 4) {
       e.notoriety = r.u16();
       e.loyalty_level = r.u8();
-      const std::uint8_t flags = r.u8();
-      wanted_flag(e) = flags & 1;
-      police_hold_flag(e) = (flags >> 1) & 1;
-      custody_flag(e) = (flags >> 2) & 1;
+      e.person_flags = r.u8();
       r.u8();
-      escort_id(e) = 0;
     }
     if (!r.ok() || !valid_gang(e.gang)) return false;
   }
+  c.saved_entities = saved;
+  c.entities_read = true;
   return true;
+}
+
+void install_entities_block(SaveLoadContext& c) {
+  if (!c.entities_read) return;
+  LiveStore live(c.world);
+  const Reconciled done = reconcile(live, c, c.saved_entities);
+  c.pre11_removed = done.pre11_removed;
+  c.placeholder_index = done.placeholder_index;
+  c.placeholder_count = done.placeholder_count;
+
+  const std::uint32_t version = c.version;
+  std::vector<Entity>& list = c.world.entities.entities;
+  const std::size_t n = std::min(list.size(), c.entity_states.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const SaveLoadContext::EntityState& s = c.entity_states[i];
+    Entity& e = list[i];
+    e.x = s.x;
+    e.y = s.y;
+    e.sub_x = s.sub_x;
+    e.sub_y = s.sub_y;
+    e.pose_bytes[kFacing] = s.pose[kFacing];
+    e.pose_bytes[kFrame] = s.pose[kFrame];
+    e.pose_bytes[kAnimation] = s.pose[kAnimation];
+    e.pose_bytes[kSpriteSet] = s.pose[kSpriteSet];
+    e.body_state = s.body_state;
+    if (version >= 2) {
+      e.alive = s.alive;
+      e.image_value = s.image_value;
+      e.gang = s.gang;
+    }
+    if (version >= 3) after_portrait_word(e) = s.after_portrait;
+    if (version >= 4) {
+      e.notoriety = s.notoriety;
+      e.loyalty_level = s.loyalty_level;
+      wanted_flag(e) = s.person_flags & 1;
+      police_hold_flag(e) = (s.person_flags >> 1) & 1;
+      custody_flag(e) = (s.person_flags >> 2) & 1;
+      escort_id(e) = 0;
+    }
+  }
+  c.created_persons = {};
+  c.entity_states = {};
 }
 
 void install_header_values(SaveLoadContext& c) {

@@ -6,11 +6,13 @@ namespace {
 // Every block of the stream in stream order, after the header's "hdr_meta".
 // A stream of version v holds exactly the blocks whose first version is at
 // most v. A new version appends its block at the end; a block whose system
-// is not built yet has no writer or reader and stays empty in the stream,
-// and its later issue fills in the two functions here.
+// is not built yet has no writer or reader and stays empty in the stream
+// until its functions are filled in here. Readers only stage what
+// they read in the load context; the installs run once the whole stream has
+// passed its checks, so a refused load leaves the world as it was.
 constexpr SaveBlock kBlocks[] = {
     {"hdr", 1, write_hdr_block, read_hdr_block, nullptr},
-    {"entities", 1, write_entities_block, read_entities_block, nullptr},
+    {"entities", 1, write_entities_block, read_entities_block, install_entities_block},
     {"biz", 1, nullptr, nullptr, nullptr},
     {"econ", 1, nullptr, nullptr, nullptr},
     {"pool_hist", 2, nullptr, nullptr, nullptr},

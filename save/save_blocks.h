@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/world/entity.h"
 #include "save/save_stream.h"
 
 namespace vyr::core {
@@ -44,8 +45,29 @@ struct SaveLoadContext {
   std::vector<std::int64_t> gang_cash;
   std::vector<std::string> gang_names;
 
-  // Block "entities": entities the pre-11 clean-up removed, and where the
-  // ambient-driver placeholders went.
+  // Block "entities" as read, installed only once every block was read.
+  struct EntityState {
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    std::uint8_t sub_x = 0;
+    std::uint8_t sub_y = 0;
+    std::uint8_t pose[4] = {};
+    std::uint8_t body_state = 0;
+    std::uint8_t alive = 0;
+    std::uint16_t image_value = 0;
+    std::int32_t gang = -1;
+    std::uint32_t after_portrait = 0;
+    std::uint16_t notoriety = 0;
+    std::uint8_t loyalty_level = 0;
+    std::uint8_t person_flags = 0;
+  };
+  bool entities_read = false;
+  std::vector<Entity> created_persons;
+  std::uint32_t saved_entities = 0;
+  std::vector<EntityState> entity_states;
+
+  // Entities the pre-11 clean-up removed, and where the ambient-driver
+  // placeholders went.
   std::uint64_t pre11_removed = 0;
   std::uint64_t placeholder_index = 0;
   std::uint64_t placeholder_count = 0;
@@ -60,7 +82,8 @@ struct SaveBlock {
   std::uint32_t since;       // first format version that carries the block
   BlockWriter write;         // null: the block is written empty
   BlockReader read;          // null: the block is read as empty
-  BlockInstall after;        // runs at the block's place whether or not the stream has it
+  BlockInstall after;        // installs what the readers staged: runs in block order, whether or
+                             // not the stream has the block, once every block was read
 };
 
 std::span<const SaveBlock> save_blocks();
@@ -70,6 +93,7 @@ void write_hdr_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_hdr_block(SaveReader& r, SaveLoadContext& c);
 void write_entities_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_entities_block(SaveReader& r, SaveLoadContext& c);
+void install_entities_block(SaveLoadContext& c);
 void install_header_values(SaveLoadContext& c);
 
 // What the reader does after the last block.

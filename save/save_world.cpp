@@ -203,6 +203,8 @@ bool load_world_bytes(World& world, std::string_view name, const std::vector<std
 
   for (const SaveBlock& block : save_blocks()) {
     if (version >= block.since && block.read != nullptr && !block.read(r, c)) return false;
+  }
+  for (const SaveBlock& block : save_blocks()) {
     if (block.after != nullptr) block.after(c);
   }
   finish_load(c);

@@ -1,6 +1,8 @@
 #include "core/world/cell_ops.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace vyr::core {
 
@@ -174,9 +176,7 @@ std::int32_t hand_out_starting_buildings(CellMap& map, const std::vector<GangRec
   for (std::size_t m = 0; m < gang_count; ++m) {
     const std::int64_t a = gangs[m].hq_x;
     const std::int64_t b = gangs[m].hq_y;
-    // A headquarters off the map hands out nothing: its rings could not end
-    // in bounded time from far away.
-    if (a < 0 || b < 0 || a >= w || b >= h) continue;
+    if (a < 0) continue;
     std::int32_t count = 0;
     const auto visit = [&](std::int64_t px, std::int64_t py) {
       if (px < 0 || py < 0 || px >= w || py >= h) return;
@@ -206,20 +206,50 @@ std::int32_t hand_out_starting_buildings(CellMap& map, const std::vector<GangRec
       return true;
     };
     if (!step(a, b)) continue;
-    for (std::int64_t i = 1;; ++i) {
+    // A headquarters off the map still reaches the buildings its rings
+    // cross. Rings that miss the map, and the stretches of a ring beside
+    // it, visit nothing and are passed over, so the walk costs what the
+    // map's extent allows however far away the headquarters lies.
+    const std::int64_t dx = a >= w ? a - (w - 1) : 0;
+    const std::int64_t dy = b < 0 ? -b : (b >= h ? b - (h - 1) : 0);
+    for (std::int64_t i = std::max<std::int64_t>(1, std::max(dx, dy));; ++i) {
       if (count >= limit) break;
       if (a - i < 0 && a + i >= w && b + i >= h && b - i < 0) break;
       if (!step(a, b + i) || !step(a, b - i) || !step(a + i, b)) break;
+      // The values of j at which one of the ring's eight positions for j
+      // lies on the map.
+      std::array<std::pair<std::int64_t, std::int64_t>, 5> spans{};
+      std::size_t span_count = 0;
+      const auto add_span = [&](bool any, std::int64_t lo, std::int64_t hi) {
+        lo = std::max<std::int64_t>(lo, 1);
+        hi = std::min(hi, i);
+        if (any && lo <= hi) spans[span_count++] = {lo, hi};
+      };
+      const bool left_column = a - i >= 0 && a - i < w;
+      const bool right_column = a + i < w;
+      const bool rows = (b + i >= 0 && b + i < h) || (b - i >= 0 && b - i < h);
+      add_span(left_column, b - h + 2, b + 1);              // (a - i, b - j + 1)
+      add_span(rows, -a, w - 1 - a);                        // (a + j, b +- i)
+      add_span(rows, a - w + 1, a);                         // (a - j, b +- i)
+      add_span(left_column || right_column, -b, h - 1 - b); // (a +- i, b + j)
+      add_span(right_column, b - h + 1, b);                 // (a + i, b - j)
+      for (std::size_t k = 1; k < span_count; ++k) {
+        for (std::size_t q = k; q > 0 && spans[q] < spans[q - 1]; --q) std::swap(spans[q], spans[q - 1]);
+      }
       bool stopped = false;
-      for (std::int64_t j = 1; j <= i && !stopped; ++j) {
-        if (!step(a - i, b - j + 1)) {
-          stopped = true;
-          break;
+      std::int64_t next = 1;
+      for (std::size_t k = 0; k < span_count && !stopped; ++k) {
+        for (std::int64_t j = std::max(next, spans[k].first); j <= spans[k].second && !stopped; ++j) {
+          if (!step(a - i, b - j + 1)) {
+            stopped = true;
+            break;
+          }
+          if (j < i) {
+            stopped = !step(a + j, b + i) || !step(a + j, b - i) || !step(a - j, b + i) || !step(a - j, b - i) ||
+                      !step(a + i, b + j) || !step(a + i, b - j) || !step(a - i, b + j);
+          }
         }
-        if (j < i) {
-          stopped = !step(a + j, b + i) || !step(a + j, b - i) || !step(a - j, b + i) || !step(a - j, b - i) ||
-                    !step(a + i, b + j) || !step(a + i, b - j) || !step(a - i, b + j);
-        }
+        next = std::max(next, spans[k].second + 1);
       }
       if (stopped) break;
       if (!step(a + i, b + i) || !step(a + i, b - i) || !step(a - i, b + i) || !step(a - i, b - i)) break;

@@ -22,6 +22,53 @@ std::vector<int> anchor_types(const CityBuilder& b, int bx, int by) {
   return out;
 }
 
+// Detail draws of every block builder on a free block of land value 100
+// with the fixture's location table, for two detail seeds. A located cell
+// draws two cut-away picks, the flip when random, the style, one per floor,
+// the extra when flipped and the roof; a tiled cell the two picks; the ring
+// its sixteen tiled cells and two lamp-post draws, two more per post. The
+// lot block, say: ring 34, its own draw, three lots of 5 in row 1, four
+// fixed graphics of 2 and two lots of 5 below: 68. Any draw added to or
+// dropped from a builder moves every later draw of the city.
+TEST(BuildingBlocks, DetailDrawsOfEachBuilder) {
+  std::vector<data::BusinessType> types;
+  for (int g = 0; g < 8; ++g) {
+    auto more = test::types_of(24, {.group = g, .lv_min = 50, .lv_max = 150, .ft_max = 100});
+    types.insert(types.end(), more.begin(), more.end());
+  }
+  struct Case {
+    const char* what;
+    void (*build)(CityBuilder&);
+    int draws[2];
+  };
+  const Case cases[] = {
+      {"shop", [](CityBuilder& b) { b.build_block(5, 5, 15); }, {119, 121}},
+      {"landmark", [](CityBuilder& b) { b.build_block(5, 5, 16); }, {61, 61}},
+      {"civic", [](CityBuilder& b) { b.build_block(5, 5, 4); }, {98, 97}},
+      {"business cluster", [](CityBuilder& b) { b.build_building_cluster(5, 5, 30, 3); }, {69, 67}},
+      {"house cluster", [](CityBuilder& b) { b.build_building_cluster(5, 5, 170, 9); }, {75, 72}},
+      {"mixed", [](CityBuilder& b) { b.build_block(5, 5, 11); }, {107, 107}},
+      {"mixed as a yard", [](CityBuilder& b) {
+         b.block_at(5, 5).land_value = 200;
+         b.build_block(5, 5, 11);
+       }, {80, 82}},
+      {"business", [](CityBuilder& b) { b.build_block(5, 5, 42); }, {100, 101}},
+      {"plaza", [](CityBuilder& b) { b.build_block(5, 5, 56); }, {96, 95}},
+      {"lot", [](CityBuilder& b) { b.build_block(5, 5, 8); }, {68, 68}},
+      {"yard", [](CityBuilder& b) { b.build_block(5, 5, 10); }, {78, 78}},
+  };
+  const std::uint32_t seeds[2] = {7, 8};
+  for (const Case& c : cases) {
+    for (int k = 0; k < 2; ++k) {
+      BlankBuilder b(types, true, 12, 12, seeds[k]);
+      b->block_at(5, 5).land_value = 100;
+      const std::uint32_t before = b.detail();
+      c.build(*b);
+      EXPECT_EQ(steps_between(before, b.detail()), c.draws[k]) << c.what << " seed " << seeds[k];
+    }
+  }
+}
+
 TEST(BuildingBlocks, KindIndexTable) {
   const int pairs[][2] = {{6, 8},  {38, 10}, {42, 0}, {43, 5}, {44, 7},  {45, 2},  {46, 4}, {47, 12},
                           {48, 6}, {51, 1},  {52, 9}, {54, 3}, {57, 11}, {49, -1}, {0, -1}, {-5, -1}};

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <set>
 
 #include "tests/citygen/citygen_fixture.h"
@@ -269,6 +271,84 @@ TEST(CityLayout, OneSeedGivesOneCity) {
   }
 }
 
+// The state of both generators (layout, detail) after each pass, for three
+// default-size cities and one of the smallest size, whose four monuments and
+// district site fall on taken blocks and are built and thrown away. A pass
+// that draws once more or once less shows as the first row that differs.
+TEST(CityLayout, DrawSequencesOfThePasses) {
+  using States = std::array<std::pair<std::uint32_t, std::uint32_t>, 14>;
+  struct Pin {
+    int w, h;
+    std::uint32_t seed;
+    States after;
+  };
+  const std::pair<const char*, void (*)(CityBuilder&)> passes[] = {
+      {"variants and layout", [](CityBuilder& b) { b.draw_variants_and_layout(); }},
+      {"river", [](CityBuilder& b) { b.lay_river(b.city.has_river != 0); b.copy_river_course(); }},
+      {"rail", [](CityBuilder& b) { b.lay_rail(b.city.has_rail != 0); }},
+      {"avenues", [](CityBuilder& b) { b.lay_avenues(); }},
+      {"border", [](CityBuilder& b) { b.build_border(); }},
+      {"centre", [](CityBuilder& b) { b.place_centre(); }},
+      {"corner sites", [](CityBuilder& b) { b.place_corner_sites(); }},
+      {"inner sites", [](CityBuilder& b) { b.place_inner_sites(); }},
+      {"district seeds", [](CityBuilder& b) { b.seed_districts(); }},
+      {"district growth", [](CityBuilder& b) { b.grow_districts(); }},
+      {"parks", [](CityBuilder& b) { b.lay_parks(); }},
+      {"filling", [](CityBuilder& b) { b.fill_remaining_blocks(); }},
+      {"stitching", [](CityBuilder& b) { b.stitch_avenues(); }},
+      {"civic cells", [](CityBuilder& b) { b.place_civic_cells(); }},
+  };
+  const Pin pins[] = {
+      {40, 32, 3,
+       {{{3143008186u, 219552u}, {1722956692u, 1221795135u}, {3654703822u, 2667665172u},
+         {3513497686u, 2505166228u}, {4040614750u, 1707423906u}, {120410298u, 3349503434u},
+         {519330726u, 2356027069u}, {2514010993u, 3091170270u}, {1494746482u, 1296725205u},
+         {4096471016u, 666653548u}, {4087890292u, 14368338u}, {1892123257u, 1009389670u},
+         {1892123257u, 1009389670u}, {1892123257u, 3899954806u}}}},
+      {40, 32, 4,
+       {{{117405623u, 288621u}, {2033010617u, 625054714u}, {3592330395u, 3404767477u},
+         {2592682820u, 426547573u}, {1971068172u, 3985494721u}, {1937181077u, 885708572u},
+         {3570671513u, 2023703976u}, {1597367930u, 3330549942u}, {1107201183u, 3066555573u},
+         {979524522u, 3873689136u}, {2140596870u, 2448234637u}, {3987253119u, 4239914263u},
+         {3987253119u, 4239914263u}, {3987253119u, 128028263u}}}},
+      {40, 32, 5,
+       {{{1386770356u, 357690u}, {3738535162u, 534591616u}, {3738535162u, 534591616u},
+         {69143042u, 1414891264u}, {1405495696u, 339653780u}, {2882804774u, 2025872371u},
+         {3576102761u, 743081604u}, {1422860568u, 2501597242u}, {1531915684u, 4226873857u},
+         {1344877498u, 1496279452u}, {790098412u, 1274113500u}, {2212961099u, 574423418u},
+         {2212961099u, 574423418u}, {2212961099u, 3003009401u}}}},
+      {12, 12, 7,
+       {{{2789464894u, 495828u}, {3015260396u, 1384501529u}, {2748181116u, 1203808086u},
+         {2156494168u, 2861967132u}, {2250098523u, 1116287161u}, {3189489549u, 2476159879u},
+         {2433671531u, 2685498087u}, {2271333669u, 433291192u}, {3151737422u, 113021901u},
+         {819978867u, 1580053400u}, {2406214387u, 1580053400u}, {2406214387u, 1580053400u},
+         {2406214387u, 1580053400u}, {2406214387u, 2271118376u}}}},
+  };
+  for (const Pin& pin : pins) {
+    Generated g(pin.w, pin.h, pin.seed);
+    CityBuilder& b = *g.b;
+    b.start_layout();
+    States got{};
+    for (std::size_t i = 0; i < std::size(passes); ++i) {
+      passes[i].second(b);
+      ASSERT_FALSE(b.search_exhausted) << passes[i].first;
+      got[i] = {b.layout_rng.state(), b.detail_rng.state()};
+    }
+    std::string rows;
+    for (const auto& [l, d] : got) rows += "{" + std::to_string(l) + "u, " + std::to_string(d) + "u}, ";
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i], pin.after[i]) << pin.w << "x" << pin.h << " seed " << pin.seed << " after "
+                                      << passes[i].first << "\n  all rows: " << rows;
+    }
+    // The passes above are the whole pipeline.
+    Generated whole(pin.w, pin.h, pin.seed);
+    ASSERT_TRUE(whole.b->generate());
+    EXPECT_EQ(whole.b->layout_rng.state(), b.layout_rng.state());
+    EXPECT_EQ(whole.b->detail_rng.state(), b.detail_rng.state());
+    EXPECT_EQ(whole.b->city.pois, b.city.pois);
+  }
+}
+
 TEST(CityLayout, DefaultSizeCityHasItsNotableSites) {
   for (std::uint32_t seed : {3u, 4u, 5u}) {
     Generated g(40, 32, seed);
@@ -387,16 +467,26 @@ TEST(CityLayout, SearchesThatCannotSucceedStopAtTheirBounds) {
 
 TEST(CityLayout, MonumentsAndTheSiteNeverBuildOverTakenBlocks) {
   // A map of avenue blocks: no park fits, no site is free.
-  BlankBuilder b;
+  BlankBuilder b(test::types_of(170, {}), true);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x) b->build_north_south_road(x, y, 35);
   std::fill(b->district_grid.begin(), b->district_grid.end(), 254);
+  const std::uint32_t corner_detail = b.detail();
   b->place_corner_sites();
+  // Nothing else of the pass builds here: its detail draws are the four
+  // monuments' own, made and thrown away. On a built block a monument draws
+  // for two located cells (two cut-away picks, the flip, the style, two
+  // floors, an extra when flipped, the roof) and one tiled cell (two picks).
+  const int monument_draws = test::steps_between(corner_detail, b.detail());
+  EXPECT_GE(monument_draws, 4 * 16);
+  EXPECT_LE(monument_draws, 4 * 18);
+
   b->city.has_river = 1;
   b->river_rows.assign(12, 6);
   b->river_offsets.assign(12, 0);
   b->city.centre_x = 5;
   b->city.centre_y = 5;
+  const CityBuilder before_site = *b;
   b->seed_districts();
   EXPECT_FALSE(b->search_exhausted);
   for (int y = 0; y < 12; ++y)
@@ -406,7 +496,32 @@ TEST(CityLayout, MonumentsAndTheSiteNeverBuildOverTakenBlocks) {
       EXPECT_EQ(road_flags(b.cell(x, y, 1, 2)), 2) << x << "," << y;
     }
   ASSERT_FALSE(b->city.pois.empty());
-  for (const auto& p : b->city.pois) EXPECT_EQ(p.kind, -1) << "only the site is recorded";
+  for (const auto& p : b->city.pois) EXPECT_NE(p.kind, 9) << "the site's civic building is not recorded";
+  EXPECT_EQ(b->city.pois.back().kind, -1);
+  EXPECT_EQ(b->digest.types[124].placed, 0);
+  // The site's civic building draws what it draws on that block.
+  CityBuilder civic = before_site;
+  civic.build_civic_block(b->city.pois.back().x, b->city.pois.back().y, 9, 124);
+  EXPECT_EQ(b.detail(), civic.detail_rng.state());
+}
+
+TEST(CityLayout, DiscardedBuildKeepsOnlyItsDraws) {
+  BlankBuilder b(test::types_of(170, {}), true);
+  b->build_north_south_road(3, 3, 35);
+  b->block_at(3, 3).land_value = 91;
+  const CityBuilder before = *b;
+  CityBuilder kept = *b;
+  ASSERT_TRUE(kept.build_block(3, 3, 68));
+  b->build_discarded(3, 3, [&] { b->build_block(3, 3, 68); });
+  EXPECT_EQ(b.detail(), kept.detail_rng.state());
+  EXPECT_NE(b.detail(), before.detail_rng.state());
+  EXPECT_EQ(b->layout_rng.state(), before.layout_rng.state());
+  EXPECT_EQ(b->block_at(3, 3).kind, 35);
+  EXPECT_EQ(b->block_at(3, 3).land_value, 91);
+  for (std::size_t i = 0; i < b->cells.size(); ++i) ASSERT_EQ(cell_hash(b->cells[i]), cell_hash(before.cells[i])) << i;
+  EXPECT_EQ(b->city.pois, before.city.pois);
+  EXPECT_EQ(kept.digest.types[154].placed, 64);
+  EXPECT_EQ(b->digest.types[154].placed, 0);
 }
 
 TEST(CityLayout, ClaimingABlock) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/world/world.h"
+#include "save/save_stream.h"
 #include "save/save_world.h"
 #include "tests/support/save/save_fixtures.h"
 
@@ -54,6 +55,77 @@ TEST(EntityBlock, GangCountMismatchIsRefusedBeforeAnyEntityIsTouched) {
   EXPECT_FALSE(load_world_bytes(target, "Scene1", build_save_stream(source, "Scene1", nullptr, 161)));
   EXPECT_EQ(target.entities.size(), before);
   EXPECT_EQ(count_class(target, 254), 1u);
+}
+
+// Where block "entities" ends in a stream of the world.
+std::size_t entities_block_end(const World& world, std::uint32_t version) {
+  std::vector<SaveMark> marks;
+  save_marks().marks = &marks;
+  build_save_stream(world, "Scene1", nullptr, version);
+  save_marks().marks = nullptr;
+  for (const SaveMark& m : marks) {
+    if (m.first == "entities") return m.second;
+  }
+  ADD_FAILURE() << "no entities block";
+  return 0;
+}
+
+TEST(EntityBlock, RefusedLoadLeavesTheWorldAsItWas) {
+  World source;
+  test::fill_save_world(source);
+  Entity hired = of_class(255);
+  hired.gang = 2;
+  source.entities.append(hired);
+  source.entities.append(hired);
+  const std::vector<std::uint8_t> good = build_save_stream(source, "Scene1", nullptr, 50);
+  // A version-50 state record is 27 bytes, its gang 14 bytes in; the saved
+  // count (4 bytes) lies between the last created person's 21-byte record,
+  // its gang 6 bytes in, and the states.
+  const std::size_t end = entities_block_end(source, 50);
+  const std::size_t states = end - 27 * source.entities.size();
+  const std::size_t second_created_gang = states - 4 - 21 + 6;
+  struct Case {
+    const char* what;
+    std::size_t offset;
+    std::uint32_t value;
+  };
+  const Case cases[] = {
+      {"entity 2's gang", states + 27 + 14, 7},
+      {"last entity's gang", end - 27 + 14, 0x80000000u},
+      {"second created person's gang", second_created_gang, 9},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> s = good;
+    test::patch_save_u32(s, c.offset, c.value);
+    World target;
+    test::fill_save_world(target);
+    // Withdrawn groups, a created person and moved entities that a refused
+    // load must not touch.
+    for (int i = 0; i < 2; ++i) target.entities.append(of_class(250));
+    target.entities.append(of_class(254));
+    target.patrol.units.push_back({7});
+    target.incident_stations.units.push_back({});
+    for (Entity& e : target.entities.entities) e.x = static_cast<std::uint16_t>(e.x + 3);
+    const std::vector<std::uint8_t> before = build_save_stream(target, "Scene1", nullptr, 161);
+    const LoadResult r = load(target, s, "Scene1");
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(build_save_stream(target, "Scene1", nullptr, 161), before) << c.what;
+    EXPECT_EQ(count_class(target, 250), 2u) << c.what;
+    EXPECT_EQ(target.patrol.units.size(), 1u) << c.what;
+    EXPECT_EQ(target.incident_stations.units.size(), 1u) << c.what;
+    EXPECT_EQ(r.log.find("withdrawn"), std::string::npos) << c.what << "\n" << r.log;
+  }
+  // The unpatched stream loads into the same world.
+  World target;
+  test::fill_save_world(target);
+  for (int i = 0; i < 2; ++i) target.entities.append(of_class(250));
+  target.entities.append(of_class(254));
+  ASSERT_TRUE(load(target, good, "Scene1").ok);
+  ASSERT_EQ(target.entities.size(), source.entities.size());
+  for (std::size_t i = 0; i < source.entities.size(); ++i) {
+    EXPECT_EQ(target.entities.entities[i].x, source.entities.entities[i].x) << i;
+    EXPECT_EQ(target.entities.entities[i].gang, source.entities.entities[i].gang) << i;
+  }
 }
 
 TEST(EntityBlock, OldStreamsCreatePersonsWithTheDefaultsOfTheirDay) {

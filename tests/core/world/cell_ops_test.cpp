@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/world/rng.h"
 #include "tests/support/world/test_map.h"
 
 namespace vyr::core {
@@ -240,10 +243,85 @@ TEST_F(StartingBuildings, LaterGangsHeadquartersCountsButStaysUnheld) {
   EXPECT_EQ(held_by(1), 2);
 }
 
-TEST_F(StartingBuildings, HeadquartersOffTheMapHandsOutNothing) {
-  gangs[0].hq_x = 0x7FFFFFFF;
-  gangs[1].hq_x = -1;
-  EXPECT_EQ(hand_out_starting_buildings(map, gangs, 50), 0);
+TEST_F(StartingBuildings, HeadquartersOffTheMapReachesTheBuildingsItsRingsCross) {
+  // The map is 60 x 60 cells, buildings on the cells with x + y even; the
+  // nearest ones in walk order get handed out (territory 4: three each).
+  using Cells = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+  struct Case {
+    std::int32_t hq_x, hq_y;
+    Cells held;
+  };
+  const Case cases[] = {
+      {62, 10, {{59, 9}, {59, 11}, {59, 13}}},
+      {0x7FFFFFFF, 10, {{59, 9}, {59, 11}, {59, 13}}},
+      {10, -3, {{8, 0}, {10, 0}, {12, 0}}},
+      {0x7FFFFFFF, 0x7FFFFFFF, {{58, 58}, {59, 57}, {59, 59}}},
+      {10, 0x7FFFFFFF, {{9, 59}, {11, 59}, {13, 59}}},
+      {-1, 10, {}},
+  };
+  for (const Case& c : cases) {
+    CellMap fresh = make_test_map(12, 12);
+    std::swap(map, fresh);
+    SetUp();
+    gangs.resize(1);
+    gangs[0].hq_x = c.hq_x;
+    gangs[0].hq_y = c.hq_y;
+    EXPECT_EQ(hand_out_starting_buildings(map, gangs, 4), static_cast<std::int32_t>(c.held.size())) << c.hq_x;
+    Cells held;
+    for (const Cell& cell : map.cells) {
+      if (cell.holder_gang == 0) held.emplace_back(cell.x, cell.y);
+    }
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, c.held) << c.hq_x << "," << c.hq_y;
+  }
+}
+
+TEST_F(StartingBuildings, PassingOverEmptyRingsKeepsTheWalkOrder) {
+  // The walk in its plain form, every position of every ring visited in
+  // order, for headquarters near enough that it ends quickly.
+  const auto plain_walk = [&](std::int64_t a, std::int64_t b, int limit) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> taken;
+    const std::int64_t w = map.width_cells(), h = map.height_cells();
+    const auto take = [&](std::int64_t x, std::int64_t y) {
+      if (static_cast<int>(taken.size()) >= limit) return false;
+      if (x >= 0 && y >= 0 && x < w && y < h && (x + y) % 7 < 2) taken.emplace_back(x, y);
+      return true;
+    };
+    if (!take(a, b)) return taken;
+    for (std::int64_t i = 1;; ++i) {
+      if (a - i < 0 && a + i >= w && b + i >= h && b - i < 0) break;
+      if (!take(a, b + i) || !take(a, b - i) || !take(a + i, b)) break;
+      for (std::int64_t j = 1; j <= i; ++j) {
+        if (!take(a - i, b - j + 1)) return taken;
+        if (j < i && (!take(a + j, b + i) || !take(a + j, b - i) || !take(a - j, b + i) || !take(a - j, b - i) ||
+                      !take(a + i, b + j) || !take(a + i, b - j) || !take(a - i, b + j)))
+          return taken;
+      }
+      if (!take(a + i, b + i) || !take(a + i, b - i) || !take(a - i, b + i) || !take(a - i, b - i)) break;
+    }
+    return taken;
+  };
+  Msvc1998Rng rng(5);
+  for (int n = 0; n < 200; ++n) {
+    const std::int64_t a = static_cast<std::int64_t>(rng.next() % 100);
+    const std::int64_t b = static_cast<std::int64_t>(rng.next() % 100) - 20;
+    const int territory = 2 + static_cast<int>(rng.next() % 49);
+    CellMap fresh = make_test_map(12, 12);
+    std::swap(map, fresh);
+    for (Cell& c : map.cells) c.kind = (c.x + c.y) % 7 < 2 ? 3 : 0;
+    gangs.assign(1, GangRecord{});
+    gangs[0].hq_x = static_cast<std::int32_t>(a);
+    gangs[0].hq_y = static_cast<std::int32_t>(b);
+    hand_out_starting_buildings(map, gangs, territory);
+    auto want = plain_walk(a, b, territory - 1);
+    std::sort(want.begin(), want.end());
+    std::vector<std::pair<std::int64_t, std::int64_t>> held;
+    for (const Cell& c : map.cells) {
+      if (c.holder_gang == 0) held.emplace_back(c.x, c.y);
+    }
+    std::sort(held.begin(), held.end());
+    ASSERT_EQ(held, want) << a << "," << b << " territory " << territory;
+  }
 }
 
 }  // namespace
