@@ -92,6 +92,18 @@ bool PavementSystem::kerb_point(std::int32_t x, std::int32_t y, const Cell& c, c
   return true;
 }
 
+// The cell at (x, y), or the main cell of the building it is a part of.
+bool PavementSystem::enter_cell(std::int32_t& x, std::int32_t& y, const Cell*& c) const {
+  c = cell(x, y);
+  if (c == nullptr) return false;
+  if (c->has_anchor()) {
+    x = c->anchor_x;
+    y = c->anchor_y;
+    c = cell(x, y);
+  }
+  return c != nullptr;
+}
+
 // At a block's centre: a kind-2 site goes to its premises' link cell, any
 // other one to the cell west of the centre; then to that cell's anchor.
 bool PavementSystem::centre_redirect(std::int32_t& x, std::int32_t& y, const Cell*& c) const {
@@ -104,15 +116,7 @@ bool PavementSystem::centre_redirect(std::int32_t& x, std::int32_t& y, const Cel
   } else {
     x -= 1;
   }
-  c = cell(x, y);
-  if (c == nullptr) return false;
-  if (c->has_anchor()) {
-    x = c->anchor_x;
-    y = c->anchor_y;
-    c = cell(x, y);
-    if (c == nullptr) return false;
-  }
-  return true;
+  return enter_cell(x, y, c);
 }
 
 bool PavementSystem::inner_ring(std::int32_t bx, std::int32_t by, int gang, bool anchor_mode,
@@ -138,11 +142,13 @@ bool PavementSystem::inner_ring(std::int32_t bx, std::int32_t by, int gang, bool
   return false;
 }
 
-bool PavementSystem::nearest_anchor(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng,
-                                    PavementAnchor& out) const {
-  const Cell* c = cell(x, y);
+// The cell and its building for an anchor query: a lot stands for the
+// nearest building with an open side.
+bool PavementSystem::resolve_site(std::int32_t& x, std::int32_t& y, const MovementSystem& movement, const Cell*& c,
+                                  const Cell*& s) const {
+  c = cell(x, y);
   if (c == nullptr) return false;
-  const Cell* s = site_cell(*c);
+  s = site_cell(*c);
   if (s == nullptr) return false;
   if (s->kind == 1) {
     std::int32_t fx = 0, fy = 0;
@@ -157,31 +163,23 @@ bool PavementSystem::nearest_anchor(std::int32_t x, std::int32_t y, const Moveme
     s = site_cell(*c);
     if (s == nullptr) return false;
   }
-  if (!site_kind(*s)) return false;
+  return site_kind(*s);
+}
+
+bool PavementSystem::nearest_anchor(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng,
+                                    PavementAnchor& out) const {
+  const Cell* c = nullptr;
+  const Cell* s = nullptr;
+  if (!resolve_site(x, y, movement, c, s)) return false;
   if (block_centre(x, y) && !centre_redirect(x, y, c)) return false;
   return kerb_point(x, y, *c, movement, rng, out);
 }
 
 bool PavementSystem::pavement_anchor(std::int32_t x, std::int32_t y, int gang, const MovementSystem& movement,
                                      IRng& rng, PavementAnchor& out) const {
-  const Cell* c = cell(x, y);
-  if (c == nullptr) return false;
-  const Cell* s = site_cell(*c);
-  if (s == nullptr) return false;
-  if (s->kind == 1) {
-    std::int32_t fx = 0, fy = 0;
-    if (!spiral_search(x, y, static_cast<std::int32_t>(map->width_cells()), static_cast<std::int32_t>(map->height_cells()),
-                       movement, fx, fy)) {
-      return false;
-    }
-    x = fx;
-    y = fy;
-    c = cell(x, y);
-    if (c == nullptr) return false;
-    s = site_cell(*c);
-    if (s == nullptr) return false;
-  }
-  if (!site_kind(*s)) return false;
+  const Cell* c = nullptr;
+  const Cell* s = nullptr;
+  if (!resolve_site(x, y, movement, c, s)) return false;
   if (block_centre(x, y)) {
     std::int32_t fx = 0, fy = 0;
     if (s->kind != 2) {
@@ -205,37 +203,15 @@ bool PavementSystem::pavement_anchor(std::int32_t x, std::int32_t y, int gang, c
         return false;
       }
     }
-    c = cell(x, y);
-    if (c == nullptr) return false;
-    if (c->has_anchor()) {
-      x = c->anchor_x;
-      y = c->anchor_y;
-      c = cell(x, y);
-      if (c == nullptr) return false;
-    }
+    if (!enter_cell(x, y, c)) return false;
   }
   return kerb_point(x, y, *c, movement, rng, out);
 }
 
 bool PavementSystem::site_has_entry(std::int32_t x, std::int32_t y, const MovementSystem& movement) const {
-  const Cell* c = cell(x, y);
-  if (c == nullptr) return false;
-  const Cell* s = site_cell(*c);
-  if (s == nullptr) return false;
-  if (s->kind == 1) {
-    std::int32_t fx = 0, fy = 0;
-    if (!spiral_search(x, y, static_cast<std::int32_t>(map->width_cells()), static_cast<std::int32_t>(map->height_cells()),
-                       movement, fx, fy)) {
-      return false;
-    }
-    x = fx;
-    y = fy;
-    c = cell(x, y);
-    if (c == nullptr) return false;
-    s = site_cell(*c);
-    if (s == nullptr) return false;
-  }
-  if (!site_kind(*s)) return false;
+  const Cell* c = nullptr;
+  const Cell* s = nullptr;
+  if (!resolve_site(x, y, movement, c, s)) return false;
   if (block_centre(x, y) && !centre_redirect(x, y, c)) return false;
   return any_side_open(x, y, *c, 0, movement);
 }

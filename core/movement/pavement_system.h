@@ -78,6 +78,9 @@ class PavementSystem {
 
  private:
   const Cell* cell(std::int32_t x, std::int32_t y) const;
+  bool resolve_site(std::int32_t& x, std::int32_t& y, const MovementSystem& movement, const Cell*& c,
+                    const Cell*& s) const;
+  bool enter_cell(std::int32_t& x, std::int32_t& y, const Cell*& c) const;
   bool centre_redirect(std::int32_t& x, std::int32_t& y, const Cell*& c) const;
   bool inner_ring(std::int32_t bx, std::int32_t by, int gang, bool anchor_mode, const MovementSystem& movement,
                   std::int32_t& x, std::int32_t& y) const;

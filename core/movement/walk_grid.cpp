@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::int32_t sign(std::int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
+// Neighbours in the order both searches visit them: west, north, south, east.
+constexpr std::int32_t kNeighbourDx[4] = {-1, 0, 0, 1};
+constexpr std::int32_t kNeighbourDy[4] = {0, -1, 1, 0};
+
 bool closes_edge(std::uint16_t id) { return id == 5 || id == 28 || id == 37; }
 
 // The halves of a cell's edges that its wall props close.
@@ -112,14 +116,12 @@ void MovementSystem::label_regions() {
       const std::uint32_t i = search_queue[head];
       const std::int32_t x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
       const std::int32_t y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
-      const std::int32_t dxs[4] = {-1, 0, 0, 1};
-      const std::int32_t dys[4] = {0, -1, 1, 0};
       for (int k = 0; k < 4; ++k) {
-        const std::int32_t nx = x + dxs[k], ny = y + dys[k];
+        const std::int32_t nx = x + kNeighbourDx[k], ny = y + kNeighbourDy[k];
         if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
         const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx);
         if (walk_grid[j] == 0 || region_labels[j] != 0) continue;
-        if (wall_between(x, y, dxs[k], dys[k]) == 3) continue;
+        if (wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) continue;
         region_labels[j] = label;
         search_queue.push_back(static_cast<std::uint32_t>(j));
       }
@@ -192,10 +194,8 @@ std::vector<WalkStep> MovementSystem::cell_search(std::int32_t x0, std::int32_t 
     if (i == t) break;
     const std::int32_t x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
     const std::int32_t y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
-    const std::int32_t dxs[4] = {-1, 0, 0, 1};
-    const std::int32_t dys[4] = {0, -1, 1, 0};
     for (int k = 0; k < 4; ++k) {
-      const std::int32_t nx = x + dxs[k], ny = y + dys[k];
+      const std::int32_t nx = x + kNeighbourDx[k], ny = y + kNeighbourDy[k];
       if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
       const std::uint32_t j = static_cast<std::uint32_t>(ny) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(nx);
       if (search_stamps[j] == stamp) continue;
@@ -203,7 +203,7 @@ std::vector<WalkStep> MovementSystem::cell_search(std::int32_t x0, std::int32_t 
         search_stamps[j] = stamp;
         continue;
       }
-      if (walls && wall_between(x, y, dxs[k], dys[k]) == 3) continue;
+      if (walls && wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) continue;
       search_stamps[j] = stamp;
       search_parents[j] = i;
       search_queue.push_back(j);

@@ -46,8 +46,14 @@ struct City {
 void BM_MovementTick(benchmark::State& state) {
   City city;
   for (int t = 0; t < 200; ++t) city.tick();  // past the first plans
-  for (auto _ : state) city.tick();
+  std::int64_t rebuilds = 0;
+  for (auto _ : state) {
+    city.tick();
+    // A tick leaves the grid stale unless a search had it rebuilt.
+    rebuilds += city.w.movement.grid_stale == 0 ? 1 : 0;
+  }
   state.counters["walkers"] = static_cast<double>(city.w.movement.walkers.size());
+  state.counters["rebuilt_ticks"] = benchmark::Counter(static_cast<double>(rebuilds), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MovementTick)->Unit(benchmark::kMicrosecond);
