@@ -303,8 +303,8 @@ bool WalkRoute::find_crossing(std::int32_t x0, std::int32_t x1, std::int32_t& x,
 }
 
 bool WalkRoute::cross_band(Point a, Point b) {
-  const std::int32_t rows = static_cast<std::int32_t>(map.blocks_h);
-  std::int32_t lo = rows - 1, hi = 0;
+  // lo starts past the last block row: no column names a row beyond it.
+  std::int32_t lo = static_cast<std::int32_t>(map.blocks_h), hi = 0;
   const std::int32_t c0 = std::min(a.x, b.x) / 5, c1 = std::max(a.x, b.x) / 5;
   for (std::int32_t col = std::max(c0, 0); col <= c1; ++col) {
     if (static_cast<std::size_t>(col) >= divide.has_band.size()) break;
