@@ -276,7 +276,8 @@ void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t
   } else {
     if (changed && e.body_state != a) show_state(e, w, a);
     w.anim_clock += n;
-    e.frame = static_cast<std::uint8_t>(w.anim_clock % frames);
+    // Most sets have the default twelve frames: a constant divisor spares a division.
+    e.frame = static_cast<std::uint8_t>(frames == 12 ? w.anim_clock % 12 : w.anim_clock % frames);
   }
 
   const bool in_step = p.x == w.step_x && p.y == w.step_y;
