@@ -158,7 +158,7 @@ class StreetRenderer {
   // block pictures take at most block_cache_bytes; the least recently
   // drawn go first.
   bool block_cache = true;
-  float block_cache_zoom = 0.5f;
+  float block_cache_zoom = 0.6f;
   std::size_t block_cache_bytes = std::size_t{96} << 20;
   int player_gang = 0;
   std::uint8_t gang_colour[4] = {0, 1, 2, 3};

@@ -120,9 +120,10 @@ BENCHMARK(BM_StreetFrame)
 void BM_StreetScroll(benchmark::State& state) {
   Street s(state);
   s.r.bands = static_cast<int>(state.range(4));
-  // Without block pictures the ground and buildings are drawn tile by tile
-  // whenever they change.
-  if (state.range(5) == 0) s.r.block_cache_zoom = 0;
+  // Block pictures at every zoom below 1 (1), none (0: the ground and
+  // buildings are drawn tile by tile whenever they change), or below the
+  // default zoom (2).
+  if (state.range(5) != 2) s.r.block_cache_zoom = state.range(5) != 0 ? 1.0f : 0.0f;
   const float step = static_cast<float>(state.range(3));
   const float start = s.cam.x;
   int frame = 0;
@@ -138,7 +139,7 @@ void BM_StreetScroll(benchmark::State& state) {
 BENCHMARK(BM_StreetScroll)
     ->Args({1920, 1080, 100, 1, 0, 1})
     ->Args({1920, 1080, 50, 2, 0, 1})
-    ->Args({1920, 1080, 50, 2, 0, 0})
+    ->Args({1920, 1080, 50, 2, 0, 2})
     ->Args({1920, 1080, 25, 4, 0, 1})
     ->Args({1920, 1080, 25, 4, 0, 0})
     ->Args({1920, 1080, 25, 3, 0, 1})
