@@ -569,7 +569,7 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
 
 int StreetRenderer::frame_pulse(std::uint32_t id) {
   if (!in_frame_) return selection_pulse(id);
-  std::lock_guard<std::mutex> lock(pulse_mutex_);
+  std::lock_guard<std::mutex> lock(*pulse_mutex_);
   for (const auto& [k, f] : frame_pulses_)
     if (k == id) return f;
   const int f = selection_pulse(id);

@@ -205,11 +205,11 @@ class StreetRenderer {
   int selection_pulse(std::uint32_t id);
   int kerb_drop(const core::Entity& e) const;
 
-  // The block cache since construction: pictures made, pictures dropped
-  // for the memory cap, and the bytes held now.
-  std::uint64_t block_rebuilds() const { return block_rebuilds_; }
-  // Frames whose ground and buildings were drawn again.
+  // The cache since construction: frames whose ground and buildings were
+  // drawn again, block pictures made, pictures dropped for the memory cap,
+  // and the bytes the pictures hold now.
   std::uint64_t static_rebuilds() const { return static_rebuilds_; }
+  std::uint64_t block_rebuilds() const { return block_rebuilds_; }
   std::uint64_t block_evictions() const { return block_evictions_; }
   std::size_t block_cache_stored() const { return block_bytes_; }
   // Drops every block picture; for a change the cache cannot see (the
@@ -352,7 +352,7 @@ class StreetRenderer {
   // Selection pulses of the frame being drawn: one step per unit and frame
   // whichever band asks first.
   bool in_frame_ = false;
-  std::mutex pulse_mutex_;
+  std::unique_ptr<std::mutex> pulse_mutex_ = std::make_unique<std::mutex>();  // held apart: the renderer moves
   std::vector<std::pair<std::uint32_t, int>> frame_pulses_;
   // Block cache.
   bool cache_on_ = false;     // this frame: the ground and buildings come from the static layer
