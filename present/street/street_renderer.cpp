@@ -83,7 +83,7 @@ void StreetRenderer::Buckets::add(std::uint32_t key, const void* item) {
 }
 
 std::int32_t StreetRenderer::Buckets::find(std::uint32_t key) const {
-  if (keys.empty()) return -1;
+  if (items.empty()) return -1;
   std::uint32_t slot = hash_key(key) & mask;
   while (keys[slot] != kEmptyKey) {
     if (keys[slot] == key) return heads[slot];
