@@ -65,8 +65,8 @@ struct WalkerWorld {
 struct BusyCity {
   static constexpr std::uint32_t kWalkers = 2000;
 
-  // extras: walls on some pavements, animation tables and an (empty) traffic
-  // system, so the tick takes its slower branches too.
+  // extras: kerbed road shapes, walls on some pavements, animation tables and
+  // an (empty) traffic system, so the tick takes its slower branches too.
   explicit BusyCity(bool extras = false) : w(make_city(extras)) {
     for (std::uint32_t i = 0; i < kWalkers; ++i) {
       w.add_person(static_cast<std::uint16_t>((i * 37) % 40 * 5), static_cast<std::uint16_t>((i * 53) % 160));
@@ -93,6 +93,12 @@ struct BusyCity {
   static TestCity make_city(bool walls) {
     TestCity c = TestCity::grid(40, 32);
     if (walls) {
+      // Streets along the block rows take the kerbed road shapes 0..15.
+      for (std::int32_t y = 0; y < 160; y += 5) {
+        for (std::int32_t x = 0; x < 200; ++x) {
+          if (x % 5 != 0) c.street(x, y, static_cast<std::uint8_t>((x / 5 + y / 5) % 16), 3);
+        }
+      }
       for (std::int32_t k = 0; k < 60; ++k) {
         c.wall((k * 67) % 200, (k * 29) % 160 / 5 * 5, 48, 90);
         c.wall((k * 41) % 40 * 5, (k * 83) % 160, 90, 20);

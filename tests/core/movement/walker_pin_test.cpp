@@ -50,7 +50,7 @@ TEST(WalkerPin, ABusyCityEndsInTheRecordedState) {
   struct Case {
     bool extras;
     std::uint64_t hash;
-  } cases[] = {{false, 0x1993418eea3fe9bull}, {true, 0x439a63a2351d158aull}};
+  } cases[] = {{false, 0x1993418eea3fe9bull}, {true, 0x34dc8984de2e0c2full}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.extras);
     BusyCity c(k.extras);
