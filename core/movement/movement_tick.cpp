@@ -44,7 +44,7 @@ std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::i
 
 }  // namespace
 
-std::uint8_t MovementSystem::wanted_state(const Entity& e, const Walker& w) const {
+[[gnu::always_inline]] inline std::uint8_t MovementSystem::wanted_state(const Entity& e, const Walker& w) const {
   if (w.active != 0) {
     if (e.threat_id != 0) return kFleeing;
     return (w.hurry != 0 || w.crossing != 0) ? kHurry : kWalk;
@@ -90,7 +90,23 @@ template <class G>
 void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   Entity* const entities_begin = store.entities.data();
   const std::size_t entity_count = store.entities.size();
-  for (Walker& w : walkers) {
+  Walker* const walkers_begin = walkers.data();
+  const std::size_t walker_count = walkers.size();
+  // Walkers and their entities are visited in order, but each touches a few
+  // scattered lines (the entity's state flags, the next cell of the path):
+  // those of a walker a few places ahead are fetched early. Only loads.
+  constexpr std::size_t kAhead = 6;
+  auto prefetch = [&](const Walker& a) {
+    if (a.entity >= entity_count) return;
+    const Entity& e = entities_begin[a.entity];
+    __builtin_prefetch(&e.x);
+    __builtin_prefetch(&e.alive);
+    __builtin_prefetch(&e.threat_id);
+    if (a.mode == 0 && !a.cell_path.empty()) __builtin_prefetch(&a.cell_path.back());
+  };
+  for (std::size_t k = 0; k < walker_count; ++k) {
+    if (k + kAhead < walker_count) prefetch(walkers_begin[k + kAhead]);
+    Walker& w = walkers_begin[k];
     if (w.entity >= entity_count) continue;
     w.blocked = 0;
     Entity& e = entities_begin[w.entity];
