@@ -319,8 +319,10 @@ void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n)
     if (changed && e.body_state != a) show_state(e, w, a);
     const std::int32_t clock = w.anim_clock + n;
     w.anim_clock = clock;
-    // Most sets have the default twelve frames: a constant divisor spares a division.
-    e.frame = static_cast<std::uint8_t>(frames == 12 ? clock % 12 : clock % frames);
+    // Most sets have the default twelve frames: a constant divisor spares a
+    // division, and the clock is seldom negative.
+    if (frames == 12 && clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
+    else e.frame = static_cast<std::uint8_t>(frames == 12 ? clock % 12 : clock % frames);
   }
 
   const std::int32_t step_x = w.step_x, step_y = w.step_y;
