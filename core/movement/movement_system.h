@@ -269,12 +269,14 @@ class MovementSystem {
   std::uint8_t wanted_state(const Entity& e, const Walker& w) const;
   void show_state(Entity& e, Walker& w, std::uint8_t state) const;
   // The walker loop and a walker's move, compiled for the generator's own
-  // type where it is known, so the per-step draws are direct calls.
-  template <class G>
+  // type where it is known, so the per-step draws are direct calls, and for
+  // a tick with or without traffic, so that a tick without keeps the
+  // position in registers.
+  template <class G, bool kTraffic>
   void tick_walkers(EntityStore& store, G& g, std::int32_t n);
-  template <class G>
+  template <class G, bool kTraffic>
   void move_walker(Entity& e, Walker& w, G& given, std::int32_t n);
-  template <bool kAxisX>
+  template <bool kAxisX, bool kTraffic>
   void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const;
   void car_dodge(Entity& e, std::int32_t n);
   void off_course_repair(const Entity& e, Walker& w);

@@ -82,11 +82,17 @@ void MovementSystem::tick(EntityStore& store, IRng* given, std::int32_t n) {
     rebuild_walk_grid();
   }
   if (traffic != nullptr) traffic->rebuild_claims(store);
-  if (auto* d = dynamic_cast<DefaultRng*>(given)) tick_walkers(store, *d, n);
-  else tick_walkers(store, *given, n);
+  auto* d = dynamic_cast<DefaultRng*>(given);
+  if (traffic != nullptr) {
+    if (d != nullptr) tick_walkers<DefaultRng, true>(store, *d, n);
+    else tick_walkers<IRng, true>(store, *given, n);
+  } else {
+    if (d != nullptr) tick_walkers<DefaultRng, false>(store, *d, n);
+    else tick_walkers<IRng, false>(store, *given, n);
+  }
 }
 
-template <class G>
+template <class G, bool kTraffic>
 void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   Entity* const entities_begin = store.entities.data();
   const std::size_t entity_count = store.entities.size();
@@ -131,7 +137,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
         }
       }
     }
-    move_walker(e, w, g, n);
+    move_walker<G, kTraffic>(e, w, g, n);
   }
 }
 
@@ -168,7 +174,7 @@ const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
 // One axis of a step; on the other axis the sub-position slides along
 // walls and sidesteps cars. Inlined: it runs twice for every stepping walker
 // on every tick.
-template <bool kAxisX>
+template <bool kAxisX, bool kTraffic>
 [[gnu::always_inline]] inline void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v,
                                                              bool& blocked, bool& adjusted) const {
   const std::int32_t d = kAxisX ? w.step_dx : w.step_dy;
@@ -200,7 +206,7 @@ template <bool kAxisX>
   };
   if (i == cell) {
     if (moved == sub) return;
-    if (traffic != nullptr) c = collision();
+    if constexpr (kTraffic) c = collision();
   } else {
     const std::int32_t nx = kAxisX ? i : p.x, ny = kAxisX ? p.y : i;
     if (!cell_walkable(nx, ny)) return;
@@ -214,7 +220,7 @@ template <bool kAxisX>
       }
       return;
     }
-    if (traffic != nullptr) c = collision();
+    if constexpr (kTraffic) c = collision();
   }
   if (c == 0) {
     cell = i;
@@ -246,7 +252,7 @@ std::int32_t jitter(R& j, std::int32_t v) {
 
 }  // namespace
 
-template <class G>
+template <class G, bool kTraffic>
 void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n) {
   std::int32_t frames = 12;
   std::int32_t stride = 2;
@@ -269,8 +275,8 @@ void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n)
   WalkPosition p{x0, y0, sx0, sy0};
   bool blocked_flag = false, adjusted = false;
 
-  step_axis<true>(w, p, v, blocked_flag, adjusted);
-  step_axis<false>(w, p, v, blocked_flag, adjusted);
+  step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted);
+  step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted);
 
   const bool moved_cell = p.x != x0 || p.y != y0;
   if (active && !blocked_flag && !adjusted && !moved_cell) {
@@ -284,7 +290,7 @@ void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n)
       drift = true;
     }
     std::int32_t cx = 0, cy = 0;
-    if (drift && !(traffic != nullptr && traffic->car_at(p.x * 96 + nsx, p.y * 96 + nsy, cx, cy))) {
+    if (drift && !(kTraffic && traffic->car_at(p.x * 96 + nsx, p.y * 96 + nsy, cx, cy))) {
       p.sub_x = nsx;
       p.sub_y = nsy;
     }
