@@ -72,6 +72,9 @@ int DrivingSystem::holder_of(int) const { return -1; }
 void DrivingSystem::held_car_cells(std::vector<std::uint32_t>&) const {}
 void DrivingSystem::held_car_ids(std::vector<std::uint32_t>&) const {}
 void DrivingSystem::tick(EntityStore&, MovementSystem&, std::int32_t, const VehicleAuxTable&, IRng*) {}
+bool DrivingSystem::has_journey(std::uint64_t) const { return false; }
+bool DrivingSystem::recall_journey(std::uint64_t, int, int) { return false; }
+bool DrivingSystem::request_journey(std::uint64_t, int, int, bool) { return false; }
 
 void RailSystem::tick(EntityStore&, const CellMap&, std::int32_t) {}
 void RailSystem::rebuild(EntityStore&, const CellMap&, const std::vector<std::uint8_t>&) {}

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/world/bit_grid.h"
+
 namespace vyr::core {
 
 inline constexpr std::uint32_t kBlockCells = 5;       // cells along a block side
@@ -141,6 +143,14 @@ struct Cell {
   Premises premises;
   std::uint32_t has_premises = 0;
 
+  // Pressure the gangs' men put on the premises, which the stored record has
+  // no slot for (not saved): a 4-bit count per gang (gang g in bits 4g..4g+3,
+  // 0..4), a 2-bit raid count per gang (bits 2g, 2g+1), and the loyalty of
+  // the business toward each gang.
+  std::uint16_t pressure = 0;
+  std::uint8_t raid_marks = 0;
+  std::array<std::uint8_t, 4> loyalty{};
+
   // The fire system's readings of the works bytes (see above).
   std::uint8_t& damage_level() { return works_weeks; }
   std::uint8_t damage_level() const { return works_weeks; }
@@ -163,20 +173,6 @@ struct Cell {
   // Marks which layers carry the overlay picture: every layer (at most 8) or
   // only the ground layer.
   void reset_layer_mask(bool all_layers);
-};
-
-// width x height bits, bit i = row * width + column at mask 128 >> (i % 8).
-struct BitGrid {
-  std::uint16_t width = 0;
-  std::uint16_t height = 0;
-  std::vector<std::uint8_t> bytes;
-
-  void reset(std::uint32_t w, std::uint32_t h);
-  bool inside(std::int64_t column, std::int64_t row) const {
-    return column >= 0 && row >= 0 && column < width && row < height;
-  }
-  void set(std::int64_t column, std::int64_t row);
-  bool test(std::int64_t column, std::int64_t row) const;
 };
 
 struct ByteGrid {

@@ -269,7 +269,7 @@ bool World::roll_week() {
   checkpoint("wk:know");
 
   {
-    FireContext context = make_fire_context(true, false);
+    ImpactEnv context = make_impact_env(true, false);
     fire.weekly_rebuild(context, rng.get());
     checkpoint("wk:firepre");
 
