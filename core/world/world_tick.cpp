@@ -241,6 +241,9 @@ void World::run_sim_tick(std::int32_t m) {
   note(TickStep::kOrders);
   orders.active_tick = slow ? 1 : 0;
   orders.update(movement, entities, g, m);
+  // The orders that ended this tick become look events.
+  look_events.insert(look_events.end(), orders.outcomes.begin(), orders.outcomes.end());
+  orders.outcomes.clear();
 
   std::vector<LookEvent> looks;
   looks.swap(look_events);
