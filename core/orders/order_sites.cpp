@@ -361,7 +361,9 @@ void OrderSystem::record_gang_act(std::uint64_t index, const Entity& actor, std:
       if (outcome == 1 && building_kind(c)) {
         set_pressure(a != nullptr ? *a : *c, g, 0);
       } else if ((outcome == 0 || outcome == 3 || outcome == 4) && (building_kind(c) || building_kind(a))) {
-        const int m = std::min(3, ((c->raid_marks >> (2 * g)) & 3) + 1);
+        // The field is read in place (not shifted down), so a second raid
+        // already saturates it: 0, 1, 3, 3.
+        const int m = std::min(3, (c->raid_marks & (3 << (2 * g))) + 1);
         c->raid_marks = static_cast<std::uint8_t>(c->raid_marks | (m << (2 * g)));
       }
     }
