@@ -46,15 +46,17 @@ inline constexpr std::uint16_t kOrderNoRetaliation = 0x100;
 const char* order_kind_name(int kind);
 
 struct OrderSlot {
+  // The fields every tick reads of every slot come first, so that a slot
+  // without an order costs one cache line.
   std::uint32_t entity = 0;  // 0-based index
+  std::int32_t serial = 0;
+  std::uint8_t frozen = 0;
   std::optional<Order> current;
   std::deque<Order> queue;
-  std::int32_t serial = 0;
   std::uint16_t home_x = 0xFFFF;  // where he stood when the slot was made
   std::uint16_t home_y = 0xFFFF;
   std::uint8_t walking = 0;
   std::uint8_t cooldown = 0;
-  std::uint8_t frozen = 0;
   std::uint8_t holster_pending = 0;
   std::uint16_t walk_goal_x = 0xFFFF;
   std::uint16_t walk_goal_y = 0xFFFF;
@@ -250,6 +252,16 @@ struct RingSearchState {
   int out_y = -1;
 };
 
+// What the loop remembers of an order before its step.
+struct OrderSnapshot {
+  std::uint8_t kind = 0;
+  std::uint16_t flags = 0;
+  std::uint16_t target_x = 0xFFFF;
+  std::uint16_t target_y = 0xFFFF;
+  std::uint32_t target_entity = 0;
+  std::int32_t amount = 0;
+};
+
 class OrderSystem {
  public:
   static constexpr std::uint32_t kOwnSeed = 385;
@@ -390,7 +402,7 @@ class OrderSystem {
   bool dispatch(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
                 IRng* rng);
   void report_step(OrderSlot& slot, Entity& person, MovementSystem& movement, EntityStore& store,
-                   std::int32_t serial_before, std::size_t queue_before, const Order& before,
+                   std::int32_t serial_before, std::size_t queue_before, const OrderSnapshot& before,
                    std::size_t events_before);
   void move_off_road(Entity& person, std::uint64_t index, MovementSystem& movement);
   void pass_cash_up(Entity& person, std::uint64_t index, std::uint8_t kind, EntityStore& store);

@@ -71,7 +71,14 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
 
   release_holds(store, movement);
 
-  for (std::size_t s = 0; s < slots.size(); ++s) step_slot(s, movement, store, rng_main);
+  if (announced.size() < slots.size()) announced.resize(slots.size(), 0);
+  for (std::size_t s = 0; s < slots.size(); ++s) {
+    const OrderSlot& slot = slots[s];
+    // A slot without an order, a change to report or a frozen walker has
+    // nothing to do.
+    if (announced[s] == slot.serial && slot.frozen == 0 && !slot.current) continue;
+    step_slot(s, movement, store, rng_main);
+  }
 
   run_retaliation(store);
 }
@@ -112,7 +119,6 @@ void OrderSystem::release_holds(EntityStore& store, MovementSystem& movement) {
 
 void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore& store, IRng* rng_main) {
   stepping_ = s;
-  if (announced.size() < slots.size()) announced.resize(slots.size(), 0);
   OrderSlot& slot = slots[s];
   const bool valid = slot.entity < store.size();
   if (announced[s] != slot.serial) {
@@ -164,7 +170,8 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
 
   const std::int32_t serial_before = slot.serial;
   const std::size_t queue_before = slot.queue.size();
-  const Order before = *slot.current;
+  const Order& now = *slot.current;
+  const OrderSnapshot before{now.kind, now.flags, now.target_x, now.target_y, now.target_entity, now.amount};
   const std::size_t events_before = tick_events.size();
 
   if (slot.arrived_short != 0) {
@@ -276,7 +283,7 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
 }
 
 void OrderSystem::report_step(OrderSlot& slot, Entity& person, MovementSystem& movement, EntityStore& store,
-                              std::int32_t serial_before, std::size_t queue_before, const Order& before,
+                              std::int32_t serial_before, std::size_t queue_before, const OrderSnapshot& before,
                               std::size_t events_before) {
   const std::size_t s = stepping_;
   if (!slot.current && usable(person) && person.gang >= 0 && person.gang <= 3 &&
