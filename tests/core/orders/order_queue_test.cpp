@@ -305,6 +305,46 @@ TEST(KillPerson, ByRole) {
   EXPECT_EQ(w.at(jailed).alive, 1);
 }
 
+TEST(OrderQueue, PlannedRowsAndTheIdRemapOfTheOrderLists) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 0, 0), b = w.add(1, 29, 0, 0);
+  w.bind();
+  Order o = OrderWorld::order(k::kKillPerson);
+  o.target_entity = 2;
+  w.world.queue_row_order(1, b, o);
+  w.world.queue_row_order(5, b, o);  // no plan for gang 5
+  ASSERT_EQ(w.world.plan_lists[1].size(), 1u);
+  EXPECT_EQ(w.world.plan_lists[1][0].row, 2u);
+  EXPECT_EQ(w.world.plan_lists[1][0].order.target_entity, 2u);
+
+  OrderSystem& s = w.orders();
+  s.kidnaps.push_back({2, 1, 0, 0, 0, {2}, {}});
+  s.deaths.push_back({2, 0, 0});
+  s.rollover_bookings.push_back({2, 1, o});
+  s.retaliation_pairs.push_back({b, a});
+  s.gang_acts.push_back({2, 1, 3, 0, 0, 0, {1, 2}, 0});
+  s.outcomes.push_back({static_cast<std::uint32_t>(b), 3, 0, 0, 2, 0});
+  s.note_event(b, 3, 0);
+  s.post_notice(8, 2, 3);
+  w.world.remap_entity_ids(1, 4);  // four entities come in before id 2
+  EXPECT_EQ(w.world.plan_lists[1][0].row, 6u);
+  EXPECT_EQ(w.world.plan_lists[1][0].order.target_entity, 6u);
+  EXPECT_EQ(s.kidnaps[0].kidnapper_id, 6u);
+  EXPECT_EQ(s.kidnaps[0].victim_id, 1u);
+  EXPECT_EQ(s.kidnaps[0].revealed_persons[0], 6u);
+  EXPECT_EQ(s.deaths[0].person_id, 6u);
+  EXPECT_EQ(s.rollover_bookings[0].booker_id, 6);
+  EXPECT_EQ(s.rollover_bookings[0].person_id, 1);
+  EXPECT_EQ(s.rollover_bookings[0].order.target_entity, 6u);
+  EXPECT_EQ(s.retaliation_pairs[0], (std::pair<std::uint64_t, std::uint64_t>{5, 0}));
+  EXPECT_EQ(s.gang_acts[0].actor, 6u);
+  EXPECT_EQ(s.gang_acts[0].persons, (std::vector<std::uint32_t>{1, 6}));
+  EXPECT_EQ(s.outcomes[0].entity, 5u);
+  EXPECT_EQ(s.outcomes[0].target_id, 6);
+  EXPECT_EQ(s.tick_events[0].entity, 5u);
+  EXPECT_EQ(w.world.inbox.notices[0].person_id, 6);
+}
+
 TEST(CommandChain, RootIsTheLastHeadWithinEightLinks) {
   EntityStore store;
   for (int i = 0; i < 12; ++i) store.append(test::person(0, 29));

@@ -138,6 +138,20 @@ int failure_lines_body() {
   Order cheap = OrderWorld::order(k::kBuyPremises, 8, 6);
   cheap.amount = 60;
   w.orders().buy_premises(a, w.world.entities, cheap);
+  w.orders().run_business(a, w.world.entities, OrderWorld::order(k::kRunBusiness, 0, 0));
+  w.world.map->cell_at(7, 6)->site_class = 4;  // a business, but gang 0's
+  w.orders().run_business(a, w.world.entities, OrderWorld::order(k::kRunBusiness, 7, 6));
+  Order setup = OrderWorld::order(k::kSetUpBusiness, 6, 6);
+  setup.setup_class = 1;
+  w.orders().set_up_business(a, w.world.entities, setup);
+  w.orders().raise_hostility(w.world.gangs, 1, 0, 3, "shot at");
+  w.orders().raise_hostility_raw(w.world.gangs, 0, 1, -300, nullptr);
+  w.orders().record_racket(*w.world.map->cell_at(11, 11), 1, "extorted");
+  w.orders().push_order(a, OrderWorld::order(k::kExportGoods, 3, 3));
+  w.orders().current_order(a)->flags = 0x800;
+  w.orders().slot_of(a)->export_cargo[0] = 2;
+  w.orders().slot_of(a)->export_cargo[2] = 5;
+  w.orders().clear_orders(a);
   return 0;
 }
 const test::FreshChild kFailureLines("order_failure_lines", &failure_lines_body);
@@ -158,7 +172,14 @@ TEST(WalkBranch, FailureAndPurchaseLines) {
             "[sim] buy: g1 FAILED at (6,6) - not enough money\n"
             "[sim] buy: g1 FAILED at (7,6) - already gang-run\n"
             "[sim] buy: g1 (0,0) inert (0x4CC8F0 default arm)\n"
-            "[sim] buy: g1 bought business (8,6) for $60\n");
+            "[sim] buy: g1 bought business (8,6) for $60\n"
+            "[sim] run: g1 FAILED at (0,0) - not a business\n"
+            "[sim] run: g1 FAILED at (7,6) - not our business\n"
+            "[sim] setup: g1 FAILED at (6,6) - site refused the build\n"
+            "[sim] hostility: g1 +3 toward g0 (shot at) -> 131\n"
+            "[sim] hostility: g0 raw -300 toward g1 (event) -> 0\n"
+            "[sim] racket: g1 extorted business at (11,11)\n"
+            "[sim] export: g1 order dropped on the road - 2/0/5 cases back to the depot\n");
 }
 
 TEST(BuyPremises, AClosedShellOrLotFreesItsBuyerAfterTheWaitOtherPurchasesWaitForTheRollover) {
