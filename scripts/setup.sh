@@ -13,6 +13,7 @@ vyr_test_packages=(
   libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth clang
+  lame
 )
 
 # vyr_install_packages [PACKAGE...]: installs the missing ones of the given

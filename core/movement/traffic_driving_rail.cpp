@@ -5,14 +5,13 @@
 #include "core/movement/rail_system.h"
 #include "core/movement/traffic_system.h"
 #include "core/movement/pavement_system.h"
-#include "core/movement/record_fields.h"
 #include "core/world/cell_map.h"
 
 namespace vyr::core {
 
 bool road_cell(const Cell* cell) {
   if (cell == nullptr || cell->kind != 0) return false;
-  const std::uint8_t shape = walkf::shape(*cell);
+  const std::uint8_t shape = cell->shape;
   return shape <= 19 || shape == 54;
 }
 

@@ -2,7 +2,6 @@
 // the building takes him, and the level-weighted spawn draws.
 #include <gtest/gtest.h>
 
-#include "core/movement/record_fields.h"
 #include "tests/core/movement/walker_fixture.h"
 #include "tests/support/world/scripted_rng.h"
 
@@ -69,8 +68,8 @@ TEST(PavementAnchors, SealedBuildingsAreRefusedButStillAnchored) {
     SCOPED_TRACE(c.flags);
     WalkerWorld w(TestCity(1, 1));
     w.city.building(1, 1, 3, 0).street(1, 0);
-    core::walkf::flags(w.city.cell(1, 1)) = c.flags;
-    core::walkf::state_byte(w.city.cell(1, 1)) = c.state;
+    w.city.cell(1, 1).flags = c.flags;
+    w.city.cell(1, 1).state_code = c.state;
     w.bind();
     core::DefaultRng g(1);
     PavementAnchor a;
@@ -130,6 +129,16 @@ TEST(PavementAnchors, ASpawnKindWithoutAnEntryFailsAfterTheDrawsAndOneScan) {
   ASSERT_TRUE(w.pavement.spawn_point_any(w.movement, g, x, y));
   EXPECT_EQ(x * 100 + y, 301);
   EXPECT_TRUE(w.pavement.spawn_point(w.movement, g, 4, x, y));
+}
+
+TEST(PavementAnchors, DrawsThatNeverHitTheCellTheScanFoundStopAfterABound) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0).building(3, 1, 9, 0);
+  w.bind();
+  ScriptedRng zeros;  // every draw lands on the street cell (0, 0)
+  int x = -1, y = -1;
+  EXPECT_FALSE(w.pavement.spawn_point(w.movement, zeros, 9, x, y));
+  EXPECT_EQ(zeros.draws(), 1u + 2u * 65536u + 2u * core::PavementSystem::kDrawsAfterScan);
 }
 
 TEST(PavementAnchors, BindingListsTheBuildingsWalkersCanReach) {
