@@ -174,11 +174,11 @@ std::uint8_t headquarters_value(const NewWorld& w, const std::vector<std::uint8_
   if (c.kind != 3) return 0;
   const BusinessDigest& d = w.builder.digest;
   const std::size_t t = c.business_type;
-  if (t >= d.types.size()) return 0;
+  if (!d.has_site_row(static_cast<std::int64_t>(t))) return 0;
   const std::size_t band = w.builder.block_at(static_cast<int>(bx), static_cast<int>(by)).land_value >> 4;
-  if (band >= d.income_groups.size()) return 0;
-  const std::int32_t g = d.types[t].gp;
-  const auto& row = d.income_groups[band];
+  if (band >= d.income_table.size()) return 0;
+  const std::int32_t g = d.site_rows[t].income_column;
+  const auto& row = d.income_table[band];
   if (g < 0 || static_cast<std::size_t>(g) >= row.size()) return 0;
   switch (row[static_cast<std::size_t>(g)]) {
     case 15: return 118;
@@ -394,12 +394,13 @@ void place_headquarters(NewWorld& w) {
     Premises& pr = host->premises;
     pr = Premises{};
     pr.type = 10;
-    pr.quality = static_cast<std::uint8_t>(80 + r1 % 41);
-    pr.bytes_a = {8, 0};
-    pr.bytes_b = {0, 0, protection};
+    pr.pct = static_cast<std::uint8_t>(80 + r1 % 41);
+    pr.grade = 8;
+    pr.setup_state = 0;
+    pr.claim_code = protection;
     pr.link_x = site->x;
     pr.link_y = site->y;
-    pr.owner = static_cast<std::uint8_t>(o);
+    pr.owner_gang = static_cast<std::int8_t>(o);
     if (host->has_premises == 0) host->has_premises = 1;
     host->holder_gang = static_cast<std::uint8_t>(o);
     host->holder_standing = 2;

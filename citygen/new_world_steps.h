@@ -35,7 +35,7 @@ void seed_business_masters(CityBuilder& b);
 // Step 15.
 void fill_setup(NewWorld& w);
 // Step 16: the digest moved into the city with its first prices.
-void settle_digest(CityBuilder& b);
+void settle_digest(CityBuilder& b, const LocationTable& locations);
 // Steps 6 and 7: the gang records with their hostility, then one
 // headquarters per gang.
 void make_gangs(NewWorld& w);

@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "citygen/new_world.h"
-#include "core/world/name_lists.h"
+#include "core/world/name_pool.h"
 #include "core/world/weighted_table.h"
 #include "data/tables/constants.h"
 

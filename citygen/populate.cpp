@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "citygen/new_world_steps.h"
-#include "core/world/name_lists.h"
+#include "core/economy/premises_builder.h"
+#include "core/economy/value_formulas.h"
+#include "core/world/name_pool.h"
 #include "core/world/weighted_table.h"
 #include "data/tables/constants.h"
 #include "data/tables/economic_model.h"
@@ -91,21 +93,26 @@ void fill_setup(NewWorld& w) {
   s.succession_floor = c4 < 1 ? 0 : c4;
 }
 
-// Step 16: the digest's caps from what was placed, then its first prices.
-void settle_digest(CityBuilder& b) {
+// Step 16: the caps from what was placed, the digest moved into the city,
+// eight weeks of market drift, the first development of the blocks and the
+// opening prices.
+void settle_digest(CityBuilder& b, const LocationTable& locations) {
   BusinessDigest& d = b.digest;
-  for (BusinessRecord& t : d.types)
-    if (t.cc == 0) t.cc = t.placed;
-  for (IllegalRecord& r : d.illegal_types)
-    if (r.values[IllegalRecord::kAfterNumber13] < 0) r.values[IllegalRecord::kAfterNumber13] = 0;
+  for (EconomyModel::SiteRow& t : d.site_rows)
+    if (t.demand == 0) t.demand = t.saturation;
+  for (EconomyModel::BusinessRow& r : d.business_rows)
+    if (r.saturation < 0) r.saturation = 0;
   b.city.digest = std::move(d);
   BusinessDigest& digest = b.city.digest;
-  for (BusinessRecord& t : digest.types) {
-    if (!drifting_group(t.group)) continue;
+  for (int week = 0; week < 8; ++week) drift_market_prices(digest, b.layout_rng);
+  PremisesBuilder premises(b.city.map, digest, b.layout_rng, &locations);
+  b.city.site_count = premises.analyse_blocks(nullptr).placed;
+  for (EconomyModel::SiteRow& t : digest.site_rows) {
+    if (!drifting_group(t.market_group)) continue;
     const std::int64_t r = b.layout_rng.next();
-    std::int64_t cc = static_cast<std::int64_t>(t.cc) * (90 + r % 21) / 100;
-    if (t.cc_max >= t.cc_min) cc = std::clamp<std::int64_t>(cc, t.cc_min, t.cc_max);
-    t.cc = static_cast<std::int32_t>(cc);
+    std::int64_t cc = static_cast<std::int64_t>(t.demand) * (90 + r % 21) / 100;
+    if (t.band_high >= t.band_low) cc = std::clamp<std::int64_t>(cc, t.band_low, t.band_high);
+    t.demand = static_cast<std::int32_t>(cc);
   }
 }
 
@@ -134,7 +141,7 @@ void populate_new_world(std::optional<GeneratedCity>& out, const CityParams& par
   place_headquarters(w);
   populate_persons(w);
   fill_setup(w);
-  settle_digest(builder);
+  settle_digest(builder, locations);
   out.emplace(std::move(builder.city));
 }
 

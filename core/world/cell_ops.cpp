@@ -236,7 +236,7 @@ std::array<const Cell*, kMaxGangs> headquarters_sites(const CellMap& map, const 
     const GangRecord& g = gangs[i];
     if (g.hq_x < 0 || g.hq_y < 0) continue;
     const Cell* hq = map.cell_at(static_cast<std::uint32_t>(g.hq_x), static_cast<std::uint32_t>(g.hq_y));
-    if (hq != nullptr && hq->has_premises != 0 && hq->premises.owner == i && hq->premises.link_x != 0xFFFF) {
+    if (hq != nullptr && hq->has_premises != 0 && hq->premises.owner_gang == static_cast<std::int64_t>(i) && hq->premises.link_x != 0xFFFF) {
       sites[i] = map.cell_at(hq->premises.link_x, hq->premises.link_y);
     }
   }

@@ -209,6 +209,11 @@ struct Entity {
   // A man of his lieutenant's crew (set on the seconds and hoods of a new
   // city); a plain member like the one above.
   std::uint8_t in_crew = 0;
+  // The cell a manager works at (stored as bytes, held at 16 bits here) and
+  // whether he works there.
+  std::uint16_t workplace_x = 0;
+  std::uint16_t workplace_y = 0;
+  std::uint8_t works_here = 0;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }

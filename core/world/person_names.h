@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/world/entity.h"
-#include "core/world/name_lists.h"
+#include "core/world/name_pool.h"
 
 namespace vyr::core {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/world/name_lists.h"
+#include "core/world/name_pool.h"
 #include "data/tables/data_ids.h"
 
 namespace vyr::data {

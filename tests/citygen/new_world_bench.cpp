@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "citygen/new_world.h"
-#include "core/world/name_lists.h"
+#include "core/world/name_pool.h"
 #include "tests/citygen/citygen_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "citygen/new_world_steps.h"
 #include "core/world/fnv.h"
-#include "core/world/name_lists.h"
+#include "core/world/name_pool.h"
 #include "core/world/person_names.h"
 #include "core/world/weighted_table.h"
 #include "data/tables/constants.h"
@@ -88,8 +88,8 @@ std::uint64_t fingerprint(const GeneratedCity& c) {
                             std::uint64_t{x.business_type}, std::uint64_t{x.business_param},
                             static_cast<std::uint64_t>(x.owner_gang), std::uint64_t{x.holder_gang},
                             std::uint64_t{x.holder_standing}, std::uint64_t{x.business_flag}, std::uint64_t{x.manager},
-                            std::uint64_t{x.has_premises}, std::uint64_t{x.premises.quality},
-                            std::uint64_t{x.premises.bytes_b[2]}, std::uint64_t{x.anchor_x}})
+                            std::uint64_t{x.has_premises}, std::uint64_t{x.premises.pct},
+                            std::uint64_t{x.premises.claim_code}, std::uint64_t{x.anchor_x}})
       mix(v);
     for (std::size_t g = 0; g < 4; ++g) mix(x.influence[g] | x.resentment[g] << 8 | x.control[g] << 16);
     for (std::uint16_t l : x.layers) mix(l);
@@ -113,7 +113,8 @@ std::uint64_t fingerprint(const GeneratedCity& c) {
   }
   for (const std::string& s : c.avenue_names) mix_text(s);
   for (const std::string& s : c.street_names) mix_text(s);
-  for (const BusinessRecord& t : c.digest.types) mix(static_cast<std::uint32_t>(t.cc));
+  for (const auto& t : c.digest.site_rows) mix(static_cast<std::uint32_t>(t.demand));
+  mix(static_cast<std::uint32_t>(c.site_count));
   mix(c.police_diligence);
   return h;
 }
@@ -320,8 +321,8 @@ TEST(Headquarters, EachGangTakesItsOwnQuarter) {
     const Cell* host = s.builder->city.map.cell_at(gangs[o].hq_x, gangs[o].hq_y);
     ASSERT_NE(host, nullptr);
     ASSERT_NE(host->has_premises, 0u);
-    EXPECT_EQ(host->premises.owner, o);
-    EXPECT_EQ(host->premises.bytes_b[2], 255) << "no crime table";
+    EXPECT_EQ(host->premises.owner_gang, static_cast<std::int8_t>(o));
+    EXPECT_EQ(host->premises.claim_code, 255) << "no crime table";
     const Cell* site = s.builder->city.map.cell_at(host->premises.link_x, host->premises.link_y);
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(site->owner_gang, static_cast<std::int8_t>(o));
@@ -354,9 +355,9 @@ TEST(Headquarters, ProtectionByteFromCrimeAndSuspicion) {
   for (const GangRecord& g : s.builder->city.gangs) {
     const Cell* host = s.builder->city.map.cell_at(g.hq_x, g.hq_y);
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->premises.bytes_b[2], 28);  // 4c when the grid gives 0
-    EXPECT_GE(host->premises.quality, 80);
-    EXPECT_LE(host->premises.quality, 120);
+    EXPECT_EQ(host->premises.claim_code, 28);  // 4c when the grid gives 0
+    EXPECT_GE(host->premises.pct, 80);
+    EXPECT_LE(host->premises.pct, 120);
   }
 }
 

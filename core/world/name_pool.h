@@ -1,8 +1,8 @@
 #pragma once
-// The name lists read from the game's names file, and the seeded lookups
-// over them. The record and its lookups are plain and header-only so that
-// the world's name queries can use them without the file reader; the reader
-// (data/tables/name_pool.*) fills the record.
+// The name lists the game data loads, and the name choices made from them.
+// Every choice is a fixed function of a 32-bit seed, so a name can be
+// recomputed at any time; the choices are defined here, in the header, so the
+// simulation can name people and owners without the data library.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -21,8 +21,7 @@ struct NamePool {
   std::vector<std::string> nicknames;
   bool ok = false;
 
-  // Clears both strings, then fills them when a name can be chosen. Every
-  // choice is a fixed function of the seed.
+  // Clears both strings, then fills them when a name can be chosen.
   bool pick(std::uint32_t seed, bool female, std::string& first, std::string& last) const {
     first.clear();
     last.clear();
