@@ -215,6 +215,25 @@ TEST(NewWorld, SetupRecordFollowsTheParametersAndConstants) {
   EXPECT_EQ(city->setup.strict_rules, 0);
 }
 
+TEST(NewWorld, DigestTakesPlacedCountsThenOpeningPricesWithinTheirBand) {
+  Tables t;
+  t.economy.business_types = test::types_of(12, {.group = 0, .cc = 3000, .cc_max = 5000});
+  for (auto& b : t.economy.business_types) b.cc_min = 1000;
+  auto more = test::types_of(4, {.group = 2, .cc = 0});
+  t.economy.business_types.insert(t.economy.business_types.end(), more.begin(), more.end());
+  const auto city = t.generate(params(20, 16, 4));
+  ASSERT_TRUE(city);
+  const auto& rows = city->digest.site_rows;
+  ASSERT_EQ(rows.size(), 16u);
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_GE(rows[i].demand, 1000) << i;
+    EXPECT_LE(rows[i].demand, 5000) << i;
+  }
+  // A row without a cap of its own takes what the layout placed of it.
+  for (std::size_t i = 12; i < 16; ++i) EXPECT_EQ(rows[i].demand, rows[i].saturation) << i;
+  EXPECT_GE(city->site_count, 0);
+}
+
 // --- street names -------------------------------------------------------------
 
 TEST(StreetNames, TableKeepsExactlyItsNonEmptyLines) {
