@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,8 +104,11 @@ class NameSlots {
 
  private:
   const data::NamePool* pool_;
-  std::vector<std::vector<std::uint8_t>> male_;
-  std::vector<std::vector<std::uint8_t>> female_;
+  // The pairs given, as surname x first names + first name. Kept sparse: a
+  // names file may list thousands of names of each kind, and only the few
+  // pairs given take room.
+  std::vector<std::set<std::uint64_t>> male_;
+  std::vector<std::set<std::uint64_t>> female_;
 };
 
 // "First Last" from the first eight groups of the pool, or "Tony Moretti"

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "citygen/new_world.h"
 #include "core/world/name_pool.h"
@@ -35,31 +36,29 @@ void set_skills(Entity& e, const std::array<std::uint8_t, 10>& skills) {
 
 NameSlots::NameSlots(const data::NamePool* pool) : pool_(pool) {
   if (pool == nullptr) return;
-  for (const data::NameGroup& g : pool->groups) {
-    male_.emplace_back(g.surnames.size() * g.male_first.size(), 0);
-    female_.emplace_back(g.surnames.size() * g.female_first.size(), 0);
-  }
+  male_.resize(pool->groups.size());
+  female_.resize(pool->groups.size());
 }
 
 bool NameSlots::pick_free_slot(std::uint8_t group, bool female, IRng& rng, std::uint8_t& first, std::uint8_t& last) {
   if (pool_ == nullptr || group >= pool_->groups.size()) return false;
   const data::NameGroup& g = pool_->groups[group];
-  const std::size_t e = (female ? g.female_first : g.male_first).size();
-  const std::size_t f = g.surnames.size();
+  const std::uint64_t e = (female ? g.female_first : g.male_first).size();
+  const std::uint64_t f = g.surnames.size();
   if (e == 0 || f == 0) return false;
-  std::vector<std::uint8_t>& grid = (female ? female_ : male_)[group];
-  std::size_t h = rng.next() % e;
-  std::size_t l = rng.next() % f;
-  std::size_t steps = 0;
-  while (grid[l * e + h] != 0) {
+  std::set<std::uint64_t>& grid = (female ? female_ : male_)[group];
+  std::uint64_t h = rng.next() % e;
+  std::uint64_t l = rng.next() % f;
+  std::uint64_t steps = 0;
+  while (grid.count(l * e + h) != 0) {
     ++steps;
     if (++h == e) {
       h = 0;
       if (++l == f) l = 0;
     }
-    if (steps > e * f) std::fill(grid.begin(), grid.end(), 0);
+    if (steps > e * f) grid.clear();
   }
-  grid[l * e + h] = 1;
+  grid.insert(l * e + h);
   first = static_cast<std::uint8_t>(h);
   last = static_cast<std::uint8_t>(l);
   return true;

@@ -446,6 +446,12 @@ TEST(PersonRolls, NameSlotsGiveEachPairOnceUntilTheGridFills) {
     seen.insert({f, l});
   }
   EXPECT_EQ(seen.size(), 6u);
+
+  // Long lists take no room for the pairs not given.
+  data::NamePool huge;
+  huge.groups.push_back({std::vector<std::string>(60000, "A"), {}, std::vector<std::string>(60000, "Z")});
+  NameSlots sparse(&huge);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(sparse.pick_free_slot(0, false, rng, f, l));
 }
 
 TEST(PersonRolls, BossNameFallsBackWithoutDrawing) {
