@@ -67,7 +67,7 @@ void seed_business_masters(CityBuilder& b) {
       c.resentment[g] = static_cast<std::uint8_t>(96 + (b.detail_rng.next() & 63u));
     }
     for (std::size_t g = 0; g < 4; ++g)
-      c.control[g] = static_cast<std::uint8_t>(c.influence[g] + 20 + map.territory_threshold - c.resentment[g]);
+      c.control[g] = map.gang_control(c, static_cast<std::int32_t>(g), c.x / 5u, c.y / 5u, false);
     ++masters;
   }
   b.city.business_masters = masters;

@@ -234,6 +234,36 @@ TEST(NewWorld, DigestTakesPlacedCountsThenOpeningPricesWithinTheirBand) {
   EXPECT_GE(city->site_count, 0);
 }
 
+TEST(NewWorld, MapAndBusinessMastersFromTheLayout) {
+  const Tables t;
+  const CityParams p = params(16, 12, 6);
+  CityBuilder b(p, t.economy, &t.locations, nullptr);
+  ASSERT_TRUE(b.generate());
+  build_map(b);
+  const CellMap& map = b.city.map;
+  ASSERT_EQ(map.blocks_w, 16u);
+  for (const Cell& c : map.cells) {
+    ASSERT_FALSE(c.layers.empty());
+    EXPECT_EQ(c.land_value, b.block_at(c.x / 5, c.y / 5).land_value);
+  }
+  EXPECT_EQ(map.map_values[0], b.city.avenue_columns[0]);
+  EXPECT_EQ(map.river_band_top, 5 * b.city.river_top);
+  const std::uint32_t before = b.detail_rng.state();
+  seed_business_masters(b);
+  ASSERT_GT(b.city.business_masters, 0);
+  EXPECT_EQ(test::steps_between(before, b.detail_rng.state()), 8 * b.city.business_masters);
+  for (const Cell& c : map.cells) {
+    const bool master = (c.kind == 3 || c.kind == 5 || c.kind == 9) && !c.has_anchor();
+    if (!master) continue;
+    EXPECT_EQ(c.business_flag, 1);
+    for (std::size_t g = 0; g < 4; ++g) {
+      EXPECT_GE(c.influence[g], 96);
+      EXPECT_LE(c.resentment[g], 159);
+      EXPECT_EQ(c.control[g], static_cast<std::uint8_t>(c.influence[g] + 145 - c.resentment[g]));
+    }
+  }
+}
+
 // --- street names -------------------------------------------------------------
 
 TEST(StreetNames, TableKeepsExactlyItsNonEmptyLines) {
