@@ -264,6 +264,20 @@ TEST(NewWorld, MapAndBusinessMastersFromTheLayout) {
   }
 }
 
+TEST(NewWorld, RiverBandKeepsItsRowsOnTallMaps) {
+  test::BlankBuilder b({}, false, 12, 128);
+  b->city.has_river = 1;
+  b->city.river_top = 60;
+  b->city.river_bottom = 61;
+  build_map(*b);
+  EXPECT_EQ(b->city.map.river_band_top, 300);
+  EXPECT_EQ(b->city.map.river_band_bottom, 309);
+  test::BlankBuilder dry({}, false, 12, 12);
+  dry->city.river_bottom = 7;
+  build_map(*dry);
+  EXPECT_EQ(dry->city.map.river_band_bottom, 7);  // without a river the value itself
+}
+
 // --- street names -------------------------------------------------------------
 
 TEST(StreetNames, TableKeepsExactlyItsNonEmptyLines) {
