@@ -405,6 +405,21 @@ TEST(Headquarters, OpponentsZeroDrawNoLayoutNumbers) {
   }
 }
 
+TEST(Headquarters, PointSearchEndsOnAMapWithoutPavements) {
+  CityParams p = params(12, 12, 2);
+  p.opponents_ai = 2;
+  Steps s(p);
+  for (Cell& c : s.builder->city.map.cells) c.road_flags = 0;
+  const std::uint32_t before = s.builder->layout_rng.state();
+  place_headquarters(*s.w);
+  // One round of 50 tries per gang at R = 50 (2R already covers the 60
+  // cells both ways), two or three draws a try.
+  const int draws = test::steps_between(before, s.builder->layout_rng.state());
+  EXPECT_GE(draws, 4 * 50 * 2);
+  EXPECT_LE(draws, 4 * 50 * 3);
+  for (const GangRecord& g : s.builder->city.gangs) EXPECT_GE(g.hq_x, 0);
+}
+
 TEST(Headquarters, ProtectionByteFromCrimeAndSuspicion) {
   CityParams p = params(40, 32, 1);
   Steps s(p);
