@@ -879,14 +879,17 @@ PremisesBuilder::BlockReport PremisesBuilder::analyse_blocks(const Hooks* hooks)
           };
           const int size = std::min(std::max(run(1, 0), run(0, 1)), 8);
           const bool corner = (x == 1 || x == 3) && (y == 1 || y == 3);
-          std::int32_t row = model_.no_row();
+          // The no-row value may itself index a row; it still means none.
+          const std::int32_t none = model_.no_row();
+          auto found = [&](std::int32_t row) { return row != none ? model_.site_row(row) : nullptr; };
+          std::int32_t row = none;
           for (int tries = 0; tries < 100; ++tries) {
             row = pick_site_row(b, size);
-            const EconomyModel::SiteRow* r = model_.site_row(row);
+            const EconomyModel::SiteRow* r = found(row);
             if (r == nullptr || r->shape != 3 || corner) break;
-            if (tries == 99) row = model_.no_row();
+            if (tries == 99) row = none;
           }
-          const EconomyModel::SiteRow* r = model_.site_row(row);
+          const EconomyModel::SiteRow* r = found(row);
           if (r == nullptr) {
             ++report.no_row;
             continue;
