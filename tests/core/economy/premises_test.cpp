@@ -397,5 +397,83 @@ TEST(Territory, ControlScoresWrapAndPullIndependentBusinesses) {
   EXPECT_EQ(owned.control, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));  // held by a gang
 }
 
+
+TEST(Premises, OpenBusinessBooksTheGoodsAndKeepsTheCell) {
+  PremisesWorld w(1, {3});
+  Cell& part = w.cell(1, 1);
+  part.anchor_x = 2;
+  part.anchor_y = 1;
+  Cell& site = w.cell(2, 1);
+  site.kind = 3;
+  site.owner_gang = 3;
+  site.goods = {10, 20, 30};
+  w.world.gangs[1].takings_totals = {1, 1, 1};
+  ASSERT_TRUE(w.world.open_business(1, 1, 12, 1, 750));  // redirected to the anchor
+  EXPECT_EQ(w.rng->draws(), 1u);
+  EXPECT_EQ(site.kind, 3);
+  EXPECT_EQ(site.owner_gang, 3);
+  EXPECT_EQ(site.goods, (std::array<std::uint16_t, 3>{0, 0, 0}));
+  EXPECT_EQ(w.world.gangs[1].takings_totals, (std::array<std::uint32_t, 3>{11, 21, 31}));
+  EXPECT_EQ(site.premises.type, 12);
+  EXPECT_EQ(site.premises.pct, 83);
+  EXPECT_EQ(site.premises.link_x, 1);
+  EXPECT_EQ(site.premises.instalment_due, 750u);
+  EXPECT_EQ(site.premises.claim_code, 40);  // a site without suitability: state 4
+  EXPECT_EQ(site.known_mask & 0x02, 0x02);
+  EXPECT_EQ(w.model().business_rows[12].counts[1], 1);
+  EXPECT_FALSE(w.world.open_business(2, 1, 12, 1, 750));  // premises already there
+  EXPECT_EQ(w.rng->draws(), 1u);
+}
+
+TEST(Premises, SiteAnchors) {
+  PremisesWorld w;
+  Cell& anchor = w.cell(1, 1);
+  anchor.kind = 3;
+  EXPECT_TRUE(w.world.is_site_anchor(anchor));
+  Cell& part = w.cell(1, 2);
+  part.kind = 3;
+  part.anchor_x = 1;
+  part.anchor_y = 1;
+  EXPECT_FALSE(w.world.is_site_anchor(part));
+  // City buildings without a pavement entry: the first of the block in
+  // column order decides.
+  Cell& first = w.cell(1, 3);
+  Cell& second = w.cell(3, 1);
+  for (Cell* c : {&first, &second}) {
+    c->kind = 8;
+    c->sub_kind = 4;
+  }
+  EXPECT_TRUE(w.world.is_site_anchor(first));
+  EXPECT_FALSE(w.world.is_site_anchor(second));
+  second.sub_kind = 5;
+  EXPECT_TRUE(w.world.is_site_anchor(second));
+  Cell& lot = w.cell(2, 2);
+  lot.kind = 1;
+  EXPECT_FALSE(w.world.is_site_anchor(lot));
+}
+
+TEST(Premises, ClearCellHolder) {
+  PremisesWorld w;
+  Cell& c = make_lot(w.map(), 1, 1);
+  c.kind_one_flag = 0;
+  c.holder_gang = 2;
+  c.holder_standing = 3;
+  c.known_mask = 0x0F;
+  c.gang_nibbles = 0x1234;
+  c.closed_weeks = 3;
+  w.map().presence_at(0, 0)[2] = 1;
+  w.world.clear_cell_holder(c);
+  EXPECT_EQ(c.kind_one_flag, 1);
+  EXPECT_EQ(c.holder_gang, 255);
+  EXPECT_EQ(c.holder_standing, 0);
+  EXPECT_EQ(c.known_mask, 0);
+  EXPECT_EQ(c.gang_nibbles, 0);
+  EXPECT_EQ(c.closed_weeks, 0);
+  EXPECT_EQ(w.map().presence_at(0, 0)[2], 0);
+  c.holder_gang = 2;
+  w.world.clear_cell_holder(c);  // the count does not fall below 0
+  EXPECT_EQ(w.map().presence_at(0, 0)[2], 0);
+}
+
 }  // namespace
 }  // namespace vyr::core
