@@ -13,6 +13,7 @@
 #include "tests/support/world/fresh_child.h"
 #include "tests/support/world/scripted_rng.h"
 #include "tests/support/world/stepping_fixtures.h"
+#include "tests/support/world/test_city.h"
 
 namespace vyr::core {
 namespace {
@@ -450,6 +451,22 @@ TEST(Premises, SiteAnchors) {
   Cell& lot = w.cell(2, 2);
   lot.kind = 1;
   EXPECT_FALSE(w.world.is_site_anchor(lot));
+}
+
+TEST(Premises, CityBuildingWithAPavementEntryIsTheAnchor) {
+  // (1, 2) has no door; (3, 1) opens on the street north of it. The block's
+  // first in column order would be (1, 2); the entry decides for (3, 1).
+  test::TestCity city(1, 1);
+  city.streets(0, 0, 4, 0).building(1, 2, 8, 56).building(3, 1, 8, 0);
+  World w;
+  test::install_map(w, city.map());
+  for (const auto& [x, y] : {std::pair{1u, 2u}, std::pair{3u, 1u}}) w.map->cell_at(x, y)->sub_kind = 4;
+  w.reanchor_systems();
+  w.pavement.bind(w.entities, *w.map, w.movement);
+  ASSERT_TRUE(w.pavement.site_has_entry(3, 1, w.movement));
+  ASSERT_FALSE(w.pavement.site_has_entry(1, 2, w.movement));
+  EXPECT_TRUE(w.is_site_anchor(*w.map->cell_at(3, 1)));
+  EXPECT_FALSE(w.is_site_anchor(*w.map->cell_at(1, 2)));
 }
 
 TEST(Premises, ClearCellHolder) {
