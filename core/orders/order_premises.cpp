@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/economy/economy_model.h"
-#include "core/economy/weekly_economy.h"
+#include "core/economy/value_formulas.h"
 #include "core/law/police.h"
 #include "core/orders/order_system.h"
 #include "core/world/cell_map.h"
@@ -21,18 +21,7 @@ namespace {
 constexpr const char* kPurchaseText[] = {"already gang-run", "business", "warehouse", "soup kitchen",
                                          "closed shell",     "lot",      "inert"};
 
-// A warehouse's or soup kitchen's price at a quality level.
-std::int64_t premises_type_value(const EconomyValues* model, int category, int level) {
-  const int q = std::clamp(level, 0, 255) >> 4;
-  if (category == 6) return ((q * 2000 + 30000) / 15 * 3 + 6000) / 4;
-  const EconomyModel* m = model != nullptr ? model->model : nullptr;
-  if (m != nullptr && static_cast<std::size_t>(q) < m->site_rows.size() && !m->site_rows[q].empty()) {
-    return m->site_rows[q][0];
-  }
-  return 120;
-}
-
-bool has_value_model(const EconomyValues* v) { return v != nullptr && v->model != nullptr; }
+const EconomyModel* value_model(const EconomyValues* v) { return v != nullptr ? v->model : nullptr; }
 
 bool station_counts(const OrderEnv& env, std::size_t i) {
   if (env.incident_stations == nullptr || env.map == nullptr) return true;
@@ -43,8 +32,6 @@ bool station_counts(const OrderEnv& env, std::size_t i) {
 }
 
 }  // namespace
-
-std::int32_t quality_price(std::int32_t level) { return level < 0 ? 2500 : (level >> 4) * 1250 + 2500; }
 
 Cell* anchor_cell(CellMap& map, Cell* cell) {
   if (cell == nullptr || !cell->has_anchor()) return cell;
@@ -92,11 +79,11 @@ void OrderSystem::buy_premises(std::uint64_t index, EntityStore& store, const Or
   const bool interruption = (order.flags & kOrderInterruption) != 0;
   std::int64_t price = order.amount;
   if (order.amount <= 0 && !interruption) {
-    const bool model = has_value_model(env.value_tables);
+    const EconomyModel* model = value_model(env.value_tables);
     switch (k) {
-      case 2: price = model ? premises_type_value(env.value_tables, 6, cell->land_value) : 1700; break;
-      case 3: price = model ? premises_type_value(env.value_tables, 7, cell->land_value) : 120; break;
-      case 5: price = model ? quality_row_value(env.value_tables, cell->land_value) : 48; break;
+      case 2: price = model != nullptr ? type_value(*model, 6, 0, cell->land_value, 0) : 1700; break;
+      case 3: price = model != nullptr ? type_value(*model, 7, 0, cell->land_value, 0) : 120; break;
+      case 5: price = model != nullptr ? quality_row_value(model, cell->land_value) : 48; break;
       default: price = 500; break;
     }
   }
@@ -143,7 +130,7 @@ void OrderSystem::run_business(std::uint64_t index, EntityStore& store, const Or
   if (cell == nullptr) {
     failure = "not a business";
   } else {
-    const bool ours = cell->has_premises != 0 && cell->premises.type <= 14 && cell->premises.owner == g;
+    const bool ours = cell->has_premises != 0 && cell->premises.type <= 14 && cell->premises.owner_gang == g;
     const bool qualifies = cell->site_class == 4 || cell->site_class == 5 || cell->site_class == 8 ||
                            cell->site_class == 12 || cell->kind == 6 || cell->kind == 7 || ours;
     if (!qualifies) {
@@ -320,9 +307,9 @@ void OrderSystem::set_protection_level(const Entity& person, const Order& order)
           if (env.entities != nullptr && site_code(*c, *env.entities).code != 15) continue;
           std::int64_t v = 20;
           const EconomyModel* model = env.economic_model;
-          if (model != nullptr && c->business_type < model->business_rows.size() &&
-              model->business_rows[c->business_type].size() > 4) {
-            v = model->business_rows[c->business_type][4];
+          // The fifth value of the type's row.
+          if (model != nullptr) {
+            if (const EconomyModel::BusinessRow* row = model->business_row(c->business_type)) v = row->setup_weeks;
           }
           c->protection_fee = static_cast<std::uint16_t>(level * v * 50 / 100);
         }

@@ -27,7 +27,7 @@ bool is_gun(int item) { return item == 1 || item == 2 || item == 3 || item == 9 
 
 int holding_gang(const Cell& cell) {
   if (cell.owner_gang >= 0) return cell.owner_gang;
-  if (cell.has_premises != 0 && cell.premises.type <= 14) return cell.premises.owner;
+  if (cell.has_premises != 0 && cell.premises.type <= 14) return cell.premises.owner_gang;
   return -1;
 }
 

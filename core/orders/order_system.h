@@ -215,9 +215,6 @@ SiteCode site_code(const Cell& cell, const EntityStore& store);
 // 2 warehouse, 3 soup kitchen, 4 closed shell, 5 lot, 6 nothing to buy.
 int site_purchase_kind(const CellMap* map, int x, int y);
 
-// The price of premises of a quality level: (level >> 4) * 1250 + 2500.
-std::int32_t quality_price(std::int32_t level);
-
 // The top of a person's chain of command: the last lieutenant or boss met
 // walking up the commander ids (at most eight persons), 0 for none.
 std::uint32_t command_chain_root(const EntityStore& store, std::uint32_t id);

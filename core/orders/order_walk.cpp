@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/economy/value_formulas.h"
 #include "core/law/police.h"
 #include "core/movement/driving_system.h"
 #include "core/movement/movement_system.h"

@@ -120,7 +120,7 @@ TEST(SmallRules, BribePriceSiteCodeAndWeaponProfile) {
   EXPECT_EQ(site_code(c, store).code, 15);
   c.has_premises = 1;
   c.premises.type = 3;
-  c.premises.owner = 1;
+  c.premises.owner_gang = 1;
   EXPECT_EQ(site_code(c, store).code, 30);
   EXPECT_EQ(site_code(c, store).gang, 1);
   c.manager = 1;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/economy/economy_model.h"
+#include "core/economy/value_formulas.h"
 #include "core/law/police.h"
 #include "tests/core/orders/order_fixture.h"
 
