@@ -668,13 +668,17 @@ bool OrderSystem::approach_target(OrderSlot& slot, Entity& person, const Entity&
     if (slot.walking != 0 && !movement.walk_finished(slot.entity) && h < 2) return false;
   }
   if (e == -1) return false;
-  movement.ensure_walker(slot.entity);
-  if (movement.walk_to(slot.entity, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy))) {
-    slot.walking = 1;
-    slot.walk_goal_x = static_cast<std::uint16_t>(tx);
-    slot.walk_goal_y = static_cast<std::uint16_t>(ty);
-  }
+  begin_walk(slot, movement, gx, gy, tx, ty);
   return false;
+}
+
+bool OrderSystem::begin_walk(OrderSlot& slot, MovementSystem& movement, int to_x, int to_y, int goal_x, int goal_y) {
+  movement.ensure_walker(slot.entity);
+  if (!movement.walk_to(slot.entity, static_cast<std::uint16_t>(to_x), static_cast<std::uint16_t>(to_y))) return false;
+  slot.walking = 1;
+  slot.walk_goal_x = static_cast<std::uint16_t>(goal_x);
+  slot.walk_goal_y = static_cast<std::uint16_t>(goal_y);
+  return true;
 }
 
 bool OrderSystem::approach_cell(OrderSlot& slot, Entity& person, int x, int y, MovementSystem& movement, int reach) {
@@ -693,14 +697,7 @@ bool OrderSystem::approach_cell(OrderSlot& slot, Entity& person, int x, int y, M
       cell_distance(slot.walk_goal_x, slot.walk_goal_y, x, y) <= 1) {
     return false;
   }
-  if (walkable) {
-    movement.ensure_walker(slot.entity);
-    if (movement.walk_to(slot.entity, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy))) {
-      slot.walking = 1;
-      slot.walk_goal_x = static_cast<std::uint16_t>(x);
-      slot.walk_goal_y = static_cast<std::uint16_t>(y);
-    }
-  }
+  if (walkable) begin_walk(slot, movement, gx, gy, x, y);
   return false;
 }
 
@@ -744,11 +741,7 @@ bool OrderSystem::walk_step(OrderSlot& slot, Entity& person, int x, int y, Movem
       gx = x;
       gy = y;
     }
-    if (!movement.walk_to(index, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy))) return true;
-    slot.walking = 1;
-    slot.walk_goal_x = static_cast<std::uint16_t>(gx);
-    slot.walk_goal_y = static_cast<std::uint16_t>(gy);
-    return false;
+    return !begin_walk(slot, movement, gx, gy, gx, gy);
   }
   if (!movement.walk_finished(index)) return false;
   slot.walking = 0;

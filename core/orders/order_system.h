@@ -428,6 +428,9 @@ class OrderSystem {
   bool finish_holster(OrderSlot& slot, Entity& person, MovementSystem& movement);
   void buy_failure(std::uint64_t index, int gang, const Order& order, const char* reason);
   bool find_walkable_ring(const MovementSystem& movement, int x, int y, int& out_x, int& out_y, int* radius) const;
+  // Sends the person's walker to (to x, to y) and, when it starts, marks the
+  // slot walking toward (goal x, goal y).
+  bool begin_walk(OrderSlot& slot, MovementSystem& movement, int to_x, int to_y, int goal_x, int goal_y);
   void place_on_walkable(Entity& person, std::uint64_t index, MovementSystem& movement, bool& ok) const;
   std::uint32_t find_target(const EntityStore& store, const Order& order) const;
 

@@ -230,29 +230,18 @@ bool OrderSystem::walk_branch(OrderSlot& slot, Entity& person, Order& order, Mov
     gx = tx;
     gy = ty;
   }
-  if (!movement.walk_to(index, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy))) {
-    return report_order_failure(slot, person, order, tx, ty, "no route");
-  }
+  if (!begin_walk(slot, movement, gx, gy, gx, gy)) return report_order_failure(slot, person, order, tx, ty, "no route");
   if (anchored) {
     movement.set_goal_subcell(index, static_cast<std::int8_t>(order.anchor_sub_x),
                               static_cast<std::int8_t>(order.anchor_sub_y));
   }
-  slot.walking = 1;
-  slot.walk_goal_x = static_cast<std::uint16_t>(gx);
-  slot.walk_goal_y = static_cast<std::uint16_t>(gy);
   return false;
 }
 
 bool OrderSystem::run_patrol(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
                              EntityStore& store, IRng* rng_main) {
   const std::uint64_t index = slot.entity;
-  const auto start_walk = [&](int x, int y) {
-    if (!movement.walk_to(index, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y))) return false;
-    slot.walking = 1;
-    slot.walk_goal_x = static_cast<std::uint16_t>(x);
-    slot.walk_goal_y = static_cast<std::uint16_t>(y);
-    return true;
-  };
+  const auto start_walk = [&](int x, int y) { return begin_walk(slot, movement, x, y, x, y); };
   if (order.amount != 0 && order.target_entity == 0) {
     movement.ensure_walker(index);
     return false;

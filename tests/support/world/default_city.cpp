@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "citygen/city_builder.h"
-#include "core/world/location_table.h"
-#include "data/tables/economic_model.h"
+#include "tests/citygen/citygen_fixture.h"
 
 namespace vyr::test {
 namespace {
@@ -20,29 +19,10 @@ core::CellMap build_map(std::uint32_t seed) {
   params.seed = seed;
   data::EconomicModel economy;
   for (int g = 0; g < 8; ++g) {
-    data::BusinessType t;
-    t.name = "Type";
-    t.group = g;
-    t.lv_min = 20 * g;
-    t.lv_max = 20 * g + 90;
-    t.cc = 64 * 40;
-    t.size = 1;
-    economy.business_types.insert(economy.business_types.end(), 24, t);
+    auto more = types_of(24, {.group = g, .lv_min = 20 * g, .lv_max = 20 * g + 90, .cc = 64 * 40});
+    economy.business_types.insert(economy.business_types.end(), more.begin(), more.end());
   }
-  core::LocationTable table;
-  for (std::size_t i = 0; i < 400; ++i) {
-    core::LocationTable::Location l;
-    l.graphic = static_cast<std::uint16_t>(1000 + i);
-    l.style_ids = {0};
-    table.locations.push_back(l);
-  }
-  core::LocationTable::Style style;
-  style.floors = {500};
-  style.extras = {600};
-  style.roofs = {700};
-  table.styles.push_back(style);
-  table.cut_upper = {900, 901, 902, 903};
-  table.cut_ground = {910, 911, 912, 913};
+  const core::LocationTable table = usable_locations();
   core::CityBuilder b(params, economy, &table, nullptr);
   b.generate();
   std::vector<std::int32_t> kinds;
