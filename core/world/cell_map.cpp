@@ -15,8 +15,8 @@ CellMap::CellMap(std::uint32_t w, std::uint32_t h, std::vector<Cell> cell_vector
   block_standing.assign(n, GangBytes{2, 2, 2, 2});
   block_kind = std::move(kinds);
   block_kind.resize(n, kUnassignedBlockKind);
-  block_flags_a.assign(n, 0);
-  block_flags_b.assign(n, 0);
+  presence_shade.assign(n, 0);
+  attitude_shade.assign(n, 0);
   const std::uint64_t width = static_cast<std::uint64_t>(w) * kBlockCells;
   const std::uint64_t height = static_cast<std::uint64_t>(h) * kBlockCells;
   cell_index.assign(static_cast<std::size_t>(width * height), -1);
@@ -42,8 +42,8 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   block_presence = std::move(other.block_presence);
   block_standing = std::move(other.block_standing);
   block_kind = std::move(other.block_kind);
-  block_flags_a = std::move(other.block_flags_a);
-  block_flags_b = std::move(other.block_flags_b);
+  presence_shade = std::move(other.presence_shade);
+  attitude_shade = std::move(other.attitude_shade);
   block_bodies = std::move(other.block_bodies);
   changed_cells = std::move(other.changed_cells);
   map_seed = other.map_seed;
@@ -53,8 +53,8 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   layout_flag_a = other.layout_flag_a;
   layout_flag_b = other.layout_flag_b;
   for (std::size_t g = 0; g < territory_outline.size(); ++g) territory_outline[g] = std::move(other.territory_outline[g]);
-  block_bytes_c = std::move(other.block_bytes_c);
-  block_bytes_d = std::move(other.block_bytes_d);
+  block_status = std::move(other.block_status);
+  block_values = std::move(other.block_values);
   column_street_names = std::move(other.column_street_names);
   row_street_names = std::move(other.row_street_names);
   return *this;

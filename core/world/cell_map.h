@@ -207,8 +207,11 @@ class CellMap {
   std::vector<GangBytes> block_presence;   // per block, per gang ("holds")
   std::vector<GangBytes> block_standing;   // per block, 1..3, 2 neutral ("claim_levels")
   std::vector<std::int32_t> block_kind;
-  std::vector<std::uint8_t> block_flags_a;
-  std::vector<std::uint8_t> block_flags_b;
+  // Shades the map views write, one byte per block: the mean number of
+  // defenders on a gang's cells (255 none) and the mean standing toward the
+  // gang (128 neutral, 0 none).
+  std::vector<std::uint8_t> presence_shade;
+  std::vector<std::uint8_t> attitude_shade;
   std::vector<BlockBodies> block_bodies;
   std::vector<std::int32_t> changed_cells;
   std::uint32_t map_seed = 0;
@@ -218,8 +221,9 @@ class CellMap {
   std::uint8_t layout_flag_a = 0;          // river band top row
   std::uint8_t layout_flag_b = 0;          // river band bottom row
   std::array<std::vector<std::uint8_t>, 4> territory_outline;
-  std::vector<std::uint8_t> block_bytes_c;
-  std::vector<std::uint8_t> block_bytes_d;
+  std::vector<GangBytes> block_status;     // per block, per gang: the status byte
+  // Per block: bits 0..15 non-zero when a value is present, bits 16..23 the value.
+  std::vector<std::int32_t> block_values;
   std::vector<std::string> column_street_names;
   std::vector<std::string> row_street_names;
 
