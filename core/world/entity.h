@@ -202,6 +202,10 @@ struct Entity {
   std::array<std::uint8_t, 4> seen_timer{};
   std::array<std::uint32_t, 4> watch_list{};  // ids of the persons lately spotted
   std::uint8_t territory_gang = 0;
+  // Non-zero for a civilian who stands still (or a car parked) for the
+  // week: his walker rests until the next shuffle. No stored slot is known
+  // to hold it, so it starts at 0 after a load.
+  std::uint8_t stationary = 0;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }

@@ -5,7 +5,7 @@
 #include "core/world/gang.h"
 #include "core/world/order.h"
 #include "core/world/rng.h"
-#include "tests/core/world/scripted_rng.h"
+#include "tests/support/world/scripted_rng.h"
 
 namespace vyr::core {
 namespace {
