@@ -264,6 +264,7 @@ TEST(CityPlan, HookRefreshesOnlyTheRefreshRow) {
     c.kind = 1;
     c.known_mask = 1;
   }
+  f.map.presence_shade.assign(6, 255);  // nothing held: the attitude rule is reached
   CountingHook hook;
   CityPlanParams params;
   params.flags = plan_flags::kPresence | plan_flags::kAttitude;

@@ -158,6 +158,7 @@ TEST(BusinessTypes, SpecialTypesAndTheTypeOfACell) {
   // A charity cell with a part linked to it is variant 1.
   c.kind = 7;
   c.sub_kind = 255;
+  c.business_type = 128;
   c.has_premises = 0;
   inner(map, 2, 1).anchor_x = 1;
   inner(map, 2, 1).anchor_y = 1;

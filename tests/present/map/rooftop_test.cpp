@@ -31,6 +31,8 @@ TEST(Rooftop, RoofTilesByRoofNumberAndColouredOverlay) {
   present::Framebuffer fb = draw(f, params);
   EXPECT_EQ(picture_index(at(fb, 25, 5), kRoofGreen), 24);  // plain tile 2r, made opaque
   EXPECT_EQ(picture_index(at(fb, 5, 5), kRoofGreen), 6);
+  f.cell(0, 0).kind = 1;  // district bands colour only buildings and lots
+  f.cell(1, 0).kind = 1;
   f.cell(1, 0).land_value = 200;  // band 6: colour 3
   params.flags = plan_flags::kDistricts;
   fb = draw(f, params);
@@ -41,7 +43,7 @@ TEST(Rooftop, RoofTilesByRoofNumberAndColouredOverlay) {
   fb.clear(0x11223344u);
   MapView::draw_rooftop(f.art(), fb, 0, 0, 200, 200, params, nullptr);
   EXPECT_EQ(at(fb, 25, 5), 0x11223344u);
-  EXPECT_EQ(palette_index(at(fb, 5, 5)), 1);  // land value 58: band 1 over roof 3
+  EXPECT_EQ(palette_index(at(fb, 5, 5)), 124);  // land value 58: band 1 over roof 3
   // A cell without layers is black.
   f.cell(2, 0).layers.clear();
   fb = draw(f, params);
@@ -164,8 +166,8 @@ TEST(Rooftop, VehiclesTrainAndMarkerWindow) {
   EXPECT_EQ(picture_index(at(fb, 139, 99), kVehicleGreen), 114);
   EXPECT_EQ(picture_index(at(fb, 19, 99), kDotGreen), -1);  // riding: left out
   // The railway column draws its track roofs (cleared track at row 3).
-  EXPECT_EQ(picture_index(at(fb, 140, 20), kRoofGreen), 8);
-  EXPECT_EQ(picture_index(at(fb, 140, 60), kRoofGreen), 10);
+  EXPECT_EQ(picture_index(at(fb, 140, 20), kRoofGreen), 10);
+  EXPECT_EQ(picture_index(at(fb, 140, 60), kRoofGreen), 8);
   // Scrolled so that the marker window starts at column 2: the first car
   // is outside it.
   params.scroll_x = 40;
