@@ -131,3 +131,88 @@ struct RoofFixture {
 };
 
 }  // namespace vyr::test::map
+
+namespace vyr::test::map {
+
+// A 40 x 32 city for the pictures and the benchmark: blocks of many kinds,
+// buildings held by four gangs in four corners (with their outlines), a
+// railway in block column 1, shades of every kind and `people` persons and
+// vehicles spread over the streets by a fixed sequence.
+struct SyntheticCity {
+  PlanFixture plan{40, 32};
+  RoofFixture roof{40, 32};
+  std::vector<core::Entity> entities;
+  std::vector<core::GangRecord> gangs = std::vector<core::GangRecord>(4);
+
+  explicit SyntheticCity(int people = 2400) {
+    std::uint32_t state = 12345;
+    const auto next = [&state](std::uint32_t n) {
+      state = state * 1103515245u + 12345u;
+      return (state >> 16) % n;
+    };
+    for (core::CellMap* m : {&plan.map, &roof.map}) {
+      core::CellMap& map = *m;
+      for (std::size_t b = 0; b < map.block_count(); ++b) map.block_kind[b] = static_cast<std::int32_t>((b * 7) % 58);
+      map.block_values.assign(map.block_count(), 0);
+      map.block_status.assign(map.block_count(), core::GangBytes{});
+      for (std::size_t b = 0; b < map.block_count(); b += 3) map.block_values[b] = (static_cast<std::int32_t>(b % 8) << 21) | 1;
+      for (auto& layer : map.territory_outline) layer.assign(map.block_count(), 0);
+      for (core::Cell& c : map.cells) {
+        const std::uint32_t bx = c.x / 5, by = c.y / 5, ix = c.x % 5, iy = c.y % 5;
+        const bool street = ix == 0 || iy == 0;
+        c.layers = {static_cast<std::uint16_t>(street ? 1 : 2 + (bx + by) % 3)};
+        c.land_value = static_cast<std::uint8_t>((bx * 9 + by * 5) % 256);
+        if (street) continue;
+        c.kind = (ix == 2 && iy == 2) ? ((bx + by) % 5 == 0 ? 2 : 8) : 3;
+        c.sub_kind = static_cast<std::uint8_t>((bx + by) % 14);
+        c.business_type = static_cast<std::uint8_t>((bx * 3 + by) % 6);
+        const int gang = bx < 20 ? (by < 16 ? 0 : 1) : (by < 16 ? 2 : 3);
+        if ((bx + by) % 4 != 0) {
+          c.owner_gang = static_cast<std::int8_t>(gang);
+          c.known_mask = static_cast<std::uint8_t>(1u << gang);
+        }
+        if ((c.x * 7 + c.y) % 23 == 0) c.flags = 0x2;
+      }
+      for (std::uint32_t by = 0; by < map.blocks_h; ++by)
+        for (std::uint32_t bx = 0; bx < map.blocks_w; ++bx) {
+          const std::size_t b = by * map.blocks_w + bx;
+          const int gang = bx < 20 ? (by < 16 ? 0 : 1) : (by < 16 ? 2 : 3);
+          std::uint8_t bits = 0;
+          if (by == 0 || by == 16) bits |= 0x1;
+          if (by == 15 || by == 31) bits |= 0x2;
+          if (bx == 0 || bx == 20) bits |= 0x4;
+          if (bx == 19 || bx == 39) bits |= 0x8;
+          map.territory_outline[static_cast<std::size_t>(gang)][b] = bits;
+        }
+      for (std::uint32_t y = 0; y < map.height_cells(); ++y) map.cell_at(7, y)->rail_marker = y % 9 == 0 ? 0 : 1;
+    }
+    for (int k = 0; k < people; ++k) {
+      core::Entity e;
+      const bool vehicle = k % 6 == 0;
+      e.category = vehicle ? core::kCategoryVehicle : core::kCategoryPerson;
+      e.subtype = static_cast<std::uint8_t>(vehicle ? (k % 12 == 0 ? 8 : 12) : 16 + next(21));
+      e.gang = static_cast<std::int32_t>(next(5)) - 1;
+      e.x = static_cast<std::uint16_t>(5 * next(40) + (k % 2 == 0 ? 0 : next(5)));
+      e.y = static_cast<std::uint16_t>(5 * next(32) + (k % 2 == 0 ? next(5) : 0));
+      e.sub_x = static_cast<std::uint8_t>(next(96));
+      e.sub_y = static_cast<std::uint8_t>(next(96));
+      e.facing = static_cast<std::uint8_t>(next(16));
+      e.motion = static_cast<std::uint16_t>(16 + next(4));
+      e.known_by = static_cast<std::uint8_t>(next(16));
+      entities.push_back(e);
+    }
+    for (int k = 0; k < 6; ++k) {
+      core::Entity wagon;
+      wagon.category = core::kCategoryVehicle;
+      wagon.subtype = k == 0 ? 10 : 9;
+      wagon.x = 7;
+      wagon.y = static_cast<std::uint16_t>(40 + k);
+      entities.push_back(wagon);
+    }
+    roof.locations.graphics[2].roof = 6;
+    roof.locations.graphics[3].roof = 8;
+    roof.locations.graphics[4].roof = 10;
+  }
+};
+
+}  // namespace vyr::test::map
