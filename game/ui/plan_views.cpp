@@ -32,55 +32,70 @@ const T* optional_ptr(const std::optional<T>& v) {
   return v ? &*v : nullptr;
 }
 
-// The shared per-frame timers of both overlays.
-template <class View>
-void tick_common(View& v, double dt, float bx, float my, bool left_held) {
-  v.blink_timer -= dt;
-  if (v.blink_timer < 0) {
-    v.blink_timer = kBlinkSeconds;
-    v.blink = !v.blink;
+}  // namespace
+
+int plan_refresh_row() { return g_refresh_row; }
+void advance_plan_refresh_row(std::uint32_t blocks_h) {
+  ++g_refresh_row;
+  if (g_refresh_row < 0 || static_cast<std::uint32_t>(g_refresh_row) >= blocks_h) g_refresh_row = 0;
+}
+void reset_plan_refresh_row() { g_refresh_row = 0; }
+
+// ---- shared ----
+
+void MapOverlay::blink_and_drag(double dt, float bx, float my, bool left_held) {
+  blink_timer -= dt;
+  if (blink_timer < 0) {
+    blink_timer = kBlinkSeconds;
+    blink = !blink;
   }
   if (left_held) {
-    if (v.dragging) {
-      v.scroll_x += static_cast<int>(bx) - static_cast<int>(v.last_x);
-      v.scroll_y += static_cast<int>(my) - static_cast<int>(v.last_y);
+    if (dragging) {
+      scroll_x += static_cast<int>(bx) - static_cast<int>(last_x);
+      scroll_y += static_cast<int>(my) - static_cast<int>(last_y);
     }
-    v.last_x = bx;
-    v.last_y = my;
-    v.dragging = true;
+    last_x = bx;
+    last_y = my;
+    dragging = true;
   } else {
-    v.dragging = false;
+    dragging = false;
   }
 }
 
-template <class View>
-void tick_after_clamp(View& v, double dt, float bx, float my) {
-  if (v.preview && !v.dragging && my >= 24) {
-    v.hover_x = static_cast<int>(bx);
-    v.hover_y = static_cast<int>(my) - 24;
+void MapOverlay::track_pointer(double seconds, float px, float py, bool left_held, int out_w, int out_h, float scale,
+                               float& bx, float& my) {
+  const float s = interface_scale(scale);
+  client_w = design(out_w, s) - 8;
+  client_h = design(out_h, s) - 25;
+  bx = px / s - 4;
+  my = py / s - 21;
+  blink_and_drag(seconds, bx, my, left_held);
+}
+
+void MapOverlay::hover_and_footprint(double dt, float bx, float my) {
+  if (preview && !dragging && my >= 24) {
+    hover_x = static_cast<int>(bx);
+    hover_y = static_cast<int>(my) - 24;
   } else {
-    v.hover_x = -1;
+    hover_x = -1;
   }
-  if (v.footprint_shown) {
-    v.footprint_timer += dt;
-    if (v.footprint_timer >= kFootprintSeconds) v.footprint_shown = false;
-  }
-}
-
-template <class View>
-void tick_phase(View& v, double dt) {
-  if ((v.flags & plan_flags::kOutlines) == 0) return;
-  v.phase_timer += dt;
-  if (v.phase_timer >= kPhaseSeconds) {
-    const double steps = std::floor(v.phase_timer / kPhaseSeconds);
-    v.phase = static_cast<std::uint8_t>((v.phase + static_cast<long long>(std::fmod(steps, 4.0))) % 4);
-    v.phase_timer -= steps * kPhaseSeconds;
+  if (footprint_shown) {
+    footprint_timer += dt;
+    if (footprint_timer >= kFootprintSeconds) footprint_shown = false;
   }
 }
 
-// Copies the offscreen picture into the frame below the band, s times
-// larger, black where the picture ends.
-void present_scaled(present::Framebuffer& fb, const OffscreenImage& img, float s) {
+void MapOverlay::advance_phase(double dt, std::uint32_t flags) {
+  if ((flags & plan_flags::kOutlines) == 0) return;
+  phase_timer += dt;
+  if (phase_timer >= kPhaseSeconds) {
+    const double steps = std::floor(phase_timer / kPhaseSeconds);
+    phase = static_cast<std::uint8_t>((phase + static_cast<long long>(std::fmod(steps, 4.0))) % 4);
+    phase_timer -= steps * kPhaseSeconds;
+  }
+}
+
+void MapOverlay::present_scaled(present::Framebuffer& fb, const OffscreenImage& img, float s) {
   const float top = kTopBand * s;
   const float left = kSideMargin * s;
   for (int r = static_cast<int>(top); r < fb.height; ++r) {
@@ -96,14 +111,24 @@ void present_scaled(present::Framebuffer& fb, const OffscreenImage& img, float s
   }
 }
 
-}  // namespace
-
-int plan_refresh_row() { return g_refresh_row; }
-void advance_plan_refresh_row(std::uint32_t blocks_h) {
-  ++g_refresh_row;
-  if (g_refresh_row < 0 || static_cast<std::uint32_t>(g_refresh_row) >= blocks_h) g_refresh_row = 0;
+template <class Draw>
+void MapOverlay::draw_view(present::Framebuffer& fb, float s, int w, int h, Draw&& draw) {
+  // A view of no width or height draws nothing.
+  if (w <= 0 || h <= 0) return;
+  if (s <= 1) {
+    draw(fb, kSideMargin, kTopBand, w, h);
+    return;
+  }
+  present::Framebuffer target;
+  target.pixels.swap(offscreen.pixels);  // keeps the last draw's storage
+  target.resize(w, h);
+  target.clear(kBlack);
+  draw(target, 0, 0, w, h);
+  offscreen.w = w;
+  offscreen.h = h;
+  offscreen.pixels.swap(target.pixels);
+  present_scaled(fb, offscreen, s);
 }
-void reset_plan_refresh_row() { g_refresh_row = 0; }
 
 // ---- City Plan ----
 
@@ -152,22 +177,19 @@ void PlanView::toggle_city_plan(bool rooftop_jump) {
 void PlanView::update_city_plan(const core::CellMap& map, double seconds, float px, float py, bool left_held,
                                 int out_w, int out_h, float scale, bool label_wanted) {
   if (!open) return;
-  const float s = interface_scale(scale);
-  client_w = design(out_w, s) - 8;
-  client_h = design(out_h, s) - 25;
-  const float bx = px / s - 4;
-  const float my = py / s - 21;
-  tick_common(*this, seconds, bx, my, left_held);
+  float bx = 0;
+  float my = 0;
+  track_pointer(seconds, px, py, left_held, out_w, out_h, scale, bx, my);
   MapView::clamp_city_plan_scroll(static_cast<int>(map.blocks_w), static_cast<int>(map.blocks_h), client_w, client_h,
                                   kClampExtra, scroll_x, scroll_y);
-  tick_after_clamp(*this, seconds, bx, my);
+  hover_and_footprint(seconds, bx, my);
   if (label_wanted && !preview && !dragging && my >= 24)
     cell_label(map, static_cast<int>(bx), static_cast<int>(my - 24));
   if (!label.empty()) {
     label_timer += seconds;
     if (label_timer >= kLabelSeconds) label.clear();
   }
-  tick_phase(*this, seconds);
+  advance_phase(seconds, flags);
 }
 
 bool PlanView::cell_label(const core::CellMap& map, int vx, int vy) {
@@ -235,31 +257,14 @@ void PlanView::draw_city_plan_overlay(present::Framebuffer& fb, float scale, cor
     art.icons = optional_ptr(assets->headquarters);
     art.palette = &assets->palette;
   }
-  if (w <= 0 || view_h <= 0) return;
-  present::Framebuffer scaled_target;
-  present::Framebuffer* target = &fb;
-  int ox = kSideMargin;
-  int oy = kTopBand;
-  if (s > 1) {
-    scaled_target.pixels.swap(offscreen.pixels);  // keeps the last draw's storage
-    scaled_target.resize(w, view_h);
-    scaled_target.clear(kBlack);
-    target = &scaled_target;
-    ox = 0;
-    oy = 0;
-  }
-  MapView::draw_city_plan(art, *target, ox, oy, w, view_h, params);
-  advance_plan_refresh_row(map.blocks_h);
   const present::Font* font = text_font(assets);
-  if (!label.empty() && font != nullptr)
-    draw_framed_text(*target, font, label, ox + label_x - scroll_x, oy + label_y - scroll_y, label_w, label_h,
-                     {ox, oy, w, view_h}, *assets);
-  if (s > 1) {
-    offscreen.w = w;
-    offscreen.h = view_h;
-    offscreen.pixels = std::move(scaled_target.pixels);
-    present_scaled(fb, offscreen, s);
-  }
+  draw_view(fb, s, w, view_h, [&](present::Framebuffer& target, int ox, int oy, int vw, int vh) {
+    MapView::draw_city_plan(art, target, ox, oy, vw, vh, params);
+    advance_plan_refresh_row(map.blocks_h);
+    if (!label.empty() && font != nullptr)
+      draw_framed_text(target, font, label, ox + label_x - scroll_x, oy + label_y - scroll_y, label_w, label_h,
+                       {ox, oy, vw, vh}, *assets);
+  });
 }
 
 // ---- Rooftop ----
@@ -297,16 +302,13 @@ void RooftopView::open_view(const core::CellMap& map, int wx, int wy, int out_w,
 void RooftopView::update(const core::CellMap& map, double seconds, float px, float py, bool left_held, int out_w,
                          int out_h, float scale) {
   if (!open) return;
-  const float s = interface_scale(scale);
-  client_w = design(out_w, s) - 8;
-  client_h = design(out_h, s) - 25;
-  const float bx = px / s - 4;
-  const float my = py / s - 21;
-  tick_common(*this, seconds, bx, my, left_held);
+  float bx = 0;
+  float my = 0;
+  track_pointer(seconds, px, py, left_held, out_w, out_h, scale, bx, my);
   MapView::clamp_rooftop_scroll(static_cast<int>(map.width_cells()), static_cast<int>(map.height_cells()), client_w,
                                 client_h, kClampExtra, scroll_x, scroll_y);
-  tick_after_clamp(*this, seconds, bx, my);
-  tick_phase(*this, seconds);
+  hover_and_footprint(seconds, bx, my);
+  advance_phase(seconds, flags);
 }
 
 void RooftopView::draw_overlay(present::Framebuffer& fb, float scale, const core::CellMap& map,
@@ -347,20 +349,9 @@ void RooftopView::draw_overlay(present::Framebuffer& fb, float scale, const core
     art.vehicles = optional_ptr(assets->medmap_vehicles);
     art.palette = &assets->palette;
   }
-  if (w <= 0 || view_h <= 0) return;
-  if (s > 1) {
-    present::Framebuffer target;
-    target.pixels.swap(offscreen.pixels);  // keeps the last draw's storage
-    target.resize(w, view_h);
-    target.clear(kBlack);
-    MapView::draw_rooftop(art, target, 0, 0, w, view_h, params, entities);
-    offscreen.w = w;
-    offscreen.h = view_h;
-    offscreen.pixels = std::move(target.pixels);
-    present_scaled(fb, offscreen, s);
-  } else {
-    MapView::draw_rooftop(art, fb, kSideMargin, kTopBand, w, view_h, params, entities);
-  }
+  draw_view(fb, s, w, view_h, [&](present::Framebuffer& target, int ox, int oy, int vw, int vh) {
+    MapView::draw_rooftop(art, target, ox, oy, vw, vh, params, entities);
+  });
 }
 
 void RooftopView::anchor(int out_w, int out_h, float scale, int& wx, int& wy) const {

@@ -43,24 +43,19 @@ inline constexpr int kPlanClickLabel = 1;
 inline constexpr int kPlanClickStreetJump = 2;
 inline constexpr int kPlanClickRooftopJump = 3;
 
-struct PlanView {
-  std::uint32_t flags = 0;
-  std::array<std::uint8_t, 4> gang_colours{0, 1, 2, 3};
-  const EntityList* entities = nullptr;
-  const GangList* gangs = nullptr;
-  const AppAssets* assets = nullptr;
+// What both overlays keep: the scroll, the jump preview's hover point, the
+// footprint of the view they were opened from, the outline phase, the blink,
+// the drag and the client size of the last update.
+struct MapOverlay {
   bool open = false;
   int scroll_x = 0;
   int scroll_y = 0;
-  bool preview = false;
-  bool preview_rooftop = false;  // false: a street jump
-  int span_x = 0;
-  int span_y = 0;
-  int hover_x = -1;  // view pixels, -1 not shown
+  bool preview = false;  // the jump preview
+  int hover_x = -1;      // view pixels, -1 not shown
   int hover_y = 0;
   bool footprint_shown = false;
   double footprint_timer = 0;
-  int footprint_x0 = 0, footprint_y0 = 0, footprint_x1 = 0, footprint_y1 = 0;
+  int footprint_x0 = 0, footprint_y0 = 0, footprint_x1 = 0, footprint_y1 = 0;  // plan pixels
   std::uint8_t phase = 0;
   double phase_timer = 0;
   bool blink = false;
@@ -70,10 +65,37 @@ struct PlanView {
   float last_y = 0;
   int client_w = 0;
   int client_h = 0;
+  OffscreenImage offscreen;
+
+ protected:
+  // The blink and the drag (view point bx, my of the pointer).
+  void blink_and_drag(double seconds, float bx, float my, bool left_held);
+  // The client size of an output, the pointer's view point (bx, my), then
+  // the blink and the drag.
+  void track_pointer(double seconds, float px, float py, bool left_held, int out_w, int out_h, float scale, float& bx,
+                     float& my);
+  // The hover point and the footprint's timer, after the scroll is clamped.
+  void hover_and_footprint(double seconds, float bx, float my);
+  void advance_phase(double seconds, std::uint32_t flags);
+  // Runs draw(target, x, y, w, h) on the frame below the band at scale 1,
+  // else on the offscreen picture, which is then copied in s times larger.
+  template <class Draw>
+  void draw_view(present::Framebuffer& fb, float s, int w, int h, Draw&& draw);
+  static void present_scaled(present::Framebuffer& fb, const OffscreenImage& img, float s);
+};
+
+struct PlanView : MapOverlay {
+  std::uint32_t flags = 0;
+  std::array<std::uint8_t, 4> gang_colours{0, 1, 2, 3};
+  const EntityList* entities = nullptr;
+  const GangList* gangs = nullptr;
+  const AppAssets* assets = nullptr;
+  bool preview_rooftop = false;  // the preview's kind; false: a street jump
+  int span_x = 0;                // the preview rectangle, City Plan pixels
+  int span_y = 0;
   std::string label;
   int label_x = 0, label_y = 0, label_w = 0, label_h = 0;  // City Plan pixels
   double label_timer = 0;
-  OffscreenImage offscreen;
   bool shades_dirty = false;
 
   void open_city_plan(const core::CellMap& map, int wx, int wy, int out_w, int out_h, float scale, int source);
@@ -85,33 +107,14 @@ struct PlanView {
   bool cell_label(const core::CellMap& map, int vx, int vy);
 };
 
-struct RooftopView {
+struct RooftopView : MapOverlay {
   std::uint32_t flags = 0;
   std::array<std::uint8_t, 4> gang_colours{0, 1, 2, 3};
   const GangList* gangs = nullptr;
-  const PickList* business_pick = nullptr;
+  const PickList* business_pick = nullptr;  // its selection is the wanted business type
   int owner_filter = 0;
   PlanMask block_mask;
   const AppAssets* assets = nullptr;
-  bool open = false;
-  int scroll_x = 0;
-  int scroll_y = 0;
-  bool preview = false;
-  int hover_x = -1;
-  int hover_y = 0;
-  bool footprint_shown = false;
-  double footprint_timer = 0;
-  int footprint_x0 = 0, footprint_y0 = 0, footprint_x1 = 0, footprint_y1 = 0;
-  std::uint8_t phase = 0;
-  double phase_timer = 0;
-  bool blink = false;
-  double blink_timer = 0;
-  bool dragging = false;
-  float last_x = 0;
-  float last_y = 0;
-  int client_w = 0;
-  int client_h = 0;
-  OffscreenImage offscreen;
 
   void open_view(const core::CellMap& map, int wx, int wy, int out_w, int out_h, float scale, bool show_footprint);
   void update(const core::CellMap& map, double seconds, float px, float py, bool left_held, int out_w, int out_h,

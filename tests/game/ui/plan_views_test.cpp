@@ -16,28 +16,26 @@ int palette_index(std::uint32_t px) {
   return assets::green_of(px) == 255 - r && assets::alpha_of(px) == 255 ? r : -1;
 }
 
-// Assets with map tiles (tile k flat red k, green 201) and a palette.
+assets::TileSet flat_tiles(int count, int side, std::uint8_t green) {
+  assets::TileSet tiles;
+  for (int k = 0; k < count; ++k) {
+    assets::Image img;
+    img.w = img.h = side;
+    img.pixels.assign(static_cast<std::size_t>(side) * side, assets::rgba(static_cast<std::uint8_t>(k), green, 1, 255));
+    tiles.push_back(img);
+  }
+  return tiles;
+}
+
+// Assets with map tiles (green 201) and roofs (green 205), tile k flat
+// red k, and a palette; every cell's graphic 1 has roof 2.
 struct OverlayAssets {
   AppAssets assets;
   OverlayAssets() {
     assets.palette.colours = test::art::test_palette();
     assets.palette.valid = true;
-    assets::TileSet tiles;
-    for (int k = 0; k < 60; ++k) {
-      assets::Image img;
-      img.w = img.h = 32;
-      img.pixels.assign(32 * 32, assets::rgba(static_cast<std::uint8_t>(k), 201, 1, 255));
-      tiles.push_back(img);
-    }
-    assets.map_tiles = tiles;
-    assets::TileSet roofs;
-    for (int k = 0; k < 8; ++k) {
-      assets::Image img;
-      img.w = img.h = 20;
-      img.pixels.assign(20 * 20, assets::rgba(static_cast<std::uint8_t>(k), 205, 1, 255));
-      roofs.push_back(img);
-    }
-    assets.medium_roofs = roofs;
+    assets.map_tiles = flat_tiles(60, 32, 201);
+    assets.medium_roofs = flat_tiles(8, 20, 205);
     assets.locations.emplace();
     assets.locations->graphics.resize(2);
     assets.locations->graphics[1].roof = 2;
