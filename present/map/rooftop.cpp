@@ -256,11 +256,11 @@ void MapView::draw_rooftop(const RooftopArt& art, present::Framebuffer& fb, int 
       if (cell->kind != 0 || e.category == core::kCategoryEmpty) continue;
       map_paint::icon_centred(p, art.dots, ctx.dot(e, id), px, py);
     }
-  }
-  if (const core::Entity* sel = params.selected; sel != nullptr && !off_street(*sel)) {
-    const int px = x + 20 * sel->x + static_cast<std::int8_t>(sel->sub_x) / 5 - sx;
-    const int py = y + 20 * sel->y + static_cast<std::int8_t>(sel->sub_y) / 5 - sy;
-    p.frame(px - 4, py - 4, px + 4, py + 4, 2, p.colour(params.selected_colour));
+    if (const core::Entity* sel = params.selected; sel != nullptr && !off_street(*sel)) {
+      const int px = x + 20 * sel->x + static_cast<std::int8_t>(sel->sub_x) / 5 - sx;
+      const int py = y + 20 * sel->y + static_cast<std::int8_t>(sel->sub_y) / 5 - sy;
+      p.frame(px - 4, py - 4, px + 4, py + 4, 2, p.colour(params.selected_colour));
+    }
   }
 
   // The railway column and the train on it.

@@ -174,6 +174,17 @@ TEST(Rooftop, VehiclesTrainAndMarkerWindow) {
   const present::Framebuffer moved = draw(f, params, &list);
   EXPECT_EQ(picture_index(at(moved, 20 + 2 - 1, 19), kVehicleGreen), 113);
   for (int x = 0; x < 20; ++x) EXPECT_NE(picture_index(at(moved, x, 19), kVehicleGreen), 113);
+  // The selected entity gets a box around its place.
+  params.scroll_x = 0;
+  params.selected = &list[0];
+  params.selected_colour = 177;
+  const present::Framebuffer boxed = draw(f, params, &list);
+  EXPECT_EQ(palette_index(at(boxed, 16, 22)), 177);
+  EXPECT_EQ(palette_index(at(boxed, 23, 17)), 177);
+  params.selected = &list.back();  // riding: no box
+  const present::Framebuffer unboxed = draw(f, params, &list);
+  EXPECT_NE(palette_index(at(unboxed, 16, 102)), 177);
+  params.selected = nullptr;
   // Without the people flag neither markers nor the train are drawn.
   params.scroll_x = 0;
   params.people = 0;
