@@ -109,7 +109,7 @@ inline int marker_icon(const core::Cell& c) {
 // The owner of headquarters premises: the premises' owner byte when it is
 // set, else the cell's owner gang; 255 for none.
 inline unsigned premises_owner(const core::Cell& a) {
-  if (a.has_premises != 0 && a.premises.owner < 128) return a.premises.owner;
+  if (a.has_premises != 0 && a.premises.owner_gang >= 0) return static_cast<unsigned>(a.premises.owner_gang);
   return static_cast<std::uint8_t>(a.owner_gang);
 }
 inline int band_colour(long long index) {

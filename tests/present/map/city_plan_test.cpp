@@ -207,7 +207,7 @@ TEST(CityPlan, IconsFootprintLegendAndViewRectangle) {
   other_hq.kind = 2;
   other_hq.known_mask = 0x1;
   other_hq.has_premises = 1;
-  other_hq.premises.owner = 1;
+  other_hq.premises.owner_gang = 1;
   other_hq.premises.type = 10;
   f.map.cell_at(5, 4)->flags = 0x4 | 0x1;  // marker 6 wins over 5
   CityPlanParams params;
