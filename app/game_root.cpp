@@ -8,6 +8,7 @@
 #include "platform/data_path.h"
 #include "platform/exe_dir.h"
 #include "platform/known_folder.h"
+#include "platform/registry.h"
 
 namespace vyr::game {
 
@@ -50,7 +51,9 @@ InstalledIni read_installed_ini(const std::filesystem::path& exe_dir) {
   if (!in) return ini;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ini.present = true;
-  if (auto root = parse_game_root_line(text)) ini.root = std::move(*root);
+  // A Windows folder (the file may come from the 1998 game's own machine)
+  // resolves inside the Wine prefix like the registry's values.
+  if (auto root = parse_game_root_line(text)) ini.root = platform::map_windows_path(root->string());
   return ini;
 }
 
