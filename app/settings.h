@@ -28,9 +28,10 @@ class Settings {
   std::string get_string(std::string_view key, std::string_view fallback) const;
 
   // Insert or replace, without saving. Refuses (returns false) a key that is
-  // empty, holds '=', CR, LF or NUL, or begins with '#' or ';', and a value
-  // holding CR, LF or NUL: either would come back from the file as a
-  // different entry.
+  // empty, holds '=' or a line feed, or begins or ends with white space, and
+  // a value holding a line feed: either would come back from the file as a
+  // different entry. A key beginning with '#' or ';' is saved after one
+  // blank so that it does not read back as a comment.
   bool set(std::string_view key, std::string_view value);
   // set, then save; false when refused or when the save failed.
   bool set_int(std::string_view key, std::int32_t value);
