@@ -63,8 +63,9 @@ TEST(BusinessDigest, RecordsGroupsAndTables) {
   EXPECT_EQ(v[13], 114);
   EXPECT_EQ(v[14], 115);
   for (int i = 15; i <= 18; ++i) EXPECT_EQ(v[static_cast<std::size_t>(i)], 0);
-  EXPECT_EQ(v[IllegalRecord::kNumber13], 113);
-  EXPECT_EQ(v[IllegalRecord::kAfterNumber13], 0);
+  ASSERT_EQ(v.size(), 26u);
+  EXPECT_EQ(v[19], 113);  // number 13 after the four zeros
+  EXPECT_EQ(v[20], 0);
   for (int i = 16; i <= 20; ++i) EXPECT_EQ(v[static_cast<std::size_t>(21 + i - 16)], 100 + i);
 }
 
