@@ -50,7 +50,10 @@ Settings::Settings(std::filesystem::path file) : path(std::move(file)) {
   const auto bytes = platform::read_whole_file(path);
   if (!bytes) return;
   existed = true;
-  std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  load_text(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+void Settings::load_text(std::string_view text) {
   // An editor may have put a byte-order mark in front of the first key.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty()) {
@@ -114,13 +117,17 @@ bool Settings::save() const {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
   }
+  return platform::write_file_atomic(path, std::string_view(file_text()));
+}
+
+std::string Settings::file_text() const {
   std::string text;
   text.append(kHeader1).append("\n").append(kHeader2).append("\n");
   for (const auto& [k, v] : entries) {
     if (needs_leading_blank(k)) text.append(" ");
     text.append(k).append("=").append(v).append("\n");
   }
-  return platform::write_file_atomic(path, std::string_view(text));
+  return text;
 }
 
 bool Settings::add_imported(std::string_view name, std::string_view value) {

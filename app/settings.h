@@ -39,6 +39,10 @@ class Settings {
   // Writes the whole file (two comment lines, then one line per entry in
   // store order) by atomic replacement.
   bool save() const;
+  // The text save writes, and the reading of such a text into the store
+  // (what the constructor does with the file's bytes).
+  std::string file_text() const;
+  void load_text(std::string_view text);
 
   // Seeds the store from the 1998 game's registry values; the number added.
   // Saves once when anything was added.
