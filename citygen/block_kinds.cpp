@@ -2,12 +2,10 @@
 // street, river, railway and park pieces.
 #include <array>
 
-#include "citygen/cell_fields.h"
 #include "citygen/city_builder.h"
 
 namespace vyr::core {
 
-using namespace cellf;
 
 namespace {
 
@@ -104,7 +102,7 @@ bool CityBuilder::build_block(int bx, int by, int kind) {
         build_junction(bx, by);
       } else if (present == 39) {
         build_east_west_road(bx, by, 41);
-        for (int cy = 0; cy < 5; ++cy) rail_marker(cell_of(bx, by, 2, cy)) = 1;
+        for (int cy = 0; cy < 5; ++cy) cell_of(bx, by, 2, cy).rail_marker = 1;
       } else if (present == kUnassignedBlockKind) {
         build_east_west_road(bx, by, 34);
       }
@@ -145,7 +143,7 @@ static void road_corners(CityBuilder& b, int bx, int by) {
       c.layers.push_back(static_cast<std::uint16_t>(k[2]));
     else
       c.layers[0] = static_cast<std::uint16_t>(k[2]);
-    shape(c) = static_cast<std::uint8_t>(k[2]);
+    c.shape = static_cast<std::uint8_t>(k[2]);
   }
 }
 
@@ -204,10 +202,10 @@ void CityBuilder::build_road_bridge(int bx, int by) {
       Cell& c = cell_of(nx, by, cx, 1 + i);
       const int g = graphics[static_cast<std::size_t>(i)];
       c.layers.assign(1, static_cast<std::uint16_t>(g));
-      layer_levels(c).assign(1, 0);
-      location(c) = static_cast<std::uint16_t>(g);
-      shape(c) = static_cast<std::uint8_t>(g);
-      road_flags(c) = 0;
+      c.layer_levels.assign(1, 0);
+      c.location = static_cast<std::uint16_t>(g);
+      c.shape = static_cast<std::uint8_t>(g);
+      c.road_flags = 0;
     }
   };
   abut(bx - 1, 4, {87, 85, 89});
@@ -242,7 +240,7 @@ void CityBuilder::build_rail_block(int bx, int by) {
   const int before = block_at(bx, by).kind;
   build_block_ring(bx, by);
   auto mark_middle = [&] {
-    for (int cy = 0; cy < 5; ++cy) rail_marker(cell_of(bx, by, 2, cy)) = 1;
+    for (int cy = 0; cy < 5; ++cy) cell_of(bx, by, 2, cy).rail_marker = 1;
   };
   if (before == 34) {
     block_at(bx, by).kind = 41;
@@ -264,20 +262,20 @@ void CityBuilder::build_rail_block(int bx, int by) {
       make_part_cell(bx, by, 2, cy, 1, 2, 9);
       Cell& c = cell_of(bx, by, 2, cy);
       place_location(c, 12, 0, 1, 0);
-      rail_marker(c) = 0;
+      c.rail_marker = 0;
     }
     make_centre_cell(bx, by, 2, 2);
-    rail_marker(cell_of(bx, by, 2, 2)) = 1;
-    rail_marker(cell_of(bx, by, 2, 0)) = 1;
-    rail_marker(cell_of(bx, by, 2, 4)) = 1;
+    cell_of(bx, by, 2, 2).rail_marker = 1;
+    cell_of(bx, by, 2, 0).rail_marker = 1;
+    cell_of(bx, by, 2, 4).rail_marker = 1;
   }
 }
 
 void CityBuilder::build_block_38(int bx, int by) {
   block_at(bx, by).kind = 38;
   build_block_ring(bx, by);
-  rail_marker(cell_of(bx, by, 2, 0)) = 1;
-  rail_marker(cell_of(bx, by, 2, 4)) = 1;
+  cell_of(bx, by, 2, 0).rail_marker = 1;
+  cell_of(bx, by, 2, 4).rail_marker = 1;
   for (int cy = 1; cy <= 3; ++cy) {
     reset_block_cell(bx, by, 1, cy, 20, 20, 1);
     reset_block_cell(bx, by, 3, cy, 20, 20, 1);
@@ -320,12 +318,12 @@ void CityBuilder::build_civic_landmark_block(int bx, int by, int kind) {
     make_civic7_cell(bx, by, cx, 2);
     Cell& c = cell_of(bx, by, cx, 2);
     place_location(c, 11, 1, 2, 2);
-    sub_kind(c) = 1;
+    c.sub_kind = 1;
   }
   make_civic7_cell(bx, by, 3, 2);
   Cell& c = cell_of(bx, by, 3, 2);
   set_cell_tile(c, 247);
-  sub_kind(c) = 1;
+  c.sub_kind = 1;
   digest.count_placement(154);
   city.pois.push_back({kind, bx, by});
 }

@@ -4,12 +4,10 @@
 #include <algorithm>
 #include <array>
 
-#include "citygen/cell_fields.h"
 #include "citygen/city_builder.h"
 
 namespace vyr::core {
 
-using namespace cellf;
 
 namespace {
 
@@ -68,17 +66,17 @@ int CityBuilder::choose_shop_type(int bx, int by, const std::vector<int>* used) 
 void CityBuilder::make_business_anchor(Cell& cell, int type, int kind, int role) {
   reset_cell(cell);
   cell.kind = static_cast<std::uint8_t>(kind);
-  part_kind(cell) = static_cast<std::uint8_t>(kind);
-  level(cell) = static_cast<std::uint8_t>(role);
+  cell.part_kind = static_cast<std::uint8_t>(kind);
+  cell.site_class = static_cast<std::uint8_t>(role);
   cell.business_type = static_cast<std::uint8_t>(type);
   cell.business_flag = 1;
-  grade(cell) = 8;
-  rating(cell) = static_cast<std::uint8_t>(80 + detail_rng.next() % 41);
+  cell.standing = 8;
+  cell.business_param = static_cast<std::uint8_t>(80 + detail_rng.next() % 41);
   const std::uint32_t r = detail_rng.next();
   if (digest.valid_type(type)) {
     const BusinessRecord& b = digest.types[static_cast<std::size_t>(type)];
-    ft_share(cell) = static_cast<std::int32_t>(static_cast<std::int64_t>(10 + r % 81) * b.ft_max / 100);
-    pr_value(cell) = static_cast<std::uint32_t>(b.pr);
+    cell.reserve = static_cast<std::int32_t>(static_cast<std::int64_t>(10 + r % 81) * b.ft_max / 100);
+    cell.site_base = static_cast<std::uint32_t>(b.pr);
     digest.count_placement(type);
   }
 }
@@ -87,7 +85,7 @@ void CityBuilder::lot_with_location(int bx, int by, int cx, int cy, int sub, int
                                     int flip) {
   make_lot_cell(bx, by, cx, cy);
   Cell& c = cell_of(bx, by, cx, cy);
-  if (sub >= 0) sub_kind(c) = static_cast<std::uint8_t>(sub);
+  if (sub >= 0) c.sub_kind = static_cast<std::uint8_t>(sub);
   place_location(c, group, offset, floors, flip);
 }
 
@@ -112,8 +110,8 @@ void CityBuilder::build_shop_block(int bx, int by) {
         Cell& c = cell_of(bx, by, cx, cy);
         reset_cell(c);
         c.kind = 12;
-        part_kind(c) = 12;
-        level(c) = 10;
+        c.part_kind = 12;
+        c.site_class = 10;
         set_cell_tile(c, 306);
       } else {
         reset_block_cell(bx, by, cx, cy, 41, 59, 0);
@@ -304,7 +302,7 @@ void CityBuilder::build_plaza_block(int bx, int by) {
     for (int cx = 1; cx <= 3; ++cx) {
       make_civic7_cell(bx, by, cx, cy);
       Cell& c = cell_of(bx, by, cx, cy);
-      sub_kind(c) = 2;
+      c.sub_kind = 2;
       if (cx == 2 && cy == 2)
         set_cell_tile(c, 246);
       else
@@ -332,13 +330,13 @@ void CityBuilder::yard_layout(int bx, int by, bool lots) {
     Cell& c = cell_of(bx, by, cx, cy);
     if (lots) {
       make_lot_cell(bx, by, cx, cy);
-      sub_kind(c) = 13;
+      c.sub_kind = 13;
       set_cell_tile(c, graphic);
     } else {
       make_civic6_cell(bx, by, cx, cy);
       c.layers.assign(1, static_cast<std::uint16_t>(graphic));
-      layer_levels(c).assign(1, 0);
-      location(c) = static_cast<std::uint16_t>(graphic);
+      c.layer_levels.assign(1, 0);
+      c.location = static_cast<std::uint16_t>(graphic);
     }
   };
   lot(1, 1, 11, 25);
@@ -392,13 +390,13 @@ void CityBuilder::build_block_variant(int bx, int by, int flag) {
         Cell& c = cell_of(bx, by, cx, cy);
         reset_cell(c);
         c.kind = 10;
-        part_kind(c) = 10;
-        level(c) = 9;
+        c.part_kind = 10;
+        c.site_class = 9;
         c.business_flag = 1;
         const int g = 268 + static_cast<int>(detail_rng.next() & 1u);
         c.layers.assign(1, static_cast<std::uint16_t>(g));
-        layer_levels(c).assign(1, 0);
-        location(c) = static_cast<std::uint16_t>(g);
+        c.layer_levels.assign(1, 0);
+        c.location = static_cast<std::uint16_t>(g);
         pick_cell_variants(c);
       } else if (cy == 1) {
         const int g = plain_top ? 56 : 60 + static_cast<int>(detail_rng.next() & 3u);

@@ -1,12 +1,10 @@
 // The few operations through which every block builder writes cells. All
 // chance here comes from the detail generator.
-#include "citygen/cell_fields.h"
 #include "citygen/city_builder.h"
 #include "core/world/location_table.h"
 
 namespace vyr::core {
 
-using namespace cellf;
 
 namespace {
 
@@ -29,15 +27,15 @@ void CityBuilder::reset_cell(Cell& cell) {
   const std::uint16_t x = cell.x;
   const std::uint16_t y = cell.y;
   std::vector<std::uint16_t> layers = std::move(cell.layers);
-  std::vector<std::uint8_t> levels = std::move(cell.layer_bytes);
-  std::vector<CellProp> extras = std::move(cell.extras);
+  std::vector<std::uint8_t> levels = std::move(cell.layer_levels);
+  std::vector<CellProp> props = std::move(cell.props);
   cell = Cell{};
   layers.clear();
   levels.clear();
-  extras.clear();
+  props.clear();
   cell.layers = std::move(layers);
-  cell.layer_bytes = std::move(levels);
-  cell.extras = std::move(extras);
+  cell.layer_levels = std::move(levels);
+  cell.props = std::move(props);
   cell.x = x;
   cell.y = y;
 }
@@ -46,17 +44,17 @@ void CityBuilder::reset_block_cell(int bx, int by, int cx, int cy, int graphic, 
   Cell& c = cell_of(bx, by, cx, cy);
   reset_cell(c);
   c.kind = 0;
-  part_kind(c) = 0;
-  level(c) = u8((flags >> 1) & 1);
-  shape(c) = u8(shape_code);
-  road_flags(c) = u8(flags);
+  c.part_kind = 0;
+  c.site_class = u8((flags >> 1) & 1);
+  c.shape = u8(shape_code);
+  c.road_flags = u8(flags);
   set_cell_tile(c, graphic);
 }
 
 void CityBuilder::set_cell_tile(Cell& cell, int graphic) {
   cell.layers.assign(1, u16(graphic));
-  layer_levels(cell).assign(1, 0);
-  location(cell) = u16(graphic);
+  cell.layer_levels.assign(1, 0);
+  cell.location = u16(graphic);
   pick_cell_variants(cell);
 }
 
@@ -65,9 +63,9 @@ void CityBuilder::pick_cell_variants(Cell& cell) {
   const auto& upper = locations->cut_upper;
   const auto& ground = locations->cut_ground;
   std::uint32_t r = detail_rng.next();
-  set_cut_upper(cell, upper[1 + r % (upper.size() - 1)]);
+  cell.cut_upper = static_cast<std::uint16_t>(upper[1 + r % (upper.size() - 1)]);
   r = detail_rng.next();
-  set_cut_ground(cell, ground[1 + r % (ground.size() - 1)]);
+  cell.cut_ground = static_cast<std::uint16_t>(ground[1 + r % (ground.size() - 1)]);
 }
 
 void CityBuilder::place_location(Cell& cell, int group, int offset, int floors, int flip) {
@@ -81,13 +79,13 @@ void CityBuilder::place_location(Cell& cell, int group, int offset, int floors, 
     return;
   }
   const LocationTable::Location& place = locations->locations[static_cast<std::size_t>(loc)];
-  location(cell) = u16(static_cast<int>(loc));
+  cell.location = u16(static_cast<int>(loc));
   pick_cell_variants(cell);
   if (flip == 2) flip = static_cast<int>(detail_rng.next() & 1u);
 
   auto single_layer = [&] {
     cell.layers.assign(1, place.graphic);
-    layer_levels(cell).assign(1, 0);
+    cell.layer_levels.assign(1, 0);
   };
   if (place.style_ids.empty()) {
     single_layer();
@@ -114,7 +112,7 @@ void CityBuilder::place_location(Cell& cell, int group, int offset, int floors, 
   if (!style.roofs.empty())
     cell.layers.push_back(static_cast<std::uint16_t>(style.roofs[detail_rng.next() % style.roofs.size()]));
 
-  auto& steps = layer_levels(cell);
+  auto& steps = cell.layer_levels;
   steps.clear();
   for (std::size_t i = 0; i < cell.layers.size(); ++i) steps.push_back(u8(static_cast<int>(2 * i)));
   if (extra && steps.size() >= 2) steps.back() = u8(steps[steps.size() - 2] + 1);
@@ -128,7 +126,7 @@ void CityBuilder::add_prop(int bx, int by, int cx, int cy, int kind, int sprite)
   p.kind = u8(kind);
   p.sub_x = u8(16 + static_cast<int>(r1 & 63u));
   p.sub_y = u8(16 + static_cast<int>(r2 & 63u));
-  props(cell_of(bx, by, cx, cy)).push_back(p);
+  cell_of(bx, by, cx, cy).props.push_back(p);
 }
 
 void CityBuilder::build_block_ring(int bx, int by) {
@@ -160,8 +158,8 @@ Cell& CityBuilder::stamp_cell(int bx, int by, int cx, int cy, int kind, int cell
   Cell& c = cell_of(bx, by, cx, cy);
   reset_cell(c);
   c.kind = u8(kind);
-  part_kind(c) = u8(kind);
-  level(c) = u8(cell_level);
+  c.part_kind = u8(kind);
+  c.site_class = u8(cell_level);
   return c;
 }
 
@@ -181,8 +179,8 @@ void CityBuilder::make_part_cell(int bx, int by, int cx, int cy, int ax, int ay,
   Cell& c = cell_of(bx, by, cx, cy);
   reset_cell(c);
   c.kind = u8(kind);
-  part_kind(c) = 3;
-  level(c) = 5;
+  c.part_kind = 3;
+  c.site_class = 5;
   c.business_type = 128;
   c.anchor_x = u16(bx * 5 + ax);
   c.anchor_y = u16(by * 5 + ay);

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "citygen/cell_fields.h"
 #include "citygen/city_builder.h"
 
 namespace vyr::core {
 
-using namespace cellf;
 
 namespace {
 

@@ -3,12 +3,10 @@
 // generator; trees and civic cells from the detail generator.
 #include <algorithm>
 
-#include "citygen/cell_fields.h"
 #include "citygen/city_builder.h"
 
 namespace vyr::core {
 
-using namespace cellf;
 
 namespace {
 
@@ -100,7 +98,7 @@ void CityBuilder::lay_parks() {
             tree.kind = 1;
             tree.sub_x = static_cast<std::uint8_t>(16 + (detail_rng.next() & 63u));
             tree.sub_y = static_cast<std::uint8_t>(16 + (detail_rng.next() & 63u));
-            props(cell_of(x + k, y + l, cx, m)).push_back(tree);
+            cell_of(x + k, y + l, cx, m).props.push_back(tree);
           }
       }
   }
@@ -146,7 +144,7 @@ void CityBuilder::place_civic_cells() {
     }
     if (!has_shop) continue;
     for (std::size_t i = first; i < first + kCellsPerBlock; ++i)
-      if (level(cells[i]) == 2) centres.push_back(i);
+      if (cells[i].site_class == 2) centres.push_back(i);
   }
   if (centres.empty()) return;
   const int k = 2 + static_cast<int>(detail_rng.next() & 3u);
@@ -156,9 +154,9 @@ void CityBuilder::place_civic_cells() {
     Cell& c = cells[centres[p]];
     reset_cell(c);
     c.kind = 7;
-    part_kind(c) = 7;
-    sub_kind(c) = 0;
-    level(c) = 6;
+    c.part_kind = 7;
+    c.sub_kind = 0;
+    c.site_class = 6;
     place_location(c, 7, 0, 1, 0);
     digest.count_placement(153);
   }

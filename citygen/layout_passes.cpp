@@ -5,12 +5,10 @@
 // draw from the detail generator.
 #include <algorithm>
 
-#include "citygen/cell_fields.h"
 #include "citygen/city_builder.h"
 
 namespace vyr::core {
 
-using namespace cellf;
 
 namespace {
 
@@ -241,7 +239,7 @@ void CityBuilder::lay_avenues() {
       } else if (kind == 39) {
         block_at(x, a).kind = 41;
         build_east_west_road(x, a, 41);
-        for (int cy = 0; cy < 5; ++cy) rail_marker(cell_of(x, a, 2, cy)) = 1;
+        for (int cy = 0; cy < 5; ++cy) cell_of(x, a, 2, cy).rail_marker = 1;
       } else if (kind == kUnassignedBlockKind) {
         build_east_west_road(x, a, 34);
       } else {

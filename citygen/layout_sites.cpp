@@ -5,12 +5,10 @@
 // from the layout generator.
 #include <cstdlib>
 
-#include "citygen/cell_fields.h"
 #include "citygen/city_builder.h"
 
 namespace vyr::core {
 
-using namespace cellf;
 
 namespace {
 
@@ -203,7 +201,7 @@ void CityBuilder::place_corner_sites() {
     for (int cy = y0; cy <= y1; ++cy)
       for (int cx = x0; cx <= x1; ++cx) {
         Cell& cell = cell_of(bx, by, cx, cy);
-        if (cell.kind == 0) road_flags(cell) = 0;
+        if (cell.kind == 0) cell.road_flags = 0;
       }
   };
   for (int q = 0; q < 4; ++q) {

@@ -4,12 +4,10 @@
 // collects the road vertices. It draws nothing.
 #include <algorithm>
 
-#include "citygen/cell_fields.h"
 #include "citygen/city_builder.h"
 
 namespace vyr::core {
 
-using namespace cellf;
 
 namespace {
 
@@ -18,15 +16,15 @@ bool corner_shape(int s) { return (s >= 4 && s <= 7) || (s >= 12 && s <= 15); }
 }  // namespace
 
 void CityBuilder::set_cell_piece(Cell& cell, int piece, int flags) {
-  shape(cell) = static_cast<std::uint8_t>(piece);
+  cell.shape = static_cast<std::uint8_t>(piece);
   cell.layers.assign(1, static_cast<std::uint16_t>(piece));
-  layer_levels(cell).assign(1, 0);
-  location(cell) = static_cast<std::uint16_t>(piece);
-  road_flags(cell) = static_cast<std::uint8_t>(flags);
+  cell.layer_levels.assign(1, 0);
+  cell.location = static_cast<std::uint16_t>(piece);
+  cell.road_flags = static_cast<std::uint8_t>(flags);
 }
 
 void CityBuilder::set_cell_piece(Cell& cell, int piece) {
-  const int flags = piece <= 19 ? 3 : piece == 20 ? 1 : road_flags(cell);
+  const int flags = piece <= 19 ? 3 : piece == 20 ? 1 : cell.road_flags;
   set_cell_piece(cell, piece, flags);
 }
 
@@ -41,7 +39,7 @@ void CityBuilder::stitch_avenues() {
         for (int k = 0; k < 5; ++k) {
           Cell& l = cell_of(a - 1, y, 4, k);
           if (l.kind != 0) continue;
-          switch (shape(l)) {
+          switch (l.shape) {
             case 0: case 8: set_cell_piece(l, 20, 1); set_cell_piece(A(0, k), 8, 3); break;
             case 4: case 12: set_cell_piece(l, 11, 3); set_cell_piece(A(0, k), 12, 3); break;
             case 7: case 15: set_cell_piece(l, 10, 3); set_cell_piece(A(0, k), 15, 3); break;
@@ -51,7 +49,7 @@ void CityBuilder::stitch_avenues() {
         for (int k = 0; k < 5; ++k) {
           Cell& r = cell_of(a + 1, y, 0, k);
           if (r.kind != 0) continue;
-          switch (shape(r)) {
+          switch (r.shape) {
             case 1: case 9: set_cell_piece(r, 20, 1); set_cell_piece(A(4, k), 9, 3); break;
             case 5: case 13: set_cell_piece(r, 11, 3); set_cell_piece(A(4, k), 13, 3); break;
             case 6: case 14: set_cell_piece(r, 10, 3); set_cell_piece(A(4, k), 14, 3); break;
@@ -112,7 +110,7 @@ void CityBuilder::stitch_avenues() {
         Cell& u = cell_of(x, a - 1, j, 4);
         if (u.kind != 0) continue;
         Cell& top = cell_of(x, a, j, 0);
-        switch (shape(u)) {
+        switch (u.shape) {
           case 2: case 10: set_cell_piece(u, 20, 1); set_cell_piece(top, 10, 3); break;
           case 20: set_cell_piece(top, 10, 3); break;
           case 6: case 14: set_cell_piece(u, 9, 3); set_cell_piece(top, 14, 3); break;
@@ -124,7 +122,7 @@ void CityBuilder::stitch_avenues() {
         Cell& d = cell_of(x, a + 1, j, 0);
         if (d.kind != 0) continue;
         Cell& bottom = cell_of(x, a, j, 4);
-        switch (shape(d)) {
+        switch (d.shape) {
           case 3: case 11: set_cell_piece(d, 20, 1); set_cell_piece(bottom, 11, 3); break;
           case 20: set_cell_piece(bottom, 11, 3); break;
           case 4: case 12: set_cell_piece(d, 8, 3); set_cell_piece(bottom, 12, 3); break;
@@ -146,12 +144,12 @@ void CityBuilder::stitch_avenues() {
   };
   auto cell_at = [&](int m, int l) -> Cell& { return cell_of(m / 5, l / 5, m % 5, l % 5); };
   auto mark = [&](int m, int l) {
-    if (m >= 0 && l >= 0 && m < map_w && l < map_h) corner_mark(cell_at(m, l)) = 1;
+    if (m >= 0 && l >= 0 && m < map_w && l < map_h) cell_at(m, l).corner_mark = 1;
   };
   for (int l = 0; l < map_h; ++l)
     for (int m = 0; m < map_w; ++m) {
       const Cell& c = cell_at(m, l);
-      if (c.kind != 0 || corner_mark(c) != 0 || !corner_shape(shape(c))) continue;
+      if (c.kind != 0 || c.corner_mark != 0 || !corner_shape(c.shape)) continue;
       const int bx = m / 5;
       const int by = l / 5;
       const bool on_column = avenue_column(bx);
@@ -190,7 +188,7 @@ void CityBuilder::stitch_avenues() {
   for (int l = 0; l < map_h; ++l)
     for (int m = 0; m < map_w; ++m) {
       const Cell& c = cell_at(m, l);
-      if (c.kind != 0 || (road_flags(c) & 16) != 0 || !corner_shape(shape(c))) continue;
+      if (c.kind != 0 || (c.road_flags & 16) != 0 || !corner_shape(c.shape)) continue;
       const int vx = m / 5 + (m % 5 != 0 ? 1 : 0);
       const int vy = l / 5 + (l % 5 != 0 ? 1 : 0);
       if (vx > width || vy > height) continue;

@@ -27,30 +27,11 @@ constexpr std::uint8_t kOldCreatedSubtype = 29;
 constexpr std::uint8_t kAmbientCarTagByte = 251;
 constexpr std::string_view kNewCityPrefix = "New City #";
 
-// The Entity members that the state record carries under the stream's own
-// names: the facing, frame, animation and sprite set are the first four pose
-// bytes; the four ability bytes after the skill bytes are the 32-bit value
-// that follows them, little-endian; the person flags (wanted, held by the
-// police, in custody) are the three bytes after the morale.
-constexpr std::size_t kFacing = 0;
-constexpr std::size_t kFrame = 1;
-constexpr std::size_t kAnimation = 2;
-constexpr std::size_t kSpriteSet = 3;
-
-void put_ability_bytes(SaveWriter& w, const Entity& e) { w.put_u32(e.misc_value_a); }
-std::uint32_t& ability_bytes(Entity& e) { return e.misc_value_a; }
-std::uint32_t& after_portrait_word(Entity& e) { return e.misc_values_b[0]; }
-std::uint32_t after_portrait_word(const Entity& e) { return e.misc_values_b[0]; }
-std::uint8_t& wanted_flag(Entity& e) { return e.misc_byte_h; }
-std::uint8_t& police_hold_flag(Entity& e) { return e.captive_flag; }
-std::uint8_t& custody_flag(Entity& e) { return e.held; }
+// The person flags byte of the state record: wanted, held by the police, in
+// custody.
 std::uint8_t person_flags(const Entity& e) {
-  return static_cast<std::uint8_t>((e.misc_byte_h != 0 ? 1 : 0) | (e.captive_flag != 0 ? 2 : 0) | (e.held != 0 ? 4 : 0));
+  return static_cast<std::uint8_t>((e.wanted != 0 ? 1 : 0) | (e.captive_flag != 0 ? 2 : 0) | (e.held != 0 ? 4 : 0));
 }
-// The id of whoever leads a held person away, and the marker byte that a
-// load clears.
-std::uint32_t& escort_id(Entity& e) { return e.arrest_value; }
-std::uint8_t& transient_marker(Entity& e) { return e.misc_byte_l; }
 
 bool valid_gang(std::int32_t gang) { return gang >= -1 && gang < static_cast<std::int32_t>(kMaxGangs); }
 
@@ -349,8 +330,8 @@ void write_entities_block(SaveWriter& w, const SaveWriteContext& c) {
       w.put_i32(e.gang);
       w.put_u16(e.motion);
       w.put_bytes(e.stats.data(), 3);
-      w.put_u16(e.image_value);
-      if (version >= 10) put_ability_bytes(w, e);
+      w.put_u16(e.wage);
+      if (version >= 10) w.put_u32(e.ability_bytes);
     }
   }
   w.put_u32(static_cast<std::uint32_t>(list.size()));
@@ -359,17 +340,17 @@ void write_entities_block(SaveWriter& w, const SaveWriteContext& c) {
     w.put_u16(e.y);
     w.put_u8(e.sub_x);
     w.put_u8(e.sub_y);
-    w.put_u8(e.pose_bytes[kFacing]);
-    w.put_u8(e.pose_bytes[kFrame]);
-    w.put_u8(e.pose_bytes[kAnimation]);
-    w.put_u8(e.pose_bytes[kSpriteSet]);
+    w.put_u8(e.facing);
+    w.put_u8(e.frame);
+    w.put_u8(e.frame_timer);
+    w.put_u8(e.sprite_action);
     w.put_u8(e.body_state);
     if (version >= 2) {
       w.put_bool(e.alive != 0);
-      w.put_u16(e.image_value);
+      w.put_u16(e.wage);
       w.put_i32(e.gang);
     }
-    if (version >= 3) w.put_u32(after_portrait_word(e));
+    if (version >= 3) w.put_u32(e.carried_cash);
     if (version >= 4) {
       w.put_u16(e.notoriety);
       w.put_u8(e.loyalty_level);
@@ -406,8 +387,8 @@ bool read_entities_block(SaveReader& r, SaveLoadContext& c) {
       e.gang = r.i32();
       e.motion = r.u16();
       r.bytes(e.stats.data(), 3);
-      e.image_value = r.u16();
-      if (version >= 10) ability_bytes(e) = r.u32();
+      e.wage = r.u16();
+      if (version >= 10) e.ability_bytes = r.u32();
       // The writer writes only these two classes and real gang indices.
       if (!r.ok() || e.entity_class < kClassSynthetic || !valid_gang(e.gang)) return false;
       c.created_persons.push_back(std::move(e));
@@ -437,14 +418,17 @@ bool read_entities_block(SaveReader& r, SaveLoadContext& c) {
     e.y = r.u16();
     e.sub_x = r.u8();
     e.sub_y = r.u8();
-    r.bytes(e.pose, 4);
+    e.facing = r.u8();
+    e.frame = r.u8();
+    e.frame_timer = r.u8();
+    e.sprite_action = r.u8();
     e.body_state = r.u8();
     if (version >= 2) {
       e.alive = r.bool8() ? 1 : 0;
-      e.image_value = r.u16();
+      e.wage = r.u16();
       e.gang = r.i32();
     }
-    if (version >= 3) e.after_portrait = r.u32();
+    if (version >= 3) e.carried_cash = r.u32();
     if (version >= 4) {
       e.notoriety = r.u16();
       e.loyalty_level = r.u8();
@@ -476,24 +460,24 @@ void install_entities_block(SaveLoadContext& c) {
     e.y = s.y;
     e.sub_x = s.sub_x;
     e.sub_y = s.sub_y;
-    e.pose_bytes[kFacing] = s.pose[kFacing];
-    e.pose_bytes[kFrame] = s.pose[kFrame];
-    e.pose_bytes[kAnimation] = s.pose[kAnimation];
-    e.pose_bytes[kSpriteSet] = s.pose[kSpriteSet];
+    e.facing = s.facing;
+    e.frame = s.frame;
+    e.frame_timer = s.frame_timer;
+    e.sprite_action = s.sprite_action;
     e.body_state = s.body_state;
     if (version >= 2) {
       e.alive = s.alive;
-      e.image_value = s.image_value;
+      e.wage = s.wage;
       e.gang = s.gang;
     }
-    if (version >= 3) after_portrait_word(e) = s.after_portrait;
+    if (version >= 3) e.carried_cash = s.carried_cash;
     if (version >= 4) {
       e.notoriety = s.notoriety;
       e.loyalty_level = s.loyalty_level;
-      wanted_flag(e) = s.person_flags & 1;
-      police_hold_flag(e) = (s.person_flags >> 1) & 1;
-      custody_flag(e) = (s.person_flags >> 2) & 1;
-      escort_id(e) = 0;
+      e.wanted = s.person_flags & 1;
+      e.captive_flag = (s.person_flags >> 1) & 1;
+      e.held = (s.person_flags >> 2) & 1;
+      e.escort_id = 0;
     }
   }
   c.created_persons = {};
@@ -530,8 +514,9 @@ void install_header_values(SaveLoadContext& c) {
   if (world.movement.map != map) world.movement.drop_path_cache();
   world.movement.map = map;
   world.movement.bind_entities(world.entities);
+  if (map != nullptr) world.pavement.bind(world.entities, *map, world.movement);
   world.orders.rebind(world.entities, false);
-  for (Entity& e : world.entities.entities) transient_marker(e) = 0;
+  for (Entity& e : world.entities.entities) e.misc_byte_l = 0;
 }
 
 void finish_load(SaveLoadContext& c) {

@@ -51,15 +51,18 @@ struct SaveLoadContext {
     std::uint16_t y = 0;
     std::uint8_t sub_x = 0;
     std::uint8_t sub_y = 0;
-    std::uint8_t pose[4] = {};
+    std::uint8_t facing = 0;
+    std::uint8_t frame = 0;
+    std::uint8_t frame_timer = 0;
+    std::uint8_t sprite_action = 0;
     std::uint8_t body_state = 0;
     std::uint8_t alive = 0;
-    std::uint16_t image_value = 0;
+    std::uint16_t wage = 0;
     std::int32_t gang = -1;
-    std::uint32_t after_portrait = 0;
+    std::uint32_t carried_cash = 0;
     std::uint16_t notoriety = 0;
     std::uint8_t loyalty_level = 0;
-    std::uint8_t person_flags = 0;
+    std::uint8_t person_flags = 0;  // wanted, held by the police, in custody
   };
   bool entities_read = false;
   std::vector<Entity> created_persons;

@@ -23,7 +23,7 @@ constexpr std::uint8_t kLeaderFemale = 2;
 std::uint8_t clamp_u8(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
 
 // A vehicle's assigned person (-1 none) is the first of its hold values.
-std::int32_t assigned_person(const Entity& e) { return static_cast<std::int32_t>(e.vehicle_hold[0]); }
+std::int32_t assigned_person(const Entity& e) { return static_cast<std::int32_t>(e.assigned_member); }
 
 std::array<std::uint8_t, 4> garage_cars(const World& world) {
   std::array<std::uint8_t, 4> counts{};

@@ -20,13 +20,13 @@ void SaveWriter::put_order(const Order& o) {
   put_u16(o.target_y);
   put_u8(o.target_sub_x);
   put_u8(o.target_sub_y);
-  put_u32(o.target_a);
+  put_u32(o.target_tag);
   put_u32(o.target_entity);
-  put_u32(o.target_c);
-  put_u8(o.param_a);
-  put_u8(o.param_b);
-  put_u8(o.param_c);
-  put_u8(o.param_d);
+  put_u32(o.amount);
+  put_u8(o.men);
+  put_u8(o.radius);
+  put_u8(o.setup_class);
+  put_u8(o.setup_type);
 }
 
 Order SaveReader::order() {
@@ -37,18 +37,18 @@ Order SaveReader::order() {
   o.target_y = u16();
   o.target_sub_x = u8();
   o.target_sub_y = u8();
-  o.target_a = u32();
+  o.target_tag = u32();
   o.target_entity = u32();
-  o.target_c = u32();
-  o.param_a = u8();
-  o.param_b = u8();
-  o.param_c = u8();
-  o.param_d = u8();
+  o.amount = u32();
+  o.men = u8();
+  o.radius = u8();
+  o.setup_class = u8();
+  o.setup_type = u8();
   // Older writers left the bribe's last state byte unset on interruption
   // orders; those orders expect 33 there.
-  if (save_marks().load_version < kBribeStateFixVersion && o.kind == kKindBribeOfficial && o.param_d == 0 &&
+  if (save_marks().load_version < kBribeStateFixVersion && o.kind == kKindBribeOfficial && o.setup_type == 0 &&
       (o.flags & kFlagInterruption) != 0) {
-    o.param_d = kBribeStateFixValue;
+    o.setup_type = kBribeStateFixValue;
   }
   return o;
 }

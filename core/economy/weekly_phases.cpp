@@ -36,7 +36,7 @@ std::vector<std::uint64_t> World::gang_lieutenants(std::int32_t gang, std::int32
 void World::attach_new_persons(std::uint64_t first_index) {
   orders.rebind(entities, true);
   for (std::uint64_t i = first_index; i < entities.entities.size(); ++i) {
-    if (entities.entities[i].category == kCategoryPerson) movement.reset_walker(i);
+    if (entities.entities[i].category == kCategoryPerson) movement.ensure_walker(i);
   }
 }
 

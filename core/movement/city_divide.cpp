@@ -11,12 +11,14 @@ bool is_fallback_kind(std::int32_t k) { return k == 20 || k == 37 || k == 40; }
 
 }  // namespace
 
-CityDivide::CityDivide(const CellMap& map)
-    : has_band(map.blocks_w, 0),
-      first_row(map.blocks_w, static_cast<std::int32_t>(map.blocks_h)),
-      height(map.blocks_w, 0),
-      layout_a(map.layout_flag_a),
-      layout_b(map.layout_flag_b) {
+CityDivide::CityDivide(const CellMap& map) { rebuild(map); }
+
+void CityDivide::rebuild(const CellMap& map) {
+  has_band.assign(map.blocks_w, 0);
+  first_row.assign(map.blocks_w, static_cast<std::int32_t>(map.blocks_h));
+  height.assign(map.blocks_w, 0);
+  layout_a = map.layout_flag_a;
+  layout_b = map.layout_flag_b;
   const std::uint32_t w = map.blocks_w;
   const std::uint32_t h = map.blocks_h;
   auto kind = [&](std::uint32_t c, std::uint32_t r) -> std::int32_t {
@@ -52,7 +54,27 @@ CityDivide::CityDivide(const CellMap& map)
   }
 }
 
-// The side test belongs to the pavement's routing.
-int CityDivide::side_of(int, int) const { return 0; }
+int CityDivide::side_of(int x, int y) const {
+  if (x < 0) return 0;
+  const std::size_t column = static_cast<std::size_t>(x / 5);
+  if (column >= has_band.size()) return 0;
+  const int m = x - 5 * (x / 5);
+  const std::int64_t r = first_row[column];
+  const std::int64_t s = height[column];
+  const std::int64_t yy = y;
+  if (has_band[column] == 0) {
+    if (yy < 5 * r + 1) return -1;
+    if (yy > 5 * r + 3) return 1;
+    return 0;
+  }
+  if (s >= 0) {
+    if (yy < 5 * r + 1) return -1;
+    if (yy > 5 * (r + s) + 3) return 1;
+    return m == 0 ? 1 : (m == 4 ? -1 : 0);
+  }
+  if (yy < 5 * (r + s) + 1) return -1;
+  if (yy > 5 * r + 3) return 1;
+  return m == 0 ? -1 : (m == 4 ? 1 : 0);
+}
 
 }  // namespace vyr::core

@@ -14,6 +14,8 @@ class CityDivide {
  public:
   CityDivide() = default;
   explicit CityDivide(const CellMap& map);
+  // Rebuilds from the map in place, keeping the storage.
+  void rebuild(const CellMap& map);
 
   // -1 or +1 for the side of the band a cell lies on, 0 on the band.
   int side_of(int x, int y) const;

@@ -1,44 +1,277 @@
 #pragma once
-// Walking persons: walkers, their path cache and their own generator.
+// Walking persons: one walker record per person who moves on foot, the walk
+// grid of where persons may stand with its walls and regions, the searches
+// over it, and the per-tick movement.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "core/movement/city_divide.h"
+#include "core/movement/walk_step.h"
+#include "core/movement/walk_tables.h"
 #include "core/world/rng.h"
 
 namespace vyr::core {
 
 class CellMap;
+struct Cell;
+struct Entity;
 struct EntityStore;
 class PavementSystem;
 class TrafficSystem;
 
+// Pavement quadrant bits (1 north-west, 2 south-west, 4 north-east, 8
+// south-east) of each street shape code; codes 94 and above have none.
+inline constexpr std::size_t kShapeCodes = 94;
+inline constexpr std::array<std::uint8_t, kShapeCodes> kPavementQuadrants = {
+    3, 12, 5, 10, 2, 8, 4, 1, 3, 12, 5, 10, 2, 8, 4, 1, 11, 14, 13, 7, 15, 5, 10, 3, 12, 1, 2, 4, 8, 2, 8, 1, 4,
+    0, 0, 0, 0, 0, 0, 0, 0,  // 33..40
+    15,                      // 41
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};  // 42..93
+
+// Quadrant bit of a sub-position.
+constexpr std::uint8_t quadrant_bit(std::int32_t sub_x, std::int32_t sub_y) {
+  return static_cast<std::uint8_t>(1u << ((sub_x >= 48 ? 2 : 0) + (sub_y >= 48 ? 1 : 0)));
+}
+
+// Person facings 0..7 (0 south-west, 1 west, 2 north-west, 3 north, 4
+// north-east, 5 east, 6 south-east, 7 south) from the signs of a delta.
+std::uint8_t facing_from_delta(std::int32_t dx, std::int32_t dy);
+std::uint8_t facing_away_from_delta(std::int32_t dx, std::int32_t dy);
+// Facing and opposite of a vector in 8 or 16 directions.
+void facing_from_vector(std::int32_t dx, std::int32_t dy, int directions, std::uint8_t& facing,
+                        std::uint8_t& opposite);
+
+// The square-spiral cursor of the police guard posts.
+struct GuardCursor {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int8_t sub_x = 0;
+  std::int8_t sub_y = 0;
+  std::int32_t leg_step = 0;
+  std::int32_t leg_length = 0;
+  std::int32_t along_x = 0;
+  std::int32_t side = 1;
+};
+
+void init_guard_cursor(GuardCursor& cursor, std::int32_t x, std::int32_t y, std::int8_t sub_x, std::int8_t sub_y,
+                       std::int32_t radius, IRng& rng);
+
+// A point of a patrol: position in sub-units and the direction of the
+// movement that ends there.
+struct PatrolPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t dx = 0;
+  std::int32_t dy = 0;
+  std::uint8_t flag = 0;
+  std::uint8_t routed = 0;
+  std::array<std::uint8_t, 2> spare{};
+};
+
+// A cell and sub-position (the tick's working copy of a person's place).
+struct WalkPosition {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t sub_x = 48;
+  std::int32_t sub_y = 48;
+};
+
 class MovementSystem {
  public:
   static constexpr std::uint32_t kOwnSeed = 739;
+  static constexpr std::int32_t kNewWalkerTimer = 0x40000000;
+  static constexpr std::uint8_t kMaxPlanAttempts = 8;
+
+  struct Walker {
+    std::uint32_t entity = 0;
+    std::uint8_t mode = 0;  // 0 idle or between steps, 1 stepping
+    std::int32_t timer = kNewWalkerTimer;
+    std::int32_t step_dx = 0;
+    std::int32_t step_dy = 0;
+    std::uint16_t step_x = 0;
+    std::uint16_t step_y = 0;
+    std::int32_t anim_clock = 0;
+    std::uint8_t active = 0;
+    std::uint8_t finished = 0;
+    std::uint8_t arrived = 0;
+    std::uint8_t held = 0;
+    std::uint8_t hold_memory = 0;
+    std::uint8_t frozen = 0;
+    std::uint8_t own_rng = 0;
+    std::uint8_t week_rest = 0;
+    std::uint8_t blocked = 0;
+    std::uint16_t goal_x = 0;
+    std::uint16_t goal_y = 0;
+    std::vector<WalkStep> cell_path;  // the last element is the next step
+    std::uint8_t plan_attempts = 0;
+    std::uint16_t wait_ticks = 0;
+    std::int32_t replans = 0;
+    std::uint8_t hurry = 0;
+    std::uint8_t cell_shape = 255;
+    std::uint8_t crossing = 0;
+    std::uint8_t plan_stage = 0;  // 1 route planner, 2 cell search, 3 neighbour search
+    std::uint8_t step_stop = 0;   // stop sub-position + 1, 0 none
+    std::int8_t goal_sub_x = -1;
+    std::int8_t goal_sub_y = -1;
+    std::int8_t lane_x = -1;
+    std::int8_t lane_y = -1;
+    std::vector<std::uint64_t> fine_steps;
+    std::uint8_t fine_index = 0;
+    std::int8_t fine_sub_x = -1;
+    std::int8_t fine_sub_y = -1;
+
+    bool operator==(const Walker&) const = default;
+  };
+
+  struct WalkerStatus {
+    std::uint8_t exists = 0;
+    std::uint8_t stepping = 0;
+    std::uint8_t active = 0;
+    std::uint8_t finished = 0;
+    std::uint8_t arrived = 0;
+    std::uint8_t held = 0;
+    std::uint8_t week_rest = 0;
+    std::uint8_t blocked = 0;
+    std::uint8_t cell_shape = 255;
+    std::uint8_t plan_stage = 0;
+    std::uint16_t goal_x = 0;
+    std::uint16_t goal_y = 0;
+    std::uint32_t path_length = 0;
+    std::int32_t timer = 0;
+    std::uint32_t wait_ticks = 0;
+    std::int32_t replans = 0;
+  };
 
   MovementSystem();
 
-  void tick(EntityStore& entities, IRng* rng, std::int32_t multiplier);
-  bool walking(std::uint64_t index) const;
-  bool is_frozen(std::uint64_t index) const;
-  void cancel_walk(std::uint64_t index);
-  void weekly_rest_shuffle(EntityStore& entities, IRng* rng);
-  void bind_entities(EntityStore& entities);
+  // Binding and walker records.
+  void bind_entities(EntityStore& store);
+  void ensure_walker(std::uint64_t index);
   void reset_walker(std::uint64_t index);
-
   // Forgets the walk grid built for the previous map.
   void drop_path_cache();
+  Walker* walker_of(std::uint64_t index);
+  const Walker* walker_of(std::uint64_t index) const;
+
+  // Walks.
+  bool walk_to(std::uint64_t index, std::uint16_t x, std::uint16_t y);
+  void cancel_walk(std::uint64_t index);
+  bool walking(std::uint64_t index) const;
+  bool walk_finished(std::uint64_t index) const;
+  bool walk_arrived(std::uint64_t index) const;
+  void set_goal_subcell(std::uint64_t index, std::int8_t sub_x, std::int8_t sub_y);
+  void set_path(std::uint64_t index, const std::vector<std::uint64_t>& steps);
+  void set_hurry(std::uint64_t index, std::uint8_t value);
+  WalkerStatus walker_status(std::uint64_t index) const;
+  bool step_direction(std::uint64_t index, int& dx, int& dy) const;
+  bool blocked_this_tick(std::uint64_t index) const;
+
+  // Idle behaviour.
+  void end_idle_step(Entity& e, std::uint64_t index, IRng& rng);
+  void rest(Entity& e, Walker& w, IRng& rng);
+  void hold_walker(std::uint64_t index);
+  std::uint8_t set_hold(std::uint64_t index, bool hold);
+  void set_frozen(std::uint64_t index, bool frozen);
+  bool is_frozen(std::uint64_t index) const;
+  void use_own_rng(std::uint64_t index, bool own);
+  void weekly_rest_shuffle(EntityStore& store, IRng* rng);
+
+  // Map questions.
+  bool cell_walkable(std::int32_t x, std::int32_t y) const;
+  bool walkable_off_road(std::int32_t x, std::int32_t y) const;
+  bool building_cell(std::int32_t x, std::int32_t y) const;
+  bool site_enterable(std::int32_t x, std::int32_t y) const;
+  bool on_pavement(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y) const;
+  bool off_carriageway(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y) const;
+  bool connected(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+  bool person_in_way(std::int32_t x, std::int32_t y, std::int32_t dx) const;
+
+  // Animation and facing.
+  const AnimationEntry* anim_for(const Entity& e) const;
+  void set_standing_pose(Entity& e, bool reset_facing, bool reset_frame) const;
+
+  // Guard posts.
+  void find_guard_spot(GuardCursor& cursor, IRng& rng, int& x, int& y, int& sub_x, int& sub_y,
+                       GuardCursor* out = nullptr) const;
+
+  // The walk grid and its searches.
+  void rebuild_walk_grid();
+  bool grid_walkable(std::int32_t x, std::int32_t y) const;
+  std::uint8_t wall_between(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) const;
+  std::int32_t region_of(std::int32_t x, std::int32_t y) const;
+  std::vector<WalkStep> cell_search(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1);
+  std::vector<WalkStep> plan_route(const Entity& e, const Walker& w, std::uint32_t seed);
+  std::vector<std::uint64_t> find_path(std::int32_t x, std::int32_t y, std::int32_t sub_x0, std::int32_t sub_y0,
+                                       std::int32_t sub_x1, std::int32_t sub_y1);
+  bool search_path(std::uint64_t index, std::int32_t x0, std::int32_t y0, std::int32_t sub_x0, std::int32_t sub_y0,
+                   std::int32_t x1, std::int32_t y1, std::int32_t sub_x1, std::int32_t sub_y1, std::uint8_t salt,
+                   std::vector<PatrolPoint>& out);
+
+  // The tick.
+  void tick(EntityStore& store, IRng* rng, std::int32_t n);
+  void advance_walk(Entity& e, Walker& w, IRng& rng);
+  void next_fine_step(Entity& e, Walker& w);
+  void start_step(Entity& e, Walker& w, std::int32_t dx, std::int32_t dy);
+  int collide(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy, const Walker& w,
+              std::int32_t& car_x, std::int32_t& car_y) const;
+  bool kerb_traffic(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y, std::int32_t dx,
+                    std::int32_t dy, const Walker& w) const;
+  bool shift_cell(WalkPosition& p, std::int32_t dx, std::int32_t dy) const;
+
+  // The seed of an entity's route choices: its index (less the synthetic
+  // block where it lies past it) times the golden ratio, XOR a salt.
+  std::uint32_t route_seed(std::uint64_t index, std::uint32_t salt) const;
 
   const CellMap* map = nullptr;
+  ActionLookups actions;
+  std::vector<AnimationSet> animation_sets;
   Msvc1998Rng rng;
   EntityStore* entities = nullptr;
   PavementSystem* pavement = nullptr;
+  std::vector<Walker> walkers;
+  std::vector<std::int32_t> walker_index;
   std::vector<std::uint8_t> walk_grid;
+  std::vector<std::uint8_t> edge_bits;
+  std::vector<std::int32_t> region_labels;
+  std::vector<std::uint32_t> search_stamps;
+  std::vector<std::uint32_t> search_parents;
+  std::vector<std::uint32_t> search_queue;
+  std::uint32_t stamp_counter = 0;
+  CityDivide divide;
   std::int32_t grid_w = 0;
   std::int32_t grid_h = 0;
   std::uint8_t grid_built = 0;
+  // Set by the tick in place of a rebuild: the grid's bytes and walls are
+  // then read from the map itself, and the grid is rebuilt only when a
+  // search needs the regions, so a tick whose walkers only step pays no
+  // pass over the map.
+  std::uint8_t grid_stale = 0;
+  std::array<std::uint8_t, kShapeCodes> pavement_quadrants = kPavementQuadrants;
   TrafficSystem* traffic = nullptr;
+
+ private:
+  std::uint8_t wanted_state(const Entity& e, const Walker& w) const;
+  void show_state(Entity& e, Walker& w, std::uint8_t state) const;
+  void move_walker(Entity& e, Walker& w, IRng& rng, std::int32_t n);
+  template <bool kAxisX>
+  void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const;
+  void car_dodge(Entity& e, std::int32_t n);
+  void off_course_repair(const Entity& e, Walker& w);
+  void follow_cell_path(Entity& e, Walker& w);
+  std::uint8_t shape_quadrants(const Cell& c) const;
+  void label_regions();
+  // Rebuilds the grid when the tick left it stale.
+  void refresh_grid();
+  bool map_walkable(std::int32_t x, std::int32_t y) const;
+  std::uint8_t map_edge_bits(std::int32_t x, std::int32_t y) const;
+  // The cell vector the grid was last built from: while the map keeps it,
+  // a rebuild rewrites the grid in place and labels the regions again only
+  // when a cell's walk byte or walls changed.
+  const Cell* built_cells_ = nullptr;
+  std::size_t built_cell_count_ = 0;
 };
 
 }  // namespace vyr::core

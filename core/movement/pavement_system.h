@@ -15,7 +15,16 @@ class IRng;
 class MovementSystem;
 class OrderSystem;
 struct AppearanceTables;
+struct Cell;
 struct Entity;
+
+// A walk goal beside a building: the street cell and the sub-position.
+struct PavementAnchor {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t sub_x = 48;
+  std::int32_t sub_y = 48;
+};
 
 class PavementSystem {
  public:
@@ -27,6 +36,35 @@ class PavementSystem {
   // The four door offsets of a graphic id; none for ids beyond the table.
   std::array<std::uint8_t, 4> door_sides_of(std::uint32_t graphic_id) const;
 
+  static constexpr std::uint8_t kSpawnThresholds[10] = {10, 160, 160, 130, 110, 90, 70, 50, 30, 20};
+  // Draws a level-weighted cell may take once the fallback scan has shown
+  // that some cell qualifies.
+  static constexpr std::uint32_t kDrawsAfterScan = 65536;
+
+  // Sets the map, rebuilds the divide and collects the destination cells.
+  void bind(EntityStore& entities, const CellMap& city, MovementSystem& movement);
+
+  // The main cell of the building a cell belongs to; the cell itself when
+  // it is no part of one; none when that main cell is missing.
+  const Cell* site_cell(const Cell& cell) const;
+  bool side_open(std::int32_t x, std::int32_t y, int side, const Cell& building, const MovementSystem& movement) const;
+  bool has_anchor(std::int32_t x, std::int32_t y, const MovementSystem& movement) const;
+  // The nearest cell with an anchor by square rings inside a w x h area.
+  bool spiral_search(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const MovementSystem& movement,
+                     std::int32_t& out_x, std::int32_t& out_y) const;
+  bool kerb_point(std::int32_t x, std::int32_t y, const Cell& cell, const MovementSystem& movement, IRng& rng,
+                  PavementAnchor& out) const;
+  bool nearest_anchor(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng,
+                      PavementAnchor& out) const;
+  // gang 0..3, 15 for a person without a gang.
+  bool pavement_anchor(std::int32_t x, std::int32_t y, int gang, const MovementSystem& movement, IRng& rng,
+                       PavementAnchor& out) const;
+  bool site_has_entry(std::int32_t x, std::int32_t y, const MovementSystem& movement) const;
+  bool site_reachable(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng* rng) const;
+  bool site_accepts(std::int32_t x, std::int32_t y, int gang, const MovementSystem& movement, IRng& rng) const;
+  bool spawn_point(const MovementSystem& movement, IRng& rng, int kind, int& x, int& y) const;
+  bool spawn_point_any(const MovementSystem& movement, IRng& rng, int& x, int& y) const;
+
   void tick_walkers(EntityStore& entities, MovementSystem& movement, OrderSystem& orders, IRng* rng,
                     std::int32_t multiplier);
   void idle_check(Entity& person, std::uint64_t index, MovementSystem& movement, IRng& rng);
@@ -37,6 +75,20 @@ class PavementSystem {
   std::vector<std::uint32_t> destination_cells;
   std::vector<std::array<std::uint8_t, 4>> door_sides;
   CityDivide divide;
+
+ private:
+  const Cell* cell(std::int32_t x, std::int32_t y) const;
+  bool resolve_site(std::int32_t& x, std::int32_t& y, const MovementSystem& movement, const Cell*& c,
+                    const Cell*& s) const;
+  bool enter_cell(std::int32_t& x, std::int32_t& y, const Cell*& c) const;
+  bool centre_redirect(std::int32_t& x, std::int32_t& y, const Cell*& c) const;
+  bool inner_ring(std::int32_t bx, std::int32_t by, int gang, bool anchor_mode, const MovementSystem& movement,
+                  std::int32_t& x, std::int32_t& y) const;
+  bool any_side_open(std::int32_t x, std::int32_t y, const Cell& c, int start, const MovementSystem& movement) const;
+  template <class KindTest>
+  bool spawn_draw(const MovementSystem& movement, IRng& rng, KindTest&& of_kind, int& x, int& y) const;
+  template <class Accept, class Fallback>
+  bool weighted_draw(IRng& rng, Accept&& accept, Fallback&& fallback, int& x, int& y) const;
 };
 
 }  // namespace vyr::core

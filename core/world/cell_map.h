@@ -32,11 +32,15 @@ struct Premises {
   std::uint8_t owner = 255;            // gang, 255 none
 };
 
-// Street furniture on a cell: sprite id, four zero bytes, kind, and the
-// position inside the cell in 1/96 of a cell.
+// Street furniture on a cell: sprite id, the view, the turned view, the
+// frame and the layer of its picture (the city builder writes them 0), its
+// kind, and the position inside the cell in 1/96 of a cell.
 struct CellProp {
   std::uint16_t sprite = 0;
-  std::array<std::uint8_t, 4> zero{};
+  std::uint8_t view = 0;
+  std::uint8_t view_mirrored = 0;
+  std::uint8_t frame = 0;
+  std::uint8_t layer = 0;
   std::uint8_t kind = 0;
   std::uint8_t sub_x = 0;
   std::uint8_t sub_y = 0;
@@ -47,63 +51,103 @@ class IRng;
 class LocationTable;
 
 // One cell. Field order and widths are shared with the save format and the
-// 1998 import; do not reorder. The city builder, the economy and the save
-// blocks know several fields under their own names, noted beside them.
+// 1998 import; do not reorder. Each field is named by what it holds. Where
+// two systems read one slot differently, the field keeps the economy's name
+// and an accessor pair gives the other reading of the same byte; a slot whose
+// meaning nothing gives keeps a placeholder name and says so.
 struct Cell {
+  // What stands on the cell: 0 street, pavement or ground; 1 lot or block
+  // centre; 2 a centre hosting a gang's premises; 3 building anchor or part;
+  // 6 and 7 civic (7 soup kitchen or charity); 8 lot or city building;
+  // 9 cluster building; 10 yard strip; 12 alley.
   std::uint8_t kind = 0;
-  std::uint8_t part_flag = 0;            // part of a multi-cell building ("part_kind")
-  std::uint8_t anchor_state = 255;       // stored multi-cell state of kind 7, 255 not stored
-  std::uint8_t sub_kind = 0;             // secondary type code ("site_class")
+  std::uint8_t part_kind = 0;            // the kind as a part of a building (3 a linked part)
+  // Variety within the kind, 255 none: the business-block index; of kind 8
+  // the building number (10 the station, 13 a lot); of kind 7 the charity
+  // variant that building_anchor_state reports; civic 1 or 2.
+  std::uint8_t sub_kind = 255;
+  // Role code the city builder gives the cell: 0 or 1 streets (bit 1 of the
+  // road flags), 2 block centre, 4 business anchor, 5 linked part, 6 a kind-7
+  // cell, 7 a kind-8 cell, 8 cluster anchor, 9 a kind-10 cell, 10 alley,
+  // 13 a kind-6 cell. The economy reads 4, 5, 8 and 12 as legal business.
+  std::uint8_t site_class = 0;
   std::uint16_t x = 0;
   std::uint16_t y = 0;
-  std::uint8_t value = 58;               // block value on a block's first cell ("land_value")
-  std::vector<std::uint16_t> layers;
-  std::vector<std::uint8_t> layer_bytes;
-  std::uint16_t graphic_a = 0xFFFF;      // location record ("location")
-  std::uint16_t graphic_b = 0xFFFF;      // cut-away graphic ("cut_upper")
-  std::uint16_t graphic_c = 0xFFFF;      // single-layer cut-away ("cut_ground")
-  // layer mask, no-cut byte, rail marker, street shape, road flags, corner mark
-  std::array<std::uint8_t, 6> variants{0, 0, 255, 255, 0, 0};
-  std::vector<CellProp> extras;          // street furniture ("props")
-  std::uint8_t business_type = 128;      // 128 none ("business_row")
-  // Business values, takings and counters.
-  std::int16_t business_net = 0;
-  std::int32_t reserve = 0;
-  std::uint8_t standing = 8;             // ("grade")
-  std::uint8_t business_param = 100;     // ("rating")
+  // The block's land value, copied into each of its cells (the district
+  // byte); on a block's first cell it is the block's value.
+  std::uint8_t land_value = 58;
+  std::vector<std::uint16_t> layers;     // tile ids, ground up
+  std::vector<std::uint8_t> layer_levels;  // draw level per layer
+  std::uint16_t location = 0xFFFF;       // location record, 0xFFFF none
+  std::uint16_t cut_upper = 0xFFFF;      // cut-away graphic of a cell of several layers, 0xFFFF none
+  std::uint16_t cut_ground = 0xFFFF;     // cut-away graphic of a single-layer cell
+  std::uint8_t layer_mask = 0;           // bit i: layer i carries the overlay picture
+  std::uint8_t no_cut = 0;               // non-zero: never cut away
+  std::uint8_t rail_marker = 255;        // 255 none, 1 track, 0 cleared track
+  std::uint8_t shape = 255;              // street shape code; below 94 it picks the pavement masks
+  std::uint8_t road_flags = 0;           // bit 0 pavement, bit 1 open to cars, bit 4 water
+  std::uint8_t corner_mark = 0;          // 1 on street-corner areas
+  std::vector<CellProp> props;           // street furniture
+  std::uint8_t business_type = 128;      // row of the economy model, 128 none
+  // Business values, takings and counters. The city builder knows reserve,
+  // standing, business_param and site_base as its free-trade share, grade,
+  // rating (also the headquarters value) and property value.
+  std::int16_t business_net = 0;         // last weekly result
+  std::int32_t reserve = 0;              // cash of an independent business
+  std::uint8_t standing = 8;             // level 0..15
+  std::uint8_t business_param = 100;
   std::uint16_t weeks_held = 0;
   std::array<std::uint16_t, 3> goods{};
   std::uint32_t site_base = 0;
   std::uint16_t protection_fee = 0;
   std::int8_t owner_gang = -1;
-  std::uint32_t manager = 0;             // 1-based id, 0 none ("manager_id")
-  // Works and state bytes.
+  std::uint32_t manager = 0;             // id of the person managing the business, 0 none
+  // The works on the cell, which the fire system reads as the damage the
+  // cell took: works_weeks is its damage level (0..10), works_aux its scorch
+  // flag, works_kind its damage class (0 none, 1 light, 2 burnt, 3 destroyed),
+  // works_instalments the computer gangs' damage mark, works_counted the
+  // processed byte, works_due the repair cost.
   std::uint8_t works_weeks = 0;
   std::uint8_t works_aux = 0;
   std::uint8_t works_kind = 0;
   std::uint8_t works_instalments = 0;
   std::uint8_t works_counted = 0;
-  std::uint8_t works_byte_f = 0;
-  std::uint8_t works_byte_g = 0;
+  std::uint8_t works_byte_f = 0;         // meaning unknown; kept for the stored layout
+  std::uint8_t works_byte_g = 0;         // meaning unknown; kept for the stored layout
   std::uint32_t works_due = 0;
+  // Weeks closed and the closed flag; to the fire system the burnt bits
+  // (1 bombed, 4 burnt) and the fire-hit bits.
   std::uint8_t closed_weeks = 0;
   std::uint8_t closed = 0;
-  std::uint8_t state_code = 0;           // cleared when the owner changes
-  std::uint8_t kind_one_flag = 0;        // 1 on kind-1 cells ("vacant")
-  std::uint16_t gang_nibbles = 0;        // four bits per gang ("racket bits")
-  std::uint8_t owner_aux = 0;            // ("racket kind")
-  std::uint8_t holder_gang = 255;        // gang holding the building ("protector_gang")
-  std::uint8_t holder_standing = 2;      // ("protection_level")
-  std::uint8_t business_flag = 0;        // ("independent")
+  // Cleared when the owner changes; to the fire system the fire-damage
+  // stage (0 intact).
+  std::uint8_t state_code = 0;
+  std::uint8_t kind_one_flag = 0;        // 1 on kind-1 cells: the vacant byte of a lot
+  std::uint16_t gang_nibbles = 0;        // racket bits: four bits per gang
+  std::uint8_t owner_aux = 0;            // racket kind; cleared when the owner changes
+  std::uint8_t holder_gang = 255;        // gang that holds (protects) the building, 255 none
+  std::uint8_t holder_standing = 2;      // protection level
+  std::uint8_t business_flag = 0;        // independent: a business in civilian hands
   std::uint8_t known_mask = 0;           // bit g: gang g knows the site
-  std::uint16_t word_a = 0;              // ("flags")
-  std::array<std::uint8_t, 4> gang_bytes_a{128, 128, 128, 128};  // influence
-  std::array<std::uint8_t, 4> gang_bytes_b{128, 128, 128, 128};  // resentment
-  std::array<std::uint8_t, 5> tail_bytes{};  // control per gang, then one byte
+  // 0x40 not open, 0x80 raided or shutdown booked, 0x100 open, 0x200 sale
+  // booked, 0x400 cleared by placing and building; 0x80 or 0x400 seals it.
+  std::uint16_t flags = 0;
+  std::array<std::uint8_t, 4> influence{128, 128, 128, 128};
+  std::array<std::uint8_t, 4> resentment{128, 128, 128, 128};
+  std::array<std::uint8_t, 4> control{};
+  std::uint8_t reported_mask = 0;        // bit g: reported to gang g
   std::uint16_t anchor_x = 0xFFFF;       // anchor of the building, 0xFFFF none
   std::uint16_t anchor_y = 0xFFFF;
   Premises premises;
   std::uint32_t has_premises = 0;
+
+  // The fire system's readings of the works bytes (see above).
+  std::uint8_t& damage_level() { return works_weeks; }
+  std::uint8_t damage_level() const { return works_weeks; }
+  std::uint8_t& damage_class() { return works_kind; }
+  std::uint8_t damage_class() const { return works_kind; }
+  std::uint8_t& fire_damage_stage() { return state_code; }
+  std::uint8_t fire_damage_stage() const { return state_code; }
 
   bool has_anchor() const { return anchor_x != 0xFFFF && anchor_y != 0xFFFF; }
 

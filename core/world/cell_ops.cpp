@@ -125,7 +125,7 @@ std::int64_t gang_presence_value(const CellMap& map, std::uint64_t g) {
       const std::uint8_t* p = map.presence_at(bx, by);
       if (p == nullptr || p[g] == 0) continue;
       const std::size_t first = (static_cast<std::size_t>(by) * map.blocks_w + bx) * kCellsPerBlock;
-      if (first < map.cells.size()) sum += map.cells[first].value;
+      if (first < map.cells.size()) sum += map.cells[first].land_value;
     }
   }
   return sum;
@@ -134,7 +134,7 @@ std::int64_t gang_presence_value(const CellMap& map, std::uint64_t g) {
 std::int32_t building_anchor_state(const CellMap& map, std::int32_t column, std::int32_t row) {
   const Cell* cell = map.cell_at(static_cast<std::uint32_t>(column), static_cast<std::uint32_t>(row));
   if (cell == nullptr || cell->kind != 7) return -1;
-  if (cell->anchor_state != 255) return cell->anchor_state;
+  if (cell->sub_kind != 255) return cell->sub_kind;
   if (any_anchor(*cell)) return 1;
   static constexpr std::int32_t kDx[4] = {1, -1, 0, 0};
   static constexpr std::int32_t kDy[4] = {0, 0, 1, -1};

@@ -50,9 +50,14 @@ inline constexpr std::uint8_t kCategoryPerson = 1;
 inline constexpr std::uint8_t kCategoryVehicle = 2;
 inline constexpr std::uint8_t kCategoryEmpty = 4;
 
-// Field order, widths and defaults are shared with the save format and the
-// 1998 import; do not reorder. Several systems know some of these fields
-// under their own names; those are noted beside the field.
+// One person or vehicle. Field order, widths and defaults are shared with
+// the save format and the 1998 import; do not reorder. Each field is named by
+// what it holds. Where two systems read one slot differently, the field takes
+// one name and an accessor gives the other reading of the same bytes; a slot
+// whose meaning nothing gives keeps a placeholder name and says so.
+//
+// Ids: every field marked "id" holds a 1-based entity id (0 none) and is
+// shifted by World::remap_entity_ids when entities are inserted.
 struct Entity {
   // A patrol area shared between entities: its size in blocks and one bit
   // per block, most significant bit first.
@@ -67,33 +72,58 @@ struct Entity {
   std::uint8_t subtype = 0;
   std::uint8_t entity_class = 0;      // origin class (254 made by the program)
   std::int32_t gang = -1;
-  std::uint16_t x = 0;                // cell column ("cell_x")
-  std::uint16_t y = 0;                // cell row ("cell_y")
-  std::uint16_t state_word = 0;       // rank / role code of a person
+  std::uint16_t x = 0;                // cell column
+  std::uint16_t y = 0;                // cell row
+  // Rank code of a person: 31 a lieutenant heading a crew, 28 a team head,
+  // 29 a hood. Of a vehicle: its model variant (1 the fast model).
+  std::uint16_t role = 0;
   std::uint8_t sub_x = 0;             // 0..95 inside the cell
   std::uint8_t sub_y = 0;
-  std::uint16_t motion = 0;           // animation base (sprite x 4) or vehicle channel row
-  std::array<std::uint8_t, 6> pose_bytes{};
-  std::uint8_t body_state = 2;        // 13 lying dead
+  // Person: animation base (sprite set x 4, the low two bits the weapon
+  // variant). Vehicle: its row of the door (display channel) table, which
+  // is also its furniture group in the street view.
+  std::uint16_t motion = 0;
+  std::uint8_t facing = 0;            // persons 0..7 (0..15 in some actions); vehicles 0..15, 0 north, 4 east
+  std::uint8_t frame = 0;             // animation frame
+  // Animation frame timer; the street view reads a vehicle's picture layer
+  // from the same byte (vehicle_layer).
+  std::uint8_t frame_timer = 0;
+  std::uint8_t sprite_action = 0;     // the animation shown: an index into the animation sets
+  std::uint8_t character_kind = 0;    // row of the action table: the weapon kind; 12 the burning set
+  std::uint8_t pose_byte_f = 0;       // meaning unknown; kept for the stored layout (station units start at 6)
+  // Animation state: 0 walk, 1 hurried, 2 standing, 3 fleeing, 6 drawing,
+  // 7 firing, 8 aiming, 10 holstering, 11 throwing, 13 lying dead.
+  std::uint8_t body_state = 2;
   std::array<std::uint8_t, 10> stats{128, 128, 128, 128, 128, 128, 128, 128, 128, 128};
-  std::uint32_t misc_value_a = 0;
-  std::uint16_t image_value = 0;
-  std::array<std::uint32_t, 2> misc_values_b{};
-  std::uint8_t channel_count = 255;   // vehicles: display channels 0..8, 255 unset
+  // Four ability bytes after the skills, low byte first; of police and
+  // F.B.I. persons: defence, shooting skill, evasion, weapon.
+  std::uint32_t ability_bytes = 0;
+  // Weekly wage (the set-wage command writes it). Older saves call the
+  // stored value the portrait id.
+  std::uint16_t wage = 0;
+  std::uint32_t carried_cash = 0;
+  std::uint32_t collected_cash = 0;
+  // Vehicles: the doors. Count 0..8 (255 until set up), each door's frame
+  // (255 shut) and motion.
+  std::uint8_t channel_count = 255;
   std::array<std::uint8_t, 8> channel_values{};
   std::array<std::int8_t, 8> channel_steps{};
-  std::uint8_t misc_byte_c = 0;
-  std::uint32_t misc_value_d = 0;
+  // Vehicles: the next door to move. Bit 0 is also the street view's
+  // animation phase of trams and trains (animation_phase).
+  std::uint8_t next_door = 0;
+  std::uint32_t skimmed = 0;          // money an accountant skims
+  // Walk and animation state of the movement system. An accountant keeps
+  // his sixteen weekly evaded figures (i32, little-endian) in it instead.
   std::array<std::uint8_t, 64> walk_block{};
-  std::uint8_t misc_byte_e = 0;
+  std::uint8_t evasion_slot = 0;      // ring head of the evaded figures (low four bits)
   std::uint8_t evades_tax = 0;
   std::uint8_t sex = 0;               // 2 female, anything else male
   std::uint32_t look = 0;             // packed appearance bits
   std::uint8_t carried_item = 0;
-  std::array<std::int32_t, 6> carried_counts{};
-  std::uint32_t misc_value_f = 0;
+  std::array<std::int32_t, 6> carried_counts{};  // a crew head's stock, bombs held among them
+  std::uint32_t bombs_booked = 0;
   std::string team_name;
-  std::uint16_t image_value_2 = 0;
+  std::uint16_t expected_wage = 0;    // the wage asked; set with wage on hiring or promotion
   std::uint8_t alertness = 128;
   std::uint8_t look_class = 0;        // name group; low four bits pick the appearance class
   std::uint8_t first_name_index = 0;
@@ -105,63 +135,81 @@ struct Entity {
   std::uint8_t home_x = 0;
   std::uint8_t home_y = 0;
   std::uint8_t has_home = 0;
-  std::uint32_t misc_value_g = 0;
-  std::uint8_t pool_age = 0;
-  std::uint16_t image_value_copy = 0;
+  std::uint32_t hired_week = 0;       // week of joining plus one, 0 unset
+  std::uint8_t pool_age = 0;          // weeks served
+  std::uint16_t last_wage = 0;        // the pay remembered at release
   std::uint8_t known_by = 0;          // bit g: gang g knows the person
   std::uint8_t alive = 1;
   std::uint16_t notoriety = 0;
   std::uint8_t loyalty_level = 128;
-  std::uint8_t misc_byte_h = 0;
-  std::uint8_t captive_flag = 0;
-  std::uint8_t held = 0;              // off the street: captured, arrested or removed
-  std::array<std::uint8_t, 3> custody{};
+  std::uint8_t wanted = 0;            // wanted by the police
+  std::uint8_t captive_flag = 0;      // held by the police: under escort or in a holding cell
+  std::uint8_t held = 0;              // off the street: in custody, captured or removed
+  std::uint8_t in_prison = 0;
+  std::uint8_t weekly_state = 0;      // the weekly decay's state byte
+  std::uint8_t custody_flag_c = 0;    // meaning unknown; kept for the stored layout (cleared weekly)
   std::array<std::uint8_t, 4> like{128, 128, 128, 128};
   std::array<std::uint8_t, 4> fear{128, 128, 128, 128};
   std::array<std::uint8_t, 4> loyalty{};
-  std::uint16_t cell_b_x = 0xFFFF;
+  std::uint16_t cell_b_x = 0xFFFF;    // a second cell of the person, 0xFFFF none
   std::uint16_t cell_b_y = 0xFFFF;
   std::uint8_t payroll_bits = 0;      // bit g: on gang g's payroll
-  std::array<std::uint8_t, 4> misc_bytes_i{};
-  std::uint8_t misc_byte_j = 255;
-  std::uint8_t image_flag_a = 0;
-  std::uint8_t image_flag_b = 0;
-  std::uint8_t loyalty_exempt = 0;
+  std::array<std::uint8_t, 4> misc_bytes_i{};  // meaning unknown; kept for the stored layout
+  std::uint8_t misc_byte_j = 255;     // meaning unknown; kept for the stored layout
+  std::uint8_t image_flag_a = 0;      // bit 21 of the 1998 person flags
+  std::uint8_t image_flag_b = 0;      // bit 20 of the 1998 person flags
+  std::uint8_t loyalty_exempt = 0;    // left out of the gang's loyalty figure
   std::uint8_t person_flag = 0;
-  std::uint8_t misc_byte_k = 0;
+  std::uint8_t misc_byte_k = 0;       // meaning unknown; kept for the stored layout
   std::uint8_t walk_excluded = 0;     // left out of the command-tree walks
-  std::vector<PayrollEntry> payroll;
-  std::uint32_t arrest_value = 0;
-  std::uint8_t misc_byte_l = 0;
-  std::uint32_t misc_value_m = 0;
-  std::uint8_t misc_byte_n = 0;
-  std::uint32_t commander = 0;        // 1-based id, 0 none
-  std::uint32_t misc_value_o = 0;
-  std::array<std::uint8_t, 2> command_bytes{};
-  std::vector<std::uint32_t> id_list;
-  std::uint32_t misc_value_p = 0;
-  std::array<std::uint8_t, 3> misc_bytes_q{};
+  std::vector<PayrollEntry> payroll;  // payee ids
+  std::uint32_t escort_id = 0;        // id: who leads the held person away; cleared on arrest and by a load
+  std::uint8_t misc_byte_l = 0;       // meaning unknown; a load clears it, and a captive with it set stands down
+  std::uint32_t captor_id = 0;        // id: the captor, or the raid squad member holding him
+  std::uint8_t raid_hold = 0;         // held by a raid squad
+  std::uint32_t commander = 0;        // id: the lieutenant whose team he is in
+  std::uint32_t crew_leader_id = 0;   // id: the head whose crew he follows
+  // A lieutenant kept in reserve; the movement reads the same byte as his
+  // released flag.
+  std::uint8_t reserve_lieutenant = 0;
+  std::uint8_t muster_state = 0;      // 0 none, 1 on a crew's order, 2 walking to the meeting point, 3 arrived
+  std::vector<std::uint32_t> followers;  // ids
+  std::uint32_t leader_id = 0;        // id: the leader he follows and rides with
+  std::array<std::uint8_t, 3> misc_bytes_q{};  // burning and falling state; [1] non-zero: dying
   std::uint8_t walker = 0;
-  std::array<std::uint8_t, 7> misc_bytes_r{};
-  std::uint32_t misc_value_s = 0;
-  std::uint32_t vehicle = 0;          // person: vehicle sat in, 0 none
-  std::uint32_t occupant = 0;         // vehicle: person in it, 0 none
+  std::array<std::uint8_t, 7> misc_bytes_r{};  // falling and weapon state; meaning of each byte unknown
+  std::uint32_t threat_id = 0;        // id: the person he flees from
+  std::uint32_t vehicle = 0;          // id: person: the vehicle he rides or fetches
+  std::uint32_t occupant = 0;         // id: vehicle: its driver, whose journey holds the car
   std::uint8_t in_vehicle = 0;
-  std::uint64_t misc_value_t = 0;
-  std::array<std::uint32_t, 3> vehicle_hold{};
-  std::array<std::uint8_t, 3> misc_bytes_u{};
-  std::uint32_t weekly_value = 0;
-  std::array<std::uint8_t, 16> misc_bytes_v{};
-  std::uint8_t weekly_byte = 0;
-  std::uint8_t misc_byte_w = 255;
+  std::uint64_t misc_value_t = 0;     // meaning unknown; kept for the stored layout
+  // Vehicles: the member the car is assigned to, the member who holds it
+  // (0 the gang's pool) and the hold's stamp. A person keeps his three
+  // vehicle counts (classes 0 to 2) in the same three slots.
+  std::uint32_t assigned_member = 0;  // id (vehicles)
+  std::uint32_t holder = 0;           // id (vehicles)
+  std::uint32_t hold_stamp = 0;
+  std::array<std::uint8_t, 3> misc_bytes_u{};  // meaning unknown; kept for the stored layout
+  std::uint32_t weekly_value = 0;     // cleared by the weekly decay
+  std::array<std::uint8_t, 16> misc_bytes_v{};  // meaning unknown; kept for the stored layout
+  std::uint8_t weekly_byte = 0;       // cleared by the weekly decay
+  std::uint8_t misc_byte_w = 255;     // meaning unknown; kept for the stored layout
   std::shared_ptr<PatrolArea> patrol_area;
 
   // Look state of the vision scans and the intruder watch: plain members,
   // zero in a new person.
   std::uint8_t look_counter = 0;
   std::array<std::uint8_t, 4> seen_timer{};
-  std::array<std::uint32_t, 4> watch_list{};
+  std::array<std::uint32_t, 4> watch_list{};  // ids of the persons lately spotted
   std::uint8_t territory_gang = 0;
+  // Non-zero for a civilian who stands still (or a car parked) for the
+  // week: his walker rests until the next shuffle. No stored slot is known
+  // to hold it, so it starts at 0 after a load.
+  std::uint8_t stationary = 0;
+
+  // The second readings of shared slots.
+  std::uint8_t vehicle_layer() const { return frame_timer; }
+  std::uint8_t animation_phase() const { return next_door & 1; }
 
   Entity() = default;
   Entity(const Entity&) = default;             // patrol area shared

@@ -1,7 +1,10 @@
 #pragma once
 // One of at most four gangs. Field order follows the stored gang record;
 // defaults are those of GangRecord::init, which both the city generator and
-// the 1998 import start from.
+// the 1998 import start from. Each field is named by what it holds; where
+// another system knows a field under a second name, that name is given
+// beside it. The ids it holds (accountant_id, lawyer_id) are shifted by
+// World::remap_entity_ids.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -52,9 +55,9 @@ struct GangRecord {
   std::int64_t cash = 0;
   std::int32_t hq_x = -1;          // headquarters cell, -1 none
   std::int32_t hq_y = -1;
-  std::int32_t home_x = -1;        // second headquarters pair
+  std::int32_t home_x = -1;        // the second headquarters pair (the headquarters are stored twice)
   std::int32_t home_y = -1;
-  std::int32_t colour = 0;         // colour slot in the low two bits
+  std::int32_t colour = 0;         // flags word: the colour slot in the low two bits
   std::uint8_t human = 0;
   std::uint8_t active = 0;         // still in play ("in_play")
   std::array<std::uint8_t, 4> hostility{0x80, 0x80, 0x80, 0x80};
@@ -80,7 +83,7 @@ struct GangRecord {
   std::int64_t reserve = 0;
   std::int64_t running_total = 0;
   GangLanes lanes;
-  std::int16_t hq_cell_x = -1;      // marker cell pair, -1 none
+  std::int16_t hq_cell_x = -1;      // the marker cell of the 1998 section 5, -1 none
   std::int16_t hq_cell_y = -1;
   GangGoods goods;
   // Counters kept by the police, the intruder watch and the computer gangs.

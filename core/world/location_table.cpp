@@ -179,10 +179,10 @@ LocationTable LocationTable::derive_from_map(const CellMap& map) {
   std::vector<std::pair<std::int64_t, std::uint64_t>> offsets;
 
   for (const Cell& cell : map.cells) {
-    if (cell.graphic_b != kNone16) add_distinct(uppers, cell.graphic_b);
-    if (cell.graphic_c != kNone16) add_distinct(grounds, cell.graphic_c);
+    if (cell.cut_upper != kNone16) add_distinct(uppers, cell.cut_upper);
+    if (cell.cut_ground != kNone16) add_distinct(grounds, cell.cut_ground);
 
-    std::uint16_t id = cell.graphic_a;
+    std::uint16_t id = cell.location;
     if (id == kNone16) {
       if (cell.layers.empty() || cell.layers.front() == kNone16) continue;
       id = cell.layers.front();
@@ -196,7 +196,7 @@ LocationTable LocationTable::derive_from_map(const CellMap& map) {
       if (cell.layers.back() != kNone16) add_distinct(roofs, static_cast<std::int16_t>(cell.layers.back()));
     }
 
-    const std::uint8_t role = cell.sub_kind;
+    const std::uint8_t role = cell.site_class;
     const bool building_role = role == 4 || role == 5 || role == 8 || role == 12;
     if (building_role && (cell.business_type != 0x80 || cell.kind == 3) &&
         cell.anchor_x == kNone16 && cell.anchor_y == kNone16) {
@@ -263,17 +263,17 @@ bool LocationTable::pick_variant(Cell& cell, int group, int offset, int floors, 
   if (index < 0 || static_cast<std::uint64_t>(index) >= locations.size()) return false;
   const Location& loc = locations[static_cast<std::size_t>(index)];
 
-  cell.graphic_a = static_cast<std::uint16_t>(index);
-  cell.graphic_b = static_cast<std::uint16_t>(
-      pick_after_first(cut_upper, static_cast<std::int16_t>(cell.graphic_b), rng));
-  cell.graphic_c = static_cast<std::uint16_t>(
-      pick_after_first(cut_ground, static_cast<std::int16_t>(cell.graphic_c), rng));
-  cell.variants[0] = 0;
+  cell.location = static_cast<std::uint16_t>(index);
+  cell.cut_upper = static_cast<std::uint16_t>(
+      pick_after_first(cut_upper, static_cast<std::int16_t>(cell.cut_upper), rng));
+  cell.cut_ground = static_cast<std::uint16_t>(
+      pick_after_first(cut_ground, static_cast<std::int16_t>(cell.cut_ground), rng));
+  cell.layer_mask = 0;
 
   const std::uint16_t ground = loc.graphic;
   if (loc.style_ids.empty()) {
     cell.layers = {ground};
-    cell.layer_bytes = {0};
+    cell.layer_levels = {0};
     return true;
   }
 
@@ -320,26 +320,26 @@ bool LocationTable::pick_variant(Cell& cell, int group, int offset, int floors, 
     }
   }
   cell.layers = std::move(layers);
-  cell.layer_bytes = std::move(levels);
+  cell.layer_levels = std::move(levels);
   return true;
 }
 
 bool Cell::repick_building_tiles(int state, const LocationTable& table, IRng& rng) {
-  variants[0] = 0;
+  layer_mask = 0;
   if (state != 3 || table.locations.empty() || layers.empty()) return false;
-  layer_bytes.resize(layers.size(), 0);
+  layer_levels.resize(layers.size(), 0);
 
-  graphic_b = static_cast<std::uint16_t>(
-      LocationTable::pick_after_first(table.cut_upper, static_cast<std::int16_t>(graphic_b), rng));
-  graphic_c = static_cast<std::uint16_t>(
-      LocationTable::pick_after_first(table.cut_ground, static_cast<std::int16_t>(graphic_c), rng));
+  cut_upper = static_cast<std::uint16_t>(
+      LocationTable::pick_after_first(table.cut_upper, static_cast<std::int16_t>(cut_upper), rng));
+  cut_ground = static_cast<std::uint16_t>(
+      LocationTable::pick_after_first(table.cut_ground, static_cast<std::int16_t>(cut_ground), rng));
 
-  const std::uint16_t id = graphic_a != kNone16 && graphic_a < table.locations.size() ? graphic_a : layers.front();
+  const std::uint16_t id = location != kNone16 && location < table.locations.size() ? location : layers.front();
   if (id >= table.locations.size()) return false;
   const LocationTable::Location& loc = table.locations[id];
-  graphic_a = id;
+  location = id;
   layers.front() = loc.graphic;
-  layer_bytes.front() = 0;
+  layer_levels.front() = 0;
 
   const std::size_t count = layers.size();
   if (count < 3 || count > 5 || loc.style_ids.empty()) return false;
@@ -350,23 +350,23 @@ bool Cell::repick_building_tiles(int state, const LocationTable& table, IRng& rn
 
   for (std::size_t i = 1; i + 1 < count; ++i) {
     layers[i] = static_cast<std::uint16_t>(style.floors[draw_index(rng, style.floors.size())]);
-    layer_bytes[i] = static_cast<std::uint8_t>(2 * i);
+    layer_levels[i] = static_cast<std::uint8_t>(2 * i);
   }
   layers.back() =
       static_cast<std::uint16_t>(LocationTable::pick_any(style.roofs, static_cast<std::int16_t>(layers.back()), rng));
-  layer_bytes.back() = static_cast<std::uint8_t>(2 * count - 2);
+  layer_levels.back() = static_cast<std::uint8_t>(2 * count - 2);
   return true;
 }
 
 void Cell::reset_layer_mask(bool all_layers) {
   if (!all_layers) {
-    variants[0] = 1;
+    layer_mask = 1;
     return;
   }
   const std::size_t n = std::min<std::size_t>(layers.size(), 8);
   std::uint32_t mask = 0;
   for (std::size_t i = 0; i < n; ++i) mask |= 1u << i;
-  variants[0] = static_cast<std::uint8_t>(mask);
+  layer_mask = static_cast<std::uint8_t>(mask);
 }
 
 }  // namespace vyr::core

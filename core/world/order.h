@@ -22,22 +22,28 @@ struct Order {
   std::uint16_t target_y = 0xFFFF;
   std::uint8_t target_sub_x = 48;      // 0..95 inside the cell
   std::uint8_t target_sub_y = 48;
-  std::uint32_t target_a = 0;
+  std::uint32_t target_tag = 0;        // the target person's tag, to find him when his id is stale
   std::uint32_t target_entity = 0;     // 1-based id, 0 none
-  std::uint32_t target_c = 0;
-  std::uint8_t param_a = 1;
-  std::uint8_t param_b = 4;
-  std::uint16_t aux_a = 0;
-  std::uint16_t aux_b = 0;
-  std::vector<std::uint8_t> payload;
-  std::uint8_t param_c = 3;
-  std::uint8_t param_d = 0;
-  std::uint16_t aux_c = 0xFFFF;
-  std::uint16_t aux_d = 0xFFFF;
-  std::uint16_t aux_e = 0xFFFF;
-  std::uint16_t aux_f = 0xFFFF;
-  std::uint8_t aux_sub_x = 48;
-  std::uint8_t aux_sub_y = 48;
+  // Money of the order (price, delivery, set-up cost) or the level of an
+  // adjust-protection order; non-zero keeps a targetless patrol in place.
+  std::uint32_t amount = 0;
+  std::uint8_t men = 1;                // men the order takes; a recruit order's role
+  std::uint8_t radius = 4;             // patrol radius in cells (0 reads as 4)
+  std::uint16_t block_x = 0;           // cell the planning check fills in
+  std::uint16_t block_y = 0;
+  std::vector<std::uint8_t> payload;   // the target area of an area order
+  // What a set-up-business order builds: class, type, byte and word. A
+  // bribe order keeps its state in setup_type.
+  std::uint8_t setup_class = 3;
+  std::uint8_t setup_type = 0;
+  std::uint16_t setup_byte = 0xFFFF;
+  std::uint16_t setup_word = 0xFFFF;
+  // The pavement anchor of a go-to target building: 0xFFFF not yet looked
+  // up, 0xFFFE none found; and the position inside it.
+  std::uint16_t anchor_x = 0xFFFF;
+  std::uint16_t anchor_y = 0xFFFF;
+  std::uint8_t anchor_sub_x = 48;
+  std::uint8_t anchor_sub_y = 48;
   std::uint8_t source = kSystemSource;
 
   Order() = default;
@@ -68,21 +74,21 @@ struct Order {
     target_y = o.target_y;
     target_sub_x = o.target_sub_x;
     target_sub_y = o.target_sub_y;
-    target_a = o.target_a;
+    target_tag = o.target_tag;
     target_entity = o.target_entity;
-    target_c = o.target_c;
-    param_a = o.param_a;
-    param_b = o.param_b;
-    aux_a = o.aux_a;
-    aux_b = o.aux_b;
-    param_c = o.param_c;
-    param_d = o.param_d;
-    aux_c = o.aux_c;
-    aux_d = o.aux_d;
-    aux_e = o.aux_e;
-    aux_f = o.aux_f;
-    aux_sub_x = o.aux_sub_x;
-    aux_sub_y = o.aux_sub_y;
+    amount = o.amount;
+    men = o.men;
+    radius = o.radius;
+    block_x = o.block_x;
+    block_y = o.block_y;
+    setup_class = o.setup_class;
+    setup_type = o.setup_type;
+    setup_byte = o.setup_byte;
+    setup_word = o.setup_word;
+    anchor_x = o.anchor_x;
+    anchor_y = o.anchor_y;
+    anchor_sub_x = o.anchor_sub_x;
+    anchor_sub_y = o.anchor_sub_y;
     source = o.source;
   }
 };

@@ -31,6 +31,7 @@
 #include "core/world/gang.h"
 #include "core/world/order.h"
 #include "core/world/order_env.h"
+#include "core/world/original_image.h"
 #include "core/world/rng.h"
 #include "core/world/sim_clock.h"
 #include "core/world/state_hash.h"
@@ -186,13 +187,6 @@ struct RailImage {
   std::vector<std::uint8_t> unit_bytes;
 };
 
-// What the world keeps of an imported register person: kind, pool flag, tag.
-struct RegisterImage {
-  std::uint8_t kind = 0;
-  std::uint8_t pool_flag = 0;
-  std::uint32_t tag = 0;
-};
-
 // The steps of one simulation tick, in the order the tick runs them; a world
 // given a trace list records each step it runs (tests and diagnostics).
 enum class TickStep : std::uint8_t {
@@ -268,6 +262,9 @@ class World final : public IBusinessOps {
   // Shifts every stored entity id and index at or above the insertion point
   // `at` by `count` (ids are 1-based, indices 0-based).
   void remap_entity_ids(std::uint64_t at, std::uint64_t count);
+  // Whether id names a living person of the gang (false for 0 and ids past
+  // the store).
+  bool is_gang_member(std::int32_t gang, std::uint32_t id) const { return entities.is_gang_member(gang, id); }
 
   // --- halt, commit and direct stepping
   void halt();
@@ -365,6 +362,7 @@ class World final : public IBusinessOps {
   EntityStore entities;
   std::vector<GangRecord> gangs;
   GameSetup setup;
+  data::OriginalImage image;  // the decoded 1998 file the world was imported from
   std::array<NameCursor, 2> name_cursors{};
   std::array<CellPos, 3> landmarks{};
   std::array<std::int32_t, 4> car_targets{};
@@ -399,7 +397,8 @@ class World final : public IBusinessOps {
   PavementSystem pavement;
   PatrolSystem patrol;
   VehicleAuxTable vehicle_aux;
-  std::vector<RegisterImage> register_persons;
+  // Register persons of the 1998 image; a set group_mark is the pool flag.
+  std::vector<data::PersonImage> register_persons;
   TrafficSystem traffic;
   DrivingSystem driving;
   RailSystem rail;

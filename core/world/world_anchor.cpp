@@ -131,7 +131,7 @@ void World::refresh_cell_owners() {
     // and the owner as displayed.
     const int owner = premises_owner(cell);
     cell.works_weeks = static_cast<std::uint8_t>(owner);
-    const bool hidden = cell.works_counted == 3 || (cell.word_a & 0x80) != 0 || cell.state_code != 0;
+    const bool hidden = cell.works_counted == 3 || (cell.flags & 0x80) != 0 || cell.state_code != 0;
     cell.works_aux = hidden ? 255 : cell.works_weeks;
   }
 }
@@ -143,11 +143,11 @@ void World::rebuild_hood_pool() {
     const Entity& e = entities.entities[id - 1];
     return e.category == 1 && e.alive != 0;
   };
-  for (const RegisterImage& image : register_persons) {
-    if (image.kind != 29 || image.pool_flag != 0) continue;
+  for (const data::PersonImage& person : register_persons) {
+    if (person.kind != 29 || person.group_mark != 0) continue;
     for (std::size_t i = 0; i < entities.entities.size(); ++i) {
       const Entity& e = entities.entities[i];
-      if (e.tag != image.tag || e.entity_class != 248) continue;
+      if (e.tag != static_cast<std::uint32_t>(person.tag) || e.entity_class != 248) continue;
       const auto id = static_cast<std::uint32_t>(i + 1);
       if (living_person(id)) hood_pool.push_back(id);
       break;  // only the first entity with that tag and class counts

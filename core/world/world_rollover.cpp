@@ -156,7 +156,7 @@ void World::decay_heat() {
     const std::uint32_t boss = boss_ids[g];
     const Entity* b = boss != 0 && boss <= entities.entities.size() ? &entities.entities[boss - 1] : nullptr;
     // A gang whose boss is dead or in prison keeps its heat.
-    if (b != nullptr && (b->alive == 0 || b->custody[0] != 0)) continue;
+    if (b != nullptr && (b->alive == 0 || b->in_prison != 0)) continue;
     const int heat = gang.heat - gang.heat / 10;
     gang.heat = static_cast<std::int16_t>(std::max(heat, 0));
   }
@@ -291,8 +291,8 @@ bool World::roll_week() {
       settle_warehouses(*m, gangs, entities, value_tables.get(), week_cash_changes);
       for (Cell& c : m->cells) {
         if (!anchorless(c) || c.has_premises != 0 || c.kind < 1 || c.kind > 10) continue;
-        const bool bit8 = (c.word_a & 0x100) != 0;
-        c.word_a = static_cast<std::uint16_t>((c.word_a & ~0x440u) | (bit8 ? 0u : 0x40u));
+        const bool bit8 = (c.flags & 0x100) != 0;
+        c.flags = static_cast<std::uint16_t>((c.flags & ~0x440u) | (bit8 ? 0u : 0x40u));
       }
     }
     fire.weekly_clear_marked(context);
@@ -337,7 +337,7 @@ bool World::roll_week() {
   traffic.weekly_reshuffle(entities, rng.get());
   if (CellMap* m = city_map()) {
     for (Cell& c : m->cells) {
-      if (c.kind >= 1 && c.kind <= 10) c.word_a &= 0x1C0;
+      if (c.kind >= 1 && c.kind <= 10) c.flags &= 0x1C0;
     }
   }
   age_pool();

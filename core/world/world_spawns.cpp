@@ -19,9 +19,10 @@ bool is_registrable_body(const Entity& e) {
   return e.category == 1 && e.alive == 0 && e.body_state == kBodyLyingDead;
 }
 
-// A 1-based id that names an entity at or above the insertion point moves up.
+// A 1-based id that names an entity at or above the insertion point moves
+// up; 0 and 0xFFFFFFFF (-1) mean none and stay.
 void shift_id(std::uint32_t& id, std::uint64_t at, std::uint64_t n) {
-  if (id != 0 && id > at) id += static_cast<std::uint32_t>(n);
+  if (id != 0 && id != 0xFFFFFFFFu && id > at) id += static_cast<std::uint32_t>(n);
 }
 void shift_ids(std::vector<std::uint32_t>& ids, std::uint64_t at, std::uint64_t n) {
   for (std::uint32_t& id : ids) shift_id(id, at, n);
@@ -44,14 +45,14 @@ void World::spawn_pending_clones() {
     copy.tag = static_cast<std::uint32_t>(entities.entities.size()) - kBodyTagBase;
     copy.subtype = kSubtypePedestrian;
     copy.entity_class = kClassClone;
-    copy.state_word = 0;
+    copy.role = 0;
     copy.gang = -1;
     copy.carried_item = 0;
-    copy.id_list.clear();
+    copy.followers.clear();
     copy.commander = 0;
-    copy.misc_value_o = 0;
-    copy.misc_value_p = 0;
-    copy.command_bytes[1] = 0;
+    copy.crew_leader_id = 0;
+    copy.leader_id = 0;
+    copy.muster_state = 0;
 
     PersonNames names;
     if (person_name_parts(names_data, entities.entities[index], names) && !names.first.empty()) {
@@ -130,12 +131,23 @@ std::int64_t World::insert_entity_copies(std::uint64_t a) {
 void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   if (n == 0) return;
 
-  // Fields of the entities themselves.
+  // Fields of the entities themselves, and the cells' managers.
   for (Entity& e : entities.entities) {
-    shift_id(e.commander, at, n);
-    shift_id(e.vehicle, at, n);
-    shift_id(e.occupant, at, n);
+    for (std::uint32_t* id : {&e.escort_id, &e.captor_id, &e.commander, &e.crew_leader_id, &e.leader_id, &e.threat_id,
+                              &e.vehicle, &e.occupant}) {
+      shift_id(*id, at, n);
+    }
+    // A person keeps vehicle counts, not ids, in a vehicle's hold slots.
+    if (e.category == kCategoryVehicle) {
+      shift_id(e.assigned_member, at, n);
+      shift_id(e.holder, at, n);
+    }
+    shift_ids(e.followers, at, n);
     for (PayrollEntry& p : e.payroll) shift_id(p.payee, at, n);
+    for (std::uint32_t& id : e.watch_list) shift_id(id, at, n);
+  }
+  if (CellMap* m = city_map()) {
+    for (Cell& cell : m->cells) shift_id(cell.manager, at, n);
   }
 
   // Per-entity lists grow by the inserted entries.
@@ -145,6 +157,7 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   grow(entities.position_keys, std::int32_t{-1});
   grow(entities.position_stamps, std::int32_t{0});
   grow(body_flags, std::uint8_t{0});
+  grow(decay_list, std::uint8_t{0});
 
   // Gang records.
   for (GangRecord& g : gangs) {
@@ -183,6 +196,12 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
 
   // The week's records and queues.
   for (DeathEntry& d : week_stats.deaths) shift_id(d.person_id, at, n);
+  for (auto* requests : {&fire_requests, &fire_second_output}) {
+    for (FireRequest& r : *requests) {
+      shift_id(r.person_id, at, n);
+      shift_id(r.target_id, at, n);
+    }
+  }
   for (WorldEvent& ev : event_queue) shift_id(ev.entity_id, at, n);
   shift_id(news_digest.mayor, at, n);
   shift_id(news_digest.saved_values.mayor, at, n);

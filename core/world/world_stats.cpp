@@ -35,7 +35,7 @@ constexpr std::int64_t kCarriedPrices[6] = {3000, 100, 750, 750, 2000, 500};
 constexpr std::int64_t kCarPrices[3] = {3000, 3000, 5000};
 
 bool living_person(const Entity& e) { return e.category == kCategoryPerson && e.alive != 0; }
-bool free_of_prison(const Entity& e) { return e.custody[0] == 0; }
+bool free_of_prison(const Entity& e) { return e.in_prison == 0; }
 // Hirelings brought in for a job are not counted among a gang's men.
 bool counted_man(const Entity& e) { return !(e.subtype == kSubtypeLieutenant && e.entity_class == kClassHireling); }
 
@@ -47,11 +47,6 @@ std::int32_t blocks_held(const CellMap* map, std::size_t g) {
   for (const GangBytes& p : map->block_presence) n += p[g] > 0 ? 1 : 0;
   return n;
 }
-
-// The state bytes of a cell that the worth reads: its further state bytes.
-std::uint8_t state_byte(const Cell& c, std::size_t k) { return c.tail_bytes[k]; }
-// The level of a cell's premises.
-std::int32_t cell_level(const Cell& c) { return c.standing; }
 
 }  // namespace
 
@@ -109,10 +104,10 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
   std::uint32_t lawyer_stamp = 0;
   for (const Entity& v : entities.entities) {
     if (v.category != kCategoryVehicle || v.alive == 0 || v.gang != gi || (v.subtype != 12 && v.subtype != 13)) continue;
-    const std::uint32_t holder = v.vehicle_hold[1];
+    const std::uint32_t holder = v.holder;
     if (!holder_valid(holder)) continue;
-    if (holder == gang.accountant_id) accountant_stamp = std::max(accountant_stamp, v.vehicle_hold[2]);
-    if (holder == gang.lawyer_id) lawyer_stamp = std::max(lawyer_stamp, v.vehicle_hold[2]);
+    if (holder == gang.accountant_id) accountant_stamp = std::max(accountant_stamp, v.hold_stamp);
+    if (holder == gang.lawyer_id) lawyer_stamp = std::max(lawyer_stamp, v.hold_stamp);
   }
   auto person_of_gang = [this, gi](std::uint32_t id) {
     const Entity* e = entities.find(id);
@@ -123,13 +118,13 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
     std::size_t price = 0;
     if (v.subtype == 12) {
       price = 1;
-    } else if (v.subtype == 13 && (v.state_word == 0 || v.state_word == 1)) {
-      price = v.state_word == 0 ? 0 : 2;
+    } else if (v.subtype == 13 && (v.role == 0 || v.role == 1)) {
+      price = v.role == 0 ? 0 : 2;
     } else {
       continue;
     }
-    const std::uint32_t holder = v.vehicle_hold[1];
-    const std::uint32_t stamp = v.vehicle_hold[2];
+    const std::uint32_t holder = v.holder;
+    const std::uint32_t stamp = v.hold_stamp;
     bool counts = false;
     if (holder == 0) {
       counts = true;
@@ -145,8 +140,10 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
   if (m != nullptr && economic_model) {
     for (const Cell& c : m->cells) {
       if (premises_owner(c) != gi) continue;
-      if (state_byte(c, 0) == g && state_byte(c, 1) != g) continue;
-      const std::int32_t level = cell_level(c);
+      // The worth reads the five bytes after the resentment (the control of
+      // gangs 0 to 3 and the reported mask) as the cell's state bytes.
+      if (c.control[0] == g && c.control[1] != g) continue;
+      const std::int32_t level = c.standing;  // the level of the cell's premises
       if (c.has_premises != 0) {
         worth += quality_row_value(value_tables.get(), level);
         continue;
@@ -154,7 +151,7 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
       switch (c.kind) {
         case 3:
         case 9:
-          if (state_byte(c, 4) == 3) {
+          if (c.reported_mask == 3) {
             worth += quality_row_value(value_tables.get(), level);
           } else if (c.business_type < economic_model->business_rows.size()) {
             const std::int64_t v = property_value(c.x, c.y, 0);
@@ -271,7 +268,7 @@ void World::record_week_history() {
       if (!rank && !gang_man) continue;
       if (e.walk_excluded != 0) {
         const Entity* commander = entities.find(e.commander);
-        if (commander != nullptr && commander->command_bytes[0] != 0) continue;
+        if (commander != nullptr && commander->reserve_lieutenant != 0) continue;
       }
       loyalty_sum += e.loyalty_level;
       ++loyal_count;
@@ -322,9 +319,9 @@ void World::weekly_person_decay() {
     for (int k = 0; k < passes; ++k) {
       e.weekly_value = 0;
       e.weekly_byte = 0;
-      e.custody[2] = 0;
+      e.custody_flag_c = 0;
       e.person_flag = 0;
-      std::uint8_t& state = e.custody[1];
+      std::uint8_t& state = e.weekly_state;
       if ((state & 0xE0) == 0xE0) {
         const std::uint8_t low = state & 0x1F;
         state = low == 0 ? 0 : static_cast<std::uint8_t>(low - 1);

@@ -43,7 +43,7 @@ void step_vehicle_channels(Entity& v, const VehicleAuxTable& table) {
     int limit = 0;
     if (row != nullptr && c < row->size()) {
       const VehicleAuxTable::ChannelList& list = (*row)[c];
-      const std::uint8_t facing = v.pose_bytes[0];
+      const std::uint8_t facing = v.facing;
       if (facing < list.size()) limit = list[facing];
     }
     if (limit <= s) {
@@ -149,7 +149,7 @@ void World::apply_fire_requests() {
         Order order;
         order.kind = kOrderKillPerson;
         order.target_entity = r.target_id;
-        order.target_a = t->tag;
+        order.target_tag = t->tag;
         orders.push_order(r.person_id - 1, order);
         break;
       }

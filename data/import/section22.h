@@ -5,22 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/import/person_image.h"
+#include "core/world/original_sections.h"
 
 namespace vyr::data {
-
-struct ExtendedImage {
-  PersonImage image;
-  std::array<std::uint8_t, 16> extra16{};
-  std::uint8_t extra_byte = 0;
-  bool operator==(const ExtendedImage&) const = default;
-};
-
-struct OriginalSection22 {
-  std::vector<ExtendedImage> first_list;   // kind 21
-  std::vector<ExtendedImage> second_list;  // kind 22
-  bool ok = false;
-};
 
 // Never throws; a payload that does not fit the layout exactly gives empty
 // lists and ok false.

@@ -7,7 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "data/import/person_image.h"
+#include "core/world/original_sections.h"
+#include "core/world/person_image.h"
 #include "data/import/save_reader.h"
 
 namespace vyr::data {
@@ -17,13 +18,6 @@ struct AreaMaskData {
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::vector<std::uint8_t> bits;
-};
-
-struct BlobRecord {
-  std::int32_t a = 0;
-  std::int32_t b = 0;
-  std::vector<std::uint8_t> bytes;
-  bool operator==(const BlobRecord&) const = default;
 };
 
 // What the form readers collect of one unit before an image is made.

@@ -8,28 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "data/import/person_image.h"
+#include "core/world/original_sections.h"
+#include "core/world/person_image.h"
 #include "data/import/unit_forms.h"
 
 namespace vyr::data {
-
-// Section 10's two unit blocks (the kind-34 and kind-33 records fill it).
-struct OriginalSection10 {
-  bool has_block34 = false;
-  bool has_block33 = false;
-  PersonImage unit34;
-  PersonImage unit33;
-  std::vector<PersonImage> kind20s;
-  std::vector<PersonImage> kind19s;
-  std::vector<PersonImage> kind18s;
-  std::vector<PersonImage> loose_kind17s;
-  std::vector<PersonImage> grouped_kind17s;
-  std::uint64_t block34_entries = 0;
-  std::uint64_t block33_entries = 0;
-  std::uint64_t flagged_entries = 0;
-  std::array<std::uint32_t, 24> counts24{};
-  bool ok = false;
-};
 
 // A kind-31 unit: a kind-28 unit with its six figures and its name.
 struct Kind31Unit {

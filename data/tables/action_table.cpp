@@ -37,15 +37,6 @@ ActionTable load_action_table(const std::string& text) {
   return out;
 }
 
-std::uint8_t ActionTable::lookup(int kind, int action) const {
-  const auto a = static_cast<unsigned>(action);
-  if (a > 50 || cells.size() != kCells) return 0;
-  const auto k = static_cast<unsigned>(kind);
-  if (k <= 12 && cells[k * kActions + a] != -1) return static_cast<std::uint8_t>(cells[k * kActions + a]);
-  for (unsigned row = 0; row < kKinds; ++row) {
-    if (cells[row * kActions + a] != -1) return static_cast<std::uint8_t>(cells[row * kActions + a]);
-  }
-  return 0;
-}
+std::uint8_t ActionTable::lookup(int kind, int action) const { return core::lookup_action(cells, kind, action); }
 
 }  // namespace vyr::data

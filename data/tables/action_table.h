@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "core/movement/walk_tables.h"
+
 namespace vyr::data {
 
 struct ActionTable {
-  static constexpr int kKinds = 13;
-  static constexpr int kActions = 51;
-  static constexpr std::size_t kCells = kKinds * kActions;
+  static constexpr int kKinds = core::kActionKinds;
+  static constexpr int kActions = core::kActions;
+  static constexpr std::size_t kCells = core::kActionCells;
 
   std::vector<std::int16_t> cells;  // kind * 51 + action; -1 = none given
   bool ok = false;

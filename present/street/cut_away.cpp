@@ -19,7 +19,7 @@ int placed_level(int px, int py, bool turned, int level) {
 }
 
 int layer_level(const core::Cell& cell, std::size_t i) {
-  return cell.layer_bytes.size() >= cell.layers.size() ? cell.layer_bytes[i] : 0;
+  return cell.layer_levels.size() >= cell.layers.size() ? cell.layer_levels[i] : 0;
 }
 
 const assets::TileLayout* pick_layout(const assets::LocationGraphic& g, bool turned) {
@@ -43,8 +43,8 @@ int cut_limit_single(const core::Cell& cell, int level, bool all, bool turned) {
   const bool inner = inner_place(px, py);
   int v = inner ? placed_level(px, py, turned, level) : 1;
   if (all && inner) v = 0;
-  if ((cell.kind == 12 || cell_rail_marker(cell) < 128) && v != 0) return -2;
-  if (cell.kind == 8 && cell.sub_kind == 10) return -2;
+  if ((cell.kind == 12 || cell.rail_marker < 128) && v != 0) return -2;
+  if (cell.kind == 8 && cell.sub_kind == 10) return -2;  // the station lot
   return inner ? 1 : -2;
 }
 
@@ -90,7 +90,7 @@ CutWindow StreetRenderer::cut_window(const Camera& camera, int frame_w, int fram
 }
 
 int StreetRenderer::cut_limit(const core::Cell& cell, const CutWindow& w) const {
-  if (cell.layers.empty() || cell_no_cut(cell) != 0 || cell.kind == 0) return -1;
+  if (cell.layers.empty() || cell.no_cut != 0 || cell.kind == 0) return -1;
   const int n = static_cast<int>(cell.layers.size());
   const int px = cell.x % 5;
   const int py = cell.y % 5;

@@ -119,7 +119,7 @@ StreetRenderer::StreetRenderer(const core::CellMap* map_in, const assets::TileSe
   }
   int smallest = INT_MAX;
   for (const core::Cell& c : map->cells)
-    if (cell_rail_marker(c) != 255) smallest = std::min(smallest, static_cast<int>(c.x));
+    if (c.rail_marker != 255) smallest = std::min(smallest, static_cast<int>(c.x));
   if (smallest != INT_MAX) rail_column = smallest / 5 * 5 + 2;
 }
 
@@ -148,14 +148,6 @@ Camera StreetRenderer::effective_camera(const Camera& camera) const {
   e.x = static_cast<float>((C + R) * 96) - camera.x;
   e.y = static_cast<float>((R - C) * 48 - 98) - camera.y;
   return e;
-}
-
-CellDamage StreetRenderer::damage_of(const core::Cell& cell) const {
-  if (cell_damage == nullptr || map == nullptr || map->cells.empty()) return {};
-  const core::Cell* base = map->cells.data();
-  if (&cell < base || &cell >= base + map->cells.size()) return {};
-  const auto i = static_cast<std::size_t>(&cell - base);
-  return i < cell_damage->size() ? (*cell_damage)[i] : CellDamage{};
 }
 
 // --- one frame
@@ -201,9 +193,9 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
     for (const core::Entity& e : entities->entities) {
       bool keep = false;
       if (e.category == core::kCategoryPerson) {
-        keep = !entity_jailed(e) && !entity_riding(e) && (entity_alive(e) || !entity_body_cleared(e));
+        keep = e.held == 0 && e.in_vehicle == 0 && (e.alive != 0 || !entity_body_cleared(e));
       } else if (e.category == core::kCategoryVehicle || e.category == 3) {
-        keep = entity_alive(e) && !entity_jailed(e) && !entity_riding(e);
+        keep = e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
       }
       if (!keep || e.x >= cols_ || e.y >= rows_) continue;
       if (!in_window(view_col(e.x), view_row(e.y))) continue;
@@ -237,8 +229,8 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
     if (cell.layers.empty() || !in_window(vc, vr)) return;
     ++count_win;
     const int n_content = static_cast<int>(content_.size());
-    const bool fast = cell.kind == 0 && cell.layers.size() == 1 && (cell_shape(cell) < 56 || cell_shape(cell) == 255);
-    if (fast && (cell_layer_mask(cell) & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size())
+    const bool fast = cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
+    if (fast && (cell.layer_mask & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size())
       ++count_gnd;
     emit_cell(fb, cell);
     for (int i = n_content; i < static_cast<int>(content_.size()); ++i)
@@ -416,10 +408,10 @@ void StreetRenderer::emit_cell(present::Framebuffer& fb, const core::Cell& cell)
   const int diag = vr - vc;
   const int sum = vc + vr;
 
-  const bool fast = cell.kind == 0 && cell.layers.size() == 1 && (cell_shape(cell) < 56 || cell_shape(cell) == 255);
+  const bool fast = cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
   if (fast) {
-    if ((cell_layer_mask(cell) & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size()) {
-      const int level = cell.layer_bytes.empty() ? 0 : cell.layer_bytes[0];
+    if ((cell.layer_mask & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size()) {
+      const int level = cell.layer_levels.empty() ? 0 : cell.layer_levels[0];
       draw_tile(fb, cell.layers[0], px, py, level, turned_ ? 1 : 0);
     }
   } else {
@@ -437,14 +429,14 @@ void StreetRenderer::emit_cell(present::Framebuffer& fb, const core::Cell& cell)
     content_.push_back(item);
   }
 
-  const std::uint8_t rail = cell_rail_marker(cell);
+  const std::uint8_t rail = cell.rail_marker;
   if (rail == 0 || rail == 1) {
     const int g = track_graphic(rail);
     if (graphics != nullptr && g >= 0 && static_cast<std::size_t>(g) < graphics->graphics.size())
       track_.push_back({&cell, nullptr, px, py, g, pass, 0, diag, vc});
   }
 
-  if (damage_of(cell).burning != 0 && damage != nullptr && !damage->groups.empty() && !damage->groups[0].empty()) {
+  if (cell.fire_damage_stage() != 0 && damage != nullptr && !damage->groups.empty() && !damage->groups[0].empty()) {
     ContentItem item;
     item.cell = &cell;
     item.px = px;
@@ -459,7 +451,7 @@ void StreetRenderer::emit_cell(present::Framebuffer& fb, const core::Cell& cell)
   }
 
   if (furniture != nullptr) {
-    for (const core::CellProp& prop : cell.extras) {
+    for (const core::CellProp& prop : cell.props) {
       if (prop.sprite >= furniture->groups.size()) continue;
       ++seq_;
       const int sx = turned_ ? 96 - prop.sub_x : prop.sub_x;
@@ -575,8 +567,8 @@ void StreetRenderer::draw_content_item(present::Framebuffer& fb, const ContentIt
     if (const core::Cell* a = map->cell_at(cell.anchor_x, cell.anchor_y)) building = a;
   }
   int d = 0;
-  if (damage_of(cell).damaged != 0 && building->kind >= 1 && building->kind <= 10) {
-    const std::uint8_t state = damage_of(*building).state;
+  if (cell.damage_level() != 0 && building->kind >= 1 && building->kind <= 10) {
+    const std::uint8_t state = building->damage_class();
     if (state == 1 || state == 2) d = state;
   }
   const std::size_t graphic_count = graphics->graphics.size();
@@ -584,17 +576,17 @@ void StreetRenderer::draw_content_item(present::Framebuffer& fb, const ContentIt
     const int ruin = graphics->special_graphics[3];
     if (ruin >= 0 && static_cast<std::size_t>(ruin) < graphic_count) draw_tile(fb, ruin, item.px, item.py, 0, 0);
   }
-  const bool levels_known = cell.layer_bytes.size() >= cell.layers.size();
-  const std::uint8_t mask = cell_layer_mask(cell);
+  const bool levels_known = cell.layer_levels.size() >= cell.layers.size();
+  const std::uint8_t mask = cell.layer_mask;
   for (std::size_t i = 0; i < n; ++i) {
     int g = cell.layers[i];
     if (limit >= 0 && i + 1 == n) {
-      const std::uint16_t cut = i == 0 ? cell_cut_ground(cell) : cell_cut_upper(cell);
+      const std::uint16_t cut = i == 0 ? cell.cut_ground : cell.cut_upper;
       if (cut != 0xFFFF && cut < graphic_count) g = cut;
     }
     int layout = turned_ ? 1 : 0;
     if (i == 0 && d != 0) layout = 2 + (d != 1 ? 1 : 0);
-    draw_tile(fb, g, item.px, item.py, levels_known ? cell.layer_bytes[i] : 0, layout);
+    draw_tile(fb, g, item.px, item.py, levels_known ? cell.layer_levels[i] : 0, layout);
     if (i < 8 && (mask >> i & 1) != 0 && limit != 1 && limit != -2) {
       int overlay = -1;
       if (i == 0) {

@@ -135,7 +135,6 @@ class StreetRenderer {
   const std::uint8_t* pavement_masks = nullptr;  // 94 quadrant masks, one per street shape
   const core::EntityStore* entities = nullptr;
   const std::vector<StreetFire>* fires = nullptr;
-  const std::vector<CellDamage>* cell_damage = nullptr;  // per cell, in storage order
   bool cut_away = false;
   bool cut_all = false;
   bool prop_detail = true;
@@ -186,9 +185,6 @@ class StreetRenderer {
   bool is_selected(std::uint32_t id) const;
   int selection_pulse(std::uint32_t id);
   int kerb_drop(const core::Entity& e) const;
-
-  // The damage record of a cell, or an undamaged one.
-  CellDamage damage_of(const core::Cell& cell) const;
 
  private:
   // Per-frame buckets: entities (or fires) of each cell in gathering order,

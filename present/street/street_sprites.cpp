@@ -71,9 +71,9 @@ void StreetRenderer::draw_marker(present::Framebuffer& fb, const Camera& camera,
 int StreetRenderer::kerb_drop(const core::Entity& e) const {
   if (pavement_masks == nullptr) return 0;
   const core::Cell* cell = map != nullptr ? map->cell_at(e.x, e.y) : nullptr;
-  if (cell == nullptr || cell->kind != 0 || cell_shape(*cell) >= 94) return 3;
+  if (cell == nullptr || cell->kind != 0 || cell->shape >= 94) return 3;
   const int bit = (e.sub_x / 48) * 2 + (e.sub_y / 48);
-  return (pavement_masks[cell_shape(*cell)] >> bit & 1) != 0 ? 0 : 3;
+  return (pavement_masks[cell->shape] >> bit & 1) != 0 ? 0 : 3;
 }
 
 void StreetRenderer::set_selection(const std::vector<std::uint32_t>& ids) {
@@ -124,16 +124,16 @@ int StreetRenderer::selection_pulse(std::uint32_t id) {
 
 bool StreetRenderer::draw_person(present::Framebuffer& fb, const Camera& camera, const core::Entity& e, bool turned) {
   if (people == nullptr) return false;
-  const std::uint16_t set_index = entity_sprite_set(e);
-  const std::uint8_t anim_index = entity_animation(e);
+  const std::uint16_t set_index = e.motion;
+  const std::uint8_t anim_index = e.sprite_action;
   if (set_index >= people->sprite_sets.size() || anim_index >= people->animations.size()) return false;
   const assets::PeopleBank::Animation& anim = people->animations[anim_index];
   if (anim.empty()) return false;
   const int count = static_cast<int>(anim.size());
-  const int dir = view_direction(entity_facing(e), count, turned);
+  const int dir = view_direction(e.facing, count, turned);
   const assets::PeopleBank::Direction& direction = anim[static_cast<std::size_t>(dir)];
   if (direction.frames.empty()) return false;
-  const std::size_t frame_index = entity_frame(e) < direction.frames.size() ? entity_frame(e) : 0;
+  const std::size_t frame_index = e.frame < direction.frames.size() ? e.frame : 0;
   const assets::PeopleBank::Frame& frame = direction.frames[frame_index];
   if (frame.part_kinds.empty()) return false;
 
@@ -147,10 +147,10 @@ bool StreetRenderer::draw_person(present::Framebuffer& fb, const Camera& camera,
                 &e < entities->entities.data() + entities->entities.size()
             ? core::entity_id(static_cast<std::size_t>(&e - entities->entities.data()))
             : 0;
-    if ((e.subtype < 17 || e.subtype > 20) && e.gang >= 0 && e.gang <= 3 && entity_alive(e)) {
+    if ((e.subtype < 17 || e.subtype > 20) && e.gang >= 0 && e.gang <= 3 && e.alive != 0) {
       const int slot = gang_colour[e.gang & 3] & 3;
       if (e.gang == player_gang) {
-        if (entity_arrested(e)) {
+        if (e.in_prison != 0) {
           draw_marker(fb, camera, 10, 0, x, y);
         } else if (std::binary_search(highlighted.begin(), highlighted.end(), id)) {
           draw_marker(fb, camera, 11, 0, x, y);
@@ -192,23 +192,23 @@ bool StreetRenderer::draw_person(present::Framebuffer& fb, const Camera& camera,
 bool StreetRenderer::draw_vehicle(present::Framebuffer& fb, const Camera& camera, const core::Entity& e,
                                   bool turned) {
   if (furniture == nullptr) return false;
-  const std::uint16_t group_index = entity_sprite_set(e);
+  const std::uint16_t group_index = e.motion;
   if (group_index >= furniture->groups.size()) return false;
   const assets::FurnitureBank::Group& group = furniture->groups[group_index];
-  const std::uint8_t layer_index = entity_vehicle_layer(e);
+  const std::uint8_t layer_index = e.vehicle_layer();
   if (layer_index >= group.layers.size()) return false;
   const assets::FurnitureBank::Layer& layer = group.layers[layer_index];
   if (layer.empty()) return false;
   const int count = static_cast<int>(layer.size());
-  const int dir = view_direction(entity_facing(e), count, turned);
+  const int dir = view_direction(e.facing, count, turned);
   const assets::FurnitureBank::Variant& variant = layer[static_cast<std::size_t>(dir)];
-  const std::uint8_t frame_index = entity_frame(e);
+  const std::uint8_t frame_index = e.frame;
   if (frame_index >= variant.frames.size()) return false;
   const assets::FurnitureBank::Frame& body = variant.frames[frame_index];
   if (body.empty()) return false;
 
   const ViewPos v = view_pos(map, e.x, e.y, e.sub_x, e.sub_y, turned);
-  const int b = entity_animation_phase(e);
+  const int b = e.animation_phase();
   int base = 0;
   switch (e.subtype) {
     case 8:
@@ -228,7 +228,7 @@ bool StreetRenderer::draw_vehicle(present::Framebuffer& fb, const Camera& camera
   const int y = 48 * (v.vr - v.vc) - 64 + ((v.sy - v.sx) >> 1) + base;
 
   if (entities != nullptr && (e.subtype < 8 || e.subtype > 10)) {
-    if (const core::Entity* driver = entities->find(entity_driver(e))) {
+    if (const core::Entity* driver = entities->find(e.occupant)) {
       const int g = driver->gang;
       if (g >= 0 && g <= 3) {
         const int slot = gang_colour[g & 3] & 3;
@@ -238,7 +238,7 @@ bool StreetRenderer::draw_vehicle(present::Framebuffer& fb, const Camera& camera
                 ? core::entity_id(static_cast<std::size_t>(&e - entities->entities.data()))
                 : 0;
         if (g == player_gang) {
-          if (is_selected(vid) || is_selected(entity_driver(e))) {
+          if (is_selected(vid) || is_selected(e.occupant)) {
             draw_marker(fb, camera, 16 + slot, selection_pulse(vid), x, y);
           } else {
             draw_marker(fb, camera, 12 + slot, 0, x, y);
@@ -253,7 +253,7 @@ bool StreetRenderer::draw_vehicle(present::Framebuffer& fb, const Camera& camera
   auto draw_frame = [&](const assets::FurnitureBank::Frame& f) {
     for (const std::uint16_t id : f) draw_furniture_frame(fb, camera, id, x, y);
   };
-  const std::uint8_t part_count = entity_part_count(e);
+  const std::uint8_t part_count = e.channel_count;
   if (e.subtype == 12) {
     std::array<const assets::FurnitureBank::Frame*, 256> behind{};
     std::array<const assets::FurnitureBank::Frame*, 256> front{};
@@ -346,9 +346,9 @@ const assets::FurnitureBank::Frame* furniture_frame(const assets::FurnitureBank&
 void StreetRenderer::draw_prop(present::Framebuffer& fb, const Camera& camera, const core::CellProp& prop, int px,
                                int py, bool turned) {
   if (furniture == nullptr) return;
-  const std::size_t layer = prop_detail ? prop_layer(prop) : 0;
-  const std::size_t variant = turned ? prop_view_mirrored(prop) : prop_view(prop);
-  const auto* frame = furniture_frame(*furniture, prop.sprite, layer, variant, prop_frame(prop));
+  const std::size_t layer = prop_detail ? prop.layer : 0;
+  const std::size_t variant = turned ? prop.view_mirrored : prop.view;
+  const auto* frame = furniture_frame(*furniture, prop.sprite, layer, variant, prop.frame);
   if (frame == nullptr) return;
   const PropPlace at = prop_place(prop, px, py, turned);
   for (const std::uint16_t id : *frame) draw_furniture_frame(fb, camera, id, at.x, at.y);
@@ -357,7 +357,7 @@ void StreetRenderer::draw_prop(present::Framebuffer& fb, const Camera& camera, c
 void StreetRenderer::draw_prop_shadow(present::Framebuffer& fb, const Camera& camera, const core::CellProp& prop,
                                       int px, int py, bool turned) {
   if (furniture == nullptr) return;
-  const std::size_t variant = turned ? prop_view_mirrored(prop) : prop_view(prop);
+  const std::size_t variant = turned ? prop.view_mirrored : prop.view;
   const auto* frame = furniture_frame(*furniture, prop.sprite, 1, variant, 0);
   if (frame == nullptr || frame->empty()) return;
   const PropPlace at = prop_place(prop, px, py, turned);
@@ -384,7 +384,7 @@ void StreetRenderer::draw_burning(present::Framebuffer& fb, const Camera& camera
   const auto& pictures = damage->groups[0];
   const int count = static_cast<int>(pictures.size());
   int lo = 4, hi = 9;
-  switch (damage_of(cell).state & 7) {
+  switch (cell.fire_damage_stage() & 7) {
     case 1:
       lo = 0;
       hi = 3;

@@ -5,7 +5,6 @@
 namespace vyr::core {
 namespace {
 
-using namespace cellf;
 using test::BlankBuilder;
 using test::steps_between;
 
@@ -101,21 +100,21 @@ TEST(StreetTemplates, EastWestAndNorthSouthRoads) {
     for (int cy = 0; cy < 5; ++cy) {
       const Cell& c = b.cell(2, 2, cx, cy);
       const int f = (cy == 0 || cy == 4 || cx == 0 || cx == 4) ? 3 : 2;
-      EXPECT_EQ(location(c), ew[cy]);
-      EXPECT_EQ(road_flags(c), cy == 2 ? f + 8 : f) << cx << "," << cy;
-      EXPECT_EQ(level(c), (road_flags(c) >> 1) & 1);
+      EXPECT_EQ(c.location, ew[cy]);
+      EXPECT_EQ(c.road_flags, cy == 2 ? f + 8 : f) << cx << "," << cy;
+      EXPECT_EQ(c.site_class, (c.road_flags >> 1) & 1);
     }
   // Corner pieces replace the first layer and the shape; the location stays.
   const int corners[4][3] = {{0, 0, 5}, {4, 0, 4}, {0, 4, 6}, {4, 4, 7}};
   for (const auto& k : corners) {
     const Cell& c = b.cell(2, 2, k[0], k[1]);
     EXPECT_EQ(c.layers, std::vector<std::uint16_t>{g(k[2])});
-    EXPECT_EQ(shape(c), k[2]);
-    EXPECT_EQ(location(c), k[1] == 0 ? 3 : 2);
+    EXPECT_EQ(c.shape, k[2]);
+    EXPECT_EQ(c.location, k[1] == 0 ? 3 : 2);
   }
-  ASSERT_EQ(props(b.cell(2, 2, 0, 0)).size(), 1u);
-  ASSERT_EQ(props(b.cell(2, 2, 4, 4)).size(), 1u);
-  EXPECT_EQ(props(b.cell(2, 2, 4, 4))[0].sprite, 29);
+  ASSERT_EQ(b.cell(2, 2, 0, 0).props.size(), 1u);
+  ASSERT_EQ(b.cell(2, 2, 4, 4).props.size(), 1u);
+  EXPECT_EQ(b.cell(2, 2, 4, 4).props[0].sprite, 29);
 
   before = b.detail();
   b->build_north_south_road(3, 2, 35);
@@ -124,10 +123,10 @@ TEST(StreetTemplates, EastWestAndNorthSouthRoads) {
   for (int cy = 0; cy < 5; ++cy)
     for (int cx = 0; cx < 5; ++cx) {
       const Cell& c = b.cell(3, 2, cx, cy);
-      EXPECT_EQ(location(c), ns[cx]);
+      EXPECT_EQ(c.location, ns[cx]);
       const int f = (cy == 0 || cy == 4 || cx == 0 || cx == 4) ? 3 : 2;
-      EXPECT_EQ(road_flags(c), cx == 2 ? f + 8 : f);
-      EXPECT_TRUE(props(c).empty());
+      EXPECT_EQ(c.road_flags, cx == 2 ? f + 8 : f);
+      EXPECT_TRUE(c.props.empty());
     }
   EXPECT_EQ(b.cell(3, 2, 4, 4).layers, std::vector<std::uint16_t>{7});
   EXPECT_EQ(b->block_at(3, 2).kind, 35);
@@ -162,9 +161,9 @@ TEST(StreetTemplates, JunctionPatternShapesAndFlags) {
   for (const Case& c : cases) {
     const Cell& cell = b.cell(1, 1, c.cx, c.cy);
     EXPECT_EQ(cell.layers, std::vector<std::uint16_t>{g(c.graphic)}) << c.cx << "," << c.cy;
-    EXPECT_EQ(shape(cell), c.shape) << c.cx << "," << c.cy;
-    EXPECT_EQ(road_flags(cell), c.flags) << c.cx << "," << c.cy;
-    EXPECT_EQ(level(cell), (c.flags >> 1) & 1);
+    EXPECT_EQ(cell.shape, c.shape) << c.cx << "," << c.cy;
+    EXPECT_EQ(cell.road_flags, c.flags) << c.cx << "," << c.cy;
+    EXPECT_EQ(cell.site_class, (c.flags >> 1) & 1);
     EXPECT_EQ(cell.kind, 0);
   }
 }
@@ -178,26 +177,26 @@ TEST(StreetTemplates, RoadBridgeAbutsOnlyRiverNeighbours) {
   b->block_at(4, 4).kind = 22;
   ASSERT_TRUE(b->build_block(4, 4, 35));
   EXPECT_EQ(b->block_at(4, 4).kind, 37);
-  EXPECT_EQ(location(b.cell(4, 4, 2, 3)), 38);
+  EXPECT_EQ(b.cell(4, 4, 2, 3).location, 38);
   const int left[3] = {87, 85, 89};
   for (int i = 0; i < 3; ++i) {
     const Cell& c = b.cell(3, 4, 4, 1 + i);
     EXPECT_EQ(c.layers, std::vector<std::uint16_t>{g(left[i])});
-    EXPECT_EQ(location(c), left[i]);
-    EXPECT_EQ(shape(c), left[i]);
-    EXPECT_EQ(road_flags(c), 0);
-    EXPECT_EQ(layer_levels(c), std::vector<std::uint8_t>{0});
+    EXPECT_EQ(c.location, left[i]);
+    EXPECT_EQ(c.shape, left[i]);
+    EXPECT_EQ(c.road_flags, 0);
+    EXPECT_EQ(c.layer_levels, std::vector<std::uint8_t>{0});
     EXPECT_EQ(c.kind, kind_before);
   }
-  EXPECT_EQ(location(b.cell(3, 4, 4, 0)), 35);  // outside rows 1..3 untouched
+  EXPECT_EQ(b.cell(3, 4, 4, 0).location, 35);  // outside rows 1..3 untouched
   EXPECT_EQ(block_layers(*b, 5, 4), right_before);
 
   // A bridge on the map's edge has no neighbour there.
   BlankBuilder e;
   e->build_kind_layout(1, 0, 19);
   e->build_road_bridge(0, 0);
-  EXPECT_EQ(location(e.cell(1, 0, 0, 1)), 88);
-  EXPECT_EQ(location(e.cell(1, 0, 0, 0)), 33);
+  EXPECT_EQ(e.cell(1, 0, 0, 1).location, 88);
+  EXPECT_EQ(e.cell(1, 0, 0, 0).location, 33);
 }
 
 TEST(StreetTemplates, RiverLayouts) {
@@ -222,12 +221,12 @@ TEST(StreetTemplates, RiverLayouts) {
     b->build_kind_layout(2, 2, c.kind);
     EXPECT_EQ(b->block_at(2, 2).kind, c.kind);
     EXPECT_EQ(steps_between(before, b.detail()), prop ? 3 : 1);
-    EXPECT_EQ(props(b.cell(2, 2, 2, 0)).size(), prop ? 1u : 0u);
+    EXPECT_EQ(b.cell(2, 2, 2, 0).props.size(), prop ? 1u : 0u);
     if (prop) {
-      EXPECT_EQ(props(b.cell(2, 2, 2, 0))[0].sprite, 28);
+      EXPECT_EQ(b.cell(2, 2, 2, 0).props[0].sprite, 28);
     }
     for (int cy = 0; cy < 5; ++cy)
-      for (int cx = 0; cx < 5; ++cx) EXPECT_EQ(location(b.cell(2, 2, cx, cy)), c.rows[cy][cx]) << c.kind;
+      for (int cx = 0; cx < 5; ++cx) EXPECT_EQ(b.cell(2, 2, cx, cy).location, c.rows[cy][cx]) << c.kind;
   }
   // Shapes and road flags by graphic.
   struct Piece {
@@ -238,9 +237,9 @@ TEST(StreetTemplates, RiverLayouts) {
   b->build_kind_layout(0, 0, 24);
   for (const Piece& p : pieces) {
     const Cell& c = b.cell(0, 0, p.cx, p.cy);
-    EXPECT_EQ(shape(c), p.shape) << p.cx << "," << p.cy;
-    EXPECT_EQ(road_flags(c), p.flags) << p.cx << "," << p.cy;
-    EXPECT_EQ(level(c), (p.flags >> 1) & 1);
+    EXPECT_EQ(c.shape, p.shape) << p.cx << "," << p.cy;
+    EXPECT_EQ(c.road_flags, p.flags) << p.cx << "," << p.cy;
+    EXPECT_EQ(c.site_class, (p.flags >> 1) & 1);
   }
 }
 
@@ -249,18 +248,18 @@ TEST(StreetTemplates, RailwayOnAnAvenueARiverAndOpenGround) {
   b->block_at(1, 1).kind = 34;
   ASSERT_TRUE(b->build_block(1, 1, 39));
   EXPECT_EQ(b->block_at(1, 1).kind, 41);
-  for (int cy = 0; cy < 5; ++cy) EXPECT_EQ(rail_marker(b.cell(1, 1, 2, cy)), 1);
-  EXPECT_EQ(location(b.cell(1, 1, 2, 2)), 37);
-  ASSERT_EQ(props(b.cell(1, 1, 2, 0)).size(), 1u);
-  EXPECT_EQ(props(b.cell(1, 1, 2, 0))[0].sprite, 24);
-  EXPECT_EQ(props(b.cell(1, 1, 2, 0))[0].kind, 3);
-  ASSERT_EQ(props(b.cell(1, 1, 2, 3)).size(), 1u);
+  for (int cy = 0; cy < 5; ++cy) EXPECT_EQ(b.cell(1, 1, 2, cy).rail_marker, 1);
+  EXPECT_EQ(b.cell(1, 1, 2, 2).location, 37);
+  ASSERT_EQ(b.cell(1, 1, 2, 0).props.size(), 1u);
+  EXPECT_EQ(b.cell(1, 1, 2, 0).props[0].sprite, 24);
+  EXPECT_EQ(b.cell(1, 1, 2, 0).props[0].kind, 3);
+  ASSERT_EQ(b.cell(1, 1, 2, 3).props.size(), 1u);
 
   b->build_kind_layout(2, 1, 21);
   ASSERT_TRUE(b->build_block(2, 1, 39));
   EXPECT_EQ(b->block_at(2, 1).kind, 40);
-  EXPECT_EQ(location(b.cell(2, 1, 4, 0)), 4);  // the river piece is laid again
-  for (int cy = 0; cy < 5; ++cy) EXPECT_EQ(rail_marker(b.cell(2, 1, 2, cy)), 1);
+  EXPECT_EQ(b.cell(2, 1, 4, 0).location, 4);  // the river piece is laid again
+  for (int cy = 0; cy < 5; ++cy) EXPECT_EQ(b.cell(2, 1, 2, cy).rail_marker, 1);
 
   // Kind 19 is not among the river kinds the railway bridges.
   for (int start : {58, 19}) {
@@ -273,20 +272,20 @@ TEST(StreetTemplates, RailwayOnAnAvenueARiverAndOpenGround) {
     const Cell& anchor = r.cell(3, 3, 1, 2);
     EXPECT_EQ(anchor.kind, 9);
     EXPECT_EQ(anchor.business_type, 170);
-    EXPECT_EQ(level(anchor), 8);
+    EXPECT_EQ(anchor.site_class, 8);
     for (int cy : {1, 3}) {
       const Cell& p = r.cell(3, 3, 2, cy);
       EXPECT_EQ(p.kind, 9);
-      EXPECT_EQ(part_kind(p), 3);
+      EXPECT_EQ(p.part_kind, 3);
       EXPECT_EQ(p.anchor_x, 16);
       EXPECT_EQ(p.anchor_y, 17);
-      EXPECT_EQ(rail_marker(p), 0);
+      EXPECT_EQ(p.rail_marker, 0);
     }
     EXPECT_EQ(r.cell(3, 3, 2, 2).kind, 1);
-    EXPECT_EQ(rail_marker(r.cell(3, 3, 2, 2)), 1);
-    EXPECT_EQ(rail_marker(r.cell(3, 3, 2, 0)), 1);
-    EXPECT_EQ(rail_marker(r.cell(3, 3, 2, 4)), 1);
-    EXPECT_EQ(rail_marker(r.cell(3, 3, 1, 0)), 255);
+    EXPECT_EQ(r.cell(3, 3, 2, 2).rail_marker, 1);
+    EXPECT_EQ(r.cell(3, 3, 2, 0).rail_marker, 1);
+    EXPECT_EQ(r.cell(3, 3, 2, 4).rail_marker, 1);
+    EXPECT_EQ(r.cell(3, 3, 1, 0).rail_marker, 255);
     EXPECT_EQ(r->digest.types[170].placed, 64);
   }
 }
@@ -295,20 +294,20 @@ TEST(StreetTemplates, StationPlatformsLotsAndPoint) {
   BlankBuilder b(test::types_of(170, {}), true);
   ASSERT_TRUE(b->build_block(4, 6, 38));
   EXPECT_EQ(b->block_at(4, 6).kind, 38);
-  EXPECT_EQ(rail_marker(b.cell(4, 6, 2, 0)), 1);
-  EXPECT_EQ(rail_marker(b.cell(4, 6, 2, 4)), 1);
+  EXPECT_EQ(b.cell(4, 6, 2, 0).rail_marker, 1);
+  EXPECT_EQ(b.cell(4, 6, 2, 4).rail_marker, 1);
   for (int cy = 1; cy <= 3; ++cy)
     for (int cx : {1, 3}) {
-      EXPECT_EQ(location(b.cell(4, 6, cx, cy)), 20);
-      EXPECT_EQ(road_flags(b.cell(4, 6, cx, cy)), 1);
+      EXPECT_EQ(b.cell(4, 6, cx, cy).location, 20);
+      EXPECT_EQ(b.cell(4, 6, cx, cy).road_flags, 1);
     }
   // group 11 starts at 270, group 8 at 249; one floor, no flip, no extra.
   const int locs[3] = {282, 259, 283};
   for (int i = 0; i < 3; ++i) {
     const Cell& c = b.cell(4, 6, 2, 1 + i);
     EXPECT_EQ(c.kind, 8);
-    EXPECT_EQ(sub_kind(c), 10);
-    EXPECT_EQ(location(c), locs[i]);
+    EXPECT_EQ(c.sub_kind, 10);
+    EXPECT_EQ(c.location, locs[i]);
     EXPECT_EQ(c.layers, (std::vector<std::uint16_t>{g(1000 + locs[i]), 500, 700}));
   }
   EXPECT_EQ(b->digest.types[166].placed, 64);
@@ -339,11 +338,11 @@ TEST(StreetTemplates, ParkHedgesFollowTheEdgeMask) {
       for (int cx = 1; cx <= 3; ++cx) {
         const Cell& cell = b.cell(1, 1, cx, cy);
         const int want = c.inner[cy - 1][cx - 1];
-        EXPECT_EQ(location(cell), want) << c.edges << ": " << cx << "," << cy;
-        EXPECT_EQ(road_flags(cell), want == 41 ? 1 : 0);
-        EXPECT_EQ(level(cell), 0);
+        EXPECT_EQ(cell.location, want) << c.edges << ": " << cx << "," << cy;
+        EXPECT_EQ(cell.road_flags, want == 41 ? 1 : 0);
+        EXPECT_EQ(cell.site_class, 0);
       }
-    EXPECT_EQ(location(b.cell(1, 1, 0, 0)), 5);  // the ring stays
+    EXPECT_EQ(b.cell(1, 1, 0, 0).location, 5);  // the ring stays
   }
 }
 
@@ -360,19 +359,19 @@ TEST(StreetTemplates, CivicLandmarkReplacesOnlyTheMiddleRow) {
   for (int cx = 1; cx <= 3; ++cx) {
     const Cell& c = b.cell(2, 2, cx, 2);
     EXPECT_EQ(c.kind, 7);
-    EXPECT_EQ(level(c), 6);
-    EXPECT_EQ(sub_kind(c), 1);
+    EXPECT_EQ(c.site_class, 6);
+    EXPECT_EQ(c.sub_kind, 1);
   }
-  EXPECT_EQ(location(b.cell(2, 2, 1, 2)), 271);
+  EXPECT_EQ(b.cell(2, 2, 1, 2).location, 271);
   EXPECT_EQ(b.cell(2, 2, 3, 2).layers, std::vector<std::uint16_t>{247});
   EXPECT_EQ(b->digest.types[154].placed, 64);
   EXPECT_EQ(b->city.pois.back(), (PointOfInterest{68, 2, 2}));
 
   BlankBuilder f;
   ASSERT_TRUE(f->build_block(0, 0, 70));
-  EXPECT_EQ(location(f.cell(0, 0, 0, 0)), 5);
-  EXPECT_EQ(location(f.cell(0, 0, 2, 1)), 54);
-  EXPECT_EQ(location(f.cell(0, 0, 1, 2)), 54);  // no table: the ground graphic
+  EXPECT_EQ(f.cell(0, 0, 0, 0).location, 5);
+  EXPECT_EQ(f.cell(0, 0, 2, 1).location, 54);
+  EXPECT_EQ(f.cell(0, 0, 1, 2).location, 54);  // no table: the ground graphic
   EXPECT_EQ(f.cell(0, 0, 1, 2).kind, 7);
 }
 

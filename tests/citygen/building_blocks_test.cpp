@@ -7,7 +7,6 @@
 namespace vyr::core {
 namespace {
 
-using namespace cellf;
 using test::BlankBuilder;
 using test::steps_between;
 using test::TypeSpec;
@@ -82,14 +81,14 @@ TEST(BuildingBlocks, BusinessAnchorFigures) {
   const std::uint32_t r1 = ref.next(), r2 = ref.next();
   b->make_business_anchor(c, 3, 3, 4);
   EXPECT_EQ(c.kind, 3);
-  EXPECT_EQ(part_kind(c), 3);
-  EXPECT_EQ(level(c), 4);
+  EXPECT_EQ(c.part_kind, 3);
+  EXPECT_EQ(c.site_class, 4);
   EXPECT_EQ(c.business_type, 3);
   EXPECT_EQ(c.business_flag, 1);
-  EXPECT_EQ(grade(c), 8);
-  EXPECT_EQ(rating(c), 80 + r1 % 41);
-  EXPECT_EQ(ft_share(c), static_cast<std::int32_t>((10 + r2 % 81) * 1000 / 100));
-  EXPECT_EQ(pr_value(c), 77u);
+  EXPECT_EQ(c.standing, 8);
+  EXPECT_EQ(c.business_param, 80 + r1 % 41);
+  EXPECT_EQ(c.reserve, static_cast<std::int32_t>((10 + r2 % 81) * 1000 / 100));
+  EXPECT_EQ(c.site_base, 77u);
   EXPECT_EQ(b->digest.types[3].placed, 64);
 
   // A type outside the digest keeps its index but counts nothing; the two
@@ -98,7 +97,7 @@ TEST(BuildingBlocks, BusinessAnchorFigures) {
   const std::uint32_t before = b.detail();
   b->make_business_anchor(d, 170, 9, 8);
   EXPECT_EQ(d.business_type, 170);
-  EXPECT_EQ(ft_share(d), 0);
+  EXPECT_EQ(d.reserve, 0);
   EXPECT_EQ(steps_between(before, b.detail()), 2);
   for (const auto& t : b->digest.types) EXPECT_EQ(t.placed, t.placed == 64 ? 64 : 0);
 }
@@ -178,12 +177,12 @@ TEST(BuildingBlocks, ShopBlockNeverRepeatsATypeWithinTheBlock) {
         if (cx == 2 && cy == 2) continue;
         if (cell.kind == 12) {
           ++alleys;
-          EXPECT_EQ(level(cell), 10);
-          EXPECT_EQ(location(cell), 306);
+          EXPECT_EQ(cell.site_class, 10);
+          EXPECT_EQ(cell.location, 306);
         } else {
           ++courts;
-          EXPECT_EQ(shape(cell), 59);
-          EXPECT_EQ(location(cell), 41);
+          EXPECT_EQ(cell.shape, 59);
+          EXPECT_EQ(cell.location, 41);
         }
       }
   }
@@ -216,18 +215,18 @@ TEST(BuildingBlocks, CivicBlocksAndTheirCornerOffsets) {
     EXPECT_EQ(b->block_at(1, 2).kind, c.kind);
     const Cell& anchor = b.cell(1, 2, 2, 3);
     EXPECT_EQ(anchor.business_type, c.type);
-    EXPECT_EQ(location(anchor), 95 + c.type);
+    EXPECT_EQ(anchor.location, 95 + c.type);
     EXPECT_EQ(b->digest.types[static_cast<std::size_t>(c.type)].placed, 64);
     for (int cy = 1; cy <= 3; ++cy)
       for (int cx = 1; cx <= 3; ++cx) {
         const Cell& cell = b.cell(1, 2, cx, cy);
         if ((cx == 2 && cy == 2) || (cx == 2 && cy == 3)) continue;
         EXPECT_EQ(cell.kind, 3);
-        EXPECT_EQ(level(cell), 5);
+        EXPECT_EQ(cell.site_class, 5);
         EXPECT_EQ(cell.anchor_x, 7);
         EXPECT_EQ(cell.anchor_y, 13);
         const bool corner = cx != 2 && cy != 2;
-        EXPECT_EQ(location(cell), corner ? 270 + c.corner : 95 + c.type) << c.kind << ": " << cx << "," << cy;
+        EXPECT_EQ(cell.location, corner ? 270 + c.corner : 95 + c.type) << c.kind << ": " << cx << "," << cy;
       }
   }
 }
@@ -236,8 +235,8 @@ TEST(BuildingBlocks, ClustersOfBothModes) {
   BlankBuilder b(test::types_of(10, {}), true);
   b->build_building_cluster(0, 0, 170, 9);
   EXPECT_EQ(b.cell(0, 0, 1, 2).kind, 9);
-  EXPECT_EQ(part_kind(b.cell(0, 0, 1, 2)), 9);
-  EXPECT_EQ(level(b.cell(0, 0, 1, 2)), 8);
+  EXPECT_EQ(b.cell(0, 0, 1, 2).part_kind, 9);
+  EXPECT_EQ(b.cell(0, 0, 1, 2).site_class, 8);
   EXPECT_EQ(b.cell(0, 0, 1, 2).business_type, 170);
   for (const auto& t : b->digest.types) EXPECT_EQ(t.placed, 0);  // short digest: nothing counted
   for (int cy = 1; cy <= 3; ++cy)
@@ -247,11 +246,11 @@ TEST(BuildingBlocks, ClustersOfBothModes) {
         EXPECT_EQ(c.kind, 1);
         continue;
       }
-      EXPECT_GE(location(c), 263);  // group 9: offsets 0..3
-      EXPECT_LE(location(c), 266);
+      EXPECT_GE(c.location, 263);  // group 9: offsets 0..3
+      EXPECT_LE(c.location, 266);
       if (!(cx == 1 && cy == 2)) {
         EXPECT_EQ(c.kind, 9);
-        EXPECT_EQ(part_kind(c), 3);
+        EXPECT_EQ(c.part_kind, 3);
         EXPECT_EQ(c.anchor_x, 1);
         EXPECT_EQ(c.anchor_y, 2);
       }
@@ -268,12 +267,12 @@ TEST(BuildingBlocks, ClustersOfBothModes) {
     const int ax = corners[pick][0], ay = corners[pick][1];
     const Cell& anchor = m.cell(2, 2, ax, ay);
     EXPECT_EQ(anchor.kind, 3);
-    EXPECT_EQ(level(anchor), 4);
+    EXPECT_EQ(anchor.site_class, 4);
     EXPECT_EQ(anchor.business_type, 4);
     for (int cy = 1; cy <= 3; ++cy)
       for (int cx = 1; cx <= 3; ++cx) {
         if (cx == 2 && cy == 2) continue;
-        const int loc = location(m.cell(2, 2, cx, cy));
+        const int loc = m.cell(2, 2, cx, cy).location;
         if (cx == ax || cy == ay)
           EXPECT_EQ(loc, 95 + 4);
         else
@@ -363,12 +362,12 @@ TEST(BuildingBlocks, BusinessBlockLocations) {
     for (int cy = 1; cy <= 3; ++cy)
       for (int cx = 1; cx <= 3; ++cx) {
         const Cell& cell = b.cell(0, 1, cx, cy);
-        EXPECT_EQ(location(cell), c.locs[cy - 1][cx - 1]) << c.kind << ": " << cx << "," << cy;
+        EXPECT_EQ(cell.location, c.locs[cy - 1][cx - 1]) << c.kind << ": " << cx << "," << cy;
         if (c.kind == 6 && cy == 1) {
           EXPECT_EQ(cell.kind, 6);
         } else {
           EXPECT_EQ(cell.kind, 8);
-          EXPECT_EQ(sub_kind(cell), i);
+          EXPECT_EQ(cell.sub_kind, i);
         }
       }
     EXPECT_EQ(b->city.pois.back(), (PointOfInterest{c.kind, 0, 1}));
@@ -382,8 +381,8 @@ TEST(BuildingBlocks, PlazaLotBlockAndYard) {
     for (int cx = 1; cx <= 3; ++cx) {
       const Cell& c = p.cell(2, 0, cx, cy);
       EXPECT_EQ(c.kind, 7);
-      EXPECT_EQ(sub_kind(c), 2);
-      EXPECT_EQ(location(c), cx == 2 && cy == 2 ? 246 : 248);
+      EXPECT_EQ(c.sub_kind, 2);
+      EXPECT_EQ(c.location, cx == 2 && cy == 2 ? 246 : 248);
     }
   EXPECT_EQ(p->digest.types[155].placed, 64);
   EXPECT_EQ(p->city.pois.back(), (PointOfInterest{56, 2, 0}));
@@ -402,16 +401,16 @@ TEST(BuildingBlocks, PlazaLotBlockAndYard) {
     const int want[2][6] = {{54, 78, 79, 54, 76, 77}, {79, 78, 54, 76, 77, 54}};
     for (int k = 0; k < 6; ++k) {
       const Cell& c = b.cell(1, 1, 1 + k % 3, 2 + k / 3);
-      EXPECT_EQ(location(c), want[left][k]) << seed;
+      EXPECT_EQ(c.location, want[left][k]) << seed;
       EXPECT_EQ(c.kind, 8);
-      EXPECT_EQ(sub_kind(c), 13);
+      EXPECT_EQ(c.sub_kind, 13);
     }
     EXPECT_EQ(b->digest.types[169].placed, 64);
 
     ASSERT_TRUE(b->build_block(2, 1, 10));
     EXPECT_EQ(b->block_at(2, 1).kind, 10);
     EXPECT_EQ(b.cell(2, 1, 1, 1).kind, 6);
-    EXPECT_EQ(sub_kind(b.cell(2, 1, 1, 1)), 255);
+    EXPECT_EQ(b.cell(2, 1, 1, 1).sub_kind, 255);
     EXPECT_EQ(b->digest.types[0].placed, -512);  // the first group-4 type
   }
 }
@@ -431,20 +430,20 @@ TEST(BuildingBlocks, FillerVariants) {
     for (int cy = 1; cy <= 3; ++cy) {
       const Cell& s = b.cell(0, 0, strip, cy);
       EXPECT_EQ(s.kind, 10);
-      EXPECT_EQ(level(s), 9);
+      EXPECT_EQ(s.site_class, 9);
       EXPECT_EQ(s.business_flag, 1);
-      EXPECT_TRUE(location(s) == 268 || location(s) == 269);
+      EXPECT_TRUE(s.location == 268 || s.location == 269);
     }
     const int other = 4 - strip;
     if (r & 2u) {
-      EXPECT_EQ(location(b.cell(0, 0, other, 1)), 56);
+      EXPECT_EQ(b.cell(0, 0, other, 1).location, 56);
     } else {
-      EXPECT_GE(location(b.cell(0, 0, other, 1)), 60);
-      EXPECT_LE(location(b.cell(0, 0, other, 1)), 63);
+      EXPECT_GE(b.cell(0, 0, other, 1).location, 60);
+      EXPECT_LE(b.cell(0, 0, other, 1).location, 63);
     }
-    EXPECT_EQ(location(b.cell(0, 0, 2, 2)), 41);
-    EXPECT_EQ(shape(b.cell(0, 0, 2, 2)), 59);
-    EXPECT_EQ(location(b.cell(0, 0, 2, 3)), 58);
+    EXPECT_EQ(b.cell(0, 0, 2, 2).location, 41);
+    EXPECT_EQ(b.cell(0, 0, 2, 2).shape, 59);
+    EXPECT_EQ(b.cell(0, 0, 2, 3).location, 58);
   }
   // Flag 2 at 66 or less: a house cluster of kind 1..3.
   BlankBuilder h(test::types_of(171, {}));

@@ -5,7 +5,6 @@
 namespace vyr::core {
 namespace {
 
-using namespace cellf;
 using test::BlankBuilder;
 using test::steps_between;
 
@@ -38,10 +37,10 @@ TEST(CellPrimitives, TileAndCutAwayPicks) {
   std::uint32_t before = none.detail();
   none->set_cell_tile(c, 41);
   EXPECT_EQ(c.layers, std::vector<std::uint16_t>{41});
-  EXPECT_EQ(layer_levels(c), std::vector<std::uint8_t>{0});
-  EXPECT_EQ(location(c), 41);
-  EXPECT_EQ(cut_upper(c), -1);
-  EXPECT_EQ(cut_ground(c), -1);
+  EXPECT_EQ(c.layer_levels, std::vector<std::uint8_t>{0});
+  EXPECT_EQ(c.location, 41);
+  EXPECT_EQ(static_cast<std::int16_t>(c.cut_upper), -1);
+  EXPECT_EQ(static_cast<std::int16_t>(c.cut_ground), -1);
   EXPECT_EQ(none.detail(), before);
 
   // With a table: two draws, entry 0 of either list is never taken.
@@ -54,10 +53,10 @@ TEST(CellPrimitives, TileAndCutAwayPicks) {
     const std::uint32_t r1 = ref.next(), r2 = ref.next();
     b->set_cell_tile(d, 54);
     EXPECT_EQ(steps_between(before, b.detail()), 2);
-    EXPECT_EQ(cut_upper(d), 900 + 1 + static_cast<int>(r1 % 3));
-    EXPECT_EQ(cut_ground(d), 910 + 1 + static_cast<int>(r2 % 3));
-    upper_seen[cut_upper(d) - 900] = true;
-    ground_seen[cut_ground(d) - 910] = true;
+    EXPECT_EQ(static_cast<std::int16_t>(d.cut_upper), 900 + 1 + static_cast<int>(r1 % 3));
+    EXPECT_EQ(static_cast<std::int16_t>(d.cut_ground), 910 + 1 + static_cast<int>(r2 % 3));
+    upper_seen[static_cast<std::int16_t>(d.cut_upper) - 900] = true;
+    ground_seen[static_cast<std::int16_t>(d.cut_ground) - 910] = true;
   }
   EXPECT_FALSE(upper_seen[0]);
   EXPECT_FALSE(ground_seen[0]);
@@ -102,8 +101,8 @@ TEST(CellPrimitives, PlaceLocationLayersAndDraws) {
     const std::uint32_t before = b.detail();
     b->place_location(cell, c.group, c.offset, c.floors, c.flip);
     EXPECT_EQ(cell.layers, c.layers) << c.what;
-    EXPECT_EQ(layer_levels(cell), c.levels) << c.what;
-    EXPECT_EQ(location(cell), c.location) << c.what;
+    EXPECT_EQ(cell.layer_levels, c.levels) << c.what;
+    EXPECT_EQ(cell.location, c.location) << c.what;
     EXPECT_EQ(steps_between(before, b.detail()), c.draws) << c.what;
   }
 }
@@ -132,7 +131,7 @@ TEST(CellPrimitives, PlaceLocationWithoutTableDrawsNothing) {
   const std::uint32_t before = b.detail();
   b->place_location(cell, 3, 4, 2, 2);
   EXPECT_EQ(cell.layers, std::vector<std::uint16_t>{54});
-  EXPECT_EQ(location(cell), 54);
+  EXPECT_EQ(cell.location, 54);
   EXPECT_EQ(b.detail(), before);
 }
 
@@ -143,13 +142,13 @@ TEST(CellPrimitives, PropPositionsComeFromTwoDraws) {
   const std::uint32_t r1 = ref.next(), r2 = ref.next();
   b->add_prop(1, 2, 3, 4, 2, 29);
   b->add_prop(1, 2, 3, 4, 1, 30);
-  const auto& p = props(b.cell(1, 2, 3, 4));
+  const auto& p = b.cell(1, 2, 3, 4).props;
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[0].sprite, 29);
   EXPECT_EQ(p[0].kind, 2);
   EXPECT_EQ(p[0].sub_x, 16 + (r1 & 63));
   EXPECT_EQ(p[0].sub_y, 16 + (r2 & 63));
-  EXPECT_EQ(p[0].zero, (std::array<std::uint8_t, 4>{}));
+  EXPECT_EQ(p[0].view + p[0].view_mirrored + p[0].frame + p[0].layer, 0);
   EXPECT_EQ(p[1].sprite, 30);
   EXPECT_EQ(steps_between(before, b.detail()), 4);
 }
@@ -176,15 +175,15 @@ TEST(CellPrimitives, RingPiecesAndCornerLamps) {
           continue;
         }
         EXPECT_EQ(c.layers, std::vector<std::uint16_t>{static_cast<std::uint16_t>(g)});
-        EXPECT_EQ(shape(c), g);
-        EXPECT_EQ(road_flags(c), 3);
-        EXPECT_EQ(level(c), 1);
+        EXPECT_EQ(c.shape, g);
+        EXPECT_EQ(c.road_flags, 3);
+        EXPECT_EQ(c.site_class, 1);
         EXPECT_EQ(c.kind, 0);
       }
-    EXPECT_EQ(props(b.cell(4, 5, 0, 0)).size(), lamp_a ? 1u : 0u);
-    EXPECT_EQ(props(b.cell(4, 5, 4, 4)).size(), lamp_b ? 1u : 0u);
+    EXPECT_EQ(b.cell(4, 5, 0, 0).props.size(), lamp_a ? 1u : 0u);
+    EXPECT_EQ(b.cell(4, 5, 4, 4).props.size(), lamp_b ? 1u : 0u);
     if (lamp_a) {
-      EXPECT_EQ(props(b.cell(4, 5, 0, 0))[0].sprite, 29);
+      EXPECT_EQ(b.cell(4, 5, 0, 0).props[0].sprite, 29);
     }
     EXPECT_EQ(steps_between(before, b.detail()), 2 + 2 * (lamp_a + lamp_b));
     seen |= 1 << (lamp_a * 2 + lamp_b);
@@ -201,7 +200,7 @@ TEST(CellPrimitives, RingPiecesAndCornerLamps) {
   const std::uint32_t before = t.detail();
   t->build_block_ring(0, 0);
   EXPECT_EQ(steps_between(before, t.detail()), 32 + 2 + 2 * (a + c));
-  EXPECT_NE(cut_upper(t.cell(0, 0, 4, 4)), -1);
+  EXPECT_NE(static_cast<std::int16_t>(t.cell(0, 0, 4, 4).cut_upper), -1);
 }
 
 TEST(CellPrimitives, GroundFillAndSpecialCells) {
@@ -209,17 +208,17 @@ TEST(CellPrimitives, GroundFillAndSpecialCells) {
   Cell& old = b->cell_of(3, 3, 2, 2);
   old.kind = 9;
   old.business_type = 12;
-  old.extras.push_back({});
+  old.props.push_back({});
   b->fill_block_ground(3, 3);
   for (int cy = 1; cy <= 3; ++cy)
     for (int cx = 1; cx <= 3; ++cx) {
       const Cell& c = b.cell(3, 3, cx, cy);
       EXPECT_EQ(c.kind, 0);
-      EXPECT_EQ(shape(c), 54);
-      EXPECT_EQ(road_flags(c), 0);
+      EXPECT_EQ(c.shape, 54);
+      EXPECT_EQ(c.road_flags, 0);
       EXPECT_EQ(c.layers, std::vector<std::uint16_t>{54});
       EXPECT_EQ(c.business_type, 128);
-      EXPECT_TRUE(props(c).empty());
+      EXPECT_TRUE(c.props.empty());
       EXPECT_EQ(c.x, 3 * 5 + cx);
       EXPECT_EQ(c.y, 3 * 5 + cy);
     }
@@ -241,12 +240,12 @@ TEST(CellPrimitives, GroundFillAndSpecialCells) {
     Cell& cell = s->cell_of(1, 1, 2, 2);
     cell.layers = {1, 2, 3};
     cell.business_type = 40;
-    shape(cell) = 7;
+    cell.shape = 7;
     c.make(*s);
     EXPECT_EQ(cell.kind, c.kind) << c.what;
-    EXPECT_EQ(part_kind(cell), c.part) << c.what;
-    EXPECT_EQ(level(cell), c.role) << c.what;
-    EXPECT_EQ(shape(cell), 255) << c.what;
+    EXPECT_EQ(cell.part_kind, c.part) << c.what;
+    EXPECT_EQ(cell.site_class, c.role) << c.what;
+    EXPECT_EQ(cell.shape, 255) << c.what;
     EXPECT_EQ(cell.business_type, 128) << c.what;
     if (c.graphic >= 0)
       EXPECT_EQ(cell.layers, std::vector<std::uint16_t>{static_cast<std::uint16_t>(c.graphic)}) << c.what;

@@ -89,13 +89,13 @@ TEST(CityBuilder, BlankLayoutHasUnassignedBlocksAndPlacedDefaultCells) {
   EXPECT_EQ(b->map_cell(65, 0), nullptr);
   EXPECT_EQ(b->map_cell(-1, 0), nullptr);
   EXPECT_EQ(c.kind, 0);
-  EXPECT_EQ(cellf::sub_kind(c), 255);
-  EXPECT_EQ(cellf::level(c), 0);
-  EXPECT_EQ(cellf::location(c), 0xFFFF);
-  EXPECT_EQ(cellf::cut_upper(c), -1);
-  EXPECT_EQ(cellf::cut_ground(c), -1);
-  EXPECT_EQ(cellf::rail_marker(c), 255);
-  EXPECT_EQ(cellf::shape(c), 255);
+  EXPECT_EQ(c.sub_kind, 255);
+  EXPECT_EQ(c.site_class, 0);
+  EXPECT_EQ(c.location, 0xFFFF);
+  EXPECT_EQ(static_cast<std::int16_t>(c.cut_upper), -1);
+  EXPECT_EQ(static_cast<std::int16_t>(c.cut_ground), -1);
+  EXPECT_EQ(c.rail_marker, 255);
+  EXPECT_EQ(c.shape, 255);
   EXPECT_EQ(c.business_type, 128);
   EXPECT_FALSE(c.has_anchor());
 }
@@ -173,9 +173,9 @@ TEST(CityBuilder, SameInputsGiveTheSameCity) {
   }
   for (std::size_t i = 0; i < a.cells.size(); ++i) {
     EXPECT_EQ(a.cells[i].layers, b.cells[i].layers);
-    EXPECT_EQ(a.cells[i].graphic_b, b.cells[i].graphic_b);
+    EXPECT_EQ(a.cells[i].cut_upper, b.cells[i].cut_upper);
     EXPECT_EQ(a.cells[i].kind, b.cells[i].kind);
-    EXPECT_EQ(a.cells[i].extras.size(), b.cells[i].extras.size());
+    EXPECT_EQ(a.cells[i].props.size(), b.cells[i].props.size());
   }
   EXPECT_EQ(a.city.pois, b.city.pois);
   EXPECT_EQ(a.layout_rng.state(), b.layout_rng.state());

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "citygen/cell_fields.h"
 #include "citygen/city_builder.h"
 #include "core/world/location_table.h"
 #include "data/tables/economic_model.h"

@@ -11,7 +11,6 @@ namespace vyr::core {
 namespace {
 
 using test::BlankBuilder;
-using namespace cellf;
 
 // A business table with types in every group spread over the land values.
 data::EconomicModel full_economy() {
@@ -28,16 +27,16 @@ std::uint64_t cell_hash(const Cell& c) {
   std::uint64_t h = 1469598103934665603ull;
   auto mix = [&](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
   mix(c.kind);
-  mix(c.part_flag);
-  mix(c.anchor_state);
+  mix(c.part_kind);
   mix(c.sub_kind);
+  mix(c.site_class);
   for (auto l : c.layers) mix(l);
-  for (auto l : c.layer_bytes) mix(l + 0x10000u);
-  mix(c.graphic_a);
-  mix(c.graphic_b);
-  mix(c.graphic_c);
-  for (auto v : c.variants) mix(v);
-  for (const auto& p : c.extras) mix(p.sprite | p.kind << 16 | std::uint64_t{p.sub_x} << 24 | std::uint64_t{p.sub_y} << 32);
+  for (auto l : c.layer_levels) mix(l + 0x10000u);
+  mix(c.location);
+  mix(c.cut_upper);
+  mix(c.cut_ground);
+  for (auto v : {c.layer_mask, c.no_cut, c.rail_marker, c.shape, c.road_flags, c.corner_mark}) mix(v);
+  for (const auto& p : c.props) mix(p.sprite | p.kind << 16 | std::uint64_t{p.sub_x} << 24 | std::uint64_t{p.sub_y} << 32);
   mix(c.business_type);
   mix(static_cast<std::uint32_t>(c.reserve));
   mix(c.standing);
@@ -115,7 +114,7 @@ void check_layout(const CityBuilder& b) {
         EXPECT_EQ(kind, 38);
       else
         EXPECT_TRUE(kind == 39 || kind == 40 || kind == 41) << kind << " at row " << y;
-      EXPECT_EQ(b.cell_of(c, y, 2, 0).variants[2], 1);
+      EXPECT_EQ(b.cell_of(c, y, 2, 0).rail_marker, 1);
     }
     if (h == 12 && city.station_row >= 0) {
       EXPECT_TRUE(city.station_row == 5 || city.station_row == 6);
@@ -221,7 +220,7 @@ void check_layout(const CityBuilder& b) {
   // Civic cells: two to five, each a former block centre.
   int civic = 0;
   for (const Cell& c : b.cells)
-    if (c.kind == 7 && sub_kind(c) == 0) ++civic;
+    if (c.kind == 7 && c.sub_kind == 0) ++civic;
   EXPECT_LE(civic, 5);
 }
 
@@ -492,8 +491,8 @@ TEST(CityLayout, MonumentsAndTheSiteNeverBuildOverTakenBlocks) {
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x) {
       EXPECT_EQ(b->block_at(x, y).kind, 35) << x << "," << y;
-      EXPECT_EQ(road_flags(b.cell(x, y, 2, 2)), 10) << x << "," << y;
-      EXPECT_EQ(road_flags(b.cell(x, y, 1, 2)), 2) << x << "," << y;
+      EXPECT_EQ(b.cell(x, y, 2, 2).road_flags, 10) << x << "," << y;
+      EXPECT_EQ(b.cell(x, y, 1, 2).road_flags, 2) << x << "," << y;
     }
   ASSERT_FALSE(b->city.pois.empty());
   for (const auto& p : b->city.pois) EXPECT_NE(p.kind, 9) << "the site's civic building is not recorded";
@@ -619,10 +618,10 @@ TEST(CityLayout, ParkKindsFollowTheParkNotTheMap) {
       EXPECT_EQ(b->district_grid[b->block_index(x, y)], 255) << "parks leave the grids alone";
     }
   // The hedge follows the park's edges: none on the shared side.
-  EXPECT_EQ(shape(b.cell(3, 3, 3, 2)), 41);
-  EXPECT_EQ(shape(b.cell(3, 3, 1, 2)), 59);
-  EXPECT_EQ(shape(b.cell(0, 0, 2, 3)), 41);
-  EXPECT_EQ(shape(b.cell(0, 0, 3, 2)), 57);
+  EXPECT_EQ(b.cell(3, 3, 3, 2).shape, 41);
+  EXPECT_EQ(b.cell(3, 3, 1, 2).shape, 59);
+  EXPECT_EQ(b.cell(0, 0, 2, 3).shape, 41);
+  EXPECT_EQ(b.cell(0, 0, 3, 2).shape, 57);
 }
 
 TEST(CityLayout, QuadrantParkKeepsClearOfTheRiver) {
@@ -676,8 +675,8 @@ TEST(CityLayout, CivicCellsReplaceShopBlockCentres) {
     for (const Cell& cell : b->cells)
       if (cell.kind == 7) {
         ++civic;
-        EXPECT_EQ(level(cell), 6);
-        EXPECT_EQ(sub_kind(cell), 0);
+        EXPECT_EQ(cell.site_class, 6);
+        EXPECT_EQ(cell.sub_kind, 0);
         EXPECT_EQ(cell.x % 5, 2);
         EXPECT_EQ(cell.y % 5, 2);
       }
@@ -720,10 +719,10 @@ TEST(CityLayout, StitchingJoinsTheKerbsBesideANorthSouthAvenue) {
   };
   for (const Expect& e : expect) {
     const Cell& c = b.cell(e.bx, 5, e.cx, e.cy);
-    EXPECT_EQ(shape(c), e.shape) << e.bx << ":" << e.cx << "," << e.cy;
-    EXPECT_EQ(road_flags(c), e.flags) << e.bx << ":" << e.cx << "," << e.cy;
+    EXPECT_EQ(c.shape, e.shape) << e.bx << ":" << e.cx << "," << e.cy;
+    EXPECT_EQ(c.road_flags, e.flags) << e.bx << ":" << e.cx << "," << e.cy;
     if (e.shape != 59 && e.shape != 38) {
-      EXPECT_EQ(location(c), e.shape);
+      EXPECT_EQ(c.location, e.shape);
       EXPECT_EQ(c.layers, std::vector<std::uint16_t>{static_cast<std::uint16_t>(e.shape)});
     }
   }
@@ -740,12 +739,12 @@ TEST(CityLayout, StitchingABridgeAndAnEastWestAvenue) {
   b->build_road_bridge(5, 5);
   const Cell river_before = b.cell(4, 5, 4, 0);
   b->stitch_avenues();
-  EXPECT_EQ(shape(b.cell(5, 5, 0, 0)), 12);
-  EXPECT_EQ(shape(b.cell(5, 5, 0, 4)), 15);
-  EXPECT_EQ(shape(b.cell(5, 5, 4, 0)), 13);
-  EXPECT_EQ(shape(b.cell(5, 5, 4, 4)), 14);
-  EXPECT_EQ(shape(b.cell(5, 5, 0, 2)), 8);
-  EXPECT_EQ(shape(b.cell(5, 5, 4, 2)), 9);
+  EXPECT_EQ(b.cell(5, 5, 0, 0).shape, 12);
+  EXPECT_EQ(b.cell(5, 5, 0, 4).shape, 15);
+  EXPECT_EQ(b.cell(5, 5, 4, 0).shape, 13);
+  EXPECT_EQ(b.cell(5, 5, 4, 4).shape, 14);
+  EXPECT_EQ(b.cell(5, 5, 0, 2).shape, 8);
+  EXPECT_EQ(b.cell(5, 5, 4, 2).shape, 9);
   EXPECT_EQ(cell_hash(b.cell(4, 5, 4, 0)), cell_hash(river_before));
 
   // East-west: a cell the north-south stitching already made 20 is
@@ -759,22 +758,22 @@ TEST(CityLayout, StitchingABridgeAndAnEastWestAvenue) {
   e->build_east_west_road(3, 6, 34);
   Cell& above = e->cell_of(3, 5, 2, 4);
   CityBuilder::set_cell_piece(above, 20);
-  EXPECT_EQ(road_flags(above), 1);
+  EXPECT_EQ(above.road_flags, 1);
   e->stitch_avenues();
-  EXPECT_EQ(shape(e.cell(3, 5, 2, 4)), 20);
-  EXPECT_EQ(shape(e.cell(3, 6, 2, 0)), 10);
-  EXPECT_EQ(shape(e.cell(3, 5, 1, 4)), 20);  // kerb 2 -> 20
-  EXPECT_EQ(shape(e.cell(3, 5, 0, 4)), 9);   // corner 6 -> 9
-  EXPECT_EQ(shape(e.cell(3, 6, 0, 0)), 14);
-  EXPECT_EQ(shape(e.cell(3, 5, 4, 4)), 8);   // corner 7 -> 8
-  EXPECT_EQ(shape(e.cell(3, 6, 4, 0)), 15);
-  EXPECT_EQ(shape(e.cell(3, 7, 2, 0)), 20);  // kerb 3 -> 20
-  EXPECT_EQ(shape(e.cell(3, 6, 2, 4)), 11);
-  EXPECT_EQ(shape(e.cell(3, 7, 0, 0)), 9);   // corner 5 -> 9
-  EXPECT_EQ(shape(e.cell(3, 6, 0, 4)), 13);
-  EXPECT_EQ(shape(e.cell(3, 7, 4, 0)), 8);   // corner 4 -> 8
-  EXPECT_EQ(shape(e.cell(3, 6, 4, 4)), 12);
-  EXPECT_EQ(road_flags(e.cell(3, 6, 2, 2)), 10) << "the avenue's lanes keep their flags";
+  EXPECT_EQ(e.cell(3, 5, 2, 4).shape, 20);
+  EXPECT_EQ(e.cell(3, 6, 2, 0).shape, 10);
+  EXPECT_EQ(e.cell(3, 5, 1, 4).shape, 20);  // kerb 2 -> 20
+  EXPECT_EQ(e.cell(3, 5, 0, 4).shape, 9);   // corner 6 -> 9
+  EXPECT_EQ(e.cell(3, 6, 0, 0).shape, 14);
+  EXPECT_EQ(e.cell(3, 5, 4, 4).shape, 8);   // corner 7 -> 8
+  EXPECT_EQ(e.cell(3, 6, 4, 0).shape, 15);
+  EXPECT_EQ(e.cell(3, 7, 2, 0).shape, 20);  // kerb 3 -> 20
+  EXPECT_EQ(e.cell(3, 6, 2, 4).shape, 11);
+  EXPECT_EQ(e.cell(3, 7, 0, 0).shape, 9);   // corner 5 -> 9
+  EXPECT_EQ(e.cell(3, 6, 0, 4).shape, 13);
+  EXPECT_EQ(e.cell(3, 7, 4, 0).shape, 8);   // corner 4 -> 8
+  EXPECT_EQ(e.cell(3, 6, 4, 4).shape, 12);
+  EXPECT_EQ(e.cell(3, 6, 2, 2).road_flags, 10) << "the avenue's lanes keep their flags";
 }
 
 TEST(CityLayout, RoadVerticesCountEachBlockCornerOnce) {
@@ -793,9 +792,9 @@ TEST(CityLayout, RoadVerticesCountEachBlockCornerOnce) {
     b->stitch_avenues();
     EXPECT_EQ(b->city.road_vertices, std::vector<std::uint32_t>{c.vertex}) << c.w;
     // The square of corner marks around each corner cell.
-    EXPECT_EQ(corner_mark(b.cell(3, 2, 0, 0)), 1);
-    EXPECT_EQ(corner_mark(b.cell(2, 1, 4, 4)), 1);
-    EXPECT_EQ(corner_mark(b.cell(2, 1, 4, 3)), 0);
+    EXPECT_EQ(b.cell(3, 2, 0, 0).corner_mark, 1);
+    EXPECT_EQ(b.cell(2, 1, 4, 4).corner_mark, 1);
+    EXPECT_EQ(b.cell(2, 1, 4, 3).corner_mark, 0);
   }
 }
 

@@ -134,7 +134,7 @@ TEST(EntityBlock, OldStreamsCreatePersonsWithTheDefaultsOfTheirDay) {
   Entity made = of_class(254);
   made.subtype = 28;
   made.tag = 77;
-  made.misc_value_a = 0x01020304;
+  made.ability_bytes = 0x01020304;
   source.entities.append(made);
   struct Case {
     std::uint32_t version;
@@ -152,7 +152,7 @@ TEST(EntityBlock, OldStreamsCreatePersonsWithTheDefaultsOfTheirDay) {
     EXPECT_EQ(back.entity_class, c.entity_class);
     EXPECT_EQ(back.subtype, c.subtype);
     EXPECT_EQ(back.tag, 77u);
-    EXPECT_EQ(back.misc_value_a, c.ability) << c.version;
+    EXPECT_EQ(back.ability_bytes, c.ability) << c.version;
   }
   source.entities.entities.back().entity_class = 255;
   World target;
@@ -161,7 +161,7 @@ TEST(EntityBlock, OldStreamsCreatePersonsWithTheDefaultsOfTheirDay) {
   const Entity& back = target.entities.entities.back();
   EXPECT_EQ(back.entity_class, 255);
   EXPECT_EQ(back.subtype, 29);
-  EXPECT_EQ(back.misc_value_a, 0u);
+  EXPECT_EQ(back.ability_bytes, 0u);
   EXPECT_EQ(back.category, kCategoryPerson);
 }
 

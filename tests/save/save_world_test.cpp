@@ -144,7 +144,7 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
   source.gangs[1].name = "Cobalts";
   source.gangs[3].name.clear();
   Entity& wanted = source.entities.entities[1];
-  wanted.misc_byte_h = 1;
+  wanted.wanted = 1;
   wanted.held = 1;
   wanted.alive = 0;
   source.entities.entities[2].captive_flag = 1;
@@ -157,8 +157,8 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
   made.gang = 1;
   made.motion = 0x4321;
   made.stats = {11, 12, 13, 128, 128, 128, 128, 128, 128, 128};
-  made.image_value = 77;
-  made.misc_value_a = 0x04030201;
+  made.wage = 77;
+  made.ability_bytes = 0x04030201;
   made.x = 8;
   made.notoriety = 9;
   source.entities.append(made);
@@ -178,13 +178,16 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
     e.x = 0;
     e.y = 0;
     e.sub_x = 0;
-    e.pose_bytes = {};
+    e.facing = 0;
+    e.frame = 0;
+    e.frame_timer = 0;
+    e.sprite_action = 0;
     e.body_state = 2;
-    e.image_value = 0;
-    e.misc_values_b[0] = 0;
+    e.wage = 0;
+    e.carried_cash = 0;
     e.notoriety = 0;
     e.loyalty_level = 128;
-    e.arrest_value = 99;
+    e.escort_id = 99;
     e.misc_byte_l = 5;
   }
   target.gangs[1].name = "Old";
@@ -215,18 +218,21 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
     EXPECT_EQ(b.y, a.y);
     EXPECT_EQ(b.sub_x, a.sub_x);
     EXPECT_EQ(b.sub_y, a.sub_y);
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(b.pose_bytes[k], a.pose_bytes[k]);
+    EXPECT_EQ(b.facing, a.facing);
+    EXPECT_EQ(b.frame, a.frame);
+    EXPECT_EQ(b.frame_timer, a.frame_timer);
+    EXPECT_EQ(b.sprite_action, a.sprite_action);
     EXPECT_EQ(b.body_state, a.body_state);
     EXPECT_EQ(b.alive, a.alive);
-    EXPECT_EQ(b.image_value, a.image_value);
+    EXPECT_EQ(b.wage, a.wage);
     EXPECT_EQ(b.gang, a.gang);
-    EXPECT_EQ(b.misc_values_b[0], a.misc_values_b[0]);
+    EXPECT_EQ(b.carried_cash, a.carried_cash);
     EXPECT_EQ(b.notoriety, a.notoriety);
     EXPECT_EQ(b.loyalty_level, a.loyalty_level);
-    EXPECT_EQ(b.misc_byte_h, a.misc_byte_h);
+    EXPECT_EQ(b.wanted, a.wanted);
     EXPECT_EQ(b.captive_flag, a.captive_flag);
     EXPECT_EQ(b.held, a.held);
-    EXPECT_EQ(b.arrest_value, 0u);  // escort id cleared
+    EXPECT_EQ(b.escort_id, 0u);  // escort id cleared
     EXPECT_EQ(b.misc_byte_l, 0);    // transient marker cleared
   }
   for (std::size_t i = 6; i < 8; ++i) {
@@ -239,7 +245,7 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
     EXPECT_EQ(b.motion, 0x4321);
     EXPECT_EQ(b.stats[2], 13);
     EXPECT_EQ(b.stats[3], 128);
-    EXPECT_EQ(b.misc_value_a, 0x04030201u);
+    EXPECT_EQ(b.ability_bytes, 0x04030201u);
   }
   // The systems are bound to the restored store.
   EXPECT_EQ(target.movement.entities, &target.entities);
@@ -266,9 +272,9 @@ TEST(SaveWorld, HeaderCarriesIdentityGarageCarsAndLeader) {
   source.entities.append(car(3, 0xFDA00000 + 5));   // second: k 5, j 1, not a multiple of 16 -> its own gang
   Entity removed = car(0, 0);
   removed.category = kCategoryEmpty;
-  removed.vehicle_hold[0] = 0xFFFFFFFFu;  // no one assigned
+  removed.assigned_member = 0xFFFFFFFFu;  // no one assigned
   source.entities.append(removed);
-  removed.vehicle_hold[0] = 4;
+  removed.assigned_member = 4;
   source.entities.append(removed);
   const std::vector<std::uint8_t> s = stream_of(source);
 

@@ -24,16 +24,16 @@ TEST(OrderRecord, WritesTwentyFiveBytesAndRestoresOnlyItsMembers) {
   o.target_y = 0xFFFF;
   o.target_sub_x = 5;
   o.target_sub_y = 90;
-  o.target_a = 0x11111111;
+  o.target_tag = 0x11111111;
   o.target_entity = 42;
-  o.target_c = 0x33333333;
-  o.param_a = 9;
-  o.param_b = 8;
-  o.param_c = 7;
-  o.param_d = 6;
-  o.aux_a = 77;
+  o.amount = 0x33333333;
+  o.men = 9;
+  o.radius = 8;
+  o.setup_class = 7;
+  o.setup_type = 6;
+  o.block_x = 77;
   o.payload = {1, 2, 3};
-  o.aux_c = 5;
+  o.setup_byte = 5;
   o.source = 2;
   SaveWriter w;
   w.put_order(o);
@@ -49,17 +49,17 @@ TEST(OrderRecord, WritesTwentyFiveBytesAndRestoresOnlyItsMembers) {
   EXPECT_EQ(back.target_y, 0xFFFF);
   EXPECT_EQ(back.target_sub_x, 5);
   EXPECT_EQ(back.target_sub_y, 90);
-  EXPECT_EQ(back.target_a, 0x11111111u);
+  EXPECT_EQ(back.target_tag, 0x11111111u);
   EXPECT_EQ(back.target_entity, 42u);
-  EXPECT_EQ(back.target_c, 0x33333333u);
-  EXPECT_EQ(back.param_a, 9);
-  EXPECT_EQ(back.param_b, 8);
-  EXPECT_EQ(back.param_c, 7);
-  EXPECT_EQ(back.param_d, 6);
+  EXPECT_EQ(back.amount, 0x33333333u);
+  EXPECT_EQ(back.men, 9);
+  EXPECT_EQ(back.radius, 8);
+  EXPECT_EQ(back.setup_class, 7);
+  EXPECT_EQ(back.setup_type, 6);
   // What the record does not carry keeps the default order's values.
-  EXPECT_EQ(back.aux_a, 0);
+  EXPECT_EQ(back.block_x, 0);
   EXPECT_TRUE(back.payload.empty());
-  EXPECT_EQ(back.aux_c, 0xFFFF);
+  EXPECT_EQ(back.setup_byte, 0xFFFF);
   EXPECT_EQ(back.source, Order::kSystemSource);
 }
 
@@ -77,12 +77,12 @@ TEST(OrderRecord, OlderStreamsGiveTheInterruptedBribeItsStateByte) {
     Order o;
     o.kind = c.kind;
     o.flags = c.flags;
-    o.param_d = 0;
+    o.setup_type = 0;
     SaveWriter w;
     w.put_order(o);
     LoadVersion v(c.version);
     SaveReader r(w.bytes);
-    EXPECT_EQ(r.order().param_d, c.expected) << "version " << c.version << " kind " << int(c.kind);
+    EXPECT_EQ(r.order().setup_type, c.expected) << "version " << c.version << " kind " << int(c.kind);
   }
 }
 

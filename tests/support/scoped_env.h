@@ -2,6 +2,8 @@
 // Sets (or, with nullptr, removes) an environment variable for the life of
 // the object and puts the earlier value back afterwards.
 #include <cstdlib>
+#include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,22 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// A time zone (a POSIX TZ value such as "UTC0" or "EET-2") for the life of
+// the object; the C library reads it at once and again afterwards.
+class ScopedTimeZone {
+ public:
+  explicit ScopedTimeZone(const char* tz) : env_(std::make_unique<ScopedEnv>("TZ", tz)) { ::tzset(); }
+  ~ScopedTimeZone() {
+    env_.reset();
+    ::tzset();
+  }
+  ScopedTimeZone(const ScopedTimeZone&) = delete;
+  ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+ private:
+  std::unique_ptr<ScopedEnv> env_;
 };
 
 }  // namespace vyr::test

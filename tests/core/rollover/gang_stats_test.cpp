@@ -54,7 +54,7 @@ TEST(GangTotals, CashIsCappedAndPrisonersAndHirelingsLeftOut) {
   Entity man = test::person(1, 29);
   w.entities.append(man);
   Entity prisoner = man;
-  prisoner.custody[0] = 1;
+  prisoner.in_prison = 1;
   w.entities.append(prisoner);
   Entity hireling = test::person(1, 28);
   hireling.entity_class = 15;
@@ -131,7 +131,7 @@ TEST(WeekHistory, LoyaltyAveragesTheQualifyingMen) {
   add(26, 255, 0);                // hood by subtype: not counted
   add(30, 0, 0).loyalty_exempt = 1;
   Entity& boss = add(31, 0, 0);   // the boss is not asked
-  boss.command_bytes[0] = 1;
+  boss.reserve_lieutenant = 1;
   Entity& sent = add(29, 0, 0);   // away on his commander's errand
   sent.walk_excluded = 1;
   sent.commander = static_cast<std::uint32_t>(&boss - w.entities.entities.data()) + 1;
@@ -161,9 +161,9 @@ TEST(GangWorth, CashArmouryCarriedItemsAndCars) {
   auto car = [&w](std::uint8_t subtype, std::uint16_t state, std::uint32_t holder, std::uint32_t stamp) {
     Entity v = test::vehicle(subtype);
     v.gang = 0;
-    v.state_word = state;
-    v.vehicle_hold[1] = holder;
-    v.vehicle_hold[2] = stamp;
+    v.role = state;
+    v.holder = holder;
+    v.hold_stamp = stamp;
     w.entities.append(v);
   };
   car(12, 0, 0, 0);             // unheld: 1500
@@ -237,8 +237,8 @@ TEST(PersonDecay, WeeklyStateByteAndPasses) {
   for (const Case& c : {Case{226, 1}, Case{224, 0}, Case{100, 132}, Case{0xC5, 0xE5}}) {
     World w;
     Entity p = test::person(-1, 26);  // a gangless hood: one pass by default
-    p.custody[1] = c.state;
-    p.custody[2] = 7;
+    p.weekly_state = c.state;
+    p.custody_flag_c = 7;
     p.weekly_value = 9;
     p.weekly_byte = 3;
     p.person_flag = 1;
@@ -246,8 +246,8 @@ TEST(PersonDecay, WeeklyStateByteAndPasses) {
     w.entities.append(p);
     w.weekly_person_decay();
     const Entity& e = w.entities.entities[0];
-    EXPECT_EQ(e.custody[1], c.after) << int{c.state};
-    EXPECT_EQ(e.custody[2], 0);
+    EXPECT_EQ(e.weekly_state, c.after) << int{c.state};
+    EXPECT_EQ(e.custody_flag_c, 0);
     EXPECT_EQ(e.weekly_value, 0u);
     EXPECT_EQ(e.weekly_byte, 0);
     EXPECT_EQ(e.person_flag, 0);
@@ -259,7 +259,7 @@ TEST(PersonDecay, WeeklyStateByteAndPasses) {
   w.entities.append(member);  // gang man: no pass unless listed
   w.entities.append(member);  // listed for three passes
   Entity prisoner = test::person(-1, 26);
-  prisoner.custody[0] = 1;
+  prisoner.in_prison = 1;
   prisoner.notoriety = 100;
   w.entities.append(prisoner);  // in prison: untouched
   w.decay_list = {0, 3, 2};

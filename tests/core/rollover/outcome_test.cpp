@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/world/world.h"
-#include "tests/core/world/scripted_rng.h"
+#include "tests/support/world/scripted_rng.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::core {

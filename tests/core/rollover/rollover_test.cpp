@@ -68,7 +68,7 @@ TEST(RollWeek, HeatDecaysUnlessTheBossIsDeadOrInPrison) {
   w.gangs[1].heat = 100;
   w.boss_ids[0] = w.entities.append(test::dead_body(0, 0));
   Entity jailed = test::person(1, 31);
-  jailed.custody[0] = 1;
+  jailed.in_prison = 1;
   w.boss_ids[1] = w.entities.append(jailed);
   w.roll_week();
   EXPECT_EQ(w.gangs[0].heat, 100);
@@ -216,7 +216,7 @@ TEST(RollWeek, CellStateWordsAndUpkeep) {
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     Cell& c = w.map->cells[k];
     c.kind = cases[k].kind;
-    c.word_a = cases[k].word;
+    c.flags = cases[k].word;
     c.has_premises = cases[k].premises;
   }
   // Upkeep on owned, unmanaged cells of kind 1 or 10 by their level row.
@@ -237,7 +237,7 @@ TEST(RollWeek, CellStateWordsAndUpkeep) {
   w.map->cells[16].anchor_x = 0;  // part of a building
   w.map->cells[16].anchor_y = 0;
   w.roll_week();
-  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(w.map->cells[k].word_a, cases[k].after) << k;
+  for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(w.map->cells[k].flags, cases[k].after) << k;
   EXPECT_EQ(w.gangs[1].cash, 100000 - 500);
   EXPECT_EQ(w.week_cash_changes[1], -500);
   EXPECT_EQ(w.last_week_ledgers.size(), 0u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/movement/city_divide.h"
 #include "core/world/world.h"
 #include "tests/support/world/stepping_fixtures.h"
@@ -141,7 +143,15 @@ TEST(WorldAnchor, HoodPool) {
   world.entities.append(dead);  // id 3: a second tag-6 entity, never looked at
   world.entities.entities[2].alive = 1;
   world.entities.append(test::person());  // id 4
-  world.register_persons = {{29, 0, 5}, {29, 0, 6}, {29, 1, 5}, {12, 0, 5}};
+  // kind, pool flag (group_mark), tag
+  for (const auto& [kind, pool, tag] : {std::tuple{29, 0, 5}, std::tuple{29, 0, 6}, std::tuple{29, 1, 5},
+                                        std::tuple{12, 0, 5}}) {
+    data::PersonImage p;
+    p.kind = static_cast<std::uint8_t>(kind);
+    p.group_mark = static_cast<std::uint8_t>(pool);
+    p.tag = tag;
+    world.register_persons.push_back(p);
+  }
   world.hood_ids = {0, 4, 1, 4, 9, 2};
   world.hood_pool = {77};
   world.rebuild_hood_pool();
@@ -161,7 +171,7 @@ TEST(WorldAnchor, CellOwners) {
   m.cells[3].owner_gang = 0;
   m.cells[3].works_counted = 3;
   m.cells[4].owner_gang = 0;
-  m.cells[4].word_a = 0x80;
+  m.cells[4].flags = 0x80;
   world.refresh_cell_owners();
   EXPECT_EQ(m.cells[0].works_weeks, 2);
   EXPECT_EQ(m.cells[0].works_aux, 2);

@@ -14,7 +14,7 @@ TEST(WorldUpkeep, PendingClonesBecomePedestrians) {
   boss.nickname = "Knife";
   boss.last_name = "Brock";
   boss.commander = 1;
-  boss.id_list = {1, 2};
+  boss.followers = {1, 2};
   boss.misc_bytes_r[3] = 9;
   world.entities.append(boss);
   Entity fallen = test::person(1, 28);
@@ -32,7 +32,7 @@ TEST(WorldUpkeep, PendingClonesBecomePedestrians) {
     EXPECT_EQ(copy.entity_class, 254);
     EXPECT_EQ(copy.gang, -1);
     EXPECT_EQ(copy.commander, 0u);
-    EXPECT_TRUE(copy.id_list.empty());
+    EXPECT_TRUE(copy.followers.empty());
     EXPECT_EQ(copy.first_name, "Ada");
     EXPECT_EQ(copy.last_name, "Brock");
     EXPECT_TRUE(copy.nickname.empty());
@@ -246,6 +246,96 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
 
   EXPECT_EQ(world.entities.first_synthetic_id, 4u);
   EXPECT_EQ(world.entities.synthetic_count, 2u);
+}
+
+// Every 32-bit field of a person, a vehicle and a cell gets its own sentinel
+// id past the insertion point: the id fields must move, every other field
+// must keep its value. A record that gains or loses a field fails the size
+// check below until the new field is sorted into this table (and, when it
+// holds an id, into World::remap_entity_ids).
+TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
+  using U32 = std::uint32_t Entity::*;
+  struct Field {
+    U32 member;
+    bool person_id;   // an id on a person
+    bool vehicle_id;  // an id on a vehicle
+  };
+  const Field fields[] = {
+      {&Entity::tag, false, false},           {&Entity::ability_bytes, false, false},
+      {&Entity::carried_cash, false, false},  {&Entity::collected_cash, false, false},
+      {&Entity::skimmed, false, false},       {&Entity::look, false, false},
+      {&Entity::bombs_booked, false, false},  {&Entity::hired_week, false, false},
+      {&Entity::escort_id, true, true},       {&Entity::captor_id, true, true},
+      {&Entity::commander, true, true},       {&Entity::crew_leader_id, true, true},
+      {&Entity::leader_id, true, true},       {&Entity::threat_id, true, true},
+      {&Entity::vehicle, true, true},         {&Entity::occupant, true, true},
+      {&Entity::assigned_member, false, true}, {&Entity::holder, false, true},
+      {&Entity::hold_stamp, false, false},    {&Entity::weekly_value, false, false},
+  };
+  constexpr std::uint64_t at = 2, n = 3;
+  World world;
+  test::install_map(world, test::blank_map(1, 1));
+  for (int i = 0; i < 4; ++i) world.entities.append(test::person(0));
+  world.entities.entities[3] = test::vehicle(13);
+  std::uint32_t next = 100;
+  for (std::size_t k : {std::size_t{1}, std::size_t{3}}) {
+    Entity& e = world.entities.entities[k];
+    for (const Field& f : fields) e.*f.member = next++;
+    e.followers = {next, next + 1};
+    e.payroll = {{next + 2, 5, 0}};
+    e.watch_list = {next + 3, next + 4, 0, 1};  // 0 is none; 1 lies below the insertion point
+    next += 5;
+  }
+  world.map->cells[0].manager = 0xFFFFFFFFu;  // none
+  world.map->cells[1].manager = 2;            // below the insertion point
+  world.map->cells[2].manager = 3;            // the first id that moves
+  world.gangs.resize(1);
+  world.gangs[0].accountant_id = next++;
+  world.gangs[0].lawyer_id = next++;
+  world.gangs[0].refused_kinds = next++;
+  world.orders.rebind(world.entities, false);
+  Order order;
+  order.target_tag = next++;
+  order.target_entity = next++;
+  order.amount = next++;
+  world.orders.push_order(1, order);
+  const std::vector<Entity> before = world.entities.entities;
+
+  world.remap_entity_ids(at, n);
+
+  for (std::size_t k : {std::size_t{1}, std::size_t{3}}) {
+    const Entity& a = before[k];
+    const Entity& b = world.entities.entities[k];
+    const bool vehicle = k == 3;
+    for (const Field& f : fields) {
+      const bool id = vehicle ? f.vehicle_id : f.person_id;
+      EXPECT_EQ(b.*f.member, a.*f.member + (id ? n : 0)) << "entity " << k << " field with sentinel " << a.*f.member;
+    }
+    EXPECT_EQ(b.followers, (std::vector<std::uint32_t>{a.followers[0] + 3, a.followers[1] + 3})) << k;
+    EXPECT_EQ(b.payroll[0].payee, a.payroll[0].payee + n) << k;
+    EXPECT_EQ(b.payroll[0].price, 5) << k;
+    EXPECT_EQ(b.watch_list, (std::array<std::uint32_t, 4>{a.watch_list[0] + 3, a.watch_list[1] + 3, 0, 1})) << k;
+  }
+  EXPECT_EQ(world.map->cells[0].manager, 0xFFFFFFFFu);
+  EXPECT_EQ(world.map->cells[1].manager, 2u);
+  EXPECT_EQ(world.map->cells[2].manager, 6u);
+  EXPECT_EQ(world.gangs[0].accountant_id, order.target_tag - 3 + n);
+  EXPECT_EQ(world.gangs[0].lawyer_id, order.target_tag - 2 + n);
+  EXPECT_EQ(world.gangs[0].refused_kinds, order.target_tag - 1);
+  const Order* moved = world.orders.current_order(1);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->target_tag, order.target_tag);
+  EXPECT_EQ(moved->target_entity, order.target_entity + n);
+  EXPECT_EQ(moved->amount, order.amount);
+
+#if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
+  // The records' sizes under this library: a change means a field came or
+  // went; sort it into the table above before updating the figure.
+  EXPECT_EQ(sizeof(Entity), 584u) << "Entity changed";
+  EXPECT_EQ(sizeof(Cell), 224u) << "Cell changed";
+  EXPECT_EQ(sizeof(Order), 72u) << "Order changed";
+  EXPECT_EQ(sizeof(GangRecord), 496u) << "GangRecord changed";
+#endif
 }
 
 TEST(WorldUpkeep, InsertRefusals) {

@@ -132,8 +132,8 @@ TEST_F(CellOps, MarkSiteKnownFollowsTheAnchorAndKindRange) {
 }
 
 TEST_F(CellOps, GangBlockCountsAndPresenceValue) {
-  map.cells[0].value = 40;                    // block (0, 0)'s first cell
-  map.cells[(1 * 12 + 3) * 25].value = 7;     // block (3, 1)
+  map.cells[0].land_value = 40;                    // block (0, 0)'s first cell
+  map.cells[(1 * 12 + 3) * 25].land_value = 7;     // block (3, 1)
   set_building_gang(map, cell(2, 2), 1);
   set_building_gang(map, cell(16, 6), 1);
   set_building_gang(map, cell(17, 7), 1);
@@ -158,7 +158,7 @@ TEST_F(CellOps, BuildingAnchorState) {
   right.anchor_x = 0xFFFF;
   c.anchor_y = 5;  // one anchor coordinate is enough
   EXPECT_EQ(building_anchor_state(map, 30, 30), 1);
-  c.anchor_state = 2;
+  c.sub_kind = 2;
   EXPECT_EQ(building_anchor_state(map, 30, 30), 2);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/world/rng.h"
-#include "tests/core/world/scripted_rng.h"
+#include "tests/support/world/scripted_rng.h"
 
 namespace vyr::core {
 namespace {

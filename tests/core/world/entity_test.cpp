@@ -5,7 +5,7 @@
 #include "core/world/gang.h"
 #include "core/world/order.h"
 #include "core/world/rng.h"
-#include "tests/core/world/scripted_rng.h"
+#include "tests/support/world/scripted_rng.h"
 
 namespace vyr::core {
 namespace {
@@ -247,10 +247,10 @@ TEST(Order, DefaultsPhaseAndValueSemantics) {
   EXPECT_EQ(o.target_sub_y, 48);
   EXPECT_EQ(o.target_entity, 0u);
   EXPECT_EQ(o.source, 16);
-  EXPECT_EQ(o.param_a, 1);
-  EXPECT_EQ(o.param_b, 4);
-  EXPECT_EQ(o.param_c, 3);
-  EXPECT_EQ(o.aux_c, 0xFFFF);
+  EXPECT_EQ(o.men, 1);
+  EXPECT_EQ(o.radius, 4);
+  EXPECT_EQ(o.setup_class, 3);
+  EXPECT_EQ(o.setup_byte, 0xFFFF);
 
   o.flags = 0x83FF;
   o.set_phase(31);
@@ -261,14 +261,14 @@ TEST(Order, DefaultsPhaseAndValueSemantics) {
   EXPECT_EQ(o.phase(), 5);
 
   o.payload = {1, 2, 3};
-  o.target_c = 10000000;
+  o.amount = 10000000;
   Order copy = o;
   copy.payload[0] = 9;
   EXPECT_EQ(o.payload[0], 1);
 
   Order moved = std::move(o);
   EXPECT_TRUE(o.payload.empty());
-  EXPECT_EQ(o.target_c, 10000000u);
+  EXPECT_EQ(o.amount, 10000000u);
   EXPECT_EQ(moved.payload.size(), 3u);
 
   Order& self = moved;

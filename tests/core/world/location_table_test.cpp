@@ -4,7 +4,7 @@
 
 #include "core/world/cell_map.h"
 #include "data/art/location_graphics.h"
-#include "tests/core/world/scripted_rng.h"
+#include "tests/support/world/scripted_rng.h"
 #include "tests/support/art/locations_writer.h"
 
 namespace vyr::core {
@@ -123,10 +123,10 @@ TEST(LocationTablePickVariant, LayersLevelsAndDrawCounts) {
     ScriptedRng rng(c.draws);
     EXPECT_TRUE(t.pick_variant(cell, c.group, c.offset, c.floors, c.mode, nullptr, rng)) << c.name;
     EXPECT_EQ(cell.layers, c.layers) << c.name;
-    EXPECT_EQ(cell.layer_bytes, c.levels) << c.name;
+    EXPECT_EQ(cell.layer_levels, c.levels) << c.name;
     EXPECT_EQ(rng.draws(), c.draw_count) << c.name;
-    EXPECT_EQ(cell.graphic_c, 600) << c.name;
-    EXPECT_EQ(cell.variants[0], 0) << c.name;
+    EXPECT_EQ(cell.cut_ground, 600) << c.name;
+    EXPECT_EQ(cell.layer_mask, 0) << c.name;
   }
 }
 
@@ -172,23 +172,23 @@ TEST(LocationTablePickVariant, RefusalsKeepWhatWasSetBefore) {
     ScriptedRng rng;
     EXPECT_FALSE(LocationTable().pick_variant(cell, 0, 0, 1, 2, nullptr, rng));
     EXPECT_EQ(rng.draws(), 0u);
-    EXPECT_EQ(cell.graphic_a, 0xFFFF);
+    EXPECT_EQ(cell.location, 0xFFFF);
   }
   for (int offset : {-1, 4}) {
     Cell cell;
     ScriptedRng rng;
     EXPECT_FALSE(t.pick_variant(cell, 0, offset, 1, 0, nullptr, rng)) << offset;
-    EXPECT_EQ(cell.graphic_a, 0xFFFF);
+    EXPECT_EQ(cell.location, 0xFFFF);
   }
   // Location 3's style has no roofs: location and cut-aways set, layers untouched.
   Cell cell;
   cell.layers = {7, 7};
-  cell.variants[0] = 5;
+  cell.layer_mask = 5;
   ScriptedRng rng({1});
   EXPECT_FALSE(t.pick_variant(cell, 0, 3, 1, 0, nullptr, rng));
-  EXPECT_EQ(cell.graphic_a, 3);
-  EXPECT_EQ(cell.graphic_b, 502);
-  EXPECT_EQ(cell.variants[0], 0);
+  EXPECT_EQ(cell.location, 3);
+  EXPECT_EQ(cell.cut_upper, 502);
+  EXPECT_EQ(cell.layer_mask, 0);
   EXPECT_EQ(cell.layers, (std::vector<std::uint16_t>{7, 7}));
 }
 
@@ -208,29 +208,29 @@ TEST(LocationTablePicks, AfterFirstSkipsTheDefaultAndAnyDrawsOnce) {
 TEST(LocationTableRebuild, RepickGivesRuinsNewStoreys) {
   const LocationTable t = small_table();
   Cell cell;
-  cell.graphic_a = 1;
+  cell.location = 1;
   cell.layers = {99, 98, 97, 96};
-  cell.layer_bytes = {0};
+  cell.layer_levels = {0};
   ScriptedRng rng({0, 0, 1, 2, 1});
   ASSERT_TRUE(cell.repick_building_tiles(3, t, rng));
   EXPECT_EQ(cell.layers, (std::vector<std::uint16_t>{11, 21, 22, 41}));
-  EXPECT_EQ(cell.layer_bytes, (std::vector<std::uint8_t>{0, 2, 4, 6}));
+  EXPECT_EQ(cell.layer_levels, (std::vector<std::uint8_t>{0, 2, 4, 6}));
   EXPECT_EQ(rng.draws(), 5u);
 
   for (std::size_t count : {2u, 6u}) {
     Cell c;
     c.layers.assign(count, 2);  // no location: the ground graphic names location 2
-    c.layer_bytes = {9};
-    c.variants[0] = 3;
+    c.layer_levels = {9};
+    c.layer_mask = 3;
     ScriptedRng r({1});
     EXPECT_FALSE(c.repick_building_tiles(3, t, r)) << count;
     EXPECT_EQ(r.draws(), 1u) << count;  // only the cut-away pick
-    EXPECT_EQ(c.graphic_b, 502) << count;
-    EXPECT_EQ(c.graphic_a, 2) << count;
+    EXPECT_EQ(c.cut_upper, 502) << count;
+    EXPECT_EQ(c.location, 2) << count;
     EXPECT_EQ(c.layers.front(), 12) << count;
-    EXPECT_EQ(c.layer_bytes.size(), count) << count;
-    EXPECT_EQ(c.layer_bytes.front(), 0) << count;
-    EXPECT_EQ(c.variants[0], 0) << count;
+    EXPECT_EQ(c.layer_levels.size(), count) << count;
+    EXPECT_EQ(c.layer_levels.front(), 0) << count;
+    EXPECT_EQ(c.layer_mask, 0) << count;
   }
 
   Cell not_ruined;
@@ -252,7 +252,7 @@ TEST(LocationTableRebuild, ResetLayerMask) {
     Cell cell;
     cell.layers.assign(c.layers, 1);
     cell.reset_layer_mask(c.all);
-    EXPECT_EQ(cell.variants[0], c.mask) << c.layers << " " << c.all;
+    EXPECT_EQ(cell.layer_mask, c.mask) << c.layers << " " << c.all;
   }
 }
 
@@ -284,26 +284,26 @@ TEST(LocationTableDerive, EmptyMapGivesTheDefaults) {
 TEST(LocationTableDerive, StylesCutAwaysAndTheBuildingGroupFromCells) {
   std::vector<Cell> cells(6);
   // A building of location 7: floors 20, 21 and roof 30 over two cells.
-  cells[0].graphic_a = 7;
+  cells[0].location = 7;
   cells[0].layers = {7, 20, 21, 30};
-  cells[0].graphic_b = 0x9000;  // sorts above 300 as unsigned
-  cells[0].graphic_c = 12;
-  cells[1].graphic_a = 7;
+  cells[0].cut_upper = 0x9000;  // sorts above 300 as unsigned
+  cells[0].cut_ground = 12;
+  cells[1].location = 7;
   cells[1].layers = {7, 21, 31};
-  cells[1].graphic_b = 300;
-  cells[1].graphic_c = 12;
+  cells[1].cut_upper = 300;
+  cells[1].cut_ground = 12;
   // No location: the ground graphic names location 9; only two layers, no style.
   cells[2].layers = {9, 40};
-  cells[2].graphic_b = 300;
+  cells[2].cut_upper = 300;
   // Buildings whose location minus business type is 5 (twice) and 6 (once).
   for (int i : {3, 4}) {
-    cells[i].graphic_a = 8;
+    cells[i].location = 8;
     cells[i].business_type = 3;
-    cells[i].sub_kind = 4;
+    cells[i].site_class = 4;
   }
-  cells[5].graphic_a = 9;
+  cells[5].location = 9;
   cells[5].business_type = 3;
-  cells[5].sub_kind = 12;
+  cells[5].site_class = 12;
   const LocationTable t = LocationTable::derive_from_map(map_of(std::move(cells)));
 
   ASSERT_EQ(t.locations.size(), 10u);

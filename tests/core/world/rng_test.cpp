@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "tests/core/world/scripted_rng.h"
+#include "tests/support/world/scripted_rng.h"
 
 namespace vyr::core {
 namespace {

@@ -208,7 +208,7 @@ OriginalSection10 sample_section10() {
   s.loose_kind17s = {test::sample_body_image(11, 17), test::sample_body_image(12, 17)};
   s.block34_entries = 2;
   s.block33_entries = 1;
-  s.flagged_entries = 1;  // one under a kind-20 unit, one under a kind-18 unit
+  s.flagged_entries = 3;  // both kind-20 units and the first kind-18 unit
   for (std::size_t i = 0; i < 24; ++i) s.counts24[i] = static_cast<std::uint32_t>(i % 3);
   return s;
 }
@@ -234,7 +234,7 @@ TEST(UnitRecords, SectionTenBlocksRoundTripAndCountTheirGroupsByDialect) {
     EXPECT_EQ(got.loose_kind17s, want.loose_kind17s);
     EXPECT_EQ(got.block34_entries, 2u);
     EXPECT_EQ(got.block33_entries, 1u);
-    EXPECT_EQ(got.flagged_entries, 2u);
+    EXPECT_EQ(got.flagged_entries, 3u);
     EXPECT_EQ(got.counts24, want.counts24);
   }
   // The save dialect's fifth group is not there to be read in the scenario

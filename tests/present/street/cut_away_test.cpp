@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "present/street/street_renderer.h"
+#include "tests/citygen/citygen_fixture.h"
 #include "tests/present/street/street_fixture.h"
 
 namespace vyr::game {
@@ -59,8 +60,23 @@ TEST(CutAway, LayerLimitRules) {
     cell.y = k.r;
     cell.kind = k.kind;
     cell.sub_kind = k.sub_kind;
-    cell.variants[2] = k.rail;
+    cell.rail_marker = k.rail;
     EXPECT_EQ(cut_limit_single(cell, k.level, k.all, false), k.expect) << k.c << "," << k.r << " kind " << int(k.kind);
+  }
+}
+
+// The station's three lots, as the city builder lays them, are never cut to
+// their ground; the same inner lot of another kind of building is.
+TEST(CutAway, StationLotsOfTheCityBuilderKeepTheirLayers) {
+  test::BlankBuilder b({}, true);
+  b->build_block_38(4, 4);
+  for (int cy = 1; cy <= 3; ++cy) {
+    const core::Cell& lot = b.cell(4, 4, 2, cy);
+    ASSERT_EQ(lot.kind, 8) << cy;
+    EXPECT_EQ(cut_limit_single(lot, 0, false, false), -2) << cy;
+    core::Cell other = lot;
+    other.sub_kind = 13;
+    EXPECT_EQ(cut_limit_single(other, 0, false, false), 1) << cy;
   }
 }
 
@@ -137,7 +153,7 @@ TEST(CutAway, WhichCellsAreCut) {
   EXPECT_EQ(r.cut_limit(building, f), -1);
 
   core::Cell no_cut = building;
-  no_cut.variants[1] = 1;
+  no_cut.no_cut = 1;
   w.x1 = 800;
   EXPECT_EQ(r.cut_limit(no_cut, w), -1);
   core::Cell ground = building;

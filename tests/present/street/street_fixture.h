@@ -240,10 +240,9 @@ inline core::CellMap ground_map(std::uint32_t bw, std::uint32_t bh, bool bare = 
         core::Cell c;
         c.x = static_cast<std::uint16_t>(bx * 5 + k % 5);
         c.y = static_cast<std::uint16_t>(by * 5 + k / 5);
-        c.sub_kind = 255;
         if (!bare) {
           c.layers = {kGfxGround};
-          c.layer_bytes = {0};
+          c.layer_levels = {0};
         }
         cells.push_back(c);
       }
@@ -254,10 +253,10 @@ inline core::CellMap ground_map(std::uint32_t bw, std::uint32_t bh, bool bare = 
 inline void make_building(core::Cell& c, int layers, std::uint16_t graphic = kGfxBuilding) {
   c.kind = 3;
   c.layers.assign(static_cast<std::size_t>(layers), graphic);
-  c.layer_bytes.clear();
-  for (int i = 0; i < layers; ++i) c.layer_bytes.push_back(static_cast<std::uint8_t>(i == 0 ? 0 : 2 * i));
-  c.graphic_b = kGfxCut;
-  c.graphic_c = kGfxCut;
+  c.layer_levels.clear();
+  for (int i = 0; i < layers; ++i) c.layer_levels.push_back(static_cast<std::uint8_t>(i == 0 ? 0 : 2 * i));
+  c.cut_upper = kGfxCut;
+  c.cut_ground = kGfxCut;
 }
 
 inline core::Entity person(std::uint16_t c, std::uint16_t r, int set, std::uint8_t sub_x = 48, std::uint8_t sub_y = 48) {
@@ -269,7 +268,7 @@ inline core::Entity person(std::uint16_t c, std::uint16_t r, int set, std::uint8
   e.sub_x = sub_x;
   e.sub_y = sub_y;
   e.motion = static_cast<std::uint16_t>(set);
-  e.pose_bytes[3] = kAnimEight;
+  e.sprite_action = kAnimEight;
   return e;
 }
 
@@ -282,7 +281,7 @@ inline core::Entity vehicle(std::uint16_t c, std::uint16_t r, std::uint8_t facin
   e.sub_x = 48;
   e.sub_y = 48;
   e.motion = kVehicleGroup;
-  e.pose_bytes[0] = facing;
+  e.facing = facing;
   return e;
 }
 

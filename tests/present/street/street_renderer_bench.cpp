@@ -38,7 +38,7 @@ struct City {
         prop.kind = 2;
         prop.sub_x = static_cast<std::uint8_t>(next() % 96);
         prop.sub_y = static_cast<std::uint8_t>(next() % 96);
-        c.extras.push_back(prop);
+        c.props.push_back(prop);
       }
     }
     const int cols = static_cast<int>(map.width_cells());
@@ -52,7 +52,7 @@ struct City {
       } else {
         vyr::core::Entity e = person(c, r, static_cast<int>(next() % kPersonSets),
                                      static_cast<std::uint8_t>(next() % 96), static_cast<std::uint8_t>(next() % 96));
-        e.pose_bytes[0] = static_cast<std::uint8_t>(next() % 8);
+        e.facing = static_cast<std::uint8_t>(next() % 8);
         e.gang = static_cast<int>(next() % 5) - 1;
         store.append(e);
       }

@@ -41,8 +41,8 @@ TEST(StreetRenderer, DepthIndexScrollBoundsAndRailColumn) {
     }
   }
   core::CellMap wide = ground_map(9, 2);
-  wide.cell_at(40, 3)->variants[2] = 1;
-  wide.cell_at(17, 8)->variants[2] = 0;
+  wide.cell_at(40, 3)->rail_marker = 1;
+  wide.cell_at(17, 8)->rail_marker = 0;
   StreetRenderer r(&wide, &art.tiles, &art.graphics);
   EXPECT_EQ(r.rail_column, 17);
 }
@@ -53,7 +53,7 @@ TEST(StreetRenderer, OneTileGraphicLandsOnItsPixel) {
   core::Cell& cell = *map.cell_at(1, 2);
   cell.kind = 3;
   cell.layers = {kGfxOneTile};
-  cell.layer_bytes = {0};
+  cell.layer_levels = {0};
   // Cell (1, 2): px = 9, py = 2; strip 0, row 0 of a strip length of 2 puts
   // the tile's top-left at street view (288, 16).
   struct Case {
@@ -102,9 +102,9 @@ TEST(StreetRenderer, GroundFastPathOverlayAndMissingGraphics) {
     core::CellMap map = ground_map(1, 1, true);
     core::Cell& cell = *map.cell_at(2, 2);
     cell.layers = {k.graphic};
-    cell.layer_bytes = {0};
-    cell.variants[3] = k.shape;
-    cell.variants[0] = k.mask;
+    cell.layer_levels = {0};
+    cell.shape = k.shape;
+    cell.layer_mask = k.mask;
     StreetRenderer r(&map, &art.tiles, &art.graphics);
     Camera cam;
     const ScreenPoint o = iso_cell_origin(2, 2);
@@ -200,7 +200,7 @@ TEST(StreetRenderer, TurnedViewEqualsTurnedMap) {
       core::Cell& to = *turned.cell_at(C - 1 - c, R - 1 - r);
       to.kind = from.kind;
       to.layers = from.layers;
-      to.layer_bytes = from.layer_bytes;
+      to.layer_levels = from.layer_levels;
     }
   for (float zoom : {1.0f, 0.5f}) {
     Camera cam;
@@ -248,13 +248,13 @@ TEST(StreetRenderer, PrescaledTilesGiveTheSameFrame) {
     }
   }
   map.cell_at(6, 6)->layers.clear();
-  map.cell_at(0, 3)->variants[2] = 0;  // a rail track
+  map.cell_at(0, 3)->rail_marker = 0;  // a rail track
   core::CellProp prop;
   prop.sprite = kPropGroup;
   prop.kind = 2;
   prop.sub_x = 20;
   prop.sub_y = 70;
-  map.cell_at(5, 0)->extras.push_back(prop);
+  map.cell_at(5, 0)->props.push_back(prop);
   core::EntityStore store;
   for (int i = 0; i < 15; ++i)
     store.append(person(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i % 5 == 0 ? 0 : 10), i % kPersonSets,
@@ -308,20 +308,17 @@ TEST(StreetRenderer, WritesAStreetPicture) {
   prop.kind = 2;
   prop.sub_x = 20;
   prop.sub_y = 70;
-  map.cell_at(5, 0)->extras.push_back(prop);
-  map.cell_at(0, 5)->extras.push_back(prop);
+  map.cell_at(5, 0)->props.push_back(prop);
+  map.cell_at(0, 5)->props.push_back(prop);
   core::EntityStore store;
   for (int i = 0; i < 10; ++i) store.append(person(static_cast<std::uint16_t>(i), 0, i % kPersonSets, 30, 60));
   for (int i = 0; i < 10; ++i) store.append(person(0, static_cast<std::uint16_t>(i), i % kPersonSets, 60, 30));
   store.append(vehicle(4, 4, 2));
   store.append(vehicle(9, 5, 6));
-  std::vector<CellDamage> damage(map.cells.size());
-  const auto burning = static_cast<std::size_t>(map.cell_at(2, 2) - map.cells.data());
-  damage[burning].burning = 1;
+  map.cell_at(2, 2)->fire_damage_stage() = 4;  // burning
   StreetRenderer r(&map, &art.tiles, &art.graphics);
   art.attach(r);
   r.entities = &store;
-  r.cell_damage = &damage;
   r.cut_away = true;
   const ScrollBounds b = r.scroll_bounds();
   Camera cam;

@@ -88,7 +88,7 @@ TEST(StreetSprites, PersonMarkers) {
     core::Entity e = person(2, 2, 0);
     e.gang = k.gang;
     e.subtype = k.subtype;
-    e.custody[0] = k.arrested ? 1 : 0;
+    e.in_prison = k.arrested ? 1 : 0;
     e.known_by = k.known ? 1 : 0;
     s.store.append(e);
     if (k.selected) s.r.set_selection({1});
@@ -138,8 +138,8 @@ TEST(StreetSprites, FacingsAndTurnedDirections) {
                         Case{kAnimEight, 6, true, 2}, Case{kAnimFive, 1, true, 1}, Case{kAnimFive, 7, false, 0}}) {
     Scene s;
     core::Entity e = person(2, 2, 2);
-    e.pose_bytes[0] = k.facing;
-    e.pose_bytes[3] = k.anim;
+    e.facing = k.facing;
+    e.sprite_action = k.anim;
     s.store.append(e);
     s.cam.mirrored = k.turned;
     if (k.turned) {
@@ -157,11 +157,11 @@ TEST(StreetSprites, FacingsAndTurnedDirections) {
 TEST(StreetSprites, VehicleFrameBeyondItsDirectionIsNotDrawn) {
   Scene s;
   core::Entity car = vehicle(2, 2, 3);
-  car.pose_bytes[1] = 1;
+  car.frame = 1;
   EXPECT_TRUE(s.r.draw_vehicle(s.fb, s.cam, car, false));
-  car.pose_bytes[1] = 2;
+  car.frame = 2;
   EXPECT_FALSE(s.r.draw_vehicle(s.fb, s.cam, car, false));
-  car.pose_bytes[1] = 0;
+  car.frame = 0;
   car.motion = 200;  // no such group
   EXPECT_FALSE(s.r.draw_vehicle(s.fb, s.cam, car, false));
   s.r.furniture = nullptr;
@@ -172,7 +172,7 @@ TEST(StreetSprites, VehicleFrameBeyondItsDirectionIsNotDrawn) {
 TEST(StreetSprites, KerbDropOffThePavement) {
   Scene s;
   core::Cell& cell = *s.map.cell_at(2, 2);
-  cell.variants[3] = 1;  // pavement where sub_x < 48
+  cell.shape = 1;  // pavement where sub_x < 48
   auto top_row = [&](std::uint8_t sub_x) {
     s.store.entities.clear();
     s.store.append(person(2, 2, 0, sub_x, 48));
@@ -193,12 +193,10 @@ TEST(StreetSprites, KerbDropOffThePavement) {
 
 TEST(StreetSprites, BurningBuildingsFlickerOutOfStep) {
   Scene s;
-  std::vector<CellDamage> damage(s.map.cells.size());
-  s.r.cell_damage = &damage;
   auto picture = [&](int c, int r, std::uint8_t state) {
     s.fb.clear(kBlack);
     core::Cell& cell = *s.map.cell_at(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r));
-    damage[static_cast<std::size_t>(&cell - s.map.cells.data())].state = state;
+    cell.fire_damage_stage() = state;
     const ScreenPoint o = iso_cell_origin(c, r);
     s.cam.x = o.x;
     s.cam.y = o.y;
@@ -226,7 +224,7 @@ TEST(StreetSprites, PropsAndTheirShadows) {
   prop.sub_y = 50;
   core::CellProp beyond = prop;
   beyond.sprite = 250;  // no such group: skipped
-  s.map.cell_at(2, 2)->extras = {beyond, prop};
+  s.map.cell_at(2, 2)->props = {beyond, prop};
   s.draw();
   EXPECT_EQ(count_colour(s.fb, colour(furniture_index(kPicProp))), 10 * 20);
   // The shadow lies under the prop: drawn first, entirely covered.

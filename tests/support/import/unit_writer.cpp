@@ -1,5 +1,7 @@
 #include "tests/support/import/unit_writer.h"
 
+#include <algorithm>
+
 namespace vyr::test {
 
 using data::PersonImage;
@@ -363,6 +365,16 @@ void write_compact_entry(ByteWriter& w, const PersonImage& p) {
   write_compact_body(w, p);
 }
 
+namespace {
+
+// The flagged entries go to the kind-20 units first, the rest to the kind-18
+// units.
+std::uint64_t flagged_in_block34(const data::OriginalSection10& s) {
+  return std::min<std::uint64_t>(s.flagged_entries, s.kind20s.size());
+}
+
+}  // namespace
+
 void write_kind34(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t dialect) {
   write_compact_prelude(w, 0, 1);
   write_unit_body(w, s.unit34, dialect);
@@ -378,7 +390,7 @@ void write_kind34(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t 
     } else {
       w.u32(0);
     }
-    const bool flagged = i < s.flagged_entries;
+    const bool flagged = i < flagged_in_block34(s);
     w.i32(flagged ? 1 : 0);
     if (flagged) write_compact_entry(w, sample_compact_image(static_cast<std::uint32_t>(i), 12, 12));
   }
@@ -415,7 +427,7 @@ void write_kind33(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t 
       } else {
         w.u32(0);
       }
-      const bool flagged = i < s.flagged_entries;
+      const bool flagged = i < s.flagged_entries - flagged_in_block34(s);
       w.i32(flagged ? 7 : 0);
       if (flagged) write_compact_entry(w, sample_compact_image(static_cast<std::uint32_t>(i), 12, 12));
     }
@@ -649,6 +661,573 @@ data::DatSection write_version_section(const std::string& version, std::size_t p
   w.text(version, version.size());
   w.zeros(padding);
   return make_section(24, w.take());
+}
+
+}  // namespace vyr::test
+
+// ---------------------------------------------------------------- sections
+
+namespace vyr::test {
+
+namespace {
+
+// Which fields of an image a list keeps; the others are written as noise.
+enum Keep : unsigned {
+  kKeepSubkind = 1u << 0,  // the UnitHead subkind byte
+  kKeepBodyA = 1u << 1,
+  kKeepBodyB = 1u << 2,
+  kKeepCoreB40 = 1u << 3,
+  kKeepCoreRest = 1u << 4,  // core bytes 26, 27, 32, 33, the bits, flag and nibble
+  kKeepB15 = 1u << 5,
+  kKeepFlags = 1u << 6,     // the compact flag byte
+  kKeepBits = 1u << 7,      // compact bits 0 and 5
+};
+
+PersonImage noisy(PersonImage p, unsigned keep) {
+  if (!(keep & kKeepSubkind)) p.subkind = 0xE1;
+  if (!(keep & kKeepBodyA)) p.body_a = 0xE2;
+  if (!(keep & kKeepBodyB)) p.body_b = 0xE3;
+  if (!(keep & kKeepCoreB40)) p.core_b40 = 0xE4;
+  if (!(keep & kKeepCoreRest)) {
+    p.core_b26 = 0xE5;
+    p.core_b27 = 0xE6;
+    p.core_b32 = 0xE7;
+    p.core_b33 = 0xE8;
+    p.core_bits = 0x5A5A;
+    p.core_flag44 = 1;
+    p.core_nibble45 = 0x0A;
+  }
+  if (!(keep & kKeepB15)) p.compact_b15 = 0xE9;
+  if (!(keep & kKeepFlags)) p.compact_flags = 0x81;
+  if (!(keep & kKeepBits)) {
+    p.compact_bit0 = 1;
+    p.compact_bit5 = 1;
+  }
+  return p;
+}
+
+// A gang number the list does not keep (its images have gang -1).
+constexpr std::int32_t kDroppedGang = 2;
+
+// A gang person as written: 26 and 27 take their subkind from their kind,
+// the others keep the UnitHead's.
+PersonImage member_as_written(const PersonImage& p, bool keep_subkind = false) {
+  return noisy(p, kKeepBodyB | kKeepCoreRest | (keep_subkind ? kKeepSubkind : 0u));
+}
+
+void write_section15_record(ByteWriter& w, const PersonImage& p, std::uint8_t dialect) {
+  const std::uint8_t kind = p.kind;
+  w.u8(kind);
+  constexpr unsigned kCompact = kKeepBits;
+  switch (kind) {
+    case 1: case 2: case 3: case 7:
+      write_unit_head(w, noisy(p, 0));
+      if (kind == 7) noise(w, 1);
+      break;
+    case 8:
+      write_compact_body(w, noisy(p, kCompact), CompactExtras{2, 1, 2, {0, 3, 2}});
+      w.u8(p.trailer_byte);
+      break;
+    case 9:
+      write_compact_body(w, noisy(p, kCompact));
+      noise(w, 28);
+      for (int i = 0; i < 4; ++i) write_compact_body(w, sample_compact_image(40u + static_cast<std::uint32_t>(i), 9, 9));
+      break;
+    case 11: case 12: case 13:
+      if (kind == 13) w.u8(p.subkind);
+      write_compact_body(w, noisy(p, kCompact | kKeepBodyB), CompactExtras{0, 1, 1, {}});
+      break;
+    case 15:
+      write_unit_core(w, noisy(p, kKeepCoreRest | kKeepCoreB40), dialect);
+      break;
+    case 16: case 25:
+      write_unit_body(w, noisy(p, kKeepCoreRest | kKeepBodyB), dialect, kDroppedGang);
+      break;
+    case 17: case 18: {
+      write_kind17(w, noisy(p, kKeepCoreRest | kKeepBodyA | kKeepBodyB), dialect);
+      if (kind == 18) {
+        w.u32(2);
+        write_kind17(w, sample_body_image(50, 17), dialect);
+        write_kind17(w, sample_body_image(51, 17), dialect);
+        w.i32(-3);
+        write_compact_entry(w, sample_compact_image(52, 13, 6));
+      }
+      break;
+    }
+    case 19: case 20:
+      write_kind19(w, noisy(p, kKeepCoreRest | kKeepBodyA | kKeepBodyB), dialect);
+      if (kind == 20) {
+        w.u32(1);
+        write_kind19(w, sample_body_image(53, 19), dialect);
+        w.i32(0);
+      }
+      break;
+    case 21: case 22:
+      write_unit_body(w, noisy(p, kKeepCoreRest), dialect, kDroppedGang);
+      noise(w, 17);
+      break;
+    case 24:
+      write_unit_body(w, noisy(p, kKeepCoreRest), dialect, kDroppedGang);
+      noise(w, 14);
+      w.u32(5);
+      noise(w, 5 + 4);
+      break;
+    case 26: write_kind26(w, member_as_written(p), dialect, true); break;
+    case 27: write_kind27(w, member_as_written(p), dialect); break;
+    case 28: write_kind28(w, member_as_written(p), dialect, {sample_member_image(54, 29, 1)}); break;
+    case 29: write_kind29(w, member_as_written(p), dialect); break;
+    case 30: write_gang_record(w, sample_gang_image(55, 1, dialect), dialect); break;
+    case 31: write_kind31(w, member_as_written(p), dialect, {sample_member_image(56, 29, 0)}); break;
+    case 32:
+      write_compact_prelude(w, 1, 1);
+      write_unit_body(w, noisy(p, kKeepCoreRest), dialect, kDroppedGang);
+      noise(w, 4);
+      break;
+    case 33: write_kind33(w, sample_section10(57), dialect); break;
+    case 34: write_kind34(w, sample_section10(58), dialect); break;
+    case 35:
+      write_unit_body(w, noisy(p, kKeepCoreRest), dialect, kDroppedGang);
+      noise(w, 8);
+      w.u32(3);
+      noise(w, 3 + 6);
+      w.u32(2);
+      write_unit_body(w, sample_body_image(59, 25), dialect);
+      write_unit_body(w, sample_body_image(60, 25), dialect);
+      noise(w, 4);
+      break;
+    case 36:
+      write_unit_body(w, noisy(p, kKeepCoreRest), dialect, kDroppedGang);
+      noise(w, 9 + 24);
+      if (dialect == 1) noise(w, 1);
+      break;
+    default:
+      // An unknown kind: a UnitHead after it, so only the kind refuses it.
+      write_unit_head(w, p);
+      break;
+  }
+}
+
+}  // namespace
+
+data::DatSection write_section15(const std::vector<PersonImage>& units, std::uint8_t dialect, std::uint32_t trailer) {
+  ByteWriter w;
+  w.u32(static_cast<std::uint32_t>(units.size()));
+  for (const auto& p : units) write_section15_record(w, p, dialect);
+  w.u32(trailer);
+  for (std::uint32_t i = 0; i < trailer; ++i) {
+    for (std::uint32_t t = 0; t < 6; ++t) {
+      w.u8((i + t) % 4);
+      noise(w, (i + t) % 4);
+    }
+    noise(w, 4);
+  }
+  return make_section(15, w.take());
+}
+
+PersonImage sample_section15_image(std::uint32_t seed, std::uint8_t kind) {
+  PersonImage p;
+  switch (kind) {
+    case 1: case 2: case 3: case 7:
+      write_head_fields(p, seed, kind, kind);
+      break;
+    case 8: case 9: case 11: case 12: case 13:
+      p = sample_compact_image(seed, kind, kind == 13 ? b(seed + 3) : kind);
+      p.compact_bit0 = seed & 1;
+      p.compact_bit5 = (seed >> 1) & 1 ? 0 : 1;
+      if (kind == 8) p.trailer_byte = b(seed + 0x18);
+      if (kind == 8 || kind == 9) p.body_b = 0;
+      break;
+    case 26: case 27: case 28: case 29: case 31:
+      // Gang bits 9 stay 9 in this list.
+      p = sample_member_image(seed, kind, seed % 2 ? 9 : static_cast<std::int32_t>(seed % 4));
+      p.gang = static_cast<std::int32_t>(p.member_word & 0x1F);
+      break;
+    case 30: case 33: case 34:
+      p.cell_x = -1;
+      p.cell_y = -1;
+      break;
+    default:
+      p = sample_body_image(seed, kind);
+      if (kind < 17 || kind > 20) p.body_a = 0;
+      if (kind != 16 && kind != 25 && (kind < 17 || kind > 20)) p.body_b = 0;
+      if (kind == 15) p.core_b40 = b(seed + 40);
+      if (kind == 17 || kind == 18) {
+        p.area_width = 6;
+        p.area_height = 2;
+        p.area_bits = {b(seed), 0x0F};
+      }
+      break;
+  }
+  p.kind = kind;
+  if (kind != 13) p.subkind = kind;
+  return p;
+}
+
+std::vector<PersonImage> sample_section15_units(std::uint32_t seed) {
+  static const std::uint8_t kinds[] = {29, 1, 2, 3, 7, 8, 9, 11, 12, 13, 15, 16, 17, 18, 19, 20, 21,
+                                       22, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34, 35, 36, 29};
+  std::vector<PersonImage> units;
+  std::uint32_t s = seed;
+  for (auto k : kinds) units.push_back(sample_section15_image(s++, k));
+  return units;
+}
+
+data::DatSection write_section5(const data::OriginalSection5& s, std::uint8_t dialect) {
+  ByteWriter w;
+  constexpr unsigned kBody = kKeepSubkind | kKeepCoreRest;
+  w.u32(static_cast<std::uint32_t>(s.units.size()));
+  for (const auto& p : s.units) {
+    w.u8(p.kind);
+    if (p.kind == 24) {
+      write_unit_body(w, noisy(p, kBody), dialect, p.gang);
+      w.i16(p.pair_b[0]).i16(p.pair_b[1]);
+      noise(w, 10);
+      w.u32(3);
+      noise(w, 3 + 4);
+    } else {
+      write_unit_body(w, noisy(p, kBody | kKeepBodyB), dialect, p.gang);
+    }
+  }
+  w.u32(static_cast<std::uint32_t>(s.routed.size()));
+  for (const auto& r : s.routed) {
+    write_unit_body(w, noisy(r.image, kBody), dialect, r.image.gang);
+    // Bits 24-31 of the route word are dropped.
+    w.u32(r.route_word | static_cast<std::uint32_t>(r.route_level) << 16 | 0xEE000000u);
+    w.i32(r.route_value).u8(r.route_byte);
+    for (const auto& pt : r.points) w.i16(pt.first).i16(pt.second).u8(pt.third).u8(pt.fourth);
+    if (dialect == 1) w.u8(r.route_extra);
+  }
+  w.u32(static_cast<std::uint32_t>(s.head_entry_count));
+  for (std::uint64_t i = 0; i < s.head_entry_count; ++i) {
+    write_unit_head(w, sample_compact_image(static_cast<std::uint32_t>(i), 1, 1));
+    noise(w, 8);
+    const int links = static_cast<int>(i % 3);
+    w.i32(links ? 1 : 0);
+    if (links) write_head_chain(w, links);
+    noise(w, 8);
+    w.i32(0);
+    w.i32(-1);
+    write_head_chain(w, 1);
+  }
+  w.u32(static_cast<std::uint32_t>(s.groups.size()));
+  for (std::size_t i = 0; i < s.groups.size(); ++i) {
+    const PersonImage& g = s.groups[i];
+    write_unit_body(w, noisy(g, kBody), dialect, g.gang);
+    w.i32(g.area_width).i32(g.area_height).u32(static_cast<std::uint32_t>(g.area_bits.size())).bytes(g.area_bits);
+    w.i16(g.pair_a[0]).i16(g.pair_a[1]);
+    noise(w, 2);
+    const auto& members = i < s.group_members.size() ? s.group_members[i] : std::vector<PersonImage>{};
+    w.u32(static_cast<std::uint32_t>(members.size()));
+    for (const auto& m : members) write_unit_body(w, noisy(m, kBody | kKeepBodyB), dialect, kDroppedGang);
+    noise(w, 4);
+  }
+  w.u32(static_cast<std::uint32_t>(s.men.size()));
+  for (const auto& m : s.men) write_kind29(w, member_as_written(m, true), dialect);
+  const int gang_groups = dialect == 1 ? 2 : 1;
+  for (int g = 0; g < gang_groups; ++g) {
+    // The dropped second group holds one person of each kind.
+    std::vector<PersonImage> dropped = {sample_member_image(61, 26, 0), sample_member_image(62, 29, 1)};
+    const auto& people = g == 0 ? s.gang_people : dropped;
+    w.u32(static_cast<std::uint32_t>(people.size()));
+    for (const auto& p : people) {
+      w.u8(p.kind);
+      if (p.kind == 26) write_kind26(w, member_as_written(p), dialect);
+      else if (p.kind == 27) write_kind27(w, member_as_written(p), dialect, true);
+      else write_kind29(w, member_as_written(p, true), dialect);
+    }
+  }
+  w.u32(static_cast<std::uint32_t>(s.head_count));
+  for (std::uint64_t i = 0; i < s.head_count; ++i) {
+    write_unit_head(w, sample_compact_image(static_cast<std::uint32_t>(i), 2, 2));
+    noise(w, 14);
+  }
+  w.u32(static_cast<std::uint32_t>(s.kind15s.size()));
+  for (const auto& p : s.kind15s) write_unit_core(w, noisy(p, kKeepCoreB40), dialect);
+  w.i32(s.kind32 ? 11 : 0);
+  if (s.kind32) {
+    write_compact_prelude(w, 1, 0);
+    write_unit_body(w, noisy(*s.kind32, kKeepSubkind | kKeepCoreRest), dialect, s.kind32->gang);
+    w.u32(static_cast<std::uint32_t>(s.kind32_value));
+  }
+  return make_section(5, w.take());
+}
+
+data::OriginalSection5 sample_section5(std::uint32_t seed, std::uint8_t dialect) {
+  data::OriginalSection5 s;
+  auto flagged = [&](std::uint32_t k, std::uint8_t kind, std::int32_t gang) {
+    PersonImage p = sample_body_image(seed + k, kind);
+    p.body_a = 0;
+    p.body_b = 0;
+    p.extra4 = {};
+    p.gang = gang;
+    return p;
+  };
+  PersonImage k16 = flagged(0, 16, 2);
+  k16.body_b = b(seed + 0x16);
+  PersonImage k24 = flagged(1, 24, 1);
+  k24.pair_b = {static_cast<std::int16_t>(-300 - static_cast<int>(seed)), 77};
+  s.units = {k16, k24, flagged(2, 16, -1)};
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    data::RoutedImage r;
+    r.image = flagged(3 + i, 36, 3);
+    r.route_word = static_cast<std::uint16_t>(0x8000 + i);
+    r.route_level = static_cast<std::uint8_t>(3 + i);
+    r.route_value = -77 - static_cast<std::int32_t>(i);
+    r.route_byte = b(seed + 0xB0 + i);
+    for (std::size_t j = 0; j < 4; ++j)
+      r.points[j] = data::RoutePoint{static_cast<std::int16_t>(j * 10), static_cast<std::int16_t>(-1 - j),
+                                     b(j + 1), b(j + 0x80)};
+    if (dialect == 1) r.route_extra = b(0xD0 + i);
+    s.routed.push_back(r);
+  }
+  s.head_entry_count = 3;
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    PersonImage g = flagged(5 + i, 35, static_cast<std::int32_t>(i));
+    g.pair_a = {static_cast<std::int16_t>(40 + i), static_cast<std::int16_t>(-40 - static_cast<int>(i))};
+    g.area_width = 3 + static_cast<std::int32_t>(i);
+    g.area_height = 2;
+    g.area_bits = Bytes(i + 1, b(0x3C + i));
+    s.groups.push_back(g);
+    std::vector<PersonImage> members;
+    for (std::uint32_t m = 0; m < 2 - i; ++m) {
+      PersonImage member = flagged(7 + m, 25, -1);
+      member.body_b = b(seed + 0x25 + m);
+      members.push_back(member);
+    }
+    s.group_members.push_back(members);
+  }
+  s.men = {sample_member_image(seed + 9, 29, 1), sample_member_image(seed + 10, 29, 7)};
+  s.gang_people = {sample_member_image(seed + 11, 26, 0), sample_member_image(seed + 12, 27, 3),
+                   sample_member_image(seed + 13, 29, 2)};
+  for (auto& p : s.gang_people) p.group_mark = 1;
+  s.head_count = 2;
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    // Of the sheet only like, fear, loyalty and byte 40 are kept.
+    PersonImage p = sample_body_image(seed + 14 + i, 15);
+    p.subkind = 15;
+    p.body_a = p.body_b = 0;
+    p.core_b26 = p.core_b27 = p.core_b32 = p.core_b33 = 0;
+    p.core_bits = 0;
+    p.core_flag44 = p.core_nibble45 = 0;
+    p.core_b40 = b(seed + 0x40 + i);
+    s.kind15s.push_back(p);
+  }
+  s.kind32 = flagged(16, 32, 0);
+  s.kind32_value = 9;
+  return s;
+}
+
+data::DatSection write_section10(const data::OriginalSection10& s, std::uint8_t dialect) {
+  ByteWriter w;
+  w.u32(s.has_block34 ? 7 : 0);
+  if (s.has_block34) write_kind34(w, s, dialect);
+  w.u32(s.has_block33 ? 5 : 0);
+  if (s.has_block33) write_kind33(w, s, dialect);
+  return make_section(10, w.take());
+}
+
+data::OriginalSection10 sample_section10(std::uint32_t seed) {
+  data::OriginalSection10 s;
+  s.has_block34 = true;
+  s.has_block33 = true;
+  s.unit34 = sample_body_image(seed, 34);
+  s.unit34.body_a = 0;
+  s.unit33 = sample_body_image(seed + 1, 33);
+  s.unit33.body_a = 0;
+  s.kind20s = {sample_body_image(seed + 2, 20), sample_body_image(seed + 3, 20)};
+  s.kind19s = {sample_body_image(seed + 4, 19), sample_body_image(seed + 5, 19)};
+  PersonImage k18 = sample_body_image(seed + 6, 18);
+  k18.area_width = 4;
+  k18.area_height = 4;
+  k18.area_bits = {0xF0, 0x0F};
+  s.kind18s = {k18};
+  s.grouped_kind17s = {sample_body_image(seed + 7, 17)};
+  s.loose_kind17s = {sample_body_image(seed + 8, 17), sample_body_image(seed + 9, 17)};
+  s.block34_entries = 2;
+  s.block33_entries = 1;
+  s.flagged_entries = 3;  // both kind-20 units and the kind-18 unit
+  for (std::size_t i = 0; i < 24; ++i) s.counts24[i] = static_cast<std::uint32_t>(i % 3);
+  return s;
+}
+
+data::DatSection write_section14(const data::OriginalSection14& s) {
+  ByteWriter w;
+  for (auto v : s.header77) w.u8(v);
+  write_compact_body(w, noisy(s.kind9_lead, kKeepFlags | kKeepBodyB), CompactExtras{1, 0, 0, {5}});
+  noise(w, 28);
+  for (const auto& f : s.kind9_followers) write_compact_body(w, noisy(f, kKeepFlags | kKeepBodyB));
+  w.u32(static_cast<std::uint32_t>(s.kind8s.size()));
+  for (const auto& p : s.kind8s) {
+    write_compact_body(w, noisy(p, kKeepB15 | kKeepBodyB));
+    w.u8(p.trailer_byte);
+  }
+  w.u32(static_cast<std::uint32_t>(s.kind12s.size()));
+  for (const auto& p : s.kind12s) write_compact_body(w, noisy(p, kKeepBits | kKeepBodyB));
+  w.u32(static_cast<std::uint32_t>(s.kind13s.size()));
+  for (const auto& p : s.kind13s) {
+    w.u8(p.subkind);
+    write_compact_body(w, noisy(p, kKeepBits | kKeepBodyB), CompactExtras{0, 1, 2, {1}});
+  }
+  return make_section(14, w.take());
+}
+
+data::OriginalSection14 sample_section14(std::uint32_t seed) {
+  data::OriginalSection14 s;
+  for (std::size_t i = 0; i < s.header77.size(); ++i) s.header77[i] = b(seed + i * 3);
+  s.kind9_lead = sample_compact_image(seed, 9, 9);
+  s.kind9_lead.compact_flags = 0x80;
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    PersonImage f = sample_compact_image(seed + 1 + i, 9, 9);
+    f.compact_flags = i % 2 ? 0x01 : 0x81;
+    s.kind9_followers.push_back(f);
+  }
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    PersonImage p = sample_compact_image(seed + 5 + i, 8, 8);
+    p.compact_b15 = b(seed + 0x15 + i);
+    p.trailer_byte = b(seed + 0x70 + i);
+    s.kind8s.push_back(p);
+  }
+  PersonImage k12 = sample_compact_image(seed + 7, 12, 12);
+  k12.compact_bit0 = 1;
+  s.kind12s = {k12};
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    PersonImage p = sample_compact_image(seed + 8 + i, 13, static_cast<std::uint8_t>(4 + i));
+    p.compact_bit5 = 1;
+    s.kind13s.push_back(p);
+  }
+  return s;
+}
+
+data::DatSection write_section3(const data::OriginalBlockPlanes& planes) {
+  ByteWriter w;
+  for (const auto& plane : planes.planes) w.bytes(plane);
+  return make_section(3, w.take());
+}
+
+data::DatSection write_section4(const data::OriginalMaskPairs& masks) {
+  ByteWriter w;
+  for (const auto& p : masks.pairs) {
+    w.u32(p.first_width).u32(p.first_height).u32(static_cast<std::uint32_t>(p.first_bits.size())).bytes(p.first_bits);
+    w.u32(p.second_width).u32(p.second_height).u32(static_cast<std::uint32_t>(p.second_bits.size()));
+    w.bytes(p.second_bits);
+  }
+  w.bytes(masks.tail);
+  return make_section(4, w.take());
+}
+
+data::DatSection write_section13(const data::OriginalNameLists& names) {
+  ByteWriter w;
+  for (const auto* list : {&names.first_names, &names.second_names})
+    for (const auto& name : *list) {
+      w.u8(static_cast<unsigned>(name.size() + 3));
+      w.text(name, name.size() + 1);
+      noise(w, 2);
+    }
+  return make_section(13, w.take());
+}
+
+data::DatSection write_section16(const std::vector<data::Section16Entry>& entries) {
+  ByteWriter w;
+  w.u32(static_cast<std::uint32_t>(entries.size()));
+  for (const auto& e : entries) w.u8(e.b0).u8(e.b1).u8(e.b2).u8(e.b3).u8(e.b4).i32(e.value);
+  return make_section(16, w.take());
+}
+
+namespace {
+
+void write_event(ByteWriter& w, std::int32_t type, std::uint8_t dialect) {
+  w.i32(type);
+  noise(w, 4);
+  const MaskShape mask{3, 3, {0x1F, 0x01}, 2};
+  switch (type) {
+    case 0: case 7:
+      write_area_mask(w, dialect, mask);
+      noise(w, 4);
+      w.u32(2);
+      noise(w, 16 + 2);
+      break;
+    case 1: case 14: noise(w, 2); break;
+    case 2:
+      w.i32(1);
+      write_area_mask(w, dialect, mask);
+      noise(w, 6);
+      break;
+    case 3: noise(w, 6); break;
+    case 4:
+      write_area_mask(w, dialect, mask);
+      noise(w, 2);
+      break;
+    case 6:
+      noise(w, 19);
+      w.i32(1);
+      for (unsigned l : {0u, 3u, 1u}) {
+        w.u8(l);
+        noise(w, l);
+      }
+      break;
+    case 8: case 13: noise(w, 3); break;
+    case 9: noise(w, 4); break;
+    case 12: noise(w, 5); break;
+    case 15: case 16: case 17: case 18: noise(w, 1); break;
+    default: break;  // no body (and the types that fail)
+  }
+}
+
+}  // namespace
+
+data::DatSection write_section18(const data::OriginalSection18& s, std::uint8_t dialect, const Section18Events& events) {
+  ByteWriter w;
+  if (dialect == 1)
+    for (const auto& t : s.texts) {
+      w.u32(static_cast<std::uint32_t>(t.size() + 2));
+      w.text(t, t.size() + 1);
+      noise(w, 1);
+    }
+  const auto n = static_cast<std::uint32_t>(events.types.size());
+  w.u32(n);
+  if (n != 0) {
+    const std::uint32_t l = events.l.value_or(n);
+    w.u32(l);
+    if (dialect == 1 ? l < n : l != n) noise(w, 4);
+    for (auto t : events.types) write_event(w, t, dialect);
+  }
+  w.u32(s.pair_count);
+  noise(w, 8ull * s.pair_count);
+  w.i32(s.value_a).i32(s.value_b);
+  for (const auto& row : s.rows)
+    for (auto v : row) w.i32(v);
+  return make_section(18, w.take());
+}
+
+data::OriginalSection18 sample_section18(std::uint8_t dialect) {
+  data::OriginalSection18 s;
+  if (dialect == 1)
+    for (int i = 0; i < 13; ++i) s.texts.push_back(i % 4 ? "text " + std::to_string(i) : "");
+  s.pair_count = 2;
+  s.value_a = 3;
+  s.value_b = -18;
+  for (std::size_t r = 0; r < 8; ++r)
+    for (std::size_t v = 0; v < 24; ++v) s.rows[r][v] = r % 3 == 1 ? 0 : static_cast<std::int32_t>(r * 100 + v) - 50;
+  s.nonzero_rows = 5;  // rows 1, 4 and 7 are zero
+  return s;
+}
+
+data::DatSection write_section19(const std::vector<std::array<bool, 3>>& first, std::uint32_t second,
+                                 std::uint32_t third) {
+  ByteWriter w;
+  w.u32(static_cast<std::uint32_t>(first.size()));
+  for (const auto& flags : first) {
+    noise(w, 25);
+    for (bool f : flags) {
+      w.i32(f ? -9 : 0);
+      if (f) noise(w, 2);
+    }
+  }
+  w.u32(second);
+  noise(w, 27ull * second);
+  w.u32(third);
+  noise(w, 14ull * third);
+  return make_section(19, w.take());
 }
 
 }  // namespace vyr::test

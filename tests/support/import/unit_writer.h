@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "core/world/original_sections.h"
+#include "core/world/person_image.h"
 #include "data/import/gang_sections.h"
-#include "data/import/person_image.h"
 #include "data/import/section22.h"
 #include "data/import/unit_forms.h"
 #include "data/import/unit_records.h"
 #include "tests/support/import/dat_writer.h"
+#include "tests/support/import/image_print.h"
 
 namespace vyr::test {
 
@@ -91,7 +93,8 @@ void write_kind17(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialec
 void write_kind19(ByteWriter& w, const data::PersonImage& p, std::uint8_t dialect);
 void write_compact_entry(ByteWriter& w, const data::PersonImage& p);
 // Section 10's blocks from the lists of a section-10 result; kind-20 units
-// get their kind-19 units in order (the first takes all nested ones given).
+// get their kind-19 units in order (the first takes all nested ones given);
+// the flagged entries go under the kind-20 units first, then the kind-18s.
 void write_kind34(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t dialect);
 void write_kind33(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t dialect);
 
@@ -112,5 +115,52 @@ data::DatSection write_map_header(std::uint32_t first_value, std::uint32_t acros
                                   std::size_t length = 86);
 // Section 24: u32 length and the text (and extra padding bytes).
 data::DatSection write_version_section(const std::string& version, std::size_t padding = 0);
+
+// The sections below are written from the result their decoder should give
+// back. Whatever that result does not keep (a skipped byte, a head subkind
+// the record replaces, a body byte or gang byte the list drops) is written
+// as a value that differs from the result's.
+
+// Section 15, one record per image in its kind's layout (kinds 30, 33 and
+// 34 are written as sample records whose images stay at the defaults), then
+// `trailer` trailer entries.
+data::DatSection write_section15(const std::vector<data::PersonImage>& units, std::uint8_t dialect,
+                                 std::uint32_t trailer = 2);
+// The image section 15 gives back for a record of `kind` written from it.
+data::PersonImage sample_section15_image(std::uint32_t seed, std::uint8_t kind);
+// One record of every kind section 15 knows, in a mixed order.
+std::vector<data::PersonImage> sample_section15_units(std::uint32_t seed);
+
+data::DatSection write_section5(const data::OriginalSection5& s, std::uint8_t dialect);
+// A section-5 result with every list filled (route_extra only in dialect 1).
+data::OriginalSection5 sample_section5(std::uint32_t seed, std::uint8_t dialect);
+
+// The block flags are written as 7 and 5 when the blocks are present.
+data::DatSection write_section10(const data::OriginalSection10& s, std::uint8_t dialect);
+data::OriginalSection10 sample_section10(std::uint32_t seed);
+
+data::DatSection write_section14(const data::OriginalSection14& s);
+data::OriginalSection14 sample_section14(std::uint32_t seed);
+
+data::DatSection write_section3(const data::OriginalBlockPlanes& planes);
+data::DatSection write_section4(const data::OriginalMaskPairs& masks);
+// Each name in a field three bytes longer than the name: a zero, then noise.
+data::DatSection write_section13(const data::OriginalNameLists& names);
+data::DatSection write_section16(const std::vector<data::Section16Entry>& entries);
+
+// The events of a section 18: one type per event, and the value l (the
+// event count unless given; the 4 bytes it can call for are written).
+struct Section18Events {
+  std::vector<std::int32_t> types;
+  std::optional<std::uint32_t> l;
+};
+// Texts only in dialect 1 (thirteen of them).
+data::DatSection write_section18(const data::OriginalSection18& s, std::uint8_t dialect,
+                                 const Section18Events& events = {});
+data::OriginalSection18 sample_section18(std::uint8_t dialect);
+// Section 19: per entry of the first list its three flags; the other two
+// lists by count.
+data::DatSection write_section19(const std::vector<std::array<bool, 3>>& first, std::uint32_t second,
+                                 std::uint32_t third);
 
 }  // namespace vyr::test

@@ -79,10 +79,14 @@ void fill_save_world(core::World& world) {
     e.y = static_cast<std::uint16_t>(9 - i);
     e.sub_x = static_cast<std::uint8_t>(10 + i);
     e.sub_y = static_cast<std::uint8_t>(20 + i);
-    for (std::size_t k = 0; k < 4; ++k) e.pose_bytes[k] = static_cast<std::uint8_t>(i * 4 + k + 1);
+    const auto pose = static_cast<std::uint8_t>(i * 4);
+    e.facing = static_cast<std::uint8_t>(pose + 1);
+    e.frame = static_cast<std::uint8_t>(pose + 2);
+    e.frame_timer = static_cast<std::uint8_t>(pose + 3);
+    e.sprite_action = static_cast<std::uint8_t>(pose + 4);
     e.body_state = static_cast<std::uint8_t>(3 + i);
-    e.image_value = static_cast<std::uint16_t>(500 + i);
-    e.misc_values_b[0] = 0xABC000u + static_cast<std::uint32_t>(i);
+    e.wage = static_cast<std::uint16_t>(500 + i);
+    e.carried_cash = 0xABC000u + static_cast<std::uint32_t>(i);
     e.notoriety = static_cast<std::uint16_t>(40 + i);
     e.loyalty_level = static_cast<std::uint8_t>(90 + i);
     world.entities.append(e);

@@ -1,0 +1,549 @@
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/movement/movement_system.h"
+#include "core/movement/pavement_system.h"
+#include "core/movement/traffic_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/entity.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint8_t kWalk = 0;
+constexpr std::uint8_t kHurry = 1;
+constexpr std::uint8_t kStanding = 2;
+constexpr std::uint8_t kFleeing = 3;
+
+constexpr std::int32_t sign(std::int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+constexpr std::int32_t clamp_sub(std::int32_t v) { return std::clamp(v, 4, 91); }
+
+constexpr std::int32_t kIdleDx[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr std::int32_t kIdleDy[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+
+void normalise(std::int32_t& cell, std::int32_t& sub) {
+  while (sub < 0) {
+    --cell;
+    sub += 96;
+  }
+  while (sub > 95) {
+    ++cell;
+    sub -= 96;
+  }
+}
+
+bool has_moving_fine_step(const std::vector<std::uint64_t>& steps) {
+  return std::any_of(steps.begin(), steps.end(), fine_step_moves_cell);
+}
+
+bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
+
+std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
+  return std::max(std::abs(ax - bx), std::abs(ay - by));
+}
+
+}  // namespace
+
+std::uint8_t MovementSystem::wanted_state(const Entity& e, const Walker& w) const {
+  if (w.active != 0) {
+    if (e.threat_id != 0) return kFleeing;
+    return (w.hurry != 0 || w.crossing != 0) ? kHurry : kWalk;
+  }
+  return w.crossing != 0 ? kHurry : kWalk;
+}
+
+void MovementSystem::start_step(Entity& e, Walker& w, std::int32_t dx, std::int32_t dy) {
+  w.mode = 1;
+  w.step_dx = dx;
+  w.step_dy = dy;
+  w.step_x = static_cast<std::uint16_t>(e.x + dx);
+  w.step_y = static_cast<std::uint16_t>(e.y + dy);
+  const std::uint8_t a = wanted_state(e, w);
+  const std::uint8_t f = facing_from_delta(dx, dy);
+  const bool changed = e.body_state != a || e.facing != f;
+  e.body_state = a;
+  if (actions.loaded()) e.sprite_action = actions.lookup(e.character_kind, a);
+  e.facing = f;
+  if (changed) {
+    e.frame = 0;
+    w.anim_clock = 0;
+  }
+}
+
+void MovementSystem::tick(EntityStore& store, IRng* given, std::int32_t n) {
+  if (map == nullptr || n <= 0 || given == nullptr) return;
+  IRng& g = *given;
+  // The grid is due for a rebuild from this tick's map; it is built at once
+  // for a new map, else on the first search that needs its regions.
+  if (grid_built != 0 && grid_w == static_cast<std::int32_t>(map->width_cells()) &&
+      grid_h == static_cast<std::int32_t>(map->height_cells())) {
+    divide.rebuild(*map);
+    grid_stale = 1;
+  } else {
+    rebuild_walk_grid();
+  }
+  if (traffic != nullptr) traffic->rebuild_claims(store);
+  for (Walker& w : walkers) {
+    if (w.entity >= store.entities.size()) continue;
+    w.blocked = 0;
+    Entity& e = store.entities[w.entity];
+    if (e.alive == 0 || (e.held != 0) || e.in_vehicle != 0 || w.frozen != 0 || w.week_rest != 0) continue;
+    if (w.mode == 0) {
+      const bool was_active = w.active != 0;
+      if (was_active) advance_walk(e, w, g);
+      if (w.mode == 0 && traffic != nullptr) car_dodge(e, n);
+      if (was_active) {
+        if (w.mode != 1) continue;
+      } else {
+        if (w.held != 0 || e.gang >= 0) continue;
+        w.timer -= n;
+        if (w.timer > 0) continue;
+        const std::uint32_t r = g.next();
+        const std::int32_t dx = kIdleDx[r & 7], dy = kIdleDy[r & 7];
+        if (cell_walkable(e.x + dx, e.y + dy) && ((dx != 0 && dy != 0) || wall_between(e.x, e.y, dx, dy) != 3)) {
+          start_step(e, w, dx, dy);
+        } else {
+          rest(e, w, g);
+          continue;
+        }
+      }
+    }
+    move_walker(e, w, g, n);
+  }
+}
+
+void MovementSystem::car_dodge(Entity& e, std::int32_t n) {
+  std::int32_t cx = 0, cy = 0, cdx = 0;
+  const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
+  if (!traffic->car_near(px, py, 4, cx, cy, cdx)) return;
+  std::int32_t sx = e.sub_x, sy = e.sub_y;
+  if (cdx != 0) sy += py >= cy ? 2 * n : -2 * n;
+  else sx += px >= cx ? 2 * n : -2 * n;
+  std::int32_t x = e.x, y = e.y, nsx = sx, nsy = sy;
+  normalise(x, nsx);
+  normalise(y, nsy);
+  if ((x != e.x || y != e.y) && cell_walkable(x, y) && wall_between(e.x, e.y, x - e.x, y - e.y) != 3) {
+    e.x = static_cast<std::uint16_t>(x);
+    e.y = static_cast<std::uint16_t>(y);
+    e.sub_x = static_cast<std::uint8_t>(nsx);
+    e.sub_y = static_cast<std::uint8_t>(nsy);
+    return;
+  }
+  e.sub_x = static_cast<std::uint8_t>(clamp_sub(sx));
+  e.sub_y = static_cast<std::uint8_t>(clamp_sub(sy));
+}
+
+// One axis of a step; on the other axis the sub-position slides along
+// walls and sidesteps cars.
+template <bool kAxisX>
+void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const {
+  const bool active = w.active != 0;
+  const std::int32_t d = kAxisX ? w.step_dx : w.step_dy;
+  if (d == 0) return;
+  std::int32_t target = -1;
+  const std::int32_t fine = kAxisX ? w.fine_sub_x : w.fine_sub_y;
+  if (fine >= 0) target = fine;
+  else if (w.step_stop != 0 && (kAxisX || w.step_dx == 0)) target = w.step_stop - 1;
+  std::int32_t& cell = kAxisX ? p.x : p.y;
+  std::int32_t& sub = kAxisX ? p.sub_x : p.sub_y;
+  std::int32_t& across = kAxisX ? p.sub_y : p.sub_x;
+  const std::int32_t step_cell = kAxisX ? w.step_x : w.step_y;
+  std::int32_t moved = sub + v * d;
+  if (active && target >= 0) {
+    const std::int64_t s = static_cast<std::int64_t>(step_cell) * 96 + target;
+    const std::int64_t here = static_cast<std::int64_t>(cell) * 96 + moved;
+    if ((d > 0 && here >= s) || (d < 0 && here <= s)) moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
+  }
+  std::int32_t i = cell;
+  normalise(i, moved);
+  WalkPosition to = p;
+  (kAxisX ? to.x : to.y) = i;
+  (kAxisX ? to.sub_x : to.sub_y) = moved;
+  int c = 0;
+  std::int32_t car_x = 0, car_y = 0;
+  if (i == cell) {
+    if (moved == sub) return;
+    c = traffic == nullptr ? 0 : collide(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
+  } else {
+    const std::int32_t nx = kAxisX ? i : p.x, ny = kAxisX ? p.y : i;
+    if (!cell_walkable(nx, ny)) return;
+    const std::uint8_t wall =
+        wall_between(p.x, p.y, kAxisX ? sign(i - cell) : 0, kAxisX ? 0 : sign(i - cell));
+    const std::uint8_t half = across >= 48 ? 2 : 1;
+    if ((wall & half) != 0) {
+      if (wall != 3) {
+        across = clamp_sub(across + (across < 48 ? v : -v));
+        adjusted = true;
+      }
+      return;
+    }
+    c = traffic == nullptr ? 0 : collide(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
+  }
+  if (c == 0) {
+    cell = i;
+    sub = moved;
+  } else if (c == 1) {
+    blocked = true;
+  } else {
+    adjusted = true;
+    const std::int32_t car_across = kAxisX ? car_y : car_x;
+    const std::int32_t across_cell = kAxisX ? p.y : p.x;
+    const std::int32_t side = across_cell * 96 + across >= car_across ? 1 : -1;
+    const std::int32_t s = clamp_sub(across + side * v);
+    if ((s - across) * side > 0) {
+      across = s;
+    } else if (!shift_cell(p, kAxisX ? 0 : side, kAxisX ? side : 0)) {
+      blocked = true;
+    }
+  }
+}
+
+void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t n) {
+  const AnimationEntry* entry = anim_for(e);
+  const std::int32_t frames = entry != nullptr && entry->frames != 0 ? entry->frames : 12;
+  std::int32_t stride = 2;
+  if (entry != nullptr) {
+    const std::uint8_t f = e.frame;
+    stride = f < entry->strides.size() ? entry->strides[f] : 2;
+  }
+  std::uint8_t a = wanted_state(e, w);
+  if (e.body_state != a && stride < 1) stride = 2;
+  std::int32_t v = stride * n;
+  if (w.active != 0 && e.threat_id != 0) {
+    v = 4;
+  } else {
+    IRng& j = w.own_rng != 0 ? static_cast<IRng&>(rng) : given;
+    if ((j.next() & 31) == 0) v += static_cast<std::int32_t>(j.next() % 3u) - 1;
+    v = std::max(v, 0);
+  }
+
+  const std::int32_t x0 = e.x, y0 = e.y, sx0 = e.sub_x, sy0 = e.sub_y;
+  WalkPosition p{x0, y0, sx0, sy0};
+  bool blocked_flag = false, adjusted = false;
+  const bool active = w.active != 0;
+
+  step_axis<true>(w, p, v, blocked_flag, adjusted);
+  step_axis<false>(w, p, v, blocked_flag, adjusted);
+
+  if (active && !blocked_flag && !adjusted && p.x == x0 && p.y == y0) {
+    std::int32_t nsx = p.sub_x, nsy = p.sub_y;
+    bool drift = false;
+    if (w.step_dy != 0 && w.step_dx == 0 && w.lane_x >= 0) {
+      nsx = p.sub_x + std::clamp(w.lane_x - p.sub_x, -v, v);
+      drift = true;
+    } else if (w.step_dx != 0 && w.step_dy == 0 && w.lane_y >= 0) {
+      nsy = p.sub_y + std::clamp(w.lane_y - p.sub_y, -v, v);
+      drift = true;
+    }
+    std::int32_t cx = 0, cy = 0;
+    if (drift && !(traffic != nullptr && traffic->car_at(p.x * 96 + nsx, p.y * 96 + nsy, cx, cy))) {
+      p.sub_x = nsx;
+      p.sub_y = nsy;
+    }
+  }
+
+  auto write_back = [&] {
+    e.x = static_cast<std::uint16_t>(p.x);
+    e.y = static_cast<std::uint16_t>(p.y);
+    e.sub_x = static_cast<std::uint8_t>(p.sub_x);
+    e.sub_y = static_cast<std::uint8_t>(p.sub_y);
+  };
+  write_back();
+
+  if (p.x != x0 || p.y != y0 || w.cell_shape == 255) {
+    const Cell* c = p.x >= 0 && p.y >= 0 ? map->cell_at(static_cast<std::uint32_t>(p.x), static_cast<std::uint32_t>(p.y))
+                                         : nullptr;
+    const std::uint8_t before = w.crossing;
+    if (c == nullptr) w.cell_shape = 54;
+    else w.cell_shape = c->kind == 0 ? c->shape : 41;
+    const std::uint8_t shape = c != nullptr ? c->shape : 0;
+    if (c != nullptr && c->kind == 0 && (shape == 37 || shape == 38 || shape == 54)) {
+      if (!(active && w.hurry != 0)) w.crossing = 1;
+    } else {
+      w.crossing = 0;
+    }
+    if (w.crossing != before && !(active && e.threat_id != 0)) {
+      a = wanted_state(e, w);
+      if (e.body_state != kStanding) show_state(e, w, a);
+    }
+  }
+
+  const bool changed = p.x != x0 || p.y != y0 || p.sub_x != sx0 || p.sub_y != sy0;
+  const bool blocked = blocked_flag && !changed;
+  w.blocked = blocked ? 1 : 0;
+  if (blocked) {
+    if (e.body_state != kStanding) show_state(e, w, kStanding);
+  } else {
+    if (changed && e.body_state != a) show_state(e, w, a);
+    w.anim_clock += n;
+    // Most sets have the default twelve frames: a constant divisor spares a division.
+    e.frame = static_cast<std::uint8_t>(frames == 12 ? w.anim_clock % 12 : w.anim_clock % frames);
+  }
+
+  const bool in_step = p.x == w.step_x && p.y == w.step_y;
+  const std::int32_t stop = active && w.step_stop != 0 ? w.step_stop - 1 : 48;
+  const bool fine = active && (w.fine_sub_x >= 0 || w.fine_sub_y >= 0);
+  if (fine && in_step) {
+    if (w.step_dx != 0 && w.fine_sub_x >= 0 &&
+        ((w.step_dx > 0 && p.sub_x >= w.fine_sub_x) || (w.step_dx < 0 && p.sub_x <= w.fine_sub_x))) {
+      p.sub_x = w.fine_sub_x;
+      w.step_dx = 0;
+    }
+    if (w.step_dy != 0 && w.fine_sub_y >= 0 &&
+        ((w.step_dy > 0 && p.sub_y >= w.fine_sub_y) || (w.step_dy < 0 && p.sub_y <= w.fine_sub_y))) {
+      p.sub_y = w.fine_sub_y;
+      w.step_dy = 0;
+    }
+  }
+  auto reached = [](std::int32_t d, std::int32_t sub, std::int32_t target) {
+    return (d > 0 && sub >= target) || (d < 0 && sub <= target);
+  };
+  const bool x_done = w.step_dx == 0 || (!fine && reached(w.step_dx, p.sub_x, stop));
+  const bool y_done = w.step_dy == 0 || (!fine && reached(w.step_dy, p.sub_y, stop));
+  if (active && w.step_stop != 0 && in_step && x_done && y_done) {
+    if (w.step_dx != 0) p.sub_x = stop;
+    if (w.step_dy != 0) p.sub_y = stop;
+  }
+  write_back();
+  const bool stuck = v > 0 && !blocked_flag && !changed;
+  const bool off_course = (p.x != x0 || p.y != y0) && !in_step;
+  if ((in_step && x_done && y_done) || stuck || off_course) {
+    if (active) {
+      if (off_course) off_course_repair(e, w);
+      w.mode = 0;
+      w.timer = 0;
+    } else {
+      rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : given);
+    }
+  }
+}
+
+void MovementSystem::off_course_repair(const Entity& e, Walker& w) {
+  if (has_moving_fine_step(w.fine_steps)) return;
+  if (!w.cell_path.empty() &&
+      chebyshev(walk_step_x(w.cell_path.back()), walk_step_y(w.cell_path.back()), e.x, e.y) == 1) {
+    return;
+  }
+  if (chebyshev(w.step_x, w.step_y, e.x, e.y) == 1) {
+    w.cell_path.push_back(make_walk_step(w.step_x, w.step_y));
+    return;
+  }
+  w.cell_path.clear();
+  ++w.replans;
+}
+
+int MovementSystem::collide(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy,
+                            const Walker& w, std::int32_t& car_x, std::int32_t& car_y) const {
+  if (traffic == nullptr) return 0;
+  if (traffic->car_at(to.x * 96 + to.sub_x, to.y * 96 + to.sub_y, car_x, car_y)) return 2;
+  if (from.x == to.x && from.y == to.y && map != nullptr && to.x >= 0 && to.y >= 0) {
+    const Cell* c = map->cell_at(static_cast<std::uint32_t>(to.x), static_cast<std::uint32_t>(to.y));
+    if (c != nullptr && c->kind == 0 && c->shape <= 15 &&
+        off_carriageway(from.x, from.y, from.sub_x, from.sub_y) && !off_carriageway(to.x, to.y, to.sub_x, to.sub_y)) {
+      return kerb_traffic(to.x, to.y, to.sub_x, to.sub_y, dx, dy, w) ? 1 : 0;
+    }
+  }
+  return 0;
+}
+
+bool MovementSystem::kerb_traffic(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y,
+                                  std::int32_t dx, std::int32_t dy, const Walker& w) const {
+  if (traffic == nullptr || map == nullptr) return false;
+  const std::uint8_t m = dy != 0 ? (sub_x < 48 ? 3 : 12) : (sub_y < 48 ? 5 : 10);
+  for (std::int32_t i = 0; i < 8; ++i) {
+    const std::int32_t cx = x + i * dx, cy = y + i * dy;
+    if (w.active != 0 && cx == w.goal_x && cy == w.goal_y) return false;
+    if (cx < 0 || cy < 0) return false;
+    const Cell* c = map->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+    if (c == nullptr || c->kind != 0) return false;
+    if ((traffic->claim_at(cx, cy) & m) != 0) return true;
+    if (i > 0 && (shape_quadrants(*c) & m) != 0) return false;
+  }
+  return false;
+}
+
+bool MovementSystem::shift_cell(WalkPosition& p, std::int32_t dx, std::int32_t dy) const {
+  const std::int32_t tx = p.x + dx, ty = p.y + dy;
+  if (!cell_walkable(tx, ty)) return false;
+  const std::uint8_t half = dx != 0 ? (p.sub_y < 48 ? 1 : 2) : (p.sub_x < 48 ? 1 : 2);
+  if ((wall_between(p.x, p.y, dx, dy) & half) != 0) return false;
+  const std::int32_t sx = dx > 0 ? 4 : (dx < 0 ? 91 : p.sub_x);
+  const std::int32_t sy = dy > 0 ? 4 : (dy < 0 ? 91 : p.sub_y);
+  std::int32_t cx = 0, cy = 0;
+  if (traffic != nullptr && traffic->car_at(tx * 96 + sx, ty * 96 + sy, cx, cy)) return false;
+  p = WalkPosition{tx, ty, sx, sy};
+  return true;
+}
+
+void MovementSystem::next_fine_step(Entity& e, Walker& w) {
+  if (w.fine_index < w.fine_steps.size()) {
+    const std::uint64_t s = w.fine_steps[w.fine_index];
+    ++w.fine_index;
+    const std::int8_t dx = fine_byte(s, 2), dy = fine_byte(s, 3);
+    const bool pass = fine_byte(s, 7) != 0;
+    start_step(e, w, dx, dy);
+    w.step_stop = 0;
+    w.fine_sub_x = dx != 0 && !pass ? fine_byte(s, 0) : std::int8_t{-1};
+    w.fine_sub_y = dy != 0 && !pass ? fine_byte(s, 1) : std::int8_t{-1};
+    w.lane_x = dx != 0 ? std::int8_t{-1} : static_cast<std::int8_t>(e.sub_x);
+    w.lane_y = dy != 0 ? std::int8_t{-1} : static_cast<std::int8_t>(e.sub_y);
+    w.step_x = static_cast<std::uint16_t>(e.x + fine_byte(s, 5));
+    w.step_y = static_cast<std::uint16_t>(e.y + fine_byte(s, 6));
+    w.cell_path.clear();
+    return;
+  }
+  w.fine_steps.clear();
+  w.fine_sub_x = w.fine_sub_y = -1;
+  w.active = 0;
+  w.finished = 1;
+  w.arrived = e.x == w.goal_x && e.y == w.goal_y ? 1 : 0;
+}
+
+void MovementSystem::advance_walk(Entity& e, Walker& w, IRng& g) {
+  if (has_moving_fine_step(w.fine_steps)) {
+    next_fine_step(e, w);
+    return;
+  }
+  auto on_goal = [&] { return e.x == w.goal_x && e.y == w.goal_y; };
+  auto arrive = [&] {
+    w.active = 0;
+    w.finished = 1;
+    w.arrived = 1;
+  };
+  auto give_up = [&] {
+    w.active = 0;
+    w.finished = 1;
+    w.arrived = 0;
+  };
+  if (on_goal()) {
+    if (!w.fine_steps.empty()) {
+      next_fine_step(e, w);
+      return;
+    }
+    if (is_police(e) && w.goal_sub_x >= 0 && w.goal_sub_y >= 0 &&
+        (e.sub_x != w.goal_sub_x || e.sub_y != w.goal_sub_y) && w.plan_attempts < kMaxPlanAttempts) {
+      ++w.plan_attempts;
+      w.fine_steps = find_path(e.x, e.y, e.sub_x, e.sub_y, w.goal_sub_x, w.goal_sub_y);
+      w.fine_index = 0;
+      w.fine_sub_x = w.fine_sub_y = -1;
+      if (!w.fine_steps.empty()) {
+        next_fine_step(e, w);
+        return;
+      }
+    }
+    arrive();
+    return;
+  }
+  if (w.cell_path.empty()) {
+    if (w.plan_attempts >= kMaxPlanAttempts) {
+      give_up();
+      return;
+    }
+    ++w.plan_attempts;
+    w.wait_ticks = 0;
+    if (pavement != nullptr) {
+      auto anchor_for = [&](std::int32_t x, std::int32_t y, PavementAnchor& out) {
+        out = PavementAnchor{};
+        if (pavement->nearest_anchor(x, y, *this, g, out) && cell_walkable(out.x, out.y)) return true;
+        if (x < 0 || y < 0) return false;
+        const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+        if (c == nullptr || !c->has_anchor()) return false;
+        out = PavementAnchor{};
+        return pavement->nearest_anchor(c->anchor_x, c->anchor_y, *this, g, out) && cell_walkable(out.x, out.y);
+      };
+      PavementAnchor a;
+      if (!cell_walkable(e.x, e.y) && anchor_for(e.x, e.y, a)) {
+        e.x = static_cast<std::uint16_t>(a.x);
+        e.y = static_cast<std::uint16_t>(a.y);
+        e.sub_x = static_cast<std::uint8_t>(a.sub_x);
+        e.sub_y = static_cast<std::uint8_t>(a.sub_y);
+      }
+      if (!cell_walkable(w.goal_x, w.goal_y) && anchor_for(w.goal_x, w.goal_y, a)) {
+        w.goal_x = static_cast<std::uint16_t>(a.x);
+        w.goal_y = static_cast<std::uint16_t>(a.y);
+      }
+    }
+    if (on_goal()) {
+      arrive();
+      return;
+    }
+    w.cell_path = plan_route(e, w, route_seed(w.entity, w.plan_attempts));
+    w.plan_stage = 1;
+    w.lane_x = w.lane_y = -1;
+    if (w.cell_path.empty()) {
+      w.plan_stage = 2;
+      w.cell_path = cell_search(e.x, e.y, w.goal_x, w.goal_y);
+    }
+    if (w.cell_path.empty()) {
+      w.plan_stage = 3;
+      const std::int32_t ox = e.x, oy = e.y;
+      bool done = false;
+      for (std::int32_t r = 1; r <= 2 && !done; ++r) {
+        for (std::int32_t dy = -r; dy <= r && !done; ++dy) {
+          for (std::int32_t dx = -r; dx <= r && !done; ++dx) {
+            if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+            const std::int32_t x = ox + dx, y = oy + dy;
+            if (!cell_walkable(x, y)) continue;
+            if (r == 1 && (dx == 0 || dy == 0) && wall_between(ox, oy, dx, dy) == 3) continue;
+            const bool goal = x == w.goal_x && y == w.goal_y;
+            if (!goal && !connected(x, y, w.goal_x, w.goal_y)) continue;
+            std::vector<WalkStep> path = cell_search(x, y, w.goal_x, w.goal_y);
+            if (path.empty() && !goal) continue;
+            e.x = static_cast<std::uint16_t>(x);
+            e.y = static_cast<std::uint16_t>(y);
+            e.sub_x = 48;
+            e.sub_y = 48;
+            w.cell_path = std::move(path);
+            done = true;
+          }
+        }
+      }
+    }
+    if (w.cell_path.empty()) {
+      if (on_goal()) arrive();
+      else give_up();
+      return;
+    }
+  }
+  follow_cell_path(e, w);
+}
+
+void MovementSystem::follow_cell_path(Entity& e, Walker& w) {
+  while (!w.cell_path.empty()) {
+    const WalkStep v = w.cell_path.back();
+    std::int32_t ex = walk_step_x(v) - e.x;
+    std::int32_t ey = walk_step_y(v) - e.y;
+    const std::int32_t t = walk_step_stop(v);
+    bool in_cell = false;
+    if (ex == 0 && ey == 0) {
+      const bool axis_y = walk_step_axis_y(v);
+      const std::int32_t sub = axis_y ? e.sub_y : e.sub_x;
+      if (t >= 0 && sub != t) {
+        (axis_y ? ey : ex) = sign(t - sub);
+        in_cell = true;
+      } else {
+        w.cell_path.pop_back();
+        continue;
+      }
+    }
+    if (std::abs(ex) > 1 || std::abs(ey) > 1) {
+      w.cell_path.clear();
+      return;
+    }
+    w.cell_path.pop_back();
+    w.plan_attempts = 0;
+    start_step(e, w, ex, ey);
+    w.step_stop = static_cast<std::uint8_t>(t + 1);
+    if (t >= 0) {
+      if (w.step_dx != 0) w.lane_x = static_cast<std::int8_t>(t);
+      else w.lane_y = static_cast<std::int8_t>(t);
+    }
+    if (in_cell) {
+      w.step_x = e.x;
+      w.step_y = e.y;
+    }
+    return;
+  }
+}
+
+}  // namespace vyr::core

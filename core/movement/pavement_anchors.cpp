@@ -1,0 +1,361 @@
+#include <array>
+
+#include "core/movement/movement_system.h"
+#include "core/movement/pavement_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/ring_search.h"
+#include "core/world/rng.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint8_t kPartOfBuilding = 5;
+constexpr std::uint16_t kNone16 = 0xFFFF;
+constexpr std::uint16_t kSealed = 0x480;
+
+// The neighbour of each side: west, south, north, east.
+constexpr std::array<std::array<std::int32_t, 2>, 4> kSideSteps = {{{-1, 0}, {0, 1}, {0, -1}, {1, 0}}};
+
+bool block_centre(std::int32_t x, std::int32_t y) { return x % 5 == 2 && y % 5 == 2; }
+bool site_kind(const Cell& c) { return c.kind >= 1 && c.kind <= 10; }
+
+}  // namespace
+
+const Cell* PavementSystem::cell(std::int32_t x, std::int32_t y) const {
+  if (map == nullptr || x < 0 || y < 0) return nullptr;
+  return map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+}
+
+const Cell* PavementSystem::site_cell(const Cell& c) const {
+  if (c.part_kind == kPartOfBuilding && c.has_anchor()) return cell(c.anchor_x, c.anchor_y);
+  return &c;
+}
+
+bool PavementSystem::side_open(std::int32_t x, std::int32_t y, int side, const Cell& building,
+                               const MovementSystem& movement) const {
+  if (side < 0 || side > 3) return false;
+  if (door_sides_of(building.location)[static_cast<std::size_t>(side)] == kNoDoor) return false;
+  const Cell* n = cell(x + kSideSteps[static_cast<std::size_t>(side)][0], y + kSideSteps[static_cast<std::size_t>(side)][1]);
+  if (n == nullptr) return false;
+  const Cell* s = site_cell(*n);
+  if (s == nullptr || s->kind != 0) return false;
+  if ((n->road_flags & 1) == 0) return false;
+  const std::uint8_t shape = n->shape;
+  return shape < kShapeCodes && movement.pavement_quadrants[shape] != 0;
+}
+
+bool PavementSystem::any_side_open(std::int32_t x, std::int32_t y, const Cell& c, int start,
+                                   const MovementSystem& movement) const {
+  for (int k = 0; k < 4; ++k) {
+    if (side_open(x, y, (start + k) & 3, c, movement)) return true;
+  }
+  return false;
+}
+
+bool PavementSystem::has_anchor(std::int32_t x, std::int32_t y, const MovementSystem& movement) const {
+  const Cell* c = cell(x, y);
+  if (c == nullptr) return false;
+  const Cell* s = site_cell(*c);
+  return s != nullptr && site_kind(*s) && any_side_open(x, y, *c, 0, movement);
+}
+
+bool PavementSystem::spiral_search(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h,
+                                   const MovementSystem& movement, std::int32_t& out_x, std::int32_t& out_y) const {
+  return ring_search_cells(x, y, w, h, [&](std::int32_t px, std::int32_t py) {
+    out_x = px;
+    out_y = py;
+    return has_anchor(px, py, movement);
+  });
+}
+
+bool PavementSystem::kerb_point(std::int32_t x, std::int32_t y, const Cell& c, const MovementSystem& movement,
+                                IRng& rng, PavementAnchor& out) const {
+  const int start = static_cast<int>(rng.next() & 3);
+  int side = -1;
+  for (int k = 0; k < 4 && side < 0; ++k) {
+    if (side_open(x, y, (start + k) & 3, c, movement)) side = (start + k) & 3;
+  }
+  if (side < 0) return false;
+  const auto& step = kSideSteps[static_cast<std::size_t>(side)];
+  out = PavementAnchor{x + step[0], y + step[1], 48, 48};
+  const std::int32_t r = static_cast<std::int32_t>(rng.next() % 12);
+  const std::int32_t across = (step[0] < 0 || step[1] < 0) ? 92 - r : 4 + r;
+  const std::int32_t door = door_sides_of(c.location)[static_cast<std::size_t>(side)];
+  if (side == 0 || side == 3) {
+    out.sub_x = across;
+    out.sub_y = door;
+  } else {
+    out.sub_y = across;
+    out.sub_x = door;
+  }
+  return true;
+}
+
+// The cell at (x, y), or the main cell of the building it is a part of.
+bool PavementSystem::enter_cell(std::int32_t& x, std::int32_t& y, const Cell*& c) const {
+  c = cell(x, y);
+  if (c == nullptr) return false;
+  if (c->has_anchor()) {
+    x = c->anchor_x;
+    y = c->anchor_y;
+    c = cell(x, y);
+  }
+  return c != nullptr;
+}
+
+// At a block's centre: a kind-2 site goes to its premises' link cell, any
+// other one to the cell west of the centre; then to that cell's anchor.
+bool PavementSystem::centre_redirect(std::int32_t& x, std::int32_t& y, const Cell*& c) const {
+  const Cell* s = site_cell(*c);
+  if (s == nullptr) return false;
+  if (s->kind == 2) {
+    if (!(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
+    x = c->premises.link_x;
+    y = c->premises.link_y;
+  } else {
+    x -= 1;
+  }
+  return enter_cell(x, y, c);
+}
+
+bool PavementSystem::inner_ring(std::int32_t bx, std::int32_t by, int gang, bool anchor_mode,
+                                const MovementSystem& movement, std::int32_t& x, std::int32_t& y) const {
+  for (std::int32_t i = 1; i <= 3; ++i) {
+    for (std::int32_t j = 1; j <= 3; ++j) {
+      if (i == 2 && j == 2) continue;
+      const std::int32_t cx = 5 * bx + i, cy = 5 * by + j;
+      const Cell* c = cell(cx, cy);
+      if (c == nullptr) continue;
+      if (anchor_mode && !has_anchor(cx, cy, movement)) continue;
+      const Cell* s = site_cell(*c);
+      if (s == nullptr) continue;
+      const std::uint8_t cls = s->site_class;
+      if (cls < 1 || cls > 10) continue;
+      if (s->owner_gang != gang && static_cast<std::int8_t>(s->holder_gang) != gang) continue;
+      if (!anchor_mode && !site_reachable(cx, cy, movement, nullptr)) continue;
+      x = cx;
+      y = cy;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The cell and its building for an anchor query: a lot stands for the
+// nearest building with an open side.
+bool PavementSystem::resolve_site(std::int32_t& x, std::int32_t& y, const MovementSystem& movement, const Cell*& c,
+                                  const Cell*& s) const {
+  c = cell(x, y);
+  if (c == nullptr) return false;
+  s = site_cell(*c);
+  if (s == nullptr) return false;
+  if (s->kind == 1) {
+    std::int32_t fx = 0, fy = 0;
+    if (!spiral_search(x, y, static_cast<std::int32_t>(map->width_cells()), static_cast<std::int32_t>(map->height_cells()),
+                       movement, fx, fy)) {
+      return false;
+    }
+    x = fx;
+    y = fy;
+    c = cell(x, y);
+    if (c == nullptr) return false;
+    s = site_cell(*c);
+    if (s == nullptr) return false;
+  }
+  return site_kind(*s);
+}
+
+bool PavementSystem::nearest_anchor(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng,
+                                    PavementAnchor& out) const {
+  const Cell* c = nullptr;
+  const Cell* s = nullptr;
+  if (!resolve_site(x, y, movement, c, s)) return false;
+  if (block_centre(x, y) && !centre_redirect(x, y, c)) return false;
+  return kerb_point(x, y, *c, movement, rng, out);
+}
+
+bool PavementSystem::pavement_anchor(std::int32_t x, std::int32_t y, int gang, const MovementSystem& movement,
+                                     IRng& rng, PavementAnchor& out) const {
+  const Cell* c = nullptr;
+  const Cell* s = nullptr;
+  if (!resolve_site(x, y, movement, c, s)) return false;
+  if (block_centre(x, y)) {
+    std::int32_t fx = 0, fy = 0;
+    if (s->kind != 2) {
+      if (inner_ring(x / 5, y / 5, gang, false, movement, fx, fy)) {
+        x = fx;
+        y = fy;
+      } else {
+        x -= 1;
+      }
+    } else {
+      // A kind-2 centre without premises or link has no door to go to.
+      if (!(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
+      const std::int32_t lx = c->premises.link_x, ly = c->premises.link_y;
+      if (cell(lx, ly) != nullptr) {
+        x = lx;
+        y = ly;
+      } else if (inner_ring(lx / 5, ly / 5, gang, false, movement, fx, fy)) {
+        x = fx;
+        y = fy;
+      } else {
+        return false;
+      }
+    }
+    if (!enter_cell(x, y, c)) return false;
+  }
+  return kerb_point(x, y, *c, movement, rng, out);
+}
+
+bool PavementSystem::site_has_entry(std::int32_t x, std::int32_t y, const MovementSystem& movement) const {
+  const Cell* c = nullptr;
+  const Cell* s = nullptr;
+  if (!resolve_site(x, y, movement, c, s)) return false;
+  if (block_centre(x, y) && !centre_redirect(x, y, c)) return false;
+  return any_side_open(x, y, *c, 0, movement);
+}
+
+bool PavementSystem::site_reachable(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng* rng) const {
+  const Cell* c = cell(x, y);
+  if (c == nullptr) return false;
+  const Cell* s = site_cell(*c);
+  auto takes_walkers = [](const Cell* site) {
+    return site != nullptr && site_kind(*site) && (site->flags & kSealed) == 0 && site->state_code == 0;
+  };
+  if (!takes_walkers(s)) return false;
+  if (block_centre(x, y)) {
+    if (s->kind != 2 || !(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
+    const Cell* link = cell(c->premises.link_x, c->premises.link_y);
+    if (link == nullptr || !takes_walkers(site_cell(*link))) return false;
+    x = c->premises.link_x;
+    y = c->premises.link_y;
+    c = link;
+  }
+  const int start = rng != nullptr ? static_cast<int>(rng->next() & 3) : 0;
+  return any_side_open(x, y, *c, start, movement);
+}
+
+bool PavementSystem::site_accepts(std::int32_t x, std::int32_t y, int gang, const MovementSystem& movement,
+                                  IRng& rng) const {
+  const Cell* c = cell(x, y);
+  if (c == nullptr) return false;
+  const Cell* s = site_cell(*c);
+  if (s == nullptr || !site_kind(*s)) return false;
+  if ((s->flags & kSealed) != 0 || s->state_code != 0) return false;
+  bool centre_step = true;
+  if (s->kind == 1 && s->kind_one_flag != 0 && !has_anchor(x, y, movement)) {
+    std::int32_t fx = 0, fy = 0;
+    if (!inner_ring(x / 5, y / 5, gang, true, movement, fx, fy)) return false;
+    x = fx;
+    y = fy;
+    c = cell(x, y);
+    if (c == nullptr) return false;
+    centre_step = false;
+  }
+  if (centre_step && block_centre(x, y)) {
+    if (s->kind == 2) {
+      if (!(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
+      const std::int32_t lx = c->premises.link_x, ly = c->premises.link_y;
+      c = cell(lx, ly);
+      if (c == nullptr) return false;
+      x = lx;
+      y = ly;
+    } else {
+      std::int32_t fx = 0, fy = 0;
+      if (!inner_ring(x / 5, y / 5, gang, false, movement, fx, fy)) return false;
+      x = fx;
+      y = fy;
+      c = cell(x, y);
+      if (c == nullptr) return false;
+    }
+  }
+  const int start = static_cast<int>(rng.next() & 3);
+  return any_side_open(x, y, *c, start, movement);
+}
+
+template <class Accept, class Fallback>
+bool PavementSystem::weighted_draw(IRng& rng, Accept&& accept, Fallback&& fallback, int& x, int& y) const {
+  if (map == nullptr) return false;
+  const std::uint32_t w = map->width_cells(), h = map->height_cells();
+  if (w == 0 || h == 0) return false;
+  const std::uint32_t threshold = kSpawnThresholds[rng.next() % 10];
+  bool have = false;
+  std::uint8_t draws = 0;            // wraps after 255, as the stored behaviour expects
+  std::uint32_t empty_draws = 0;     // draws without an answer
+  bool scanned = false;
+  std::uint32_t after_scan = 0;
+  for (;;) {
+    const std::int32_t dx = static_cast<std::int32_t>(rng.next() % w);
+    const std::int32_t dy = static_cast<std::int32_t>(rng.next() % h);
+    ++draws;
+    if (accept(dx, dy)) {
+      have = true;
+      x = dx;
+      y = dy;
+      const Cell* c = cell(dx, dy);
+      const std::uint32_t level = c != nullptr ? c->land_value : 0;
+      if (level > threshold && (rng.next() & 0xFF) < level) return true;
+    }
+    if (have) {
+      if (draws >= 100) return true;
+      continue;
+    }
+    if (scanned) {
+      if (++after_scan >= kDrawsAfterScan) return false;
+      continue;
+    }
+    if (++empty_draws < 65536) continue;
+    scanned = true;
+    bool any = false;
+    for (std::uint32_t sy = 0; sy < h && !any; ++sy) {
+      for (std::uint32_t sx = 0; sx < w && !any; ++sx) {
+        any = fallback(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
+      }
+    }
+    if (!any) return false;
+  }
+}
+
+template <class KindTest>
+bool PavementSystem::spawn_draw(const MovementSystem& movement, IRng& rng, KindTest&& of_kind, int& x, int& y) const {
+  auto site_of_kind = [&](std::int32_t cx, std::int32_t cy) {
+    const Cell* c = cell(cx, cy);
+    const Cell* s = c != nullptr ? site_cell(*c) : nullptr;
+    return s != nullptr && of_kind(s->kind);
+  };
+  return weighted_draw(
+      rng,
+      [&](std::int32_t cx, std::int32_t cy) {
+        PavementAnchor a;
+        return site_of_kind(cx, cy) && nearest_anchor(cx, cy, movement, rng, a);
+      },
+      [&](std::int32_t cx, std::int32_t cy) { return site_of_kind(cx, cy) && site_has_entry(cx, cy, movement); }, x,
+      y);
+}
+
+bool PavementSystem::spawn_point(const MovementSystem& movement, IRng& rng, int kind, int& x, int& y) const {
+  return spawn_draw(movement, rng, [kind](std::uint8_t k) { return k == kind; }, x, y);
+}
+
+bool PavementSystem::spawn_point_any(const MovementSystem& movement, IRng& rng, int& x, int& y) const {
+  return spawn_draw(movement, rng, [](std::uint8_t k) { return k >= 2 && k <= 11; }, x, y);
+}
+
+void PavementSystem::bind(EntityStore&, const CellMap& city, MovementSystem& movement) {
+  map = &city;
+  destination_cells.clear();
+  divide.rebuild(city);
+  for (const Cell& c : city.cells) {
+    if (c.kind < 2 || c.kind > 11 || c.layers.empty()) continue;
+    bool destination = site_has_entry(c.x, c.y, movement);
+    for (std::int32_t dy = -2; dy <= 2 && !destination; ++dy) {
+      for (std::int32_t dx = -2; dx <= 2 && !destination; ++dx) {
+        if (dx == 0 && dy == 0) continue;
+        destination = movement.cell_walkable(c.x + dx, c.y + dy);
+      }
+    }
+    if (destination) destination_cells.push_back(static_cast<std::uint32_t>(c.y) << 16 | c.x);
+  }
+}
+
+}  // namespace vyr::core

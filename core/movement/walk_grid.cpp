@@ -1,0 +1,288 @@
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/movement/movement_system.h"
+#include "core/movement/walk_route.h"
+#include "core/world/cell_map.h"
+#include "core/world/entity.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::int32_t sign(std::int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// Neighbours in the order both searches visit them: west, north, south, east.
+constexpr std::int32_t kNeighbourDx[4] = {-1, 0, 0, 1};
+constexpr std::int32_t kNeighbourDy[4] = {0, -1, 1, 0};
+
+bool closes_edge(std::uint16_t id) { return id == 5 || id == 28 || id == 37; }
+
+// The halves of a cell's edges that its wall props close.
+std::uint8_t edge_bits_of(const std::vector<CellProp>& props) {
+  std::uint8_t bits = 0;
+  for (const CellProp& p : props) {
+    if (!closes_edge(p.sprite)) continue;
+    const std::int32_t px = static_cast<std::int8_t>(p.sub_x), py = static_cast<std::int8_t>(p.sub_y);
+    if (px <= 12) bits |= py == 48 ? 0x03 : (py > 48 ? 0x02 : 0x01);
+    else if (px >= 84) bits |= py == 48 ? 0x30 : (py > 48 ? 0x20 : 0x10);
+    if (py <= 12) bits |= px == 48 ? 0x0C : (px > 48 ? 0x08 : 0x04);
+    else if (py >= 84) bits |= px == 48 ? 0xC0 : (px > 48 ? 0x80 : 0x40);
+  }
+  return bits;
+}
+
+}  // namespace
+
+void MovementSystem::rebuild_walk_grid() {
+  if (map == nullptr) {
+    grid_built = 0;
+    return;
+  }
+  const std::int32_t w = static_cast<std::int32_t>(map->width_cells());
+  const std::int32_t h = static_cast<std::int32_t>(map->height_cells());
+  divide.rebuild(*map);
+  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  const std::vector<Cell>& cells = map->cells;
+  // The grid is rewritten in place while the map keeps the cell vector it
+  // was built from; cells that no stored cell covers then stay 0.
+  const bool in_place = grid_built != 0 && grid_w == w && grid_h == h && walk_grid.size() == n &&
+                        edge_bits.size() == n && region_labels.size() == n && built_cells_ == cells.data() &&
+                        built_cell_count_ == cells.size();
+  if (!in_place) {
+    walk_grid.assign(n, 0);
+    edge_bits.assign(n, 0);
+  }
+  std::uint8_t* grid = walk_grid.data();
+  std::uint8_t* edges = edge_bits.data();
+  const std::uint8_t* quadrants = pavement_quadrants.data();
+  const std::size_t uw = static_cast<std::size_t>(w);
+  std::uint32_t changes = 0;
+  const Cell* c = cells.data();
+  const Cell* const end = c + cells.size();
+  for (; c != end; ++c) {
+    __builtin_prefetch(c + 8);
+    __builtin_prefetch(reinterpret_cast<const char*>(c + 8) + 64);
+    if (c->x >= w || c->y >= h) continue;
+    const std::size_t i = static_cast<std::size_t>(c->y) * uw + c->x;
+    const std::uint8_t shape = c->shape;
+    const bool open = (c->road_flags & 3) != 0 || (shape < kShapeCodes && quadrants[shape] != 0);
+    const std::uint8_t walk = open && c->kind == 0 ? 1 : 0;
+    const std::uint8_t edge = c->props.empty() ? 0 : edge_bits_of(c->props);
+    changes |= static_cast<std::uint32_t>(grid[i] ^ walk) | static_cast<std::uint32_t>(edges[i] ^ edge);
+    grid[i] = walk;
+    edges[i] = edge;
+  }
+  built_cells_ = cells.data();
+  built_cell_count_ = cells.size();
+  grid_w = w;
+  grid_h = h;
+  grid_stale = 0;
+  if (!in_place || changes != 0) label_regions();
+  grid_built = 1;
+}
+
+void MovementSystem::refresh_grid() {
+  if (grid_built == 0 || grid_stale != 0) rebuild_walk_grid();
+}
+
+bool MovementSystem::map_walkable(std::int32_t x, std::int32_t y) const {
+  if (map == nullptr || x < 0 || y < 0) return false;
+  const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (c == nullptr || c->kind != 0) return false;
+  return (c->road_flags & 3) != 0 || shape_quadrants(*c) != 0;
+}
+
+std::uint8_t MovementSystem::map_edge_bits(std::int32_t x, std::int32_t y) const {
+  if (map == nullptr || x < 0 || y < 0 || x >= grid_w || y >= grid_h) return 0;
+  const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  return c == nullptr || c->props.empty() ? 0 : edge_bits_of(c->props);
+}
+
+void MovementSystem::label_regions() {
+  const std::size_t n = walk_grid.size();
+  region_labels.assign(n, 0);
+  search_queue.clear();
+  std::int32_t next_label = 0;
+  const std::int32_t w = grid_w, h = grid_h;
+  for (std::size_t start = 0; start < n; ++start) {
+    if (walk_grid[start] == 0 || region_labels[start] != 0) continue;
+    const std::int32_t label = ++next_label;
+    region_labels[start] = label;
+    search_queue.clear();
+    search_queue.push_back(static_cast<std::uint32_t>(start));
+    for (std::size_t head = 0; head < search_queue.size(); ++head) {
+      const std::uint32_t i = search_queue[head];
+      const std::int32_t x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
+      const std::int32_t y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
+      for (int k = 0; k < 4; ++k) {
+        const std::int32_t nx = x + kNeighbourDx[k], ny = y + kNeighbourDy[k];
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx);
+        if (walk_grid[j] == 0 || region_labels[j] != 0) continue;
+        if (wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) continue;
+        region_labels[j] = label;
+        search_queue.push_back(static_cast<std::uint32_t>(j));
+      }
+    }
+  }
+  search_queue.clear();
+}
+
+bool MovementSystem::grid_walkable(std::int32_t x, std::int32_t y) const {
+  if (grid_stale != 0) return x >= 0 && y >= 0 && x < grid_w && y < grid_h && map_walkable(x, y);
+  if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
+  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
+  return i < walk_grid.size() && walk_grid[i] != 0;
+}
+
+std::int32_t MovementSystem::region_of(std::int32_t x, std::int32_t y) const {
+  if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return 0;
+  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
+  return i < region_labels.size() ? region_labels[i] : 0;
+}
+
+std::uint8_t MovementSystem::wall_between(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) const {
+  auto bits = [&](std::int32_t cx, std::int32_t cy) -> std::uint32_t {
+    if (grid_stale != 0) return map_edge_bits(cx, cy);
+    if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return 0;
+    const std::size_t i =
+        static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(cx);
+    return i < edge_bits.size() ? edge_bits[i] : 0;
+  };
+  const std::uint32_t a = bits(x, y);
+  const std::uint32_t b = bits(x + dx, y + dy);
+  if (dx > 0) return static_cast<std::uint8_t>((b | a >> 4) & 3);
+  if (dx < 0) return static_cast<std::uint8_t>((a | b >> 4) & 3);
+  if (dy > 0) return static_cast<std::uint8_t>((a >> 6) | ((b >> 2) & 3));
+  if (dy < 0) return static_cast<std::uint8_t>((b >> 6) | ((a >> 2) & 3));
+  return 0;
+}
+
+std::vector<WalkStep> MovementSystem::cell_search(std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                                                  std::int32_t y1) {
+  std::vector<WalkStep> out;
+  if (map == nullptr || (x0 == x1 && y0 == y1)) return out;
+  if (grid_stale != 0) rebuild_walk_grid();
+  if (!cell_walkable(x1, y1)) return out;
+  if (grid_built != 0 && grid_walkable(x0, y0) && region_of(x0, y0) != region_of(x1, y1)) return out;
+  const std::int32_t w = static_cast<std::int32_t>(map->width_cells());
+  const std::int32_t h = static_cast<std::int32_t>(map->height_cells());
+  if (x0 < 0 || y0 < 0 || x0 >= w || y0 >= h || x1 >= w || y1 >= h) return out;
+  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (search_stamps.size() == n) {
+    if (++stamp_counter == 0) {
+      std::fill(search_stamps.begin(), search_stamps.end(), 0u);
+      stamp_counter = 1;
+    }
+  } else {
+    search_stamps.assign(n, 0);
+    search_parents.assign(n, 0);
+    stamp_counter = 1;
+  }
+  const std::uint32_t stamp = stamp_counter;
+  const std::uint32_t s = static_cast<std::uint32_t>(y0) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(x0);
+  const std::uint32_t t = static_cast<std::uint32_t>(y1) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(x1);
+  search_queue.clear();
+  search_stamps[s] = stamp;
+  search_parents[s] = s;
+  search_queue.push_back(s);
+  const bool walls = grid_built != 0;
+  for (std::size_t head = 0; head < search_queue.size(); ++head) {
+    const std::uint32_t i = search_queue[head];
+    if (i == t) break;
+    const std::int32_t x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
+    const std::int32_t y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
+    for (int k = 0; k < 4; ++k) {
+      const std::int32_t nx = x + kNeighbourDx[k], ny = y + kNeighbourDy[k];
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+      const std::uint32_t j = static_cast<std::uint32_t>(ny) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(nx);
+      if (search_stamps[j] == stamp) continue;
+      if (!cell_walkable(nx, ny)) {
+        search_stamps[j] = stamp;
+        continue;
+      }
+      if (walls && wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) continue;
+      search_stamps[j] = stamp;
+      search_parents[j] = i;
+      search_queue.push_back(j);
+    }
+  }
+  search_queue.clear();
+  if (search_stamps[t] != stamp) return out;
+  for (std::uint32_t i = t; i != s; i = search_parents[i]) {
+    out.push_back(make_walk_step(static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w)),
+                                 static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w))));
+    if (out.size() > n) return {};
+  }
+  return out;
+}
+
+std::vector<WalkStep> MovementSystem::plan_route(const Entity& e, const Walker& w, std::uint32_t seed) {
+  std::vector<WalkStep> out;
+  if (map == nullptr) return out;
+  const std::int32_t sx = e.x, sy = e.y, gx = w.goal_x, gy = w.goal_y;
+  if ((sx == gx && sy == gy) || !cell_walkable(sx, sy) || !cell_walkable(gx, gy)) return out;
+  if (grid_built == 0) rebuild_walk_grid();
+  WalkRoute route(*map, divide, seed);
+  const WalkRoute::Point from{sx, sy, e.sub_x, e.sub_y};
+  const bool sub = w.goal_sub_x >= 0 && w.goal_sub_y >= 0;
+  const WalkRoute::Point to{gx, gy, sub ? w.goal_sub_x : 48, sub ? w.goal_sub_y : 48};
+  if (!route.plan(from, to)) return out;
+  std::vector<WalkStep> words = route.encode(from);
+  std::int32_t px = sx, py = sy;
+  for (const WalkStep v : words) {
+    const std::int32_t x = walk_step_x(v), y = walk_step_y(v);
+    if (x == px && y == py) continue;
+    if (!cell_walkable(x, y)) return out;
+    if (grid_built != 0 && wall_between(px, py, x - px, y - py) == 3) return out;
+    px = x;
+    py = y;
+  }
+  if (words.empty() || walk_step_x(words.back()) != gx || walk_step_y(words.back()) != gy) return out;
+  std::reverse(words.begin(), words.end());
+  return words;
+}
+
+std::vector<std::uint64_t> MovementSystem::find_path(std::int32_t x, std::int32_t y, std::int32_t a, std::int32_t b,
+                                                     std::int32_t c, std::int32_t d) {
+  std::vector<std::uint64_t> out;
+  if (map == nullptr) {
+    const std::int32_t ex = c - a, ey = d - b;
+    if (std::abs(ex) < std::abs(ey)) {
+      if (a != c) out.push_back(make_fine_step(c, b, sign(ex), 0));
+      if (b != d) out.push_back(make_fine_step(c, d, 0, sign(ey)));
+    } else {
+      if (b != d) out.push_back(make_fine_step(a, d, 0, sign(ey)));
+      if (a != c) out.push_back(make_fine_step(c, d, sign(ex), 0));
+    }
+    return out;
+  }
+  if (grid_built == 0) rebuild_walk_grid();
+  const WalkRoute route(*map, divide, 0);
+  const std::vector<WalkRoute::Waypoint> leg = route.add_leg({x, y, a, b}, {x, y, c, d}, 0);
+  for (auto it = leg.rbegin(); it != leg.rend(); ++it) out.push_back(make_fine_step(it->sub_x, it->sub_y, it->dx, it->dy));
+  return out;
+}
+
+bool MovementSystem::search_path(std::uint64_t index, std::int32_t x0, std::int32_t y0, std::int32_t sub_x0,
+                                 std::int32_t sub_y0, std::int32_t x1, std::int32_t y1, std::int32_t sub_x1,
+                                 std::int32_t sub_y1, std::uint8_t salt, std::vector<PatrolPoint>& out) {
+  out.clear();
+  if (map == nullptr) return false;
+  if (grid_built == 0) rebuild_walk_grid();
+  WalkRoute route(*map, divide, route_seed(index, salt));
+  if (!route.plan({x0, y0, sub_x0, sub_y0}, {x1, y1, sub_x1, sub_y1})) return false;
+  for (auto it = route.waypoints.rbegin(); it != route.waypoints.rend(); ++it) {
+    PatrolPoint p;
+    p.x = it->x * 96 + it->sub_x;
+    p.y = it->y * 96 + it->sub_y;
+    p.dx = it->dx;
+    p.dy = it->dy;
+    p.routed = it->mark;
+    out.push_back(p);
+  }
+  return !out.empty();
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,523 @@
+#include "core/movement/walk_route.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/movement/city_divide.h"
+#include "core/movement/movement_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/ring_search.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint32_t kFnvPrime = 16777619u;
+constexpr std::uint32_t kFnvBasis = 0x811C9DC5u;
+constexpr std::uint32_t kPickSalt = 0x14;
+constexpr std::uint32_t kCoinSalt = 6;
+
+constexpr std::int32_t sign(std::int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+std::uint8_t quadrants_of(const Cell& c) {
+  const std::uint8_t s = c.shape;
+  return s < kShapeCodes ? kPavementQuadrants[s] : 0;
+}
+
+}  // namespace
+
+WalkRoute::WalkRoute(const CellMap& m, const CityDivide& d, std::uint32_t s) : map(m), divide(d), seed(s) {}
+
+std::int32_t WalkRoute::width_cells() const { return static_cast<std::int32_t>(map.width_cells()); }
+std::int32_t WalkRoute::height_cells() const { return static_cast<std::int32_t>(map.height_cells()); }
+
+const Cell* WalkRoute::cell(std::int32_t x, std::int32_t y) const {
+  if (x < 0 || y < 0) return nullptr;
+  return map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+}
+
+std::uint32_t WalkRoute::hash(std::uint32_t salt, std::uint32_t k) const {
+  std::uint32_t h = seed ^ kFnvBasis;
+  h *= kFnvPrime;
+  h ^= salt;
+  h *= kFnvPrime;
+  h ^= k;
+  h *= kFnvPrime;
+  return h;
+}
+
+std::uint32_t WalkRoute::pick() { return (hash(kPickSalt, pick_counter++) >> 13) % 12; }
+std::uint32_t WalkRoute::coin() { return (hash(kCoinSalt, coin_counter++) >> 13) & 1; }
+
+bool WalkRoute::on_pavement(const Point& p) const {
+  if (p.sub_x < 0 || p.sub_x > 95 || p.sub_y < 0 || p.sub_y > 95) return false;
+  const Cell* c = cell(p.x, p.y);
+  if (c == nullptr || c->kind != 0) return false;
+  return (quadrants_of(*c) & quadrant_bit(p.sub_x, p.sub_y)) != 0;
+}
+
+bool WalkRoute::pavement_cell(std::int32_t x, std::int32_t y) const {
+  const Cell* c = cell(x, y);
+  if (c == nullptr || c->kind != 0 || (c->road_flags & 1) == 0) return false;
+  return c->shape != 54 && quadrants_of(*c) != 0;
+}
+
+bool WalkRoute::run_cell(std::int32_t x, std::int32_t y) const {
+  const Cell* c = cell(x, y);
+  return c != nullptr && c->kind == 0 && c->shape <= 54 && (c->road_flags & 3) != 0;
+}
+
+bool WalkRoute::site_cell(std::int32_t x, std::int32_t y) const {
+  const Cell* c = cell(x, y);
+  return c != nullptr && c->kind >= 1 && c->kind <= 11;
+}
+
+std::int32_t WalkRoute::block_kind(std::int32_t x, std::int32_t y) const {
+  if (x < 0 || y < 0 || x >= width_cells() || y >= height_cells()) return kUnassignedBlockKind;
+  const std::size_t block = static_cast<std::size_t>(y / 5) * map.blocks_w + static_cast<std::size_t>(x / 5);
+  return map.block_kind_at(block);
+}
+
+void WalkRoute::kerb_point(Point& p) {
+  const Cell* c = cell(p.x, p.y);
+  if (c == nullptr || c->kind != 0 || (c->road_flags & 1) == 0 || on_pavement(p)) return;
+  const std::uint8_t q = quadrants_of(*c);
+  if (q == 0) {
+    p.sub_x = 42 + static_cast<std::int32_t>(pick());
+    p.sub_y = 42 + static_cast<std::int32_t>(pick());
+    return;
+  }
+  // North-west, south-west, north-east, south-east: the lowest bit first.
+  const std::uint8_t first = static_cast<std::uint8_t>(q & (~q + 1));
+  const bool west = first == 1 || first == 2;
+  const bool north = first == 1 || first == 4;
+  p.sub_x = (west ? 18 : 66) + static_cast<std::int32_t>(pick());
+  p.sub_y = (north ? 18 : 66) + static_cast<std::int32_t>(pick());
+}
+
+void WalkRoute::nearest_pavement(Point& p) {
+  std::int32_t fx = 0, fy = 0;
+  const bool found = ring_search_cells(p.x, p.y, width_cells(), height_cells(), [&](std::int32_t x, std::int32_t y) {
+    if (!pavement_cell(x, y)) return false;
+    fx = x;
+    fy = y;
+    return true;
+  });
+  if (!found) return;
+  p = Point{fx, fy, 48, 48};
+  kerb_point(p);
+}
+
+void WalkRoute::walk_along(Point& p, std::int32_t dx, std::int32_t dy) {
+  if (dx != 0 || dy != 0) {
+    std::int32_t x = p.x + dx, y = p.y + dy;
+    while (x >= 0 && y >= 0 && x < width_cells() && y < height_cells()) {
+      if (pavement_cell(x, y)) {
+        p = Point{x, y, 48, 48};
+        kerb_point(p);
+        return;
+      }
+      x += dx;
+      y += dy;
+    }
+  }
+  nearest_pavement(p);
+}
+
+void WalkRoute::snap(Point& p, const Point& t) {
+  const std::int32_t c = sign(static_cast<std::int64_t>(t.x - p.x) * 96 + t.sub_x - p.sub_x);
+  const std::int32_t f = sign(static_cast<std::int64_t>(t.y - p.y) * 96 + t.sub_y - p.sub_y);
+  const Cell* cl = cell(p.x, p.y);
+  if (cl == nullptr || cl->kind != 0) {
+    nearest_pavement(p);
+    return;
+  }
+  const std::uint8_t s = cl->shape;
+  switch (s) {
+    case 0: case 8: case 36:
+      if (c == 1) walk_along(p, 1, 0); else kerb_point(p);
+      return;
+    case 4: case 12:
+      if (c == 1) walk_along(p, 1, 0); else if (f == -1) walk_along(p, 0, -1); else kerb_point(p);
+      return;
+    case 3: case 11: case 35:
+      if (f == -1) walk_along(p, 0, -1); else kerb_point(p);
+      return;
+    case 1: case 9: case 33:
+      if (c == -1) walk_along(p, -1, 0); else kerb_point(p);
+      return;
+    case 16: case 17: case 18: case 19: case 20:
+      kerb_point(p);
+      return;
+    case 2: case 10: case 34:
+      if (f == 1) walk_along(p, 0, 1); else kerb_point(p);
+      return;
+    case 5: case 13:
+      if (c == -1) walk_along(p, -1, 0); else if (f == -1) walk_along(p, 0, -1); else kerb_point(p);
+      return;
+    case 6: case 14:
+      if (c == -1) walk_along(p, -1, 0); else if (f == 1) walk_along(p, 0, 1); else kerb_point(p);
+      return;
+    case 7: case 15:
+      if (c == 1) walk_along(p, 1, 0); else if (f == 1) walk_along(p, 0, 1); else kerb_point(p);
+      return;
+    default:
+      break;
+  }
+  if ((s >= 37 && s <= 39) || (s >= 42 && s <= 54)) {
+    const std::int32_t c1 = c != 0 ? c : 1;
+    const std::int32_t f1 = f != 0 ? f : 1;
+    switch (block_kind(p.x, p.y)) {
+      case 34: case 41: walk_along(p, 0, f1); return;
+      case 35: case 37: walk_along(p, c1, 0); return;
+      case 36: walk_along(p, c1, f1); return;
+      default: break;
+    }
+  }
+  nearest_pavement(p);
+}
+
+std::vector<WalkRoute::Waypoint> WalkRoute::add_leg(const Point& from, const Point& to, std::uint8_t mark) const {
+  const std::int64_t cx = static_cast<std::int64_t>(to.x - from.x) * 96 + to.sub_x - from.sub_x;
+  const std::int64_t cy = static_cast<std::int64_t>(to.y - from.y) * 96 + to.sub_y - from.sub_y;
+  bool y_first = std::llabs(cx) >= std::llabs(cy);
+  if (site_cell(to.x, to.y)) {
+    y_first = std::llabs(cx) < std::llabs(cy);
+  } else {
+    const bool fp = on_pavement(from), tp = on_pavement(to);
+    if (fp != tp) {
+      const std::int32_t k = block_kind(from.x, from.y);
+      if (k == 34 || k == 41) y_first = tp;
+      else if (k == 35 || k == 37) y_first = !tp;
+    }
+  }
+  std::vector<Waypoint> out;
+  auto wp = [&](std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy, std::int32_t dx, std::int32_t dy) {
+    Waypoint w;
+    w.x = x;
+    w.y = y;
+    w.sub_x = sx;
+    w.sub_y = sy;
+    w.dx = dx;
+    w.dy = dy;
+    w.mark = mark;
+    out.push_back(w);
+  };
+  if (y_first) {
+    if (cx != 0) wp(to.x, to.y, to.sub_x, to.sub_y, sign(cx), 0);
+    if (cy != 0) wp(from.x, to.y, from.sub_x, to.sub_y, 0, sign(cy));
+  } else {
+    if (cy != 0) wp(to.x, to.y, to.sub_x, to.sub_y, 0, sign(cy));
+    if (cx != 0) wp(to.x, from.y, to.sub_x, from.sub_y, sign(cx), 0);
+  }
+  return out;
+}
+
+void WalkRoute::append_leg(const Point& from, const Point& to, std::uint8_t mark) {
+  const std::vector<Waypoint> leg = add_leg(from, to, mark);
+  waypoints.insert(waypoints.end(), leg.begin(), leg.end());
+}
+
+bool WalkRoute::plan(Point from, Point to) {
+  waypoints.clear();
+  coin_counter = 0;
+  pick_counter = 0;
+  if (from.x == to.x && from.y == to.y) {
+    append_leg(from, to, 0);
+    return true;
+  }
+  const bool fs = site_cell(from.x, from.y);
+  const bool ts = site_cell(to.x, to.y);
+  Point q = from, r = to;
+  bool snapped = false;
+  if (!fs && !on_pavement(from)) {
+    snap(q, to);
+    snapped = true;
+  }
+  if (!ts && !on_pavement(to)) {
+    snap(r, from);
+    snapped = true;
+  }
+  const std::int64_t cx = static_cast<std::int64_t>(to.x - from.x) * 96 + to.sub_x - from.sub_x;
+  const std::int64_t cy = static_cast<std::int64_t>(to.y - from.y) * 96 + to.sub_y - from.sub_y;
+  if (!fs && !ts && snapped && std::llabs(cx) <= 479 && std::llabs(cy) <= 479) {
+    bool street = true;
+    for (std::int32_t y = std::min(from.y, to.y); street && y <= std::max(from.y, to.y); ++y) {
+      for (std::int32_t x = std::min(from.x, to.x); x <= std::max(from.x, to.x); ++x) {
+        const Cell* c = cell(x, y);
+        if (c == nullptr || c->kind != 0 || c->shape > 54) {
+          street = false;
+          break;
+        }
+      }
+    }
+    if (street) {
+      append_leg(from, to, 0);
+      return true;
+    }
+  }
+  if (!(r == to)) append_leg(r, to, 1);
+  if (!route(q, r, 0)) return false;
+  if (!(q == from)) append_leg(from, q, 1);
+  return true;
+}
+
+bool WalkRoute::route(Point a, Point b, int depth) {
+  if (a.x == b.x && a.y == b.y) {
+    append_leg(a, b, 1);
+    return true;
+  }
+  const int sa = divide.side_of(a.x, a.y);
+  const int sb = divide.side_of(b.x, b.y);
+  if (sa == 0 || sb == 0 || sa == sb) return cross_band(a, b);
+  if (depth > kMaxDepth) return false;
+  std::int32_t cx = 0, cy = 0;
+  if (!find_crossing(a.x, b.x, cx, cy)) return false;
+  Point q{cx, cy, 48, 48};
+  kerb_point(q);
+  if (!route(q, b, depth + 1)) return false;
+  return route(a, q, depth + 1);
+}
+
+bool WalkRoute::find_crossing(std::int32_t x0, std::int32_t x1, std::int32_t& x, std::int32_t& y) const {
+  const std::int32_t d = x1 >= x0 ? 1 : -1;
+  const std::int32_t e = x0 / 5;
+  const std::int32_t columns = static_cast<std::int32_t>(std::min<std::size_t>(map.blocks_w, divide.has_band.size()));
+  const std::int32_t rows = static_cast<std::int32_t>(map.blocks_h);
+  auto qualifies = [&](std::int32_t col) {
+    if (divide.has_band[static_cast<std::size_t>(col)] != 0) return false;
+    const std::int32_t g = divide.first_row[static_cast<std::size_t>(col)];
+    if (g < 0 || g >= rows) return false;
+    return map.block_kind_at(static_cast<std::size_t>(g) * map.blocks_w + static_cast<std::size_t>(col)) == 37;
+  };
+  for (const std::int32_t step : {d, -d}) {
+    for (std::int32_t col = e; col >= 0 && col < columns; col += step) {
+      if (!qualifies(col)) continue;
+      const std::int32_t g = divide.first_row[static_cast<std::size_t>(col)];
+      x = col >= e ? col * 5 : col * 5 + 4;
+      y = g * 5 + 2;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool WalkRoute::cross_band(Point a, Point b) {
+  // lo starts past the last block row: no column names a row beyond it.
+  std::int32_t lo = static_cast<std::int32_t>(map.blocks_h), hi = 0;
+  const std::int32_t c0 = std::min(a.x, b.x) / 5, c1 = std::max(a.x, b.x) / 5;
+  for (std::int32_t col = std::max(c0, 0); col <= c1; ++col) {
+    if (static_cast<std::size_t>(col) >= divide.has_band.size()) break;
+    const std::int32_t r = divide.first_row[static_cast<std::size_t>(col)];
+    lo = std::min(lo, r);
+    hi = std::max(hi, r);
+    if (divide.has_band[static_cast<std::size_t>(col)] != 0) {
+      const std::int32_t end = r + divide.height[static_cast<std::size_t>(col)];
+      lo = std::min(lo, end);
+      hi = std::max(hi, end);
+    }
+  }
+  if (lo * 5 <= a.y && a.y <= (hi + 1) * 5) {
+    int s = divide.side_of(a.x, a.y);
+    if (s == 0) s = divide.side_of(b.x, b.y);
+    if (s == 0) s = 1;
+    const std::int32_t dir = sign(b.x - a.x);
+    const std::int32_t start = s == 1 ? (hi + 1) * 5 : lo * 5;
+    bool found = false;
+    for (int tries = 0; tries < kMaxBandColumns && !found; ++tries) {
+      const std::int32_t v = a.x + tries * dir;
+      if (v < 0 || v >= width_cells()) return false;
+      if (dir == 0 && tries > 0) return false;
+      for (std::int32_t u = start + 5 * s; u >= 0 && u < height_cells(); u += s) {
+        const Cell* c = cell(v, u);
+        if (c != nullptr && c->kind == 0 && c->shape <= 54 && (c->road_flags & 1) != 0) {
+          Point q{v, u, 48, 48};
+          kerb_point(q);
+          if (!segment(q, b)) return false;
+          b = q;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (!found) return false;
+  }
+  return segment(a, b);
+}
+
+bool WalkRoute::segment(const Point& a, const Point& b) {
+  const int side_a = divide.side_of(a.x, a.y);
+  const int side_b = divide.side_of(b.x, b.y);
+  const bool on_band = side_a == 0 || side_b == 0;
+  std::int32_t l = sign(b.x - a.x), m = sign(b.y - a.y);
+  auto street_open = [&](std::int32_t x, std::int32_t y) {
+    const Cell* c = cell(x, y);
+    return c != nullptr && c->kind == 0 && (c->road_flags & 1) != 0;
+  };
+  Waypoint w;
+  w.x = b.x;
+  w.y = b.y;
+  w.sub_x = b.sub_x;
+  w.sub_y = b.sub_y;
+  std::int32_t sx = 0, sy = 0, px = 0, py = 0;
+  if (side_b == 0 && side_a != 0) {
+    sx = 0;
+    sy = -side_a;
+    px = l;
+    py = 0;
+  } else if (l != 0) {
+    if (street_open(b.x - l, b.y)) {
+      sx = l; sy = 0; px = 0; py = m;
+    } else {
+      sx = 0; sy = m != 0 ? m : 1; px = l; py = 0;
+    }
+  } else {
+    if (street_open(b.x, b.y - m)) {
+      sx = 0; sy = m; px = 0; py = 0;
+    } else {
+      sx = 1; sy = 0; px = 0; py = m;
+    }
+  }
+  w.dx = sx;
+  w.dy = sy;
+
+  struct Candidate {
+    bool set = false;
+    std::int32_t x = 0, y = 0, sub_x = 0, sub_y = 0;
+  };
+  std::uint32_t steps = 0;
+  for (;;) {
+    if (waypoints.size() > kMaxWaypoints) return false;
+    if (++steps > kMaxSegmentSteps) return false;
+    std::int32_t x = w.x, y = w.y;
+    Candidate cand, prev;
+    const bool x_run = sx != 0;
+    bool finish = false;
+    const Candidate* turn_at = nullptr;
+    for (;;) {
+      if (++steps > kMaxSegmentSteps) return false;
+      x -= sx;
+      y -= sy;
+      if (x == a.x && y == a.y) {
+        finish = true;
+        break;
+      }
+      if (x < 0 || y < 0 || !run_cell(x, y)) {
+        // Blocked: turn at the latest candidate, or change direction in place.
+        turn_at = cand.set ? &cand : nullptr;
+        break;
+      }
+      if (!on_band && divide.side_of(x, y) == 0) continue;
+      const std::int32_t ox = x - px, oy = y - py;
+      if (ox < 0 || oy < 0 || !run_cell(ox, oy)) continue;
+      prev = cand;
+      cand.set = true;
+      cand.x = x;
+      cand.y = y;
+      cand.sub_x = w.sub_x;
+      cand.sub_y = w.sub_y;
+      const Cell* c = cell(x, y);
+      const std::uint8_t q = c != nullptr ? quadrants_of(*c) : 0;
+      if (x_run) {
+        const std::uint8_t western = w.sub_y < 48 ? 1 : 2;
+        cand.sub_x = ((q & western) != 0 ? 18 : 66) + static_cast<std::int32_t>(pick());
+      } else {
+        const std::uint8_t northern = w.sub_x < 48 ? 1 : 4;
+        cand.sub_y = ((q & northern) != 0 ? 18 : 66) + static_cast<std::int32_t>(pick());
+      }
+      const std::int32_t s = sign(static_cast<std::int64_t>(std::abs(sy)) * (y - a.y) +
+                                  static_cast<std::int64_t>(x - a.x) * std::abs(sx));
+      if (s == 0 || s == sx + sy) continue;
+      turn_at = prev.set ? &prev : &cand;
+      break;
+    }
+    if (finish) break;
+    if (turn_at != nullptr) {
+      const Candidate t = *turn_at;
+      waypoints.push_back(w);
+      w = Waypoint{};
+      w.x = t.x;
+      w.y = t.y;
+      w.sub_x = t.sub_x;
+      w.sub_y = t.sub_y;
+      l = sign(w.x - a.x);
+      m = sign(w.y - a.y);
+      if (x_run) {
+        sx = 0;
+        sy = m != 0 ? m : (coin() != 0 ? 1 : -1);
+        px = l;
+        py = 0;
+      } else {
+        sx = l != 0 ? l : (coin() != 0 ? 1 : -1);
+        sy = 0;
+        px = 0;
+        py = m;
+      }
+    } else {
+      const std::uint32_t bit = coin();
+      if (x_run) {
+        const std::int32_t base = py != 0 ? py : 1;
+        sx = 0;
+        sy = bit == 0 ? base : -base;
+        px = l;
+        py = 0;
+      } else {
+        const std::int32_t base = px != 0 ? px : 1;
+        sx = bit == 0 ? base : -base;
+        sy = 0;
+        px = 0;
+        py = m;
+      }
+    }
+    w.dx = sx;
+    w.dy = sy;
+  }
+  waypoints.push_back(w);
+  append_leg(a, Point{w.x, w.y, w.sub_x, w.sub_y}, 0);
+  return true;
+}
+
+std::vector<WalkStep> WalkRoute::encode(Point from) const {
+  std::vector<WalkStep> words;
+  std::int32_t v = from.x, t = from.y, sw = from.sub_x, su = from.sub_y;
+  for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) {
+    if (words.size() > kMaxEncodedWords) break;
+    const Waypoint& p = *it;
+    const bool along_x = p.dx != 0;
+    if (along_x) {
+      if (su != p.sub_y) words.push_back(make_walk_step(v, t, p.sub_y, true));
+    } else if (sw != p.sub_x) {
+      words.push_back(make_walk_step(v, t, p.sub_x, false));
+    }
+    const std::size_t n = words.size();
+    auto walk_x = [&] {
+      while (v != p.x && words.size() <= kMaxEncodedWords) {
+        v += v < p.x ? 1 : -1;
+        words.push_back(make_walk_step(v, t));
+      }
+    };
+    auto walk_y = [&] {
+      while (t != p.y && words.size() <= kMaxEncodedWords) {
+        t += t < p.y ? 1 : -1;
+        words.push_back(make_walk_step(v, t));
+      }
+    };
+    if (along_x) {
+      walk_x();
+      walk_y();
+    } else {
+      walk_y();
+      walk_x();
+    }
+    const std::int32_t stop = along_x ? p.sub_x : p.sub_y;
+    if (words.size() > n) {
+      words.back() = with_walk_stop(words.back(), stop, !along_x);
+    } else if ((along_x ? sw : su) != stop) {
+      words.push_back(make_walk_step(v, t, stop, !along_x));
+    }
+    sw = p.sub_x;
+    su = p.sub_y;
+  }
+  return words;
+}
+
+}  // namespace vyr::core

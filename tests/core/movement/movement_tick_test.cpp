@@ -1,0 +1,221 @@
+// The movement tick: idle wandering and rests, speeds, steps and repairs.
+#include <gtest/gtest.h>
+
+#include "core/movement/traffic_system.h"
+#include "tests/core/movement/walker_fixture.h"
+#include "tests/support/world/scripted_rng.h"
+
+namespace vyr::test {
+namespace {
+
+using core::make_walk_step;
+using core::MovementSystem;
+using core::ScriptedRng;
+
+// A generator whose draws never trigger the speed jitter.
+ScriptedRng steady() { return ScriptedRng(std::vector<std::uint32_t>(100000, 1)); }
+
+TEST(MovementTick, NothingMovesWithoutAMapOrTicks) {
+  WalkerWorld w(TestCity::grid(1, 1));
+  const std::size_t p = w.add_person(0, 0);
+  w.bind();
+  w.movement.walk_to(p, 4, 0);
+  const MovementSystem::Walker before = *w.movement.walker_of(p);
+  w.movement.tick(w.store, &w.rng, 0);
+  w.movement.tick(w.store, &w.rng, -3);
+  w.movement.map = nullptr;
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_EQ(*w.movement.walker_of(p), before);
+  EXPECT_EQ(w.at(p).sub_x, 48);
+}
+
+TEST(MovementTick, IdleCiviliansWanderAfterTheirTagTimerGangMembersNever) {
+  struct Case {
+    std::int32_t gang;
+    std::uint32_t tag;
+  } cases[] = {{-1, 5}, {-1, 0x10000000u}, {0, 5}, {3, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gang);
+    WalkerWorld w(TestCity(2, 2));
+    w.city.streets(0, 0, 9, 9);
+    const std::size_t p = w.add_person(5, 5, c.gang);
+    w.at(p).tag = c.tag;
+    w.bind();
+    const std::int32_t first = static_cast<std::int32_t>((c.tag * 37u) % 300u + 30u);
+    ASSERT_EQ(w.movement.walker_of(p)->timer, first);
+    int stepped_at = -1;
+    for (int t = 1; t <= 600 && stepped_at < 0; ++t) {
+      w.movement.tick(w.store, &w.rng, 1);
+      if (w.movement.walker_status(p).stepping != 0) stepped_at = t;
+    }
+    EXPECT_EQ(stepped_at, c.gang < 0 ? first : -1);
+  }
+}
+
+TEST(MovementTick, RestsLastSixtyToTwoHundredNinetyNineTicksAndOneOnTheCarriageway) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 4).street(2, 2, 0, 3);  // shape 0: pavement on the west half
+  const std::size_t p = w.add_person(1, 1);
+  w.bind();
+  core::TrafficSystem traffic;
+  MovementSystem::Walker& walker = *w.movement.walker_of(p);
+  struct Case {
+    std::uint32_t draw;
+    std::uint16_t x, y;
+    std::uint8_t sub_x;
+    bool traffic;
+    std::int32_t timer;
+  } cases[] = {
+      {0, 1, 1, 48, true, 60},  {239, 1, 1, 48, true, 299}, {240, 1, 1, 48, true, 60},
+      {5, 2, 2, 70, true, 1},   {5, 2, 2, 20, true, 65},    {5, 2, 2, 70, false, 65},
+  };
+  for (const Case& c : cases) {
+    w.movement.traffic = c.traffic ? &traffic : nullptr;
+    w.at(p).x = c.x;
+    w.at(p).y = c.y;
+    w.at(p).sub_x = c.sub_x;
+    ScriptedRng g({c.draw});
+    w.movement.rest(w.at(p), walker, g);
+    EXPECT_EQ(walker.timer, c.timer) << c.draw << " at " << c.x << "," << int(c.sub_x);
+    EXPECT_EQ(g.draws(), 1u);
+    EXPECT_EQ(w.at(p).body_state, 2);
+  }
+}
+
+TEST(MovementTick, TheWeeklyRestShuffleDrawsOncePerLivingCivilian) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 4);
+  const std::size_t a = w.add_person(0, 0);
+  const std::size_t dead = w.add_person(1, 0);
+  const std::size_t hood = w.add_person(2, 0, 1, 29);
+  const std::size_t riding = w.add_person(3, 0);
+  const std::size_t b = w.add_person(4, 0);
+  w.bind();
+  w.at(dead).alive = 0;
+  w.at(riding).in_vehicle = 1;
+  ScriptedRng g({14, 14, 3});  // a, riding, b
+  w.movement.weekly_rest_shuffle(w.store, &g);
+  EXPECT_EQ(g.draws(), 3u);
+  EXPECT_EQ(w.movement.walker_of(a)->week_rest, 1);
+  EXPECT_EQ(w.movement.walker_of(a)->timer, 1);
+  EXPECT_EQ(w.movement.walker_of(riding)->week_rest, 0);
+  EXPECT_EQ(w.movement.walker_of(b)->week_rest, 0);
+  EXPECT_EQ(w.movement.walker_of(hood)->week_rest, 0);
+  // A resting walker stays put.
+  const core::Entity before = w.at(a);
+  for (int t = 0; t < 400; ++t) w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_EQ(w.at(a).x, before.x);
+  EXPECT_EQ(w.at(a).sub_x, before.sub_x);
+}
+
+TEST(MovementTick, AFleeingWalkerMovesFourSubUnitsACallWhateverTheTicks) {
+  for (const std::int32_t n : {1, 5}) {
+    WalkerWorld w(TestCity(2, 1));
+    w.city.streets(0, 0, 9, 0);
+    const std::size_t p = w.add_person(0, 0);
+    w.bind();
+    w.at(p).threat_id = 7;
+    w.movement.walk_to(p, 9, 0);
+    w.movement.walker_of(p)->cell_path = {make_walk_step(3, 0), make_walk_step(2, 0), make_walk_step(1, 0)};
+    core::DefaultRng g(3);
+    std::int32_t last = w.at(p).x * 96 + w.at(p).sub_x;
+    for (int t = 0; t < 60; ++t) {
+      w.movement.tick(w.store, &g, n);
+      const std::int32_t now = w.at(p).x * 96 + w.at(p).sub_x;
+      ASSERT_EQ(now - last, 4) << "n " << n << " call " << t;
+      last = now;
+    }
+    EXPECT_EQ(w.at(p).body_state, 3);
+  }
+}
+
+TEST(MovementTick, AWalkerWithStrideZeroIsNotStuckAndKeepsItsStep) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  const std::size_t p = w.add_person(0, 0);
+  w.bind();
+  w.movement.animation_sets = {core::AnimationSet{core::AnimationEntry{4, {0, 0, 0, 0}}}};
+  w.movement.walk_to(p, 4, 0);
+  w.movement.walker_of(p)->cell_path = {make_walk_step(1, 0)};
+  ScriptedRng g = steady();
+  for (int t = 0; t < 5; ++t) w.movement.tick(w.store, &g, 1);
+  const MovementSystem::Walker& walker = *w.movement.walker_of(p);
+  EXPECT_EQ(walker.mode, 1);
+  EXPECT_EQ(walker.step_x, 1);
+  EXPECT_EQ(w.at(p).x, 0);
+  EXPECT_EQ(w.at(p).sub_x, 48);
+  EXPECT_TRUE(w.movement.walking(p));
+}
+
+TEST(MovementTick, PushedOneCellOffItsStepItGoesBackTwoCellsItReplans) {
+  struct Case {
+    std::int32_t n;  // twice the sub-units moved in the call
+    std::uint16_t lands_x;
+    bool back;
+  } cases[] = {{75, 2, true}, {125, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    WalkerWorld w(TestCity(2, 1));
+    w.city.streets(0, 0, 9, 0);
+    const std::size_t p = w.add_person(0, 0);
+    w.bind();
+    w.movement.walk_to(p, 9, 0);
+    MovementSystem::Walker& walker = *w.movement.walker_of(p);
+    walker.cell_path = {make_walk_step(1, 0)};
+    ScriptedRng g = steady();
+    w.movement.tick(w.store, &g, c.n);
+    EXPECT_EQ(w.at(p).x, c.lands_x);
+    EXPECT_EQ(walker.mode, 0);
+    if (c.back) {
+      ASSERT_EQ(walker.cell_path.size(), 1u);
+      EXPECT_EQ(walker.cell_path.back(), make_walk_step(1, 0));
+      EXPECT_EQ(walker.replans, 0);
+    } else {
+      EXPECT_TRUE(walker.cell_path.empty());
+      EXPECT_EQ(walker.replans, 1);
+    }
+  }
+}
+
+TEST(MovementTick, APoliceWalkerWalksOnToItsGoalSubPosition) {
+  for (const std::uint8_t subtype : {std::uint8_t{12}, std::uint8_t{17}}) {
+    WalkerWorld w(TestCity(1, 1));
+    w.city.streets(0, 0, 4, 0);
+    const std::size_t p = w.add_person(0, 0, -1, subtype);
+    w.bind();
+    w.movement.walk_to(p, 3, 0);
+    w.movement.set_goal_subcell(p, 80, 20);
+    w.walk_until_done(p);
+    ASSERT_TRUE(w.movement.walk_arrived(p));
+    EXPECT_EQ(w.at(p).x, 3);
+    if (subtype == 17) {
+      EXPECT_EQ(w.at(p).sub_x, 80);
+      EXPECT_EQ(w.at(p).sub_y, 20);
+    }
+  }
+}
+
+TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
+  WalkerWorld w(TestCity(1, 1));
+  // Shape 0: pavement in the west half, the carriageway in the east half.
+  w.city.streets(0, 0, 4, 0, 0, 3);
+  const std::size_t p = w.add_person(1, 0);
+  w.bind();
+  core::TrafficSystem traffic;
+  traffic.map = &w.map;
+  w.movement.traffic = &traffic;
+  const MovementSystem::Walker& walker = *w.movement.walker_of(p);
+  traffic.claims.assign(25, 0);
+  traffic.claims[2] = 4;  // a car about to use the north-east quadrant of (2, 0)
+  core::WalkPosition from{1, 0, 40, 20}, to{1, 0, 50, 20};
+  std::int32_t cx = 0, cy = 0;
+  EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 1);
+  traffic.claims[2] = 2;  // another quadrant
+  EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 0);
+  traffic.car_positions.push_back({1 * 96 + 60, 20, 1, 0});
+  EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 2);
+  EXPECT_EQ(cx, 156);
+}
+
+}  // namespace
+}  // namespace vyr::test

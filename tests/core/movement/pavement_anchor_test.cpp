@@ -1,0 +1,155 @@
+// Pavement anchors: where a walker stands in front of a building, whether
+// the building takes him, and the level-weighted spawn draws.
+#include <gtest/gtest.h>
+
+#include "tests/core/movement/walker_fixture.h"
+#include "tests/support/world/scripted_rng.h"
+
+namespace vyr::test {
+namespace {
+
+using core::PavementAnchor;
+using core::ScriptedRng;
+
+constexpr std::uint16_t kNoDoors = 56;
+
+TEST(PavementAnchors, TheKerbPointLiesOnTheDoorsOffsetFourToFifteenFromTheEdge) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.building(1, 1, 3, 306).street(1, 2);  // graphic 306: side 1 (south) door at 44
+  w.bind();
+  for (const std::uint32_t r : {0u, 11u, 12u}) {
+    ScriptedRng g({0, r});
+    PavementAnchor a;
+    ASSERT_TRUE(w.pavement.nearest_anchor(1, 1, w.movement, g, a));
+    EXPECT_EQ(a.x, 1);
+    EXPECT_EQ(a.y, 2);
+    EXPECT_EQ(a.sub_x, 44);
+    EXPECT_EQ(a.sub_y, 4 + static_cast<std::int32_t>(r % 12));
+  }
+  // West of a building the point lies at 92 - r across, the door along.
+  WalkerWorld west(TestCity(1, 1));
+  west.city.building(1, 1, 3, 306).street(0, 1);
+  west.bind();
+  ScriptedRng g({0, 11});
+  PavementAnchor a;
+  ASSERT_TRUE(west.pavement.nearest_anchor(1, 1, west.movement, g, a));
+  EXPECT_EQ(a.x, 0);
+  EXPECT_EQ(a.sub_x, 81);
+  EXPECT_EQ(a.sub_y, 55);
+}
+
+TEST(PavementAnchors, ADoorlessLotAnchorsAtTheNearestBuildingByRing) {
+  WalkerWorld w(TestCity(2, 2));
+  w.city.building(3, 3, 1, kNoDoors);                // the lot
+  w.city.building(3, 6, 3, 0).street(3, 7);           // ring 3, tested first on its ring
+  w.city.building(5, 5, 3, 0).street(6, 5);           // ring 2
+  w.bind();
+  core::DefaultRng g(4);
+  PavementAnchor a;
+  ASSERT_TRUE(w.pavement.nearest_anchor(3, 3, w.movement, g, a));
+  EXPECT_EQ(a.x, 6);
+  EXPECT_EQ(a.y, 5);
+  std::int32_t fx = 0, fy = 0;
+  EXPECT_TRUE(w.pavement.spiral_search(3, 3, 10, 10, w.movement, fx, fy));
+  EXPECT_EQ(fx * 100 + fy, 505);
+  WalkerWorld empty(TestCity(1, 1));
+  empty.city.building(2, 3, 1, kNoDoors);
+  empty.bind();
+  EXPECT_FALSE(empty.pavement.nearest_anchor(2, 3, empty.movement, g, a));
+}
+
+TEST(PavementAnchors, SealedBuildingsAreRefusedButStillAnchored) {
+  struct Case {
+    std::uint16_t flags;
+    std::uint8_t state;
+    bool accepted;
+  } cases[] = {{0, 0, true}, {0x080, 0, false}, {0x400, 0, false}, {0x040, 0, true}, {0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    WalkerWorld w(TestCity(1, 1));
+    w.city.building(1, 1, 3, 0).street(1, 0);
+    w.city.cell(1, 1).flags = c.flags;
+    w.city.cell(1, 1).state_code = c.state;
+    w.bind();
+    core::DefaultRng g(1);
+    PavementAnchor a;
+    EXPECT_EQ(w.pavement.site_accepts(1, 1, 15, w.movement, g), c.accepted);
+    EXPECT_EQ(w.pavement.site_reachable(1, 1, w.movement, nullptr), c.accepted);
+    EXPECT_TRUE(w.pavement.nearest_anchor(1, 1, w.movement, g, a));
+  }
+  // Facing only another building and a street without pavement: no anchor.
+  WalkerWorld shut(TestCity(1, 1));
+  shut.city.building(1, 1, 3, 0).building(2, 1, 3, 0).street(1, 0, 41, 0).street(1, 2, 33, 1);
+  shut.bind();
+  core::DefaultRng g(1);
+  EXPECT_FALSE(shut.pavement.has_anchor(1, 1, shut.movement));
+  EXPECT_FALSE(shut.pavement.site_accepts(1, 1, 15, shut.movement, g));
+}
+
+TEST(PavementAnchors, BlockCentresRedirect) {
+  // A kind-2 centre goes to its premises' link; without one every query fails.
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0).building(2, 2, 2, kNoDoors).building(2, 1, 3, 0);
+  w.bind();
+  core::DefaultRng g(1);
+  PavementAnchor a;
+  EXPECT_FALSE(w.pavement.pavement_anchor(2, 2, 0, w.movement, g, a));
+  EXPECT_FALSE(w.pavement.nearest_anchor(2, 2, w.movement, g, a));
+  EXPECT_FALSE(w.pavement.site_has_entry(2, 2, w.movement));
+  EXPECT_FALSE(w.pavement.site_accepts(2, 2, 0, w.movement, g));
+  w.map.cell_at(2, 2)->has_premises = 1;
+  w.map.cell_at(2, 2)->premises.link_x = 2;
+  w.map.cell_at(2, 2)->premises.link_y = 1;
+  ASSERT_TRUE(w.pavement.pavement_anchor(2, 2, 0, w.movement, g, a));
+  EXPECT_EQ(a.x * 100 + a.y, 200);
+  EXPECT_TRUE(w.pavement.site_has_entry(2, 2, w.movement));
+  // Any other kind at a centre: the gang's site in the inner ring, else the
+  // cell west of the centre.
+  WalkerWorld o(TestCity(1, 1));
+  o.city.streets(0, 0, 4, 0).streets(0, 4, 4, 4).building(2, 2, 3, kNoDoors).building(1, 2, 3, 0);
+  o.city.streets(0, 1, 0, 3).building(3, 3, 3, 0);
+  o.city.cell(3, 3).owner_gang = 2;
+  o.bind();
+  ASSERT_TRUE(o.pavement.pavement_anchor(2, 2, 2, o.movement, g, a));
+  EXPECT_EQ(a.x * 100 + a.y, 304);
+  ASSERT_TRUE(o.pavement.pavement_anchor(2, 2, 1, o.movement, g, a));
+  EXPECT_EQ(a.x * 100 + a.y, 2);
+}
+
+TEST(PavementAnchors, ASpawnKindWithoutAnEntryFailsAfterTheDrawsAndOneScan) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0).building(1, 1, 9, kNoDoors).building(3, 1, 4, 0);
+  w.bind();
+  core::DefaultRng base(8);
+  core::CountingRng g(base);
+  int x = -1, y = -1;
+  EXPECT_FALSE(w.pavement.spawn_point(w.movement, g, 9, x, y));
+  EXPECT_GE(g.draws(), 1u + 2u * 65536u);
+  EXPECT_LT(g.draws(), 1u + 4u * 65536u);
+  ASSERT_TRUE(w.pavement.spawn_point_any(w.movement, g, x, y));
+  EXPECT_EQ(x * 100 + y, 301);
+  EXPECT_TRUE(w.pavement.spawn_point(w.movement, g, 4, x, y));
+}
+
+TEST(PavementAnchors, DrawsThatNeverHitTheCellTheScanFoundStopAfterABound) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0).building(3, 1, 9, 0);
+  w.bind();
+  ScriptedRng zeros;  // every draw lands on the street cell (0, 0)
+  int x = -1, y = -1;
+  EXPECT_FALSE(w.pavement.spawn_point(w.movement, zeros, 9, x, y));
+  EXPECT_EQ(zeros.draws(), 1u + 2u * 65536u + 2u * core::PavementSystem::kDrawsAfterScan);
+}
+
+TEST(PavementAnchors, BindingListsTheBuildingsWalkersCanReach) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0).building(1, 1, 3, 0).building(2, 4, 4, kNoDoors).building(4, 4, 5, kNoDoors);
+  w.city.street(2, 2);  // within two cells of (2, 4)
+  w.city.cell(4, 4).layers.clear();
+  w.bind();
+  const std::vector<std::uint32_t> expected = {1u << 16 | 1u, 4u << 16 | 2u};
+  EXPECT_EQ(w.pavement.destination_cells, expected);
+}
+
+}  // namespace
+}  // namespace vyr::test

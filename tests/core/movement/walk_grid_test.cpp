@@ -1,0 +1,154 @@
+// The walk grid: walls on cell edges, regions and the breadth-first search.
+#include <gtest/gtest.h>
+
+#include "tests/core/movement/walker_fixture.h"
+
+namespace vyr::test {
+namespace {
+
+using core::make_walk_step;
+
+// One pavement row y = 2 across a single block, a prop in cell (2, 2).
+struct WallCase {
+  std::int32_t sub_x, sub_y;
+  std::uint16_t id;
+  std::int32_t dx, dy;  // the edge asked for, from (2, 2)
+  std::uint8_t halves;
+  bool west_joined;  // (1, 2) and (2, 2) in one region
+};
+
+TEST(WalkGrid, WallPropsCloseTheHalvesOfTheEdgeTheyStandOn) {
+  const WallCase cases[] = {
+      {5, 20, 5, -1, 0, 1, true},     // a post on the west edge's northern half
+      {5, 48, 5, -1, 0, 3, false},    // in the middle: the whole west edge
+      {5, 70, 28, -1, 0, 2, true},    // southern half, another wall id
+      {90, 48, 37, 1, 0, 3, true},    // the east edge, seen from this cell
+      {48, 5, 5, 0, -1, 3, true},     // the north edge
+      {70, 90, 5, 0, 1, 2, true},     // the south edge's eastern half
+      {12, 12, 5, -1, 0, 1, true},    // a corner post closes a half of two edges
+      {5, 48, 7, -1, 0, 0, true},     // not a wall prop
+  };
+  for (const WallCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "prop " << c.id << " at " << c.sub_x << "," << c.sub_y);
+    WalkerWorld w(TestCity(1, 1));
+    w.city.streets(0, 2, 4, 2).wall(2, 2, c.sub_x, c.sub_y, c.id);
+    w.bind();
+    w.movement.rebuild_walk_grid();
+    EXPECT_EQ(w.movement.wall_between(2, 2, c.dx, c.dy), c.halves);
+    // The neighbour sees the same edge from its side.
+    EXPECT_EQ(w.movement.wall_between(2 + c.dx, 2 + c.dy, -c.dx, -c.dy), c.halves);
+    EXPECT_EQ(w.movement.region_of(1, 2) == w.movement.region_of(2, 2), c.west_joined);
+  }
+  WalkerWorld corner(TestCity(1, 1));
+  corner.city.streets(0, 2, 4, 2).wall(2, 2, 12, 12);
+  corner.bind();
+  corner.movement.rebuild_walk_grid();
+  EXPECT_EQ(corner.movement.wall_between(2, 2, 0, -1), 1);
+}
+
+TEST(WalkGrid, CellsBehindFullWallsAreOtherRegionsAndTheSearchGivesUpAtOnce) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 2, 4, 2).wall(2, 2, 5, 48);
+  w.bind();
+  w.movement.rebuild_walk_grid();
+  EXPECT_EQ(w.movement.region_of(0, 2), 1);
+  EXPECT_EQ(w.movement.region_of(1, 2), 1);
+  EXPECT_EQ(w.movement.region_of(2, 2), 2);
+  EXPECT_EQ(w.movement.region_of(0, 0), 0);
+  EXPECT_FALSE(w.movement.connected(0, 2, 4, 2));
+  const std::uint32_t stamps = w.movement.stamp_counter;
+  EXPECT_TRUE(w.movement.cell_search(0, 2, 4, 2).empty());
+  EXPECT_EQ(w.movement.stamp_counter, stamps);  // no search ran
+  EXPECT_EQ(w.movement.cell_search(4, 2, 2, 2).size(), 2u);
+}
+
+TEST(WalkGrid, TheSearchGoesAroundAClosedWallAndListsTheFirstStepLast) {
+  // A 2 x 2 square of pavement; the edge between (0,0) and (1,0) is walled.
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 1, 1).wall(1, 0, 5, 48);
+  w.bind();
+  w.movement.rebuild_walk_grid();
+  EXPECT_TRUE(w.movement.connected(0, 0, 1, 0));
+  const std::vector<core::WalkStep> path = w.movement.cell_search(0, 0, 1, 0);
+  const std::vector<core::WalkStep> expected = {make_walk_step(1, 0), make_walk_step(1, 1), make_walk_step(0, 1)};
+  EXPECT_EQ(path, expected);
+}
+
+TEST(WalkGrid, TheStampCounterWrapsOnceAndSearchingGoesOn) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  w.bind();
+  w.movement.rebuild_walk_grid();
+  ASSERT_EQ(w.movement.cell_search(0, 0, 4, 0).size(), 4u);
+  EXPECT_EQ(w.movement.stamp_counter, 1u);
+  EXPECT_EQ(w.movement.cell_search(0, 0, 3, 0).size(), 3u);
+  EXPECT_EQ(w.movement.stamp_counter, 2u);
+  // Left over from old searches: every cell carries the stamp 1.
+  std::fill(w.movement.search_stamps.begin(), w.movement.search_stamps.end(), 1u);
+  w.movement.stamp_counter = 0xFFFFFFFFu;
+  EXPECT_EQ(w.movement.cell_search(0, 0, 4, 0).size(), 4u);
+  EXPECT_EQ(w.movement.stamp_counter, 1u);
+}
+
+TEST(WalkGrid, ARebuildFollowsTheMapAtOnceAndAllocatesNothingOnceWarm) {
+  WalkerWorld w(TestCity::grid(2, 2));
+  w.bind();
+  w.movement.rebuild_walk_grid();
+  const std::uint8_t* first = w.movement.walk_grid.data();
+  ASSERT_TRUE(w.movement.grid_walkable(0, 3));
+  const std::int32_t before = w.movement.region_of(0, 3);
+  w.map.cell_at(0, 3)->kind = 1;  // the pavement cell is built over
+  w.movement.rebuild_walk_grid();
+  EXPECT_FALSE(w.movement.grid_walkable(0, 3));
+  EXPECT_EQ(w.movement.region_of(0, 3), 0);
+  w.map.cell_at(0, 3)->kind = 0;
+  w.movement.rebuild_walk_grid();
+  w.movement.rebuild_walk_grid();
+  EXPECT_EQ(w.movement.region_of(0, 3), before);
+  EXPECT_EQ(w.movement.walk_grid.data(), first);  // rewritten in place
+}
+
+TEST(WalkGrid, BetweenRebuildsTheTickReadsTheMapItself) {
+  // A walker on a pavement row; a wall and a building appear after the
+  // grid was built.
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  const std::size_t p = w.add_person(0, 0, 1);
+  w.bind();
+  w.movement.tick(w.store, &w.rng, 1);
+  ASSERT_EQ(w.movement.grid_built, 1);
+  w.map.cell_at(3, 0)->kind = 1;
+  core::CellProp post;
+  post.sprite = 5;
+  post.sub_x = 5;
+  post.sub_y = 48;
+  w.map.cell_at(2, 0)->props.push_back(post);
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_FALSE(w.movement.cell_walkable(3, 0));
+  EXPECT_EQ(w.movement.wall_between(1, 0, 1, 0), 3);
+  EXPECT_FALSE(w.movement.connected(0, 0, 2, 0));
+  EXPECT_EQ(w.movement.grid_stale, 0);  // the regions asked for a rebuild
+  EXPECT_EQ(w.movement.region_of(3, 0), 0);
+  w.movement.walk_to(p, 4, 0);
+  w.walk_until_done(p);
+  EXPECT_FALSE(w.movement.walk_arrived(p));
+}
+
+TEST(WalkGrid, ARoutePlannedAcrossAClosedWallIsRefusedAndTheCellSearchTakesOver) {
+  // A pavement row with a full wall across it, and a detour one row down.
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0).streets(0, 1, 4, 1).wall(2, 0, 5, 48);
+  const std::size_t p = w.add_person(0, 0);
+  w.bind();
+  w.movement.walk_to(p, 4, 0);
+  const auto& walker = *w.movement.walker_of(p);
+  w.movement.rebuild_walk_grid();
+  EXPECT_TRUE(w.movement.plan_route(w.at(p), walker, 1).empty());
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_EQ(walker.plan_stage, 2);
+  w.walk_until_done(p);
+  EXPECT_TRUE(w.movement.walk_arrived(p));
+}
+
+}  // namespace
+}  // namespace vyr::test
