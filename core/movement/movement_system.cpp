@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "core/movement/pavement_system.h"
-#include "core/movement/record_fields.h"
 #include "core/movement/traffic_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -148,7 +147,7 @@ void MovementSystem::bind_entities(EntityStore& store) {
       w.held = 1;
       w.own_rng = 1;
     }
-    if (e.subtype == kSubtypeCivilian && walkf::stationary(e) != 0) w.week_rest = 1;
+    if (e.subtype == kSubtypeCivilian && e.stationary != 0) w.week_rest = 1;
     walker_index[i] = static_cast<std::int32_t>(walkers.size());
     walkers.push_back(std::move(w));
   }
@@ -275,9 +274,9 @@ bool MovementSystem::blocked_this_tick(std::uint64_t index) const {
 }
 
 void MovementSystem::show_state(Entity& e, Walker& w, std::uint8_t state) const {
-  walkf::anim_state(e) = state;
-  if (actions.loaded()) walkf::sprite_action(e) = actions.lookup(walkf::character_kind(e), state);
-  walkf::frame(e) = 0;
+  e.body_state = state;
+  if (actions.loaded()) e.sprite_action = actions.lookup(e.character_kind, state);
+  e.frame = 0;
   w.anim_clock = 0;
 }
 
@@ -349,7 +348,7 @@ void MovementSystem::weekly_rest_shuffle(EntityStore& store, IRng* g) {
 }
 
 std::uint8_t MovementSystem::shape_quadrants(const Cell& c) const {
-  const std::uint8_t s = walkf::shape(c);
+  const std::uint8_t s = c.shape;
   return s < kShapeCodes ? pavement_quadrants[s] : 0;
 }
 
@@ -391,7 +390,7 @@ bool MovementSystem::off_carriageway(std::int32_t x, std::int32_t y, std::int32_
   const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   if (!road_cell(c)) return true;
   const std::uint8_t bit = static_cast<std::uint8_t>(1u << ((sub_x > 47 ? 2 : 0) + (sub_y > 47 ? 1 : 0)));
-  return walkf::shape(*c) <= 93 && (shape_quadrants(*c) & bit) != 0;
+  return c->shape <= 93 && (shape_quadrants(*c) & bit) != 0;
 }
 
 bool MovementSystem::connected(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
@@ -401,24 +400,24 @@ bool MovementSystem::connected(std::int32_t x0, std::int32_t y0, std::int32_t x1
 }
 
 bool MovementSystem::person_in_way(std::int32_t x, std::int32_t y, std::int32_t dx) const {
-  if (traffic == nullptr || traffic->stop_for_pedestrians == 0 || traffic->person_index.empty()) return false;
+  if (traffic == nullptr || traffic->stop_for_pedestrians == 0 || !traffic->person_index_built()) return false;
   return traffic->person_blocks(x, y, dx);
 }
 
 const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
-  const std::uint8_t action = walkf::sprite_action(e);
+  const std::uint8_t action = e.sprite_action;
   if (action >= animation_sets.size()) return nullptr;
   const AnimationSet& set = animation_sets[action];
   if (set.empty()) return nullptr;
-  const std::uint8_t f = walkf::facing(e);
+  const std::uint8_t f = e.facing;
   return f < set.size() ? &set[f] : &set[0];
 }
 
 void MovementSystem::set_standing_pose(Entity& e, bool reset_facing, bool reset_frame) const {
-  walkf::anim_state(e) = kStanding;
-  if (actions.loaded()) walkf::sprite_action(e) = actions.lookup(walkf::character_kind(e), kStanding);
-  if (reset_facing) walkf::facing(e) = 0;
-  if (reset_frame) walkf::frame(e) = 0;
+  e.body_state = kStanding;
+  if (actions.loaded()) e.sprite_action = actions.lookup(e.character_kind, kStanding);
+  if (reset_facing) e.facing = 0;
+  if (reset_frame) e.frame = 0;
 }
 
 void MovementSystem::find_guard_spot(GuardCursor& c, IRng& g, int& x, int& y, int& sub_x, int& sub_y,
@@ -437,7 +436,7 @@ void MovementSystem::find_guard_spot(GuardCursor& c, IRng& g, int& x, int& y, in
   auto street = [&](std::int32_t cx, std::int32_t cy) -> const Cell* {
     if (cx < 0 || cy < 0) return nullptr;
     const Cell* cell = map->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-    return cell != nullptr && cell->kind == 0 && walkf::shape(*cell) <= 54 && (walkf::access(*cell) & 1) != 0 ? cell
+    return cell != nullptr && cell->kind == 0 && cell->shape <= 54 && (cell->road_flags & 1) != 0 ? cell
                                                                                                                : nullptr;
   };
   std::int32_t s = 0;

@@ -3,7 +3,6 @@
 
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
-#include "core/movement/record_fields.h"
 #include "core/movement/traffic_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -47,7 +46,7 @@ std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::i
 
 std::uint8_t MovementSystem::wanted_state(const Entity& e, const Walker& w) const {
   if (w.active != 0) {
-    if (walkf::flee_threat(e) != 0) return kFleeing;
+    if (e.threat_id != 0) return kFleeing;
     return (w.hurry != 0 || w.crossing != 0) ? kHurry : kWalk;
   }
   return w.crossing != 0 ? kHurry : kWalk;
@@ -61,12 +60,12 @@ void MovementSystem::start_step(Entity& e, Walker& w, std::int32_t dx, std::int3
   w.step_y = static_cast<std::uint16_t>(e.y + dy);
   const std::uint8_t a = wanted_state(e, w);
   const std::uint8_t f = facing_from_delta(dx, dy);
-  const bool changed = walkf::anim_state(e) != a || walkf::facing(e) != f;
-  walkf::anim_state(e) = a;
-  if (actions.loaded()) walkf::sprite_action(e) = actions.lookup(walkf::character_kind(e), a);
-  walkf::facing(e) = f;
+  const bool changed = e.body_state != a || e.facing != f;
+  e.body_state = a;
+  if (actions.loaded()) e.sprite_action = actions.lookup(e.character_kind, a);
+  e.facing = f;
   if (changed) {
-    walkf::frame(e) = 0;
+    e.frame = 0;
     w.anim_clock = 0;
   }
 }
@@ -88,7 +87,7 @@ void MovementSystem::tick(EntityStore& store, IRng* given, std::int32_t n) {
     if (w.entity >= store.entities.size()) continue;
     w.blocked = 0;
     Entity& e = store.entities[w.entity];
-    if (e.alive == 0 || walkf::in_custody(e) || e.in_vehicle != 0 || w.frozen != 0 || w.week_rest != 0) continue;
+    if (e.alive == 0 || (e.held != 0) || e.in_vehicle != 0 || w.frozen != 0 || w.week_rest != 0) continue;
     if (w.mode == 0) {
       const bool was_active = w.active != 0;
       if (was_active) advance_walk(e, w, g);
@@ -139,13 +138,13 @@ void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t
   const std::int32_t frames = entry != nullptr && entry->frames != 0 ? entry->frames : 12;
   std::int32_t stride = 2;
   if (entry != nullptr) {
-    const std::uint8_t f = walkf::frame(e);
+    const std::uint8_t f = e.frame;
     stride = f < entry->strides.size() ? entry->strides[f] : 2;
   }
   std::uint8_t a = wanted_state(e, w);
-  if (walkf::anim_state(e) != a && stride < 1) stride = 2;
+  if (e.body_state != a && stride < 1) stride = 2;
   std::int32_t v = stride * n;
-  if (w.active != 0 && walkf::flee_threat(e) != 0) {
+  if (w.active != 0 && e.threat_id != 0) {
     v = 4;
   } else {
     IRng& j = w.own_rng != 0 ? static_cast<IRng&>(rng) : given;
@@ -253,16 +252,16 @@ void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t
                                          : nullptr;
     const std::uint8_t before = w.crossing;
     if (c == nullptr) w.cell_shape = 54;
-    else w.cell_shape = c->kind == 0 ? walkf::shape(*c) : 41;
-    const std::uint8_t shape = c != nullptr ? walkf::shape(*c) : 0;
+    else w.cell_shape = c->kind == 0 ? c->shape : 41;
+    const std::uint8_t shape = c != nullptr ? c->shape : 0;
     if (c != nullptr && c->kind == 0 && (shape == 37 || shape == 38 || shape == 54)) {
       if (!(active && w.hurry != 0)) w.crossing = 1;
     } else {
       w.crossing = 0;
     }
-    if (w.crossing != before && !(active && walkf::flee_threat(e) != 0)) {
+    if (w.crossing != before && !(active && e.threat_id != 0)) {
       a = wanted_state(e, w);
-      if (walkf::anim_state(e) != kStanding) show_state(e, w, a);
+      if (e.body_state != kStanding) show_state(e, w, a);
     }
   }
 
@@ -270,11 +269,11 @@ void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t
   const bool blocked = blocked_flag && !changed;
   w.blocked = blocked ? 1 : 0;
   if (blocked) {
-    if (walkf::anim_state(e) != kStanding) show_state(e, w, kStanding);
+    if (e.body_state != kStanding) show_state(e, w, kStanding);
   } else {
-    if (changed && walkf::anim_state(e) != a) show_state(e, w, a);
+    if (changed && e.body_state != a) show_state(e, w, a);
     w.anim_clock += n;
-    walkf::frame(e) = static_cast<std::uint8_t>(w.anim_clock % frames);
+    e.frame = static_cast<std::uint8_t>(w.anim_clock % frames);
   }
 
   const bool in_step = p.x == w.step_x && p.y == w.step_y;
@@ -335,7 +334,7 @@ int MovementSystem::collide(const WalkPosition& from, const WalkPosition& to, st
   if (traffic->car_at(to.x * 96 + to.sub_x, to.y * 96 + to.sub_y, car_x, car_y)) return 2;
   if (from.x == to.x && from.y == to.y && map != nullptr && to.x >= 0 && to.y >= 0) {
     const Cell* c = map->cell_at(static_cast<std::uint32_t>(to.x), static_cast<std::uint32_t>(to.y));
-    if (c != nullptr && c->kind == 0 && walkf::shape(*c) <= 15 &&
+    if (c != nullptr && c->kind == 0 && c->shape <= 15 &&
         off_carriageway(from.x, from.y, from.sub_x, from.sub_y) && !off_carriageway(to.x, to.y, to.sub_x, to.sub_y)) {
       return kerb_traffic(to.x, to.y, to.sub_x, to.sub_y, dx, dy, w) ? 1 : 0;
     }

@@ -2,7 +2,6 @@
 
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
-#include "core/movement/record_fields.h"
 #include "core/world/cell_map.h"
 #include "core/world/ring_search.h"
 #include "core/world/rng.h"
@@ -28,20 +27,20 @@ const Cell* PavementSystem::cell(std::int32_t x, std::int32_t y) const {
 }
 
 const Cell* PavementSystem::site_cell(const Cell& c) const {
-  if (c.part_flag == kPartOfBuilding && c.has_anchor()) return cell(c.anchor_x, c.anchor_y);
+  if (c.part_kind == kPartOfBuilding && c.has_anchor()) return cell(c.anchor_x, c.anchor_y);
   return &c;
 }
 
 bool PavementSystem::side_open(std::int32_t x, std::int32_t y, int side, const Cell& building,
                                const MovementSystem& movement) const {
   if (side < 0 || side > 3) return false;
-  if (door_sides_of(walkf::graphic_id(building))[static_cast<std::size_t>(side)] == kNoDoor) return false;
+  if (door_sides_of(building.location)[static_cast<std::size_t>(side)] == kNoDoor) return false;
   const Cell* n = cell(x + kSideSteps[static_cast<std::size_t>(side)][0], y + kSideSteps[static_cast<std::size_t>(side)][1]);
   if (n == nullptr) return false;
   const Cell* s = site_cell(*n);
   if (s == nullptr || s->kind != 0) return false;
-  if ((walkf::access(*n) & 1) == 0) return false;
-  const std::uint8_t shape = walkf::shape(*n);
+  if ((n->road_flags & 1) == 0) return false;
+  const std::uint8_t shape = n->shape;
   return shape < kShapeCodes && movement.pavement_quadrants[shape] != 0;
 }
 
@@ -81,7 +80,7 @@ bool PavementSystem::kerb_point(std::int32_t x, std::int32_t y, const Cell& c, c
   out = PavementAnchor{x + step[0], y + step[1], 48, 48};
   const std::int32_t r = static_cast<std::int32_t>(rng.next() % 12);
   const std::int32_t across = (step[0] < 0 || step[1] < 0) ? 92 - r : 4 + r;
-  const std::int32_t door = door_sides_of(walkf::graphic_id(c))[static_cast<std::size_t>(side)];
+  const std::int32_t door = door_sides_of(c.location)[static_cast<std::size_t>(side)];
   if (side == 0 || side == 3) {
     out.sub_x = across;
     out.sub_y = door;
@@ -110,7 +109,7 @@ bool PavementSystem::centre_redirect(std::int32_t& x, std::int32_t& y, const Cel
   const Cell* s = site_cell(*c);
   if (s == nullptr) return false;
   if (s->kind == 2) {
-    if (!walkf::premises_set(*c) || c->premises.link_x == kNone16) return false;
+    if (!(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
     x = c->premises.link_x;
     y = c->premises.link_y;
   } else {
@@ -130,9 +129,9 @@ bool PavementSystem::inner_ring(std::int32_t bx, std::int32_t by, int gang, bool
       if (anchor_mode && !has_anchor(cx, cy, movement)) continue;
       const Cell* s = site_cell(*c);
       if (s == nullptr) continue;
-      const std::uint8_t cls = walkf::site_class(*s);
+      const std::uint8_t cls = s->site_class;
       if (cls < 1 || cls > 10) continue;
-      if (s->owner_gang != gang && walkf::holder_gang(*s) != gang) continue;
+      if (s->owner_gang != gang && static_cast<std::int8_t>(s->holder_gang) != gang) continue;
       if (!anchor_mode && !site_reachable(cx, cy, movement, nullptr)) continue;
       x = cx;
       y = cy;
@@ -191,7 +190,7 @@ bool PavementSystem::pavement_anchor(std::int32_t x, std::int32_t y, int gang, c
       }
     } else {
       // A kind-2 centre without premises or link has no door to go to.
-      if (!walkf::premises_set(*c) || c->premises.link_x == kNone16) return false;
+      if (!(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
       const std::int32_t lx = c->premises.link_x, ly = c->premises.link_y;
       if (cell(lx, ly) != nullptr) {
         x = lx;
@@ -221,11 +220,11 @@ bool PavementSystem::site_reachable(std::int32_t x, std::int32_t y, const Moveme
   if (c == nullptr) return false;
   const Cell* s = site_cell(*c);
   auto takes_walkers = [](const Cell* site) {
-    return site != nullptr && site_kind(*site) && (walkf::flags(*site) & kSealed) == 0 && walkf::state_byte(*site) == 0;
+    return site != nullptr && site_kind(*site) && (site->flags & kSealed) == 0 && site->state_code == 0;
   };
   if (!takes_walkers(s)) return false;
   if (block_centre(x, y)) {
-    if (s->kind != 2 || !walkf::premises_set(*c) || c->premises.link_x == kNone16) return false;
+    if (s->kind != 2 || !(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
     const Cell* link = cell(c->premises.link_x, c->premises.link_y);
     if (link == nullptr || !takes_walkers(site_cell(*link))) return false;
     x = c->premises.link_x;
@@ -242,9 +241,9 @@ bool PavementSystem::site_accepts(std::int32_t x, std::int32_t y, int gang, cons
   if (c == nullptr) return false;
   const Cell* s = site_cell(*c);
   if (s == nullptr || !site_kind(*s)) return false;
-  if ((walkf::flags(*s) & kSealed) != 0 || walkf::state_byte(*s) != 0) return false;
+  if ((s->flags & kSealed) != 0 || s->state_code != 0) return false;
   bool centre_step = true;
-  if (s->kind == 1 && walkf::vacant(*s) != 0 && !has_anchor(x, y, movement)) {
+  if (s->kind == 1 && s->kind_one_flag != 0 && !has_anchor(x, y, movement)) {
     std::int32_t fx = 0, fy = 0;
     if (!inner_ring(x / 5, y / 5, gang, true, movement, fx, fy)) return false;
     x = fx;
@@ -255,7 +254,7 @@ bool PavementSystem::site_accepts(std::int32_t x, std::int32_t y, int gang, cons
   }
   if (centre_step && block_centre(x, y)) {
     if (s->kind == 2) {
-      if (!walkf::premises_set(*c) || c->premises.link_x == kNone16) return false;
+      if (!(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
       const std::int32_t lx = c->premises.link_x, ly = c->premises.link_y;
       c = cell(lx, ly);
       if (c == nullptr) return false;
@@ -294,7 +293,7 @@ bool PavementSystem::weighted_draw(IRng& rng, Accept&& accept, Fallback&& fallba
       x = dx;
       y = dy;
       const Cell* c = cell(dx, dy);
-      const std::uint32_t level = c != nullptr ? walkf::level(*c) : 0;
+      const std::uint32_t level = c != nullptr ? c->land_value : 0;
       if (level > threshold && (rng.next() & 0xFF) < level) return true;
     }
     if (have) {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/movement/movement_system.h"
-#include "core/movement/record_fields.h"
 #include "core/movement/walk_route.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -23,8 +22,8 @@ bool closes_edge(std::uint16_t id) { return id == 5 || id == 28 || id == 37; }
 std::uint8_t edge_bits_of(const std::vector<CellProp>& props) {
   std::uint8_t bits = 0;
   for (const CellProp& p : props) {
-    if (!closes_edge(walkf::prop_id(p))) continue;
-    const std::int32_t px = walkf::prop_sub_x(p), py = walkf::prop_sub_y(p);
+    if (!closes_edge(p.sprite)) continue;
+    const std::int32_t px = static_cast<std::int8_t>(p.sub_x), py = static_cast<std::int8_t>(p.sub_y);
     if (px <= 12) bits |= py == 48 ? 0x03 : (py > 48 ? 0x02 : 0x01);
     else if (px >= 84) bits |= py == 48 ? 0x30 : (py > 48 ? 0x20 : 0x10);
     if (py <= 12) bits |= px == 48 ? 0x0C : (px > 48 ? 0x08 : 0x04);
@@ -66,10 +65,10 @@ void MovementSystem::rebuild_walk_grid() {
     __builtin_prefetch(reinterpret_cast<const char*>(c + 8) + 64);
     if (c->x >= w || c->y >= h) continue;
     const std::size_t i = static_cast<std::size_t>(c->y) * uw + c->x;
-    const std::uint8_t shape = walkf::shape(*c);
-    const bool open = (walkf::access(*c) & 3) != 0 || (shape < kShapeCodes && quadrants[shape] != 0);
+    const std::uint8_t shape = c->shape;
+    const bool open = (c->road_flags & 3) != 0 || (shape < kShapeCodes && quadrants[shape] != 0);
     const std::uint8_t walk = open && c->kind == 0 ? 1 : 0;
-    const std::uint8_t edge = c->extras.empty() ? 0 : edge_bits_of(c->extras);
+    const std::uint8_t edge = c->props.empty() ? 0 : edge_bits_of(c->props);
     changes |= static_cast<std::uint32_t>(grid[i] ^ walk) | static_cast<std::uint32_t>(edges[i] ^ edge);
     grid[i] = walk;
     edges[i] = edge;
@@ -91,13 +90,13 @@ bool MovementSystem::map_walkable(std::int32_t x, std::int32_t y) const {
   if (map == nullptr || x < 0 || y < 0) return false;
   const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   if (c == nullptr || c->kind != 0) return false;
-  return (walkf::access(*c) & 3) != 0 || shape_quadrants(*c) != 0;
+  return (c->road_flags & 3) != 0 || shape_quadrants(*c) != 0;
 }
 
 std::uint8_t MovementSystem::map_edge_bits(std::int32_t x, std::int32_t y) const {
   if (map == nullptr || x < 0 || y < 0 || x >= grid_w || y >= grid_h) return 0;
   const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-  return c == nullptr || c->extras.empty() ? 0 : edge_bits_of(c->extras);
+  return c == nullptr || c->props.empty() ? 0 : edge_bits_of(c->props);
 }
 
 void MovementSystem::label_regions() {

@@ -5,7 +5,6 @@
 
 #include "core/movement/city_divide.h"
 #include "core/movement/movement_system.h"
-#include "core/movement/record_fields.h"
 #include "core/world/cell_map.h"
 #include "core/world/ring_search.h"
 
@@ -20,7 +19,7 @@ constexpr std::uint32_t kCoinSalt = 6;
 constexpr std::int32_t sign(std::int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 std::uint8_t quadrants_of(const Cell& c) {
-  const std::uint8_t s = walkf::shape(c);
+  const std::uint8_t s = c.shape;
   return s < kShapeCodes ? kPavementQuadrants[s] : 0;
 }
 
@@ -58,13 +57,13 @@ bool WalkRoute::on_pavement(const Point& p) const {
 
 bool WalkRoute::pavement_cell(std::int32_t x, std::int32_t y) const {
   const Cell* c = cell(x, y);
-  if (c == nullptr || c->kind != 0 || (walkf::access(*c) & 1) == 0) return false;
-  return walkf::shape(*c) != 54 && quadrants_of(*c) != 0;
+  if (c == nullptr || c->kind != 0 || (c->road_flags & 1) == 0) return false;
+  return c->shape != 54 && quadrants_of(*c) != 0;
 }
 
 bool WalkRoute::run_cell(std::int32_t x, std::int32_t y) const {
   const Cell* c = cell(x, y);
-  return c != nullptr && c->kind == 0 && walkf::shape(*c) <= 54 && (walkf::access(*c) & 3) != 0;
+  return c != nullptr && c->kind == 0 && c->shape <= 54 && (c->road_flags & 3) != 0;
 }
 
 bool WalkRoute::site_cell(std::int32_t x, std::int32_t y) const {
@@ -80,7 +79,7 @@ std::int32_t WalkRoute::block_kind(std::int32_t x, std::int32_t y) const {
 
 void WalkRoute::kerb_point(Point& p) {
   const Cell* c = cell(p.x, p.y);
-  if (c == nullptr || c->kind != 0 || (walkf::access(*c) & 1) == 0 || on_pavement(p)) return;
+  if (c == nullptr || c->kind != 0 || (c->road_flags & 1) == 0 || on_pavement(p)) return;
   const std::uint8_t q = quadrants_of(*c);
   if (q == 0) {
     p.sub_x = 42 + static_cast<std::int32_t>(pick());
@@ -132,7 +131,7 @@ void WalkRoute::snap(Point& p, const Point& t) {
     nearest_pavement(p);
     return;
   }
-  const std::uint8_t s = walkf::shape(*cl);
+  const std::uint8_t s = cl->shape;
   switch (s) {
     case 0: case 8: case 36:
       if (c == 1) walk_along(p, 1, 0); else kerb_point(p);
@@ -245,7 +244,7 @@ bool WalkRoute::plan(Point from, Point to) {
     for (std::int32_t y = std::min(from.y, to.y); street && y <= std::max(from.y, to.y); ++y) {
       for (std::int32_t x = std::min(from.x, to.x); x <= std::max(from.x, to.x); ++x) {
         const Cell* c = cell(x, y);
-        if (c == nullptr || c->kind != 0 || walkf::shape(*c) > 54) {
+        if (c == nullptr || c->kind != 0 || c->shape > 54) {
           street = false;
           break;
         }
@@ -330,7 +329,7 @@ bool WalkRoute::cross_band(Point a, Point b) {
       if (dir == 0 && tries > 0) return false;
       for (std::int32_t u = start + 5 * s; u >= 0 && u < height_cells(); u += s) {
         const Cell* c = cell(v, u);
-        if (c != nullptr && c->kind == 0 && walkf::shape(*c) <= 54 && (walkf::access(*c) & 1) != 0) {
+        if (c != nullptr && c->kind == 0 && c->shape <= 54 && (c->road_flags & 1) != 0) {
           Point q{v, u, 48, 48};
           kerb_point(q);
           if (!segment(q, b)) return false;
@@ -352,7 +351,7 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
   std::int32_t l = sign(b.x - a.x), m = sign(b.y - a.y);
   auto street_open = [&](std::int32_t x, std::int32_t y) {
     const Cell* c = cell(x, y);
-    return c != nullptr && c->kind == 0 && (walkf::access(*c) & 1) != 0;
+    return c != nullptr && c->kind == 0 && (c->road_flags & 1) != 0;
   };
   Waypoint w;
   w.x = b.x;

@@ -160,7 +160,9 @@ struct Entity {
   std::uint8_t image_flag_b = 0;      // bit 20 of the 1998 person flags
   std::uint8_t loyalty_exempt = 0;    // left out of the gang's loyalty figure
   std::uint8_t person_flag = 0;
-  std::uint8_t misc_byte_k = 0;       // meaning unknown; kept for the stored layout
+  // A member parked after losing his team; of an ambient car, that it starts
+  // out parked (read when the traffic is rebuilt).
+  std::uint8_t parked = 0;
   std::uint8_t walk_excluded = 0;     // left out of the command-tree walks
   std::vector<PayrollEntry> payroll;  // payee ids
   std::uint32_t escort_id = 0;        // id: who leads the held person away; cleared on arrest and by a load
@@ -202,6 +204,10 @@ struct Entity {
   std::array<std::uint8_t, 4> seen_timer{};
   std::array<std::uint32_t, 4> watch_list{};  // ids of the persons lately spotted
   std::uint8_t territory_gang = 0;
+  // Non-zero for a civilian who stands still (or a car parked) for the
+  // week: his walker rests until the next shuffle. No stored slot is known
+  // to hold it, so it starts at 0 after a load.
+  std::uint8_t stationary = 0;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }

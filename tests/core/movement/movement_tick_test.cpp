@@ -1,7 +1,6 @@
 // The movement tick: idle wandering and rests, speeds, steps and repairs.
 #include <gtest/gtest.h>
 
-#include "core/movement/record_fields.h"
 #include "core/movement/traffic_system.h"
 #include "tests/core/movement/walker_fixture.h"
 #include "tests/support/world/scripted_rng.h"
@@ -79,7 +78,7 @@ TEST(MovementTick, RestsLastSixtyToTwoHundredNinetyNineTicksAndOneOnTheCarriagew
     w.movement.rest(w.at(p), walker, g);
     EXPECT_EQ(walker.timer, c.timer) << c.draw << " at " << c.x << "," << int(c.sub_x);
     EXPECT_EQ(g.draws(), 1u);
-    EXPECT_EQ(core::walkf::anim_state(w.at(p)), 2);
+    EXPECT_EQ(w.at(p).body_state, 2);
   }
 }
 
@@ -115,7 +114,7 @@ TEST(MovementTick, AFleeingWalkerMovesFourSubUnitsACallWhateverTheTicks) {
     w.city.streets(0, 0, 9, 0);
     const std::size_t p = w.add_person(0, 0);
     w.bind();
-    core::walkf::flee_threat(w.at(p)) = 7;
+    w.at(p).threat_id = 7;
     w.movement.walk_to(p, 9, 0);
     w.movement.walker_of(p)->cell_path = {make_walk_step(3, 0), make_walk_step(2, 0), make_walk_step(1, 0)};
     core::DefaultRng g(3);
@@ -126,7 +125,7 @@ TEST(MovementTick, AFleeingWalkerMovesFourSubUnitsACallWhateverTheTicks) {
       ASSERT_EQ(now - last, 4) << "n " << n << " call " << t;
       last = now;
     }
-    EXPECT_EQ(core::walkf::anim_state(w.at(p)), 3);
+    EXPECT_EQ(w.at(p).body_state, 3);
   }
 }
 
@@ -204,6 +203,7 @@ TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   w.bind();
   core::TrafficSystem traffic;
   traffic.map = &w.map;
+  traffic.rebuild_lanes();
   w.movement.traffic = &traffic;
   const MovementSystem::Walker& walker = *w.movement.walker_of(p);
   traffic.claims.assign(25, 0);
@@ -213,7 +213,7 @@ TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 1);
   traffic.claims[2] = 2;  // another quadrant
   EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 0);
-  traffic.car_positions.push_back({1 * 96 + 60, 20, 1, 0});
+  traffic.add_car_position(1 * 96 + 60, 20, 1, 0);
   EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 2);
   EXPECT_EQ(cx, 156);
 }

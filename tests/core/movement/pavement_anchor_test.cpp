@@ -2,7 +2,6 @@
 // the building takes him, and the level-weighted spawn draws.
 #include <gtest/gtest.h>
 
-#include "core/movement/record_fields.h"
 #include "tests/core/movement/walker_fixture.h"
 #include "tests/support/world/scripted_rng.h"
 
@@ -69,8 +68,8 @@ TEST(PavementAnchors, SealedBuildingsAreRefusedButStillAnchored) {
     SCOPED_TRACE(c.flags);
     WalkerWorld w(TestCity(1, 1));
     w.city.building(1, 1, 3, 0).street(1, 0);
-    core::walkf::flags(w.city.cell(1, 1)) = c.flags;
-    core::walkf::state_byte(w.city.cell(1, 1)) = c.state;
+    w.city.cell(1, 1).flags = c.flags;
+    w.city.cell(1, 1).state_code = c.state;
     w.bind();
     core::DefaultRng g(1);
     PavementAnchor a;

@@ -122,7 +122,7 @@ TEST(WalkGrid, BetweenRebuildsTheTickReadsTheMapItself) {
   post.sprite = 5;
   post.sub_x = 5;
   post.sub_y = 48;
-  w.map.cell_at(2, 0)->extras.push_back(post);
+  w.map.cell_at(2, 0)->props.push_back(post);
   w.movement.tick(w.store, &w.rng, 1);
   EXPECT_FALSE(w.movement.cell_walkable(3, 0));
   EXPECT_EQ(w.movement.wall_between(1, 0, 1, 0), 3);

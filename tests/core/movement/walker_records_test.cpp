@@ -1,7 +1,6 @@
 // Walker records: facings, holds, binding and the guard-post spiral.
 #include <gtest/gtest.h>
 
-#include "core/movement/record_fields.h"
 #include "tests/core/movement/walker_fixture.h"
 #include "tests/support/world/scripted_rng.h"
 
@@ -60,7 +59,7 @@ TEST(WalkerRecords, BindingGivesWalkersToPersonsOnWalkableCellsAndStationUnits) 
   const std::size_t unit = w.add_person(1, 1, -1, 17);
   w.at(unit).entity_class = 249;
   const std::size_t standing = w.add_person(2, 0);
-  core::walkf::stationary(w.at(standing)) = 1;
+  w.at(standing).stationary = 1;
   core::Entity car;
   car.category = core::kCategoryVehicle;
   w.store.append(car);

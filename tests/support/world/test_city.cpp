@@ -3,19 +3,11 @@
 #include "tests/support/world/test_map.h"
 
 namespace vyr::test {
-namespace {
-
-// The field slots the walkers read; one place to follow the records.
-std::uint8_t& shape_of(core::Cell& c) { return c.variants[3]; }
-std::uint8_t& access_of(core::Cell& c) { return c.variants[4]; }
-
-}  // namespace
-
 TestCity::TestCity(std::uint32_t w, std::uint32_t h)
     : blocks_w(w), blocks_h(h), cells(make_test_cells(w, h)), kinds(static_cast<std::size_t>(w) * h, 58) {
   for (core::Cell& c : cells) {
-    shape_of(c) = 255;
-    access_of(c) = 0;
+    c.shape = 255;
+    c.road_flags = 0;
   }
 }
 
@@ -27,8 +19,8 @@ core::Cell& TestCity::cell(std::int32_t x, std::int32_t y) {
 TestCity& TestCity::street(std::int32_t x, std::int32_t y, std::uint8_t shape, std::uint8_t access) {
   core::Cell& c = cell(x, y);
   c.kind = 0;
-  shape_of(c) = shape;
-  access_of(c) = access;
+  c.shape = shape;
+  c.road_flags = access;
   return *this;
 }
 
@@ -46,7 +38,7 @@ TestCity& TestCity::wall(std::int32_t x, std::int32_t y, std::int32_t sub_x, std
   p.sprite = id;
   p.sub_x = static_cast<std::uint8_t>(sub_x);
   p.sub_y = static_cast<std::uint8_t>(sub_y);
-  cell(x, y).extras.push_back(p);
+  cell(x, y).props.push_back(p);
   return *this;
 }
 
@@ -54,18 +46,18 @@ TestCity& TestCity::building(std::int32_t x, std::int32_t y, std::uint8_t kind, 
                              std::uint8_t site_class) {
   core::Cell& c = cell(x, y);
   c.kind = kind;
-  c.sub_kind = site_class;
-  c.graphic_a = graphic;
+  c.site_class = site_class;
+  c.location = graphic;
   c.layers = {1};
-  c.layer_bytes = {0};
-  shape_of(c) = 255;
-  access_of(c) = 0;
+  c.layer_levels = {0};
+  c.shape = 255;
+  c.road_flags = 0;
   return *this;
 }
 
 TestCity& TestCity::part_of(std::int32_t x, std::int32_t y, std::int32_t ax, std::int32_t ay) {
   core::Cell& c = cell(x, y);
-  c.part_flag = 5;
+  c.part_kind = 5;
   c.anchor_x = static_cast<std::uint16_t>(ax);
   c.anchor_y = static_cast<std::uint16_t>(ay);
   return *this;
