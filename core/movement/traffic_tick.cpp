@@ -71,17 +71,32 @@ struct Borrow {
 }  // namespace
 
 void TrafficSystem::index_pedestrians(const EntityStore& store) {
-  const bool timed = traffic_perf_enabled();
+  const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
-  person_heads.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), -1);
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (person_heads.size() != cells) {
+    person_heads.assign(cells, -1);
+    person_bits_.assign((cells + 63) / 64, 0);
+  } else {
+    for (const std::uint32_t c : person_cells_) {
+      person_heads[c] = -1;
+      person_bits_[c >> 6] = 0;
+    }
+  }
+  person_cells_.clear();
   person_next.clear();
   person_positions.clear();
   if (shape_grid.empty()) return;
   for (const Entity& e : store.entities) {
-    if (e.category != kCategoryPerson || e.alive == 0 || e.held != 0 || e.in_vehicle != 0 || !inside(e.x, e.y)) continue;
+    if (e.category != kCategoryPerson || !inside(e.x, e.y) || e.alive == 0 || e.held != 0 || e.in_vehicle != 0) continue;
     const std::int32_t n = static_cast<std::int32_t>(person_positions.size());
     person_positions.push_back({e.x * 96 + e.sub_x, e.y * 96 + e.sub_y});
-    std::int32_t& head = person_heads[at(e.x, e.y)];
+    const std::size_t c = at(e.x, e.y);
+    std::int32_t& head = person_heads[c];
+    if (head < 0) {
+      person_cells_.push_back(static_cast<std::uint32_t>(c));
+      person_bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
     person_next.push_back(head);
     head = n;
   }
@@ -93,18 +108,20 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
 }
 
 bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
-  const bool counted = traffic_perf_enabled();
-  if (counted) ++perf.person_calls;
-  if (person_heads.empty()) return false;
+  if (counting) ++perf.person_calls;
+  if (person_positions.empty()) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
-  for (std::int32_t j = cy - 1; j <= cy + 1; ++j) {
-    for (std::int32_t i = cx - 1; i <= cx + 1; ++i) {
-      if (!inside(i, j)) continue;
-      std::int32_t p = person_heads[at(i, j)];
-      if (p < 0) continue;
-      if (counted) ++perf.cells_scanned;
+  const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, W - 1);
+  const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min(cy + 1, H - 1);
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
+    for (std::int32_t i = i0; i <= i1; ++i) {
+      const std::size_t c = row + static_cast<std::size_t>(i);
+      if (!person_chain(c)) continue;
+      std::int32_t p = person_heads[c];
+      if (counting) ++perf.cells_scanned;
       for (; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
-        if (counted) ++perf.persons_tested;
+        if (counting) ++perf.persons_tested;
         const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
         const std::int32_t along = dx != 0 ? q.x - x : q.y - y;
         const std::int32_t across = dx != 0 ? q.y - y : q.x - x;
@@ -118,11 +135,41 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
   return false;
 }
 
+void TrafficSystem::gather_near_persons(std::int32_t x, std::int32_t y) {
+  near_persons_.clear();
+  if (person_positions.empty()) return;
+  const std::int32_t i0 = std::max(x - 2, 0), i1 = std::min(x + 2, W - 1);
+  const std::int32_t j0 = std::max(y - 2, 0), j1 = std::min(y + 2, H - 1);
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
+    for (std::int32_t i = i0; i <= i1; ++i) {
+      const std::size_t c = row + static_cast<std::size_t>(i);
+      if (!person_chain(c)) continue;
+      for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
+        near_persons_.push_back(p);
+      }
+    }
+  }
+}
+
+bool TrafficSystem::near_person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
+  for (const std::int32_t p : near_persons_) {
+    const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
+    const std::int32_t along = dx != 0 ? q.x - x : q.y - y;
+    const std::int32_t across = dx != 0 ? q.y - y : q.x - x;
+    if (std::abs(along) <= 23 && std::abs(across) <= 13) {
+      last_person_hit = q;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool TrafficSystem::pick_direction(std::int32_t x, std::int32_t y, std::int32_t& dx, std::int32_t& dy, IRng& rng,
                                    std::uint32_t id) {
   std::int32_t c[4][2] = {{dx, dy}, {-dy, dx}, {dy, -dx}, {-dx, -dy}};
   if ((rng.next() & 7) == 0) std::swap(c[0], c[1]);
-  if (traffic_perf_enabled()) ++perf.picks;
+  if (counting) ++perf.picks;
   for (const auto& k : c) {
     const std::int32_t nx = x + k[0], ny = y + k[1];
     if (!inside(nx, ny) || (lane_grid[at(nx, ny)] & lane_bit(k[0], k[1])) == 0) continue;
@@ -172,7 +219,7 @@ bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
     entity.sub_x = dx != 0 ? 48 : across;
     entity.sub_y = dx != 0 ? across : 48;
     entity.facing = heading_facing(dx, dy);
-    if (traffic_perf_enabled()) ++perf.respawns;
+    if (counting) ++perf.respawns;
     return true;
   }
   return false;
@@ -187,10 +234,11 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     index_pedestrians(store);
   } else {
     person_heads.clear();
+    person_cells_.clear();
     person_next.clear();
     person_positions.clear();
   }
-  const bool timed = traffic_perf_enabled();
+  const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
   const bool stop = stop_for_pedestrians != 0;
   const DebugArea& debug = debug_area();
@@ -210,11 +258,19 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     }
     if (!car.moving()) continue;
 
+    // Without counters the car's person checks read a short list gathered
+    // once; the counters count every call as it is made.
+    const bool local = stop && !counting && mult * car.speed < 96;
+    if (local) gather_near_persons(e.x, e.y);
+    auto blocks = [&](std::int32_t x, std::int32_t y, std::int32_t dx) {
+      return local ? near_person_blocks(x, y, dx) : person_blocks(x, y, dx);
+    };
+
     if (car.blocked >= kRepickTicks) {
       std::int32_t hx = car.dir_dx, hy = car.dir_dy;
       car.route.clear();
       bool picked = pick_direction(car.x, car.y, hx, hy, g, id);
-      if (picked && stop && person_blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, hx)) picked = false;
+      if (picked && stop && blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, hx)) picked = false;
       if (picked) {
         if (hx != car.dir_dx || hy != car.dir_dy) car.turn_lane = junction_lane(car.x, car.y, hx, hy, g);
         const std::int32_t line = lane_line(car, car.x, car.y, hx, hy);
@@ -242,7 +298,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
         const std::int32_t line = lane_line(car, e.x, e.y, car.pend_dx, car.pend_dy);
         const std::int32_t along = car.dir_dx != 0 ? e.sub_x : e.sub_y;
         if (along == line) {
-          if (stop && person_blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.pend_dx)) {
+          if (stop && blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.pend_dx)) {
             reason = kPerson;
             break;
           }
@@ -257,7 +313,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
       if (sx > 95) { sx -= 96; ++nx; changed = true; }
       if (sy < 0) { sy += 96; --ny; changed = true; }
       if (sy > 95) { sy -= 96; ++ny; changed = true; }
-      if (stop && inside(nx, ny) && person_blocks(nx * 96 + sx, ny * 96 + sy, car.dir_dx)) {
+      if (stop && inside(nx, ny) && blocks(nx * 96 + sx, ny * 96 + sy, car.dir_dx)) {
         reason = kPerson;
         break;
       }
@@ -320,7 +376,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
           const std::int32_t moved = across + (across < line ? 1 : -1);
           const std::int32_t px = e.x * 96 + (car.dir_dx != 0 ? e.sub_x : moved);
           const std::int32_t py = e.y * 96 + (car.dir_dx != 0 ? moved : e.sub_y);
-          if (!(stop && person_blocks(px, py, car.dir_dx))) across = static_cast<std::uint8_t>(moved);
+          if (!(stop && blocks(px, py, car.dir_dx))) across = static_cast<std::uint8_t>(moved);
         }
       }
       --budget;
@@ -352,10 +408,16 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
 void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y,
                                 std::int32_t dx, std::int32_t, std::int32_t pdx, std::int32_t pdy) {
   if (!inside(x, y)) return;
-  const bool counted = traffic_perf_enabled();
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (claims.size() != cells) claims.assign(cells, 0);
+  const bool counted = counting;
+  auto claim = [&](std::size_t c, std::uint8_t bits) {
+    if (claims[c] == 0) claimed_cells_.push_back(static_cast<std::uint32_t>(c));
+    claims[c] |= bits;
+    if (counted) ++perf.claimed_cells;
+  };
   const std::int32_t a = dx != 0 ? sub_y : sub_x;
-  claims[at(x, y)] |= (a >= 34 && a <= 62) ? 15 : half_of(a, dx);
-  if (counted) ++perf.claimed_cells;
+  claim(at(x, y), (a >= 34 && a <= 62) ? 15 : half_of(a, dx));
   std::int32_t lx = pdx, ly = pdy;
   for (int i = 0; i < 5; ++i) {
     x += lx;
@@ -363,14 +425,12 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
     if (!inside(x, y) || shape_grid[at(x, y)] == 0) break;
     const std::uint8_t shape = shape_grid[at(x, y)] & 0x7F;
     if (shape >= 4 && shape <= 19) {
-      claims[at(x, y)] |= half_of(lane_offset(lx, ly), lx);
-      if (counted) ++perf.claimed_cells;
+      claim(at(x, y), half_of(lane_offset(lx, ly), lx));
       break;
     }
     const std::uint8_t bits = lane_grid[at(x, y)];
     if (single_bit(bits)) heading_of_bit(bits, lx, ly);
-    claims[at(x, y)] |= junction_at(x, y) ? 15 : half_of(lane_offset(lx, ly), lx);
-    if (counted) ++perf.claimed_cells;
+    claim(at(x, y), junction_at(x, y) ? 15 : half_of(lane_offset(lx, ly), lx));
   }
 }
 
@@ -380,18 +440,27 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
   if (car_near_flags.size() != cells) car_near_flags.assign(cells, 0);
   for (std::int32_t j = (y - 24) / 96; j <= (y + 24) / 96; ++j) {
     for (std::int32_t i = (x - 24) / 96; i <= (x + 24) / 96; ++i) {
-      if (inside(i, j)) car_near_flags[at(i, j)] = 1;
+      if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
+      car_near_flags[at(i, j)] = 1;
+      near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
     }
   }
 }
 
 void TrafficSystem::rebuild_claims(EntityStore& store) {
   if (shape_grid.empty()) return;
-  const bool timed = traffic_perf_enabled();
+  const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
   const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  claims.assign(n, 0);
-  car_near_flags.assign(n, 0);
+  if (claims.size() != n || car_near_flags.size() != n) {
+    claims.assign(n, 0);
+    car_near_flags.assign(n, 0);
+  } else {
+    for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
+    for (const std::uint32_t c : near_cells_) car_near_flags[c] = 0;
+  }
+  claimed_cells_.clear();
+  near_cells_.clear();
   car_positions.clear();
   std::vector<std::uint8_t> traffic_car(store.entities.size(), 0);
   for (const Car& car : cars) {
