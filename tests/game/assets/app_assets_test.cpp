@@ -134,7 +134,7 @@ TEST(AppAssetsLoad, FullSyntheticInstallFillsEveryMember) {
   EXPECT_EQ(a.click.samples.size(), 441u);
   EXPECT_EQ(a.click.samples[0], 6000);
   EXPECT_EQ(a.not_valid.samples.size(), 2205u);
-  EXPECT_EQ(a.incoming_message.sample_rate, 22050);
+  EXPECT_EQ(a.incoming_message.rate, 22050);
 
   // One list per animation of the people bank, one entry per direction.
   ASSERT_EQ(a.anim_sets.size(), a.people->animations.size());
@@ -201,7 +201,7 @@ TEST(AppAssetsLoad, MinimalInstallPrintsTheFallbackOfEveryOptionalMember) {
   EXPECT_TRUE(a.last_week_report.empty());
   EXPECT_TRUE(a.anim_sets.empty());
   EXPECT_TRUE(a.click.samples.empty());
-  EXPECT_EQ(a.click.sample_rate, 22050);
+  EXPECT_EQ(a.click.rate, 22050);
   EXPECT_EQ(a.click.channels, 1);
   EXPECT_FALSE(a.interface_640_complete);
 }

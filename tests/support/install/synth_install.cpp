@@ -11,6 +11,7 @@
 #include "tests/support/art/heads_writer.h"
 #include "tests/support/art/writers.h"
 #include "tests/support/frontend/hall_of_fame_writer.h"
+#include "tests/support/install/synth_media.h"
 #include "tests/support/tables/install_writer.h"
 #include "tests/support/tables/text_writer.h"
 
@@ -316,6 +317,7 @@ std::vector<std::string> write_synth_install(const fs::path& root, const SynthIn
       art::write_sample_faces(root / faces);
     write_tables_install(root);
     put(root / "Data" / "DefaultHST.txt", bytes_of(default_hof_text(sample_default_hof_rows())));
+    for (const auto& [rel, bytes] : synth_media_files()) put(root / rel, bytes);
     // The tables writer keeps the action table in a lower-case folder; one
     // art folder is enough (names resolve without regard to case).
     const fs::path lower = root / "graphics";
