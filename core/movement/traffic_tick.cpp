@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/movement/driving_system.h"
+#include "core/movement/road_rules.h"
 #include "core/movement/traffic_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -49,11 +50,14 @@ double seconds_now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool single_bit(std::uint8_t b) { return b == 1 || b == 2 || b == 4 || b == 8; }
+using road_rules::heading_of_lane;
+using road_rules::single_lane;
 
-void heading_of_bit(std::uint8_t b, std::int32_t& dx, std::int32_t& dy) {
-  dx = b == 1 ? 1 : (b == 2 ? -1 : 0);
-  dy = b == 4 ? 1 : (b == 8 ? -1 : 0);
+// Whether a person stands within the footprint of a car at (x, y).
+bool in_footprint(const TrafficSystem::PersonPosition& q, std::int32_t x, std::int32_t y, std::int32_t dx) {
+  const std::int32_t along = dx != 0 ? q.x - x : q.y - y;
+  const std::int32_t across = dx != 0 ? q.y - y : q.x - x;
+  return std::abs(along) <= 23 && std::abs(across) <= 13;
 }
 
 std::uint8_t half_of(std::int32_t a, std::int32_t dx) {
@@ -123,9 +127,7 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
       for (; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
         if (counting) ++perf.persons_tested;
         const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
-        const std::int32_t along = dx != 0 ? q.x - x : q.y - y;
-        const std::int32_t across = dx != 0 ? q.y - y : q.x - x;
-        if (std::abs(along) <= 23 && std::abs(across) <= 13) {
+        if (in_footprint(q, x, y, dx)) {
           last_person_hit = q;
           return true;
         }
@@ -155,9 +157,7 @@ void TrafficSystem::gather_near_persons(std::int32_t x, std::int32_t y) {
 bool TrafficSystem::near_person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
   for (const std::int32_t p : near_persons_) {
     const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
-    const std::int32_t along = dx != 0 ? q.x - x : q.y - y;
-    const std::int32_t across = dx != 0 ? q.y - y : q.x - x;
-    if (std::abs(along) <= 23 && std::abs(across) <= 13) {
+    if (in_footprint(q, x, y, dx)) {
       last_person_hit = q;
       return true;
     }
@@ -207,7 +207,7 @@ bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
     car.blocked = 0;
     car.turn_lane = 0;
     std::int32_t dx = 0, dy = 0;
-    heading_of_bit(lane_grid[at(x, y)], dx, dy);
+    heading_of_lane(lane_grid[at(x, y)], dx, dy);
     car.dir_dx = car.pend_dx = dx;
     car.dir_dy = car.pend_dy = dy;
     car.x = static_cast<std::uint16_t>(x);
@@ -344,8 +344,8 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
           reason = kOccupied;
           break;
         }
-        if (single_bit(bits)) {
-          heading_of_bit(bits, car.dir_dx, car.dir_dy);
+        if (single_lane(bits)) {
+          heading_of_lane(bits, car.dir_dx, car.dir_dy);
           car.pend_dx = car.dir_dx;
           car.pend_dy = car.dir_dy;
         } else {
@@ -429,7 +429,7 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
       break;
     }
     const std::uint8_t bits = lane_grid[at(x, y)];
-    if (single_bit(bits)) heading_of_bit(bits, lx, ly);
+    if (single_lane(bits)) heading_of_lane(bits, lx, ly);
     claim(at(x, y), junction_at(x, y) ? 15 : half_of(lane_offset(lx, ly), lx));
   }
 }
