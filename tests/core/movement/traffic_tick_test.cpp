@@ -275,6 +275,31 @@ TEST(TrafficWalkers, AWalkerAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   EXPECT_TRUE(traffic.car_at(2 * 96 + 72, 30, cx, cy));
 }
 
+TEST(TrafficCars, TheIdRemapMovesTheCarsAndTheCellsTheyHold) {
+  core::World w;
+  w.map = road_grid(3, 3).map();
+  w.has_map = 1;
+  w.reanchor_systems();
+  core::Entity person;
+  person.category = core::kCategoryPerson;
+  w.entities.append(person);
+  core::Entity car;
+  car.category = core::kCategoryVehicle;
+  car.subtype = 12;
+  car.x = 4;
+  car.y = 7;
+  w.entities.append(car);
+  car.x = 5;
+  w.entities.append(car);
+  w.traffic.rebuild(w.entities, *w.city_map());
+  ASSERT_EQ(w.traffic.cars.size(), 2u);
+  w.remap_entity_ids(2, 3);
+  EXPECT_EQ(w.traffic.cars[0].entity, 1u) << "below the insertion point";
+  EXPECT_EQ(w.traffic.cars[1].entity, 5u);
+  EXPECT_EQ(w.traffic.occupant_at(4, 7), 2);
+  EXPECT_EQ(w.traffic.occupant_at(5, 7), 6);
+}
+
 int profile_week_body() {
   core::World w;
   w.gangs.resize(2);
