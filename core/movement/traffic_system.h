@@ -193,16 +193,11 @@ class TrafficSystem {
   // The cells the last rebuilds set, so the next ones clear only those.
   std::vector<std::uint32_t> person_cells_;
   std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
-  std::vector<std::int32_t> near_persons_;  // the persons one car can meet this tick
 
   bool person_chain(std::size_t cell) const {
     return (person_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
   }
-  // Gathers the persons of the 5 x 5 cells around (x, y) in the order
-  // person_blocks tests them: every query within one cell of (x, y) finds
-  // its answer, and its first hit, among them.
-  void gather_near_persons(std::int32_t x, std::int32_t y);
-  bool near_person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const;
+
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;
 

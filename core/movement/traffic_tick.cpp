@@ -137,34 +137,6 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
   return false;
 }
 
-void TrafficSystem::gather_near_persons(std::int32_t x, std::int32_t y) {
-  near_persons_.clear();
-  if (person_positions.empty()) return;
-  const std::int32_t i0 = std::max(x - 2, 0), i1 = std::min(x + 2, W - 1);
-  const std::int32_t j0 = std::max(y - 2, 0), j1 = std::min(y + 2, H - 1);
-  for (std::int32_t j = j0; j <= j1; ++j) {
-    const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
-    for (std::int32_t i = i0; i <= i1; ++i) {
-      const std::size_t c = row + static_cast<std::size_t>(i);
-      if (!person_chain(c)) continue;
-      for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
-        near_persons_.push_back(p);
-      }
-    }
-  }
-}
-
-bool TrafficSystem::near_person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
-  for (const std::int32_t p : near_persons_) {
-    const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
-    if (in_footprint(q, x, y, dx)) {
-      last_person_hit = q;
-      return true;
-    }
-  }
-  return false;
-}
-
 bool TrafficSystem::pick_direction(std::int32_t x, std::int32_t y, std::int32_t& dx, std::int32_t& dy, IRng& rng,
                                    std::uint32_t id) {
   std::int32_t c[4][2] = {{dx, dy}, {-dy, dx}, {dy, -dx}, {-dx, -dy}};
@@ -258,19 +230,11 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     }
     if (!car.moving()) continue;
 
-    // Without counters the car's person checks read a short list gathered
-    // once; the counters count every call as it is made.
-    const bool local = stop && !counting && mult * car.speed < 96;
-    if (local) gather_near_persons(e.x, e.y);
-    auto blocks = [&](std::int32_t x, std::int32_t y, std::int32_t dx) {
-      return local ? near_person_blocks(x, y, dx) : person_blocks(x, y, dx);
-    };
-
     if (car.blocked >= kRepickTicks) {
       std::int32_t hx = car.dir_dx, hy = car.dir_dy;
       car.route.clear();
       bool picked = pick_direction(car.x, car.y, hx, hy, g, id);
-      if (picked && stop && blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, hx)) picked = false;
+      if (picked && stop && person_blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, hx)) picked = false;
       if (picked) {
         if (hx != car.dir_dx || hy != car.dir_dy) car.turn_lane = junction_lane(car.x, car.y, hx, hy, g);
         const std::int32_t line = lane_line(car, car.x, car.y, hx, hy);
@@ -298,7 +262,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
         const std::int32_t line = lane_line(car, e.x, e.y, car.pend_dx, car.pend_dy);
         const std::int32_t along = car.dir_dx != 0 ? e.sub_x : e.sub_y;
         if (along == line) {
-          if (stop && blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.pend_dx)) {
+          if (stop && person_blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.pend_dx)) {
             reason = kPerson;
             break;
           }
@@ -313,7 +277,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
       if (sx > 95) { sx -= 96; ++nx; changed = true; }
       if (sy < 0) { sy += 96; --ny; changed = true; }
       if (sy > 95) { sy -= 96; ++ny; changed = true; }
-      if (stop && inside(nx, ny) && blocks(nx * 96 + sx, ny * 96 + sy, car.dir_dx)) {
+      if (stop && inside(nx, ny) && person_blocks(nx * 96 + sx, ny * 96 + sy, car.dir_dx)) {
         reason = kPerson;
         break;
       }
@@ -376,7 +340,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
           const std::int32_t moved = across + (across < line ? 1 : -1);
           const std::int32_t px = e.x * 96 + (car.dir_dx != 0 ? e.sub_x : moved);
           const std::int32_t py = e.y * 96 + (car.dir_dx != 0 ? moved : e.sub_y);
-          if (!(stop && blocks(px, py, car.dir_dx))) across = static_cast<std::uint8_t>(moved);
+          if (!(stop && person_blocks(px, py, car.dir_dx))) across = static_cast<std::uint8_t>(moved);
         }
       }
       --budget;
