@@ -15,8 +15,8 @@ CellMap::CellMap(std::uint32_t w, std::uint32_t h, std::vector<Cell> cell_vector
   block_standing.assign(n, GangBytes{2, 2, 2, 2});
   block_kind = std::move(kinds);
   block_kind.resize(n, kUnassignedBlockKind);
-  block_flags_a.assign(n, 0);
-  block_flags_b.assign(n, 0);
+  block_site_count.assign(n, 0);
+  block_level_floor.assign(n, 0);
   const std::uint64_t width = static_cast<std::uint64_t>(w) * kBlockCells;
   const std::uint64_t height = static_cast<std::uint64_t>(h) * kBlockCells;
   cell_index.assign(static_cast<std::size_t>(width * height), -1);
@@ -42,8 +42,8 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   block_presence = std::move(other.block_presence);
   block_standing = std::move(other.block_standing);
   block_kind = std::move(other.block_kind);
-  block_flags_a = std::move(other.block_flags_a);
-  block_flags_b = std::move(other.block_flags_b);
+  block_site_count = std::move(other.block_site_count);
+  block_level_floor = std::move(other.block_level_floor);
   block_bodies = std::move(other.block_bodies);
   changed_cells = std::move(other.changed_cells);
   map_seed = other.map_seed;

@@ -165,7 +165,7 @@ std::int32_t hand_out_starting_buildings(CellMap& map, const std::vector<GangRec
     const GangRecord& g = gangs[i];
     if (g.hq_x < 0) continue;
     const Cell* hq = map.cell_at(static_cast<std::uint32_t>(g.hq_x), static_cast<std::uint32_t>(g.hq_y));
-    if (hq != nullptr && hq->has_premises != 0 && hq->premises.owner == i && hq->premises.link_x != 0xFFFF) {
+    if (hq != nullptr && hq->has_premises != 0 && hq->premises.owner_gang == static_cast<std::int64_t>(i) && hq->premises.link_x != 0xFFFF) {
       hq_building[i] = map.cell_at(hq->premises.link_x, hq->premises.link_y);
     }
   }

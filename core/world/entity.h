@@ -208,6 +208,11 @@ struct Entity {
   // week: his walker rests until the next shuffle. No stored slot is known
   // to hold it, so it starts at 0 after a load.
   std::uint8_t stationary = 0;
+  // The cell a manager works at (stored as bytes, held at 16 bits here) and
+  // whether he works there.
+  std::uint16_t workplace_x = 0;
+  std::uint16_t workplace_y = 0;
+  std::uint8_t works_here = 0;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }

@@ -227,7 +227,7 @@ TEST_F(StartingBuildings, LaterGangsHeadquartersCountsButStaysUnheld) {
   auto link = [&](std::uint32_t hx, std::uint32_t hy, std::uint8_t owner, std::uint16_t bx, std::uint16_t by) {
     Cell& hq = cell(hx, hy);
     hq.has_premises = 1;
-    hq.premises.owner = owner;
+    hq.premises.owner_gang = static_cast<std::int8_t>(owner);
     hq.premises.link_x = bx;
     hq.premises.link_y = by;
   };
