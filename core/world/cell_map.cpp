@@ -50,8 +50,8 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   map_value_b = other.map_value_b;
   map_value_c = other.map_value_c;
   map_values = other.map_values;
-  layout_flag_a = other.layout_flag_a;
-  layout_flag_b = other.layout_flag_b;
+  river_band_top = other.river_band_top;
+  river_band_bottom = other.river_band_bottom;
   for (std::size_t g = 0; g < territory_outline.size(); ++g) territory_outline[g] = std::move(other.territory_outline[g]);
   block_bytes_c = std::move(other.block_bytes_c);
   block_bytes_d = std::move(other.block_bytes_d);

@@ -229,8 +229,8 @@ class CellMap {
   std::uint32_t map_value_b = 0;
   std::uint32_t map_value_c = 0;
   std::array<std::int32_t, 8> map_values{-1, -1, -1, -1, -1, -1, -1, -1};  // avenue columns, then rows
-  std::uint8_t layout_flag_a = 0;          // river band top row
-  std::uint8_t layout_flag_b = 0;          // river band bottom row
+  std::uint16_t river_band_top = 0;        // top cell row of the river band
+  std::uint16_t river_band_bottom = 0;     // bottom cell row of the river band
   std::array<std::vector<std::uint8_t>, 4> territory_outline;
   std::vector<std::uint8_t> block_bytes_c;
   std::vector<std::uint8_t> block_bytes_d;

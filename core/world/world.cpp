@@ -61,13 +61,4 @@ Entity make_ambient_driver(std::uint64_t, const Entity&) {
   return driver;
 }
 
-bool person_name_parts(const data::NamePool*, const Entity& person, PersonNames& out) {
-  // Stored names come first; names derived from the names data come with it.
-  if (person.first_name.empty() && person.last_name.empty()) return false;
-  out.first = person.first_name;
-  out.nick = person.nickname;
-  out.last = person.last_name;
-  return true;
-}
-
 }  // namespace vyr::core

@@ -32,6 +32,7 @@
 #include "core/world/order.h"
 #include "core/world/order_env.h"
 #include "core/world/original_image.h"
+#include "core/world/person_names.h"
 #include "core/world/rng.h"
 #include "core/world/sim_clock.h"
 #include "core/world/state_hash.h"
@@ -580,14 +581,6 @@ std::string format_text(char (&buffer)[256], const char* format, ...);
 // The civilian driver of an ambient car.
 Entity make_ambient_driver(std::uint64_t car_index, const Entity& car);
 
-// First name, nickname and last name of a person; true when it produced
-// names.
-struct PersonNames {
-  std::string first;
-  std::string nick;
-  std::string last;
-};
-bool person_name_parts(const data::NamePool* names, const Entity& person, PersonNames& out);
 
 // A story for a week whose paper has no lead (k 0..7).
 NewsStory filler_headline(std::uint32_t week, std::uint32_t k);

@@ -194,8 +194,8 @@ TEST(CityDivide, ColumnsTable) {
       1,  1,  24, 40,  // row 4
   };
   CellMap map = test::blank_map(4, 5, kinds);
-  map.layout_flag_a = 3;
-  map.layout_flag_b = 9;
+  map.river_band_top = 3;
+  map.river_band_bottom = 9;
   const CityDivide divide(map);
   EXPECT_EQ(divide.has_band, (std::vector<std::uint8_t>{1, 0, 1, 0}));
   EXPECT_EQ(divide.first_row, (std::vector<std::int32_t>{1, 0, 2, 4}));
