@@ -159,6 +159,61 @@ std::uint32_t Cell::count_defenders(const std::vector<Entity>* entities,
   return std::min<std::uint32_t>(count, 15);
 }
 
+// The nearest lane cell a car can stop in, by a square spiral from (x, y)
+// that starts toward (dx, dy) and turns clockwise; the cell across its lane
+// must be a street too.
+bool CellMap::nearest_lane_cell(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                                const std::vector<std::uint32_t>& blocked, std::int32_t& out_x, std::int32_t& out_y,
+                                std::int32_t& last_x, std::int32_t& last_y) const {
+  return nearest_lane_cell_if(x, y, dx, dy, [&](int px, int py) {
+    const std::uint32_t packed = static_cast<std::uint32_t>(static_cast<std::uint16_t>(py)) << 16 | static_cast<std::uint16_t>(px);
+    return std::find(blocked.begin(), blocked.end(), packed) != blocked.end();
+  }, out_x, out_y,
+                              last_x, last_y);
+}
+
+bool CellMap::nearest_lane_cell_if(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                                   const std::function<bool(int, int)>& blocked, std::int32_t& out_x,
+                                   std::int32_t& out_y, std::int32_t& last_x, std::int32_t& last_y) const {
+  if (!blocked) return false;
+  const std::int32_t w = static_cast<std::int32_t>(width_cells()), h = static_cast<std::int32_t>(height_cells());
+  auto street = [&](std::int32_t px, std::int32_t py) -> const Cell* {
+    if (px < 0 || py < 0) return nullptr;
+    const Cell* c = cell_at(static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py));
+    return c != nullptr && c->kind == 0 ? c : nullptr;
+  };
+  std::int32_t run = 1, done_in_run = 0, turns = 0;
+  for (std::int32_t step = 0; step < 10000; ++step) {
+    x += dx;
+    y += dy;
+    last_x = x;
+    last_y = y;
+    if (++done_in_run == run) {
+      done_in_run = 0;
+      const std::int32_t t = dx;
+      dx = -dy;
+      dy = t;
+      if (++turns % 2 == 0) ++run;
+    }
+    if (x < 5 || y < 5 || x >= w - 5 || y >= h - 5) continue;
+    const Cell* c = street(x, y);
+    if (c == nullptr || blocked(x, y)) continue;
+    std::int32_t ax = 0, ay = 0;
+    switch (c->shape) {
+      case 0: case 8: ax = 1; break;
+      case 1: case 9: ax = -1; break;
+      case 2: case 10: ay = 1; break;
+      case 3: case 11: ay = -1; break;
+      default: continue;
+    }
+    if (street(x + ax, y + ay) == nullptr || blocked(x + ax, y + ay)) continue;
+    out_x = x;
+    out_y = y;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace vyr::core
 
 namespace vyr::game {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,17 @@ class CellMap {
   BlockBodies* bodies_at(std::size_t block);
   std::size_t cell_count() const { return cells.size(); }
 
+  // The nearest cell of a one-way lane inside the 5-cell margin that a car
+  // may stop in, by a square spiral of at most 10000 steps from (x, y) that
+  // starts toward (dx, dy); blocked cells (packed y << 16 | x) are passed
+  // over. last_x, last_y hold the spiral's last position either way. The
+  // predicate form answers false for an empty predicate.
+  bool nearest_lane_cell(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                         const std::vector<std::uint32_t>& blocked, std::int32_t& out_x, std::int32_t& out_y,
+                         std::int32_t& last_x, std::int32_t& last_y) const;
+  bool nearest_lane_cell_if(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                            const std::function<bool(int, int)>& blocked, std::int32_t& out_x, std::int32_t& out_y,
+                            std::int32_t& last_x, std::int32_t& last_y) const;
   // The anchor of the cell's building (the cell itself when it has none);
   // null when the anchor lies off the map.
   Cell* anchor_of(Cell& cell);
