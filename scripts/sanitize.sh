@@ -37,6 +37,8 @@ echo "[sanitize] address and undefined: every test executable"
 tsan_runs=(
   "vyr_app_tests:RunLog.*"
   "vyr_platform_tests:*"
+  "vyr_present_tests:Street*:Scaled*:BandPool*"
+  "vyr_audio_tests:Soundtrack*:AudioEngine*:AudioMixer*"
 )
 tsan="$VYR_ROOT/build/tsan"
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
@@ -55,12 +57,3 @@ for run in "${tsan_runs[@]}"; do
     "$tsan/tests/$exe" --gtest_brief=1 --gtest_filter="$filter:-*_Xvfb"
 done
 
-# The street view draws in parallel bands: its tests again under ThreadSanitizer.
-tsan_dir="$VYR_ROOT/build/sanitize-thread"
-cmake -S "$VYR_ROOT" -B "$tsan_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_BUILD_BENCHMARKS=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-  $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) >/dev/null
-cmake --build "$tsan_dir" -j"${VYR_JOBS:-$(nproc)}" --target vyr_present_tests
-echo "[sanitize] vyr_present_tests (thread)"
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  "$tsan_dir/tests/vyr_present_tests" --gtest_brief=1 --gtest_filter='Street*:Scaled*:BandPool*'
