@@ -160,7 +160,9 @@ struct Entity {
   std::uint8_t image_flag_b = 0;      // bit 20 of the 1998 person flags
   std::uint8_t loyalty_exempt = 0;    // left out of the gang's loyalty figure
   std::uint8_t person_flag = 0;
-  std::uint8_t misc_byte_k = 0;       // meaning unknown; kept for the stored layout
+  // A member parked after losing his team; of an ambient car, that it starts
+  // out parked (read when the traffic is rebuilt).
+  std::uint8_t parked = 0;
   std::uint8_t walk_excluded = 0;     // left out of the command-tree walks
   std::vector<PayrollEntry> payroll;  // payee ids
   std::uint32_t escort_id = 0;        // id: who leads the held person away; cleared on arrest and by a load

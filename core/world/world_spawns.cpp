@@ -275,6 +275,15 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
     }
   }
 
+  // Traffic: the cars' entity indices and the ids holding the cells.
+  for (TrafficSystem::Car& car : traffic.cars) shift_index(car.entity, at, n);
+  for (std::int32_t& holder : traffic.occupancy) {
+    if (holder <= 0) continue;
+    auto id = static_cast<std::uint32_t>(holder);
+    shift_id(id, at, n);
+    holder = static_cast<std::int32_t>(id);
+  }
+
   // Rail.
   if (rail.engine > 0) {
     auto id = static_cast<std::uint32_t>(rail.engine);
