@@ -59,6 +59,40 @@ bool Entity::roll_look(const AppearanceTables& tables, IRng& rng) {
   return true;
 }
 
+std::int32_t Entity::wage_for(std::int32_t base, std::int32_t g) const {
+  const std::int32_t a = alertness;
+  const std::int32_t q = a / 4;
+  std::int32_t best = q;
+  std::int32_t mean = q;
+  std::int32_t strong = 0;
+  if (subtype != 26 && subtype != 27) {
+    std::int32_t sum = q;
+    for (std::uint8_t s : stats) {
+      best = std::max<std::int32_t>(best, s);
+      sum += s;
+      if (s > 52) ++strong;
+    }
+    mean = sum / 11;
+  }
+  const bool known = g >= 0 && g < 4;
+  const std::int32_t like_g = known ? like[static_cast<std::size_t>(g)] : 0;
+  const std::int32_t fear_g = known ? fear[static_cast<std::size_t>(g)] : 0;
+  return base + (like_g + a - fear_g + best + mean) / 4 + 10 * strong;
+}
+
+std::int32_t Entity::role_wage() const {
+  std::int32_t base = 0;
+  switch (subtype) {
+    case 26:
+    case 27:
+    case 31: base = 100; break;
+    case 28: base = role == 31 ? 100 : 50; break;
+    case 29: base = 50; break;
+    default: return 0;
+  }
+  return wage_for(base, gang);
+}
+
 bool EntityStore::is_gang_member(std::int32_t g, std::uint32_t id) const {
   const Entity* e = find(id);
   return e != nullptr && e->alive != 0 && e->gang == g;
@@ -80,6 +114,34 @@ void EntityStore::track_positions() {
       position_stamps[i] = static_cast<std::int32_t>(change_counter);
     }
   }
+}
+
+namespace {
+std::uint8_t clamp_byte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+}  // namespace
+
+void Entity::add_like(int g, int amount) {
+  if (g >= 0 && g < 4) like[g] = clamp_byte(like[g] + amount);
+}
+void Entity::add_fear(int g, int amount) {
+  if (g >= 0 && g < 4) fear[g] = clamp_byte(fear[g] + amount);
+}
+void Entity::set_fear(int g, int value) {
+  if (g >= 0 && g < 4) fear[g] = clamp_byte(value);
+}
+int Entity::disposition(int g) const {
+  if (g < 0 || g > 3) return 128;
+  return (like[g] - fear[g] + 256) / 2;
+}
+bool Entity::add_to_payroll(std::uint64_t person, std::vector<Entity>& store) {
+  if (person >= store.size() || gang < 0 || gang > 3) return false;
+  const std::uint32_t id = entity_id(person);
+  for (const PayrollEntry& p : payroll) {
+    if (p.payee == id) return false;
+  }
+  payroll.push_back({id, 0, 0});
+  store[person].payroll_bits = static_cast<std::uint8_t>(store[person].payroll_bits | (1u << gang));
+  return true;
 }
 
 }  // namespace vyr::core

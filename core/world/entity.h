@@ -90,7 +90,7 @@ struct Entity {
   std::uint8_t frame_timer = 0;
   std::uint8_t sprite_action = 0;     // the animation shown: an index into the animation sets
   std::uint8_t character_kind = 0;    // row of the action table: the weapon kind; 12 the burning set
-  std::uint8_t pose_byte_f = 0;       // meaning unknown; kept for the stored layout (station units start at 6)
+  std::uint8_t unit_code = 0;         // unit code: 16 for precinct officers; station units start at 6
   // Animation state: 0 walk, 1 hurried, 2 standing, 3 fleeing, 6 drawing,
   // 7 firing, 8 aiming, 10 holstering, 11 throwing, 13 lying dead.
   std::uint8_t body_state = 2;
@@ -132,8 +132,8 @@ struct Entity {
   std::string first_name;
   std::string nickname;
   std::string last_name;
-  std::uint8_t home_x = 0;
-  std::uint8_t home_y = 0;
+  std::uint16_t home_x = 0;          // home cell; stored files keep its low byte
+  std::uint16_t home_y = 0;
   std::uint8_t has_home = 0;
   std::uint32_t hired_week = 0;       // week of joining plus one, 0 unset
   std::uint8_t pool_age = 0;          // weeks served
@@ -160,7 +160,9 @@ struct Entity {
   std::uint8_t image_flag_b = 0;      // bit 20 of the 1998 person flags
   std::uint8_t loyalty_exempt = 0;    // left out of the gang's loyalty figure
   std::uint8_t person_flag = 0;
-  std::uint8_t misc_byte_k = 0;       // meaning unknown; kept for the stored layout
+  // A member parked after losing his team; of an ambient car, that it starts
+  // out parked (read when the traffic is rebuilt).
+  std::uint8_t parked = 0;
   std::uint8_t walk_excluded = 0;     // left out of the command-tree walks
   std::vector<PayrollEntry> payroll;  // payee ids
   std::uint32_t escort_id = 0;        // id: who leads the held person away; cleared on arrest and by a load
@@ -206,9 +208,40 @@ struct Entity {
   // week: his walker rests until the next shuffle. No stored slot is known
   // to hold it, so it starts at 0 after a load.
   std::uint8_t stationary = 0;
+  // A man of his lieutenant's crew (set on the seconds and hoods of a new
+  // city); a plain member like the one above.
+  std::uint8_t in_crew = 0;
+  // The cell a manager works at (stored as bytes, held at 16 bits here) and
+  // whether he works there.
+  std::uint16_t workplace_x = 0;
+  std::uint16_t workplace_y = 0;
+  std::uint8_t works_here = 0;
+
+  // Order and combat state that the stored record has no slot for: plain
+  // members, zero in a new person, not saved.
+  std::uint8_t burning = 0;
+  std::uint8_t dead_mark = 0;           // lies dead without a body
+  std::uint8_t job_done = 0;            // his last order has ended
+  std::uint8_t followers_gathered = 0;  // his followers stand by him
+  std::uint8_t knowledge = 0;           // what he can reveal of his gang, 0..255
+  std::uint8_t reported_by = 0;         // bit g: he reported gang g to the police
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  bool dying() const { return misc_bytes_q[1] != 0; }
+  // Whether gang g (0..3) knows of him: his own gang, or a known bit.
+  bool visible_to_gang(int g) const { return g >= 0 && g <= 3 && (gang == g || (known_by & (1u << g)) != 0); }
+
+  // Like and fear toward gang g (0..3), clamped to 0..255; other g change
+  // nothing.
+  void add_like(int g, int amount);
+  void add_fear(int g, int amount);
+  void set_fear(int g, int value);
+  // (like - fear + 256) / 2 toward g; 128 for other g.
+  int disposition(int g) const;
+  // Puts the person (0-based index) on this payer's payroll and sets his
+  // payroll bit for the payer's gang; false when nothing was added.
+  bool add_to_payroll(std::uint64_t person, std::vector<Entity>& store);
   std::uint8_t animation_phase() const { return next_door & 1; }
 
   Entity() = default;
@@ -222,6 +255,14 @@ struct Entity {
   bool roll_appearance(const AppearanceTables& tables, IRng& rng);
   // Draws the packed look bits only (no sprite).
   bool roll_look(const AppearanceTables& tables, IRng& rng);
+
+  // Weekly wage on a base for his standing with gang g: a quarter of his
+  // alertness and his skills (best, mean and the count above 52) with his
+  // like minus fear of the gang. May be negative.
+  std::int32_t wage_for(std::int32_t base, std::int32_t g) const;
+  // The wage for his present subtype and role (0 for subtypes that draw
+  // none).
+  std::int32_t role_wage() const;
 };
 
 // 1-based ids: id = position + 1, 0 is nobody.

@@ -25,11 +25,6 @@ bool World::push_event(const WorldEvent& event) {
   return true;
 }
 
-int World::premises_owner(const Cell& cell) const {
-  if (cell.has_anchor()) return -1;
-  return cell.owner_gang;
-}
-
 std::string format_text(char (&buffer)[256], const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -45,6 +40,11 @@ void World::set_up_officials() {}
 void World::run_ai_week() {}
 void World::muster_crews() {}
 void World::process_look_event(const LookEvent&) {}
+
+void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order& order) {
+  if (gang >= plan_lists.size()) return;
+  plan_lists[gang].push_back({static_cast<std::uint32_t>(person + 1), order});
+}
 void World::go_straight(int) {}
 void World::replace_chief(int) {}
 void World::update_raid_squads(std::int32_t) {}
@@ -58,25 +58,12 @@ bool World::look_check(std::uint64_t, int, int, int, int) { return false; }
 int World::resolve_bribe(std::uint64_t, const Order&) { return 0; }
 void World::return_carried_item(std::uint64_t) {}
 
-bool World::set_up_business(int, int, int, int, std::int32_t, int, int, std::uint64_t) { return false; }
-bool World::place_business(int, int, int, int, std::int32_t) { return false; }
-bool World::construct_building(int, int, int, int, int, std::int32_t) { return false; }
-bool World::buy_vacant_lot(int, int, int) { return false; }
 
 Entity make_ambient_driver(std::uint64_t, const Entity&) {
   Entity driver;
   driver.category = 1;
   driver.subtype = 12;
   return driver;
-}
-
-bool person_name_parts(const data::NamePool*, const Entity& person, PersonNames& out) {
-  // Stored names come first; names derived from the names data come with it.
-  if (person.first_name.empty() && person.last_name.empty()) return false;
-  out.first = person.first_name;
-  out.nick = person.nickname;
-  out.last = person.last_name;
-  return true;
 }
 
 }  // namespace vyr::core

@@ -291,6 +291,10 @@ std::map<std::string, Bytes> art_files() {
   f["Sound/NotValid.raw"] = square_wave(2205, 100);
   f["Sound/IncommingMessage.raw"] = square_wave(4410, 50);
   f["Data/LastWeekReport.txt"] = bytes_of(last_week_report_text());
+  // The street tables as an editor leaves them: CR LF line ends, blanks
+  // after some names, an empty line, a name with leading blanks.
+  f["Data/street.ver"] = bytes_of("Elm Avenue\r\nOak Avenue  \r\n\r\n  Birch Avenue\r\nCedar Avenue \r\n");
+  f["Data/street.hor"] = bytes_of("First Street\r\nSecond Street \r\n\r\nThird Street  \r\nMarket Street");
   return f;
 }
 
