@@ -245,15 +245,16 @@ namespace {
 
 // The occasional one-unit change of pace: one draw, and a second one in 32.
 template <class R>
-std::int32_t jitter(R& j, std::int32_t v) {
+[[gnu::always_inline]] inline std::int32_t jitter(R& j, std::int32_t v) {
   if ((j.next() & 31) == 0) v += static_cast<std::int32_t>(j.next() % 3u) - 1;
   return std::max(v, 0);
 }
 
 }  // namespace
 
+// Inlined into the walker loop, its one caller.
 template <class G, bool kTraffic>
-void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n) {
+[[gnu::always_inline]] inline void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n) {
   std::int32_t frames = 12;
   std::int32_t stride = 2;
   if (!animation_sets.empty()) {
