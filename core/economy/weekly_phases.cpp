@@ -15,7 +15,6 @@ void World::execute_shutdowns() {}
 void World::count_premises_by_type() {}
 void World::recompute_territory() {}
 void World::update_most_wanted() {}
-void World::end_member_journey(std::uint64_t) {}
 void World::reset_business_cell(CellMap&, Cell&) {}
 std::int64_t World::property_value(std::int32_t, std::int32_t, std::int32_t) const { return 0; }
 

@@ -275,6 +275,11 @@ class CellMap {
                             const std::function<bool(int, int)>& blocked, std::int32_t& out_x, std::int32_t& out_y,
                             std::int32_t& last_x, std::int32_t& last_y) const;
 
+  // The avenue track rows (street cells of shape 37) and columns (shape 38)
+  // whose track covers at least a quarter of the map's width or height,
+  // ascending.
+  void avenue_lines(std::vector<std::int32_t>& rows, std::vector<std::int32_t>& columns) const;
+
   // Lists a cell whose premises changed, once, in the order of first marking.
   void mark_cell_changed(std::int32_t index);
 

@@ -63,10 +63,20 @@ bool World::place_business(int, int, int, int, std::int32_t) { return false; }
 bool World::construct_building(int, int, int, int, int, std::int32_t) { return false; }
 bool World::buy_vacant_lot(int, int, int) { return false; }
 
-Entity make_ambient_driver(std::uint64_t, const Entity&) {
+Entity make_ambient_driver(std::uint64_t car_index, const Entity& car) {
   Entity driver;
-  driver.category = 1;
+  driver.category = kCategoryPerson;
   driver.subtype = 12;
+  driver.entity_class = 253;
+  driver.gang = -1;
+  driver.tag = static_cast<std::uint32_t>(car_index) - 0x2400000u;
+  driver.x = car.x;
+  driver.y = car.y;
+  driver.sub_x = car.sub_x;
+  driver.sub_y = car.sub_y;
+  driver.vehicle = entity_id(car_index);
+  driver.in_vehicle = 1;
+  driver.motion = 8;
   return driver;
 }
 

@@ -301,6 +301,11 @@ class World final : public IBusinessOps {
   void recompute_territory();
   void update_most_wanted();
   void end_member_journey(std::uint64_t index);
+  // Every rider's journey ends; a car on the road drives on alone.
+  void end_journeys_at_rollover();
+  // The driving, pedestrians, rail and gang cars set up again from the
+  // entities after a load or when a world is finished.
+  void bind_journeys_and_rail(bool new_city);
   void reset_business_cell(CellMap& map, Cell& cell);
   // 0-based indices of the gang's lieutenants; limit -1 for all.
   std::vector<std::uint64_t> gang_lieutenants(std::int32_t gang, std::int32_t limit) const;
