@@ -304,8 +304,9 @@ class World final : public IBusinessOps {
   // Every rider's journey ends; a car on the road drives on alone.
   void end_journeys_at_rollover();
   // The driving, pedestrians, rail and gang cars set up again from the
-  // entities after a load or when a world is finished.
-  void bind_journeys_and_rail(bool new_city);
+  // entities after a load or when a world is finished. Fixed per-gang car
+  // counts replace the default bounds of 2 to 10 cars.
+  void bind_journeys_and_rail(bool new_city, const std::vector<int>& gang_car_counts = {});
   void reset_business_cell(CellMap& map, Cell& cell);
   // 0-based indices of the gang's lieutenants; limit -1 for all.
   std::vector<std::uint64_t> gang_lieutenants(std::int32_t gang, std::int32_t limit) const;

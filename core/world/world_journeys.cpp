@@ -16,7 +16,7 @@ void World::end_journeys_at_rollover() {
   for (const std::uint32_t id : riders) end_member_journey(id - 1);
 }
 
-void World::bind_journeys_and_rail(bool new_city) {
+void World::bind_journeys_and_rail(bool new_city, const std::vector<int>& counts) {
   CellMap* m = city_map();
   if (m == nullptr) return;
   pavement.bind(entities, *m, movement);
@@ -27,7 +27,8 @@ void World::bind_journeys_and_rail(bool new_city) {
   if (!new_city) rail.renumber_trams();
   if (new_city) {
     const std::size_t first = entities.size();
-    spawn_gang_cars(entities, *m, gangs, {}, 2, false, true, nullptr, rng.get(), 10);
+    const bool fixed = !counts.empty();
+    spawn_gang_cars(entities, *m, gangs, counts, fixed ? 0 : 2, false, true, nullptr, rng.get(), fixed ? 1048576 : 10);
     for (std::size_t i = first; i < entities.size(); ++i) driving.register_gang_car(entities, i);
   }
 }
