@@ -51,14 +51,14 @@ int CityBuilder::choose_shop_type(int bx, int by, const std::vector<int>* used) 
   for (int j = 0; j < n; ++j) {
     const int t = s + (f + j) % n;
     if (skipped(t)) continue;
-    const BusinessRecord& b = digest.types[static_cast<std::size_t>(t)];
-    if (!digest.full(t) && lv >= b.lv_min && lv <= b.lv_max && b.size <= 1) return t;
+    const EconomyModel::SiteRow& b = digest.site_rows[static_cast<std::size_t>(t)];
+    if (!digest.full(t) && lv >= b.lowest_level && lv <= b.highest_level && b.shape <= 1) return t;
   }
   for (int j = 0; j < n; ++j) {
     const int t = s + (f + j) % n;
     if (skipped(t)) continue;
-    const BusinessRecord& b = digest.types[static_cast<std::size_t>(t)];
-    if (b.placed == 0 && b.size <= 1) return t;
+    const EconomyModel::SiteRow& b = digest.site_rows[static_cast<std::size_t>(t)];
+    if (b.saturation == 0 && b.shape <= 1) return t;
   }
   return -1;
 }
@@ -74,9 +74,9 @@ void CityBuilder::make_business_anchor(Cell& cell, int type, int kind, int role)
   cell.business_param = static_cast<std::uint8_t>(80 + detail_rng.next() % 41);
   const std::uint32_t r = detail_rng.next();
   if (digest.valid_type(type)) {
-    const BusinessRecord& b = digest.types[static_cast<std::size_t>(type)];
-    cell.reserve = static_cast<std::int32_t>(static_cast<std::int64_t>(10 + r % 81) * b.ft_max / 100);
-    cell.site_base = static_cast<std::uint32_t>(b.pr);
+    const EconomyModel::SiteRow& b = digest.site_rows[static_cast<std::size_t>(type)];
+    cell.reserve = static_cast<std::int32_t>(static_cast<std::int64_t>(10 + r % 81) * b.capacity_base / 100);
+    cell.site_base = static_cast<std::uint32_t>(b.base_value);
     digest.count_placement(type);
   }
 }
@@ -208,15 +208,15 @@ void CityBuilder::build_mixed_block(int bx, int by) {
   std::vector<int> candidates;
   for (int t = first; t < last; ++t) {
     if (!digest.valid_type(t)) continue;
-    const BusinessRecord& b = digest.types[static_cast<std::size_t>(t)];
-    if (!digest.full(t) && lv >= b.lv_min && lv <= b.lv_max) candidates.push_back(t);
+    const EconomyModel::SiteRow& b = digest.site_rows[static_cast<std::size_t>(t)];
+    if (!digest.full(t) && lv >= b.lowest_level && lv <= b.highest_level) candidates.push_back(t);
   }
   if (candidates.empty()) {
     for (int t = first; t < last; ++t) {
       if (!digest.valid_type(t)) continue;
-      const BusinessRecord& b = digest.types[static_cast<std::size_t>(t)];
-      if (b.cc == 0 && static_cast<std::int64_t>(b.cc_max) >= static_cast<std::int64_t>(b.placed) + 64 &&
-          lv >= b.lv_min && lv <= b.lv_max)
+      const EconomyModel::SiteRow& b = digest.site_rows[static_cast<std::size_t>(t)];
+      if (b.demand == 0 && static_cast<std::int64_t>(b.band_high) >= static_cast<std::int64_t>(b.saturation) + 64 &&
+          lv >= b.lowest_level && lv <= b.highest_level)
         candidates.push_back(t);
     }
   }
@@ -369,7 +369,7 @@ void CityBuilder::build_block_8(int bx, int by) {
 void CityBuilder::build_random_block(int bx, int by) {
   yard_layout(bx, by, false);
   const int g4 = digest.starts[4];
-  if (digest.counts[4] > 0 && digest.valid_type(g4)) digest.types[static_cast<std::size_t>(g4)].placed -= 512;
+  if (digest.counts[4] > 0 && digest.valid_type(g4)) digest.site_rows[static_cast<std::size_t>(g4)].saturation -= 512;
 }
 
 void CityBuilder::build_block_variant(int bx, int by, int flag) {

@@ -38,7 +38,7 @@ CityBuilder::ScratchState CityBuilder::save_scratch(int bx, int by) const {
   s.block = block_at(bx, by);
   const auto first = cells.begin() + static_cast<std::ptrdiff_t>(block_index(bx, by) * kCellsPerBlock);
   s.cells.assign(first, first + kCellsPerBlock);
-  s.types = digest.types;
+  s.site_rows = digest.site_rows;
   s.pois = city.pois.size();
   return s;
 }
@@ -47,7 +47,7 @@ void CityBuilder::restore_scratch(int bx, int by, const ScratchState& saved) {
   block_at(bx, by) = saved.block;
   std::copy(saved.cells.begin(), saved.cells.end(),
             cells.begin() + static_cast<std::ptrdiff_t>(block_index(bx, by) * kCellsPerBlock));
-  digest.types = saved.types;
+  digest.site_rows = saved.site_rows;
   city.pois.resize(std::min(city.pois.size(), saved.pois));
 }
 

@@ -207,7 +207,7 @@ class CityBuilder {
   struct ScratchState {
     Block block;
     std::vector<Cell> cells;
-    std::vector<BusinessRecord> types;
+    std::vector<EconomyModel::SiteRow> site_rows;
     std::size_t pois = 0;
   };
   ScratchState save_scratch(int bx, int by) const;

@@ -4,6 +4,7 @@
 // builder records.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ struct GeneratedCity {
   std::int32_t business_masters = 0;
   std::int32_t civilian_count = 0;
   std::int32_t site_count = 0;
+
+  // Destroys the city a holder keeps, once the world has taken what it
+  // needs.
+  static void reset(std::optional<GeneratedCity>& holder);
 };
 
 }  // namespace vyr::core

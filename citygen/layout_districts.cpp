@@ -144,11 +144,11 @@ void CityBuilder::seed_districts() {
     district_grid[block_index(x, y)] = kGridTaken;
     if (built) city.pois.push_back({9, x, y});
   } else if (digest.valid_type(124)) {
-    BusinessRecord& t = digest.types[124];
-    t.cc = 0;
-    t.cc_min = 0;
-    t.cc_max = 0;
-    t.placed = 0;
+    EconomyModel::SiteRow& t = digest.site_rows[124];
+    t.demand = 0;
+    t.band_low = 0;
+    t.band_high = 0;
+    t.saturation = 0;
   }
 
   place_site_neighbour(8, x);

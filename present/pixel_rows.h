@@ -44,4 +44,66 @@ inline void masked_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
   }
 }
 
+// The same copy through a key gate: a pixel is written only where
+// keys[j] <= limit, and with `raise` its key becomes limit.
+inline void gated_row(std::uint32_t* dst, std::uint32_t* keys, const std::uint32_t* src, int n, std::uint32_t limit,
+                      bool raise) {
+  int j = 0;
+#if defined(__SSE2__)
+  // Keys stay below 2^31, so the signed comparison orders them.
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_set1_epi32(static_cast<int>(limit));
+  for (; j + 4 <= n; j += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
+    __m128i* kp = reinterpret_cast<__m128i*>(keys + j);
+    const __m128i k = _mm_loadu_si128(kp);
+    const __m128i skip = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero), _mm_cmpgt_epi32(k, top));
+    const int mask = _mm_movemask_ps(_mm_castsi128_ps(skip));
+    if (mask == 0xF) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dst + j);
+    if (mask == 0) {
+      _mm_storeu_si128(d, s);
+      if (raise) _mm_storeu_si128(kp, top);
+      continue;
+    }
+    _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(skip, _mm_loadu_si128(d)), _mm_andnot_si128(skip, s)));
+    if (raise) _mm_storeu_si128(kp, _mm_or_si128(_mm_and_si128(skip, k), _mm_andnot_si128(skip, top)));
+  }
+#endif
+  for (; j < n; ++j) {
+    if ((src[j] & kAlphaMask) == 0 || keys[j] > limit) continue;
+    dst[j] = src[j];
+    if (raise) keys[j] = limit;
+  }
+}
+
+// Lays a keyed picture row over a keyed frame row: a pixel is taken where
+// its key is above the frame's (a transparent pixel has key 0). Keys stay
+// below 2^31.
+inline void keyed_max_row(std::uint32_t* dst, std::uint32_t* dst_keys, const std::uint32_t* src,
+                          const std::uint32_t* src_keys, int n) {
+  int j = 0;
+#if defined(__SSE2__)
+  for (; j + 4 <= n; j += 4) {
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src_keys + j));
+    __m128i* dk = reinterpret_cast<__m128i*>(dst_keys + j);
+    const __m128i old_k = _mm_loadu_si128(dk);
+    const __m128i take = _mm_cmpgt_epi32(k, old_k);
+    if (_mm_movemask_epi8(take) == 0) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dst + j);
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + j));
+    const __m128i old = _mm_loadu_si128(d);
+    _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(take, s), _mm_andnot_si128(take, old)));
+    _mm_storeu_si128(dk, _mm_or_si128(_mm_and_si128(take, k), _mm_andnot_si128(take, old_k)));
+  }
+#endif
+  for (; j < n; ++j) {
+    if (src_keys[j] > dst_keys[j]) {
+      dst[j] = src[j];
+      dst_keys[j] = src_keys[j];
+    }
+  }
+}
+
 }  // namespace vyr::present

@@ -20,3 +20,13 @@ for t in "${targets[@]}"; do
   echo "[sanitize] $t"
   "$dir/tests/$t" --gtest_brief=1
 done
+
+# The street view draws in parallel bands: its tests again under ThreadSanitizer.
+tsan_dir="$VYR_ROOT/build/sanitize-thread"
+cmake -S "$VYR_ROOT" -B "$tsan_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+  $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) >/dev/null
+cmake --build "$tsan_dir" -j"${VYR_JOBS:-$(nproc)}" --target vyr_present_tests
+echo "[sanitize] vyr_present_tests (thread)"
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  "$tsan_dir/tests/vyr_present_tests" --gtest_brief=1 --gtest_filter='Street*:Scaled*:BandPool*'

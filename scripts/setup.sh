@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 # Sourced by play.sh and test.sh; safe to run again.
-vyr_packages=(
+
+# What building and running the game needs (play.sh).
+vyr_game_packages=(
   build-essential cmake pkg-config ccache git
   libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libmpg123-dev
-  libcurl4-openssl-dev libpng-dev
+  libcurl4-openssl-dev
+)
+# What the tests add (test.sh).
+vyr_test_packages=(
+  libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth clang
+  lame
 )
 
+# vyr_install_packages [PACKAGE...]: installs the missing ones of the given
+# packages; with none given, of the game's and the tests' packages.
 vyr_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${vyr_game_packages[@]}" "${vyr_test_packages[@]}")
   local missing=()
   local p
-  for p in "${vyr_packages[@]}"; do
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -25,13 +36,33 @@ vyr_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# vyr_configure_build DIR [cmake args...]: configure (once) and build DIR.
-vyr_configure_build() {
+# vyr_configure DIR [cmake args...]: configures DIR (quickly, when it already is).
+vyr_configure() {
   local dir="$1"; shift
   local launcher=()
   if command -v ccache >/dev/null 2>&1; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
   cmake -S "$VYR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j"${VYR_JOBS:-$(nproc)}"
+}
+
+# vyr_build DIR [target...]: builds the given targets of DIR, or all of them.
+vyr_build() {
+  local dir="$1"; shift
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$dir" -j"${VYR_JOBS:-$(nproc)}" "${targets[@]}"
+}
+
+# vyr_configure_build DIR [cmake args...]: configures and builds all of DIR.
+vyr_configure_build() {
+  vyr_configure "$@"
+  vyr_build "$1"
+}
+
+# vyr_build_game DIR [cmake args...]: the player's build: no tests, no test
+# packages, only the game and the tool that writes a synthetic install.
+vyr_build_game() {
+  vyr_configure "$1" -DVYR_BUILD_TESTS=OFF "${@:2}"
+  vyr_build "$1" marrowdale marrowdale-synth-install
 }

@@ -25,15 +25,14 @@ struct IncomeSnapshot {
 void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& entities, CellMap* map, CityHall& city_hall,
                    std::vector<std::int32_t>& week_cash_changes, std::vector<GangLanes>& last_week_ledgers,
                    std::int32_t difficulty, std::int32_t pay_level);
+// The works, goods and instalments of one cell; of one warehouse.
+void settle_premises_week(Cell& cell, std::vector<GangRecord>& gangs, std::vector<std::int32_t>* week_cash_changes);
+void settle_warehouse(Cell& cell, std::vector<GangRecord>& gangs, EntityStore& entities, EconomyValues* model,
+                      std::vector<std::int32_t>* week_cash_changes);
 void collect_weekly_takings(CellMap& map, std::vector<GangRecord>& gangs, std::vector<std::int32_t>& week_cash_changes);
 void settle_warehouses(CellMap& map, std::vector<GangRecord>& gangs, EntityStore& entities, EconomyValues* model,
                        std::vector<std::int32_t>& week_cash_changes);
 void weekly_gang_accounts(std::vector<GangRecord>& gangs, CellMap* map, EconomyModel* model,
                           std::vector<std::int32_t>& week_cash_changes);
-
-// Resale values of premises, for a gang's worth.
-std::int64_t quality_row_value(const EconomyValues* model, std::int32_t level);
-std::int64_t warehouse_value(std::int32_t level, std::uint8_t flag);
-std::int64_t residence_value(std::int32_t level, std::uint8_t flag);
 
 }  // namespace vyr::core

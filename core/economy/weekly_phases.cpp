@@ -13,9 +13,7 @@ void World::snapshot_gang_income(IncomeSnapshot& out) { out = IncomeSnapshot{}; 
 void World::rollover_reset() {}
 void World::execute_shutdowns() {}
 void World::count_premises_by_type() {}
-void World::recompute_territory() {}
 void World::update_most_wanted() {}
-void World::reset_business_cell(CellMap&, Cell&) {}
 std::int64_t World::property_value(std::int32_t, std::int32_t, std::int32_t) const { return 0; }
 
 std::vector<std::uint64_t> World::gang_lieutenants(std::int32_t gang, std::int32_t limit) const {
@@ -41,16 +39,16 @@ void World::attach_new_persons(std::uint64_t first_index) {
 
 void remit_payroll(std::vector<GangRecord>&, EntityStore&, CellMap*, CityHall&, std::vector<std::int32_t>&,
                    std::vector<GangLanes>&, std::int32_t, std::int32_t) {}
+bool World::run_business_week(Cell&, bool) { return true; }
+void World::run_premises_week(Cell&, bool) {}
+void settle_premises_week(Cell&, std::vector<GangRecord>&, std::vector<std::int32_t>*) {}
+void settle_warehouse(Cell&, std::vector<GangRecord>&, EntityStore&, EconomyValues*, std::vector<std::int32_t>*) {}
 void collect_weekly_takings(CellMap&, std::vector<GangRecord>&, std::vector<std::int32_t>&) {}
 void settle_warehouses(CellMap&, std::vector<GangRecord>&, EntityStore&, EconomyValues*, std::vector<std::int32_t>&) {}
 void weekly_gang_accounts(std::vector<GangRecord>&, CellMap*, EconomyModel*, std::vector<std::int32_t>&) {}
 
-std::int64_t quality_row_value(const EconomyValues*, std::int32_t) { return 0; }
-std::int64_t warehouse_value(std::int32_t, std::uint8_t) { return 0; }
-std::int64_t residence_value(std::int32_t, std::uint8_t) { return 0; }
 
 void CellMap::decay_resentment(CellMap&) {}
 void CellMap::drift_protection_influence(CellMap&) {}
-void CellMap::rebuild_territory_outlines(CellMap&, std::int32_t) {}
 
 }  // namespace vyr::core

@@ -17,8 +17,8 @@ void CityDivide::rebuild(const CellMap& map) {
   has_band.assign(map.blocks_w, 0);
   first_row.assign(map.blocks_w, static_cast<std::int32_t>(map.blocks_h));
   height.assign(map.blocks_w, 0);
-  layout_a = map.layout_flag_a;
-  layout_b = map.layout_flag_b;
+  layout_a = map.river_band_top;
+  layout_b = map.river_band_bottom;
   const std::uint32_t w = map.blocks_w;
   const std::uint32_t h = map.blocks_h;
   auto kind = [&](std::uint32_t c, std::uint32_t r) -> std::int32_t {

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "core/movement/city_divide.h"
@@ -257,6 +256,8 @@ class MovementSystem {
   std::uint8_t wanted_state(const Entity& e, const Walker& w) const;
   void show_state(Entity& e, Walker& w, std::uint8_t state) const;
   void move_walker(Entity& e, Walker& w, IRng& rng, std::int32_t n);
+  template <bool kAxisX>
+  void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const;
   void car_dodge(Entity& e, std::int32_t n);
   void off_course_repair(const Entity& e, Walker& w);
   void follow_cell_path(Entity& e, Walker& w);

@@ -133,6 +133,71 @@ void MovementSystem::car_dodge(Entity& e, std::int32_t n) {
   e.sub_y = static_cast<std::uint8_t>(clamp_sub(sy));
 }
 
+// One axis of a step; on the other axis the sub-position slides along
+// walls and sidesteps cars.
+template <bool kAxisX>
+void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const {
+  const bool active = w.active != 0;
+  const std::int32_t d = kAxisX ? w.step_dx : w.step_dy;
+  if (d == 0) return;
+  std::int32_t target = -1;
+  const std::int32_t fine = kAxisX ? w.fine_sub_x : w.fine_sub_y;
+  if (fine >= 0) target = fine;
+  else if (w.step_stop != 0 && (kAxisX || w.step_dx == 0)) target = w.step_stop - 1;
+  std::int32_t& cell = kAxisX ? p.x : p.y;
+  std::int32_t& sub = kAxisX ? p.sub_x : p.sub_y;
+  std::int32_t& across = kAxisX ? p.sub_y : p.sub_x;
+  const std::int32_t step_cell = kAxisX ? w.step_x : w.step_y;
+  std::int32_t moved = sub + v * d;
+  if (active && target >= 0) {
+    const std::int64_t s = static_cast<std::int64_t>(step_cell) * 96 + target;
+    const std::int64_t here = static_cast<std::int64_t>(cell) * 96 + moved;
+    if ((d > 0 && here >= s) || (d < 0 && here <= s)) moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
+  }
+  std::int32_t i = cell;
+  normalise(i, moved);
+  WalkPosition to = p;
+  (kAxisX ? to.x : to.y) = i;
+  (kAxisX ? to.sub_x : to.sub_y) = moved;
+  int c = 0;
+  std::int32_t car_x = 0, car_y = 0;
+  if (i == cell) {
+    if (moved == sub) return;
+    c = traffic == nullptr ? 0 : collide(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
+  } else {
+    const std::int32_t nx = kAxisX ? i : p.x, ny = kAxisX ? p.y : i;
+    if (!cell_walkable(nx, ny)) return;
+    const std::uint8_t wall =
+        wall_between(p.x, p.y, kAxisX ? sign(i - cell) : 0, kAxisX ? 0 : sign(i - cell));
+    const std::uint8_t half = across >= 48 ? 2 : 1;
+    if ((wall & half) != 0) {
+      if (wall != 3) {
+        across = clamp_sub(across + (across < 48 ? v : -v));
+        adjusted = true;
+      }
+      return;
+    }
+    c = traffic == nullptr ? 0 : collide(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
+  }
+  if (c == 0) {
+    cell = i;
+    sub = moved;
+  } else if (c == 1) {
+    blocked = true;
+  } else {
+    adjusted = true;
+    const std::int32_t car_across = kAxisX ? car_y : car_x;
+    const std::int32_t across_cell = kAxisX ? p.y : p.x;
+    const std::int32_t side = across_cell * 96 + across >= car_across ? 1 : -1;
+    const std::int32_t s = clamp_sub(across + side * v);
+    if ((s - across) * side > 0) {
+      across = s;
+    } else if (!shift_cell(p, kAxisX ? 0 : side, kAxisX ? side : 0)) {
+      blocked = true;
+    }
+  }
+}
+
 void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t n) {
   const AnimationEntry* entry = anim_for(e);
   const std::int32_t frames = entry != nullptr && entry->frames != 0 ? entry->frames : 12;
@@ -157,70 +222,8 @@ void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t
   bool blocked_flag = false, adjusted = false;
   const bool active = w.active != 0;
 
-  // One axis of the step; the other axis' sub-position slides along walls
-  // and sidesteps cars.
-  auto along = [&](bool axis_x) {
-    const std::int32_t d = axis_x ? w.step_dx : w.step_dy;
-    if (d == 0) return;
-    std::int32_t target = -1;
-    const std::int32_t fine = axis_x ? w.fine_sub_x : w.fine_sub_y;
-    if (fine >= 0) target = fine;
-    else if (w.step_stop != 0 && (axis_x || w.step_dx == 0)) target = w.step_stop - 1;
-    std::int32_t& cell = axis_x ? p.x : p.y;
-    std::int32_t& sub = axis_x ? p.sub_x : p.sub_y;
-    std::int32_t& across = axis_x ? p.sub_y : p.sub_x;
-    const std::int32_t step_cell = axis_x ? w.step_x : w.step_y;
-    std::int32_t moved = sub + v * d;
-    if (active && target >= 0) {
-      const std::int64_t s = static_cast<std::int64_t>(step_cell) * 96 + target;
-      const std::int64_t here = static_cast<std::int64_t>(cell) * 96 + moved;
-      if ((d > 0 && here >= s) || (d < 0 && here <= s)) moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
-    }
-    std::int32_t i = cell;
-    normalise(i, moved);
-    WalkPosition to = p;
-    (axis_x ? to.x : to.y) = i;
-    (axis_x ? to.sub_x : to.sub_y) = moved;
-    int c = 0;
-    std::int32_t car_x = 0, car_y = 0;
-    if (i == cell) {
-      if (moved == sub) return;
-      c = collide(p, to, axis_x ? d : 0, axis_x ? 0 : d, w, car_x, car_y);
-    } else {
-      const std::int32_t nx = axis_x ? i : p.x, ny = axis_x ? p.y : i;
-      if (!cell_walkable(nx, ny)) return;
-      const std::uint8_t wall =
-          wall_between(p.x, p.y, axis_x ? sign(i - cell) : 0, axis_x ? 0 : sign(i - cell));
-      const std::uint8_t half = across >= 48 ? 2 : 1;
-      if ((wall & half) != 0) {
-        if (wall != 3) {
-          across = clamp_sub(across + (across < 48 ? v : -v));
-          adjusted = true;
-        }
-        return;
-      }
-      c = collide(p, to, axis_x ? d : 0, axis_x ? 0 : d, w, car_x, car_y);
-    }
-    if (c == 0) {
-      cell = i;
-      sub = moved;
-    } else if (c == 1) {
-      blocked_flag = true;
-    } else {
-      adjusted = true;
-      const std::int32_t car_across = axis_x ? car_y : car_x;
-      const std::int32_t across_cell = axis_x ? p.y : p.x;
-      const std::int32_t side = across_cell * 96 + across >= car_across ? 1 : -1;
-      const std::int32_t s = clamp_sub(across + side * v);
-      if ((s - across) * side > 0) {
-        across = s;
-      } else if (!shift_cell(p, axis_x ? 0 : side, axis_x ? side : 0)) {
-        blocked_flag = true;
-      }
-    }
-  };
-  along(true);
-  along(false);
+  step_axis<true>(w, p, v, blocked_flag, adjusted);
+  step_axis<false>(w, p, v, blocked_flag, adjusted);
 
   if (active && !blocked_flag && !adjusted && p.x == x0 && p.y == y0) {
     std::int32_t nsx = p.sub_x, nsy = p.sub_y;
@@ -273,7 +276,8 @@ void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t
   } else {
     if (changed && e.body_state != a) show_state(e, w, a);
     w.anim_clock += n;
-    e.frame = static_cast<std::uint8_t>(w.anim_clock % frames);
+    // Most sets have the default twelve frames: a constant divisor spares a division.
+    e.frame = static_cast<std::uint8_t>(frames == 12 ? w.anim_clock % 12 : w.anim_clock % frames);
   }
 
   const bool in_step = p.x == w.step_x && p.y == w.step_y;

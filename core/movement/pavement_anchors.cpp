@@ -320,34 +320,29 @@ bool PavementSystem::weighted_draw(IRng& rng, const std::uint8_t (&thresholds)[1
   }
 }
 
-bool PavementSystem::spawn_point(const MovementSystem& movement, IRng& rng, int kind, int& x, int& y) const {
-  auto of_kind = [&](std::int32_t cx, std::int32_t cy) {
+template <class KindTest>
+bool PavementSystem::spawn_draw(const MovementSystem& movement, IRng& rng, KindTest&& of_kind, int& x, int& y) const {
+  auto site_of_kind = [&](std::int32_t cx, std::int32_t cy) {
     const Cell* c = cell(cx, cy);
     const Cell* s = c != nullptr ? site_cell(*c) : nullptr;
-    return s != nullptr && s->kind == kind;
+    return s != nullptr && of_kind(s->kind);
   };
   return weighted_draw(
       rng, kSpawnThresholds,
       [&](std::int32_t cx, std::int32_t cy) {
         PavementAnchor a;
-        return of_kind(cx, cy) && nearest_anchor(cx, cy, movement, rng, a);
+        return site_of_kind(cx, cy) && nearest_anchor(cx, cy, movement, rng, a);
       },
-      [&](std::int32_t cx, std::int32_t cy) { return of_kind(cx, cy) && site_has_entry(cx, cy, movement); }, x, y);
+      [&](std::int32_t cx, std::int32_t cy) { return site_of_kind(cx, cy) && site_has_entry(cx, cy, movement); }, x,
+      y);
+}
+
+bool PavementSystem::spawn_point(const MovementSystem& movement, IRng& rng, int kind, int& x, int& y) const {
+  return spawn_draw(movement, rng, [kind](std::uint8_t k) { return k == kind; }, x, y);
 }
 
 bool PavementSystem::spawn_point_any(const MovementSystem& movement, IRng& rng, int& x, int& y) const {
-  auto any_site = [&](std::int32_t cx, std::int32_t cy) {
-    const Cell* c = cell(cx, cy);
-    const Cell* s = c != nullptr ? site_cell(*c) : nullptr;
-    return s != nullptr && s->kind >= 2 && s->kind <= 11;
-  };
-  return weighted_draw(
-      rng, kSpawnThresholds,
-      [&](std::int32_t cx, std::int32_t cy) {
-        PavementAnchor a;
-        return any_site(cx, cy) && nearest_anchor(cx, cy, movement, rng, a);
-      },
-      [&](std::int32_t cx, std::int32_t cy) { return any_site(cx, cy) && site_has_entry(cx, cy, movement); }, x, y);
+  return spawn_draw(movement, rng, [](std::uint8_t k) { return k >= 2 && k <= 11; }, x, y);
 }
 
 bool PavementSystem::resolve_destination(std::int32_t& x, std::int32_t& y, const MovementSystem& movement) const {

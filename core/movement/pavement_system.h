@@ -113,6 +113,8 @@ class PavementSystem {
   bool inner_ring(std::int32_t bx, std::int32_t by, int gang, bool anchor_mode, const MovementSystem& movement,
                   std::int32_t& x, std::int32_t& y) const;
   bool any_side_open(std::int32_t x, std::int32_t y, const Cell& c, int start, const MovementSystem& movement) const;
+  template <class KindTest>
+  bool spawn_draw(const MovementSystem& movement, IRng& rng, KindTest&& of_kind, int& x, int& y) const;
   // The level-weighted draw; `drawn` receives the threshold index before
   // the first candidate is tested.
   template <class Accept, class Fallback>

@@ -5,26 +5,18 @@
 
 #include "core/movement/city_divide.h"
 #include "core/movement/pavement_system.h"
+#include "core/movement/road_rules.h"
+#include "core/movement/traffic_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/rng.h"
 
 namespace vyr::core {
 namespace {
 
+using road_rules::lane_sub;
+using road_rules::one_way_shape;
+
 std::int32_t sign(std::int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
-
-bool one_way_shape(std::uint8_t s) { return s <= 3 || (s >= 8 && s <= 11); }
-
-// The lane sub-position of a one-way cell; false for other shapes.
-bool lane_sub(std::uint8_t shape, std::uint8_t& sub_x, std::uint8_t& sub_y) {
-  switch (shape) {
-    case 0: case 8: sub_x = 72; sub_y = 24; return true;
-    case 1: case 9: sub_x = 24; sub_y = 72; return true;
-    case 2: case 10: sub_x = 72; sub_y = 72; return true;
-    case 3: case 11: sub_x = 24; sub_y = 24; return true;
-    default: return false;
-  }
-}
 
 bool in(std::uint8_t s, std::initializer_list<std::uint8_t> set) {
   return std::find(set.begin(), set.end(), s) != set.end();
@@ -43,10 +35,6 @@ const RunShapes kRunShapes[4] = {
     {{3, 4, 5, 11, 12, 13}, {0, 8, 16}, {38, 54, 55}, 17},
     {{2, 6, 7, 10, 14, 15}, {1, 9, 18}, {38, 54, 55}, 19},
 };
-
-// Door sides: 0 west, 1 south, 2 north, 3 east.
-constexpr std::int32_t kSideDx[4] = {-1, 0, 0, 1};
-constexpr std::int32_t kSideDy[4] = {0, 1, 0 - 1, 0};
 
 const Cell* map_cell(const CellMap& map, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0) return nullptr;
@@ -626,39 +614,55 @@ bool TrafficRoute::snap_to_road(const CellMap& map, RoadPoint& point, IRng& rng)
   std::int32_t x = point.x, y = point.y;
   const Cell* c = map_cell(map, x, y);
   if (c == nullptr || c->kind < 1 || c->kind > 10) return false;
-  if (x % 5 == 2 && y % 5 == 2) {
-    if (c->kind == 2) {
-      if (c->has_premises == 0 || c->premises.link_x == 0xFFFF) return false;
-      x = c->premises.link_x;
-      y = c->premises.link_y;
-    } else {
-      x -= 1;
-    }
-    c = map_cell(map, x, y);
-    if (c == nullptr) return false;
-  }
-  static const PavementSystem kDoors;
-  const std::array<std::uint8_t, 4> doors = kDoors.door_sides_of(c->location);
+  if (x % 5 == 2 && y % 5 == 2 && !road_rules::centre_redirect(map, x, y, c)) return false;
+  const std::array<std::uint8_t, 4> doors = road_rules::door_sides(c->location);
   std::uint32_t side = rng.next() & 3;
   for (int k = 0; k < 4; ++k, side = (side + 1) & 3) {
     if (doors[side] == PavementSystem::kNoDoor) continue;
-    const std::int32_t nx = x + kSideDx[side], ny = y + kSideDy[side];
+    const std::int32_t nx = x + road_rules::kSideDx[side], ny = y + road_rules::kSideDy[side];
     const Cell* n = map_cell(map, nx, ny);
     if (n == nullptr || n->kind != 0 || (n->road_flags & 2) == 0 || !(n->shape <= 32 || n->shape == 41)) continue;
-    const std::uint32_t r = rng.next() % 12;
-    const std::uint8_t across = static_cast<std::uint8_t>(side == 0 || side == 2 ? 92 - r : 4 + r);
-    point.x = nx;
-    point.y = ny;
-    if (side == 0 || side == 3) {
-      point.sub_x = across;
-      point.sub_y = doors[side];
-    } else {
-      point.sub_y = across;
-      point.sub_x = doors[side];
-    }
+    road_rules::beside_door(static_cast<int>(side), nx, ny, rng.next() % 12, doors[side], point);
     return true;
   }
   return false;
 }
 
+namespace road_rules {
+
+bool centre_redirect(const CellMap& map, std::int32_t& x, std::int32_t& y, const Cell*& c) {
+  const Cell* s = site_cell(map, c);
+  if (s == nullptr) return false;
+  if (s->kind == 2) {
+    if (c->has_premises == 0 || c->premises.link_x == 0xFFFF) return false;
+    x = c->premises.link_x;
+    y = c->premises.link_y;
+  } else {
+    x -= 1;
+  }
+  c = map_cell(map, x, y);
+  return c != nullptr;
+}
+
+std::array<std::uint8_t, 4> door_sides(std::uint32_t graphic_id) {
+  static const PavementSystem kDoors;
+  return kDoors.door_sides_of(graphic_id);
+}
+
+void beside_door(int side, std::int32_t road_x, std::int32_t road_y, std::uint32_t r, std::uint8_t door,
+                 RoadPoint& point) {
+  // A road west or north of the building: the point lies by its far edge.
+  const std::uint8_t across = static_cast<std::uint8_t>(side == 0 || side == 2 ? 92 - r : 4 + r);
+  point.x = road_x;
+  point.y = road_y;
+  if (side == 0 || side == 3) {
+    point.sub_x = across;
+    point.sub_y = door;
+  } else {
+    point.sub_y = across;
+    point.sub_x = door;
+  }
+}
+
+}  // namespace road_rules
 }  // namespace vyr::core

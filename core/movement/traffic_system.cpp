@@ -7,6 +7,7 @@
 
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
+#include "core/movement/road_rules.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/rng.h"
@@ -25,16 +26,8 @@ constexpr std::uint8_t kPartOfBuilding = 5;
 // Lane bits of the straight and corner shapes 0..19.
 constexpr std::uint8_t kShapeLanes[20] = {4, 8, 2, 1, 5, 9, 10, 6, 4, 8, 2, 1, 5, 9, 10, 6, 5, 9, 10, 6};
 
-// The door sides, west, south, north, east.
-constexpr std::int32_t kSideDx[4] = {-1, 0, 0, 1};
-constexpr std::int32_t kSideDy[4] = {0, 1, -1, 0};
-
-bool single_bit(std::uint8_t b) { return b == 1 || b == 2 || b == 4 || b == 8; }
-
-void heading_of_bit(std::uint8_t b, std::int32_t& dx, std::int32_t& dy) {
-  dx = b == 1 ? 1 : (b == 2 ? -1 : 0);
-  dy = b == 4 ? 1 : (b == 8 ? -1 : 0);
-}
+using road_rules::heading_of_lane;
+using road_rules::single_lane;
 
 bool counted_block_kind(std::int32_t k) {
   return (k >= 1 && k <= 18 && k != 5) || k == 39 || (k >= 42 && k <= 57);
@@ -157,7 +150,7 @@ void TrafficSystem::rebuild_lanes() {
       }
     }
     std::erase_if(edge_entries, [&](std::uint32_t p) {
-      return !single_bit(lanes_at(static_cast<std::int32_t>(p & 0xFFFF), static_cast<std::int32_t>(p >> 16)));
+      return !single_lane(lanes_at(static_cast<std::int32_t>(p & 0xFFFF), static_cast<std::int32_t>(p >> 16)));
     });
   }
   occupancy.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
@@ -182,15 +175,15 @@ void TrafficSystem::place_on_road(Car& car, Entity& entity) {
   car.off_road = 0;
   const std::uint8_t bits = lane_grid[at(car.x, car.y)];
   std::int32_t dx = 0, dy = 1;
-  if (single_bit(bits)) {
-    heading_of_bit(bits, dx, dy);
+  if (single_lane(bits)) {
+    heading_of_lane(bits, dx, dy);
   } else if ((bits & lane_bit(car.dir_dx, car.dir_dy)) != 0 && (car.dir_dx != 0 || car.dir_dy != 0)) {
     dx = car.dir_dx;
     dy = car.dir_dy;
   } else {
     for (std::uint8_t b : {std::uint8_t{4}, std::uint8_t{8}, std::uint8_t{2}, std::uint8_t{1}}) {
       if ((bits & b) != 0) {
-        heading_of_bit(b, dx, dy);
+        heading_of_lane(b, dx, dy);
         break;
       }
     }
@@ -273,7 +266,7 @@ std::size_t TrafficSystem::populate(EntityStore& store, const CellMap& m, IRng& 
     taken[slot(*pick)] = 1;
     const std::uint8_t s = pick->shape & 0x7F;
     std::int32_t dx = 0, dy = 0;
-    heading_of_bit(kShapeLanes[s], dx, dy);
+    heading_of_lane(kShapeLanes[s], dx, dy);
 
     Entity e;
     e.category = kCategoryVehicle;
@@ -333,43 +326,21 @@ bool TrafficSystem::kerb_point_for_site(std::int32_t x, std::int32_t y, IRng* rn
   const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   const Cell* s = site_cell(*map, c);
   if (s == nullptr || s->kind < 1 || s->kind > 10) return false;
-  if (x % 5 == 2 && y % 5 == 2) {
-    if (s->kind == 2) {
-      if (c->has_premises == 0 || c->premises.link_x == 0xFFFF) return false;
-      x = c->premises.link_x;
-      y = c->premises.link_y;
-    } else {
-      x -= 1;
-    }
-    if (x < 0 || y < 0) return false;
-    c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-    if (c == nullptr) return false;
-  }
-  static const PavementSystem kDoors;
-  const std::array<std::uint8_t, 4> doors = kDoors.door_sides_of(c->location);
+  if (x % 5 == 2 && y % 5 == 2 && !road_rules::centre_redirect(*map, x, y, c)) return false;
+  const std::array<std::uint8_t, 4> doors = road_rules::door_sides(c->location);
   const std::uint8_t* quadrants = quadrant_table(movement);
   const int start = rng != nullptr ? static_cast<int>(rng->next() & 3) : 0;
   for (int k = 0; k < 4; ++k) {
     const int side = (start + k) & 3;
     if (doors[static_cast<std::size_t>(side)] == PavementSystem::kNoDoor) continue;
-    const std::int32_t nx = x + kSideDx[side], ny = y + kSideDy[side];
+    const std::int32_t nx = x + road_rules::kSideDx[side], ny = y + road_rules::kSideDy[side];
     if (nx < 0 || ny < 0) continue;
     const Cell* n = map->cell_at(static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));
     if (n == nullptr || n->kind != 0 || (n->road_flags & 2) == 0 || n->shape >= kShapeCodes || quadrants[n->shape] == 0) {
       continue;
     }
-    const std::int32_t r = rng != nullptr ? static_cast<std::int32_t>(rng->next() % 12) : 0;
-    // The road west or north of the building: the car stands by the far edge.
-    const std::uint8_t across = static_cast<std::uint8_t>(side == 0 || side == 2 ? 92 - r : 4 + r);
-    kerb.x = nx;
-    kerb.y = ny;
-    if (side == 0 || side == 3) {
-      kerb.sub_x = across;
-      kerb.sub_y = doors[static_cast<std::size_t>(side)];
-    } else {
-      kerb.sub_y = across;
-      kerb.sub_x = doors[static_cast<std::size_t>(side)];
-    }
+    const std::uint32_t r = rng != nullptr ? rng->next() % 12 : 0;
+    road_rules::beside_door(side, nx, ny, r, doors[static_cast<std::size_t>(side)], kerb);
     return true;
   }
   return false;

@@ -172,6 +172,8 @@ class TrafficSystem {
   std::vector<PersonPosition> person_positions;
   mutable PersonPosition last_person_hit;
   mutable Perf perf;
+  // Whether the counters advance (VYR_TPERF), taken once.
+  bool counting = traffic_perf_enabled();
   std::vector<std::uint8_t> shape_grid;  // shape | 0x80 on road cells
   std::vector<std::uint8_t> lane_grid;   // lane-direction bits: 1 east, 2 west, 4 south, 8 north
   std::vector<std::uint32_t> edge_entries;
@@ -188,6 +190,17 @@ class TrafficSystem {
   std::vector<std::uint8_t> avenue_rows;
 
  private:
+  // The cells the last rebuilds set, so the next ones clear only those.
+  std::vector<std::uint32_t> person_cells_;
+  std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
+
+  bool person_chain(std::size_t cell) const {
+    return (person_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
+  }
+
+  std::vector<std::uint32_t> claimed_cells_;
+  std::vector<std::uint32_t> near_cells_;
+
   bool draw_qualifies(std::int32_t car_x, std::int32_t car_y, bool crossing, std::int32_t tx, std::int32_t ty,
                       IRng* rng) const;
   void free_cell(const Car& car, std::uint32_t id);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/movement/driving_system.h"
+#include "core/movement/road_rules.h"
 #include "core/movement/traffic_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -49,11 +50,14 @@ double seconds_now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-bool single_bit(std::uint8_t b) { return b == 1 || b == 2 || b == 4 || b == 8; }
+using road_rules::heading_of_lane;
+using road_rules::single_lane;
 
-void heading_of_bit(std::uint8_t b, std::int32_t& dx, std::int32_t& dy) {
-  dx = b == 1 ? 1 : (b == 2 ? -1 : 0);
-  dy = b == 4 ? 1 : (b == 8 ? -1 : 0);
+// Whether a person stands within the footprint of a car at (x, y).
+bool in_footprint(const TrafficSystem::PersonPosition& q, std::int32_t x, std::int32_t y, std::int32_t dx) {
+  const std::int32_t along = dx != 0 ? q.x - x : q.y - y;
+  const std::int32_t across = dx != 0 ? q.y - y : q.x - x;
+  return std::abs(along) <= 23 && std::abs(across) <= 13;
 }
 
 std::uint8_t half_of(std::int32_t a, std::int32_t dx) {
@@ -71,17 +75,32 @@ struct Borrow {
 }  // namespace
 
 void TrafficSystem::index_pedestrians(const EntityStore& store) {
-  const bool timed = traffic_perf_enabled();
+  const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
-  person_heads.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), -1);
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (person_heads.size() != cells) {
+    person_heads.assign(cells, -1);
+    person_bits_.assign((cells + 63) / 64, 0);
+  } else {
+    for (const std::uint32_t c : person_cells_) {
+      person_heads[c] = -1;
+      person_bits_[c >> 6] = 0;
+    }
+  }
+  person_cells_.clear();
   person_next.clear();
   person_positions.clear();
   if (shape_grid.empty()) return;
   for (const Entity& e : store.entities) {
-    if (e.category != kCategoryPerson || e.alive == 0 || e.held != 0 || e.in_vehicle != 0 || !inside(e.x, e.y)) continue;
+    if (e.category != kCategoryPerson || !inside(e.x, e.y) || e.alive == 0 || e.held != 0 || e.in_vehicle != 0) continue;
     const std::int32_t n = static_cast<std::int32_t>(person_positions.size());
     person_positions.push_back({e.x * 96 + e.sub_x, e.y * 96 + e.sub_y});
-    std::int32_t& head = person_heads[at(e.x, e.y)];
+    const std::size_t c = at(e.x, e.y);
+    std::int32_t& head = person_heads[c];
+    if (head < 0) {
+      person_cells_.push_back(static_cast<std::uint32_t>(c));
+      person_bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
     person_next.push_back(head);
     head = n;
   }
@@ -93,22 +112,22 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
 }
 
 bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
-  const bool counted = traffic_perf_enabled();
-  if (counted) ++perf.person_calls;
-  if (person_heads.empty()) return false;
+  if (counting) ++perf.person_calls;
+  if (person_positions.empty()) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
-  for (std::int32_t j = cy - 1; j <= cy + 1; ++j) {
-    for (std::int32_t i = cx - 1; i <= cx + 1; ++i) {
-      if (!inside(i, j)) continue;
-      std::int32_t p = person_heads[at(i, j)];
-      if (p < 0) continue;
-      if (counted) ++perf.cells_scanned;
+  const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, W - 1);
+  const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min(cy + 1, H - 1);
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
+    for (std::int32_t i = i0; i <= i1; ++i) {
+      const std::size_t c = row + static_cast<std::size_t>(i);
+      if (!person_chain(c)) continue;
+      std::int32_t p = person_heads[c];
+      if (counting) ++perf.cells_scanned;
       for (; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
-        if (counted) ++perf.persons_tested;
+        if (counting) ++perf.persons_tested;
         const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
-        const std::int32_t along = dx != 0 ? q.x - x : q.y - y;
-        const std::int32_t across = dx != 0 ? q.y - y : q.x - x;
-        if (std::abs(along) <= 23 && std::abs(across) <= 13) {
+        if (in_footprint(q, x, y, dx)) {
           last_person_hit = q;
           return true;
         }
@@ -122,7 +141,7 @@ bool TrafficSystem::pick_direction(std::int32_t x, std::int32_t y, std::int32_t&
                                    std::uint32_t id) {
   std::int32_t c[4][2] = {{dx, dy}, {-dy, dx}, {dy, -dx}, {-dx, -dy}};
   if ((rng.next() & 7) == 0) std::swap(c[0], c[1]);
-  if (traffic_perf_enabled()) ++perf.picks;
+  if (counting) ++perf.picks;
   for (const auto& k : c) {
     const std::int32_t nx = x + k[0], ny = y + k[1];
     if (!inside(nx, ny) || (lane_grid[at(nx, ny)] & lane_bit(k[0], k[1])) == 0) continue;
@@ -160,7 +179,7 @@ bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
     car.blocked = 0;
     car.turn_lane = 0;
     std::int32_t dx = 0, dy = 0;
-    heading_of_bit(lane_grid[at(x, y)], dx, dy);
+    heading_of_lane(lane_grid[at(x, y)], dx, dy);
     car.dir_dx = car.pend_dx = dx;
     car.dir_dy = car.pend_dy = dy;
     car.x = static_cast<std::uint16_t>(x);
@@ -172,7 +191,7 @@ bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
     entity.sub_x = dx != 0 ? 48 : across;
     entity.sub_y = dx != 0 ? across : 48;
     entity.facing = heading_facing(dx, dy);
-    if (traffic_perf_enabled()) ++perf.respawns;
+    if (counting) ++perf.respawns;
     return true;
   }
   return false;
@@ -187,10 +206,11 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     index_pedestrians(store);
   } else {
     person_heads.clear();
+    person_cells_.clear();
     person_next.clear();
     person_positions.clear();
   }
-  const bool timed = traffic_perf_enabled();
+  const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
   const bool stop = stop_for_pedestrians != 0;
   const DebugArea& debug = debug_area();
@@ -288,8 +308,8 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
           reason = kOccupied;
           break;
         }
-        if (single_bit(bits)) {
-          heading_of_bit(bits, car.dir_dx, car.dir_dy);
+        if (single_lane(bits)) {
+          heading_of_lane(bits, car.dir_dx, car.dir_dy);
           car.pend_dx = car.dir_dx;
           car.pend_dy = car.dir_dy;
         } else {
@@ -352,10 +372,16 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
 void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y,
                                 std::int32_t dx, std::int32_t, std::int32_t pdx, std::int32_t pdy) {
   if (!inside(x, y)) return;
-  const bool counted = traffic_perf_enabled();
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (claims.size() != cells) claims.assign(cells, 0);
+  const bool counted = counting;
+  auto claim = [&](std::size_t c, std::uint8_t bits) {
+    if (claims[c] == 0) claimed_cells_.push_back(static_cast<std::uint32_t>(c));
+    claims[c] |= bits;
+    if (counted) ++perf.claimed_cells;
+  };
   const std::int32_t a = dx != 0 ? sub_y : sub_x;
-  claims[at(x, y)] |= (a >= 34 && a <= 62) ? 15 : half_of(a, dx);
-  if (counted) ++perf.claimed_cells;
+  claim(at(x, y), (a >= 34 && a <= 62) ? 15 : half_of(a, dx));
   std::int32_t lx = pdx, ly = pdy;
   for (int i = 0; i < 5; ++i) {
     x += lx;
@@ -363,14 +389,12 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
     if (!inside(x, y) || shape_grid[at(x, y)] == 0) break;
     const std::uint8_t shape = shape_grid[at(x, y)] & 0x7F;
     if (shape >= 4 && shape <= 19) {
-      claims[at(x, y)] |= half_of(lane_offset(lx, ly), lx);
-      if (counted) ++perf.claimed_cells;
+      claim(at(x, y), half_of(lane_offset(lx, ly), lx));
       break;
     }
     const std::uint8_t bits = lane_grid[at(x, y)];
-    if (single_bit(bits)) heading_of_bit(bits, lx, ly);
-    claims[at(x, y)] |= junction_at(x, y) ? 15 : half_of(lane_offset(lx, ly), lx);
-    if (counted) ++perf.claimed_cells;
+    if (single_lane(bits)) heading_of_lane(bits, lx, ly);
+    claim(at(x, y), junction_at(x, y) ? 15 : half_of(lane_offset(lx, ly), lx));
   }
 }
 
@@ -380,18 +404,27 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
   if (car_near_flags.size() != cells) car_near_flags.assign(cells, 0);
   for (std::int32_t j = (y - 24) / 96; j <= (y + 24) / 96; ++j) {
     for (std::int32_t i = (x - 24) / 96; i <= (x + 24) / 96; ++i) {
-      if (inside(i, j)) car_near_flags[at(i, j)] = 1;
+      if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
+      car_near_flags[at(i, j)] = 1;
+      near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
     }
   }
 }
 
 void TrafficSystem::rebuild_claims(EntityStore& store) {
   if (shape_grid.empty()) return;
-  const bool timed = traffic_perf_enabled();
+  const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
   const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  claims.assign(n, 0);
-  car_near_flags.assign(n, 0);
+  if (claims.size() != n || car_near_flags.size() != n) {
+    claims.assign(n, 0);
+    car_near_flags.assign(n, 0);
+  } else {
+    for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
+    for (const std::uint32_t c : near_cells_) car_near_flags[c] = 0;
+  }
+  claimed_cells_.clear();
+  near_cells_.clear();
   car_positions.clear();
   std::vector<std::uint8_t> traffic_car(store.entities.size(), 0);
   for (const Car& car : cars) {

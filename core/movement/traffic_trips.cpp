@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/movement/driving_system.h"
+#include "core/movement/road_rules.h"
 #include "core/movement/traffic_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -36,18 +37,8 @@ void facing_heading(std::int32_t facing, std::int32_t& dx, std::int32_t& dy) {
   dy = facing == 8 ? 1 : (facing == 0 ? -1 : 0);
 }
 
-// The sub-position of a lane cell by its shape; false for other shapes.
-bool lane_sub(std::uint8_t shape, std::uint8_t& sub_x, std::uint8_t& sub_y) {
-  switch (shape) {
-    case 0: case 8: sub_x = 72; sub_y = 24; return true;
-    case 1: case 9: sub_x = 24; sub_y = 72; return true;
-    case 2: case 10: sub_x = 72; sub_y = 72; return true;
-    case 3: case 11: sub_x = 24; sub_y = 24; return true;
-    default: return false;
-  }
-}
-
-bool one_way_shape(std::uint8_t s) { return s <= 3 || (s >= 8 && s <= 11); }
+using road_rules::lane_sub;
+using road_rules::one_way_shape;
 
 bool trip_site(const CellMap& map, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0) return false;

@@ -18,19 +18,28 @@ inline constexpr std::int32_t kUnassignedBlockKind = 58;
 inline constexpr std::uint32_t kMinMapBlocks = 12;
 inline constexpr std::uint32_t kMaxMapBlocks = 128;
 
-// The premises record inside a cell; its meaning belongs to the economy.
+// A gang's business set up in a cell: its kind, its set-up and the week's
+// figures. Seven bytes, seven 16-bit values, the sum still owed, the link
+// cell and the owner, in the order of the stored record.
 struct Premises {
   std::uint8_t type = 15;              // business type 0..14, 15 none
-  std::uint8_t quality = 100;
-  std::array<std::uint8_t, 2> bytes_a{8, 0};
-  std::array<std::uint8_t, 3> bytes_b{};
-  std::array<std::uint32_t, 2> values_a{};
-  std::uint32_t value_c = 0;
-  std::uint16_t value_d = 0;
-  std::uint32_t value_e = 0;
+  std::uint8_t pct = 100;              // 80..120 at set-up
+  std::uint8_t grade = 8;              // 0..16, moved by the weekly step
+  std::uint8_t setup_state = 0;        // 4 while the set-up is paid off
+  std::uint8_t instalments_left = 0;
+  std::uint8_t spare = 0;
+  std::uint8_t claim_code = 0;
+  std::int16_t net = 0;                // the week's net
+  std::int16_t net_shown = 0;
+  std::uint16_t revenue = 0;
+  std::uint16_t cost = 0;
+  std::uint16_t stock_main = 0;        // the Speakeasy's and the Moonshine Still's stock
+  std::uint16_t stock_extra = 0;
+  std::uint16_t stock_press = 0;       // the Counterfeit Press's stock
+  std::uint32_t instalment_due = 0;    // set-up cost still owed
   std::uint16_t link_x = 0xFFFF;       // the building cell it is linked to
   std::uint16_t link_y = 0xFFFF;
-  std::uint8_t owner = 255;            // gang, 255 none
+  std::int8_t owner_gang = -1;         // gang 0..3, -1 (255) none
 };
 
 // Street furniture on a cell: sprite id, the view, the turned view, the
@@ -103,18 +112,19 @@ struct Cell {
   std::uint16_t protection_fee = 0;
   std::int8_t owner_gang = -1;
   std::uint32_t manager = 0;             // id of the person managing the business, 0 none
-  // The works on the cell, which the fire system reads as the damage the
-  // cell took: works_weeks is its damage level (0..10), works_aux its scorch
-  // flag, works_kind its damage class (0 none, 1 light, 2 burnt, 3 destroyed),
-  // works_instalments the computer gangs' damage mark, works_counted the
-  // processed byte, works_due the repair cost.
+  // The owner cache and the owner as displayed (refresh_cell_owners), then
+  // the works of a new building or a repair: weeks left, the aux byte, the
+  // works kind (4 a new building's works; to the fire system the damage
+  // class: 0 none, 1 light, 2 burnt, 3 destroyed), instalments chosen and
+  // goods counted. The fire system reads works_weeks as its damage level
+  // (0..10) and works_due as the repair cost.
+  std::uint8_t owner_cache = 0;
+  std::uint8_t owner_shown = 0;
   std::uint8_t works_weeks = 0;
   std::uint8_t works_aux = 0;
   std::uint8_t works_kind = 0;
   std::uint8_t works_instalments = 0;
   std::uint8_t works_counted = 0;
-  std::uint8_t works_byte_f = 0;         // meaning unknown; kept for the stored layout
-  std::uint8_t works_byte_g = 0;         // meaning unknown; kept for the stored layout
   std::uint32_t works_due = 0;
   // Weeks closed and the closed flag; to the fire system the burnt bits
   // (1 bombed, 4 burnt) and the fire-hit bits.
@@ -151,6 +161,9 @@ struct Cell {
   std::uint8_t fire_damage_stage() const { return state_code; }
 
   bool has_anchor() const { return anchor_x != 0xFFFF && anchor_y != 0xFFFF; }
+  // Whether the cell's business is in civilian hands: no gang holds it (the
+  // owner, else the premises' owner) and it was set up as independent.
+  bool is_independent_business() const;
 
   // Live-or-dead persons on the cell, free (not held, not in a vehicle), who
   // side with the cell's holder or owner (police when it has neither), at
@@ -208,16 +221,16 @@ class CellMap {
   std::vector<GangBytes> block_presence;   // per block, per gang ("holds")
   std::vector<GangBytes> block_standing;   // per block, 1..3, 2 neutral ("claim_levels")
   std::vector<std::int32_t> block_kind;
-  std::vector<std::uint8_t> block_flags_a;
-  std::vector<std::uint8_t> block_flags_b;
+  std::vector<std::uint8_t> block_site_count;   // sites counted by the last development pass
+  std::vector<std::uint8_t> block_level_floor;  // lowest land level the block falls to
   std::vector<BlockBodies> block_bodies;
   std::vector<std::int32_t> changed_cells;
   std::uint32_t map_seed = 0;
   std::uint32_t map_value_b = 0;
   std::uint32_t map_value_c = 0;
   std::array<std::int32_t, 8> map_values{-1, -1, -1, -1, -1, -1, -1, -1};  // avenue columns, then rows
-  std::uint8_t layout_flag_a = 0;          // river band top row
-  std::uint8_t layout_flag_b = 0;          // river band bottom row
+  std::uint16_t river_band_top = 0;        // top cell row of the river band
+  std::uint16_t river_band_bottom = 0;     // bottom cell row of the river band
   std::array<std::vector<std::uint8_t>, 4> territory_outline;
   std::vector<std::uint8_t> block_bytes_c;
   std::vector<std::uint8_t> block_bytes_d;
@@ -274,6 +287,17 @@ class CellMap {
   bool nearest_lane_cell_if(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
                             const std::function<bool(int, int)>& blocked, std::int32_t& out_x, std::int32_t& out_y,
                             std::int32_t& last_x, std::int32_t& last_y) const;
+  // The anchor of the cell's building (the cell itself when it has none);
+  // null when the anchor lies off the map.
+  Cell* anchor_of(Cell& cell);
+  const Cell* anchor_of(const Cell& cell) const;
+  // A gang's control score of a cell: influence - resentment, + 20 without
+  // presence in the block, + the base control, wrapping in 8 bits.
+  std::uint8_t gang_control(const Cell& cell, std::int32_t gang, std::uint32_t bx, std::uint32_t by,
+                            bool active) const;
+  // Whether gang holds the block as viewer sees it: an inner cell owned or
+  // protected by the gang that the viewer knows.
+  bool gang_holds_block(std::int64_t bx, std::int64_t by, std::int32_t gang, std::int32_t viewer) const;
 
   // The avenue track rows (street cells of shape 37) and columns (shape 38)
   // whose track covers at least a quarter of the map's width or height,

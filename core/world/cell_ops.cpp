@@ -148,114 +148,124 @@ std::int32_t building_anchor_state(const CellMap& map, std::int32_t column, std:
   return 0;
 }
 
+bool claim_territory_cell(ClaimContext& c, std::int64_t x, std::int64_t y) {
+  if (c.claimed >= c.limit) return false;
+  if (x < 0 || y < 0 || x >= c.width || y >= c.height) return true;
+  Cell* cell = c.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (cell == nullptr || (cell->kind != 3 && cell->kind != 9) || any_anchor(*cell)) return true;
+  const std::size_t index = static_cast<std::size_t>(cell - c.map->cells.data());
+  if (c.reserved != nullptr && index < c.reserved->size() && (*c.reserved)[index] != 0) return true;
+  bool later = false;
+  for (std::size_t g = static_cast<std::size_t>(std::max(c.gang + 1, 0)); g < kMaxGangs; ++g)
+    later = later || (c.hq_sites[g] != nullptr && c.hq_sites[g] == cell);
+  if (later) {
+    ++c.claimed;
+    return true;
+  }
+  // Buildings held already are passed over without counting.
+  if (static_cast<std::int8_t>(cell->holder_gang) >= 0) return true;
+  set_building_gang(*c.map, *cell, c.gang);
+  const std::uint8_t s = block_standing_for(*c.map, *cell, static_cast<std::uint32_t>(c.gang));
+  cell->holder_standing = s != 0 ? s : 2;
+  ++c.total;
+  ++c.claimed;
+  return true;
+}
+
+void claim_territory_around(std::int64_t a, std::int64_t b, std::int64_t w, std::int64_t h, ClaimContext& c) {
+  c.width = w;
+  c.height = h;
+  const auto step = [&](std::int64_t px, std::int64_t py) { return claim_territory_cell(c, px, py); };
+  if (!step(a, b)) return;
+  // A start off the map still reaches the buildings its rings cross. Rings
+  // that miss the map, and the stretches of a ring beside it, test nothing
+  // and are passed over, so the walk costs what the map's extent allows
+  // however far away the start lies. The order of the tests is that of the
+  // plain spiral: (a, b + i), (a, b - i), (a + i, b), (a - i, b), then for
+  // each j the eight positions ending with (a - i, b - j), then the corners.
+  const std::int64_t dx = a >= w ? a - (w - 1) : 0;
+  const std::int64_t dy = b < 0 ? -b : (b >= h ? b - (h - 1) : 0);
+  for (std::int64_t i = std::max<std::int64_t>(1, std::max(dx, dy));; ++i) {
+    if (c.claimed >= c.limit) break;
+    if (a - i < 0 && a + i >= w && b + i >= h && b - i < 0) break;
+    if (!step(a, b + i) || !step(a, b - i) || !step(a + i, b)) break;
+    // The values of j at which one of the ring's eight positions for j
+    // lies on the map.
+    std::array<std::pair<std::int64_t, std::int64_t>, 5> spans{};
+    std::size_t span_count = 0;
+    const auto add_span = [&](bool any, std::int64_t lo, std::int64_t hi) {
+      lo = std::max<std::int64_t>(lo, 1);
+      hi = std::min(hi, i);
+      if (any && lo <= hi) spans[span_count++] = {lo, hi};
+    };
+    const bool left_column = a - i >= 0 && a - i < w;
+    const bool right_column = a + i < w;
+    const bool rows = (b + i >= 0 && b + i < h) || (b - i >= 0 && b - i < h);
+    add_span(left_column, b - h + 2, b + 1);              // (a - i, b - j + 1)
+    add_span(rows, -a, w - 1 - a);                        // (a + j, b +- i)
+    add_span(rows, a - w + 1, a);                         // (a - j, b +- i)
+    add_span(left_column || right_column, -b, h - 1 - b); // (a +- i, b + j)
+    add_span(right_column, b - h + 1, b);                 // (a + i, b - j)
+    for (std::size_t k = 1; k < span_count; ++k) {
+      for (std::size_t q = k; q > 0 && spans[q] < spans[q - 1]; --q) std::swap(spans[q], spans[q - 1]);
+    }
+    bool stopped = false;
+    std::int64_t next = 1;
+    for (std::size_t k = 0; k < span_count && !stopped; ++k) {
+      for (std::int64_t j = std::max(next, spans[k].first); j <= spans[k].second && !stopped; ++j) {
+        if (!step(a - i, b - j + 1)) {
+          stopped = true;
+          break;
+        }
+        if (j < i) {
+          stopped = !step(a + j, b + i) || !step(a + j, b - i) || !step(a - j, b + i) || !step(a - j, b - i) ||
+                    !step(a + i, b + j) || !step(a + i, b - j) || !step(a - i, b + j);
+        }
+      }
+      next = std::max(next, spans[k].second + 1);
+    }
+    if (stopped) break;
+    if (!step(a + i, b + i) || !step(a + i, b - i) || !step(a - i, b + i) || !step(a - i, b - i)) break;
+  }
+}
+
+std::array<const Cell*, kMaxGangs> headquarters_sites(const CellMap& map, const std::vector<GangRecord>& gangs) {
+  std::array<const Cell*, kMaxGangs> sites{};
+  const std::size_t gang_count = std::min(gangs.size(), kMaxGangs);
+  for (std::size_t i = 0; i < gang_count; ++i) {
+    const GangRecord& g = gangs[i];
+    if (g.hq_x < 0 || g.hq_y < 0) continue;
+    const Cell* hq = map.cell_at(static_cast<std::uint32_t>(g.hq_x), static_cast<std::uint32_t>(g.hq_y));
+    if (hq != nullptr && hq->has_premises != 0 && hq->premises.owner_gang == static_cast<std::int64_t>(i) && hq->premises.link_x != 0xFFFF) {
+      sites[i] = map.cell_at(hq->premises.link_x, hq->premises.link_y);
+    }
+  }
+  return sites;
+}
+
 std::int32_t hand_out_starting_buildings(CellMap& map, const std::vector<GangRecord>& gangs,
                                          std::int32_t starting_territory) {
   const std::int32_t n = std::clamp(starting_territory, 1, 50);
   if (n < 2) return 0;
-  const std::int32_t limit = n - 1;
 
-  std::vector<std::uint8_t> marked(map.cells.size(), 0);
+  std::vector<std::uint8_t> reserved(map.cells.size(), 0);
   for (std::int32_t i : map.changed_cells) {
-    if (i >= 0 && static_cast<std::size_t>(i) < marked.size()) marked[static_cast<std::size_t>(i)] = 1;
+    if (i >= 0 && static_cast<std::size_t>(i) < reserved.size()) reserved[static_cast<std::size_t>(i)] = 1;
   }
 
+  ClaimContext c;
+  c.limit = n - 1;
+  c.map = &map;
+  c.reserved = &reserved;
+  c.hq_sites = headquarters_sites(map, gangs);
   const std::size_t gang_count = std::min(gangs.size(), kMaxGangs);
-  std::array<const Cell*, kMaxGangs> hq_building{};
-  for (std::size_t i = 0; i < gang_count; ++i) {
-    const GangRecord& g = gangs[i];
-    if (g.hq_x < 0) continue;
-    const Cell* hq = map.cell_at(static_cast<std::uint32_t>(g.hq_x), static_cast<std::uint32_t>(g.hq_y));
-    if (hq != nullptr && hq->has_premises != 0 && hq->premises.owner == i && hq->premises.link_x != 0xFFFF) {
-      hq_building[i] = map.cell_at(hq->premises.link_x, hq->premises.link_y);
-    }
-  }
-
-  const std::int64_t w = map.width_cells();
-  const std::int64_t h = map.height_cells();
-  std::int32_t total = 0;
   for (std::size_t m = 0; m < gang_count; ++m) {
-    const std::int64_t a = gangs[m].hq_x;
-    const std::int64_t b = gangs[m].hq_y;
-    if (a < 0) continue;
-    std::int32_t count = 0;
-    const auto visit = [&](std::int64_t px, std::int64_t py) {
-      if (px < 0 || py < 0 || px >= w || py >= h) return;
-      Cell* cell = map.cell_at(static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py));
-      if (cell == nullptr || (cell->kind != 3 && cell->kind != 9) || any_anchor(*cell)) return;
-      const std::size_t index = static_cast<std::size_t>(cell - map.cells.data());
-      if (marked[index] != 0) return;
-      for (std::size_t later = m + 1; later < gang_count; ++later) {
-        if (hq_building[later] == cell) {
-          ++count;
-          return;
-        }
-      }
-      if (cell->holder_gang >= 128) {
-        set_building_gang(map, *cell, static_cast<std::int32_t>(m));
-        const std::uint8_t s = block_standing_for(map, *cell, static_cast<std::uint32_t>(m));
-        cell->holder_standing = s != 0 ? s : 2;
-        ++total;
-        ++count;
-      }
-    };
-    // Each visit is preceded by the limit test; the walk ends once the
-    // count reaches it.
-    const auto step = [&](std::int64_t px, std::int64_t py) {
-      if (count >= limit) return false;
-      visit(px, py);
-      return true;
-    };
-    if (!step(a, b)) continue;
-    // A headquarters off the map still reaches the buildings its rings
-    // cross. Rings that miss the map, and the stretches of a ring beside
-    // it, visit nothing and are passed over, so the walk costs what the
-    // map's extent allows however far away the headquarters lies.
-    const std::int64_t dx = a >= w ? a - (w - 1) : 0;
-    const std::int64_t dy = b < 0 ? -b : (b >= h ? b - (h - 1) : 0);
-    for (std::int64_t i = std::max<std::int64_t>(1, std::max(dx, dy));; ++i) {
-      if (count >= limit) break;
-      if (a - i < 0 && a + i >= w && b + i >= h && b - i < 0) break;
-      if (!step(a, b + i) || !step(a, b - i) || !step(a + i, b)) break;
-      // The values of j at which one of the ring's eight positions for j
-      // lies on the map.
-      std::array<std::pair<std::int64_t, std::int64_t>, 5> spans{};
-      std::size_t span_count = 0;
-      const auto add_span = [&](bool any, std::int64_t lo, std::int64_t hi) {
-        lo = std::max<std::int64_t>(lo, 1);
-        hi = std::min(hi, i);
-        if (any && lo <= hi) spans[span_count++] = {lo, hi};
-      };
-      const bool left_column = a - i >= 0 && a - i < w;
-      const bool right_column = a + i < w;
-      const bool rows = (b + i >= 0 && b + i < h) || (b - i >= 0 && b - i < h);
-      add_span(left_column, b - h + 2, b + 1);              // (a - i, b - j + 1)
-      add_span(rows, -a, w - 1 - a);                        // (a + j, b +- i)
-      add_span(rows, a - w + 1, a);                         // (a - j, b +- i)
-      add_span(left_column || right_column, -b, h - 1 - b); // (a +- i, b + j)
-      add_span(right_column, b - h + 1, b);                 // (a + i, b - j)
-      for (std::size_t k = 1; k < span_count; ++k) {
-        for (std::size_t q = k; q > 0 && spans[q] < spans[q - 1]; --q) std::swap(spans[q], spans[q - 1]);
-      }
-      bool stopped = false;
-      std::int64_t next = 1;
-      for (std::size_t k = 0; k < span_count && !stopped; ++k) {
-        for (std::int64_t j = std::max(next, spans[k].first); j <= spans[k].second && !stopped; ++j) {
-          if (!step(a - i, b - j + 1)) {
-            stopped = true;
-            break;
-          }
-          if (j < i) {
-            stopped = !step(a + j, b + i) || !step(a + j, b - i) || !step(a - j, b + i) || !step(a - j, b - i) ||
-                      !step(a + i, b + j) || !step(a + i, b - j) || !step(a - i, b + j);
-          }
-        }
-        next = std::max(next, spans[k].second + 1);
-      }
-      if (stopped) break;
-      if (!step(a + i, b + i) || !step(a + i, b - i) || !step(a - i, b + i) || !step(a - i, b - i)) break;
-    }
+    if (gangs[m].hq_x < 0) continue;
+    c.gang = static_cast<std::int32_t>(m);
+    c.claimed = 0;
+    claim_territory_around(gangs[m].hq_x, gangs[m].hq_y, map.width_cells(), map.height_cells(), c);
   }
-  return total;
+  return c.total;
 }
 
 }  // namespace vyr::core

@@ -3,6 +3,7 @@
 // with it: per-gang presence counts (saturating bytes), the gangs' knowledge
 // of sites and the standing a holder inherits from its block. Gangs are
 // 0..3; a higher number changes no count and no knowledge bit.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +29,34 @@ std::int64_t gang_presence_value(const CellMap& map, std::uint64_t g);
 // Multi-cell state of a kind-7 cell: its stored state, else 1 when it or a
 // neighbour anchors a building, else 0; -1 for other cells.
 std::int32_t building_anchor_state(const CellMap& map, std::int32_t column, std::int32_t row);
+// One gang's claim of its starting territory: the unclaimed buildings
+// nearest its headquarters, up to a limit.
+struct ClaimContext {
+  std::int32_t claimed = 0;  // claims counted for this gang so far
+  std::int32_t limit = 0;    // claims the gang may count
+  std::int64_t width = 0;    // map size in cells
+  std::int64_t height = 0;
+  CellMap* map = nullptr;
+  // One byte per stored cell; a set byte is never claimed (null: none).
+  const std::vector<std::uint8_t>* reserved = nullptr;
+  std::int32_t gang = 0;
+  // Each gang's headquarters building, or null.
+  std::array<const Cell*, kMaxGangs> hq_sites{};
+  std::int32_t total = 0;    // cells claimed for all gangs together
+};
+
+// Tests one cell: false once the gang's claims are used up (the walk stops),
+// else true. An unclaimed, unreserved master building (kind 3 or 9) is
+// claimed; a later gang's headquarters building counts against the limit
+// without being claimed; buildings held already are passed over.
+bool claim_territory_cell(ClaimContext& c, std::int64_t x, std::int64_t y);
+// Tests (x0, y0), then the rings around it nearest first, until the claims
+// are used up or a ring lies wholly off the w x h map.
+void claim_territory_around(std::int64_t x0, std::int64_t y0, std::int64_t w, std::int64_t h, ClaimContext& c);
+// Each gang's headquarters building: the cell the premises at its
+// headquarters link to, when the gang owns those premises.
+std::array<const Cell*, kMaxGangs> headquarters_sites(const CellMap& map, const std::vector<GangRecord>& gangs);
+
 // Hands out the gangs' starting buildings around their headquarters and
 // returns how many were handed out.
 std::int32_t hand_out_starting_buildings(CellMap& map, const std::vector<GangRecord>& gangs,

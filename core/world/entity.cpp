@@ -59,6 +59,40 @@ bool Entity::roll_look(const AppearanceTables& tables, IRng& rng) {
   return true;
 }
 
+std::int32_t Entity::wage_for(std::int32_t base, std::int32_t g) const {
+  const std::int32_t a = alertness;
+  const std::int32_t q = a / 4;
+  std::int32_t best = q;
+  std::int32_t mean = q;
+  std::int32_t strong = 0;
+  if (subtype != 26 && subtype != 27) {
+    std::int32_t sum = q;
+    for (std::uint8_t s : stats) {
+      best = std::max<std::int32_t>(best, s);
+      sum += s;
+      if (s > 52) ++strong;
+    }
+    mean = sum / 11;
+  }
+  const bool known = g >= 0 && g < 4;
+  const std::int32_t like_g = known ? like[static_cast<std::size_t>(g)] : 0;
+  const std::int32_t fear_g = known ? fear[static_cast<std::size_t>(g)] : 0;
+  return base + (like_g + a - fear_g + best + mean) / 4 + 10 * strong;
+}
+
+std::int32_t Entity::role_wage() const {
+  std::int32_t base = 0;
+  switch (subtype) {
+    case 26:
+    case 27:
+    case 31: base = 100; break;
+    case 28: base = role == 31 ? 100 : 50; break;
+    case 29: base = 50; break;
+    default: return 0;
+  }
+  return wage_for(base, gang);
+}
+
 bool EntityStore::is_gang_member(std::int32_t g, std::uint32_t id) const {
   const Entity* e = find(id);
   return e != nullptr && e->alive != 0 && e->gang == g;

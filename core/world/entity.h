@@ -91,7 +91,7 @@ struct Entity {
   std::uint8_t frame_timer = 0;
   std::uint8_t sprite_action = 0;     // the animation shown: an index into the animation sets
   std::uint8_t character_kind = 0;    // row of the action table: the weapon kind; 12 the burning set
-  std::uint8_t pose_byte_f = 0;       // meaning unknown; kept for the stored layout (station units start at 6)
+  std::uint8_t unit_code = 0;         // unit code: 16 for precinct officers; station units start at 6
   // Animation state: 0 walk, 1 hurried, 2 standing, 3 fleeing, 6 drawing,
   // 7 firing, 8 aiming, 10 holstering, 11 throwing, 13 lying dead.
   std::uint8_t body_state = 2;
@@ -133,8 +133,8 @@ struct Entity {
   std::string first_name;
   std::string nickname;
   std::string last_name;
-  std::uint8_t home_x = 0;
-  std::uint8_t home_y = 0;
+  std::uint16_t home_x = 0;          // home cell; stored files keep its low byte
+  std::uint16_t home_y = 0;
   std::uint8_t has_home = 0;
   std::uint32_t hired_week = 0;       // week of joining plus one, 0 unset
   std::uint8_t pool_age = 0;          // weeks served
@@ -214,6 +214,14 @@ struct Entity {
   // flicker bit is bit 0 of next_door. Plain members like the one above.
   std::uint8_t rail_still = 0;
   std::uint8_t rail_direction = 0;
+  // A man of his lieutenant's crew (set on the seconds and hoods of a new
+  // city); a plain member like the one above.
+  std::uint8_t in_crew = 0;
+  // The cell a manager works at (stored as bytes, held at 16 bits here) and
+  // whether he works there.
+  std::uint16_t workplace_x = 0;
+  std::uint16_t workplace_y = 0;
+  std::uint8_t works_here = 0;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
@@ -232,6 +240,14 @@ struct Entity {
   bool roll_look(const AppearanceTables& tables, IRng& rng);
   // An unowned car of the ambient traffic standing on the street.
   bool is_street_car(const CellMap& map) const;
+
+  // Weekly wage on a base for his standing with gang g: a quarter of his
+  // alertness and his skills (best, mean and the count above 52) with his
+  // like minus fear of the gang. May be negative.
+  std::int32_t wage_for(std::int32_t base, std::int32_t g) const;
+  // The wage for his present subtype and role (0 for subtypes that draw
+  // none).
+  std::int32_t role_wage() const;
 };
 
 // 1-based ids: id = position + 1, 0 is nobody.

@@ -25,11 +25,6 @@ bool World::push_event(const WorldEvent& event) {
   return true;
 }
 
-int World::premises_owner(const Cell& cell) const {
-  if (cell.has_anchor()) return -1;
-  return cell.owner_gang;
-}
-
 std::string format_text(char (&buffer)[256], const char* format, ...) {
   va_list args;
   va_start(args, format);
@@ -58,10 +53,6 @@ bool World::look_check(std::uint64_t, int, int, int, int) { return false; }
 int World::resolve_bribe(std::uint64_t, const Order&) { return 0; }
 void World::return_carried_item(std::uint64_t) {}
 
-bool World::set_up_business(int, int, int, int, std::int32_t, int, int, std::uint64_t) { return false; }
-bool World::place_business(int, int, int, int, std::int32_t) { return false; }
-bool World::construct_building(int, int, int, int, int, std::int32_t) { return false; }
-bool World::buy_vacant_lot(int, int, int) { return false; }
 
 Entity make_ambient_driver(std::uint64_t car_index, const Entity& car) {
   Entity driver;
@@ -78,15 +69,6 @@ Entity make_ambient_driver(std::uint64_t car_index, const Entity& car) {
   driver.in_vehicle = 1;
   driver.motion = 8;
   return driver;
-}
-
-bool person_name_parts(const data::NamePool*, const Entity& person, PersonNames& out) {
-  // Stored names come first; names derived from the names data come with it.
-  if (person.first_name.empty() && person.last_name.empty()) return false;
-  out.first = person.first_name;
-  out.nick = person.nickname;
-  out.last = person.last_name;
-  return true;
 }
 
 }  // namespace vyr::core

@@ -32,6 +32,7 @@
 #include "core/world/order.h"
 #include "core/world/order_env.h"
 #include "core/world/original_image.h"
+#include "core/world/person_names.h"
 #include "core/world/rng.h"
 #include "core/world/sim_clock.h"
 #include "core/world/state_hash.h"
@@ -44,6 +45,8 @@ struct NamePool;
 
 namespace vyr::core {
 
+class LocationTable;
+
 // The interface through which orders act on premises.
 class IBusinessOps {
  public:
@@ -54,6 +57,34 @@ class IBusinessOps {
   virtual bool construct_building(int kind, int x, int y, int variant, int gang, std::int32_t money) = 0;
   virtual bool buy_vacant_lot(int x, int y, int gang) = 0;
 };
+
+// Who owns a cell, as the captions name it: kind 0 none, 1 a civilian
+// owner, 2 a gang, 3 the City.
+struct OwnerLabel {
+  std::int32_t kind = 0;
+  std::int32_t gang = -1;
+  std::string name;
+  std::int32_t disposition = 128;
+};
+
+// The blocks a lieutenant patrols: one byte per block.
+struct PatrolArea {
+  std::vector<std::uint8_t> blocks;
+};
+
+// The fewest and most staff a business type takes.
+struct StaffRange {
+  std::int32_t minimum = 1;
+  std::int32_t maximum = 4;
+};
+
+// A business's claim state from the suitability of its linked site: 0, 1,
+// 2, or 4 when nothing decides.
+std::int32_t business_claim_state(const Cell* cell, std::int32_t type, const IntRows* suitability);
+// The tuning row holding a business type's claim multiplier.
+std::int32_t claim_tuning_row(std::int32_t type);
+// One byte per entity id 1..n: 1 where a cell names him its manager.
+std::vector<std::uint8_t> premises_manager_mask(const CellMap* map, std::size_t n);
 
 // The options of the running game.
 struct GameSetup {
@@ -308,6 +339,10 @@ class World final : public IBusinessOps {
   // counts replace the default bounds of 2 to 10 cars.
   void bind_journeys_and_rail(bool new_city, const std::vector<int>& gang_car_counts = {});
   void reset_business_cell(CellMap& map, Cell& cell);
+  // One week of a legal business and of a cell's premises; record false
+  // books nothing into the week's totals.
+  bool run_business_week(Cell& cell, bool record);
+  void run_premises_week(Cell& cell, bool record);
   // 0-based indices of the gang's lieutenants; limit -1 for all.
   std::vector<std::uint64_t> gang_lieutenants(std::int32_t gang, std::int32_t limit) const;
   std::int64_t property_value(std::int32_t x, std::int32_t y, std::int32_t flag) const;
@@ -352,8 +387,23 @@ class World final : public IBusinessOps {
   bool look_check(std::uint64_t entity, int x, int y, int sub_x, int sub_y);
   int resolve_bribe(std::uint64_t entity, const Order& order);
   void return_carried_item(std::uint64_t entity);
-  // Owner gang slot of a cell; -1 for a part of a larger building.
+  // --- premises on lots
+  // The gang that owns a premises cell, -1 none (and for a part).
   int premises_owner(const Cell& cell) const;
+  // The live manager's gang, else the cell's owner; -1 none.
+  int business_owner_gang(const Cell& cell) const;
+  OwnerLabel premises_owner_label(int x, int y, int viewer) const;
+  bool is_site_anchor(const Cell& cell) const;
+  StaffRange staff_range(std::int32_t type) const;
+  std::uint8_t business_claim_code(const Cell* cell, std::int32_t type, std::int32_t fallback) const;
+  const PatrolArea* find_patrol_area(std::uint32_t lieutenant_id) const;
+  void clear_cell_holder(Cell& cell);
+  std::uint8_t gang_control_of_cell(const Cell& cell, std::int32_t gang, std::uint32_t bx, std::uint32_t by) const;
+  // A set-up without building work, and the removal of a cell's premises.
+  bool open_business(int x, int y, int type, int gang, std::int32_t cost);
+  bool close_business(int x, int y);
+  // The map's base control from the tuning values (125 by default).
+  void apply_control_base();
 
   bool set_up_business(int x, int y, int type, int gang, std::int32_t cost, int link_x, int link_y,
                        std::uint64_t manager) override;
@@ -430,6 +480,15 @@ class World final : public IBusinessOps {
   const data::HitDamageTables* hit_damage_tables = nullptr;
   const data::CartTable* cart_table = nullptr;
   std::vector<std::int32_t> tuning_values;
+  // Rows 0..14: the fewest and most staff of each business type; rows
+  // 44..57: the claim multipliers.
+  std::vector<std::vector<std::int32_t>> tuning_rows;
+  // One row per site kind, one column per business type.
+  const IntRows* site_suitability = nullptr;
+  // The location table whose variants give new buildings their looks; none
+  // while no game data is loaded.
+  const LocationTable* locations = nullptr;
+  std::map<std::uint32_t, PatrolArea> patrol_areas;
   std::array<NewsStory, 4> news_stories{};
   std::vector<std::string> obituaries;
   std::vector<std::string> court_lines;
@@ -528,14 +587,6 @@ std::string format_text(char (&buffer)[256], const char* format, ...);
 // The civilian driver of an ambient car.
 Entity make_ambient_driver(std::uint64_t car_index, const Entity& car);
 
-// First name, nickname and last name of a person; true when it produced
-// names.
-struct PersonNames {
-  std::string first;
-  std::string nick;
-  std::string last;
-};
-bool person_name_parts(const data::NamePool* names, const Entity& person, PersonNames& out);
 
 // A story for a week whose paper has no lead (k 0..7).
 NewsStory filler_headline(std::uint32_t week, std::uint32_t k);

@@ -125,12 +125,10 @@ void World::refresh_cell_owners() {
   CellMap* m = city_map();
   if (m == nullptr) return;
   for (Cell& cell : m->cells) {
-    // The first two of the seven bytes after the manager id: the owner cache
-    // and the owner as displayed.
     const int owner = premises_owner(cell);
-    cell.works_weeks = static_cast<std::uint8_t>(owner);
-    const bool hidden = cell.works_counted == 3 || (cell.flags & 0x80) != 0 || cell.state_code != 0;
-    cell.works_aux = hidden ? 255 : cell.works_weeks;
+    cell.owner_cache = static_cast<std::uint8_t>(owner);
+    const bool hidden = cell.works_kind == 3 || (cell.flags & 0x80) != 0 || cell.state_code != 0;
+    cell.owner_shown = hidden ? 255 : cell.owner_cache;
   }
 }
 

@@ -107,8 +107,8 @@ void World::weekly_premises_upkeep() {
     const std::int32_t g = c.owner_gang;
     if (g < 0 || static_cast<std::size_t>(g) >= gangs.size() || gangs[g].active == 0) continue;
     const std::size_t row = c.standing >> 4;
-    if (row >= economic_model->site_rows.size()) continue;
-    const std::vector<std::int32_t>& values = economic_model->site_rows[row];
+    if (row >= economic_model->land_table.size()) continue;
+    const std::vector<std::int32_t>& values = economic_model->land_table[row];
     if (values.size() <= kUpkeepValue || values[kUpkeepValue] == 0) continue;
     const std::int32_t upkeep = values[kUpkeepValue];
     gangs[g].cash -= upkeep;

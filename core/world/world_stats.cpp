@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/economy/value_formulas.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -140,29 +141,29 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
   if (m != nullptr && economic_model) {
     for (const Cell& c : m->cells) {
       if (premises_owner(c) != gi) continue;
-      // The worth reads the five bytes after the resentment (the control of
-      // gangs 0 to 3 and the reported mask) as the cell's state bytes.
-      if (c.control[0] == g && c.control[1] != g) continue;
-      const std::int32_t level = c.standing;  // the level of the cell's premises
+      // A cell whose cached owner is the gang but whose displayed owner is
+      // not (shut, booked for shutdown or destroyed) is not counted.
+      if (c.owner_cache == g && c.owner_shown != g) continue;
+      const std::int32_t level = c.land_value;
       if (c.has_premises != 0) {
-        worth += quality_row_value(value_tables.get(), level);
+        worth += quality_row_value(economic_model.get(), level);
         continue;
       }
       switch (c.kind) {
         case 3:
         case 9:
-          if (c.reported_mask == 3) {
-            worth += quality_row_value(value_tables.get(), level);
-          } else if (c.business_type < economic_model->business_rows.size()) {
+          if (c.works_kind == 3) {
+            worth += quality_row_value(economic_model.get(), level);
+          } else if (economic_model->has_site_row(c.business_type)) {
             const std::int64_t v = property_value(c.x, c.y, 0);
             worth += c.kind_one_flag != 0 ? v : v * 6 / 5;
           }
           break;
         case 6:
-          worth += warehouse_value(level, c.kind_one_flag);
+          worth += warehouse_value(level, c.kind_one_flag != 0);
           break;
         case 7:
-          worth += residence_value(level, c.kind_one_flag);
+          worth += soup_kitchen_value(level, c.kind_one_flag != 0);
           break;
         default:
           break;

@@ -65,28 +65,4 @@ NamePool load_names(const std::vector<std::uint8_t>& raw) {
   }
 }
 
-bool NamePool::pick(std::uint32_t seed, bool female, std::string& first, std::string& last) const {
-  first.clear();
-  last.clear();
-  if (groups.empty()) return false;
-  const auto usable = static_cast<std::uint32_t>(std::min<std::size_t>(groups.size(), 8));
-  const NameGroup& group = groups[(seed * 0x9E3779B1u) % usable];
-  const auto& firsts = female && !group.female_first.empty() ? group.female_first : group.male_first;
-  if (firsts.empty() || group.surnames.empty()) return false;
-  first = firsts[((seed ^ 0x9E3779B9u) * 0x85EBCA77u) % static_cast<std::uint32_t>(firsts.size())];
-  last = group.surnames[((seed + 0x85EBCA6Bu) * 0xC2B2AE3Du) % static_cast<std::uint32_t>(group.surnames.size())];
-  return true;
-}
-
-std::string NamePool::full_name(std::uint32_t seed, bool female) const {
-  std::string first, last;
-  if (!pick(seed, female, first, last)) return {};
-  return first + " " + last;
-}
-
-std::string NamePool::nickname(std::uint32_t seed) const {
-  if (nicknames.empty()) return {};
-  return nicknames[((seed ^ 0xC2B2AE35u) * 0x9E3779B1u) % static_cast<std::uint32_t>(nicknames.size())];
-}
-
 }  // namespace vyr::data

@@ -7,28 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/world/name_pool.h"
 #include "data/tables/data_ids.h"
 
 namespace vyr::data {
-
-struct NameGroup {
-  std::vector<std::string> male_first;
-  std::vector<std::string> female_first;
-  std::vector<std::string> surnames;
-};
-
-struct NamePool {
-  std::vector<NameGroup> groups;  // 1 to 64
-  std::vector<std::string> nicknames;
-  bool ok = false;
-
-  // Clears both strings, then fills them when a name can be chosen.
-  bool pick(std::uint32_t seed, bool female, std::string& first, std::string& last) const;
-  // "First Last", or empty when `pick` would fail.
-  std::string full_name(std::uint32_t seed, bool female) const;
-  // A nickname, or empty when there is none.
-  std::string nickname(std::uint32_t seed) const;
-};
 
 inline constexpr std::uint32_t kMaxNameGroups = 64;
 inline constexpr std::uint32_t kMaxNamesPerList = 100000;

@@ -150,20 +150,6 @@ WeightedTable load_char_generation(std::string_view text) {
   return out;
 }
 
-std::size_t WeightedTable::pick(std::uint32_t value) const {
-  if (total_weight <= 0 || rows.empty()) return 0;
-  std::int64_t r = value % static_cast<std::uint32_t>(total_weight);
-  if (r == 0) return 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (i + 1 == rows.size()) return i;
-    const std::int64_t w = rows[i].weight;
-    if (r < w) return i;
-    if (r == w) return i + 1;
-    r -= w;
-  }
-  return rows.size() - 1;
-}
-
 HoodTable load_hoods(std::string_view text) {
   HoodTable out;
   IntStream in = parse_int_stream(text);

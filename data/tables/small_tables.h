@@ -12,6 +12,7 @@
 
 #include "data/tables/data_ids.h"
 #include "core/law/crime_type.h"
+#include "core/world/weighted_table.h"
 #include "data/tables/load_report.h"
 
 namespace vyr::data {
@@ -48,21 +49,6 @@ struct CartTable {
 };
 CartTable load_cart(std::string_view text);
 
-struct Archetype {
-  std::int32_t weight = 0;
-  std::int32_t base0 = 0, range0 = 0;
-  std::array<std::int32_t, 10> base{};   // attributes 1 to 10
-  std::array<std::int32_t, 10> range{};
-};
-struct WeightedTable {
-  std::vector<Archetype> rows;  // 1 to 64
-  std::int32_t total_weight = 0;
-  bool ok = false;
-
-  // The row a 15-bit draw selects: the remainder by the total weight walks
-  // the rows' shares; a remainder on the end of a share selects the next row.
-  std::size_t pick(std::uint32_t value) const;
-};
 WeightedTable load_char_generation(std::string_view text);
 
 using HoodRow = std::array<std::uint8_t, 21>;

@@ -90,8 +90,31 @@ void ScaledBlitter::blit(present::Framebuffer& fb, present::PixelView picture, f
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(scale)) return;
   const int x0 = to_int(std::floor(x));
   const int y0 = to_int(std::floor(y));
+  const int band_lo = std::max(0, row_lo_);
+  const int band_hi = std::min(fb.height, row_hi_);
   if (scale == 1.0f) {
-    fb.blit(picture, x0, y0);
+    if (band_lo == 0 && band_hi == fb.height && gate_ == nullptr) {
+      fb.blit(picture, x0, y0);
+      return;
+    }
+    // The framebuffer's copy, cut to the band's rows.
+    const std::int64_t c_lo = std::max<std::int64_t>(x0, 0);
+    const std::int64_t c_hi = std::min<std::int64_t>(std::int64_t{x0} + pw, fb.width);
+    const std::int64_t r_lo = std::max<std::int64_t>(y0, band_lo);
+    const std::int64_t r_hi = std::min<std::int64_t>(std::int64_t{y0} + ph, band_hi);
+    if (c_lo >= c_hi || r_lo >= r_hi) return;
+    const int n = static_cast<int>(c_hi - c_lo);
+    for (std::int64_t r = r_lo; r < r_hi; ++r) {
+      const std::uint32_t* src =
+          picture.pixels + static_cast<std::size_t>(r - y0) * static_cast<std::size_t>(pw) + (c_lo - x0);
+      const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) +
+                             static_cast<std::size_t>(c_lo);
+      if (gate_ != nullptr) {
+        present::gated_row(fb.pixels.data() + at, gate_->keys + at, src, n, gate_->limit, gate_->raise);
+      } else {
+        masked_row(fb.pixels.data() + at, src, n);
+      }
+    }
     return;
   }
   const int e = scale < 1.5f ? 1 : 0;
@@ -100,19 +123,60 @@ void ScaledBlitter::blit(present::Framebuffer& fb, present::PixelView picture, f
   if (x1 < 1 || y1 < 1 || x0 >= fb.width || y0 >= fb.height) return;
   const int c_lo = std::max(x0, 0);
   const int c_hi = std::min(fb.width, x1);
-  const int r_lo = std::max(y0, 0);
-  const int r_hi = std::min(fb.height, y1);
+  const int r_lo = std::max(y0, band_lo);
+  const int r_hi = std::min(band_hi, y1);
   if (c_lo >= c_hi || r_lo >= r_hi) return;
   const auto n = static_cast<std::size_t>(c_hi - c_lo);
   const std::int32_t* cols = axis_table(columns_, x, x0, pw, scale, c_hi - x0) + (c_lo - x0);
+  // The row table runs from the picture's first row, so a band picks the
+  // same source rows as the whole frame.
   const std::int32_t* rows = axis_table(rows_, y, y0, ph, scale, r_hi - y0);
   for (int r = r_lo; r < r_hi; ++r) {
     const int sy = rows[r - y0];
     const std::uint32_t* src = picture.pixels + static_cast<std::size_t>(sy) * static_cast<std::size_t>(pw);
-    std::uint32_t* dst = fb.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) + c_lo;
+    const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) + c_lo;
+    std::uint32_t* dst = fb.pixels.data() + at;
+    if (gate_ != nullptr) {
+      std::uint32_t* keys = gate_->keys + at;
+      for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t p = src[cols[k]];
+        if ((p & present::kAlphaMask) == 0 || keys[k] > gate_->limit) continue;
+        dst[k] = p;
+        if (gate_->raise) keys[k] = gate_->limit;
+      }
+      continue;
+    }
     for (std::size_t k = 0; k < n; ++k) {
       const std::uint32_t p = src[cols[k]];
       if ((p & present::kAlphaMask) != 0) dst[k] = p;
+    }
+  }
+}
+
+void ScaledBlitter::blit_spans(present::Framebuffer& fb, present::PixelView picture, ScaledSpan sx, ScaledSpan sy,
+                               float scale) {
+  const int pw = picture.width;
+  const int ph = picture.height;
+  if (pw < 1 || ph < 1 || picture.pixels == nullptr || !(scale > 0.0f)) return;
+  const int c_lo = std::max(sx.first, 0);
+  const int c_hi = std::min(fb.width, sx.end);
+  const int r_lo = std::max({sy.first, 0, row_lo_});
+  const int r_hi = std::min({fb.height, sy.end, row_hi_});
+  if (c_lo >= c_hi || r_lo >= r_hi) return;
+  const double s = scale;
+  for (int r = r_lo; r < r_hi; ++r) {
+    const int src_row = source_index((static_cast<double>(r - sy.first) + 0.5 - sy.frac) / s, ph);
+    const std::uint32_t* src = picture.pixels + static_cast<std::size_t>(src_row) * static_cast<std::size_t>(pw);
+    const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width);
+    for (int c = c_lo; c < c_hi; ++c) {
+      const std::uint32_t p = src[source_index((static_cast<double>(c - sx.first) + 0.5 - sx.frac) / s, pw)];
+      if ((p & present::kAlphaMask) == 0) continue;
+      if (gate_ != nullptr) {
+        std::uint32_t& key = gate_->keys[at + static_cast<std::size_t>(c)];
+        if (key > gate_->limit) continue;
+        if (gate_->raise) key = gate_->limit;
+      }
+      fb.pixels[at + static_cast<std::size_t>(c)] = p;
     }
   }
 }
@@ -168,6 +232,15 @@ const ScaledPictureCache::Variant* ScaledPictureCache::variant(Entry& e, present
   return v;
 }
 
+ScaledSpan scaled_span(float pos, int length, float scale) {
+  ScaledSpan span;
+  span.first = floor_to_int(pos);
+  span.frac = static_cast<double>(pos) - span.first;
+  span.end = floor_to_int(static_cast<float>(length) * scale + pos) + (scale < 1.5f ? 1 : 0);
+  span.shareable = pos >= 0.0f || pos <= -1.0f;
+  return span;
+}
+
 void ScaledPictureCache::blit(present::Framebuffer& fb, std::size_t key, std::size_t key_count,
                               present::PixelView picture, float x, float y, float scale, ScaledBlitter& fallback) {
   const int pw = picture.width;
@@ -178,17 +251,28 @@ void ScaledPictureCache::blit(present::Framebuffer& fb, std::size_t key, std::si
     fallback.blit(fb, picture, x, y, scale);
     return;
   }
+  const ScaledSpan sx = scaled_span(x, pw, scale);
+  const ScaledSpan sy = scaled_span(y, ph, scale);
+  if (!blit_spans(fb, key, key_count, picture, sx, sy, scale, fallback)) fallback.blit(fb, picture, x, y, scale);
+}
+
+bool ScaledPictureCache::blit_spans(present::Framebuffer& fb, std::size_t key, std::size_t key_count,
+                                    present::PixelView picture, ScaledSpan sx, ScaledSpan sy, float scale,
+                                    ScaledBlitter& fallback) {
+  const int pw = picture.width;
+  const int ph = picture.height;
+  if (pw < 1 || ph < 1 || picture.pixels == nullptr || key >= key_count) return false;
   // The target rectangle and its clipping, as the scaled copy works them out.
-  const int x0 = floor_to_int(x);
-  const int y0 = floor_to_int(y);
-  const int x1 = floor_to_int(static_cast<float>(pw) * scale + x) + 1;
-  const int y1 = floor_to_int(static_cast<float>(ph) * scale + y) + 1;
-  if (x1 < 1 || y1 < 1 || x0 >= fb.width || y0 >= fb.height) return;
+  const int x0 = sx.first;
+  const int y0 = sy.first;
+  const int x1 = sx.end;
+  const int y1 = sy.end;
+  if (x1 < 1 || y1 < 1 || x0 >= fb.width || y0 >= fb.height) return true;
   const int c_lo = std::max(x0, 0);
   const int c_hi = std::min(fb.width, x1);
-  const int r_lo = std::max(y0, 0);
-  const int r_hi = std::min(fb.height, y1);
-  if (c_lo >= c_hi || r_lo >= r_hi) return;
+  const int r_lo = std::max({y0, 0, fallback.row_lo()});
+  const int r_hi = std::min({fb.height, y1, fallback.row_hi()});
+  if (c_lo >= c_hi || r_lo >= r_hi) return true;
 
   if (scale != scale_ || entries_.size() != key_count) {
     entries_.assign(key_count, Entry{});
@@ -209,34 +293,35 @@ void ScaledPictureCache::blit(present::Framebuffer& fb, std::size_t key, std::si
     e.w = static_cast<int>(std::ceil(static_cast<double>(pw) * scale)) + 2;
     e.h = static_cast<int>(std::ceil(static_cast<double>(ph) * scale)) + 2;
   }
-  if (x1 - x0 > e.w || y1 - y0 > e.h) {
-    fallback.blit(fb, picture, x, y, scale);
-    return;
-  }
-  const Variant* v = variant(e, picture, static_cast<double>(x) - x0, static_cast<double>(y) - y0, scale);
+  if (x1 - x0 > e.w || y1 - y0 > e.h) return false;
+  const Variant* v = variant(e, picture, sx.frac, sy.frac, scale);
   if (v == nullptr) {
     // The store is full: start it again at this frame's pictures.
     entries_.assign(key_count, Entry{});
     pixels_.clear();
     row_kind_.clear();
-    fallback.blit(fb, picture, x, y, scale);
-    return;
+    return false;
   }
   const int n = c_hi - c_lo;
   const std::uint32_t* copy = pixels_.data() + v->pixels + (c_lo - x0);
   const std::uint8_t* kinds = row_kind_.data() + v->rows;
+  const KeyGate* gate = fallback.gate();
   for (int r = r_lo; r < r_hi; ++r) {
     const int j = r - y0;
     const std::uint8_t kind = kinds[j];
     if (kind == kRowClear) continue;
     const std::uint32_t* src = copy + static_cast<std::size_t>(j) * static_cast<std::size_t>(e.w);
-    std::uint32_t* dst = fb.pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) + c_lo;
-    if (kind == kRowOpaque) {
+    const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) + c_lo;
+    std::uint32_t* dst = fb.pixels.data() + at;
+    if (gate != nullptr) {
+      present::gated_row(dst, gate->keys + at, src, n, gate->limit, gate->raise);
+    } else if (kind == kRowOpaque) {
       copy_row(dst, src, n);
     } else {
       masked_row(dst, src, n);
     }
   }
+  return true;
 }
 
 }  // namespace vyr::game

@@ -3,6 +3,7 @@
 // Framebuffer::blit_scaled, but the source column of each target column is
 // worked out once per picture instead of once per pixel, which matters for
 // the thousands of small tiles of a zoomed-out frame.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,29 @@
 
 namespace vyr::game {
 
+// Where the frame's drawing order is kept in a per-pixel key (see
+// present/pixel_rows.h): a copy through a gate writes a pixel only where
+// the frame's key is at most `limit`, and with `raise` set stores `limit`
+// as the pixel's new key.
+struct KeyGate {
+  std::uint32_t* keys = nullptr;  // one per frame pixel, row-major
+  int stride = 0;
+  std::uint32_t limit = 0;
+  bool raise = false;
+};
+
+// Where a scaled copy of a picture `length` pixels long puts it along one
+// axis when placed at `pos`: target pixels [first, end), and the fraction
+// of a pixel the copy starts at, on which the source pixel of each target
+// pixel depends (when shareable: pos outside (-1, 0)).
+struct ScaledSpan {
+  int first = 0;
+  double frac = 0;
+  int end = 0;
+  bool shareable = true;
+};
+ScaledSpan scaled_span(float pos, int length, float scale);
+
 class ScaledBlitter {
  public:
   void blit(present::Framebuffer& fb, present::PixelView picture, float x, float y, float scale);
@@ -18,6 +42,21 @@ class ScaledBlitter {
   void blit(present::Framebuffer& fb, const P& picture, float x, float y, float scale) {
     blit(fb, present::pixel_view(picture), x, y, scale);
   }
+
+  // The copy for a placement worked out beforehand (shareable spans).
+  void blit_spans(present::Framebuffer& fb, present::PixelView picture, ScaledSpan sx, ScaledSpan sy, float scale);
+
+  // Rows outside [lo, hi) are left untouched: one band of a frame drawn in
+  // parallel. The pixels inside are those of the unclipped copy.
+  void set_rows(int lo, int hi) {
+    row_lo_ = lo;
+    row_hi_ = hi;
+  }
+  int row_lo() const { return row_lo_; }
+  int row_hi() const { return row_hi_; }
+  // Null for plain copies.
+  void set_gate(const KeyGate* gate) { gate_ = gate; }
+  const KeyGate* gate() const { return gate_; }
 
  private:
   // Source indices along one axis for a copy starting at fraction `frac` of
@@ -34,6 +73,9 @@ class ScaledBlitter {
 
   Axis columns_;
   Axis rows_;
+  int row_lo_ = 0;
+  int row_hi_ = INT_MAX;
+  const KeyGate* gate_ = nullptr;
 };
 
 // Pre-scaled copies of a numbered set of small pictures (the location
@@ -46,11 +88,16 @@ class ScaledBlitter {
 // nothing once every visible picture has been drawn.
 class ScaledPictureCache {
  public:
-  // Exactly the pixels of ScaledBlitter::blit(fb, picture, x, y, scale).
-  // `key` numbers the picture below `key_count`; a scale of 1 or more, or
+  // Exactly the pixels of ScaledBlitter::blit(fb, picture, x, y, scale),
+  // within the fallback's rows and through its gate. `key` numbers the picture below `key_count`; a scale of 1 or more, or
   // a key out of range, goes through `fallback`.
   void blit(present::Framebuffer& fb, std::size_t key, std::size_t key_count, present::PixelView picture, float x,
             float y, float scale, ScaledBlitter& fallback);
+  // The same for a placement worked out beforehand (spans of shareable
+  // positions, scale below 1). False when the copy could not be made this
+  // way and nothing was drawn.
+  bool blit_spans(present::Framebuffer& fb, std::size_t key, std::size_t key_count, present::PixelView picture,
+                  ScaledSpan sx, ScaledSpan sy, float scale, ScaledBlitter& fallback);
   void clear();
 
   // Pixels held by the copies.

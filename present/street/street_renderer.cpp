@@ -1,9 +1,13 @@
 #include "present/street/street_renderer.h"
 
+#include "present/pixel_rows.h"
+#include "present/street/street_tiles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vyr::game {
 namespace {
@@ -11,9 +15,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kEmptyKey = 0xFFFFFFFFu;
-constexpr int kOverlayFirst = 537;
-constexpr int kOverlayMiddle = 538;
-constexpr int kOverlayLast = 539;
 
 // ceil(n / 2) for any sign.
 constexpr int ceil_half(int n) { return (n + 1) >> 1; }
@@ -82,7 +83,7 @@ void StreetRenderer::Buckets::add(std::uint32_t key, const void* item) {
 }
 
 std::int32_t StreetRenderer::Buckets::find(std::uint32_t key) const {
-  if (keys.empty()) return -1;
+  if (items.empty()) return -1;
   std::uint32_t slot = hash_key(key) & mask;
   while (keys[slot] != kEmptyKey) {
     if (keys[slot] == key) return heads[slot];
@@ -100,6 +101,7 @@ StreetRenderer::StreetRenderer(const core::CellMap* map_in, const assets::TileSe
   content_.reserve(512);
   track_.reserve(64);
   mobs_.reserve(256);
+  bands_.push_back(std::make_unique<Band>());
   if (map == nullptr) return;
   depth_order.reserve(map->cells.size());
   for (const core::Cell& c : map->cells) depth_order.push_back(&c);
@@ -117,6 +119,10 @@ StreetRenderer::StreetRenderer(const core::CellMap* map_in, const assets::TileSe
     runs.push_back({d, i, j});
     i = j;
   }
+  depth_rank_.resize(depth_order.size());
+  for (std::uint32_t i = 0; i < depth_order.size(); ++i)
+    depth_rank_[static_cast<std::size_t>(depth_order[i] - map->cells.data())] = i;
+  blocks_.resize(static_cast<std::size_t>(map->width_cells() / 5) * (map->height_cells() / 5));
   int smallest = INT_MAX;
   for (const core::Cell& c : map->cells)
     if (c.rail_marker != 255) smallest = std::min(smallest, static_cast<int>(c.x));
@@ -174,6 +180,25 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   fb_h_ = static_cast<float>(fb.height);
   persons_drawn_ = 0;
   vehicles_drawn_ = 0;
+  ++frame_no_;
+  cache_on_ = block_cache_usable();
+  if (cache_on_) {
+    // Without block pictures a layer drawn for a moving camera would be
+    // thrown away at once: the frame is drawn straight, and the layer made
+    // once the camera rests.
+    measure_tiles();
+    const bool moved = eye_.x != last_eye_.x || eye_.y != last_eye_.y || eye_.zoom != last_eye_.zoom ||
+                       eye_.y_offset != last_eye_.y_offset || turned_ != last_turned_ || last_w_ != fb.width ||
+                       last_h_ != fb.height;
+    if (moved && !pictures_possible()) {
+      cache_on_ = false;
+      static_valid_ = false;
+    }
+  }
+  last_eye_ = eye_;
+  last_turned_ = turned_;
+  last_w_ = fb.width;
+  last_h_ = fb.height;
 
   const float z = eye_.zoom == 0.0f ? 1.0f : eye_.zoom;
   left_ = eye_.x - fb_w_ / (2 * z) - 224;
@@ -185,6 +210,9 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   content_.clear();
   track_.clear();
   mobs_.clear();
+  ground_.clear();
+  steps_.clear();
+  visible_blocks_.clear();
   seq_ = 0;
 
   // Entities and fires, bucketed by their cell.
@@ -223,18 +251,28 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   const int dhi = static_cast<int>(std::ceil((bottom_ + 16) / 48)) + 1;
   const int slo = static_cast<int>(std::floor(left_ / 96)) - 1;
   const int shi = static_cast<int>(std::ceil(right_ / 96)) + 1;
+  const std::size_t blocks_wide = map->width_cells() / 5;
   auto visit = [&](const core::Cell& cell) {
     const int vc = view_col(cell.x);
     const int vr = view_row(cell.y);
     if (cell.layers.empty() || !in_window(vc, vr)) return;
     ++count_win;
     const int n_content = static_cast<int>(content_.size());
-    const bool fast = cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
-    if (fast && (cell.layer_mask & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size())
-      ++count_gnd;
-    emit_cell(fb, cell);
+    const std::size_t n_ground = ground_.size();
+    emit_cell(cell);
+    if (ground_.size() != n_ground) ++count_gnd;
     for (int i = n_content; i < static_cast<int>(content_.size()); ++i)
       if (content_[static_cast<std::size_t>(i)].kind == 3) ++count_fire;
+    if (cache_on_) {
+      const std::size_t block = static_cast<std::size_t>(cell.y / 5) * blocks_wide + cell.x / 5;
+      BlockPicture& bp = blocks_[block];
+      if (bp.visible != frame_no_) {
+        bp.visible = frame_no_;
+        bp.mask = 0;
+        visible_blocks_.push_back(static_cast<std::uint32_t>(block));
+      }
+      bp.mask |= 1u << (cell.y % 5 * 5 + cell.x % 5);
+    }
   };
   if (!turned_) {
     auto run = std::lower_bound(runs.begin(), runs.end(), dlo,
@@ -279,18 +317,6 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
     if (a.depth != b.depth) return a.depth < b.depth;
     return a.seq < b.seq;
   });
-  Clock::time_point t3{};
-  if (prof.enabled) t3 = Clock::now();
-  for (const SlabItem& s : slabs_) {
-    if (s.entity != nullptr) {
-      draw_shadow(fb, eye_, *s.entity, turned_);
-    } else if (s.prop != nullptr) {
-      draw_prop_shadow(fb, eye_, *s.prop, s.px, s.py, turned_);
-    }
-  }
-  Clock::time_point t4{};
-  if (prof.enabled) t4 = Clock::now();
-
   std::sort(mobs_.begin(), mobs_.end(), [](const MobItem& a, const MobItem& b) {
     if (a.pass != b.pass) return a.pass < b.pass;
     if (a.depth != b.depth) return a.depth < b.depth;
@@ -310,58 +336,74 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
     if (a.diagonal != b.diagonal) return a.diagonal < b.diagonal;
     return a.column < b.column;
   });
-  Clock::time_point t5{};
-  if (prof.enabled) t5 = Clock::now();
 
-  // Merge the three lists, pass 0 first.
-  double time_content = 0, time_track = 0, time_mobs = 0;
-  Clock::time_point last = t5;
-  auto lap = [&](double& acc) {
-    if (!prof.enabled) return;
-    const Clock::time_point now = Clock::now();
-    acc += std::chrono::duration<double>(now - last).count();
-    last = now;
-  };
-  std::size_t mi = 0, ci = 0, ti = 0;
-  for (int pass = 0; pass <= 1; ++pass) {
-    for (;;) {
-      const bool mob_next = mi < mobs_.size() && mobs_[mi].pass == pass;
-      const bool content_next = ci < content_.size() && content_[ci].pass == pass;
-      const bool track_next = ti < track_.size() && track_[ti].pass == pass;
-      if (!mob_next && !content_next && !track_next) break;
-      if (mob_next && (!content_next || content_[ci].depth >= mobs_[mi].depth)) {
-        const core::Entity& e = *mobs_[mi++].entity;
-        if (e.category == core::kCategoryVehicle) {
-          if (draw_vehicle(fb, eye_, e, turned_)) ++vehicles_drawn_;
-        } else if (draw_person(fb, eye_, e, turned_)) {
-          ++persons_drawn_;
-        }
-        lap(time_mobs);
-      } else if (track_next && (!content_next || track_[ti].column > content_[ci].column)) {
-        const TrackItem& t = track_[ti++];
-        if (t.entity != nullptr) {
-          draw_vehicle(fb, eye_, *t.entity, turned_);
+  // Merge the three lists, pass 0 first, into one drawing order. Each step
+  // carries the key of the last layer stack drawn before it: what it may
+  // cover of the cached block pictures.
+  {
+    std::uint32_t current = static_cast<std::uint32_t>(map->cells.size()) + 1;
+    std::size_t mi = 0, ci = 0, ti = 0;
+    for (int pass = 0; pass <= 1; ++pass) {
+      for (;;) {
+        const bool mob_next = mi < mobs_.size() && mobs_[mi].pass == pass;
+        const bool content_next = ci < content_.size() && content_[ci].pass == pass;
+        const bool track_next = ti < track_.size() && track_[ti].pass == pass;
+        if (!mob_next && !content_next && !track_next) break;
+        if (mob_next && (!content_next || content_[ci].depth >= mobs_[mi].depth)) {
+          steps_.push_back({kStepMob, static_cast<std::uint32_t>(mi++), current});
+        } else if (track_next && (!content_next || track_[ti].column > content_[ci].column)) {
+          steps_.push_back({kStepTrack, static_cast<std::uint32_t>(ti++), current});
         } else {
-          draw_tile(fb, t.graphic, t.px, t.py, 0, turned_ ? 1 : 0);
+          const ContentItem& c = content_[ci];
+          if (c.kind == 0 && c.cell != nullptr) current = content_key(*c.cell);
+          steps_.push_back({kStepContent, static_cast<std::uint32_t>(ci++), current});
         }
-        lap(time_track);
-      } else {
-        draw_content_item(fb, content_[ci++]);
-        lap(time_content);
       }
     }
   }
+  Clock::time_point t3{};
+  if (prof.enabled) t3 = Clock::now();
+
+  const int count = bands == 0 ? present::BandPool::machine_threads(kMaxBands) : std::clamp(bands, 1, kMaxBands);
+  band_count_ = std::max(1, std::min(count, fb.height));
+  prepare_bands(band_count_, fb.height);
+  frame_ = &fb;
+  in_frame_ = true;
+  frame_pulses_.clear();
+  if (cache_on_) {
+    if (static_colour_.width != fb.width || static_colour_.height != fb.height) {
+      static_colour_.resize(fb.width, fb.height);
+      static_keys_.assign(static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height), 0);
+      static_full_rows_.assign(static_cast<std::size_t>(fb.height), 0);
+      static_valid_ = false;
+    }
+    plan_blocks();
+  }
+  Clock::time_point t4{};
+  if (prof.enabled) t4 = Clock::now();
+
+  if (pool_ != nullptr && band_count_ > 1) {
+    pool_->run(band_count_, &StreetRenderer::band_task, this);
+  } else {
+    draw_band(fb, 0);
+  }
+  in_frame_ = false;
+  frame_ = nullptr;
+  const Band& lead = *bands_[0];
+  persons_drawn_ = lead.persons;
+  vehicles_drawn_ = lead.vehicles;
 
   if (!prof.enabled) return;
   const Clock::time_point t6 = Clock::now();
   prof.gather += std::chrono::duration<double>(t1 - t0).count();
-  prof.sweep += std::chrono::duration<double>(t2 - t1).count();
-  prof.sort += std::chrono::duration<double>(t3 - t2).count() + std::chrono::duration<double>(t5 - t4).count();
-  prof.slabs += std::chrono::duration<double>(t4 - t3).count();
-  prof.content += time_content;
-  prof.track += time_track;
-  prof.mobs += time_mobs;
-  prof.terr += std::chrono::duration<double>(t6 - last).count();
+  prof.sweep += std::chrono::duration<double>(t2 - t1).count() + std::chrono::duration<double>(t4 - t3).count() +
+                lead.time_ground;
+  prof.sort += std::chrono::duration<double>(t3 - t2).count();
+  prof.slabs += lead.time_slabs;
+  prof.content += lead.time_content;
+  prof.track += lead.time_track;
+  prof.mobs += lead.time_mobs;
+  prof.terr += std::chrono::duration<double>(t6 - lead.last).count();
   prof.mobs_gathered += gathered_.size();
   prof.cells_window += count_win;
   prof.cells_ground += count_gnd;
@@ -399,7 +441,161 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   prof.window_start = Clock::now();
 }
 
-void StreetRenderer::emit_cell(present::Framebuffer& fb, const core::Cell& cell) {
+// --- bands
+
+namespace {
+// The band the calling thread draws, while it draws one.
+thread_local const void* tls_owner = nullptr;
+thread_local void* tls_band = nullptr;
+}  // namespace
+
+StreetRenderer::Band& StreetRenderer::band() {
+  if (tls_owner == this && tls_band != nullptr) return *static_cast<Band*>(tls_band);
+  return *bands_[0];
+}
+
+void StreetRenderer::prepare_bands(int count, int height) {
+  if (count > 1 && (pool_ == nullptr || pool_->size() < count)) {
+    pool_.reset();
+    pool_ = std::make_unique<present::BandPool>(count);
+  }
+  const int threads = std::max(count, pool_ != nullptr ? pool_->size() : 1);
+  while (static_cast<int>(bands_.size()) < threads) bands_.push_back(std::make_unique<Band>());
+  for (int i = 0; i < count; ++i) {
+    Band& b = *bands_[static_cast<std::size_t>(i)];
+    b.row_lo = static_cast<int>(static_cast<std::int64_t>(height) * i / count);
+    b.row_hi = static_cast<int>(static_cast<std::int64_t>(height) * (i + 1) / count);
+  }
+}
+
+void StreetRenderer::band_task(void* context, int index, int /*worker*/) {
+  auto* self = static_cast<StreetRenderer*>(context);
+  self->draw_band(*self->frame_, index);
+}
+
+void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
+  Band& b = *bands_[static_cast<std::size_t>(index)];
+  tls_owner = this;
+  tls_band = &b;
+  RenderProfile& prof = render_profile();
+  const bool timed = prof.enabled && index == 0;
+  b.persons = 0;
+  b.vehicles = 0;
+  b.time_ground = b.time_slabs = b.time_content = b.time_track = b.time_mobs = 0;
+  b.last = timed ? Clock::now() : Clock::time_point{};
+  auto lap = [&](double& acc) {
+    if (!timed) return;
+    const Clock::time_point now = Clock::now();
+    acc += std::chrono::duration<double>(now - b.last).count();
+    b.last = now;
+  };
+  b.blitter.set_rows(b.row_lo, b.row_hi);
+  b.gate = {static_keys_.data(), fb.width, 0, false};
+  b.blitter.set_gate(cache_on_ ? &b.gate : nullptr);
+  auto gate = [&](std::uint32_t limit, bool raise) {
+    b.gate.limit = limit;
+    b.gate.raise = raise;
+  };
+
+  if (cache_on_) {
+    // The ground and buildings, drawn again when they changed, under
+    // everything else.
+    if (rebuild_static_) draw_static(b);
+    const std::size_t w = static_cast<std::size_t>(fb.width);
+    for (int r = b.row_lo; r < b.row_hi; ++r) {
+      std::uint32_t* dst = fb.pixels.data() + w * static_cast<std::size_t>(r);
+      const std::uint32_t* src = static_colour_.pixels.data() + w * static_cast<std::size_t>(r);
+      if (static_full_rows_[static_cast<std::size_t>(r)] != 0) {
+        std::memcpy(dst, src, w * sizeof(std::uint32_t));
+      } else {
+        present::masked_row(dst, src, fb.width);
+      }
+    }
+  } else {
+    for (const GroundItem& g : ground_) draw_tile(fb, g.graphic, g.px, g.py, g.level, g.layout);
+  }
+  lap(b.time_ground);
+
+  gate(static_cast<std::uint32_t>(map->cells.size()) + 1, false);
+  for (const SlabItem& s : slabs_) {
+    if (s.entity != nullptr) {
+      draw_shadow(fb, eye_, *s.entity, turned_);
+    } else if (s.prop != nullptr) {
+      draw_prop_shadow(fb, eye_, *s.prop, s.px, s.py, turned_);
+    }
+  }
+  lap(b.time_slabs);
+
+  for (const DrawStep& step : steps_) {
+    switch (step.list) {
+      case kStepMob: {
+        gate(step.key, false);
+        const core::Entity& e = *mobs_[step.index].entity;
+        if (e.category == core::kCategoryVehicle) {
+          if (draw_vehicle(fb, eye_, e, turned_)) ++b.vehicles;
+        } else if (draw_person(fb, eye_, e, turned_)) {
+          ++b.persons;
+        }
+        lap(b.time_mobs);
+        break;
+      }
+      case kStepTrack: {
+        gate(step.key, false);
+        const TrackItem& t = track_[step.index];
+        if (t.entity != nullptr) {
+          draw_vehicle(fb, eye_, *t.entity, turned_);
+        } else {
+          draw_tile(fb, t.graphic, t.px, t.py, 0, turned_ ? 1 : 0);
+        }
+        lap(b.time_track);
+        break;
+      }
+      default: {
+        const ContentItem& c = content_[step.index];
+        if (!(cache_on_ && c.kind == 0)) {
+          gate(step.key, false);
+          draw_content_item(fb, c);
+        }
+        lap(b.time_content);
+        break;
+      }
+    }
+  }
+  b.blitter.set_gate(nullptr);
+  b.blitter.set_rows(0, INT_MAX);
+  tls_owner = nullptr;
+  tls_band = nullptr;
+}
+
+int StreetRenderer::frame_pulse(std::uint32_t id) {
+  if (!in_frame_) return selection_pulse(id);
+  std::lock_guard<std::mutex> lock(*pulse_mutex_);
+  for (const auto& [k, f] : frame_pulses_)
+    if (k == id) return f;
+  const int f = selection_pulse(id);
+  frame_pulses_.emplace_back(id, f);
+  return f;
+}
+
+std::uint32_t StreetRenderer::ground_key(const core::Cell& cell) const {
+  const auto n = static_cast<std::uint32_t>(depth_rank_.size());
+  const std::uint32_t rank = depth_rank_[static_cast<std::size_t>(&cell - map->cells.data())];
+  return 1 + (turned_ ? n - 1 - rank : rank);
+}
+
+// Layer stacks are drawn in (pass, diagonal, c + r) order, the sweep's
+// order within each pass; every ground cell and shadow comes before them.
+std::uint32_t StreetRenderer::content_key(const core::Cell& cell) const {
+  const auto n = static_cast<std::uint32_t>(depth_rank_.size());
+  const std::uint32_t pass = view_col(cell.x) < split_ ? 1 : 0;
+  return n + 1 + pass * n + ground_key(cell);
+}
+
+bool StreetRenderer::fast_ground(const core::Cell& cell) const {
+  return cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
+}
+
+void StreetRenderer::emit_cell(const core::Cell& cell) {
   const int vc = view_col(cell.x);
   const int vr = view_row(cell.y);
   const int px = 3 * (vc + vr);
@@ -408,11 +604,10 @@ void StreetRenderer::emit_cell(present::Framebuffer& fb, const core::Cell& cell)
   const int diag = vr - vc;
   const int sum = vc + vr;
 
-  const bool fast = cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
-  if (fast) {
+  if (fast_ground(cell)) {
     if ((cell.layer_mask & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size()) {
       const int level = cell.layer_levels.empty() ? 0 : cell.layer_levels[0];
-      draw_tile(fb, cell.layers[0], px, py, level, turned_ ? 1 : 0);
+      ground_.push_back({&cell, cell.layers[0], px, py, level, turned_ ? 1 : 0});
     }
   } else {
     ContentItem item;
@@ -512,34 +707,18 @@ void StreetRenderer::emit_cell(present::Framebuffer& fb, const core::Cell& cell)
 }
 
 void StreetRenderer::draw_tile(present::Framebuffer& fb, int graphic, int px, int py, int level, int layout) {
-  if (graphics == nullptr || tiles == nullptr || graphic < 0 ||
-      static_cast<std::size_t>(graphic) >= graphics->graphics.size())
-    return;
-  const assets::LocationGraphic& g = graphics->graphics[static_cast<std::size_t>(graphic)];
-  if (layout < 0 || layout > 3) layout = 0;
-  const assets::TileLayout* l = &g.layouts[static_cast<std::size_t>(layout)];
-  if (l->strip_count < 1) l = &g.layouts[0];
-  const int strips = std::min<int>(l->strip_count, static_cast<int>(l->strips.size()));
-  const int tile_count = static_cast<int>(tiles->size());
+  if (tiles == nullptr) return;
+  Band& b = band();
   const float zoom = eye_.zoom;
-  for (int i = 0; i < strips; ++i) {
-    const std::vector<std::int32_t>& strip = l->strips[static_cast<std::size_t>(i)];
-    const int col = px + i;
-    const int s = ((i & 1) != 0 && (px & 1) != 0) ? 0 : 1;
-    const float x = static_cast<float>(32 * col);
-    for (std::size_t j = 0; j < strip.size(); ++j) {
-      const int t = strip[j];
-      if (t <= 0 || t >= tile_count) continue;
-      const int y = 16 * (2 * (py + static_cast<int>(j) - l->strip_length - level + s) - (col & 1));
-      const ScreenPoint p = eye_.to_screen(x, static_cast<float>(y), fb_w_, fb_h_);
-      const present::PixelView picture = present::pixel_view((*tiles)[static_cast<std::size_t>(t)]);
-      if (prescaled_tiles) {
-        tile_cache_.blit(fb, static_cast<std::size_t>(t), tiles->size(), picture, p.x, p.y, zoom, blitter_);
-      } else {
-        blitter_.blit(fb, picture, p.x, p.y, zoom);
-      }
+  for_each_tile(graphic, px, py, level, layout, [&](int t, int x, int y) {
+    const ScreenPoint p = eye_.to_screen(static_cast<float>(x), static_cast<float>(y), fb_w_, fb_h_);
+    const present::PixelView picture = present::pixel_view((*tiles)[static_cast<std::size_t>(t)]);
+    if (prescaled_tiles) {
+      b.tile_cache.blit(fb, static_cast<std::size_t>(t), tiles->size(), picture, p.x, p.y, zoom, b.blitter);
+    } else {
+      b.blitter.blit(fb, picture, p.x, p.y, zoom);
     }
-  }
+  });
 }
 
 void StreetRenderer::draw_content_item(present::Framebuffer& fb, const ContentItem& item) {
@@ -556,49 +735,9 @@ void StreetRenderer::draw_content_item(present::Framebuffer& fb, const ContentIt
     default:
       break;
   }
-  if (item.cell == nullptr || graphics == nullptr) return;
-  const core::Cell& cell = *item.cell;
-  const int limit = item.limit;
-  std::size_t n = cell.layers.size();
-  if (limit >= 0) n = std::min(n, static_cast<std::size_t>(limit));
-
-  const core::Cell* building = &cell;
-  if (cell.anchor_x != 0xFFFF || cell.anchor_y != 0xFFFF) {
-    if (const core::Cell* a = map->cell_at(cell.anchor_x, cell.anchor_y)) building = a;
-  }
-  int d = 0;
-  if (cell.damage_level() != 0 && building->kind >= 1 && building->kind <= 10) {
-    const std::uint8_t state = building->damage_class();
-    if (state == 1 || state == 2) d = state;
-  }
-  const std::size_t graphic_count = graphics->graphics.size();
-  if (d != 0 && limit != 1 && limit != -2) {
-    const int ruin = graphics->special_graphics[3];
-    if (ruin >= 0 && static_cast<std::size_t>(ruin) < graphic_count) draw_tile(fb, ruin, item.px, item.py, 0, 0);
-  }
-  const bool levels_known = cell.layer_levels.size() >= cell.layers.size();
-  const std::uint8_t mask = cell.layer_mask;
-  for (std::size_t i = 0; i < n; ++i) {
-    int g = cell.layers[i];
-    if (limit >= 0 && i + 1 == n) {
-      const std::uint16_t cut = i == 0 ? cell.cut_ground : cell.cut_upper;
-      if (cut != 0xFFFF && cut < graphic_count) g = cut;
-    }
-    int layout = turned_ ? 1 : 0;
-    if (i == 0 && d != 0) layout = 2 + (d != 1 ? 1 : 0);
-    draw_tile(fb, g, item.px, item.py, levels_known ? cell.layer_levels[i] : 0, layout);
-    if (i < 8 && (mask >> i & 1) != 0 && limit != 1 && limit != -2) {
-      int overlay = -1;
-      if (i == 0) {
-        overlay = kOverlayFirst;
-      } else if (i + 2 < cell.layers.size()) {
-        overlay = kOverlayMiddle;
-      } else if (i + 2 == cell.layers.size()) {
-        overlay = kOverlayLast;
-      }
-      if (overlay >= 0) draw_tile(fb, overlay, item.px, item.py, 0, 0);
-    }
-  }
+  if (item.cell == nullptr) return;
+  for_each_stack_graphic(*item.cell, item.px, item.py, item.limit,
+                         [&](int g, int px, int py, int level, int layout) { draw_tile(fb, g, px, py, level, layout); });
 }
 
 }  // namespace vyr::game

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "data/art/location_graphics.h"
 #include "data/art/people_bank.h"
 #include "data/art/sprite.h"
+#include "present/band_pool.h"
 #include "present/framebuffer.h"
 #include "present/street/camera.h"
 #include "present/street/scaled_blit.h"
@@ -141,6 +144,22 @@ class StreetRenderer {
   // Zoomed-out tiles are copied from pre-scaled pictures; off, every tile
   // is resampled (the same pixels, slower).
   bool prescaled_tiles = true;
+  // The frame is drawn in this many horizontal bands at once, one thread
+  // each, every band drawing the whole item list cut to its rows: the same
+  // pixels as one band. 0 takes the machine's thread count (at most
+  // kMaxBands); 1 draws on the calling thread alone.
+  int bands = 0;
+  static constexpr int kMaxBands = 8;
+  // The ground and buildings of a frame are kept between frames and drawn
+  // again only when the camera or anything they show changes; below
+  // block_cache_zoom they are then put together from a picture of each
+  // city block made once. Only what moves is drawn item by item each
+  // frame, and the pixels are those of drawing every tile in turn. The
+  // block pictures take at most block_cache_bytes; the least recently
+  // drawn go first.
+  bool block_cache = true;
+  float block_cache_zoom = 0.6f;
+  std::size_t block_cache_bytes = std::size_t{96} << 20;
   int player_gang = 0;
   std::uint8_t gang_colour[4] = {0, 1, 2, 3};
   std::vector<std::uint32_t> selected;     // sorted
@@ -186,6 +205,17 @@ class StreetRenderer {
   int selection_pulse(std::uint32_t id);
   int kerb_drop(const core::Entity& e) const;
 
+  // The cache since construction: frames whose ground and buildings were
+  // drawn again, block pictures made, pictures dropped for the memory cap,
+  // and the bytes the pictures hold now.
+  std::uint64_t static_rebuilds() const { return static_rebuilds_; }
+  std::uint64_t block_rebuilds() const { return block_rebuilds_; }
+  std::uint64_t block_evictions() const { return block_evictions_; }
+  std::size_t block_cache_stored() const { return block_bytes_; }
+  // Drops every block picture; for a change the cache cannot see (the
+  // pixels of the tile set replaced in place, say by a new palette).
+  void invalidate_block_cache();
+
  private:
   // Per-frame buckets: entities (or fires) of each cell in gathering order,
   // by an open-addressed table over the key r << 16 | c. Capacity only grows.
@@ -202,7 +232,91 @@ class StreetRenderer {
     std::int32_t find(std::uint32_t key) const;  // first entry, -1 none
   };
 
-  void emit_cell(present::Framebuffer& fb, const core::Cell& cell);
+  // One band's drawing state: a thread draws through it alone.
+  struct Band {
+    ScaledBlitter blitter;
+    ScaledPictureCache tile_cache;
+    KeyGate gate;
+    int row_lo = 0;
+    int row_hi = 0;
+    std::uint64_t persons = 0;
+    std::uint64_t vehicles = 0;
+    double time_ground = 0, time_slabs = 0, time_content = 0, time_track = 0, time_mobs = 0;
+    std::chrono::steady_clock::time_point last{};
+  };
+  // A ground cell drawn tile by tile, in sweep order, before every item.
+  struct GroundItem {
+    const core::Cell* cell = nullptr;
+    int graphic = 0;
+    int px = 0;
+    int py = 0;
+    int level = 0;
+    int layout = 0;
+  };
+  // One drawing step of the merged item lists, in drawing order.
+  struct DrawStep {
+    std::uint8_t list = 0;  // kStepMob, kStepTrack, kStepContent
+    std::uint32_t index = 0;
+    std::uint32_t key = 0;  // the drawing-order key of the step (block cache)
+  };
+  static constexpr std::uint8_t kStepMob = 0;
+  static constexpr std::uint8_t kStepTrack = 1;
+  static constexpr std::uint8_t kStepContent = 2;
+  // Where one street column (or row) of tiles lands relative to a block
+  // picture's origin.
+  struct BlockAxis {
+    int offset = 0;
+    double frac = 0;
+    int extent = 0;
+    bool operator==(const BlockAxis&) const = default;
+  };
+  struct BlockPicture {
+    std::uint64_t drawn = 0;    // frame of its last use, 0 never
+    std::uint64_t visible = 0;  // frame in which it was last seen in the window
+    std::uint64_t cached = 0;   // frame in which its picture stands for its cells
+    bool valid = false;
+    std::uint32_t mask = 0;     // this frame: cells in the window
+    std::vector<std::uint32_t> signature;  // what its cells draw
+    std::vector<std::uint32_t> pending;    // this frame's, while compared
+    bool changed = false;
+    int col_lo = 0, col_hi = -1, row_lo = 0, row_hi = -1;  // street columns (32 px) and rows (16 px)
+    std::vector<BlockAxis> cols, rows;
+    int left = 0, top = 0;      // picture origin relative to the first column's and row's place
+    int x = 0, y = 0;           // this frame: the picture's place in the frame
+    present::Framebuffer picture;
+    std::vector<std::uint32_t> keys;
+    std::vector<std::int32_t> span_lo, span_hi;  // per row: the columns holding pixels
+    std::size_t bytes() const;
+  };
+
+  void emit_cell(const core::Cell& cell);
+  Band& band();
+  void draw_band(present::Framebuffer& fb, int index);
+  static void band_task(void* context, int index, int worker);
+  static void rebuild_task(void* context, int index, int worker);
+  static void signature_task(void* context, int index, int worker);
+  int frame_pulse(std::uint32_t id);
+  void prepare_bands(int count, int height);
+  std::uint32_t ground_key(const core::Cell& cell) const;
+  std::uint32_t content_key(const core::Cell& cell) const;
+  bool fast_ground(const core::Cell& cell) const;
+  // Block cache.
+  bool block_cache_usable() const;
+  void measure_tiles();
+  bool pictures_possible() const;
+  void plan_blocks();
+  void block_signature(std::size_t block, std::vector<std::uint32_t>& out) const;
+  bool block_axes(BlockPicture& b, bool store) const;
+  void rebuild_block(std::size_t block, Band& scratch);
+  void composite_blocks(present::Framebuffer& target, const Band& band);
+  void draw_static(Band& band);
+  bool block_cached(const core::Cell& cell) const;
+  template <class F>
+  void for_each_block_draw(std::size_t block, F&& f) const;
+  template <class F>
+  void for_each_tile(int graphic, int px, int py, int level, int layout, F&& f) const;
+  template <class F>
+  void for_each_stack_graphic(const core::Cell& cell, int px, int py, int limit, F&& f) const;
   bool in_window(int vc, int vr) const;
   int view_col(int c) const { return turned_ ? cols_ - 1 - c : c; }
   int view_row(int r) const { return turned_ ? rows_ - 1 - r : r; }
@@ -224,10 +338,56 @@ class StreetRenderer {
   Buckets entity_buckets_;
   Buckets fire_buckets_;
   std::vector<const core::Entity*> gathered_;
-  ScaledBlitter blitter_;
-  ScaledPictureCache tile_cache_;
   std::uint64_t persons_drawn_ = 0;
   std::uint64_t vehicles_drawn_ = 0;
+
+  // Bands: index 0 also serves drawing outside a frame.
+  std::vector<std::unique_ptr<Band>> bands_;
+  std::unique_ptr<present::BandPool> pool_;
+  int band_count_ = 1;
+  present::Framebuffer* frame_ = nullptr;
+  std::vector<GroundItem> ground_;
+  std::vector<DrawStep> steps_;
+  std::vector<std::uint32_t> depth_rank_;  // per cell (storage order): place in depth_order
+  // Selection pulses of the frame being drawn: one step per unit and frame
+  // whichever band asks first.
+  bool in_frame_ = false;
+  std::unique_ptr<std::mutex> pulse_mutex_ = std::make_unique<std::mutex>();  // held apart: the renderer moves
+  std::vector<std::pair<std::uint32_t, int>> frame_pulses_;
+  // Block cache.
+  bool cache_on_ = false;     // this frame: the ground and buildings come from the static layer
+  bool pictures_on_ = false;  // this frame: the static layer is put together from block pictures
+  bool rebuild_static_ = false;
+  std::uint64_t frame_no_ = 0;
+  // The static layer: the frame's ground and buildings alone (alpha 0
+  // where none) with their drawing-order keys, and what it was drawn for.
+  present::Framebuffer static_colour_;
+  std::vector<std::uint32_t> static_keys_;
+  std::vector<std::uint8_t> static_full_rows_;  // 1 where a row holds no transparent pixel
+  bool static_valid_ = false;
+  Camera static_eye_;
+  bool static_turned_ = false;
+  const void* static_tiles_ = nullptr;
+  const void* static_graphics_ = nullptr;
+  std::vector<std::uint32_t> static_blocks_;
+  std::uint64_t static_rebuilds_ = 0;
+  Camera last_eye_;  // the previous frame's drawing camera
+  bool last_turned_ = false;
+  int last_w_ = 0, last_h_ = 0;
+  std::vector<BlockPicture> blocks_;
+  std::vector<std::uint32_t> visible_blocks_;
+  std::vector<std::uint32_t> rebuild_list_;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> evict_order_;
+  std::size_t block_bytes_ = 0;
+  std::uint64_t block_rebuilds_ = 0;
+  std::uint64_t block_evictions_ = 0;
+  const void* cache_tiles_ = nullptr;       // what the pictures were made from
+  const void* cache_graphics_ = nullptr;
+  float cache_zoom_ = 0;
+  bool cache_turned_ = false;
+  int tile_w_ = 0, tile_h_ = 0;             // every tile's size, 0 when they differ
+  const void* tile_size_of_ = nullptr;
+  std::size_t tile_size_count_ = 0;
 };
 
 }  // namespace vyr::game

@@ -40,7 +40,7 @@ int view_direction(int facing, int count, bool turned) {
 
 namespace {
 
-void blit_bank_picture(ScaledBlitter& blitter_, present::Framebuffer& fb, const Camera& camera,
+void blit_bank_picture(ScaledBlitter& blitter, present::Framebuffer& fb, const Camera& camera,
                        const assets::BankPicture& pic, int x, int y) {
   if (pic.image.w < 1 || pic.image.h < 1) return;
   const int a = pic.anchor_width != 0 ? pic.anchor_width : pic.width;
@@ -48,14 +48,14 @@ void blit_bank_picture(ScaledBlitter& blitter_, present::Framebuffer& fb, const 
   const int top = y + pic.y_offset - pic.anchor_height;
   const ScreenPoint p = camera.to_screen(static_cast<float>(left), static_cast<float>(top),
                                          static_cast<float>(fb.width), static_cast<float>(fb.height));
-  blitter_.blit(fb, pic.image, p.x, p.y, camera.zoom);
+  blitter.blit(fb, pic.image, p.x, p.y, camera.zoom);
 }
 
 }  // namespace
 
 void StreetRenderer::draw_furniture_frame(present::Framebuffer& fb, const Camera& camera, int picture, int x, int y) {
   if (furniture == nullptr || picture < 0 || static_cast<std::size_t>(picture) >= furniture->pictures.size()) return;
-  blit_bank_picture(blitter_, fb, camera, furniture->pictures[static_cast<std::size_t>(picture)], x, y);
+  blit_bank_picture(band().blitter, fb, camera, furniture->pictures[static_cast<std::size_t>(picture)], x, y);
 }
 
 void StreetRenderer::draw_marker(present::Framebuffer& fb, const Camera& camera, int marker, int frame, int x,
@@ -156,7 +156,7 @@ bool StreetRenderer::draw_person(present::Framebuffer& fb, const Camera& camera,
           draw_marker(fb, camera, 11, 0, x, y);
         }
         if (is_selected(id)) {
-          draw_marker(fb, camera, 6 + slot, selection_pulse(id), x, y);
+          draw_marker(fb, camera, 6 + slot, frame_pulse(id), x, y);
         } else {
           draw_marker(fb, camera, slot, 0, x, y);
         }
@@ -183,7 +183,7 @@ bool StreetRenderer::draw_person(present::Framebuffer& fb, const Camera& camera,
     if (picture >= static_cast<std::int64_t>(people->pictures.size())) continue;
     const assets::BankPicture& pic = people->pictures[static_cast<std::size_t>(picture)];
     if (pic.image.w < 1 || pic.image.h < 1) continue;
-    blit_bank_picture(blitter_, fb, camera, pic, x, y);
+    blit_bank_picture(band().blitter, fb, camera, pic, x, y);
     drawn = true;
   }
   return drawn;
@@ -239,7 +239,7 @@ bool StreetRenderer::draw_vehicle(present::Framebuffer& fb, const Camera& camera
                 : 0;
         if (g == player_gang) {
           if (is_selected(vid) || is_selected(e.occupant)) {
-            draw_marker(fb, camera, 16 + slot, selection_pulse(vid), x, y);
+            draw_marker(fb, camera, 16 + slot, frame_pulse(vid), x, y);
           } else {
             draw_marker(fb, camera, 12 + slot, 0, x, y);
           }
@@ -309,7 +309,7 @@ void StreetRenderer::draw_shadow(present::Framebuffer& fb, const Camera& camera,
   const int y = s.y + kerb_drop(e) + ((v.sy - v.sx) >> 1) + 48 * (v.vr - v.vc) + (turned ? 0 : -3) - 104;
   const ScreenPoint p = camera.to_screen(static_cast<float>(x), static_cast<float>(y), static_cast<float>(fb.width),
                                          static_cast<float>(fb.height));
-  blitter_.blit(fb, s, p.x, p.y, camera.zoom);
+  band().blitter.blit(fb, s, p.x, p.y, camera.zoom);
 }
 
 namespace {
@@ -408,7 +408,7 @@ void StreetRenderer::draw_burning(present::Framebuffer& fb, const Camera& camera
   const int y = 48 * (v.vr - v.vc) + (turned ? 56 : 53) - (layers > 1 ? 24 * (layers - 1) : 0) - img.h - 80;
   const ScreenPoint p = camera.to_screen(static_cast<float>(x), static_cast<float>(y), static_cast<float>(fb.width),
                                          static_cast<float>(fb.height));
-  blitter_.blit(fb, img, p.x, p.y, camera.zoom);
+  band().blitter.blit(fb, img, p.x, p.y, camera.zoom);
 }
 
 }  // namespace vyr::game

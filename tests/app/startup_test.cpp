@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "app/game_root.h"
 #include "app/single_instance.h"
 #include "core/world/fnv.h"
 #include "platform/named_mutex.h"
@@ -152,6 +153,33 @@ TEST_F(Startup, InstalledCopyWorksInThePerUserFolder) {
             "[app] WARNING: could not use the per-user data folder; saves and settings stay in the current "
             "directory\n");
   EXPECT_EQ(without_core_art_lines(read_text(work() / "log.txt")), "[log] Marrowdale V1.3 log.txt\n");
+}
+
+TEST_F(Startup, InstallMakesAnInstalledCopy) {
+  const fs::path prefix = dir_.path() / "prefix";
+  const auto install =
+      test::run_process(VYR_CMAKE_COMMAND, {"--install", VYR_BUILD_DIR, "--prefix", prefix.string()}, work());
+  ASSERT_EQ(install.exit_code, 0) << install.out << install.err;
+  const fs::path bin = prefix / "bin";
+  EXPECT_TRUE(fs::is_regular_file(bin / "marrowdale"));
+  // The marker opens with two comment lines, which the game skips.
+  const std::string ini = read_text(bin / "installed.ini");
+  const auto second_line = ini.find('\n') + 1;
+  EXPECT_TRUE(ini.rfind("# ", 0) == 0 && ini.compare(second_line, 2, "# ") == 0) << ini;
+  EXPECT_TRUE(read_installed_ini(bin).present);
+
+  // The installed tool writes a game folder; the installed game, started
+  // elsewhere, works in the per-user folder.
+  const fs::path game = dir_.path() / "game";
+  const auto written = test::run_process(bin / "marrowdale-synth-install", {game.string()}, work());
+  ASSERT_EQ(written.exit_code, 0) << written.err;
+  const auto r = run({"--game-root", game.string(), "--dump-help", "0"}, {{"VYR_RUN_LOG_STAGE", "1"}},
+                     bin / "marrowdale");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string log = read_text(dir_.path() / "data" / "Marrowdale" / "log.txt");
+  EXPECT_EQ(log.rfind("[log] Marrowdale V1.3 log.txt\n", 0), 0u) << log;
+  EXPECT_FALSE(fs::exists(work() / "log.txt"));
 }
 
 TEST_F(Startup, TheAssetLoadIsTheRunsFirstStep) {

@@ -286,7 +286,7 @@ TEST(StreetTemplates, RailwayOnAnAvenueARiverAndOpenGround) {
     EXPECT_EQ(r.cell(3, 3, 2, 0).rail_marker, 1);
     EXPECT_EQ(r.cell(3, 3, 2, 4).rail_marker, 1);
     EXPECT_EQ(r.cell(3, 3, 1, 0).rail_marker, 255);
-    EXPECT_EQ(r->digest.types[170].placed, 64);
+    EXPECT_EQ(r->digest.site_rows[170].saturation, 64);
   }
 }
 
@@ -310,7 +310,7 @@ TEST(StreetTemplates, StationPlatformsLotsAndPoint) {
     EXPECT_EQ(c.location, locs[i]);
     EXPECT_EQ(c.layers, (std::vector<std::uint16_t>{g(1000 + locs[i]), 500, 700}));
   }
-  EXPECT_EQ(b->digest.types[166].placed, 64);
+  EXPECT_EQ(b->digest.site_rows[166].saturation, 64);
   ASSERT_EQ(b->city.pois.size(), 1u);
   EXPECT_EQ(b->city.pois[0], (PointOfInterest{38, 4, 6}));
 }
@@ -364,7 +364,7 @@ TEST(StreetTemplates, CivicLandmarkReplacesOnlyTheMiddleRow) {
   }
   EXPECT_EQ(b.cell(2, 2, 1, 2).location, 271);
   EXPECT_EQ(b.cell(2, 2, 3, 2).layers, std::vector<std::uint16_t>{247});
-  EXPECT_EQ(b->digest.types[154].placed, 64);
+  EXPECT_EQ(b->digest.site_rows[154].saturation, 64);
   EXPECT_EQ(b->city.pois.back(), (PointOfInterest{68, 2, 2}));
 
   BlankBuilder f;

@@ -89,7 +89,7 @@ TEST(BuildingBlocks, BusinessAnchorFigures) {
   EXPECT_EQ(c.business_param, 80 + r1 % 41);
   EXPECT_EQ(c.reserve, static_cast<std::int32_t>((10 + r2 % 81) * 1000 / 100));
   EXPECT_EQ(c.site_base, 77u);
-  EXPECT_EQ(b->digest.types[3].placed, 64);
+  EXPECT_EQ(b->digest.site_rows[3].saturation, 64);
 
   // A type outside the digest keeps its index but counts nothing; the two
   // draws are taken all the same.
@@ -99,7 +99,7 @@ TEST(BuildingBlocks, BusinessAnchorFigures) {
   EXPECT_EQ(d.business_type, 170);
   EXPECT_EQ(d.reserve, 0);
   EXPECT_EQ(steps_between(before, b.detail()), 2);
-  for (const auto& t : b->digest.types) EXPECT_EQ(t.placed, t.placed == 64 ? 64 : 0);
+  for (const auto& t : b->digest.site_rows) EXPECT_EQ(t.saturation, t.saturation == 64 ? 64 : 0);
 }
 
 TEST(BuildingBlocks, ShopTypeChoice) {
@@ -126,11 +126,11 @@ TEST(BuildingBlocks, ShopTypeChoice) {
   {
     BlankBuilder b(types);
     b->block_at(1, 1).land_value = 100;
-    for (auto& t : b->digest.types) {
-      t.placed = 64;
-      t.cc = 64;  // 64 + 64 > 64: full
+    for (auto& t : b->digest.site_rows) {
+      t.saturation = 64;
+      t.demand = 64;  // 64 + 64 > 64: full
     }
-    b->digest.types[6].cc = 128;
+    b->digest.site_rows[6].demand = 128;
     std::vector<int> used;
     EXPECT_EQ(b->choose_shop_type(1, 1, &used), 6);
     used.push_back(6);
@@ -138,7 +138,7 @@ TEST(BuildingBlocks, ShopTypeChoice) {
   }
   {
     BlankBuilder b(test::types_of(120, {.size = 2}));
-    for (int t : {31, 67, 102}) b->digest.types[static_cast<std::size_t>(t)].size = 1;
+    for (int t : {31, 67, 102}) b->digest.site_rows[static_cast<std::size_t>(t)].shape = 1;
     EXPECT_EQ(b->choose_shop_type(0, 0, nullptr), -1);
   }
   {
@@ -216,7 +216,7 @@ TEST(BuildingBlocks, CivicBlocksAndTheirCornerOffsets) {
     const Cell& anchor = b.cell(1, 2, 2, 3);
     EXPECT_EQ(anchor.business_type, c.type);
     EXPECT_EQ(anchor.location, 95 + c.type);
-    EXPECT_EQ(b->digest.types[static_cast<std::size_t>(c.type)].placed, 64);
+    EXPECT_EQ(b->digest.site_rows[static_cast<std::size_t>(c.type)].saturation, 64);
     for (int cy = 1; cy <= 3; ++cy)
       for (int cx = 1; cx <= 3; ++cx) {
         const Cell& cell = b.cell(1, 2, cx, cy);
@@ -238,7 +238,7 @@ TEST(BuildingBlocks, ClustersOfBothModes) {
   EXPECT_EQ(b.cell(0, 0, 1, 2).part_kind, 9);
   EXPECT_EQ(b.cell(0, 0, 1, 2).site_class, 8);
   EXPECT_EQ(b.cell(0, 0, 1, 2).business_type, 170);
-  for (const auto& t : b->digest.types) EXPECT_EQ(t.placed, 0);  // short digest: nothing counted
+  for (const auto& t : b->digest.site_rows) EXPECT_EQ(t.saturation, 0);  // short digest: nothing counted
   for (int cy = 1; cy <= 3; ++cy)
     for (int cx = 1; cx <= 3; ++cx) {
       const Cell& c = b.cell(0, 0, cx, cy);
@@ -358,7 +358,7 @@ TEST(BuildingBlocks, BusinessBlockLocations) {
     BlankBuilder b(test::types_of(170, {}), true);
     ASSERT_TRUE(b->build_block(0, 1, c.kind));
     const int i = CityBuilder::kind_index(c.kind);
-    EXPECT_EQ(b->digest.types[static_cast<std::size_t>(156 + i)].placed, 64);
+    EXPECT_EQ(b->digest.site_rows[static_cast<std::size_t>(156 + i)].saturation, 64);
     for (int cy = 1; cy <= 3; ++cy)
       for (int cx = 1; cx <= 3; ++cx) {
         const Cell& cell = b.cell(0, 1, cx, cy);
@@ -384,7 +384,7 @@ TEST(BuildingBlocks, PlazaLotBlockAndYard) {
       EXPECT_EQ(c.sub_kind, 2);
       EXPECT_EQ(c.location, cx == 2 && cy == 2 ? 246 : 248);
     }
-  EXPECT_EQ(p->digest.types[155].placed, 64);
+  EXPECT_EQ(p->digest.site_rows[155].saturation, 64);
   EXPECT_EQ(p->city.pois.back(), (PointOfInterest{56, 2, 0}));
 
   // The side of the fixed yard follows the block's first own draw (after
@@ -405,13 +405,13 @@ TEST(BuildingBlocks, PlazaLotBlockAndYard) {
       EXPECT_EQ(c.kind, 8);
       EXPECT_EQ(c.sub_kind, 13);
     }
-    EXPECT_EQ(b->digest.types[169].placed, 64);
+    EXPECT_EQ(b->digest.site_rows[169].saturation, 64);
 
     ASSERT_TRUE(b->build_block(2, 1, 10));
     EXPECT_EQ(b->block_at(2, 1).kind, 10);
     EXPECT_EQ(b.cell(2, 1, 1, 1).kind, 6);
     EXPECT_EQ(b.cell(2, 1, 1, 1).sub_kind, 255);
-    EXPECT_EQ(b->digest.types[0].placed, -512);  // the first group-4 type
+    EXPECT_EQ(b->digest.site_rows[0].saturation, -512);  // the first group-4 type
   }
 }
 
@@ -452,7 +452,7 @@ TEST(BuildingBlocks, FillerVariants) {
   EXPECT_GE(h->block_at(0, 0).kind, 1);
   EXPECT_LE(h->block_at(0, 0).kind, 3);
   EXPECT_EQ(h.cell(0, 0, 1, 2).business_type, 170);
-  EXPECT_EQ(h->digest.types[170].placed, 64);
+  EXPECT_EQ(h->digest.site_rows[170].saturation, 64);
   h->block_at(1, 0).land_value = 67;
   h->build_block_variant(1, 0, 2);
   EXPECT_EQ(h->block_at(1, 0).kind, 0);

@@ -180,7 +180,7 @@ TEST(CityBuilder, SameInputsGiveTheSameCity) {
   EXPECT_EQ(a.city.pois, b.city.pois);
   EXPECT_EQ(a.layout_rng.state(), b.layout_rng.state());
   EXPECT_EQ(a.detail_rng.state(), b.detail_rng.state());
-  EXPECT_EQ(a.digest.types.size(), 20u);
+  EXPECT_EQ(a.digest.site_rows.size(), 20u);
 }
 
 TEST(CityBuilder, TakingABlockWritesTheValueBeforeTheBuild) {

@@ -13,11 +13,7 @@ void whole_layout(benchmark::State& state) {
   core::CityParams params;
   params.width = static_cast<int>(state.range(0));
   params.height = static_cast<int>(state.range(1));
-  data::EconomicModel economy;
-  for (int g = 0; g < 8; ++g) {
-    auto more = test::types_of(24, {.group = g, .lv_min = 20 * g, .lv_max = 20 * g + 90, .cc = 64 * 40});
-    economy.business_types.insert(economy.business_types.end(), more.begin(), more.end());
-  }
+  const data::EconomicModel economy = test::full_economy();
   const core::LocationTable table = test::usable_locations();
   std::uint32_t seed = 1;
   std::size_t vertices = 0;

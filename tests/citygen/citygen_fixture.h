@@ -42,6 +42,17 @@ inline std::vector<data::BusinessType> types_of(int n, const TypeSpec& s) {
   return std::vector<data::BusinessType>(static_cast<std::size_t>(n), business_type(s));
 }
 
+// A full business table: 24 types in each of the eight groups, the groups'
+// land value ranges staggered over the whole scale.
+inline data::EconomicModel full_economy() {
+  data::EconomicModel economy;
+  for (int g = 0; g < 8; ++g) {
+    auto more = types_of(24, {.group = g, .lv_min = 20 * g, .lv_max = 20 * g + 90, .cc = 64 * 40});
+    economy.business_types.insert(economy.business_types.end(), more.begin(), more.end());
+  }
+  return economy;
+}
+
 // Every location's ground graphic is 1000 + its index and it has style 0:
 // floors {500}, extras {600}, roofs {700}. The cut-away lists start with a
 // default (900, 910) that a pick never takes.

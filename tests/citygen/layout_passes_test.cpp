@@ -497,7 +497,7 @@ TEST(CityLayout, MonumentsAndTheSiteNeverBuildOverTakenBlocks) {
   ASSERT_FALSE(b->city.pois.empty());
   for (const auto& p : b->city.pois) EXPECT_NE(p.kind, 9) << "the site's civic building is not recorded";
   EXPECT_EQ(b->city.pois.back().kind, -1);
-  EXPECT_EQ(b->digest.types[124].placed, 0);
+  EXPECT_EQ(b->digest.site_rows[124].saturation, 0);
   // The site's civic building draws what it draws on that block.
   CityBuilder civic = before_site;
   civic.build_civic_block(b->city.pois.back().x, b->city.pois.back().y, 9, 124);
@@ -519,8 +519,8 @@ TEST(CityLayout, DiscardedBuildKeepsOnlyItsDraws) {
   EXPECT_EQ(b->block_at(3, 3).land_value, 91);
   for (std::size_t i = 0; i < b->cells.size(); ++i) ASSERT_EQ(cell_hash(b->cells[i]), cell_hash(before.cells[i])) << i;
   EXPECT_EQ(b->city.pois, before.city.pois);
-  EXPECT_EQ(kept.digest.types[154].placed, 64);
-  EXPECT_EQ(b->digest.types[154].placed, 0);
+  EXPECT_EQ(kept.digest.site_rows[154].saturation, 64);
+  EXPECT_EQ(b->digest.site_rows[154].saturation, 0);
 }
 
 TEST(CityLayout, ClaimingABlock) {

@@ -131,6 +131,16 @@ TEST(PavementAnchors, ASpawnKindWithoutAnEntryFailsAfterTheDrawsAndOneScan) {
   EXPECT_TRUE(w.pavement.spawn_point(w.movement, g, 4, x, y));
 }
 
+TEST(PavementAnchors, DrawsThatNeverHitTheCellTheScanFoundStopAfterABound) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0).building(3, 1, 9, 0);
+  w.bind();
+  ScriptedRng zeros;  // every draw lands on the street cell (0, 0)
+  int x = -1, y = -1;
+  EXPECT_FALSE(w.pavement.spawn_point(w.movement, zeros, 9, x, y));
+  EXPECT_EQ(zeros.draws(), 1u + 2u * 65536u + 2u * core::PavementSystem::kDrawsAfterScan);
+}
+
 TEST(PavementAnchors, BindingListsTheBuildingsWalkersCanReach) {
   WalkerWorld w(TestCity(1, 1));
   w.city.streets(0, 0, 4, 0).building(1, 1, 3, 0).building(2, 4, 4, kNoDoors).building(4, 4, 5, kNoDoors);

@@ -118,3 +118,37 @@ TEST(WalkerRecords, TheGuardSpiralStartsOnItsLegAndStopsOnThePavement) {
 
 }  // namespace
 }  // namespace vyr::test
+
+namespace vyr::test {
+namespace {
+
+TEST(WalkerRecords, StepsShowTheSpriteActionOfTheWantedStateFromTheActionTable) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  const std::size_t p = w.add_person(1, 0);
+  w.bind();
+  w.at(p).character_kind = 5;
+  w.at(p).sprite_action = 77;
+  MovementSystem::Walker& walker = *w.movement.walker_of(p);
+  w.movement.start_step(w.at(p), walker, 1, 0);  // no table: the action stays
+  EXPECT_EQ(w.at(p).sprite_action, 77);
+  EXPECT_EQ(w.at(p).facing, 5);
+  w.movement.actions.cells.assign(core::kActionCells, -1);
+  w.movement.actions.cells[0 * core::kActions + 1] = 44;  // kind 0, hurried walk
+  w.movement.actions.cells[5 * core::kActions + 0] = 12;  // kind 5, walk
+  w.movement.actions.cells[3 * core::kActions + 2] = 9;   // kind 3, standing
+  walker.crossing = 1;  // hurries on a crossing
+  w.movement.start_step(w.at(p), walker, -1, 0);
+  EXPECT_EQ(w.at(p).body_state, 1);
+  EXPECT_EQ(w.at(p).sprite_action, 44);  // kind 5 has none: the first kind with one
+  walker.crossing = 0;
+  w.movement.start_step(w.at(p), walker, 0, 1);
+  EXPECT_EQ(w.at(p).sprite_action, 12);
+  core::DefaultRng g(1);
+  w.movement.rest(w.at(p), walker, g);
+  EXPECT_EQ(w.at(p).sprite_action, 9);
+  EXPECT_EQ(w.at(p).frame, 0);
+}
+
+}  // namespace
+}  // namespace vyr::test

@@ -200,7 +200,7 @@ TEST(RollWeek, CellStateWordsAndUpkeep) {
   test::install_map(w, test::blank_map(1, 1));
   w.week_cash_changes = {0, 0};
   w.economic_model = std::make_unique<EconomyModel>();
-  w.economic_model->site_rows = {{0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 250}};
+  w.economic_model->land_table = {{0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 250}};
   struct Case {
     std::uint8_t kind;
     std::uint16_t word;

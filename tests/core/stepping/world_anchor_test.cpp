@@ -162,6 +162,7 @@ TEST(WorldAnchor, CellOwners) {
   World world;
   test::install_map(world, test::blank_map(1, 1));
   CellMap& m = *world.city_map();
+  for (int i = 0; i < 6; ++i) m.cells[i].kind = 3;
   m.cells[0].owner_gang = 2;
   m.cells[1].owner_gang = 1;
   m.cells[1].anchor_x = 0;
@@ -169,18 +170,18 @@ TEST(WorldAnchor, CellOwners) {
   m.cells[2].owner_gang = 3;
   m.cells[2].state_code = 4;
   m.cells[3].owner_gang = 0;
-  m.cells[3].works_counted = 3;
+  m.cells[3].works_kind = 3;
   m.cells[4].owner_gang = 0;
   m.cells[4].flags = 0x80;
   world.refresh_cell_owners();
-  EXPECT_EQ(m.cells[0].works_weeks, 2);
-  EXPECT_EQ(m.cells[0].works_aux, 2);
-  EXPECT_EQ(m.cells[1].works_weeks, 255);  // part of a larger building
-  EXPECT_EQ(m.cells[2].works_weeks, 3);
-  EXPECT_EQ(m.cells[2].works_aux, 255);
-  EXPECT_EQ(m.cells[3].works_aux, 255);
-  EXPECT_EQ(m.cells[4].works_aux, 255);
-  EXPECT_EQ(m.cells[5].works_weeks, 255);  // no owner
+  EXPECT_EQ(m.cells[0].owner_cache, 2);
+  EXPECT_EQ(m.cells[0].owner_shown, 2);
+  EXPECT_EQ(m.cells[1].owner_cache, 255);  // part of a larger building
+  EXPECT_EQ(m.cells[2].owner_cache, 3);
+  EXPECT_EQ(m.cells[2].owner_shown, 255);
+  EXPECT_EQ(m.cells[3].owner_shown, 255);
+  EXPECT_EQ(m.cells[4].owner_shown, 255);
+  EXPECT_EQ(m.cells[5].owner_cache, 255);  // no owner
 }
 
 TEST(CityDivide, ColumnsTable) {
@@ -193,8 +194,8 @@ TEST(CityDivide, ColumnsTable) {
       1,  1,  24, 40,  // row 4
   };
   CellMap map = test::blank_map(4, 5, kinds);
-  map.layout_flag_a = 3;
-  map.layout_flag_b = 9;
+  map.river_band_top = 3;
+  map.river_band_bottom = 9;
   const CityDivide divide(map);
   EXPECT_EQ(divide.has_band, (std::vector<std::uint8_t>{1, 0, 1, 0}));
   EXPECT_EQ(divide.first_row, (std::vector<std::int32_t>{1, 0, 2, 4}));

@@ -227,7 +227,7 @@ TEST_F(StartingBuildings, LaterGangsHeadquartersCountsButStaysUnheld) {
   auto link = [&](std::uint32_t hx, std::uint32_t hy, std::uint8_t owner, std::uint16_t bx, std::uint16_t by) {
     Cell& hq = cell(hx, hy);
     hq.has_premises = 1;
-    hq.premises.owner = owner;
+    hq.premises.owner_gang = static_cast<std::int8_t>(owner);
     hq.premises.link_x = bx;
     hq.premises.link_y = by;
   };
@@ -322,6 +322,47 @@ TEST_F(StartingBuildings, PassingOverEmptyRingsKeepsTheWalkOrder) {
     std::sort(held.begin(), held.end());
     ASSERT_EQ(held, want) << a << "," << b << " territory " << territory;
   }
+}
+
+}  // namespace
+}  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST_F(CellOps, ClaimTerritoryCellCases) {
+  for (std::uint32_t x = 0; x < 6; ++x) cell(x, 0).kind = 3;
+  cell(1, 0).anchor_x = 0;  // part of another building
+  cell(2, 0).holder_gang = 2;
+  cell(4, 0).kind = 9;
+  map.standing_at(0, 0)[1] = 3;
+  std::vector<std::uint8_t> reserved(map.cells.size(), 0);
+  reserved[static_cast<std::size_t>(map.cell_at(5, 0) - map.cells.data())] = 1;
+  ClaimContext c;
+  c.map = &map;
+  c.width = map.width_cells();
+  c.height = map.height_cells();
+  c.reserved = &reserved;
+  c.gang = 1;
+  c.limit = 2;
+  c.hq_sites[3] = map.cell_at(3, 0);  // a later gang's headquarters building
+  c.hq_sites[0] = map.cell_at(4, 0);  // an earlier gang's counts for nothing here
+  struct Case {
+    std::int64_t x, y;
+    std::int32_t claimed, total;
+  };
+  for (const Case k : {Case{-1, 0, 0, 0}, Case{0, 99, 0, 0}, Case{1, 0, 0, 0}, Case{2, 0, 0, 0}, Case{5, 0, 0, 0},
+                       Case{0, 1, 0, 0}, Case{0, 0, 1, 1}, Case{3, 0, 2, 1}}) {
+    EXPECT_TRUE(claim_territory_cell(c, k.x, k.y)) << k.x << "," << k.y;
+    EXPECT_EQ(c.claimed, k.claimed) << k.x << "," << k.y;
+    EXPECT_EQ(c.total, k.total) << k.x << "," << k.y;
+  }
+  EXPECT_EQ(cell(0, 0).holder_gang, 1);
+  EXPECT_EQ(cell(0, 0).holder_standing, 3);  // the block's level for the gang
+  EXPECT_EQ(cell(3, 0).holder_gang, 255);
+  EXPECT_EQ(cell(2, 0).holder_gang, 2);
+  EXPECT_FALSE(claim_territory_cell(c, 4, 0));  // used up: the walk stops
+  EXPECT_EQ(cell(4, 0).holder_gang, 255);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "data/tables/data_ids.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/lines.h"
 #include "tests/support/tables/text_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,17 +58,7 @@ Loaded load_into(AppAssets& assets, const std::filesystem::path& root) {
   return r;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    out.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
+using test::lines_of;
 
 void write_file(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -134,7 +125,7 @@ TEST(AppAssetsLoad, FullSyntheticInstallFillsEveryMember) {
   EXPECT_EQ(a.click.samples.size(), 441u);
   EXPECT_EQ(a.click.samples[0], 6000);
   EXPECT_EQ(a.not_valid.samples.size(), 2205u);
-  EXPECT_EQ(a.incoming_message.sample_rate, 22050);
+  EXPECT_EQ(a.incoming_message.rate, 22050);
 
   // One list per animation of the people bank, one entry per direction.
   ASSERT_EQ(a.anim_sets.size(), a.people->animations.size());
@@ -201,7 +192,7 @@ TEST(AppAssetsLoad, MinimalInstallPrintsTheFallbackOfEveryOptionalMember) {
   EXPECT_TRUE(a.last_week_report.empty());
   EXPECT_TRUE(a.anim_sets.empty());
   EXPECT_TRUE(a.click.samples.empty());
-  EXPECT_EQ(a.click.sample_rate, 22050);
+  EXPECT_EQ(a.click.rate, 22050);
   EXPECT_EQ(a.click.channels, 1);
   EXPECT_FALSE(a.interface_640_complete);
 }

@@ -14,13 +14,13 @@ TEST(RawPcm, LittleEndianMonoSamplesWithoutTheOddByte) {
   const auto path = dir.write("Click.raw", std::vector<std::uint8_t>{0x01, 0x02, 0xFF, 0xFF, 0x00, 0x80, 0x7F});
   const PcmClip clip = load_raw_pcm(path.string());
   EXPECT_EQ(clip.samples, (std::vector<std::int16_t>{0x0201, -1, -32768}));
-  EXPECT_EQ(clip.sample_rate, 22050);
+  EXPECT_EQ(clip.rate, 22050);
   EXPECT_EQ(clip.channels, 1);
 
   for (const std::string& missing : {(dir.path() / "none.raw").string(), dir.path().string()}) {
     const PcmClip empty = load_raw_pcm(missing);
     EXPECT_TRUE(empty.samples.empty()) << missing;
-    EXPECT_EQ(empty.sample_rate, 22050);
+    EXPECT_EQ(empty.rate, 22050);
     EXPECT_EQ(empty.channels, 1);
   }
 }

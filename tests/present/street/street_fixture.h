@@ -259,6 +259,29 @@ inline void make_building(core::Cell& c, int layers, std::uint16_t graphic = kGf
   c.cut_ground = kGfxCut;
 }
 
+// A street prop with its own shadow layer.
+inline core::CellProp street_prop(std::uint8_t sub_x = 20, std::uint8_t sub_y = 70) {
+  core::CellProp prop;
+  prop.sprite = kPropGroup;
+  prop.kind = 2;
+  prop.sub_x = sub_x;
+  prop.sub_y = sub_y;
+  return prop;
+}
+
+// Buildings of one to four storeys on every block's inner cells, in turn
+// the tall, the sparse (half-transparent tiles) and the one-storey graphic.
+inline void build_inner_cells(core::CellMap& map) {
+  int n = 0;
+  for (core::Cell& c : map.cells) {
+    const int px = c.x % 5;
+    const int py = c.y % 5;
+    if (px < 1 || px > 3 || py < 1 || py > 3) continue;
+    ++n;
+    make_building(c, 1 + n % 4, n % 5 == 0 ? kGfxSparse : n % 3 == 0 ? kGfxFloor : kGfxBuilding);
+  }
+}
+
 inline core::Entity person(std::uint16_t c, std::uint16_t r, int set, std::uint8_t sub_x = 48, std::uint8_t sub_y = 48) {
   core::Entity e;
   e.category = core::kCategoryPerson;

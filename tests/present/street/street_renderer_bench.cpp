@@ -1,10 +1,13 @@
 // One street-view frame of a default-size city (40 x 32 blocks, buildings
-// of one to five storeys on every block's inner cells, props, about 2400 persons and vehicles in the
-// streets) at 1280 x 720 and 1920 x 1080, zoom 1 and 0.25, against one
-// full-frame memcpy of the same size.
+// of one to five storeys on every block's inner cells, props, about 2400
+// persons and vehicles in the streets) at 1280 x 720 and 1920 x 1080, zoom
+// 1 and 0.25, in 1, 2, 4 or 8 bands (0: the machine's default), the block
+// cache off or on, against one full-frame memcpy of the same size on one
+// thread.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <utility>
 
 #include "present/street/street_renderer.h"
 #include "tests/present/street/street_fixture.h"
@@ -65,34 +68,84 @@ City& city() {
   return c;
 }
 
-void BM_StreetFrame(benchmark::State& state) {
-  City& c = city();
-  const int w = static_cast<int>(state.range(0));
-  const int h = static_cast<int>(state.range(1));
-  StreetRenderer r(&c.map, &c.art.tiles, &c.art.graphics);
-  c.art.attach(r);
-  r.entities = &c.store;
-  r.cut_away = true;
-  const vyr::game::ScrollBounds b = r.scroll_bounds();
+// The renderer the installer would make for the city, and a camera over
+// the middle of the map at zoom% of state argument 2.
+struct Street {
+  StreetRenderer r;
   Camera cam;
-  cam.x = static_cast<float>(b.left + b.right) / 2;
-  cam.y = static_cast<float>(b.top + b.bottom) / 2;
-  cam.set_zoom(static_cast<float>(state.range(2)) / 100.0f);
-  Framebuffer fb(w, h);
-  for (auto _ : state) {
+  Framebuffer fb;
+
+  explicit Street(const benchmark::State& state)
+      : r(&city().map, &city().art.tiles, &city().art.graphics),
+        fb(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) {
+    city().art.attach(r);
+    r.entities = &city().store;
+    r.cut_away = true;
+    const vyr::game::ScrollBounds b = r.scroll_bounds();
+    cam.x = static_cast<float>(b.left + b.right) / 2;
+    cam.y = static_cast<float>(b.top + b.bottom) / 2;
+    cam.set_zoom(static_cast<float>(state.range(2)) / 100.0f);
+  }
+
+  void frame() {
     fb.clear(0xFF000000u);
     r.draw(fb, cam);
     benchmark::DoNotOptimize(fb.pixels.data());
     benchmark::ClobberMemory();
   }
+};
+
+void BM_StreetFrame(benchmark::State& state) {
+  Street s(state);
+  s.r.bands = static_cast<int>(state.range(3));
+  s.r.block_cache = state.range(4) != 0;
+  for (auto _ : state) s.frame();
   state.SetItemsProcessed(state.iterations());
+  state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds());
+}
+
+void street_args(benchmark::internal::Benchmark* b) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}})
+    for (const int zoom : {100, 25})
+      for (const int bands : {1, 2, 4, 8, 0})
+        for (const int cache : {0, 1}) b->Args({w, h, zoom, bands, cache});
 }
 BENCHMARK(BM_StreetFrame)
-    ->Args({1280, 720, 100})
-    ->Args({1280, 720, 25})
-    ->Args({1920, 1080, 100})
-    ->Args({1920, 1080, 25})
-    ->ArgNames({"w", "h", "zoom%"})
+    ->Apply(street_args)
+    ->ArgNames({"w", "h", "zoom%", "bands", "cache"})
+    ->Unit(benchmark::kMillisecond);
+
+// The camera moving every frame by `step` street-view pixels to the right:
+// whole screen pixels keep the block pictures, fractions redraw them.
+void BM_StreetScroll(benchmark::State& state) {
+  Street s(state);
+  s.r.bands = static_cast<int>(state.range(4));
+  // Block pictures at every zoom below 1 (1), none (0: the ground and
+  // buildings are drawn tile by tile whenever they change), or below the
+  // default zoom (2).
+  if (state.range(5) != 2) s.r.block_cache_zoom = state.range(5) != 0 ? 1.0f : 0.0f;
+  const float step = static_cast<float>(state.range(3));
+  const float start = s.cam.x;
+  int frame = 0;
+  for (auto _ : state) {
+    // Back and forth over 200 frames, so the view stays over the city.
+    s.cam.x = start + step * static_cast<float>(frame % 200 < 100 ? frame % 100 : 100 - frame % 100);
+    ++frame;
+    s.frame();
+  }
+  state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds());
+  state.counters["blocks"] = static_cast<double>(s.r.block_rebuilds());
+}
+BENCHMARK(BM_StreetScroll)
+    ->Args({1920, 1080, 100, 1, 0, 1})
+    ->Args({1920, 1080, 50, 2, 0, 1})
+    ->Args({1920, 1080, 50, 2, 0, 2})
+    ->Args({1920, 1080, 25, 4, 0, 1})
+    ->Args({1920, 1080, 25, 4, 0, 0})
+    ->Args({1920, 1080, 25, 3, 0, 1})
+    ->Args({1920, 1080, 25, 4, 1, 1})
+    ->Args({1920, 1080, 25, 4, 1, 0})
+    ->ArgNames({"w", "h", "zoom%", "step", "bands", "pictures"})
     ->Unit(benchmark::kMillisecond);
 
 void BM_FullFrameMemcpy(benchmark::State& state) {

@@ -237,22 +237,10 @@ TEST(StreetRenderer, TurnedViewEqualsTurnedMap) {
 TEST(StreetRenderer, PrescaledTilesGiveTheSameFrame) {
   const StreetArt art;
   core::CellMap map = ground_map(3, 3);
-  int n = 0;
-  for (core::Cell& c : map.cells) {
-    const int px = c.x % 5;
-    const int py = c.y % 5;
-    if (px >= 1 && px <= 3 && py >= 1 && py <= 3) {
-      ++n;
-      make_building(c, 1 + n % 4, n % 5 == 0 ? kGfxSparse : n % 3 == 0 ? kGfxFloor : kGfxBuilding);
-    }
-  }
+  build_inner_cells(map);
   map.cell_at(6, 6)->layers.clear();
   map.cell_at(0, 3)->rail_marker = 0;  // a rail track
-  core::CellProp prop;
-  prop.sprite = kPropGroup;
-  prop.kind = 2;
-  prop.sub_x = 20;
-  prop.sub_y = 70;
+  const core::CellProp prop = street_prop();
   map.cell_at(5, 0)->props.push_back(prop);
   core::EntityStore store;
   for (int i = 0; i < 15; ++i)
@@ -302,11 +290,7 @@ TEST(StreetRenderer, WritesAStreetPicture) {
   for (int bx = 0; bx < 2; ++bx)
     for (int by = 0; by < 2; ++by)
       for (int k = 0; k < 9; ++k) make_building(*map.cell_at(bx * 5 + 1 + k % 3, by * 5 + 1 + k / 3), 1 + (k + bx) % 3);
-  core::CellProp prop;
-  prop.sprite = kPropGroup;
-  prop.kind = 2;
-  prop.sub_x = 20;
-  prop.sub_y = 70;
+  const core::CellProp prop = street_prop();
   map.cell_at(5, 0)->props.push_back(prop);
   map.cell_at(0, 5)->props.push_back(prop);
   core::EntityStore store;

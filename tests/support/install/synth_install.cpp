@@ -11,6 +11,7 @@
 #include "tests/support/art/heads_writer.h"
 #include "tests/support/art/writers.h"
 #include "tests/support/frontend/hall_of_fame_writer.h"
+#include "tests/support/install/synth_media.h"
 #include "tests/support/tables/install_writer.h"
 #include "tests/support/tables/text_writer.h"
 
@@ -290,6 +291,10 @@ std::map<std::string, Bytes> art_files() {
   f["Sound/NotValid.raw"] = square_wave(2205, 100);
   f["Sound/IncommingMessage.raw"] = square_wave(4410, 50);
   f["Data/LastWeekReport.txt"] = bytes_of(last_week_report_text());
+  // The street tables as an editor leaves them: CR LF line ends, blanks
+  // after some names, an empty line, a name with leading blanks.
+  f["Data/street.ver"] = bytes_of("Elm Avenue\r\nOak Avenue  \r\n\r\n  Birch Avenue\r\nCedar Avenue \r\n");
+  f["Data/street.hor"] = bytes_of("First Street\r\nSecond Street \r\n\r\nThird Street  \r\nMarket Street");
   return f;
 }
 
@@ -316,6 +321,7 @@ std::vector<std::string> write_synth_install(const fs::path& root, const SynthIn
       art::write_sample_faces(root / faces);
     write_tables_install(root);
     put(root / "Data" / "DefaultHST.txt", bytes_of(default_hof_text(sample_default_hof_rows())));
+    for (const auto& [rel, bytes] : synth_media_files()) put(root / rel, bytes);
     // The tables writer keeps the action table in a lower-case folder; one
     // art folder is enough (names resolve without regard to case).
     const fs::path lower = root / "graphics";

@@ -60,8 +60,8 @@ DefaultCity make_default_city() {
   for (const core::CityBuilder::Block& blk : builder->blocks) kinds.push_back(blk.kind);
   core::CellMap map(40, 32, builder->cells, std::move(kinds));
   map.map_seed = out.seed;
-  map.layout_flag_a = static_cast<std::uint8_t>(builder->city.river_top);
-  map.layout_flag_b = static_cast<std::uint8_t>(builder->city.river_bottom);
+  map.river_band_top = static_cast<std::uint16_t>(builder->city.river_top);
+  map.river_band_bottom = static_cast<std::uint16_t>(builder->city.river_bottom);
 
   out.world = std::make_unique<core::World>();
   core::World& w = *out.world;
