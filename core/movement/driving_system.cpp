@@ -122,14 +122,6 @@ void DrivingSystem::held_car_ids(std::vector<std::uint32_t>& out) const {
   }
 }
 
-DrivingSystem::Journey* DrivingSystem::journey_of(std::uint64_t person) {
-  const std::uint32_t id = entity_id(person);
-  for (Journey& j : journeys) {
-    if (j.person == id) return &j;
-  }
-  return nullptr;
-}
-
 bool DrivingSystem::has_journey(std::uint64_t person) const {
   const std::uint32_t id = entity_id(person);
   for (const Journey& j : journeys) {
@@ -194,27 +186,7 @@ bool DrivingSystem::request_journey(EntityStore& entities, std::uint64_t p, std:
   const bool near = (site_kind(*map, x, y) && within_walk_range(rider, x, y)) || within_walk_range(car, x, y);
   if (near && !across_divide(divide, rider.x, rider.y, x, y)) return false;
 
-  if (!movement.cell_walkable(rider.x, rider.y)) {
-    rider.x = static_cast<std::uint16_t>(sx);
-    rider.y = static_cast<std::uint16_t>(sy);
-    rider.sub_x = 48;
-    rider.sub_y = 48;
-  }
-  std::int32_t gx = 0, gy = 0;
-  if (!walkable_or_around(movement, car.x, car.y, gx, gy)) return false;
-  movement.ensure_walker(p);
-  if (!movement.walk_to(p, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy))) return false;
-
-  car.occupant = rider_id;
-  rider.vehicle = entity_id(static_cast<std::size_t>(best));
-  Journey j;
-  j.person = rider_id;
-  j.car = rider.vehicle;
-  j.dest_x = x;
-  j.dest_y = y;
-  journeys.push_back(std::move(j));
-  ++started;
-  return true;
+  return begin_journey(entities, p, static_cast<std::uint64_t>(best), sx, sy, x, y, movement);
 }
 
 bool DrivingSystem::request_journey_with_car(EntityStore& entities, std::uint64_t p, std::uint64_t c,
@@ -227,9 +199,16 @@ bool DrivingSystem::request_journey_with_car(EntityStore& entities, std::uint64_
   if (rider.category != kCategoryPerson || rider.alive == 0 || rider.held != 0 || rider.in_vehicle != 0) return false;
   if (car.category != kCategoryVehicle || car.alive == 0 || car.subtype != 13 || car.occupant != 0) return false;
   if (has_journey(p) || x == 0xFFFF) return false;
+  std::int32_t sx = rider.x, sy = rider.y;
+  if (!movement.cell_walkable(rider.x, rider.y) && !walkable_around(movement, rider.x, rider.y, sx, sy)) return false;
+  return begin_journey(entities, p, c, sx, sy, x, y, movement);
+}
+
+bool DrivingSystem::begin_journey(EntityStore& entities, std::uint64_t p, std::uint64_t c, std::int32_t sx,
+                                  std::int32_t sy, std::uint16_t x, std::uint16_t y, MovementSystem& movement) {
+  Entity& rider = entities.entities[p];
+  Entity& car = entities.entities[c];
   if (!movement.cell_walkable(rider.x, rider.y)) {
-    std::int32_t sx = 0, sy = 0;
-    if (!walkable_around(movement, rider.x, rider.y, sx, sy)) return false;
     rider.x = static_cast<std::uint16_t>(sx);
     rider.y = static_cast<std::uint16_t>(sy);
     rider.sub_x = 48;

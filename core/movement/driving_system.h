@@ -164,7 +164,10 @@ class DrivingSystem final : public ICarHoldProbe {
   std::int64_t blocked_steps = 0;
 
  private:
-  Journey* journey_of(std::uint64_t person);
+  // Moves the rider to his start cell (sx, sy) when his own is not
+  // walkable, sends him to the car and links the two.
+  bool begin_journey(EntityStore& entities, std::uint64_t person, std::uint64_t car, std::int32_t sx, std::int32_t sy,
+                     std::uint16_t x, std::uint16_t y, MovementSystem& movement);
   bool car_only_drives(std::uint32_t car_id) const;
   void refresh();
 };
