@@ -17,6 +17,8 @@ CellMap::CellMap(std::uint32_t w, std::uint32_t h, std::vector<Cell> cell_vector
   block_kind.resize(n, kUnassignedBlockKind);
   block_site_count.assign(n, 0);
   block_level_floor.assign(n, 0);
+  presence_shade.assign(n, 0);
+  attitude_shade.assign(n, 0);
   const std::uint64_t width = static_cast<std::uint64_t>(w) * kBlockCells;
   const std::uint64_t height = static_cast<std::uint64_t>(h) * kBlockCells;
   cell_index.assign(static_cast<std::size_t>(width * height), -1);
@@ -44,6 +46,8 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   block_kind = std::move(other.block_kind);
   block_site_count = std::move(other.block_site_count);
   block_level_floor = std::move(other.block_level_floor);
+  presence_shade = std::move(other.presence_shade);
+  attitude_shade = std::move(other.attitude_shade);
   block_bodies = std::move(other.block_bodies);
   changed_cells = std::move(other.changed_cells);
   map_seed = other.map_seed;
@@ -53,8 +57,8 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   river_band_top = other.river_band_top;
   river_band_bottom = other.river_band_bottom;
   for (std::size_t g = 0; g < territory_outline.size(); ++g) territory_outline[g] = std::move(other.territory_outline[g]);
-  block_bytes_c = std::move(other.block_bytes_c);
-  block_bytes_d = std::move(other.block_bytes_d);
+  block_status = std::move(other.block_status);
+  block_values = std::move(other.block_values);
   column_street_names = std::move(other.column_street_names);
   row_street_names = std::move(other.row_street_names);
   return *this;

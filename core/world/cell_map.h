@@ -223,6 +223,11 @@ class CellMap {
   std::vector<std::int32_t> block_kind;
   std::vector<std::uint8_t> block_site_count;   // sites counted by the last development pass
   std::vector<std::uint8_t> block_level_floor;  // lowest land level the block falls to
+  // Shades the map views write, one byte per block: the mean number of
+  // defenders on a gang's cells (255 none) and the mean standing toward the
+  // gang (128 neutral, 0 none).
+  std::vector<std::uint8_t> presence_shade;
+  std::vector<std::uint8_t> attitude_shade;
   std::vector<BlockBodies> block_bodies;
   std::vector<std::int32_t> changed_cells;
   std::uint32_t map_seed = 0;
@@ -232,8 +237,9 @@ class CellMap {
   std::uint16_t river_band_top = 0;        // top cell row of the river band
   std::uint16_t river_band_bottom = 0;     // bottom cell row of the river band
   std::array<std::vector<std::uint8_t>, 4> territory_outline;
-  std::vector<std::uint8_t> block_bytes_c;
-  std::vector<std::uint8_t> block_bytes_d;
+  std::vector<GangBytes> block_status;     // per block, per gang: the status byte
+  // Per block: bits 0..15 non-zero when a value is present, bits 16..23 the value.
+  std::vector<std::int32_t> block_values;
   std::vector<std::string> column_street_names;
   std::vector<std::string> row_street_names;
 
