@@ -529,7 +529,7 @@ bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng*, in
   auto dead_without_body = [&]() {
     e.alive = 0;
     e.burning = 0;
-    e.misc_bytes_q[1] = 0;
+    e.dying = 0;
     e.dead_mark = 1;
     e.body_state = 13;
   };

@@ -178,7 +178,11 @@ struct Entity {
   std::uint8_t muster_state = 0;      // 0 none, 1 on a crew's order, 2 walking to the meeting point, 3 arrived
   std::vector<std::uint32_t> followers;  // ids
   std::uint32_t leader_id = 0;        // id: the leader he follows and rides with
-  std::array<std::uint8_t, 3> misc_bytes_q{};  // burning and falling state; [1] non-zero: dying
+  // Three bytes of burning and falling state; which of the outer two is
+  // which is not known, the middle one is the fall's.
+  std::uint8_t misc_byte_q = 0;       // meaning unknown; kept for the stored layout
+  std::uint8_t dying = 0;             // non-zero while he falls dead (a copy of him is made dead)
+  std::uint8_t misc_byte_q2 = 0;      // meaning unknown; kept for the stored layout
   std::uint8_t walker = 0;
   std::array<std::uint8_t, 7> misc_bytes_r{};  // falling and weapon state; meaning of each byte unknown
   std::uint32_t threat_id = 0;        // id: the person he flees from
@@ -234,7 +238,6 @@ struct Entity {
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
-  bool dying() const { return misc_bytes_q[1] != 0; }
   // Whether gang g (0..3) knows of him: his own gang, or a known bit.
   bool visible_to_gang(int g) const { return g >= 0 && g <= 3 && (gang == g || (known_by & (1u << g)) != 0); }
 
