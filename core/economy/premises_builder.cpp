@@ -50,6 +50,11 @@ void reset_business_cell(CellMap& map, Cell& cell) {
   cell.kind_one_flag = 1;
 }
 
+Cell* PremisesBuilder::cell_by_index(std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= map_.cells.size()) return nullptr;
+  return &map_.cells[static_cast<std::size_t>(index)];
+}
+
 Cell* PremisesBuilder::block_cell(std::size_t block, int x, int y) {
   if (map_.blocks_w == 0 || block >= map_.block_count()) return nullptr;
   const std::uint32_t bx = static_cast<std::uint32_t>(block % map_.blocks_w);
@@ -579,8 +584,9 @@ bool PremisesBuilder::place_block_building(std::size_t block, std::int32_t row, 
 
 bool PremisesBuilder::build(std::int32_t cell_index, std::int32_t row, std::int32_t* anchor_out) {
   if (anchor_out != nullptr) *anchor_out = -1;
-  if (cell_index < 0 || static_cast<std::size_t>(cell_index) >= map_.cells.size()) return false;
-  Cell& cell = map_.cells[static_cast<std::size_t>(cell_index)];
+  Cell* found = cell_by_index(cell_index);
+  if (found == nullptr) return false;
+  Cell& cell = *found;
   const EconomyModel::SiteRow* r = model_.site_row(row);
   if (!is_lot(cell) || r == nullptr) return false;
   const std::size_t block = block_of(cell);
@@ -668,8 +674,9 @@ bool PremisesBuilder::build(std::int32_t cell_index, std::int32_t row, std::int3
 }
 
 bool PremisesBuilder::construct_soup_kitchen(std::int32_t cell_index, std::int32_t variant) {
-  if (cell_index < 0 || static_cast<std::size_t>(cell_index) >= map_.cells.size()) return false;
-  Cell& cell = map_.cells[static_cast<std::size_t>(cell_index)];
+  Cell* found = cell_by_index(cell_index);
+  if (found == nullptr) return false;
+  Cell& cell = *found;
   if (!is_lot(cell) || variant < 0) return false;
   const EconomyModel::SiteRow* r = model_.site_row(static_cast<std::int64_t>(model_.first_soup_kitchen_row) + variant);
   if (model_.first_soup_kitchen_row < 0 || r == nullptr) return false;
@@ -693,8 +700,9 @@ bool PremisesBuilder::construct_soup_kitchen(std::int32_t cell_index, std::int32
 
 bool PremisesBuilder::construct_warehouse(std::int32_t cell_index, std::int32_t* anchor_out) {
   if (anchor_out != nullptr) *anchor_out = -1;
-  if (cell_index < 0 || static_cast<std::size_t>(cell_index) >= map_.cells.size()) return false;
-  Cell& cell = map_.cells[static_cast<std::size_t>(cell_index)];
+  Cell* found = cell_by_index(cell_index);
+  if (found == nullptr) return false;
+  Cell& cell = *found;
   EconomyModel::SiteRow* r = model_.site_row(model_.warehouse_row);
   if (!is_lot(cell) || r == nullptr) return false;
   const std::size_t block = block_of(cell);
@@ -736,8 +744,9 @@ void PremisesBuilder::reset_parts(std::size_t block, const Cell& anchor, bool wi
 }
 
 bool PremisesBuilder::raze_to_lot(std::int32_t cell_index, std::int32_t owner) {
-  if (cell_index < 0 || static_cast<std::size_t>(cell_index) >= map_.cells.size()) return false;
-  Cell& cell = map_.cells[static_cast<std::size_t>(cell_index)];
+  Cell* found = cell_by_index(cell_index);
+  if (found == nullptr) return false;
+  Cell& cell = *found;
   if (cell.has_anchor()) return false;
   if (cell.kind != 3 && cell.kind != 6 && cell.kind != 7 && cell.kind != 9) return false;
   if (is_site_kind(cell)) lower_saturation(row_of_site(cell));
@@ -751,8 +760,9 @@ bool PremisesBuilder::raze_to_lot(std::int32_t cell_index, std::int32_t owner) {
 }
 
 bool PremisesBuilder::demolish_site(std::int32_t cell_index, bool reset) {
-  if (cell_index < 0 || static_cast<std::size_t>(cell_index) >= map_.cells.size()) return false;
-  Cell& cell = map_.cells[static_cast<std::size_t>(cell_index)];
+  Cell* found = cell_by_index(cell_index);
+  if (found == nullptr) return false;
+  Cell& cell = *found;
   if (!is_site_kind(cell) || cell.has_anchor() || running_business(cell)) return false;
   lower_saturation(row_of_site(cell));
   if (reset) reset_business_cell(map_, cell);
@@ -763,8 +773,9 @@ bool PremisesBuilder::demolish_site(std::int32_t cell_index, bool reset) {
 }
 
 bool PremisesBuilder::claim_lot(std::int32_t cell_index, std::int32_t owner) {
-  if (cell_index < 0 || static_cast<std::size_t>(cell_index) >= map_.cells.size()) return false;
-  Cell& cell = map_.cells[static_cast<std::size_t>(cell_index)];
+  Cell* found = cell_by_index(cell_index);
+  if (found == nullptr) return false;
+  Cell& cell = *found;
   if (cell.kind != 2 || cell.has_premises != 0) return false;
   if (std::find(map_.changed_cells.begin(), map_.changed_cells.end(), cell_index) == map_.changed_cells.end()) {
     return false;
@@ -879,14 +890,17 @@ PremisesBuilder::BlockReport PremisesBuilder::analyse_blocks(const Hooks* hooks)
           };
           const int size = std::min(std::max(run(1, 0), run(0, 1)), 8);
           const bool corner = (x == 1 || x == 3) && (y == 1 || y == 3);
-          std::int32_t row = model_.no_row();
+          // The no-row value may itself index a row; it still means none.
+          const std::int32_t none = model_.no_row();
+          auto found = [&](std::int32_t row) { return row != none ? model_.site_row(row) : nullptr; };
+          std::int32_t row = none;
           for (int tries = 0; tries < 100; ++tries) {
             row = pick_site_row(b, size);
-            const EconomyModel::SiteRow* r = model_.site_row(row);
+            const EconomyModel::SiteRow* r = found(row);
             if (r == nullptr || r->shape != 3 || corner) break;
-            if (tries == 99) row = model_.no_row();
+            if (tries == 99) row = none;
           }
-          const EconomyModel::SiteRow* r = model_.site_row(row);
+          const EconomyModel::SiteRow* r = found(row);
           if (r == nullptr) {
             ++report.no_row;
             continue;

@@ -95,6 +95,7 @@ class PremisesBuilder {
  private:
   void pick(Cell& cell, const Piece& piece, std::int32_t row, const Cell* anchor);
   void pick(Cell& cell, int group, int variant, int layers, int mirror, const Cell* source);
+  Cell* cell_by_index(std::int32_t index);
   std::int32_t& block_kind(std::size_t block);
   std::size_t block_of(const Cell& cell) const;
   bool running_business(const Cell& cell) const;

@@ -154,7 +154,7 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
         case 9:
           if (c.works_kind == 3) {
             worth += quality_row_value(economic_model.get(), level);
-          } else if (c.business_type < economic_model->business_rows.size()) {
+          } else if (economic_model->has_site_row(c.business_type)) {
             const std::int64_t v = property_value(c.x, c.y, 0);
             worth += c.kind_one_flag != 0 ? v : v * 6 / 5;
           }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/economy/premises_builder.h"
+#include "core/economy/value_formulas.h"
 #include "tests/citygen/citygen_fixture.h"
+#include "tests/support/world/scripted_rng.h"
+#include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::core {
 namespace {
@@ -105,6 +109,31 @@ TEST(BusinessDigest, EmptyModelAndCounting) {
   c.count_placement(-1);
   EXPECT_EQ(c.site_rows[0].saturation, 128);
   EXPECT_EQ(c.site_rows[1].saturation, 0);
+}
+
+
+// The digest is the model the city is developed on: the market drift and
+// the development pass run on it directly.
+TEST(BusinessDigest, DriftsAndDevelopsAsTheEconomyModel) {
+  data::EconomicModel m;
+  m.business_types = test::types_of(4, {.group = 0, .lv_min = 0, .lv_max = 255, .cc = 5000, .size = 1,
+                                        .ft_max = 200, .pr = 7, .cc_max = 100});
+  BusinessDigest d = CityBuilder::build_digest(m);
+  ScriptedRng drift;
+  drift_market_prices(d, drift);
+  EXPECT_EQ(drift.draws(), 4u);
+  EXPECT_EQ(d.site_rows[0].demand, 5000 + 1);  // step ((0 + 100) / 2 + 99) / 100
+
+  CellMap map = test::blank_map(1, 1, {16});
+  Cell& lot = *map.cell_at(1, 1);
+  lot.kind = 1;
+  ScriptedRng rng;
+  const PremisesBuilder::BlockReport r = PremisesBuilder(map, d, rng, nullptr).analyse_blocks(nullptr);
+  EXPECT_EQ(r.placed, 1);
+  EXPECT_EQ(lot.kind, 3);
+  EXPECT_EQ(lot.site_base, 7u);
+  EXPECT_EQ(lot.reserve, 20);  // (0 + 10) x 200 / 100
+  EXPECT_EQ(d.site_rows[0].saturation, 64);
 }
 
 }  // namespace

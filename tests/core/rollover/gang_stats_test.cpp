@@ -315,3 +315,36 @@ TEST(WeeklyPopulation, CourtSeatsFilledOnKindEightCells) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+// Premises count by their land level; a cell whose shown owner differs from
+// its cached one (shut or destroyed) is left out.
+TEST(GangWorth, PremisesByTheirLandLevel) {
+  World w;
+  two_gangs(w);
+  test::install_map(w, test::blank_map(1, 1));
+  w.economic_model = std::make_unique<EconomyModel>();
+  w.economic_model->land_table.assign(16, {1000});
+  CellMap& m = *w.city_map();
+  auto own = [&](std::size_t i, std::uint8_t kind, std::uint8_t level, std::uint8_t vacant) -> Cell& {
+    Cell& c = m.cells[i];
+    c.kind = kind;
+    c.owner_gang = 0;
+    c.land_value = level;
+    c.standing = 200;  // not the level
+    c.kind_one_flag = vacant;
+    c.owner_cache = 0;
+    c.owner_shown = 0;
+    return c;
+  };
+  own(0, 6, 0, 0);             // warehouse 4000
+  own(1, 7, 255, 1);           // used soup kitchen 1125
+  own(2, 3, 40, 0).works_kind = 3;  // destroyed: the ground, 1200
+  own(3, 6, 0, 0).owner_shown = 255;  // shut: not counted
+  EXPECT_EQ(w.gang_worth(0), 4000 + 1125 + 1200);
+}
+
+}  // namespace
+}  // namespace vyr::core
