@@ -30,6 +30,10 @@ class DrivingSystem final : public ICarHoldProbe {
 
   void tick(EntityStore& entities, MovementSystem& movement, std::int32_t multiplier,
             const VehicleAuxTable& aux, IRng* rng);
+  // Drops every journey.
+  void reset();
+  // Puts the cars that no journey holds back on the kerb.
+  void repark_idle_cars(EntityStore& entities);
 
   std::int32_t started = 0;
   std::int32_t done = 0;

@@ -9,8 +9,18 @@ namespace vyr::core {
 class CellMap;
 struct EntityStore;
 
+// One imported rail unit: its motion word and the three bytes after it.
+struct RailUnitSpec {
+  std::int16_t motion = 0;
+  std::uint8_t bytes[3] = {};
+  std::uint8_t pad = 0;
+};
+
 class RailSystem {
  public:
+  // Creates the train's engine and wagons (from the specifications of an
+  // import, else its own).
+  void spawn_train(EntityStore& entities, const CellMap& map, bool new_game, const std::vector<RailUnitSpec>& specs);
   void tick(EntityStore& entities, const CellMap& map, std::int32_t multiplier);
   // Rebuilds the rail state from the entities; rail_cars are the imported
   // per-car bytes (empty for a world of our own).

@@ -75,6 +75,14 @@ void DrivingSystem::tick(EntityStore&, MovementSystem&, std::int32_t, const Vehi
 
 void RailSystem::tick(EntityStore&, const CellMap&, std::int32_t) {}
 void RailSystem::rebuild(EntityStore&, const CellMap&, const std::vector<std::uint8_t>&) {}
+void RailSystem::spawn_train(EntityStore&, const CellMap&, bool, const std::vector<RailUnitSpec>&) {}
+void TrafficSystem::populate(EntityStore&, const CellMap&, IRng&) {}
+void TrafficSystem::rebuild(EntityStore&) {}
+void DrivingSystem::reset() {}
+void DrivingSystem::repark_idle_cars(EntityStore&) {}
+void spawn_gang_cars(EntityStore&, const CellMap&, const std::vector<GangRecord>&, const std::vector<std::int32_t>&,
+                     const std::vector<GangCarSpec>&, const GangCarBounds&, bool, bool, IRng&) {}
+std::vector<std::uint32_t> list_free_street_cars(const EntityStore&) { return {}; }
 
 }  // namespace vyr::core
 

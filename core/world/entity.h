@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace vyr::data {
+struct PersonImage;
+}  // namespace vyr::data
+
 namespace vyr::core {
 
 class IRng;
@@ -230,6 +234,12 @@ struct Entity {
   bool roll_appearance(const AppearanceTables& tables, IRng& rng);
   // Draws the packed look bits only (no sprite).
   bool roll_look(const AppearanceTables& tables, IRng& rng);
+
+  // Copies the stored state of a 1998 person image (names, looks, stats,
+  // flags and the packed values).
+  void apply_person_image(const data::PersonImage& image);
+  // Fear toward gang g (0..3), held to a byte.
+  void set_fear(std::int32_t g, std::int32_t value);
 
   // Weekly wage on a base for his standing with gang g: a quarter of his
   // alertness and his skills (best, mean and the count above 52) with his
