@@ -260,6 +260,13 @@ struct CharGenTable {
   const std::array<std::int32_t, 23>* pick(std::uint32_t value) const;
 };
 
+struct GangCarPlan {
+  std::vector<std::int32_t> targets;  // one per gang record
+  std::vector<GangCarSpec> specs;
+  GangCarBounds bounds{2, 10};
+  bool from_setting = false;  // the targets come from the new-game cars setting
+};
+
 // Seeds of the officials' generators.
 inline constexpr std::uint32_t kFbiTag = 0x46424948u;        // FBIH
 inline constexpr std::uint32_t kChiefTag = 0x43484946u;      // CHIF
@@ -446,6 +453,9 @@ class World final : public IBusinessOps {
   std::int32_t nearest_precinct(std::int32_t x, std::int32_t y) const;
   void guard_post_cells();
   void spawn_station_units();
+  // The per-gang car targets, specifications and bounds the finish hands
+  // to the gang-car spawner.
+  GangCarPlan plan_gang_cars() const;
 
   // --- the new-game build
   // Landmark cells L0..L3 of the generated city.
