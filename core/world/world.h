@@ -38,6 +38,7 @@
 #include "core/world/state_hash.h"
 #include "core/world/vehicle_aux.h"
 #include "core/world/week_history.h"
+#include "core/world/weighted_table.h"
 
 namespace vyr::data {
 struct NamePool;
@@ -240,25 +241,16 @@ struct StationImage {
   std::vector<data::PersonImage> units;
 };
 
-// One row of the game's hood list.
-struct HoodRecord {
-  std::uint8_t second_sex = 0;
-  std::uint8_t alertness = 0;
-  std::array<std::uint8_t, 10> r{};  // r1..r10
-  std::uint8_t look_class = 0;
-  std::uint8_t first_name_index = 0;
-  std::uint8_t last_name_index = 0;
-  std::uint8_t nickname_index = 0;
-  std::array<std::uint8_t, 5> f{};   // look-bit fields f1..f5
-};
-
-// The character-generation table: rows of weight, alertness base and
-// spread, ten stat bases and ten stat spreads.
-struct CharGenTable {
-  std::vector<std::array<std::int32_t, 23>> rows;
-  // The row whose cumulative weight range holds value modulo the total.
-  const std::array<std::int32_t, 23>* pick(std::uint32_t value) const;
-};
+// One row of the game's hood list, bytes in order: second-sex flag,
+// alertness, stat values r1..r10, look class, first-name, last-name and
+// nickname indices, look-bit fields f1..f5.
+using HoodRow = std::array<std::uint8_t, 21>;
+inline constexpr std::size_t kHoodSecondSex = 0;
+inline constexpr std::size_t kHoodAlertness = 1;
+inline constexpr std::size_t kHoodStats = 2;
+inline constexpr std::size_t kHoodLookClass = 12;
+inline constexpr std::size_t kHoodNames = 13;
+inline constexpr std::size_t kHoodLookBits = 16;
 
 struct GangCarPlan {
   std::vector<std::int32_t> targets;  // one per gang record
@@ -642,9 +634,9 @@ class World final : public IBusinessOps {
   std::vector<data::RoutedImage> patrol_images;
   std::vector<StationImage> station_images;
   // The game's hood list with one use flag per record used.
-  const std::vector<HoodRecord>* hood_records = nullptr;
+  const std::vector<HoodRow>* hood_records = nullptr;
   std::array<std::uint8_t, kHoodRecordsUsed> hood_used{};
-  const CharGenTable* char_generation = nullptr;
+  const data::WeightedTable* char_generation = nullptr;
   // The action table's entry for character kind 0, action 2; 16 without
   // an action table.
   std::int32_t standing_action = -1;

@@ -27,13 +27,13 @@ class Hoods : public ::testing::Test {
   void SetUp() override {
     test::install_map(world, test::blank_map(2, 2));
     for (std::uint8_t i = 0; i < 3; ++i) {
-      HoodRecord r;
-      r.alertness = static_cast<std::uint8_t>(100 + i);
-      r.r = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-      r.look_class = 3;
-      r.first_name_index = 20;
-      r.f = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-      r.second_sex = i == 1 ? 1 : 0;
+      HoodRow r{};
+      r[kHoodSecondSex] = i == 1 ? 1 : 0;
+      r[kHoodAlertness] = static_cast<std::uint8_t>(100 + i);
+      for (std::uint8_t k = 0; k < 10; ++k) r[kHoodStats + k] = static_cast<std::uint8_t>(k + 1);
+      r[kHoodLookClass] = 3;
+      r[kHoodNames] = 20;
+      for (std::size_t k = 0; k < 5; ++k) r[kHoodLookBits + k] = 0xFF;
       records.push_back(r);
     }
     world.hood_records = &records;
@@ -41,7 +41,7 @@ class Hoods : public ::testing::Test {
   void fill_pool(int n) {
     for (int i = 0; i < n; ++i) world.hood_pool.push_back(world.entities.append(living(29)));
   }
-  std::vector<HoodRecord> records;
+  std::vector<HoodRow> records;
   World world;
 };
 
