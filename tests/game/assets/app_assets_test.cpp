@@ -6,6 +6,7 @@
 
 #include "data/tables/data_ids.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/lines.h"
 #include "tests/support/tables/text_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,17 +58,7 @@ Loaded load_into(AppAssets& assets, const std::filesystem::path& root) {
   return r;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    out.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
+using test::lines_of;
 
 void write_file(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

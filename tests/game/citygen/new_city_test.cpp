@@ -9,6 +9,7 @@
 #include "game/assets/app_assets.h"
 #include "game/citygen/citygen_dump.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace vyr::game {
@@ -42,17 +43,7 @@ struct InstallCity {
   }
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    out.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
+using test::lines_of;
 
 TEST(NewCity, SeedOneFromTheSyntheticInstall) {
   InstallCity c;
