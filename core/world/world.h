@@ -115,10 +115,8 @@ struct WorldEvent {
   std::uint16_t y = 0;
 };
 
-// A queued look event of the order system (20 bytes).
-struct LookEvent {
-  std::uint8_t bytes[20] = {};
-};
+// An order that ended, handed from the order system to the look code.
+using LookEvent = OrderOutcome;
 
 struct NameCursor {
   std::uint16_t group = 0;
@@ -162,7 +160,16 @@ struct WeekStats {
   std::int64_t take = 0;
   std::int64_t shakedowns = 0;
   std::int64_t extra = 0;
-  std::vector<DeathEntry> deaths;
+  std::vector<DeathEntry> deaths;  // each id once
+
+  // Lists the dead person once; nothing for id 0 or an id already listed.
+  void add_dead_once(std::uint32_t id, std::uint8_t cause) {
+    if (id == 0) return;
+    for (const DeathEntry& d : deaths) {
+      if (d.person_id == id) return;
+    }
+    deaths.push_back({id, cause});
+  }
 };
 
 struct WeeklyReport {
@@ -485,6 +492,9 @@ class World final : public IBusinessOps {
   void run_ai_week();
   void muster_crews();
   void process_look_event(const LookEvent& event);
+  // Appends a planned row {person index + 1, order} to the gang's plan;
+  // nothing for a gang beyond the plan lists.
+  void queue_row_order(std::size_t gang, std::uint64_t person, const Order& order);
   void go_straight(int gang);
   void replace_chief(int which);
   void update_raid_squads(std::int32_t multiplier);
@@ -708,7 +718,7 @@ class World final : public IBusinessOps {
   void age_pool();
   void log_weekly_report();
 
-  FireContext make_fire_context(bool slow, bool with_kill_callbacks);
+  ImpactEnv make_impact_env(bool slow, bool with_kill_callbacks);
   void apply_fire_requests();
   void append_bodies(const FireRequest& request);
   void note(TickStep step) {

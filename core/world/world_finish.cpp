@@ -53,11 +53,6 @@ bool on_map(const CellMap& map, std::int64_t x, std::int64_t y) {
          y < static_cast<std::int64_t>(map.height_cells());
 }
 
-void Entity::set_fear(std::int32_t g, std::int32_t value) {
-  if (g < 0 || g > 3) return;
-  fear[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
 void Entity::apply_person_image(const data::PersonImage& image) {
   carried_item = image.member_b1;
   if (image.stat_flag != 0) {
@@ -351,7 +346,7 @@ void World::finalize_load() {
   reanchor_systems();
   movement.bind_entities(entities);
   if (m != nullptr) pavement.bind(entities, *m, movement);
-  traffic.rebuild(entities);
+  if (m != nullptr) traffic.rebuild(entities, *m);
   driving.reset();
   driving.repark_idle_cars(entities);
   rebuild_rail();
