@@ -8,13 +8,7 @@
 namespace vyr::core {
 namespace {
 
-GangRecord gang_at(std::int32_t x, std::int32_t y) {
-  GangRecord g;
-  g.hq_x = x;
-  g.hq_y = y;
-  g.active = 1;
-  return g;
-}
+using test::gang_at;
 
 struct Pieces {
   std::vector<GangRecord> gangs;

@@ -11,14 +11,7 @@
 namespace vyr::core {
 namespace {
 
-GangRecord gang_at(std::int32_t x, std::int32_t y, std::uint8_t human = 0) {
-  GangRecord g;
-  g.hq_x = x;
-  g.hq_y = y;
-  g.human = human;
-  g.active = 1;
-  return g;
-}
+using test::gang_at;
 
 Entity officer(std::uint8_t subtype, std::uint16_t x, std::uint16_t y) {
   Entity e;

@@ -10,13 +10,7 @@
 namespace vyr::core {
 namespace {
 
-GangRecord active_gang(std::int32_t x, std::int32_t y) {
-  GangRecord g;
-  g.hq_x = x;
-  g.hq_y = y;
-  g.active = 1;
-  return g;
-}
+using test::gang_at;
 
 TEST(GangCarPlan, TargetsAndBoundsByHowTheWorldWasMade) {
   struct Case {
@@ -43,7 +37,7 @@ TEST(GangCarPlan, TargetsAndBoundsByHowTheWorldWasMade) {
   };
   for (const Case& c : cases) {
     World w;
-    w.gangs = {active_gang(1, 1), active_gang(2, 2), active_gang(3, 3)};
+    w.gangs = {gang_at(1, 1), gang_at(2, 2), gang_at(3, 3)};
     w.gangs[1].active = 0;
     w.new_game = c.new_game;
     w.setup.values[6] = c.cars_setting;
@@ -75,7 +69,7 @@ TEST(GangCarPlan, TargetsAndBoundsByHowTheWorldWasMade) {
 TEST(FinishWorld, NewGameSettingBecomesTheGangsCarTargetsAndLoadHintIsCleared) {
   World w;
   test::install_map(w, test::blank_map(4, 4));
-  w.gangs = {active_gang(1, 1), active_gang(5, 5)};
+  w.gangs = {gang_at(1, 1), gang_at(5, 5)};
   w.gangs[1].active = 0;
   w.new_game = 1;
   w.setup.values[6] = 4;
@@ -99,7 +93,7 @@ class Stations : public ::testing::Test {
       map.cell_at(bx * 5 + 2, by * 5 + 2)->kind = 3;
     }
     test::install_map(world, std::move(map));
-    world.gangs = {active_gang(1, 1)};
+    world.gangs = {gang_at(1, 1)};
     world.new_game = 1;
     for (const StationCell& c : find_station_cells(*world.map)) world.station_entries.push_back({c.x, c.y});
   }
@@ -163,7 +157,7 @@ data::PersonImage image_at(std::int16_t x, std::int16_t y, std::int32_t tag) {
 TEST(FinishWorld, ImagesOffTheMapCreateNobody) {
   World w;
   test::install_map(w, test::blank_map(2, 2));  // 10 x 10 cells
-  w.gangs = {active_gang(1, 1)};
+  w.gangs = {gang_at(1, 1)};
   data::RoutedImage on, off;
   on.image = image_at(9, 9, 501);
   on.route_word = 7;
@@ -226,7 +220,7 @@ TEST(PersonImage, ExtendedFieldsOnlyWithTheExtendedFlag) {
 TEST(ImagePersons, MembersAtTheirCellOrHeadquartersOrDropped) {
   World w;
   test::install_map(w, test::blank_map(2, 2));
-  w.gangs = {active_gang(3, 4), active_gang(-1, -1), active_gang(6, 7)};
+  w.gangs = {gang_at(3, 4), gang_at(-1, -1), gang_at(6, 7)};
   data::PersonImage at_cell = image_at(2, 2, 11);
   data::PersonImage nowhere = image_at(-1, -1, 12);  // 0xFFFF
   data::PersonImage past_edge = image_at(10, 0, 13);
@@ -250,7 +244,7 @@ TEST(ImagePersons, MembersAtTheirCellOrHeadquartersOrDropped) {
 TEST(FinishWorld, StancesArmouryAndBosses) {
   World w;
   test::install_map(w, test::blank_map(2, 2));
-  w.gangs = {active_gang(1, 1), active_gang(2, 2), active_gang(3, 3)};
+  w.gangs = {gang_at(1, 1), gang_at(2, 2), gang_at(3, 3)};
   w.gangs[0].stance = {2, 0, 4, 2};
   w.gangs[2].active = 0;
   w.setup.armoury_values = {5, -3};
