@@ -647,9 +647,6 @@ class World final : public IBusinessOps {
   const std::vector<HoodRow>* hood_records = nullptr;
   std::array<std::uint8_t, kHoodRecordsUsed> hood_used{};
   const data::WeightedTable* char_generation = nullptr;
-  // The action table's entry for character kind 0, action 2; 16 without
-  // an action table.
-  std::int32_t standing_action = -1;
   std::vector<std::uint32_t> save_ids;  // the third id list kept for the save
   // Transient lists of the police and the planners, emptied by every build.
   std::array<std::vector<std::int32_t>, 4> planner_records;

@@ -256,7 +256,7 @@ void World::finalize_load() {
 
   // Judges and attorneys of the image.
   if (m != nullptr && image.extras.court_present) {
-    const std::int32_t standing = standing_action >= 0 ? standing_action : 16;
+    const std::uint8_t standing = movement.actions.loaded() ? movement.actions.lookup(0, 2) : 16;
     auto add_court = [&](const data::CourtImage& c, bool attorney) {
       if (!on_map(*m, c.x, c.y)) return;
       Entity e;
@@ -274,7 +274,7 @@ void World::finalize_load() {
       e.home_x = c.home_x;
       e.home_y = c.home_y;
       e.body_state = 2;
-      e.sprite_action = static_cast<std::uint8_t>(standing);
+      e.sprite_action = standing;
       if (attorney) e.stats[0] = c.stat;
       e.like = c.like;
       e.fear = c.fear;

@@ -269,3 +269,51 @@ TEST(FinishWorld, StancesArmouryAndBosses) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(FinishWorld, CourtPersonsOnTheMapStandWithTheActionTablesEntry) {
+  World w;
+  test::install_map(w, test::blank_map(2, 2));
+  w.gangs = {test::gang_at(1, 1)};
+  w.image.extras.court_present = true;
+  data::CourtImage judge;
+  judge.tag = 71;
+  judge.x = 4;
+  judge.y = 5;
+  judge.home_x = 300;  // homes stay 16-bit
+  judge.fear = {1, 2, 3, 4};
+  data::CourtImage attorney = judge;
+  attorney.tag = 72;
+  attorney.stat = 201;
+  data::CourtImage off_map = judge;
+  off_map.x = 10;
+  w.image.extras.judges = {off_map, judge};
+  w.image.extras.attorneys = {attorney};
+  w.finalize_load();
+  ASSERT_EQ(w.entities.size(), 2u);
+  const Entity& j = w.entities.entities[0];
+  EXPECT_EQ(j.tag, 71u);
+  EXPECT_EQ(j.subtype, 21);
+  EXPECT_EQ(j.entity_class, 22);
+  EXPECT_EQ(j.sprite_action, 16);  // no action table
+  EXPECT_EQ(j.home_x, 300);
+  EXPECT_EQ(j.has_home, 0);
+  EXPECT_EQ(j.fear[3], 4);
+  EXPECT_EQ(w.entities.entities[1].subtype, 22);
+  EXPECT_EQ(w.entities.entities[1].stats[0], 201);
+
+  World v;
+  test::install_map(v, test::blank_map(2, 2));
+  v.image.extras.court_present = true;
+  v.image.extras.judges = {judge};
+  v.movement.actions.cells.assign(kActionCells, -1);
+  v.movement.actions.cells[0 * 51 + 2] = 9;
+  v.finalize_load();
+  ASSERT_EQ(v.entities.size(), 1u);
+  EXPECT_EQ(v.entities.entities[0].sprite_action, 9);
+}
+
+}  // namespace
+}  // namespace vyr::core
