@@ -21,19 +21,19 @@ TEST(GangCarPlan, TargetsAndBoundsByHowTheWorldWasMade) {
     bool image;
     std::int32_t hint;
     std::vector<std::int32_t> targets;
-    GangCarBounds bounds;
+    std::int32_t minimum, maximum;
     bool from_setting;
   };
   const std::vector<Case> cases = {
-      {"new game, setting", 1, 3, false, false, 0, {3, 0, 3}, {0, 0x100000}, true},
-      {"new game, setting and counts", 1, 3, true, false, 0, {7, 8, 9}, {0, 0x100000}, true},
-      {"counts without setting", 1, -1, true, false, 0, {7, 8, 9}, {2, 10}, false},
-      {"import, counts given", 0, 3, true, true, 0, {7, 8, 9}, {2, 10}, false},
-      {"import, hint 0", 0, -1, false, true, 0, {2, 0, 1}, {0, kImportCarCap}, false},
-      {"import, hint 1", 0, -1, false, true, 1, {2, 0, 1}, {2, 10}, false},
-      {"import, hint 118", 0, -1, false, true, 118, {2, 0, 1}, {2, 10}, false},
-      {"import, hint 119", 0, -1, false, true, 119, {2, 0, 1}, {0, kImportCarCap}, false},
-      {"nothing known", 0, -1, false, false, 0, {0, 0, 0}, {2, 10}, false},
+      {"new game, setting", 1, 3, false, false, 0, {3, 0, 3}, 0, 0x100000, true},
+      {"new game, setting and counts", 1, 3, true, false, 0, {7, 8, 9}, 0, 0x100000, true},
+      {"counts without setting", 1, -1, true, false, 0, {7, 8, 9}, 2, 10, false},
+      {"import, counts given", 0, 3, true, true, 0, {7, 8, 9}, 2, 10, false},
+      {"import, hint 0", 0, -1, false, true, 0, {2, 0, 1}, 0, kImportCarCap, false},
+      {"import, hint 1", 0, -1, false, true, 1, {2, 0, 1}, 2, 10, false},
+      {"import, hint 118", 0, -1, false, true, 118, {2, 0, 1}, 2, 10, false},
+      {"import, hint 119", 0, -1, false, true, 119, {2, 0, 1}, 0, kImportCarCap, false},
+      {"nothing known", 0, -1, false, false, 0, {0, 0, 0}, 2, 10, false},
   };
   for (const Case& c : cases) {
     World w;
@@ -51,17 +51,20 @@ TEST(GangCarPlan, TargetsAndBoundsByHowTheWorldWasMade) {
     }
     const GangCarPlan plan = w.plan_gang_cars();
     EXPECT_EQ(plan.targets, c.targets) << c.name;
-    EXPECT_EQ(plan.bounds.minimum, c.bounds.minimum) << c.name;
-    EXPECT_EQ(plan.bounds.cap, c.bounds.cap) << c.name;
+    EXPECT_EQ(plan.minimum, c.minimum) << c.name;
+    EXPECT_EQ(plan.maximum, c.maximum) << c.name;
     EXPECT_EQ(plan.from_setting, c.from_setting) << c.name;
     if (c.image && !c.given) {
-      ASSERT_EQ(plan.specs.size(), 3u) << c.name;
-      EXPECT_EQ(plan.specs[0].subtype, 12);
-      EXPECT_EQ(plan.specs[0].second, 0);
-      EXPECT_EQ(plan.specs[1].subtype, 13);
-      EXPECT_EQ(plan.specs[1].second, 6);
-      EXPECT_EQ(plan.specs[2].gang, 2);
-      EXPECT_EQ(plan.specs[2].type, 302);
+      ASSERT_EQ(plan.vehicle_lists.size(), 3u) << c.name;
+      ASSERT_EQ(plan.vehicle_lists[0].size(), 2u);
+      EXPECT_EQ(plan.vehicle_lists[0][0].subtype, 12);
+      EXPECT_EQ(plan.vehicle_lists[0][0].fast, 0);
+      EXPECT_EQ(plan.vehicle_lists[0][1].subtype, 13);
+      EXPECT_EQ(plan.vehicle_lists[0][1].fast, 6);
+      ASSERT_EQ(plan.vehicle_lists[2].size(), 1u);
+      EXPECT_EQ(plan.vehicle_lists[2][0].model, 302);
+    } else {
+      EXPECT_TRUE(plan.vehicle_lists.empty()) << c.name;
     }
   }
 }
