@@ -62,6 +62,8 @@ class JusticeSystem {
   void clear();
 
   std::vector<CrimeCase> cases;
+  const void* crime_tables = nullptr;
+  const std::vector<std::int32_t>* tuning = nullptr;
   std::int64_t next_value = 1;
   JusticePost posts[2];
   std::uint8_t fbi_zeal = 156;

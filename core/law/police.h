@@ -17,8 +17,10 @@ struct GangRecord;
 
 struct CityHall {
   std::uint32_t mayor_id = 0;
-  std::int32_t hall_gang = 0;
-  std::uint32_t term_weeks = 0;
+  std::int32_t hall_gang = -1;  // gang holding City Hall, -1 none
+  std::uint8_t mayor_sits = 1;
+  std::array<std::int8_t, 4> race_slots{-1, -1, -1, -1};
+  std::uint32_t term_weeks = 4;
   std::int64_t tax_due[4] = {};
   std::int64_t tax_paid[4] = {};
   std::uint32_t tax_week[4] = {};  // week of the last payment + 1
@@ -57,8 +59,20 @@ struct PoliceStation {
 
 class PatrolSystem {
  public:
+  struct Waypoint {
+    std::int16_t x = -1;
+    std::int16_t y = -1;
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+  };
   struct Unit {
     std::uint32_t entity = 0;  // 0-based index
+    std::uint8_t flag = 0;
+    std::uint32_t value = 0;
+    std::uint16_t state = 0;
+    std::uint32_t counter = 0;
+    std::array<std::uint8_t, 3> bytes{};
+    std::array<Waypoint, 4> points{};
   };
 
   void tick(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement, OrderSystem& orders,
@@ -75,6 +89,11 @@ class IncidentStations {
   struct Station {
     std::int32_t x = -1;
     std::int32_t y = -1;
+    std::int32_t home_x = -1;  // the imported station's home cell, else the station cell
+    std::int32_t home_y = -1;
+    std::int32_t value_a = 0;
+    std::int32_t value_b = 0;
+    std::vector<std::uint8_t> list;
   };
   struct Unit {
     std::uint32_t entity = 0;  // 0-based index

@@ -72,6 +72,8 @@ class FireList {
   void weekly_clear_marked(ImpactEnv& context);
   void weekly_ruins(ImpactEnv& context, IRng* rng);
   void location_index(const CellMap& map);
+  // Back to the constructed state: no fires, the frame-range table, 541.
+  void reset();
 
   std::array<std::int32_t, 14> frame_ranges{};
   std::int32_t location_value = 541;

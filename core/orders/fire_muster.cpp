@@ -5,6 +5,8 @@ namespace vyr::core {
 
 FireList::FireList() : frame_ranges(kFrameRanges) {}
 
+void FireList::reset() { *this = FireList(); }
+
 // Fires and muster come with the orders subsystem.
 void FireList::tick(ImpactEnv&, IRng*, std::int32_t) {}
 void FireList::weekly_rebuild(ImpactEnv&, IRng*) {}

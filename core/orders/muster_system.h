@@ -1,6 +1,7 @@
 #pragma once
 // Gathering crews for their orders.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,8 @@ class MusterSystem {
 
   std::uint32_t boss_ids[4] = {};
   std::int32_t value_a = 1;
+  std::array<std::int32_t, 3> counters{};
+  std::uint8_t last_byte = 0;
 };
 
 }  // namespace vyr::core

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace vyr::data {
+struct PersonImage;
+}  // namespace vyr::data
+
 namespace vyr::core {
 
 class CellMap;
@@ -266,6 +270,10 @@ struct Entity {
   bool roll_look(const AppearanceTables& tables, IRng& rng);
   // An unowned car of the ambient traffic standing on the street.
   bool is_street_car(const CellMap& map) const;
+
+  // Copies the stored state of a 1998 person image (names, looks, stats,
+  // flags and the packed values).
+  void apply_person_image(const data::PersonImage& image);
 
   // Weekly wage on a base for his standing with gang g: a quarter of his
   // alertness and his skills (best, mean and the count above 52) with his

@@ -27,6 +27,59 @@ struct OriginalBlock23 {
   bool operator==(const OriginalBlock23&) const = default;
 };
 
+// The parts of an imported game that its persons and officials are rebuilt
+// from when the world is finished: judges and attorneys, the rail units,
+// the officials' bytes, the name cursors and the politics week count.
+struct CourtImage {
+  std::uint32_t tag = 0;
+  std::uint16_t x = 0xFFFF;
+  std::uint16_t y = 0xFFFF;
+  std::uint8_t sub_x = 48;
+  std::uint8_t sub_y = 48;
+  std::uint16_t motion = 0;
+  std::uint8_t facing = 0;
+  std::uint16_t home_x = 0;
+  std::uint16_t home_y = 0;
+  std::array<std::uint8_t, 4> like{128, 128, 128, 128};
+  std::array<std::uint8_t, 4> fear{128, 128, 128, 128};
+  std::array<std::uint8_t, 4> loyalty{};
+  std::uint8_t stat = 128;  // attorneys only
+  bool operator==(const CourtImage&) const = default;
+};
+
+struct RailUnitImage {
+  std::int16_t motion = 0;
+  std::array<std::uint8_t, 3> bytes{};
+  bool operator==(const RailUnitImage&) const = default;
+};
+
+struct NameCursorImage {
+  std::uint16_t group = 0;
+  std::uint16_t first = 0;
+  std::uint16_t last = 0;
+  std::uint8_t flag = 0;
+  std::uint8_t spare = 0;
+  bool operator==(const NameCursorImage&) const = default;
+};
+
+struct OriginalExtras {
+  bool rail_present = false;
+  std::vector<RailUnitImage> rail_units;
+  bool court_present = false;
+  std::vector<CourtImage> judges;
+  std::vector<CourtImage> attorneys;
+  bool politics_present = false;
+  std::uint32_t politics_weeks = 0;
+  bool chief_present = false;
+  std::array<std::uint8_t, 12> chief_bytes{};
+  bool fbi_present = false;
+  std::array<std::uint8_t, 12> fbi_bytes{};
+  bool name_cursors_present = false;
+  std::array<NameCursorImage, 2> name_cursors{};
+  bool knowledge_present = false;
+  bool operator==(const OriginalExtras&) const = default;
+};
+
 struct OriginalImage {
   std::array<std::uint8_t, 320> block0{};
   std::uint8_t block0_byte_a = 0;
@@ -56,6 +109,7 @@ struct OriginalImage {
   bool kind32_ok = false;
   std::int32_t kind32_value = 4;
   std::optional<PersonImage> kind32;
+  OriginalExtras extras;
 
   OriginalImage() = default;
   OriginalImage(OriginalImage&&) noexcept = default;

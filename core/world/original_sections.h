@@ -28,6 +28,14 @@ struct LieutenantMan {
   bool operator==(const LieutenantMan&) const = default;
 };
 
+// One car of a gang's vehicle list.
+struct VehicleImage {
+  std::uint8_t first = 0;
+  std::uint8_t second = 0;
+  std::uint16_t type = 0;
+  bool operator==(const VehicleImage&) const = default;
+};
+
 struct GangImage {
   std::string leader_first;
   std::string leader_last;
@@ -67,6 +75,7 @@ struct GangImage {
   std::array<BlobRecord, 3> blobs{};
   std::array<std::int32_t, 26> trailer_values{};
   std::uint32_t trailer_items = 0;
+  std::vector<VehicleImage> vehicles;
 
   bool operator==(const GangImage&) const = default;
 };

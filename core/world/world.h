@@ -38,6 +38,7 @@
 #include "core/world/state_hash.h"
 #include "core/world/vehicle_aux.h"
 #include "core/world/week_history.h"
+#include "core/world/weighted_table.h"
 
 namespace vyr::data {
 struct NamePool;
@@ -204,11 +205,89 @@ struct PolicePost {
   std::uint32_t officer_id = 0;  // 1-based
 };
 
-struct PostAssignment {
-  std::uint8_t kind = 0;
-  std::uint16_t post = 0;
-  bool on_duty = false;
+// One officer's post, keyed by his entity index.
+struct PolicePostRecord {
+  std::uint8_t patrolling = 0;
+  std::int16_t precinct = -1;     // index into the precinct list, -1 none
+  std::uint8_t off_precinct = 0;
+  std::int16_t post_x = -1;
+  std::int16_t post_y = -1;
+  std::int16_t post_value = 0;
 };
+
+// A cell with more than three officers and the number counted on it.
+struct Precinct {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::int32_t officers = 0;
+};
+
+// The cell inside a station block where its units stand, (-1, -1) none.
+struct StationCell {
+  std::int16_t x = -1;
+  std::int16_t y = -1;
+};
+
+// A station the new-game build found on the map.
+struct StationEntry {
+  std::int16_t x = -1;
+  std::int16_t y = -1;
+  std::uint32_t word_a = 0x80808080u;
+  std::uint32_t word_b = 0x80808080u;
+};
+
+// A 1998 station with the units that stood at it.
+struct StationImage {
+  std::int16_t x = -1;
+  std::int16_t y = -1;
+  std::int16_t home_x = -1;
+  std::int16_t home_y = -1;
+  std::int32_t value_a = 0;
+  std::int32_t value_b = 0;
+  std::vector<std::uint8_t> list;
+  std::vector<data::PersonImage> units;
+};
+
+// One row of the game's hood list, bytes in order: second-sex flag,
+// alertness, stat values r1..r10, look class, first-name, last-name and
+// nickname indices, look-bit fields f1..f5.
+using HoodRow = std::array<std::uint8_t, 21>;
+inline constexpr std::size_t kHoodSecondSex = 0;
+inline constexpr std::size_t kHoodAlertness = 1;
+inline constexpr std::size_t kHoodStats = 2;
+inline constexpr std::size_t kHoodLookClass = 12;
+inline constexpr std::size_t kHoodNames = 13;
+inline constexpr std::size_t kHoodLookBits = 16;
+
+// How many cars each gang gets: each active gang with a headquarters gets
+// cars until it owns min(maximum, max(target, minimum)).
+struct GangCarPlan {
+  std::vector<std::int32_t> targets;  // one per gang record
+  std::vector<std::vector<GangVehicleEntry>> vehicle_lists;  // an import's, per gang; empty otherwise
+  std::int32_t minimum = 2;
+  std::int32_t maximum = 10;
+  bool from_setting = false;  // the targets come from the new-game cars setting
+};
+
+// Seeds of the officials' generators.
+inline constexpr std::uint32_t kFbiTag = 0x46424948u;        // FBIH
+inline constexpr std::uint32_t kChiefTag = 0x43484946u;      // CHIF
+inline constexpr std::uint32_t kOfficialsTag = 0x4F464349u;  // OFCI
+inline constexpr std::uint32_t kSnitchTag = 0x534E4954u;     // SNIT
+inline constexpr std::int32_t kPrecinctCarRings = 14;
+inline constexpr int kPoliceFleetCars = 16;
+inline constexpr std::uint8_t kPatrolOrder = 14;
+inline constexpr std::size_t kHoodRecordsUsed = 40;
+inline constexpr std::size_t kHoodPoolSize = 10;
+// A gang's cars from a 1998 vehicle list are held to this many.
+inline constexpr std::int32_t kImportCarCap = 1000;
+
+// The seed of a gang-seeded generator: tag XOR the sum over the gangs of
+// (i + k) x (hq_y x 31 + hq_x x 131 + 7); 1 when that is 0.
+std::uint32_t gang_seed(const std::vector<GangRecord>& gangs, std::uint32_t tag, std::uint32_t k);
+std::uint32_t snitch_seed(const std::vector<GangRecord>& gangs, std::uint32_t slot);
+std::vector<StationCell> find_station_cells(const CellMap& map);
+bool on_map(const CellMap& map, std::int64_t x, std::int64_t y);
 
 
 
@@ -355,7 +434,47 @@ class World final : public IBusinessOps {
   std::int64_t property_value(std::int32_t x, std::int32_t y, std::int32_t flag) const;
   void attach_new_persons(std::uint64_t first_index);
   void mint_civilian(std::uint8_t subtype, const CellPos& at, bool set_home);
-  void top_up_population(bool attach);
+  // Keeps every resident site at its target of free residents and the hire
+  // pool at ten hoods; returns persons moved + removed + created.
+  std::int32_t top_up_population(bool attach);
+  std::int32_t top_up_hoods();
+  // Marks a person removed in place: his id stays, he leaves the city.
+  void remove_entity(std::uint64_t index);
+  void release_member(std::uint64_t index);
+  // The key shared by every cell of one site (the building's anchor cell).
+  std::uint32_t site_key(std::uint32_t x, std::uint32_t y) const;
+
+  // --- finishing a built or imported world
+  void finalize_load();
+  void reset_transient_state();
+  void install_economic_model(std::unique_ptr<EconomyModel> model);
+  void add_image_person(const data::PersonImage& image, std::uint8_t category);
+  std::uint32_t add_image_member(const data::PersonImage& image, std::uint8_t subtype, std::uint64_t gang);
+  void spawn_precinct_cars();
+  void post_precinct_guards();
+  void claim_premises_near_hq();
+  void mark_known_sites();
+  void roll_name_cursors();
+  void roll_police_chief();
+  void roll_fbi_head();
+  void roll_snitch_terms();
+  std::int32_t nearest_precinct(std::int32_t x, std::int32_t y) const;
+  void guard_post_cells();
+  void spawn_station_units();
+  // The per-gang car targets, specifications and bounds the finish hands
+  // to the gang-car spawner.
+  GangCarPlan plan_gang_cars() const;
+
+  // --- the new-game build
+  // Landmark cells L0..L3 of the generated city.
+  using LandmarkCells = std::array<CellPos, 4>;
+  bool build_new_game(CellMap&& city, EconomyModel&& model, std::vector<GangRecord>&& new_gangs,
+                      const std::vector<Entity>& persons, const GameSetup& game_setup,
+                      const std::optional<std::array<std::int32_t, 4>>& car_counts,
+                      const std::optional<LandmarkCells>& landmark_cells, std::optional<std::uint8_t> fbi_zeal);
+  bool set_boss_names(std::uint64_t gang, const std::string& first_name, const std::string& nickname,
+                      const std::string& last_name, std::uint8_t sex_index, std::uint8_t look_class,
+                      std::uint32_t look_bits);
 
   // --- weekly phases of the police, justice and politics
   void run_weekly_politics();
@@ -510,7 +629,7 @@ class World final : public IBusinessOps {
   std::uint32_t stored_boss_ids[4] = {};
   const data::NamePool* names_data = nullptr;
   std::array<std::array<std::int16_t, 2>, 4> gang_pairs{{{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}}};
-  std::array<std::array<std::uint8_t, 4>, 4> stance_matrix{};
+  std::vector<std::int8_t> stance_matrix;  // n x n gang-pair stances, -2..2
   // Pools of person ids (1-based) and the free street cars (0-based indices).
   std::vector<std::uint32_t> hood_pool;
   std::vector<std::uint32_t> pool_ids;
@@ -525,8 +644,31 @@ class World final : public IBusinessOps {
   std::array<std::vector<Telegram>, 4> telegram_lists;
   IntruderWatch intruder_watch;
   std::vector<PolicePost> police_posts;
-  std::vector<CellPos> precincts;
-  std::map<std::uint64_t, PostAssignment> post_of;  // entity index -> post
+  std::vector<Precinct> precincts;
+  std::map<std::uint64_t, PolicePostRecord> post_of;  // entity index -> post
+  std::array<std::vector<CellPos>, 2> guard_posts;
+  std::vector<StationEntry> station_entries;
+  // The 1998 image's person lists kept beside it: patrol units with their
+  // routes and the stations with their units.
+  std::vector<data::RoutedImage> patrol_images;
+  std::vector<StationImage> station_images;
+  // The game's hood list with one use flag per record used.
+  const std::vector<HoodRow>* hood_records = nullptr;
+  std::array<std::uint8_t, kHoodRecordsUsed> hood_used{};
+  const data::WeightedTable* char_generation = nullptr;
+  std::vector<std::uint32_t> save_ids;  // the third id list kept for the save
+  // Transient lists of the police and the planners, emptied by every build.
+  std::array<std::vector<std::int32_t>, 4> planner_records;
+  std::vector<std::uint32_t> look_timers;
+  std::vector<std::uint32_t> sightings;
+  std::vector<std::uint32_t> raid_list;
+  std::vector<std::uint32_t> police_rides;
+  // One byte per ordered gang pair, shown by the diplomacy page.
+  std::array<std::array<std::uint8_t, 4>, 4> diplomacy{};
+  std::array<std::uint32_t, 2> hall_counters{};
+  std::vector<std::uint64_t> news_entries;  // the 64-bit entries the newspaper reads
+  std::uint32_t history_week = 0;
+  const void* crime_tables = nullptr;
   std::vector<std::uint32_t> police_ids;
   std::uint8_t officials_set_up = 0;
   std::array<IncomeTrend, 4> income_trends{};

@@ -175,7 +175,7 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   for (auto* registers : {&hire_registers, &gang_registers, &demoted_ids, &like_bonus_ids}) {
     for (std::vector<std::uint32_t>& list : *registers) shift_ids(list, at, n);
   }
-  for (std::vector<std::uint32_t>* list : {&hood_pool, &pool_ids, &hood_ids, &street_pool, &removed_ids, &police_ids}) {
+  for (std::vector<std::uint32_t>* list : {&hood_pool, &pool_ids, &hood_ids, &street_pool, &removed_ids, &police_ids, &save_ids}) {
     shift_ids(*list, at, n);
   }
   for (std::uint32_t& car : free_street_cars) shift_index(car, at, n);
@@ -183,7 +183,7 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
 
   // Police, justice and politics.
   for (PolicePost& post : police_posts) shift_id(post.officer_id, at, n);
-  std::map<std::uint64_t, PostAssignment> posts;
+  std::map<std::uint64_t, PolicePostRecord> posts;
   for (auto& [index, assignment] : post_of) {
     std::uint64_t key = index;
     shift_index(key, at, n);

@@ -8,6 +8,7 @@
 #include "data/tables/economic_model.h"
 #include "game/assets/app_assets.h"
 #include "game/citygen/citygen_dump.h"
+#include "tests/game/citygen/install_tables.h"
 #include "tests/support/install/synth_install.h"
 #include "tests/support/lines.h"
 #include "tests/support/temp_dir.h"
@@ -15,32 +16,17 @@
 namespace vyr::game {
 namespace {
 
-struct InstallCity {
-  test::TempDir dir;
-  AppAssets assets;
-  data::EconomicModel economy;
-  std::vector<std::string> avenues, streets;
-  core::CityParams params;
-  std::optional<core::GeneratedCity> city;
-
+struct InstallCity : test::InstallTables {
   InstallCity() {
-    test::write_synth_install(dir.path());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    assets.load(dir.path());
-    const std::string data_folder = (dir.path() / "Data").string();
-    economy = data::load_economic_model(data_folder, nullptr);
-    core::read_street_tables(data_folder, avenues, streets);
+    load();
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
   }
-  void generate() {
-    core::populate_new_world(city, params, economy, *assets.location_table, assets.names ? &*assets.names : nullptr,
-                             avenues, streets, assets.constants ? &*assets.constants : nullptr,
-                             assets.char_generation ? &*assets.char_generation : nullptr,
-                             assets.crime ? &*assets.crime : nullptr,
-                             assets.business_suspicion ? &*assets.business_suspicion : nullptr);
-  }
+  core::CityParams params;
+  std::optional<core::GeneratedCity> city;
+  void generate() { InstallTables::generate(city, params); }
 };
 
 using test::lines_of;
