@@ -135,7 +135,7 @@ void OriginalMapWriter::write_cell(ByteWriter& out, const core::Cell& c, std::ui
     put16(t, 30, p.link_y);
   }
   out.bytes(t);
-  if (k == 5 || k == 6) out.u32(enc.object_count);
+  if (k == 5 || k == 6) out.u32(enc.object_count).bytes(enc.objects);
 }
 
 Bytes OriginalMapWriter::write(const core::CellMap& map, const MapWriteOptions& o,
@@ -200,6 +200,42 @@ Bytes OriginalMapWriter::write(const core::CellMap& map, const MapWriteOptions& 
     out.zeros(4 * sum);
   }
   return out.take();
+}
+
+Bytes write_map_object(std::uint8_t tag, std::uint8_t n, std::uint8_t extension_kind,
+                       const std::vector<std::uint8_t>& sub_forms) {
+  const std::size_t f = tag == 13 ? 1 : 0;
+  Bytes b(124 + f + 2 * n, 0x33);
+  b[0] = tag;
+  b[116 + f] = n;
+  b.push_back(extension_kind != 0 ? 1 : 0);
+  std::size_t e = b.size();
+  if (extension_kind != 0) {
+    b.push_back(extension_kind);
+    e = 125 + f + 2 * n + (extension_kind == 2 ? 9 : 1);
+    b.resize(e, 0x44);
+  }
+  b.resize(e + 2, 0x55);
+  ByteWriter w;
+  w.bytes(b).u32(static_cast<std::uint32_t>(sub_forms.size()));
+  for (std::uint8_t form : sub_forms) {
+    Bytes sub(form <= 2 ? 15 : 13, 0x66);
+    sub[6] = form;
+    w.bytes(sub);
+  }
+  w.u8(0x77);
+  return w.take();
+}
+
+Bytes write_section12(const std::vector<OverlayRecord>& records) {
+  ByteWriter w;
+  for (const OverlayRecord& r : records) {
+    w.u32(r.has_manager ? 1 : 0);
+    if (r.has_manager) w.u32(r.manager_tag);
+    w.u32(r.has_holder ? 1 : 0);
+    if (r.has_holder) w.u32(r.holder_id);
+  }
+  return w.take();
 }
 
 Bytes write_original_map(const core::CellMap& map, const MapWriteOptions& options) {

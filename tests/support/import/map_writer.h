@@ -27,6 +27,7 @@ struct CellEncoding {
   std::optional<std::int32_t> anchor_col;  // raw anchor fields; derived from the cell when unset
   std::optional<std::int32_t> anchor_row;
   std::uint32_t object_count = 0;          // kinds 5 and 6
+  Bytes objects;                           // the object records after the count, as stored
   std::vector<RawProp> raw_props;          // written instead of the cell's props when not empty
 };
 
@@ -48,6 +49,21 @@ class OriginalMapWriter {
   static void write_cell(ByteWriter& out, const core::Cell& cell, std::uint32_t bx, std::uint32_t by,
                          const CellEncoding& enc);
 };
+
+// An object record of a kind-5 or kind-6 cell: tag 12 or 13, n, the
+// extension (flag 0 none, else its kind), and the forms (byte 6) of its
+// sub-records.
+Bytes write_map_object(std::uint8_t tag, std::uint8_t n, std::uint8_t extension_kind,
+                       const std::vector<std::uint8_t>& sub_forms);
+
+struct OverlayRecord {
+  bool has_manager = false;
+  std::uint32_t manager_tag = 0;
+  bool has_holder = false;
+  std::uint32_t holder_id = 0;
+};
+// Section 12: one record per cell of kinds 1 to 10, in the overlay's order.
+Bytes write_section12(const std::vector<OverlayRecord>& records);
 
 // The map as a section-2 payload, with every choice the cells leave open
 // taken by the defaults above.
