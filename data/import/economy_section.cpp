@@ -112,4 +112,58 @@ OriginalEconomy parse_economy_section(std::span<const std::uint8_t> payload, std
   return e;
 }
 
+std::unique_ptr<core::EconomyModel> make_economy_model(const OriginalEconomy& e) {
+  if (!e.valid) return nullptr;
+  auto m = std::make_unique<core::EconomyModel>();
+  for (const OriginalEconomyRow& r : e.rows) {
+    core::EconomyModel::SiteRow s;
+    std::int32_t* const fields[] = {&s.income_column, &s.lowest_level, &s.highest_level, &s.works_weeks,
+                                    &s.base_value,    &s.cost_column,  &s.base,          &s.production,
+                                    &s.business_number, &s.shape,      &s.running_cost,  &s.service,
+                                    &s.income_addend, &s.reference,    &s.capacity,      &s.liquor,
+                                    &s.stolen,        &s.counterfeit,  &s.market_group,  &s.demand,
+                                    &s.band_low,      &s.band_high,    &s.saturation,    &s.capacity_base,
+                                    &s.setup_cost};
+    static_assert(std::size(fields) == 19 + 6);
+    for (std::size_t k = 0; k < 19; ++k) *fields[k] = r.values[k];
+    for (std::size_t k = 0; k < 6; ++k) *fields[19 + k] = r.amounts[k];
+    for (std::size_t g = 0; g < 4; ++g) s.scale_step[g] = static_cast<std::uint16_t>(r.offsets[g]);
+    s.trend = r.byte0;
+    s.last_move = static_cast<std::int8_t>(r.byte1);
+    m->site_rows.push_back(s);
+  }
+  for (const OriginalBusinessRecord& b : e.business_records) {
+    core::EconomyModel::BusinessRow r;
+    std::int32_t* const fields[] = {&r.income_column, &r.share_column, &r.lowest_level,
+                                    &r.highest_level, &r.setup_weeks,  &r.running_cost,
+                                    &r.income_addend, &r.cost_column,  &r.production_cap};
+    for (std::size_t k = 0; k < 9; ++k) *fields[k] = b.values[k];
+    for (std::size_t k = 0; k < 6; ++k) r.figures[k] = b.values[9 + k];
+    for (std::size_t g = 0; g < 4; ++g) r.counts[g] = static_cast<std::uint16_t>(b.offsets[g]);
+    r.spare = {b.offsets[4], b.offsets[5]};
+    r.figure_13 = b.late_values[0];
+    r.saturation = b.late_values[1];
+    for (std::size_t k = 0; k < 5; ++k) r.tail[k] = b.late_values[2 + k];
+    m->business_rows.push_back(r);
+  }
+  m->economy_percent = e.percentage;
+  const auto& h = e.header;
+  m->single_row_count = h[0];
+  m->whole_row_count = h[1];
+  m->first_single_row = h[2];
+  m->first_whole_row = h[3];
+  m->end_whole_rows = h[4];
+  m->outside_row = h[5];
+  m->warehouse_row = h[6];
+  m->first_soup_kitchen_row = h[7];
+  m->first_city_row = h[8];
+  m->block9_row = h[9];
+  for (std::size_t k = 0; k < 6; ++k) m->special_types[k] = h[10 + k];
+  core::IntRows* const tables[] = {&m->cost_table, &m->income_table, &m->land_table};
+  for (std::size_t t = 0; t < 3; ++t) *tables[t] = e.column_tables[t];
+  m->scale_table = e.byte_list;
+  m->share_table = e.table;
+  return m;
+}
+
 }  // namespace vyr::data

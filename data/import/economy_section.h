@@ -2,8 +2,11 @@
 // The economic model of a 1998 scenario or save (section 1).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
+
+#include "core/economy/economy_model.h"
 
 namespace vyr::data {
 
@@ -39,5 +42,18 @@ inline constexpr std::uint32_t kEconomyMaxTable = 1048576;
 
 // Never throws; an invalid, empty result for any fault.
 OriginalEconomy parse_economy_section(std::span<const std::uint8_t> payload, std::uint8_t dialect);
+
+// The World's economic model from a valid section, null from an invalid one.
+// Each part fills the model's members in their order: the header's sixteen
+// values the row numbers and the special types; a row's nineteen values
+// and six amounts the site row's 25 figures, its four offsets the per-gang
+// scale steps, its two bytes the trend and the last move; a business
+// record's values 0 to 14 the business row's nine figures and its six kept
+// figures, offsets 0 to 5 the gang counts and the spare slots, values 15 and
+// 16 the thirteenth figure and the saturation, values 17 to 21 the last
+// five; the column tables the cost, income and land tables (one row per
+// quality row); the byte list the scale table; the two-dimensional table
+// the share table.
+std::unique_ptr<core::EconomyModel> make_economy_model(const OriginalEconomy& economy);
 
 }  // namespace vyr::data

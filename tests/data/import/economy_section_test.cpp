@@ -112,5 +112,41 @@ TEST(EconomySection, TableSizeClaimedPastThePayloadReservesNothing) {
   EXPECT_FALSE(data::parse_economy_section(b, 0).valid);
 }
 
+TEST(EconomySection, BecomesTheWorldsModelOnlyWhenValid) {
+  const data::OriginalEconomy e =
+      data::parse_economy_section(test::write_economy_section(test::sample_economy(2), 1), 1);
+  const auto m = data::make_economy_model(e);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->site_rows.size(), 2u);
+  const auto& s = m->site_rows[1];
+  EXPECT_EQ(s.income_column, e.rows[1].values[0]);
+  EXPECT_EQ(s.base_value, 1001);  // value 4, the row's 16-bit value
+  EXPECT_EQ(s.counterfeit, e.rows[1].values[17]);
+  EXPECT_EQ(s.market_group, e.rows[1].values[18]);
+  EXPECT_EQ(s.demand, e.rows[1].amounts[0]);
+  EXPECT_EQ(s.setup_cost, e.rows[1].amounts[5]);
+  EXPECT_EQ(s.scale_step[3], 0xFFFC);
+  EXPECT_EQ(s.trend, 1);
+  EXPECT_EQ(s.last_move, -56);
+  ASSERT_EQ(m->business_rows.size(), 15u);
+  EXPECT_EQ(m->business_rows[14].production_cap, e.business_records[14].values[8]);
+  EXPECT_EQ(m->business_rows[14].figures[5], e.business_records[14].values[14]);
+  EXPECT_EQ(m->business_rows[14].counts[0], 14);
+  EXPECT_EQ(m->business_rows[14].figure_13, 40014);
+  EXPECT_EQ(m->business_rows[14].saturation, 3014);
+  EXPECT_EQ(m->business_rows[14].tail[4], 14);
+  EXPECT_EQ(m->economy_percent, 95);
+  EXPECT_EQ(m->single_row_count, 10);
+  EXPECT_EQ(m->first_whole_row, 13);  // stored value 4 of header A
+  EXPECT_EQ(m->end_whole_rows, 14);
+  EXPECT_EQ(m->special_types[5], 25);
+  ASSERT_EQ(m->cost_table.size(), 16u);  // one row per quality row
+  EXPECT_EQ(m->cost_table[15], (std::vector<std::int32_t>{130}));
+  EXPECT_EQ(m->land_table[2], (std::vector<std::int32_t>{0, 1, 2}));
+  EXPECT_EQ(m->scale_table, (std::vector<std::int32_t>{1, 2, 250}));
+  EXPECT_EQ(m->share_table, e.table);
+  EXPECT_EQ(data::make_economy_model(data::parse_economy_section(test::Bytes{1, 0, 0, 0}, 0)), nullptr);
+}
+
 }  // namespace
 }  // namespace vyr
