@@ -1,13 +1,14 @@
 #include "app/game_root.h"
 
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "app/settings.h"
 #include "platform/data_path.h"
 #include "platform/exe_dir.h"
+#include "platform/file_read.h"
 #include "platform/known_folder.h"
+#include "platform/registry.h"
 
 namespace vyr::game {
 
@@ -46,11 +47,13 @@ std::filesystem::path exe_directory() {
 InstalledIni read_installed_ini(const std::filesystem::path& exe_dir) {
   InstalledIni ini;
   if (exe_dir.empty()) return ini;
-  std::ifstream in(exe_dir / "installed.ini", std::ios::binary);
-  if (!in) return ini;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto bytes = platform::read_whole_file(exe_dir / "installed.ini");
+  if (!bytes) return ini;
+  const std::string text(bytes->begin(), bytes->end());
   ini.present = true;
-  if (auto root = parse_game_root_line(text)) ini.root = std::move(*root);
+  // A Windows folder (the file may come from the 1998 game's own machine)
+  // resolves inside the Wine prefix like the registry's values.
+  if (auto root = parse_game_root_line(text)) ini.root = platform::map_windows_path(root->string());
   return ini;
 }
 

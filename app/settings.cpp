@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 #include "platform/registry.h"
 
 namespace vyr::game {
@@ -22,9 +22,11 @@ constexpr std::size_t kImportDataBytes = 512;
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool holds_line_break(std::string_view text) {
-  return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
+bool holds_line_feed(std::string_view text) { return text.find('\n') != std::string_view::npos; }
+
+// A key that would read as a comment line gets one blank in front of it;
+// loading trims it away again.
+bool needs_leading_blank(std::string_view key) { return key[0] == '#' || key[0] == ';'; }
 
 }  // namespace
 
@@ -37,28 +39,33 @@ std::string trim_ascii(std::string_view text) {
 }
 
 bool Settings::valid_key(std::string_view key) {
-  return !key.empty() && key[0] != '#' && key[0] != ';' && key.find('=') == std::string_view::npos &&
-         !holds_line_break(key);
+  return !key.empty() && !is_blank(key.front()) && !is_blank(key.back()) &&
+         key.find('=') == std::string_view::npos && !holds_line_feed(key);
 }
 
-bool Settings::valid_value(std::string_view value) { return !holds_line_break(value); }
+bool Settings::valid_value(std::string_view value) { return !holds_line_feed(value); }
 
 Settings::Settings(std::filesystem::path file) : path(std::move(file)) {
-  std::ifstream in(path);
-  if (!in) return;
+  // Only a regular file is read: a FIFO in its place would block start-up.
+  const auto bytes = platform::read_whole_file(path);
+  if (!bytes) return;
   existed = true;
-  std::string line;
-  bool first = true;
-  while (std::getline(in, line)) {
-    // An editor may have put a byte-order mark in front of the first key.
-    if (first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-    first = false;
+  load_text(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+}
+
+void Settings::load_text(std::string_view text) {
+  // An editor may have put a byte-order mark in front of the first key.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     const std::size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = trim_ascii(std::string_view(line).substr(0, eq));
+    if (eq == std::string_view::npos) continue;
+    const std::string key = trim_ascii(line.substr(0, eq));
     if (key.empty()) continue;
-    set(key, trim_ascii(std::string_view(line).substr(eq + 1)));
+    set(key, trim_ascii(line.substr(eq + 1)));
   }
 }
 
@@ -110,10 +117,17 @@ bool Settings::save() const {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
   }
+  return platform::write_file_atomic(path, std::string_view(file_text()));
+}
+
+std::string Settings::file_text() const {
   std::string text;
   text.append(kHeader1).append("\n").append(kHeader2).append("\n");
-  for (const auto& [k, v] : entries) text.append(k).append("=").append(v).append("\n");
-  return platform::write_file_atomic(path, std::string_view(text));
+  for (const auto& [k, v] : entries) {
+    if (needs_leading_blank(k)) text.append(" ");
+    text.append(k).append("=").append(v).append("\n");
+  }
+  return text;
 }
 
 bool Settings::add_imported(std::string_view name, std::string_view value) {

@@ -28,9 +28,10 @@ class Settings {
   std::string get_string(std::string_view key, std::string_view fallback) const;
 
   // Insert or replace, without saving. Refuses (returns false) a key that is
-  // empty, holds '=', CR, LF or NUL, or begins with '#' or ';', and a value
-  // holding CR, LF or NUL: either would come back from the file as a
-  // different entry.
+  // empty, holds '=' or a line feed, or begins or ends with white space, and
+  // a value holding a line feed: either would come back from the file as a
+  // different entry. A key beginning with '#' or ';' is saved after one
+  // blank so that it does not read back as a comment.
   bool set(std::string_view key, std::string_view value);
   // set, then save; false when refused or when the save failed.
   bool set_int(std::string_view key, std::int32_t value);
@@ -38,6 +39,10 @@ class Settings {
   // Writes the whole file (two comment lines, then one line per entry in
   // store order) by atomic replacement.
   bool save() const;
+  // The text save writes, and the reading of such a text into the store
+  // (what the constructor does with the file's bytes).
+  std::string file_text() const;
+  void load_text(std::string_view text);
 
   // Seeds the store from the 1998 game's registry values; the number added.
   // Saves once when anything was added.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,9 +13,50 @@ namespace vyr::platform {
 
 namespace {
 
+// Temporary files this old or older belong to a write that was killed (a
+// live write renames its file within moments).
+constexpr std::time_t kLeftoverAge = 5 * 60;
+constexpr std::size_t kTemporarySuffix = 6;  // the XXXXXX of the template
+
 bool fail(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
   return false;
+}
+
+bool is_suffix_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Removes the temporary files of earlier writes of this target that were
+// killed before their rename: our own regular files with the writer's name
+// pattern that have not changed for a few minutes.
+void remove_leftovers(const std::filesystem::path& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const int dir_fd = ::dirfd(dir);
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.size() != prefix.size() + kTemporarySuffix || !name.starts_with(prefix)) continue;
+    bool pattern = true;
+    for (const char c : name.substr(prefix.size())) pattern = pattern && is_suffix_char(c);
+    if (!pattern) continue;
+    struct stat st {};
+    if (::fstatat(dir_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime < kLeftoverAge) continue;
+    ::unlinkat(dir_fd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Makes the rename itself durable. Filesystems that cannot sync a folder
+// say so with EINVAL; only an I/O error counts as a failed write.
+bool sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  const bool ok = ::fsync(fd) == 0 || errno != EIO;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -21,7 +64,9 @@ bool fail(std::string* error, const std::string& what) {
 bool write_file_atomic(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                        std::string* error) {
   const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string tmpl = (folder / ("." + target.filename().string() + ".tmpXXXXXX")).string();
+  const std::string prefix = "." + target.filename().string() + ".tmp";
+  remove_leftovers(folder, prefix);
+  std::string tmpl = (folder / (prefix + "XXXXXX")).string();
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return fail(error, "cannot create a temporary file in " + folder.string());
   ::fchmod(fd, 0644);
@@ -51,6 +96,7 @@ bool write_file_atomic(const std::filesystem::path& target, std::span<const std:
     ::unlink(tmpl.c_str());
     return r;
   }
+  if (!sync_folder(folder)) return fail(error, "sync " + folder.string());
   return true;
 }
 

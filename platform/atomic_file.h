@@ -1,8 +1,11 @@
 #pragma once
 // Whole-file replacement that never leaves a half-written or lost file: the
 // bytes go to a temporary file in the target's folder, which is flushed,
-// closed and checked, then renamed over the target. Used for saves,
-// autosaves, settings.ini, the Hall of Fame and the command log.
+// closed and checked, then renamed over the target, and the folder is synced.
+// Used for saves, autosaves, settings.ini, the Hall of Fame and the command
+// log. A write that was killed leaves its ".<name>.tmpXXXXXX" file behind;
+// the next write of that target removes such files once they are a few
+// minutes old.
 #include <cstdint>
 #include <filesystem>
 #include <span>

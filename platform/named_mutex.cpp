@@ -1,7 +1,6 @@
 #include "platform/named_mutex.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,26 @@
 #include "platform/known_folder.h"
 
 namespace vyr::platform {
+
+namespace {
+
+constexpr int kReadLockAttempts = 2000;  // a millisecond apart
+
+// A lock of the given type on the lock file's first byte, without waiting.
+bool set_lock(int fd, short type) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 1;
+  int rc;
+  do {
+    rc = ::fcntl(fd, F_OFD_SETLK, &fl);
+  } while (rc != 0 && errno == EINTR);
+  return rc == 0;
+}
+
+}  // namespace
 
 std::filesystem::path NamedMutex::lock_path(std::string_view name) {
   std::string file;
@@ -38,20 +57,23 @@ NamedMutex::NamedMutex(std::string_view name) {
     ::close(fd);
     return;
   }
-  auto lock = [fd](int op) {
-    int rc;
-    do {
-      rc = ::flock(fd, op | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    return rc == 0;
-  };
   // Like a named mutex, the name exists while any holder lives: every holder
-  // keeps a shared lock, so an exclusive one is only granted to the first.
-  if (lock(LOCK_EX)) {
-    lock(LOCK_SH);
-  } else if (errno == EWOULDBLOCK) {
+  // keeps a read lock on the file's first byte, so a write lock is granted
+  // only to a start that finds no holder. That start then turns its write
+  // lock into a read lock in one step (open-file-description locks convert
+  // atomically), so a start at the same moment never finds the name free.
+  if (set_lock(fd, F_WRLCK)) {
+    if (!set_lock(fd, F_RDLCK)) {
+      ::close(fd);
+      return;
+    }
+  } else if (errno == EAGAIN || errno == EACCES) {
     already_existed_ = true;
-    lock(LOCK_SH);
+    // Another start may hold the write lock for the moment of its check.
+    for (int attempt = 0; attempt < kReadLockAttempts && !set_lock(fd, F_RDLCK); ++attempt) {
+      if (errno != EAGAIN && errno != EACCES) break;
+      ::usleep(1000);
+    }
   } else {
     ::close(fd);
     return;

@@ -1,8 +1,9 @@
 #pragma once
 // A named, system-wide marker that tells a second process it is not alone:
-// an flock()ed lock file named after the mutex name, under $XDG_RUNTIME_DIR
-// or, without one, the user's temporary folder. The lock lives as long as
-// the process (or the object) holds it.
+// a lock file named after the mutex name, under $XDG_RUNTIME_DIR or, without
+// one, the user's temporary folder, on which every holder keeps a read lock
+// (an open-file-description lock). The lock lives as long as the process
+// (or the object) holds it.
 #include <filesystem>
 #include <string>
 #include <string_view>

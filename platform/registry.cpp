@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <system_error>
 
+#include "platform/file_read.h"
 #include "platform/known_folder.h"
 
 namespace vyr::platform {
@@ -211,12 +211,9 @@ std::optional<std::string> read_hive_text(const std::filesystem::path& file) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec || size > kMaxHiveBytes) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
+  const auto bytes = read_whole_file(file);
+  if (!bytes || bytes->size() > kMaxHiveBytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
 }
 
 std::optional<std::vector<RegistryValue>> read_key(RegistryHive hive, std::string_view key_path) {

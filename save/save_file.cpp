@@ -4,17 +4,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/file_read.h"
+
 namespace vyr::core {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 bool read_up_to(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& out) {
   out.clear();
-  File file(std::fopen(path.c_str(), "rb"));
+  const platform::FilePtr file = platform::open_regular_file(path);
   if (!file) return false;
   // Grows with the bytes actually read, so a size reported wrongly (or a
   // file that changes) never reserves more than exists.

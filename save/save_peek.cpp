@@ -31,7 +31,12 @@ bool peek_save_header(const std::string& path, std::string* name, std::uint32_t*
                       std::uint32_t* blocks_high) {
   std::vector<std::uint8_t> bytes;
   if (!read_save_prefix(path, kHeaderLimit, bytes)) return false;
-  SaveReader r(bytes);
+  return peek_save_header(std::span<const std::uint8_t>(bytes), name, week, blocks_wide, blocks_high);
+}
+
+bool peek_save_header(std::span<const std::uint8_t> bytes, std::string* name, std::uint32_t* week,
+                      std::uint32_t* blocks_wide, std::uint32_t* blocks_high) {
+  SaveReader r(bytes.data(), std::min(bytes.size(), kHeaderLimit));
   std::uint32_t version = 0;
   if (!open_header(r, version)) return false;
   if (version >= kSaveChecksumVersion) r.u32();
@@ -57,7 +62,12 @@ bool read_save_summary(const std::string& path, SaveSummary& s) {
   s = SaveSummary{};
   std::vector<std::uint8_t> bytes;
   if (!read_save_prefix(path, kHeaderLimit, bytes)) return false;
-  SaveReader r(bytes);
+  return read_save_summary(std::span<const std::uint8_t>(bytes), s);
+}
+
+bool read_save_summary(std::span<const std::uint8_t> bytes, SaveSummary& s) {
+  s = SaveSummary{};
+  SaveReader r(bytes.data(), std::min(bytes.size(), kHeaderLimit));
   std::uint32_t version = 0;
   if (!open_header(r, version)) return false;
   s.version = static_cast<std::int32_t>(version);
@@ -110,7 +120,11 @@ bool read_save_summary(const std::string& path, SaveSummary& s) {
 bool verify_save_file(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   if (!read_save_file(path, bytes)) return false;
-  SaveReader r(bytes);
+  return verify_save_bytes(bytes);
+}
+
+bool verify_save_bytes(std::span<const std::uint8_t> bytes) {
+  SaveReader r(bytes.data(), bytes.size());
   std::uint32_t version = 0;
   if (!open_header(r, version)) return false;
   if (version < kSaveChecksumVersion) return true;

@@ -4,6 +4,7 @@
 // new-game flow and the file-name sanitiser.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace vyr::core {
@@ -33,6 +34,13 @@ bool peek_save_header(const std::string& path, std::string* name = nullptr, std:
 bool read_save_summary(const std::string& path, SaveSummary& summary);
 // Magic, version and (from version 14) checksum.
 bool verify_save_file(const std::string& path);
+// The same over bytes already read: the whole file, or for the peek and the
+// summary at least its first 4096 bytes (nothing after them is looked at).
+bool peek_save_header(std::span<const std::uint8_t> bytes, std::string* name = nullptr,
+                      std::uint32_t* week = nullptr, std::uint32_t* blocks_wide = nullptr,
+                      std::uint32_t* blocks_high = nullptr);
+bool read_save_summary(std::span<const std::uint8_t> bytes, SaveSummary& summary);
+bool verify_save_bytes(std::span<const std::uint8_t> bytes);
 
 bool save_older_than_v80(const SaveSummary& summary);
 bool save_older_than_v88(const SaveSummary& summary);

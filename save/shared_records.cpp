@@ -22,7 +22,7 @@ void SaveWriter::put_order(const Order& o) {
   put_u8(o.target_sub_y);
   put_u32(o.target_tag);
   put_u32(o.target_entity);
-  put_u32(o.amount);
+  put_u32(static_cast<std::uint32_t>(o.amount));
   put_u8(o.men);
   put_u8(o.radius);
   put_u8(o.setup_class);
@@ -39,7 +39,7 @@ Order SaveReader::order() {
   o.target_sub_y = u8();
   o.target_tag = u32();
   o.target_entity = u32();
-  o.amount = u32();
+  o.amount = static_cast<std::int32_t>(u32());
   o.men = u8();
   o.radius = u8();
   o.setup_class = u8();

@@ -9,6 +9,9 @@ if ! command -v clang++ >/dev/null 2>&1; then echo "[fuzz] clang++ not found - s
 if ! ls "$VYR_ROOT"/tests/fuzz/*_fuzz.cpp >/dev/null 2>&1; then echo "[fuzz] no targets"; exit 0; fi
 source "$VYR_ROOT/scripts/setup.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# An undefined-behaviour report ends the run as a crash (by default UBSan
+# prints it and lets the target go on, and the run would pass).
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 dir="$VYR_ROOT/build/fuzz-clang"
 CC=clang CXX=clang++ vyr_configure_build "$dir" -DVYR_FUZZ=ON -DVYR_BUILD_TESTS=OFF
 seeds_bin="$VYR_ROOT/build"

@@ -15,6 +15,12 @@ struct CrimeCase {
   std::uint8_t kind = 0;
   std::uint16_t x = 0;
   std::uint16_t y = 0;
+  std::uint8_t jurisdiction = 0;       // 0 police, 1 F.B.I.
+  std::int32_t evidence = 0;
+  std::vector<std::uint32_t> suspects;  // ids, at most 10
+  std::int32_t suspect_gang = 15;
+  std::vector<std::uint32_t> witnesses;  // ids
+  std::int32_t stage = 0;               // how far the case has come; lower is less advanced
 };
 
 // A post of the justice system: a cell with its sub-position.
@@ -25,8 +31,30 @@ struct JusticePost {
   std::uint8_t sub_y = 48;
 };
 
+class CellMap;
+class IRng;
+
 class JusticeSystem {
  public:
+  static constexpr std::size_t kMaxSuspects = 10;
+
+  // Files a crime of an order's kind with its suspects and witnesses;
+  // returns the case serial, 0 when nothing was filed. Filing belongs to
+  // the justice issue: until it lands nothing is filed.
+  std::uint32_t file_crime(int kind, EntityStore& entities, std::uint64_t culprit, std::uint32_t witness, int x,
+                           int y, const CellMap* map, IRng* rng);
+  // file_crime, and a filed case is weighed up and marked reported.
+  std::uint32_t report_crime(int kind, EntityStore& entities, std::uint64_t culprit, std::uint32_t witness, int x,
+                             int y, const CellMap* map, IRng* rng);
+  void add_suspect(std::uint32_t serial, std::uint32_t person, int gang);
+  void note_custody(std::uint32_t person, std::uint32_t serial);
+  // The least advanced case of the jurisdiction naming the person as a
+  // suspect; 0 when none.
+  std::uint32_t police_case_of(std::uint32_t person) const { return case_of(person, 0); }
+  std::uint32_t fbi_case_of(std::uint32_t person) const { return case_of(person, 1); }
+  CrimeCase* find_case(std::uint32_t serial);
+  std::uint32_t case_of(std::uint32_t person, std::uint8_t jurisdiction) const;
+  std::vector<std::uint32_t> custody;  // ids
   static constexpr std::uint8_t kChiefFallen = 1;
   static constexpr std::uint8_t kFbiHeadFallen = 2;
 

@@ -25,9 +25,16 @@ struct CityHall {
   std::int64_t tax_paid[4] = {};
   std::uint32_t tax_week[4] = {};  // week of the last payment + 1
   std::uint8_t going_straight[4] = {};
-  std::uint8_t running[4] = {};
+  std::uint8_t running[4] = {};   // race flags: the gang runs for office
   std::uint8_t race_flag = 0;
+  std::uint8_t race_stage = 0;    // 0 no race, 1..4 running
+  // The candidate places: gang indices, negative (255 written) for free.
+  std::int8_t candidates[4] = {-1, -1, -1, -1};
+  std::int32_t police_on_payroll[4] = {};  // per gang
 };
+
+// The candidate place (3..6) that the gang holds, 0 when none.
+int race_slot_of_gang(const CityHall& hall, int gang);
 
 // The politics, officials and police values kept behind the city hall.
 struct CityValues {
@@ -41,9 +48,13 @@ struct CityValues {
   std::int64_t count = 4;
 };
 
+// A station's attitude record: its cell and two per-gang bytes, lowered by
+// the money gangs deliver and the stations they buy.
 struct PoliceStation {
   std::int32_t x = -1;
   std::int32_t y = -1;
+  std::array<std::uint8_t, 4> attitude{};
+  std::array<std::uint8_t, 4> wariness{};
 };
 
 class PatrolSystem {

@@ -34,6 +34,13 @@ class DrivingSystem final : public ICarHoldProbe {
   void reset();
   // Puts the cars that no journey holds back on the kerb.
   void repark_idle_cars(EntityStore& entities);
+  // Journeys by car come with the journeys issue: until then nobody has a
+  // journey, a recall has nothing to keep and no request starts one.
+  bool has_journey(std::uint64_t person) const;
+  // False when the journey was dropped (the person walks on).
+  bool recall_journey(std::uint64_t person, int x, int y);
+  // True when a journey to (x, y) starts or goes on.
+  bool request_journey(std::uint64_t person, int x, int y, bool journey_flag);
 
   std::int32_t started = 0;
   std::int32_t done = 0;

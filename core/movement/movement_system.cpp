@@ -400,7 +400,7 @@ bool MovementSystem::connected(std::int32_t x0, std::int32_t y0, std::int32_t x1
 }
 
 bool MovementSystem::person_in_way(std::int32_t x, std::int32_t y, std::int32_t dx) const {
-  if (traffic == nullptr || traffic->stop_for_pedestrians == 0 || traffic->person_index.empty()) return false;
+  if (traffic == nullptr || traffic->stop_for_pedestrians == 0 || !traffic->person_index_built()) return false;
   return traffic->person_blocks(x, y, dx);
 }
 

@@ -1,14 +1,22 @@
 #pragma once
-// The city's ambient road traffic.
+// The city's ambient road traffic: a lane network derived from the road
+// cells, one Car record per unowned street car of the entity store, one car
+// a cell, and the answers walkers need about where cars and persons are.
+// The Car list is never saved; it is re-derived from the entities.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+#include "core/movement/city_divide.h"
+#include "core/movement/traffic_route.h"
 
 namespace vyr::core {
 
 class CellMap;
 struct Cell;
 class DrivingSystem;
+struct Entity;
 struct EntityStore;
 class ICarHoldProbe;
 class IRng;
@@ -38,9 +46,45 @@ std::vector<std::uint32_t> list_free_street_cars(const EntityStore& entities);
 
 // A cell cars drive on: a street cell of road shape 0..19 or 54.
 bool road_cell(const Cell* cell);
+// The cell a site stands for: the anchor of a building part, else itself.
+const Cell* site_cell(const CellMap& map, const Cell* cell);
+// True when VYR_TPERF is set (read once).
+bool traffic_perf_enabled();
+
+// A route step: on reaching the cell, leave it with (dx, dy).
+constexpr std::uint64_t make_route_step(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(x))) |
+         (static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16) |
+         (static_cast<std::uint64_t>(static_cast<std::uint8_t>(dx)) << 32) |
+         (static_cast<std::uint64_t>(static_cast<std::uint8_t>(dy)) << 40);
+}
+constexpr std::int32_t route_step_x(std::uint64_t s) { return static_cast<std::int32_t>(s & 0xFFFF); }
+constexpr std::int32_t route_step_y(std::uint64_t s) { return static_cast<std::int32_t>((s >> 16) & 0xFFFF); }
+constexpr std::int32_t route_step_dx(std::uint64_t s) { return static_cast<std::int8_t>((s >> 32) & 0xFF); }
+constexpr std::int32_t route_step_dy(std::uint64_t s) { return static_cast<std::int8_t>((s >> 40) & 0xFF); }
 
 class TrafficSystem {
  public:
+  struct Car {
+    std::uint32_t entity = 0;  // index into the entity store
+    std::uint16_t x = 0;       // the cell the car holds
+    std::uint16_t y = 0;
+    std::int32_t dir_dx = 0;
+    std::int32_t dir_dy = 1;
+    std::int32_t pend_dx = 0;  // the heading taken at the lane line of a pending turn
+    std::int32_t pend_dy = 1;
+    std::int32_t speed = 3;    // sub-units a tick
+    std::uint16_t blocked = 0;  // ticks blocked since the last cell change or re-pick
+    std::uint8_t off_road = 0;
+    std::uint8_t parked = 0;
+    std::vector<std::uint64_t> route;  // the next step at the back
+    std::int16_t dest_x = 0;
+    std::int16_t dest_y = 0;
+    std::uint8_t turn_lane = 0;  // lane offset on junction cells, 0 unset
+
+    bool moving() const { return off_road == 0 && parked == 0; }
+  };
+
   // A moving car's position in sub-units and its heading.
   struct CarPosition {
     std::int32_t x = 0;
@@ -49,8 +93,48 @@ class TrafficSystem {
     std::int32_t dy = 0;
   };
 
-  // The services walkers use: lane claims, car positions and the persons a
-  // car would run into, rebuilt once per tick.
+  struct PersonPosition {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+  };
+
+  // Timers and counters of the weekly "[tperf]" lines; they advance only
+  // while traffic_perf_enabled().
+  struct Perf {
+    double index_seconds = 0.0;
+    double tick_seconds = 0.0;
+    double claim_seconds = 0.0;
+    std::uint64_t ticks = 0;
+    std::uint64_t persons_indexed = 0;
+    std::uint64_t person_calls = 0;
+    std::uint64_t cells_scanned = 0;
+    std::uint64_t persons_tested = 0;
+    std::uint64_t movement_units = 0;
+    std::uint64_t cell_changes = 0;
+    std::uint64_t picks = 0;
+    std::uint64_t respawns = 0;
+    std::uint64_t blocks_person = 0;
+    std::uint64_t blocks_occupied = 0;
+    std::uint64_t blocks_route = 0;
+    std::uint64_t claim_rebuilds = 0;
+    std::uint64_t claimed_cells = 0;
+    std::uint64_t car_positions = 0;
+    std::uint64_t persons_last_tick = 0;
+  };
+
+  using BlockedPredicate = std::function<bool(int, int)>;
+
+  // Building from the map and the entities.
+  void rebuild(EntityStore& entities, const CellMap& map);
+  void rebuild_lanes();
+  std::size_t populate(EntityStore& entities, const CellMap& map, IRng& rng);
+  void weekly_reshuffle(EntityStore& entities, IRng* rng);
+  std::size_t active_car_count() const;
+  void place_on_road(Car& car, Entity& entity);
+  void park_car(Car& car, Entity& entity);
+  bool kerb_point_for_site(std::int32_t x, std::int32_t y, IRng* rng, RoadPoint& kerb) const;
+
+  // The services walkers use, rebuilt once per tick.
   void rebuild_claims(EntityStore& entities);
   bool car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const;
   bool car_near(std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x, std::int32_t& car_y,
@@ -58,26 +142,97 @@ class TrafficSystem {
   // The quadrant bits cars claim on a cell; 0 outside the claim grid.
   std::uint8_t claim_at(std::int32_t x, std::int32_t y) const;
   bool person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const;
+  bool person_index_built() const { return !person_heads.empty(); }
 
+  // The tick.
   void tick(EntityStore& entities, IRng* rng, std::int32_t multiplier);
-  // Spawns the ambient cars of a new city.
-  void populate(EntityStore& entities, const CellMap& city, IRng& rng);
-  // Rebuilds the lanes and the car list from the map and the store.
-  void rebuild(EntityStore& entities);
-  std::size_t active_car_count() const;
-  void weekly_reshuffle(EntityStore& entities, IRng* rng);
+  void index_pedestrians(const EntityStore& entities);
+  bool pick_direction(std::int32_t x, std::int32_t y, std::int32_t& dx, std::int32_t& dy, IRng& rng,
+                      std::uint32_t id);
+  std::uint8_t junction_lane(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy, IRng& rng) const;
+  bool respawn_at_edge(Car& car, Entity& entity, IRng& rng);
+  void claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y, std::int32_t dx,
+                   std::int32_t dy, std::int32_t pend_dx, std::int32_t pend_dy);
+  void add_car_position(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy);
+
+  // Trips.
+  bool route_step(Car& car, std::int32_t x, std::int32_t y, std::int32_t& dx, std::int32_t& dy, IRng& rng,
+                  std::uint32_t id);
+  bool plan_trip(Car& car, std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy, IRng& rng);
+  // car_x, car_y < 0: no car cell given.
+  bool pick_trip_target(std::int32_t car_x, std::int32_t car_y, IRng& rng, std::int32_t& out_x,
+                        std::int32_t& out_y) const;
+  bool trip_target_feasible(std::int32_t x, std::int32_t y, std::int32_t facing, std::uint32_t start_cell,
+                            const BlockedPredicate& blocked) const;
+  void standing_vehicle_cells(const EntityStore& entities, std::vector<std::uint32_t>& out) const;
+  void route_destinations(std::vector<std::uint32_t>& out) const;
+
+  // Grid reads; outside cells read 0.
+  bool inside(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < W && y < H; }
+  std::size_t at(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
+  }
+  std::uint8_t lanes_at(std::int32_t x, std::int32_t y) const { return inside(x, y) ? lane_grid[at(x, y)] : 0; }
+  std::uint8_t shape_at(std::int32_t x, std::int32_t y) const { return inside(x, y) ? shape_grid[at(x, y)] : 0; }
+  std::int32_t occupant_at(std::int32_t x, std::int32_t y) const { return inside(x, y) ? occupancy[at(x, y)] : 0; }
+  bool junction_at(std::int32_t x, std::int32_t y) const { return shape_at(x, y) == (54 | 0x80); }
+  // The across-coordinate a car heading (dx, dy) keeps on (x, y).
+  std::int32_t lane_line(const Car& car, std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) const;
 
   const CellMap* map = nullptr;
+  std::vector<Car> cars;
   std::uint8_t stop_for_pedestrians = 1;
   std::uint8_t respawn_stuck = 1;
   ICarHoldProbe* hold_probe = nullptr;
   MovementSystem* movement = nullptr;
   DrivingSystem* driving = nullptr;
-  // Set when the map pointer changes: lanes are rebuilt before the next use.
-  std::uint8_t lanes_dirty = 1;
   std::vector<std::uint8_t> claims;
   std::vector<CarPosition> car_positions;
-  std::vector<std::uint32_t> person_index;
+  std::vector<std::uint8_t> car_near_flags;
+  std::vector<std::int32_t> person_heads;
+  std::vector<std::int32_t> person_next;
+  std::vector<PersonPosition> person_positions;
+  mutable PersonPosition last_person_hit;
+  mutable Perf perf;
+  // Whether the counters advance (VYR_TPERF), taken once.
+  bool counting = traffic_perf_enabled();
+  std::vector<std::uint8_t> shape_grid;  // shape | 0x80 on road cells
+  std::vector<std::uint8_t> lane_grid;   // lane-direction bits: 1 east, 2 west, 4 south, 8 north
+  std::vector<std::uint32_t> edge_entries;
+  CityDivide divide;
+  EntityStore* entities = nullptr;  // borrowed while a tick runs
+  std::int32_t plan_budget = 0;
+  std::int32_t plans_made = 0;
+  std::vector<std::int32_t> occupancy;  // 1-based id of the car holding the cell
+  std::int32_t W = 0;
+  std::int32_t H = 0;
+  // Set when the map pointer changes: lanes are rebuilt before the next use.
+  std::uint8_t lanes_dirty = 1;
+  std::vector<std::uint8_t> avenue_columns;
+  std::vector<std::uint8_t> avenue_rows;
+
+ private:
+  // The cells the last rebuilds set, so the next ones clear only those.
+  std::vector<std::uint32_t> person_cells_;
+  std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
+
+  bool person_chain(std::size_t cell) const {
+    return (person_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
+  }
+
+  std::vector<std::uint32_t> claimed_cells_;
+  std::vector<std::uint32_t> near_cells_;
+
+  bool draw_qualifies(std::int32_t car_x, std::int32_t car_y, bool crossing, std::int32_t tx, std::int32_t ty,
+                      IRng* rng) const;
+  void free_cell(const Car& car, std::uint32_t id);
 };
+
+// Lane-direction bit of a heading and the heading of a single bit.
+std::uint8_t lane_bit(std::int32_t dx, std::int32_t dy);
+// Vehicle facing of a heading: 0 north, 4 east, 8 south, 12 west.
+std::uint8_t heading_facing(std::int32_t dx, std::int32_t dy);
+// Across-coordinate of a car on a straight road cell.
+std::int32_t lane_offset(std::int32_t dx, std::int32_t dy);
 
 }  // namespace vyr::core

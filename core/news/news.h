@@ -62,8 +62,21 @@ struct Telegram {
   std::uint32_t id = 0;
 };
 
+// A notice of the order system for the player: kind, person id, value and
+// three fixed fields.
+struct Notice {
+  std::int32_t kind = 0;
+  std::int32_t person_id = 0;
+  std::uint8_t value = 0;
+  std::uint8_t fixed = 255;
+  std::int32_t zero = 0;
+  std::int32_t none = -1;
+};
+
 struct TelegramInbox {
+  static constexpr std::size_t kMaxNotices = 256;
   std::vector<Telegram> pending;
+  std::vector<Notice> notices;
   std::vector<std::uint32_t> withdrawn;
   std::uint32_t serial = 0;
   std::uint32_t sequence = 0;

@@ -35,7 +35,7 @@ struct FireRequest {
   std::uint8_t cause = 0;
 };
 
-struct FireContext {
+struct ImpactEnv {
   const CellMap* map = nullptr;
   EntityStore* entities = nullptr;
   EconomyModel* economic_model = nullptr;
@@ -66,11 +66,11 @@ class FireList {
 
   FireList();
 
-  void tick(FireContext& context, IRng* rng, std::int32_t multiplier);
-  void weekly_rebuild(FireContext& context, IRng* rng);
-  void weekly_transfers(FireContext& context);
-  void weekly_clear_marked(FireContext& context);
-  void weekly_ruins(FireContext& context, IRng* rng);
+  void tick(ImpactEnv& context, IRng* rng, std::int32_t multiplier);
+  void weekly_rebuild(ImpactEnv& context, IRng* rng);
+  void weekly_transfers(ImpactEnv& context);
+  void weekly_clear_marked(ImpactEnv& context);
+  void weekly_ruins(ImpactEnv& context, IRng* rng);
   void location_index(const CellMap& map);
   // Back to the constructed state: no fires, the frame-range table, 541.
   void reset();

@@ -8,11 +8,11 @@ FireList::FireList() : frame_ranges(kFrameRanges) {}
 void FireList::reset() { *this = FireList(); }
 
 // Fires and muster come with the orders subsystem.
-void FireList::tick(FireContext&, IRng*, std::int32_t) {}
-void FireList::weekly_rebuild(FireContext&, IRng*) {}
-void FireList::weekly_transfers(FireContext&) {}
-void FireList::weekly_clear_marked(FireContext&) {}
-void FireList::weekly_ruins(FireContext&, IRng*) {}
+void FireList::tick(ImpactEnv&, IRng*, std::int32_t) {}
+void FireList::weekly_rebuild(ImpactEnv&, IRng*) {}
+void FireList::weekly_transfers(ImpactEnv&) {}
+void FireList::weekly_clear_marked(ImpactEnv&) {}
+void FireList::weekly_ruins(ImpactEnv&, IRng*) {}
 void FireList::location_index(const CellMap&) {}
 
 void MusterSystem::tick(EntityStore&, OrderSystem&, MovementSystem&, std::vector<GangRecord>&, const CellMap*,

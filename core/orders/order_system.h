@@ -1,34 +1,89 @@
 #pragma once
-// Orders of persons: one slot per person with its current and queued orders.
+// Orders of persons: one slot per person with its current and queued
+// orders, the per-tick loop that runs each order by its kind, and the lists
+// in which the system reports to the rest of the world.
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "core/world/bit_grid.h"
 #include "core/world/order.h"
 #include "core/world/order_env.h"
 #include "core/world/rng.h"
 
 namespace vyr::core {
 
+struct Cell;
+struct Entity;
 struct EntityStore;
 class MovementSystem;
+struct CrimeType;
+
+// Order kinds and flags the loop tests by name.
+namespace order_kind {
+inline constexpr std::uint8_t kGoTo = 0, kGuardLocation = 1, kRunBusiness = 2, kShootTarget = 3, kStand = 4,
+                              kAdjustProtection = 5, kBuyPremises = 6, kCollectProtection = 7, kDeliverMoney = 8,
+                              kSetUpBusiness = 9, kExplore = 12, kWorkAtBusiness = 13, kPatrol = 14, kRecruit = 15,
+                              kReturnToBase = 16, kBribePerson = 17, kExtortBusiness = 18, kIntimidate = 19,
+                              kKidnap = 20, kRaidBusiness = 21, kMeeting = 22, kAmbush = 23, kAssault = 24,
+                              kBombBusiness = 25, kKillPerson = 26, kSmashUp = 27, kTorchBusiness = 28,
+                              kTailPerson = 29, kGuardPosition = 30, kExportGoods = 31, kArrestEscort = 32,
+                              kAudit = 36, kEvadeTax = 37, kEmployPolice = 38, kGoStraight = 39, kRunForOffice = 40,
+                              kBribeOfficial = 41, kWithdrawCampaign = 42, kResumeCrime = 43;
+}  // namespace order_kind
+
+inline constexpr std::uint16_t kOrderAtSite = 0x1;        // reached its site and waits, or did its step
+inline constexpr std::uint16_t kOrderBlockCentre = 0x4;   // the target is its block's centre cell
+inline constexpr std::uint16_t kOrderResumable = 0x20;
+inline constexpr std::uint16_t kOrderInterruption = 0x80;
+inline constexpr std::uint16_t kOrderNoRetaliation = 0x100;
+
+// The display name of an order kind; "Unknown" for kinds without one.
+const char* order_kind_name(int kind);
 
 struct OrderSlot {
+  // The fields every tick reads of every slot come first, so that a slot
+  // without an order costs one cache line.
   std::uint32_t entity = 0;  // 0-based index
+  std::int32_t serial = 0;
+  std::uint8_t frozen = 0;
   std::optional<Order> current;
   std::deque<Order> queue;
-  std::int32_t serial = 0;
+  std::uint16_t home_x = 0xFFFF;  // where he stood when the slot was made
+  std::uint16_t home_y = 0xFFFF;
+  std::uint8_t walking = 0;
+  std::uint8_t cooldown = 0;
+  std::uint8_t holster_pending = 0;
+  std::uint16_t walk_goal_x = 0xFFFF;
+  std::uint16_t walk_goal_y = 0xFFFF;
+  std::uint8_t arrived_short = 0;
+  std::int32_t arrived_short_serial = 0;
+  std::uint8_t stood_by = 0;
+  std::uint8_t standing_mark = 0;
+  std::uint8_t escort_stage = 0;
+  std::uint16_t wait_counter = 0;
+  std::uint8_t target_lost = 0;
+  std::uint16_t step_counter = 0;
+  std::uint8_t export_cargo[4] = {};  // cases of the three goods kinds and a spare
+  std::uint8_t route_failed = 0;
+  std::int32_t shared_serial = 0;
+
+  // Forgets how far the current order had come.
+  void reset_progress();
+  bool has_cargo() const { return export_cargo[0] != 0 || export_cargo[1] != 0 || export_cargo[2] != 0; }
 };
 
 // One event of the tick for the sound cues: 16 bytes.
 struct SimEvent {
   std::uint8_t kind = 0;
-  std::uint8_t person_byte = 0;
-  std::uint8_t zero = 0;
-  std::uint8_t gang = 0;
-  std::uint32_t person_id = 0;  // 1-based
+  std::uint8_t person_byte = 0;  // the person's character kind
+  std::uint8_t value = 0;
+  std::uint8_t gang = 0;         // 255 none
+  std::uint32_t person_id = 0;   // 1-based
   std::uint16_t x = 0;
   std::uint16_t y = 0;
   std::uint8_t sub_x = 0;
@@ -37,9 +92,9 @@ struct SimEvent {
 };
 static_assert(sizeof(SimEvent) == 16);
 
-// A sighting of the look checks.
+// A person seen, for the player's map: his id and cell, -1, -1 when hidden.
 struct Sighting {
-  std::int32_t entity = 0;  // id + 1
+  std::int32_t entity = 0;  // 1-based id
   std::int32_t gang = 0;
   std::int16_t x = 0;
   std::int16_t y = 0;
@@ -50,53 +105,336 @@ struct Sighting {
   std::uint8_t tail[8] = {};
 };
 
-// A weekly record of the order system (business events): 16 bytes.
-struct WeekEventRecord {
-  std::uint8_t bytes[16] = {};
+// A business event of the week, for the newspaper.
+struct BusinessEvent {
+  std::uint8_t kind = 0;  // 12 money delivered, 13 business bought, 14 business set up
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t gang = 0;
+  std::int32_t amount = 0;
+  std::uint8_t zero = 0;
+};
+
+// An order that ended, for the World's look events.
+struct OrderOutcome {
+  std::uint32_t entity = 0;  // 0-based index
+  std::uint8_t kind = 0;
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  std::int32_t target_id = 0;
+  std::int32_t amount = 0;
+};
+
+// One event of a tick (person index, order kind, outcome code, cell).
+struct TickEvent {
+  std::uint32_t entity = 0;
+  std::uint8_t kind = 0;
+  std::int32_t code = 0;
+  std::uint16_t x = 0xFFFF;
+  std::uint16_t y = 0xFFFF;
+};
+
+struct BribeEvent {
+  std::uint32_t entity = 0;
+  std::uint16_t kind = 13;
+  std::uint8_t outcome = 0;  // 1 accepted, 2 refused
+  std::int32_t amount = 0;
+  std::uint8_t detail = 0;
+};
+
+// What the human gang's men report to the player.
+struct PlayerReport {
+  std::uint32_t entity = 0;
+  std::uint8_t code = 0;  // 22 business reached for running, 23 lot reached for a set-up
+  std::uint8_t value = 0;
+  std::uint8_t mark = 0;
+  std::uint32_t zero = 0;
+  std::uint8_t zero_b = 0;
+};
+
+// One act of a gang's man at a place, for the gang page.
+struct GangAct {
+  std::uint32_t actor = 0;  // id
+  std::uint8_t gang = 0;
+  std::uint8_t kind = 0;
+  std::uint8_t outcome = 0;
+  std::uint16_t x = 0xFFFF;
+  std::uint16_t y = 0xFFFF;
+  std::vector<std::uint32_t> persons;  // ids
+  std::int32_t value = 0;
+};
+
+struct DeathRecord {
+  std::uint32_t person_id = 0;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+};
+
+// A purchase or delivery booked for the week rollover.
+struct RolloverBooking {
+  std::int32_t booker_id = 0;  // the person's command-chain root, or the person
+  std::int32_t person_id = 0;
+  Order order;
+};
+
+struct GunfireBurst {
+  std::uint32_t done = 0;
+  std::int32_t shots_left = 0;
+  std::int32_t stage = 0;  // 0 pause, 1 firing
+  std::int32_t age = 0;
+  std::int32_t stage_length = 0;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t sub_x = 48;
+  std::uint8_t sub_y = 48;
+};
+
+struct KidnapRecord {
+  std::uint32_t kidnapper_id = 0;
+  std::uint32_t victim_id = 0;
+  std::uint8_t stage = 0;
+  std::uint8_t keep = 0;
+  std::uint8_t done = 0;
+  std::vector<std::uint32_t> revealed_persons;  // ids
+  std::vector<std::uint32_t> revealed_sites;    // y << 16 | x
+};
+
+struct MissMark {
+  std::int32_t ticks = 0;
+  std::uint32_t entity = 0;
+};
+
+// A site's code for incidents and the gang it stands for.
+struct SiteCode {
+  int code = 0;  // 28 owner person's, 30 a gang's, 15 public, 0 anything else
+  int gang = -1;
+};
+SiteCode site_code(const Cell& cell, const EntityStore& store);
+
+// What a purchase order finds at its target: 0 already gang-run, 1 business,
+// 2 warehouse, 3 soup kitchen, 4 closed shell, 5 lot, 6 nothing to buy.
+int site_purchase_kind(const CellMap* map, int x, int y);
+
+// The top of a person's chain of command: the last lieutenant or boss met
+// walking up the commander ids (at most eight persons), 0 for none.
+std::uint32_t command_chain_root(const EntityStore& store, std::uint32_t id);
+// Followers of a person who are valid, alive persons not in a vehicle.
+std::vector<std::uint32_t> live_followers(const EntityStore& store, const Entity& person);
+// (x, y) when walkable, else the first walkable cell of the rings of radius
+// 1 and 2 in the walk region of (from x, from y), else the first walkable.
+bool walkable_cell_near(MovementSystem& movement, int from_x, int from_y, int x, int y, int& out_x, int& out_y);
+// A walkable cell in a marked block of the grid.
+bool random_marked_cell(const BitGrid& blocks, const MovementSystem& movement, IRng& rng, int& out_x, int& out_y);
+// The price of bribing the police chief for gang g: like and fear bytes of
+// the four gangs, then the tuning values 118 (base) and 119 (span).
+std::int64_t bribe_price(const std::uint8_t disposition[8], int g, const std::vector<std::int32_t>* tuning);
+// The cell's building anchor, or the cell itself; null when the anchor is
+// missing.
+Cell* anchor_cell(CellMap& map, Cell* cell);
+const Cell* anchor_cell(const CellMap& map, const Cell* cell);
+
+// A weapon and how far and how well it reaches.
+struct WeaponProfile {
+  int weapon = 9;
+  int reach = 1;
+  int skill_step = 1;
+};
+
+// The state of the informant-building search: visited cells (sized to the
+// map) and the found cell.
+struct RingSearchState {
+  BitGrid visited;
+  const CellMap* map = nullptr;
+  int out_x = -1;
+  int out_y = -1;
+};
+
+// What the loop remembers of an order before its step.
+struct OrderSnapshot {
+  std::uint8_t kind = 0;
+  std::uint16_t flags = 0;
+  std::uint16_t target_x = 0xFFFF;
+  std::uint16_t target_y = 0xFFFF;
+  std::uint32_t target_entity = 0;
+  std::int32_t amount = 0;
 };
 
 class OrderSystem {
  public:
   static constexpr std::uint32_t kOwnSeed = 385;
   static constexpr std::size_t kMaxSimEvents = 256;
+  static constexpr std::size_t kMaxTickEvents = 256;
+  static constexpr std::size_t kMaxEventHistory = 64;
+  static constexpr std::size_t kMaxReports = 64;
+  static constexpr std::size_t kMaxGangActs = 4096;
+  static constexpr std::size_t kMaxBursts = 64;
+  static constexpr std::size_t kMaxOutcomes = 256;
+  static constexpr std::size_t kMaxMissMarks = 256;
 
   OrderSystem();
 
+  // --- slots and queues
   // Re-creates the slots for the persons of the store; with keep set a
-  // person keeps the orders of his previous slot.
+  // person keeps the orders and progress of his previous slot.
   void rebind(const EntityStore& entities, bool keep_orders);
   // The person's current order, or null when he has no slot or no order.
   Order* current_order(std::uint64_t index);
   OrderSlot* slot_of(std::uint64_t index);
-  void clear_orders(std::uint64_t index);
   // Becomes current when the person has none, else it is queued.
   void push_order(std::uint64_t index, const Order& order);
+  void advance_order(OrderSlot& slot);
+  void clear_orders(std::uint64_t index);
+  bool skip_current_order(std::uint64_t index);
+  void replace_orders(std::uint64_t index, const Order& order);
+  void requeue_resumable(OrderSlot& slot);
+  void reset_progress(std::uint64_t index);
+  void clear_slot_target(std::uint64_t index);
+  void drop_interruption(OrderSlot& slot);
+  void return_export_cargo(OrderSlot& slot);
+  void order_shoot(std::uint64_t index, std::uint32_t target_tag, std::uint32_t target_id);
+  void ensure_target_area(Order& order) const;
+  void kidnap_pick(KidnapRecord& record, const EntityStore& store);
+  bool order_guard_here(std::uint64_t index);
+  bool mark_guard_flag(std::uint64_t index);
 
+  // --- followers and walks
+  void share_order_with_team(std::uint64_t leader, EntityStore& store);
+  void unlink_followers(std::uint64_t index, EntityStore& store);
+  bool team_wait(OrderSlot& slot, Entity& leader, Order& order, MovementSystem& movement, EntityStore& store);
+  bool team_gathered(const Entity& leader, const EntityStore& store);
+  bool follower_step(OrderSlot& slot, Entity& follower, MovementSystem& movement, EntityStore& store);
+  void stand_by(OrderSlot& slot, MovementSystem* movement);
+  bool approach_target(OrderSlot& slot, Entity& person, const Entity& target, MovementSystem& movement, int reach,
+                       bool keep_walking);
+  bool approach_cell(OrderSlot& slot, Entity& person, int x, int y, MovementSystem& movement, int reach);
+  bool walk_step(OrderSlot& slot, Entity& person, int x, int y, MovementSystem& movement, EntityStore& store,
+                 bool journey);
+
+  // --- the tick
   void update(MovementSystem& movement, EntityStore& entities, IRng* rng, std::int32_t multiplier);
+  void update_bouts(EntityStore& entities, MovementSystem& movement, IRng* rng);
+  void tick_gunfire_bursts();
+  void run_retaliation(EntityStore& entities);
   void end_bout(std::uint64_t index, MovementSystem& movement);
-  bool kill_person(std::uint64_t index, EntityStore& entities, IRng* rng, int cause, int killer,
-                   void* a, void* b, bool flag);
+  // The death of a person: blow direction, successor and hand-over outputs
+  // (either may be null) and whether the blow direction was given.
+  bool kill_person(std::uint64_t index, EntityStore& entities, IRng* rng, int blow_dx, int blow_dy,
+                   void* successor, void* hand_over, bool direction_given);
+  // Gives a fallen head's order and team to a successor; -1 for none.
+  int hand_over_order(std::uint64_t index, EntityStore& entities, void* successor, void* hand_over);
+
+  // --- business orders
+  void buy_premises(std::uint64_t index, EntityStore& store, const Order& order);
+  void run_business(std::uint64_t index, EntityStore& store, const Order& order);
+  void set_up_business(std::uint64_t index, EntityStore& store, const Order& order);
+  void deliver_money(std::uint64_t booker, EntityStore& store, const Order& order);
   void set_up_businesses_at_rollover(EntityStore& entities);
+  void set_protection_level(const Entity& person, const Order& order);
+  void note_business_event(std::uint8_t kind, const Cell& cell, int gang);
+  void record_racket(Cell& cell, int gang, const char* text);
+
+  // --- sites, incidents, weapons and searches
+  void apply_person_incident(int gang, int magnitude, const Entity& victim, const Order& order);
+  void mark_owner_known(const Cell* cell, int gang);
+  void mark_site_and_owner_known(const Entity& person, int x, int y);
+  void push_sim_event(std::uint8_t kind, const Entity& person, std::uint64_t index, std::uint8_t value);
+  void report_to_player(std::uint64_t index, const Entity& person, std::uint8_t code, std::uint8_t value);
+  WeaponProfile weapon_profile(const Entity& person) const;
+  bool has_line_of_sight(const Entity& a, const Entity& b) const;
+  bool ring_search(int x, int y, int w, int h, RingSearchState& state) const;
+  bool kill_search_point(int x, int y, const MovementSystem& movement) const;
+  bool gang_is_human(int gang) const;
+
+  // --- hostility, sightings and acts
+  void raise_hostility(std::vector<GangRecord>& gangs, int a, int b, int amount, const char* reason);
+  void raise_hostility_raw(std::vector<GangRecord>& gangs, int a, int b, int delta, const char* reason);
+  void record_gang_act(std::uint64_t index, const Entity& actor, std::uint8_t kind, int x, int y,
+                       std::uint8_t outcome, const std::vector<std::uint32_t>& persons, std::int32_t value);
+  void queue_sighting(const Entity& person, std::uint32_t id, bool hide);
+  void note_event(std::uint64_t index, std::uint8_t kind, std::int32_t code, int x = 0xFFFF, int y = 0xFFFF);
+  void queue_bribe_event(std::uint64_t index, bool accepted, std::int32_t amount, std::uint8_t detail);
+  void post_notice(std::int32_t kind, std::int32_t person_id, std::uint8_t value);
+  bool resolve_intimidation(OrderSlot& slot, Entity& intimidator, const Order& order, int target_code,
+                            std::uint32_t target_id, Cell* target_cell, EntityStore& store, IRng* rng);
+  void settle_extortion_week(std::uint64_t index, const Order& order);
 
   // The environment, its callbacks and the bound marker.
   OrderEnv env;
   OrderSystem* bound = nullptr;
+  const std::vector<CrimeType>* crime_types = nullptr;
 
   std::vector<OrderSlot> slots;
   std::vector<std::int32_t> slot_index;  // per entity, -1 for none
-  std::vector<WeekEventRecord> week_events;
-  std::vector<WeekEventRecord> previous_week_events;
+  std::vector<std::int32_t> announced;   // per slot: the serial last reported
+  std::vector<BusinessEvent> week_events;
+  std::vector<BusinessEvent> previous_week_events;
+  std::vector<TickEvent> tick_events;
+  std::vector<TickEvent> event_history;
+  std::vector<BribeEvent> bribe_events;
+  std::vector<PlayerReport> player_reports;
+  std::vector<GangAct> gang_acts;
+  std::vector<DeathRecord> deaths;
+  std::vector<RolloverBooking> rollover_bookings;
+  std::vector<GunfireBurst> bursts;
   std::vector<SimEvent> sim_events;
   Msvc1998Rng rng;
+  std::vector<OrderOutcome> outcomes;
   std::uint8_t table_assault = 1;
+  std::vector<MissMark> miss_marks;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> flee_requests;  // person, threat
   std::uint8_t combat_step_mirror = 0;
   std::uint8_t active_tick = 1;  // the world stores whether this is a slow tick
+  std::vector<KidnapRecord> kidnaps;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> retaliation_pairs;  // offender, victim
   std::int32_t tick_multiplier = 1;
+  std::uint8_t handler_cache_built = 0;
 
   // The three weekly lists emptied when the week's marks are cleared.
   std::vector<std::uint32_t> report_rows;
   std::vector<Sighting> sightings;
   std::vector<std::uint32_t> member_card_rows;
+
+ private:
+  void step_slot(std::size_t s, MovementSystem& movement, EntityStore& store, IRng* rng);
+  bool dispatch(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                IRng* rng);
+  void report_step(OrderSlot& slot, Entity& person, MovementSystem& movement, EntityStore& store,
+                   std::int32_t serial_before, std::size_t queue_before, const OrderSnapshot& before,
+                   std::size_t events_before);
+  void move_off_road(Entity& person, std::uint64_t index, MovementSystem& movement);
+  void pass_cash_up(Entity& person, std::uint64_t index, std::uint8_t kind, EntityStore& store);
+  void release_holds(EntityStore& store, MovementSystem& movement);
+  // A handler of a later subsystem: ends the order with a failure event.
+  bool later_handler(OrderSlot& slot, const Order& order);
+
+  // The inline kinds.
+  bool walk_branch(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                   IRng* rng);
+  bool report_order_failure(OrderSlot& slot, const Entity& person, const Order& order, int x, int y,
+                            const char* reason);
+  bool run_patrol(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                  IRng* rng);
+  bool run_tail(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store);
+  bool run_weapon_order(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                        EntityStore& store);
+  bool run_audit(OrderSlot& slot, Entity& person, const Order& order);
+  bool run_employ_police(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                         EntityStore& store);
+  bool run_for_office(OrderSlot& slot, Entity& person, const Order& order);
+  void withdraw_campaign(const Entity& person);
+  void book_rollover(std::uint64_t index, const EntityStore& store, const Order& order);
+  void victim_incident(const Entity& person, const Order& order, EntityStore& store);
+  bool begin_holster(OrderSlot& slot, Entity& person, MovementSystem& movement);
+  bool finish_holster(OrderSlot& slot, Entity& person, MovementSystem& movement);
+  void buy_failure(std::uint64_t index, int gang, const Order& order, const char* reason);
+  bool find_walkable_ring(const MovementSystem& movement, int x, int y, int& out_x, int& out_y, int* radius) const;
+  // Sends the person's walker to (to x, to y) and, when it starts, marks the
+  // slot walking toward (goal x, goal y).
+  bool begin_walk(OrderSlot& slot, MovementSystem& movement, int to_x, int to_y, int goal_x, int goal_y);
+  void place_on_walkable(Entity& person, std::uint64_t index, MovementSystem& movement, bool& ok) const;
+  std::uint32_t find_target(const EntityStore& store, const Order& order) const;
+
+  std::size_t stepping_ = 0;  // the slot being stepped
 };
 
 }  // namespace vyr::core

@@ -17,6 +17,8 @@ CellMap::CellMap(std::uint32_t w, std::uint32_t h, std::vector<Cell> cell_vector
   block_kind.resize(n, kUnassignedBlockKind);
   block_site_count.assign(n, 0);
   block_level_floor.assign(n, 0);
+  presence_shade.assign(n, 0);
+  attitude_shade.assign(n, 0);
   const std::uint64_t width = static_cast<std::uint64_t>(w) * kBlockCells;
   const std::uint64_t height = static_cast<std::uint64_t>(h) * kBlockCells;
   cell_index.assign(static_cast<std::size_t>(width * height), -1);
@@ -45,6 +47,8 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   block_kind = std::move(other.block_kind);
   block_site_count = std::move(other.block_site_count);
   block_level_floor = std::move(other.block_level_floor);
+  presence_shade = std::move(other.presence_shade);
+  attitude_shade = std::move(other.attitude_shade);
   block_bodies = std::move(other.block_bodies);
   changed_cells = std::move(other.changed_cells);
   map_seed = other.map_seed;
@@ -54,8 +58,8 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   river_band_top = other.river_band_top;
   river_band_bottom = other.river_band_bottom;
   for (std::size_t g = 0; g < territory_outline.size(); ++g) territory_outline[g] = std::move(other.territory_outline[g]);
-  block_bytes_c = std::move(other.block_bytes_c);
-  block_bytes_d = std::move(other.block_bytes_d);
+  block_status = std::move(other.block_status);
+  block_values = std::move(other.block_values);
   column_street_names = std::move(other.column_street_names);
   row_street_names = std::move(other.row_street_names);
   return *this;
@@ -154,6 +158,61 @@ std::uint32_t Cell::count_defenders(const std::vector<Entity>* entities,
     }
   }
   return std::min<std::uint32_t>(count, 15);
+}
+
+// The nearest lane cell a car can stop in, by a square spiral from (x, y)
+// that starts toward (dx, dy) and turns clockwise; the cell across its lane
+// must be a street too.
+bool CellMap::nearest_lane_cell(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                                const std::vector<std::uint32_t>& blocked, std::int32_t& out_x, std::int32_t& out_y,
+                                std::int32_t& last_x, std::int32_t& last_y) const {
+  return nearest_lane_cell_if(x, y, dx, dy, [&](int px, int py) {
+    const std::uint32_t packed = static_cast<std::uint32_t>(static_cast<std::uint16_t>(py)) << 16 | static_cast<std::uint16_t>(px);
+    return std::find(blocked.begin(), blocked.end(), packed) != blocked.end();
+  }, out_x, out_y,
+                              last_x, last_y);
+}
+
+bool CellMap::nearest_lane_cell_if(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                                   const std::function<bool(int, int)>& blocked, std::int32_t& out_x,
+                                   std::int32_t& out_y, std::int32_t& last_x, std::int32_t& last_y) const {
+  if (!blocked) return false;
+  const std::int32_t w = static_cast<std::int32_t>(width_cells()), h = static_cast<std::int32_t>(height_cells());
+  auto street = [&](std::int32_t px, std::int32_t py) -> const Cell* {
+    if (px < 0 || py < 0) return nullptr;
+    const Cell* c = cell_at(static_cast<std::uint32_t>(px), static_cast<std::uint32_t>(py));
+    return c != nullptr && c->kind == 0 ? c : nullptr;
+  };
+  std::int32_t run = 1, done_in_run = 0, turns = 0;
+  for (std::int32_t step = 0; step < 10000; ++step) {
+    x += dx;
+    y += dy;
+    last_x = x;
+    last_y = y;
+    if (++done_in_run == run) {
+      done_in_run = 0;
+      const std::int32_t t = dx;
+      dx = -dy;
+      dy = t;
+      if (++turns % 2 == 0) ++run;
+    }
+    if (x < 5 || y < 5 || x >= w - 5 || y >= h - 5) continue;
+    const Cell* c = street(x, y);
+    if (c == nullptr || blocked(x, y)) continue;
+    std::int32_t ax = 0, ay = 0;
+    switch (c->shape) {
+      case 0: case 8: ax = 1; break;
+      case 1: case 9: ax = -1; break;
+      case 2: case 10: ay = 1; break;
+      case 3: case 11: ay = -1; break;
+      default: continue;
+    }
+    if (street(x + ax, y + ay) == nullptr || blocked(x + ax, y + ay)) continue;
+    out_x = x;
+    out_y = y;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace vyr::core

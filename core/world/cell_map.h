@@ -6,8 +6,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "core/world/bit_grid.h"
 
 namespace vyr::core {
 
@@ -151,6 +154,14 @@ struct Cell {
   Premises premises;
   std::uint32_t has_premises = 0;
 
+  // Pressure the gangs' men put on the premises, which the stored record has
+  // no slot for (not saved): a 4-bit count per gang (gang g in bits 4g..4g+3,
+  // 0..4), a 2-bit raid count per gang (bits 2g, 2g+1), and the loyalty of
+  // the business toward each gang.
+  std::uint16_t pressure = 0;
+  std::uint8_t raid_marks = 0;
+  std::array<std::uint8_t, 4> loyalty{};
+
   // The fire system's readings of the works bytes (see above).
   std::uint8_t& damage_level() { return works_weeks; }
   std::uint8_t damage_level() const { return works_weeks; }
@@ -176,20 +187,6 @@ struct Cell {
   // Marks which layers carry the overlay picture: every layer (at most 8) or
   // only the ground layer.
   void reset_layer_mask(bool all_layers);
-};
-
-// width x height bits, bit i = row * width + column at mask 128 >> (i % 8).
-struct BitGrid {
-  std::uint16_t width = 0;
-  std::uint16_t height = 0;
-  std::vector<std::uint8_t> bytes;
-
-  void reset(std::uint32_t w, std::uint32_t h);
-  bool inside(std::int64_t column, std::int64_t row) const {
-    return column >= 0 && row >= 0 && column < width && row < height;
-  }
-  void set(std::int64_t column, std::int64_t row);
-  bool test(std::int64_t column, std::int64_t row) const;
 };
 
 struct ByteGrid {
@@ -223,6 +220,11 @@ class CellMap {
   std::vector<std::int32_t> block_kind;
   std::vector<std::uint8_t> block_site_count;   // sites counted by the last development pass
   std::vector<std::uint8_t> block_level_floor;  // lowest land level the block falls to
+  // Shades the map views write, one byte per block: the mean number of
+  // defenders on a gang's cells (255 none) and the mean standing toward the
+  // gang (128 neutral, 0 none).
+  std::vector<std::uint8_t> presence_shade;
+  std::vector<std::uint8_t> attitude_shade;
   std::vector<BlockBodies> block_bodies;
   std::vector<std::int32_t> changed_cells;
   std::uint32_t map_seed = 0;
@@ -232,8 +234,9 @@ class CellMap {
   std::uint16_t river_band_top = 0;        // top cell row of the river band
   std::uint16_t river_band_bottom = 0;     // bottom cell row of the river band
   std::array<std::vector<std::uint8_t>, 4> territory_outline;
-  std::vector<std::uint8_t> block_bytes_c;
-  std::vector<std::uint8_t> block_bytes_d;
+  std::vector<GangBytes> block_status;     // per block, per gang: the status byte
+  // Per block: bits 0..15 non-zero when a value is present, bits 16..23 the value.
+  std::vector<std::int32_t> block_values;
   std::vector<std::string> column_street_names;
   std::vector<std::string> row_street_names;
 
@@ -276,6 +279,17 @@ class CellMap {
   BlockBodies* bodies_at(std::size_t block);
   std::size_t cell_count() const { return cells.size(); }
 
+  // The nearest cell of a one-way lane inside the 5-cell margin that a car
+  // may stop in, by a square spiral of at most 10000 steps from (x, y) that
+  // starts toward (dx, dy); blocked cells (packed y << 16 | x) are passed
+  // over. last_x, last_y hold the spiral's last position either way. The
+  // predicate form answers false for an empty predicate.
+  bool nearest_lane_cell(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                         const std::vector<std::uint32_t>& blocked, std::int32_t& out_x, std::int32_t& out_y,
+                         std::int32_t& last_x, std::int32_t& last_y) const;
+  bool nearest_lane_cell_if(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                            const std::function<bool(int, int)>& blocked, std::int32_t& out_x, std::int32_t& out_y,
+                            std::int32_t& last_x, std::int32_t& last_y) const;
   // The anchor of the cell's building (the cell itself when it has none);
   // null when the anchor lies off the map.
   Cell* anchor_of(Cell& cell);

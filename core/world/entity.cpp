@@ -116,4 +116,32 @@ void EntityStore::track_positions() {
   }
 }
 
+namespace {
+std::uint8_t clamp_byte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+}  // namespace
+
+void Entity::add_like(int g, int amount) {
+  if (g >= 0 && g < 4) like[g] = clamp_byte(like[g] + amount);
+}
+void Entity::add_fear(int g, int amount) {
+  if (g >= 0 && g < 4) fear[g] = clamp_byte(fear[g] + amount);
+}
+void Entity::set_fear(int g, int value) {
+  if (g >= 0 && g < 4) fear[g] = clamp_byte(value);
+}
+int Entity::disposition(int g) const {
+  if (g < 0 || g > 3) return 128;
+  return (like[g] - fear[g] + 256) / 2;
+}
+bool Entity::add_to_payroll(std::uint64_t person, std::vector<Entity>& store) {
+  if (person >= store.size() || gang < 0 || gang > 3) return false;
+  const std::uint32_t id = entity_id(person);
+  for (const PayrollEntry& p : payroll) {
+    if (p.payee == id) return false;
+  }
+  payroll.push_back({id, 0, 0});
+  store[person].payroll_bits = static_cast<std::uint8_t>(store[person].payroll_bits | (1u << gang));
+  return true;
+}
+
 }  // namespace vyr::core

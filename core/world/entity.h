@@ -164,7 +164,9 @@ struct Entity {
   std::uint8_t image_flag_b = 0;      // bit 20 of the 1998 person flags
   std::uint8_t loyalty_exempt = 0;    // left out of the gang's loyalty figure
   std::uint8_t person_flag = 0;
-  std::uint8_t misc_byte_k = 0;       // meaning unknown; kept for the stored layout
+  // A member parked after losing his team; of an ambient car, that it starts
+  // out parked (read when the traffic is rebuilt).
+  std::uint8_t parked = 0;
   std::uint8_t walk_excluded = 0;     // left out of the command-tree walks
   std::vector<PayrollEntry> payroll;  // payee ids
   std::uint32_t escort_id = 0;        // id: who leads the held person away; cleared on arrest and by a load
@@ -219,8 +221,31 @@ struct Entity {
   std::uint16_t workplace_y = 0;
   std::uint8_t works_here = 0;
 
+  // Order and combat state that the stored record has no slot for: plain
+  // members, zero in a new person, not saved.
+  std::uint8_t burning = 0;
+  std::uint8_t dead_mark = 0;           // lies dead without a body
+  std::uint8_t job_done = 0;            // his last order has ended
+  std::uint8_t followers_gathered = 0;  // his followers stand by him
+  std::uint8_t knowledge = 0;           // what he can reveal of his gang, 0..255
+  std::uint8_t reported_by = 0;         // bit g: he reported gang g to the police
+
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  bool dying() const { return misc_bytes_q[1] != 0; }
+  // Whether gang g (0..3) knows of him: his own gang, or a known bit.
+  bool visible_to_gang(int g) const { return g >= 0 && g <= 3 && (gang == g || (known_by & (1u << g)) != 0); }
+
+  // Like and fear toward gang g (0..3), clamped to 0..255; other g change
+  // nothing.
+  void add_like(int g, int amount);
+  void add_fear(int g, int amount);
+  void set_fear(int g, int value);
+  // (like - fear + 256) / 2 toward g; 128 for other g.
+  int disposition(int g) const;
+  // Puts the person (0-based index) on this payer's payroll and sets his
+  // payroll bit for the payer's gang; false when nothing was added.
+  bool add_to_payroll(std::uint64_t person, std::vector<Entity>& store);
   std::uint8_t animation_phase() const { return next_door & 1; }
 
   Entity() = default;
@@ -238,8 +263,6 @@ struct Entity {
   // Copies the stored state of a 1998 person image (names, looks, stats,
   // flags and the packed values).
   void apply_person_image(const data::PersonImage& image);
-  // Fear toward gang g (0..3), held to a byte.
-  void set_fear(std::int32_t g, std::int32_t value);
 
   // Weekly wage on a base for his standing with gang g: a quarter of his
   // alertness and his skills (best, mean and the count above 52) with his

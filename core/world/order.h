@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/world/bit_grid.h"
+
 namespace vyr::core {
 
 struct Order {
@@ -26,12 +28,12 @@ struct Order {
   std::uint32_t target_entity = 0;     // 1-based id, 0 none
   // Money of the order (price, delivery, set-up cost) or the level of an
   // adjust-protection order; non-zero keeps a targetless patrol in place.
-  std::uint32_t amount = 0;
+  std::int32_t amount = 0;
   std::uint8_t men = 1;                // men the order takes; a recruit order's role
   std::uint8_t radius = 4;             // patrol radius in cells (0 reads as 4)
   std::uint16_t block_x = 0;           // cell the planning check fills in
   std::uint16_t block_y = 0;
-  std::vector<std::uint8_t> payload;   // the target area of an area order
+  BitGrid payload;                     // the target area: the blocks or cells an area order covers
   // What a set-up-business order builds: class, type, byte and word. A
   // bribe order keeps its state in setup_type.
   std::uint8_t setup_class = 3;

@@ -30,13 +30,14 @@ class IntruderWatch;
 class World;
 struct PoliceStation;
 struct WeekStats;
+class IBusinessOps;
 struct TelegramInbox;
 struct CityValues;
 
 using ArmouryRow = std::array<std::int32_t, 10>;
 
 struct OrderEnv {
-  const CellMap* map = nullptr;
+  CellMap* map = nullptr;
   EntityStore* entities = nullptr;
   std::vector<GangRecord>* gangs = nullptr;
   EconomyModel* economic_model = nullptr;
@@ -52,6 +53,7 @@ struct OrderEnv {
   std::uint8_t* fbi_bytes = nullptr;    // twelve per-gang bytes
   IncidentStations* incident_stations = nullptr;
   World* world = nullptr;
+  IBusinessOps* business = nullptr;
   EconomyValues* value_tables = nullptr;
   const std::vector<std::int32_t>* tuning = nullptr;
   FireList* fire = nullptr;

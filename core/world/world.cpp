@@ -40,6 +40,11 @@ void World::set_up_officials() {}
 void World::run_ai_week() {}
 void World::muster_crews() {}
 void World::process_look_event(const LookEvent&) {}
+
+void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order& order) {
+  if (gang >= plan_lists.size()) return;
+  plan_lists[gang].push_back({static_cast<std::uint32_t>(person + 1), order});
+}
 void World::go_straight(int) {}
 void World::replace_chief(int) {}
 void World::update_raid_squads(std::int32_t) {}

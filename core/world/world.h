@@ -38,6 +38,7 @@
 #include "core/world/state_hash.h"
 #include "core/world/vehicle_aux.h"
 #include "core/world/week_history.h"
+#include "core/world/weighted_table.h"
 
 namespace vyr::data {
 struct NamePool;
@@ -114,10 +115,8 @@ struct WorldEvent {
   std::uint16_t y = 0;
 };
 
-// A queued look event of the order system (20 bytes).
-struct LookEvent {
-  std::uint8_t bytes[20] = {};
-};
+// An order that ended, handed from the order system to the look code.
+using LookEvent = OrderOutcome;
 
 struct NameCursor {
   std::uint16_t group = 0;
@@ -161,7 +160,16 @@ struct WeekStats {
   std::int64_t take = 0;
   std::int64_t shakedowns = 0;
   std::int64_t extra = 0;
-  std::vector<DeathEntry> deaths;
+  std::vector<DeathEntry> deaths;  // each id once
+
+  // Lists the dead person once; nothing for id 0 or an id already listed.
+  void add_dead_once(std::uint32_t id, std::uint8_t cause) {
+    if (id == 0) return;
+    for (const DeathEntry& d : deaths) {
+      if (d.person_id == id) return;
+    }
+    deaths.push_back({id, cause});
+  }
 };
 
 struct WeeklyReport {
@@ -240,24 +248,22 @@ struct StationImage {
   std::vector<data::PersonImage> units;
 };
 
-// One row of the game's hood list.
-struct HoodRecord {
-  std::uint8_t second_sex = 0;
-  std::uint8_t alertness = 0;
-  std::array<std::uint8_t, 10> r{};  // r1..r10
-  std::uint8_t look_class = 0;
-  std::uint8_t first_name_index = 0;
-  std::uint8_t last_name_index = 0;
-  std::uint8_t nickname_index = 0;
-  std::array<std::uint8_t, 5> f{};   // look-bit fields f1..f5
-};
+// One row of the game's hood list, bytes in order: second-sex flag,
+// alertness, stat values r1..r10, look class, first-name, last-name and
+// nickname indices, look-bit fields f1..f5.
+using HoodRow = std::array<std::uint8_t, 21>;
+inline constexpr std::size_t kHoodSecondSex = 0;
+inline constexpr std::size_t kHoodAlertness = 1;
+inline constexpr std::size_t kHoodStats = 2;
+inline constexpr std::size_t kHoodLookClass = 12;
+inline constexpr std::size_t kHoodNames = 13;
+inline constexpr std::size_t kHoodLookBits = 16;
 
-// The character-generation table: rows of weight, alertness base and
-// spread, ten stat bases and ten stat spreads.
-struct CharGenTable {
-  std::vector<std::array<std::int32_t, 23>> rows;
-  // The row whose cumulative weight range holds value modulo the total.
-  const std::array<std::int32_t, 23>* pick(std::uint32_t value) const;
+struct GangCarPlan {
+  std::vector<std::int32_t> targets;  // one per gang record
+  std::vector<GangCarSpec> specs;
+  GangCarBounds bounds{2, 10};
+  bool from_setting = false;  // the targets come from the new-game cars setting
 };
 
 // Seeds of the officials' generators.
@@ -446,6 +452,9 @@ class World final : public IBusinessOps {
   std::int32_t nearest_precinct(std::int32_t x, std::int32_t y) const;
   void guard_post_cells();
   void spawn_station_units();
+  // The per-gang car targets, specifications and bounds the finish hands
+  // to the gang-car spawner.
+  GangCarPlan plan_gang_cars() const;
 
   // --- the new-game build
   // Landmark cells L0..L3 of the generated city.
@@ -483,6 +492,9 @@ class World final : public IBusinessOps {
   void run_ai_week();
   void muster_crews();
   void process_look_event(const LookEvent& event);
+  // Appends a planned row {person index + 1, order} to the gang's plan;
+  // nothing for a gang beyond the plan lists.
+  void queue_row_order(std::size_t gang, std::uint64_t person, const Order& order);
   void go_straight(int gang);
   void replace_chief(int which);
   void update_raid_squads(std::int32_t multiplier);
@@ -632,9 +644,9 @@ class World final : public IBusinessOps {
   std::vector<data::RoutedImage> patrol_images;
   std::vector<StationImage> station_images;
   // The game's hood list with one use flag per record used.
-  const std::vector<HoodRecord>* hood_records = nullptr;
+  const std::vector<HoodRow>* hood_records = nullptr;
   std::array<std::uint8_t, kHoodRecordsUsed> hood_used{};
-  const CharGenTable* char_generation = nullptr;
+  const data::WeightedTable* char_generation = nullptr;
   // The action table's entry for character kind 0, action 2; 16 without
   // an action table.
   std::int32_t standing_action = -1;
@@ -706,7 +718,7 @@ class World final : public IBusinessOps {
   void age_pool();
   void log_weekly_report();
 
-  FireContext make_fire_context(bool slow, bool with_kill_callbacks);
+  ImpactEnv make_impact_env(bool slow, bool with_kill_callbacks);
   void apply_fire_requests();
   void append_bodies(const FireRequest& request);
   void note(TickStep step) {

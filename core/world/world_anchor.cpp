@@ -14,7 +14,7 @@ constexpr std::uint8_t kSubtypeTram = 8;
 }  // namespace
 
 void World::reanchor_systems() {
-  const CellMap* m = city_map();
+  CellMap* m = city_map();
 
   if (movement.map != m) movement.drop_path_cache();
   movement.map = m;
@@ -52,6 +52,7 @@ void World::reanchor_systems() {
   env.fbi_bytes = city_values.fbi_bytes;
   env.incident_stations = &incident_stations;
   env.world = this;
+  env.business = this;
   env.value_tables = value_tables.get();
   env.tuning = &tuning_values;
   env.fire = &fire;

@@ -53,11 +53,6 @@ bool on_map(const CellMap& map, std::int64_t x, std::int64_t y) {
          y < static_cast<std::int64_t>(map.height_cells());
 }
 
-void Entity::set_fear(std::int32_t g, std::int32_t value) {
-  if (g < 0 || g > 3) return;
-  fear[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
 void Entity::apply_person_image(const data::PersonImage& image) {
   carried_item = image.member_b1;
   if (image.stat_flag != 0) {
@@ -142,6 +137,36 @@ std::uint32_t World::add_image_member(const data::PersonImage& image, std::uint8
   return entities.append(e);
 }
 
+GangCarPlan World::plan_gang_cars() const {
+  GangCarPlan plan;
+  plan.targets.assign(gangs.size(), 0);
+  const std::size_t n = std::min<std::size_t>(gangs.size(), 4);
+  plan.from_setting = new_game != 0 && setup.values[6] >= 0;
+  if (plan.from_setting && car_targets_given == 0) {
+    for (std::size_t g = 0; g < n; ++g) plan.targets[g] = gangs[g].active != 0 ? setup.values[6] : 0;
+    plan.bounds = {0, 0x100000};
+  } else if (car_targets_given != 0) {
+    for (std::size_t g = 0; g < n; ++g) plan.targets[g] = car_targets[g];
+    plan.bounds = plan.from_setting ? GangCarBounds{0, 0x100000} : GangCarBounds{2, 10};
+  } else if (image.gangs.ok && !gangs.empty()) {
+    for (std::size_t g = 0; g < n; ++g) {
+      const auto& list = image.gangs.gangs[g].vehicles;
+      plan.targets[g] = static_cast<std::int32_t>(list.size());
+      for (const data::VehicleImage& v : list) {
+        GangCarSpec spec;
+        spec.gang = static_cast<std::int32_t>(g);
+        spec.subtype = v.first == 12 ? 12 : 13;
+        spec.second = v.first == 12 ? 0 : v.second;
+        spec.type = v.type;
+        plan.specs.push_back(spec);
+      }
+    }
+    // A crafted vehicle list could otherwise ask for cars without practical limit.
+    plan.bounds = (load_hint >= 1 && load_hint <= 118) ? GangCarBounds{2, 10} : GangCarBounds{0, kImportCarCap};
+  }
+  return plan;
+}
+
 void World::reset_transient_state() {
   muster.last_byte = 0;
   for (TaskRoot& root : task_roots) root.tree.reset();
@@ -195,40 +220,15 @@ void World::finalize_load() {
 
   // Gang cars.
   {
-    std::vector<std::int32_t> targets(gangs.size(), 0);
-    std::vector<GangCarSpec> specs;
-    GangCarBounds bounds{2, 10};
+    const GangCarPlan plan = plan_gang_cars();
     const std::size_t n = std::min<std::size_t>(gangs.size(), 4);
-    const bool from_setting = new_game != 0 && setup.values[6] >= 0;
-    if (from_setting && car_targets_given == 0) {
-      for (std::size_t g = 0; g < n; ++g) targets[g] = gangs[g].active != 0 ? setup.values[6] : 0;
-      bounds = {0, 0x100000};
-    } else if (car_targets_given != 0) {
-      for (std::size_t g = 0; g < n; ++g) targets[g] = car_targets[g];
-      bounds = from_setting ? GangCarBounds{0, 0x100000} : GangCarBounds{2, 10};
-    } else if (image.gangs.ok && !gangs.empty()) {
-      for (std::size_t g = 0; g < n; ++g) {
-        const auto& list = image.gangs.gangs[g].vehicles;
-        targets[g] = static_cast<std::int32_t>(list.size());
-        for (const data::VehicleImage& v : list) {
-          GangCarSpec spec;
-          spec.gang = static_cast<std::int32_t>(g);
-          spec.subtype = v.first == 12 ? 12 : 13;
-          spec.second = v.first == 12 ? 0 : v.second;
-          spec.type = v.type;
-          specs.push_back(spec);
-        }
-      }
-      // A crafted vehicle list could ask for cars without practical limit.
-      bounds = (load_hint >= 1 && load_hint <= 118) ? GangCarBounds{2, 10} : GangCarBounds{0, kImportCarCap};
-    }
     load_hint = 0;
     if (m != nullptr && rng) {
-      spawn_gang_cars(entities, *m, gangs, targets, specs, bounds, from_setting,
-                      from_setting && setup.gang_car_placement != 0, *rng);
+      spawn_gang_cars(entities, *m, gangs, plan.targets, plan.specs, plan.bounds, plan.from_setting,
+                      plan.from_setting && setup.gang_car_placement != 0, *rng);
     }
-    if (from_setting) {
-      for (std::size_t g = 0; g < n; ++g) gangs[g].car_target = targets[g];
+    if (plan.from_setting) {
+      for (std::size_t g = 0; g < n; ++g) gangs[g].car_target = plan.targets[g];
     }
     finalize_watermark = entities.size();
     free_street_cars = list_free_street_cars(entities);
@@ -346,7 +346,7 @@ void World::finalize_load() {
   reanchor_systems();
   movement.bind_entities(entities);
   if (m != nullptr) pavement.bind(entities, *m, movement);
-  traffic.rebuild(entities);
+  if (m != nullptr) traffic.rebuild(entities, *m);
   driving.reset();
   driving.repark_idle_cars(entities);
   rebuild_rail();

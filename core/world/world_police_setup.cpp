@@ -341,9 +341,6 @@ void World::roll_snitch_terms() {
   }
 }
 
-// The guard posts come with the police's weekly deployment.
-void World::guard_post_cells() {}
-
 std::int32_t World::nearest_precinct(std::int32_t x, std::int32_t y) const {
   std::int32_t best = -1;
   std::int64_t best_d = 0;

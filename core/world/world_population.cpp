@@ -41,18 +41,6 @@ bool civilian_resident_subtype(std::uint8_t s) { return s == 26 || s == 27 || s 
 
 }  // namespace
 
-const std::array<std::int32_t, 23>* CharGenTable::pick(std::uint32_t value) const {
-  std::int64_t total = 0;
-  for (const auto& row : rows) total += std::max(row[0], 0);
-  if (total <= 0) return rows.empty() ? nullptr : &rows.front();
-  std::int64_t v = static_cast<std::int64_t>(value % static_cast<std::uint64_t>(total));
-  for (const auto& row : rows) {
-    v -= std::max(row[0], 0);
-    if (v < 0) return &row;
-  }
-  return &rows.back();
-}
-
 std::uint32_t World::site_key(std::uint32_t x, std::uint32_t y) const {
   const CellMap* m = city_map();
   const Cell* c = m != nullptr ? m->cell_at(x, y) : nullptr;
@@ -134,7 +122,7 @@ std::int32_t World::top_up_hoods() {
       }
     }
     if (chosen == records) continue;
-    const HoodRecord& rec = (*hood_records)[chosen];
+    const HoodRow& rec = (*hood_records)[chosen];
     Entity e;
     e.tag = static_cast<std::uint32_t>(entities.size() - entities.synthetic_count) - kCreatedTagBase;
     e.category = kCategoryPerson;
@@ -163,7 +151,7 @@ std::int32_t World::top_up_hoods() {
     const AppearanceTables& t = appearance;
     if (!t.classes.empty() && !t.looks.empty() && !t.sprite_sets.empty()) {
       e.sex = rng->next() % 10 == 0 ? 2 : 1;
-      e.look_class = rec.look_class;
+      e.look_class = rec[kHoodLookClass];
       e.roll_appearance(t, *rng);
     }
     if (e.carried_item != 9 && e.carried_item != 10) {
@@ -171,16 +159,16 @@ std::int32_t World::top_up_hoods() {
     } else {
       e.motion = static_cast<std::uint16_t>(e.motion & ~3u);
     }
-    e.sex = rec.second_sex != 0 ? 2 : 1;
-    e.alertness = rec.alertness;
+    e.sex = rec[kHoodSecondSex] != 0 ? 2 : 1;
+    e.alertness = rec[kHoodAlertness];
     static constexpr std::size_t kStatFrom[10] = {9, 7, 2, 1, 0, 5, 3, 8, 6, 4};  // r10, r8, r3, ...
-    for (std::size_t i = 0; i < 10; ++i) e.stats[i] = rec.r[kStatFrom[i]];
-    e.look_class = rec.look_class;
-    e.first_name_index = rec.first_name_index;
-    e.last_name_index = rec.last_name_index;
-    e.nickname_index = rec.nickname_index;
-    e.look = (rec.f[0] & 63u) + ((rec.f[1] & 3u) << 6) + ((rec.f[2] & 7u) << 8) + ((rec.f[3] & 1u) << 11) +
-             ((rec.f[4] & 7u) << 12);
+    for (std::size_t i = 0; i < 10; ++i) e.stats[i] = rec[kHoodStats + kStatFrom[i]];
+    e.look_class = rec[kHoodLookClass];
+    e.first_name_index = rec[kHoodNames];
+    e.last_name_index = rec[kHoodNames + 1];
+    e.nickname_index = rec[kHoodNames + 2];
+    const std::uint8_t* f = &rec[kHoodLookBits];
+    e.look = (f[0] & 63u) + ((f[1] & 3u) << 6) + ((f[2] & 7u) << 8) + ((f[3] & 1u) << 11) + ((f[4] & 7u) << 12);
     const std::uint32_t id = entities.append(e);
     hood_used[chosen] = 1;
     if (std::find(hood_pool.begin(), hood_pool.end(), id) == hood_pool.end()) {
@@ -327,14 +315,14 @@ std::int32_t World::top_up_population(bool attach) {
             e.roll_appearance(t, *rng);
           }
           if (char_generation != nullptr && !char_generation->rows.empty()) {
-            const auto* cg = char_generation->pick(rng->next());
+            const data::Archetype& cg = char_generation->rows[char_generation->pick(rng->next())];
             auto roll = [&](std::int32_t base, std::int32_t sp) {
               return static_cast<std::uint8_t>(std::clamp(
                   base + static_cast<std::int32_t>(rng->uniform(static_cast<std::uint32_t>(std::max(sp, 1)))), 0, 255));
             };
-            e.alertness = roll((*cg)[1], (*cg)[2]);
+            e.alertness = roll(cg.base0, cg.range0);
             static constexpr std::size_t kSlot[10] = {5, 6, 7, 3, 0, 8, 1, 2, 9, 4};
-            for (std::size_t k = 0; k < 10; ++k) e.stats[kSlot[k]] = roll((*cg)[3 + k], (*cg)[13 + k]);
+            for (std::size_t k = 0; k < 10; ++k) e.stats[kSlot[k]] = roll(cg.base[k], cg.range[k]);
             if (e.carried_item != 9 && e.carried_item != 10) {
               e.motion = static_cast<std::uint16_t>((e.motion & ~3u) | (rng->next() % 3 + 1));
             } else {

@@ -3,6 +3,7 @@
 // between the planning halt and the computer gangs' week.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -23,6 +24,41 @@ constexpr std::uint8_t kSubtypeBoss = 31;
 bool anchorless(const Cell& c) { return c.anchor_x == kNoCell && c.anchor_y == kNoCell; }
 
 bool living_person(const Entity& e) { return e.category == kCategoryPerson && e.alive != 0; }
+
+// The two weekly traffic profile lines (VYR_TPERF), then the counters they
+// show start again from zero. The driving fields stay 0 while the driving
+// system keeps no journeys, and the queue and population fields have no
+// source.
+void print_traffic_profile(std::uint32_t week, TrafficSystem& traffic, const EntityStore& store) {
+  TrafficSystem::Perf& p = traffic.perf;
+  const auto ll = [](std::uint64_t v) { return static_cast<long long>(v); };
+  const double ticks = p.ticks != 0 ? static_cast<double>(p.ticks) : 1.0;
+  const double sweeps = p.claim_rebuilds != 0 ? static_cast<double>(p.claim_rebuilds) : 1.0;
+  std::printf("[tperf] wk %u ticks %lld | ms/tick cars %.3f peds %.3f drv %.3f sweep %.3f | pip calls %lld scans %lld "
+              "tests %lld | px %lld cross %lld pick %lld resp %lld | blk ped %lld hw %lld flow %lld\n",
+              week, ll(p.ticks), p.tick_seconds * 1000.0 / ticks, p.index_seconds * 1000.0 / ticks, 0.0,
+              p.claim_seconds * 1000.0 / sweeps, ll(p.person_calls), ll(p.cells_scanned), ll(p.persons_tested),
+              ll(p.movement_units), ll(p.cell_changes), ll(p.picks), ll(p.respawns), ll(p.blocks_person),
+              ll(p.blocks_occupied), ll(p.blocks_route));
+  int alive = 0, on_map = 0, vehicles = 0;
+  for (const Entity& e : store.entities) {
+    if (living_person(e)) {
+      ++alive;
+      on_map += e.held == 0 && e.in_vehicle == 0 ? 1 : 0;
+    }
+    vehicles += e.category == kCategoryVehicle ? 1 : 0;
+  }
+  std::printf("[tperf] wk %u state | cars %zu drv %zu q %zu maxage %d | peds-on-road %zu avg %.0f | persons %d/%d "
+              "(alive/on-map) ents %zu veh %d | journeys %zu | sweep calls %lld marks %lld boxes %lld | plans %lld "
+              "pops %lld jpx %lld jblk %lld\n",
+              week, traffic.cars.size(), traffic.active_car_count(), std::size_t{0}, 0, traffic.person_positions.size(),
+              static_cast<double>(p.persons_indexed) / ticks, alive, on_map, store.entities.size(), vehicles,
+              std::size_t{0}, ll(p.claim_rebuilds), ll(p.claimed_cells), ll(p.car_positions),
+              static_cast<long long>(traffic.plans_made), 0LL, 0LL, 0LL);
+  std::fflush(stdout);
+  p = TrafficSystem::Perf{};
+  traffic.plans_made = 0;
+}
 
 // The soak switch: a treasury the human gang never falls below, for long
 // unattended runs. Read once; 0 when unset or unreadable.
@@ -269,7 +305,7 @@ bool World::roll_week() {
   checkpoint("wk:know");
 
   {
-    FireContext context = make_fire_context(true, false);
+    ImpactEnv context = make_impact_env(true, false);
     fire.weekly_rebuild(context, rng.get());
     checkpoint("wk:firepre");
 
@@ -362,6 +398,7 @@ bool World::roll_week() {
     log_weekly_report();
     if (state_hash_enabled()) hash_checkpoint("wk");
   }
+  if (traffic_perf_enabled()) print_traffic_profile(week, traffic, entities);
 
   const std::uint64_t total_deaths = week_stats.total_deaths;
   week_stats = WeekStats{};

@@ -213,6 +213,53 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
     for (Order& o : slot.queue) shift_order(o, at, n);
   }
   grow(orders.slot_index, std::int32_t{-1});
+  for (KidnapRecord& r : orders.kidnaps) {
+    shift_id(r.kidnapper_id, at, n);
+    shift_id(r.victim_id, at, n);
+    shift_ids(r.revealed_persons, at, n);
+  }
+  for (DeathRecord& d : orders.deaths) shift_id(d.person_id, at, n);
+  for (RolloverBooking& b : orders.rollover_bookings) {
+    for (std::int32_t* id : {&b.booker_id, &b.person_id}) {
+      auto v = static_cast<std::uint32_t>(*id);
+      shift_id(v, at, n);
+      *id = static_cast<std::int32_t>(v);
+    }
+    shift_order(b.order, at, n);
+  }
+  for (auto* pairs : {&orders.retaliation_pairs, &orders.flee_requests}) {
+    for (auto& [a, b] : *pairs) {
+      shift_index(a, at, n);
+      shift_index(b, at, n);
+    }
+  }
+  for (GangAct& act : orders.gang_acts) {
+    shift_id(act.actor, at, n);
+    shift_ids(act.persons, at, n);
+  }
+  for (OrderOutcome& o : orders.outcomes) {
+    shift_index(o.entity, at, n);
+    auto id = static_cast<std::uint32_t>(o.target_id);
+    shift_id(id, at, n);
+    o.target_id = static_cast<std::int32_t>(id);
+  }
+  for (LookEvent& o : look_events) {
+    shift_index(o.entity, at, n);
+    auto id = static_cast<std::uint32_t>(o.target_id);
+    shift_id(id, at, n);
+    o.target_id = static_cast<std::int32_t>(id);
+  }
+  for (auto* events : {&orders.tick_events, &orders.event_history}) {
+    for (TickEvent& ev : *events) shift_index(ev.entity, at, n);
+  }
+  for (BribeEvent& ev : orders.bribe_events) shift_index(ev.entity, at, n);
+  for (PlayerReport& r : orders.player_reports) shift_index(r.entity, at, n);
+  for (MissMark& m : orders.miss_marks) shift_index(m.entity, at, n);
+  for (Notice& notice : inbox.notices) {
+    auto id = static_cast<std::uint32_t>(notice.person_id);
+    shift_id(id, at, n);
+    notice.person_id = static_cast<std::int32_t>(id);
+  }
   for (SimEvent& ev : orders.sim_events) shift_id(ev.person_id, at, n);
   for (Sighting& s : orders.sightings) {
     if (s.entity > 0) {
@@ -226,6 +273,15 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
       shift_id(row.row, at, n);
       shift_order(row.order, at, n);
     }
+  }
+
+  // Traffic: the cars' entity indices and the ids holding the cells.
+  for (TrafficSystem::Car& car : traffic.cars) shift_index(car.entity, at, n);
+  for (std::int32_t& holder : traffic.occupancy) {
+    if (holder <= 0) continue;
+    auto id = static_cast<std::uint32_t>(holder);
+    shift_id(id, at, n);
+    holder = static_cast<std::int32_t>(id);
   }
 
   // Rail.

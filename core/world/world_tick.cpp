@@ -63,8 +63,8 @@ void reset_vehicle_aux(Entity& vehicle, const VehicleAuxTable& table) {
   vehicle.channel_steps.fill(0);
 }
 
-FireContext World::make_fire_context(bool slow, bool with_kill_callbacks) {
-  FireContext context;
+ImpactEnv World::make_impact_env(bool slow, bool with_kill_callbacks) {
+  ImpactEnv context;
   context.map = city_map();
   context.entities = &entities;
   context.economic_model = economic_model.get();
@@ -241,6 +241,9 @@ void World::run_sim_tick(std::int32_t m) {
   note(TickStep::kOrders);
   orders.active_tick = slow ? 1 : 0;
   orders.update(movement, entities, g, m);
+  // The orders that ended this tick become look events.
+  look_events.insert(look_events.end(), orders.outcomes.begin(), orders.outcomes.end());
+  orders.outcomes.clear();
 
   std::vector<LookEvent> looks;
   looks.swap(look_events);
@@ -260,7 +263,7 @@ void World::run_sim_tick(std::int32_t m) {
   const std::uint64_t t4 = now_ns();
   const std::uint64_t t5 = t4;
 
-  FireContext context = make_fire_context(slow, true);
+  ImpactEnv context = make_impact_env(slow, true);
   note(TickStep::kFire);
   fire.tick(context, g, m);
 

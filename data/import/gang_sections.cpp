@@ -11,9 +11,45 @@ void read_i32s(OriginalSaveReader& r, std::int32_t* out, int n) {
   for (int i = 0; i < n; ++i) out[i] = r.read_i32();
 }
 
+// The list of 14-byte items near the end of a gang record is read with one
+// count of 6-byte entries after all items; files that carry one such count
+// after each item are read the second way when the first does not fit.
+enum class ItemList { kOneCount, kCountPerItem };
+
+void read_item_list(OriginalSaveReader& r, ItemList form) {
+  const std::uint32_t n = r.read_count(kListCap);
+  if (form == ItemList::kOneCount) {
+    r.skip(14ull * n);
+    const std::uint32_t m = r.ok ? r.read_count(kListCap) : 0;
+    r.skip(6ull * m);
+    return;
+  }
+  for (std::uint32_t i = 0; i < n && r.ok; ++i) {
+    r.skip(14);
+    const std::uint32_t m = r.read_count(kListCap);
+    r.skip(6ull * m);
+  }
+}
+
+// The record's last rows: the item list, the node tree and the closing bytes.
+void read_record_end(OriginalSaveReader& r, GangImage& g, ItemList form) {
+  read_item_list(r, form);
+  if (!r.ok) return;
+  if (r.read_i32() != 0 && r.ok) skip_node_tree(r, 0, g.node_count);
+  r.skip(65);
+}
+
+void decode_record(OriginalSaveReader& r, std::uint64_t& counter, GangImage* image, ItemList form);
+
 }  // namespace
 
 void decode_original_record(OriginalSaveReader& r, std::uint64_t& counter, GangImage* image) {
+  decode_record(r, counter, image, ItemList::kOneCount);
+}
+
+namespace {
+
+void decode_record(OriginalSaveReader& r, std::uint64_t& counter, GangImage* image, ItemList form) {
   GangImage scratch;
   GangImage& g = image ? *image : scratch;
   const bool d1 = r.dialect == 1;
@@ -143,18 +179,17 @@ void decode_original_record(OriginalSaveReader& r, std::uint64_t& counter, GangI
   r.skip(4ull * quads);
   g.skipped4_count = quads;
   if (!r.ok) return;
-  {
-    const std::uint32_t n = r.read_count(kListCap);
-    for (std::uint32_t i = 0; i < n && r.ok; ++i) {
-      r.skip(14);
-      const std::uint32_t m = r.read_count(kListCap);
-      r.skip(6ull * m);
-    }
+  const std::uint64_t end_rows = r.position;
+  read_record_end(r, g, form);
+  if (!r.ok && form == ItemList::kOneCount) {
+    r.ok = true;
+    r.position = end_rows;
+    g.node_count = 0;
+    read_record_end(r, g, ItemList::kCountPerItem);
   }
-  if (!r.ok) return;
-  if (r.read_i32() != 0 && r.ok) skip_node_tree(r, 0, g.node_count);
-  r.skip(65);
 }
+
+}  // namespace
 
 void read_gang_trailer(OriginalSaveReader& r, std::uint64_t& counter, GangImage* image) {
   std::array<std::int32_t, 26> values{};
@@ -207,13 +242,24 @@ OriginalGangs decode_original_gangs(const std::vector<DatSection>& sections, std
   bool all_good = true;
   std::uint64_t counter = 0;
   for (int g = 0; g < 4; ++g) {
-    OriginalSaveReader r(slot[g]->payload, dialect);
-    if (g == 0) r.position = 9;
     GangImage& image = result.gangs[static_cast<std::size_t>(g)];
-    decode_original_record(r, counter, &image);
-    if (r.ok) read_gang_trailer(r, counter, &image);
-    if (g == 3 && dialect == 1) r.skip(4);
-    all_good = all_good && r.finished();
+    const std::uint64_t counter_before = counter;
+    bool good = false;
+    // A record whose item list was read the wrong way may still end inside
+    // the section: only the whole slot tells, so a slot that does not end
+    // exactly is read again with the other form of that list.
+    for (const ItemList form : {ItemList::kOneCount, ItemList::kCountPerItem}) {
+      OriginalSaveReader r(slot[g]->payload, dialect);
+      if (g == 0) r.position = 9;
+      image = GangImage{};
+      counter = counter_before;
+      decode_record(r, counter, &image, form);
+      if (r.ok) read_gang_trailer(r, counter, &image);
+      if (g == 3 && dialect == 1) r.skip(4);
+      good = r.finished();
+      if (good) break;
+    }
+    all_good = all_good && good;
   }
   if (!all_good) return OriginalGangs{};
   result.ok = true;

@@ -7,6 +7,7 @@
 
 #include "data/tables/xtx.h"
 #include "platform/data_path.h"
+#include "platform/file_read.h"
 
 namespace vyr::data {
 
@@ -154,16 +155,15 @@ FileBytes read_file_bytes(const std::filesystem::path& root, std::string_view re
   if (path.empty()) return out;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return out;  // a folder is "not found"
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Anything but a regular file (a FIFO, a device) "could not be opened".
+  const platform::FilePtr f = platform::open_regular_file(path);
   const std::uint64_t size = f ? std::filesystem::file_size(path, ec) : 0;
   if (!f || ec) {
-    if (f) std::fclose(f);
     out.status = kNotOpened;
     return out;
   }
   out.bytes.resize(static_cast<std::size_t>(size));
-  const std::size_t got = size ? std::fread(out.bytes.data(), 1, out.bytes.size(), f) : 0;
-  std::fclose(f);
+  const std::size_t got = size ? std::fread(out.bytes.data(), 1, out.bytes.size(), f.get()) : 0;
   if (got != out.bytes.size()) {
     out.bytes.clear();
     out.bytes.shrink_to_fit();

@@ -21,7 +21,11 @@ std::optional<XtxKey> build_key() {
 struct KeyState {
   std::mutex mutex;
   std::optional<XtxKey> key = build_key();
+  bool from_build = key.has_value();
 };
+
+// Whether at least 98 % of the bytes are table text.
+bool mostly_text(std::uint64_t text_bytes, std::uint64_t size) { return text_bytes * 100 >= size * 98; }
 
 KeyState& key_state() {
   static KeyState state;
@@ -30,14 +34,15 @@ KeyState& key_state() {
 
 // How much a decoded byte looks like the tables' text. Digits and white
 // space carry their structure and weigh most, then lower-case and capital
-// letters; other printable bytes are neutral and anything else is heavily
-// against the key. A wrong key byte that still yields text mostly turns
-// digits and blanks into punctuation, or letters into the other case.
+// letters; other printable bytes, code-page letters and signs included, are
+// neutral and anything else is heavily against the key. A wrong key byte
+// that still yields text mostly turns digits and blanks into punctuation,
+// letters into the other case, or ASCII into code-page points.
 constexpr std::int64_t byte_weight(std::uint8_t b) {
   if ((b >= '0' && b <= '9') || b == ' ' || b == '\t' || b == '\r' || b == '\n') return 3;
   if (b >= 'a' && b <= 'z') return 2;
   if (b >= 'A' && b <= 'Z') return 1;
-  if (b >= 0x20 && b <= 0x7E) return 0;
+  if (is_table_text_byte(b)) return 0;
   return -50;
 }
 
@@ -99,7 +104,7 @@ std::optional<XtxKey> recover_xtx_key(const std::vector<std::uint8_t>& bytes) {
   for (std::size_t j = whole; j < bytes.size(); ++j) {
     if (is_table_text_byte(static_cast<std::uint8_t>(bytes[j] ^ 0xFF))) ++text_total;
   }
-  if (text_total * 100 < static_cast<std::uint64_t>(bytes.size()) * 98) return std::nullopt;
+  if (!mostly_text(text_total, bytes.size())) return std::nullopt;
   return key;
 }
 
@@ -112,7 +117,22 @@ std::optional<std::vector<std::uint8_t>> descramble_xtx(const std::vector<std::u
     state.key = recover_xtx_key(bytes);
     if (!state.key) return std::nullopt;
   }
-  return descramble_xtx(bytes, *state.key);
+  std::vector<std::uint8_t> out = descramble_xtx(bytes, *state.key);
+  if (!state.from_build) {
+    std::uint64_t text_bytes = 0;
+    for (const std::uint8_t b : out) text_bytes += is_table_text_byte(b) ? 1 : 0;
+    if (!mostly_text(text_bytes, out.size())) {
+      // The kept key came from another table and may be wrong; these bytes
+      // may tell the right one. A damaged table that decides none reads as
+      // the kept key gives it.
+      const std::optional<XtxKey> fresh = recover_xtx_key(bytes);
+      if (fresh && *fresh != *state.key) {
+        state.key = fresh;
+        out = descramble_xtx(bytes, *fresh);
+      }
+    }
+  }
+  return out;
 }
 
 std::optional<XtxKey> xtx_key() {
@@ -125,6 +145,7 @@ void set_xtx_key(std::optional<XtxKey> key) {
   KeyState& state = key_state();
   std::lock_guard<std::mutex> lock(state.mutex);
   state.key = key;
+  state.from_build = false;
 }
 
 }  // namespace vyr::data

@@ -8,7 +8,8 @@
 // it the key is recovered from the first scrambled table that decides it:
 // the tables are plain text, so at each of the four positions the key byte
 // is the one that turns the most bytes there into text. The key found is
-// kept for the rest of the run.
+// kept for the rest of the run; a later table that the kept key does not
+// turn into text, but that decides a key of its own, replaces it.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -18,17 +19,25 @@ namespace vyr::data {
 
 using XtxKey = std::array<std::uint8_t, 4>;
 
-// A byte of the tables' text: printable ASCII, tab, carriage return, line feed.
+// A byte of the tables' text: printable ASCII, tab, carriage return, line
+// feed, and the printable points of code page 1252 above 0x7F (the tables
+// hold names such as "Café" or prices in "£"); 0x81, 0x8D, 0x8F, 0x90 and
+// 0x9D are unassigned there.
 constexpr bool is_table_text_byte(std::uint8_t b) {
-  return (b >= 0x20 && b <= 0x7E) || b == '\t' || b == '\r' || b == '\n';
+  if (b >= 0x20 && b <= 0x7E) return true;
+  if (b == '\t' || b == '\r' || b == '\n') return true;
+  if (b >= 0xA0) return true;
+  return b >= 0x80 && b <= 0x9F && b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D;
 }
 
 // Unscrambles (or scrambles: the operation is its own inverse) with a key.
 std::vector<std::uint8_t> descramble_xtx(const std::vector<std::uint8_t>& bytes, const XtxKey& key);
 
 // Unscrambles with the run's key, recovering it from these bytes when the run
-// has none yet. Nothing when no key is known and these bytes do not decide
-// one (too short, not text under any key, or two keys equally good).
+// has none yet, or when the kept key (unless the build's) does not make them
+// text and they decide another. Nothing when no key is known and these bytes
+// do not decide one (too short, not text under any key, or two keys equally
+// good).
 std::optional<std::vector<std::uint8_t>> descramble_xtx(const std::vector<std::uint8_t>& bytes);
 
 // The key that makes these scrambled bytes text, when they decide one: at

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ui/book/save_load_state.h"
+#include "game/ui/portraits.h"
 
 namespace vyr::game::ui {
 
@@ -21,6 +22,10 @@ struct UiState {
   bool caret_visible = false;
   int accept_blocked = 0;  // non-zero keeps the save list's accept button off
   int book_clock_ms = 0;
+
+  // Composed faces of the book's pages and the newspaper; the book screen
+  // sets its hi-res flag on every draw.
+  PortraitCache portraits;
 };
 
 }  // namespace vyr::game::ui

@@ -153,6 +153,31 @@ TEST_F(GameRootResolution, OrderOfTheCandidates) {
   EXPECT_EQ(resolve_game_root(absent), default_game_root());
 }
 
+TEST_F(GameRootResolution, InstalledIniFolderMapsIntoThePrefix) {
+  fs::create_directories(dir_.path() / "elsewhere");
+  fs::create_directories(prefix_ / "dosdevices");
+  fs::create_directory_symlink(dir_.path() / "elsewhere", prefix_ / "dosdevices" / "d:");
+  const fs::path bin = dir_.path() / "bin";
+  const struct {
+    const char* line;
+    fs::path root;
+  } cases[] = {
+      {"GameRoot=D:\\Games\\Old\\\r\n", prefix_ / "dosdevices" / "d:" / "Games" / "Old"},
+      {"GameRoot=\"C:\\Old Game\"\n", c_drive("Old Game")},
+      {"GameRoot=C:\\", prefix_ / "drive_c"},
+      {"GameRoot=/games/old/\n", "/games/old"},
+  };
+  for (const auto& c : cases) {
+    dir_.write("bin/installed.ini", c.line);
+    const InstalledIni ini = read_installed_ini(bin);
+    EXPECT_TRUE(ini.present);
+    EXPECT_EQ(ini.root, c.root) << c.line;
+  }
+  dir_.write("bin/installed.ini", "GameRoot=D:\\Games\\Old\\\r\n");
+  write_game_files(dir_, "elsewhere/Games/Old");
+  EXPECT_EQ(resolve_game_root(read_installed_ini(bin)), prefix_ / "dosdevices" / "d:" / "Games" / "Old");
+}
+
 TEST(UserFolder, PerUserFolderAndTheOneTimeTakeover) {
   test::TempDir dir;
   {

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "app/game_root.h"
+#include "tests/support/fifo.h"
 #include "tests/support/platform/wine_registry.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -37,8 +39,9 @@ TEST(Settings, LoadSkipsMalformedLinesAndKeepsFirstPositionWithLastValue) {
       {"split at first =", "URL=http://x/?a=b\n", {{"URL", "http://x/?a=b"}}},
       {"last line without line feed", "A=1\nB=2", {{"A", "1"}, {"B", "2"}}},
       {"keys keep their case", "key=1\nKEY=2\n", {{"key", "1"}, {"KEY", "2"}}},
-      // Trimmed to a key that a save would turn into a comment line.
-      {"indented comment marker", "  # note = x\nA=1\n", {{"A", "1"}}},
+      // Not a comment: only the first character of the line marks one.
+      {"indented comment marker", "  # note = x\nA=1\n ;b=2\n", {{"# note", "x"}, {"A", "1"}, {";b", "2"}}},
+      {"carriage return and nul inside", std::string("A=x\ry\r\nB=n\0l\n", 13), {{"A", "x\ry"}, {"B", std::string("n\0l", 3)}}},
   };
   for (const auto& c : cases) {
     test::TempDir dir;
@@ -103,16 +106,45 @@ TEST(Settings, RefusesKeysAndValuesThatWouldNotReadBack) {
   Settings s(path);
   ASSERT_TRUE(s.set_string("GOOD", "1"));
   const std::string before = file_text(path);
-  for (const std::string v : {"line\nbreak", "carriage\rreturn", "end\n"}) {
+  for (const std::string v : {"line\nbreak", "end\n"}) {
     EXPECT_FALSE(s.set_string("A", v)) << v;
   }
-  EXPECT_FALSE(s.set_string("A", std::string("nul\0byte", 8)));
-  for (const std::string k : {"A=B", "#A", ";A", "", "A\nB", "A\rB"}) {
+  for (const std::string k : {"A=B", "", "A\nB", " A", "A ", "\tA", "A\r", "\n"}) {
     EXPECT_FALSE(s.set_string(k, "1")) << k;
     EXPECT_FALSE(s.set_int(k, 1)) << k;
   }
   EXPECT_EQ(s.entries, (Entries{{"GOOD", "1"}}));
   EXPECT_EQ(file_text(path), before);
+}
+
+TEST(Settings, KeysAndValuesThatLookOddReadBackAsThemselves) {
+  test::TempDir dir;
+  const auto path = dir.path() / "settings.ini";
+  Settings s(path);
+  const Entries odd = {{"# note", "x"},
+                       {";semi", "y"},
+                       {"A\rB", "cr\rinside"},
+                       {"NUL", std::string("n\0l", 3)},
+                       {"#", ""}};
+  for (const auto& [k, v] : odd) ASSERT_TRUE(s.set_string(k, v)) << k;
+  EXPECT_EQ(file_text(path), std::string(kHeader) + " # note=x\n ;semi=y\nA\rB=cr\rinside\n" +
+                                 std::string("NUL=n\0l\n", 8) + " #=\n");
+  EXPECT_EQ(Settings(path).entries, odd);
+}
+
+TEST(Settings, AFifoInPlaceOfTheFileIsNotWaitedFor) {
+  test::TempDir dir;
+  const auto path = dir.path() / "settings.ini";
+  ASSERT_TRUE(test::make_fifo(path));
+  bool existed = true;
+  EXPECT_TRUE(test::returns_without_a_writer(path, [&] { existed = Settings(path).existed; }));
+  EXPECT_FALSE(existed);
+  std::filesystem::remove(path);
+  ASSERT_TRUE(test::make_fifo(dir.path() / "installed.ini"));
+  bool present = true;
+  EXPECT_TRUE(test::returns_without_a_writer(dir.path() / "installed.ini",
+                                             [&] { present = read_installed_ini(dir.path()).present; }));
+  EXPECT_FALSE(present);
 }
 
 TEST(Settings, FailedSaveKeepsValuesForTheNextSave) {

@@ -5,7 +5,6 @@
 
 #include "app/game_root.h"
 #include "app/single_instance.h"
-#include "core/world/fnv.h"
 #include "platform/named_mutex.h"
 #include "tests/support/install/synth_install.h"
 #include "tests/support/process.h"
@@ -49,10 +48,7 @@ TEST(MutexName, HashOfTheFolderInUpperCase) {
   const std::string a = single_instance_mutex_name("/home/Player/Games");
   EXPECT_EQ(a, single_instance_mutex_name("/HOME/player/games"));
   EXPECT_NE(a, single_instance_mutex_name("/home/player/games2"));
-  char expected[64];
-  std::snprintf(expected, sizeof expected, "Local\\vyr_recode_%016llx",
-                static_cast<unsigned long long>(core::fnv1a("/HOME/PLAYER/GAMES")));
-  EXPECT_EQ(a, expected);
+  EXPECT_EQ(a, "Local\\vyr_recode_15fb6ce9a29987f9");
   // Bytes outside 'a'..'z' are taken as they are.
   EXPECT_NE(single_instance_mutex_name("/x/\xC3\xA9"), single_instance_mutex_name("/X/\xC3\x89"));
   EXPECT_EQ(single_instance_mutex_name(std::nullopt), "Local\\vyr_recode_14650fb0739d0383");

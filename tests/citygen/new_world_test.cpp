@@ -264,6 +264,20 @@ TEST(NewWorld, MapAndBusinessMastersFromTheLayout) {
   }
 }
 
+TEST(NewWorld, RiverBandKeepsItsRowsOnTallMaps) {
+  test::BlankBuilder b({}, false, 12, 128);
+  b->city.has_river = 1;
+  b->city.river_top = 60;
+  b->city.river_bottom = 61;
+  build_map(*b);
+  EXPECT_EQ(b->city.map.river_band_top, 300);
+  EXPECT_EQ(b->city.map.river_band_bottom, 309);
+  test::BlankBuilder dry({}, false, 12, 12);
+  dry->city.river_bottom = 7;
+  build_map(*dry);
+  EXPECT_EQ(dry->city.map.river_band_bottom, 7);  // without a river the value itself
+}
+
 // --- street names -------------------------------------------------------------
 
 TEST(StreetNames, TableKeepsExactlyItsNonEmptyLines) {
@@ -389,6 +403,21 @@ TEST(Headquarters, OpponentsZeroDrawNoLayoutNumbers) {
     place_headquarters(*s.w);
     EXPECT_EQ(s.builder->layout_rng.state() == before, ai == 0) << ai;
   }
+}
+
+TEST(Headquarters, PointSearchEndsOnAMapWithoutPavements) {
+  CityParams p = params(12, 12, 2);
+  p.opponents_ai = 2;
+  Steps s(p);
+  for (Cell& c : s.builder->city.map.cells) c.road_flags = 0;
+  const std::uint32_t before = s.builder->layout_rng.state();
+  place_headquarters(*s.w);
+  // One round of 50 tries per gang at R = 50 (2R already covers the 60
+  // cells both ways), two or three draws a try.
+  const int draws = test::steps_between(before, s.builder->layout_rng.state());
+  EXPECT_GE(draws, 4 * 50 * 2);
+  EXPECT_LE(draws, 4 * 50 * 3);
+  for (const GangRecord& g : s.builder->city.gangs) EXPECT_GE(g.hq_x, 0);
 }
 
 TEST(Headquarters, ProtectionByteFromCrimeAndSuspicion) {

@@ -2,6 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+
 #include "tests/support/temp_dir.h"
 
 namespace vyr::platform {
@@ -31,6 +40,60 @@ TEST(WriteFileAtomic, FailureKeepsThePreviousFileAndSaysWhy) {
   EXPECT_FALSE(write_file_atomic(dir.path() / "folder", std::string_view("x")));
   const auto bytes = test::read_file_bytes(target);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "keep");
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void age(const std::filesystem::path& p, std::chrono::minutes by) {
+  std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - by);
+}
+
+TEST(WriteFileAtomic, KilledWritesLeaveTemporariesThatALaterWriteRemoves) {
+  test::TempDir dir;
+  const auto target = dir.path() / "save.bin";
+  // A child killed in the middle of a write leaves its temporary file: the
+  // file-size limit kills it once 64 KiB are written.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit no_core{0, 0}, small{64 << 10, 64 << 10};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const std::vector<std::uint8_t> big(1 << 20, 0x5A);
+    write_file_atomic(target, big);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::string leftover;
+  for (const std::string& n : names_in(dir.path())) {
+    if (n.starts_with(".save.bin.tmp")) leftover = n;
+  }
+  ASSERT_FALSE(leftover.empty());
+  EXPECT_EQ(leftover.size(), std::string(".save.bin.tmpXXXXXX").size());
+
+  // Only old files of this target's pattern that are regular files go.
+  dir.write(".save.bin.tmpAAAAAA", "fresh: a write may still be running");
+  dir.write(".other.bin.tmpBBBBBB", "another target's");
+  dir.write(".save.bin.tmpCCCC", "not the pattern");
+  std::filesystem::create_directory(dir.path() / ".save.bin.tmpDDDDDD");
+  std::filesystem::create_symlink(dir.path() / "elsewhere", dir.path() / ".save.bin.tmpEEEEEE");
+  for (const char* n : {".other.bin.tmpBBBBBB", ".save.bin.tmpCCCC", ".save.bin.tmpDDDDDD"}) {
+    age(dir.path() / n, std::chrono::minutes(60));
+  }
+  const timespec old_times[2] = {{0, 0}, {0, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() / ".save.bin.tmpEEEEEE").c_str(), old_times, AT_SYMLINK_NOFOLLOW), 0);
+  age(dir.path() / leftover, std::chrono::minutes(6));
+  ASSERT_TRUE(write_file_atomic(target, std::string_view("new")));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{".other.bin.tmpBBBBBB", ".save.bin.tmpAAAAAA",
+                                                            ".save.bin.tmpCCCC", ".save.bin.tmpDDDDDD",
+                                                            ".save.bin.tmpEEEEEE", "save.bin"}));
 }
 
 }  // namespace

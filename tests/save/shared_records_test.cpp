@@ -32,7 +32,8 @@ TEST(OrderRecord, WritesTwentyFiveBytesAndRestoresOnlyItsMembers) {
   o.setup_class = 7;
   o.setup_type = 6;
   o.block_x = 77;
-  o.payload = {1, 2, 3};
+  o.payload.reset(3, 3);
+  o.payload.set(1, 1);
   o.setup_byte = 5;
   o.source = 2;
   SaveWriter w;
@@ -51,7 +52,7 @@ TEST(OrderRecord, WritesTwentyFiveBytesAndRestoresOnlyItsMembers) {
   EXPECT_EQ(back.target_sub_y, 90);
   EXPECT_EQ(back.target_tag, 0x11111111u);
   EXPECT_EQ(back.target_entity, 42u);
-  EXPECT_EQ(back.amount, 0x33333333u);
+  EXPECT_EQ(back.amount, 0x33333333);
   EXPECT_EQ(back.men, 9);
   EXPECT_EQ(back.radius, 8);
   EXPECT_EQ(back.setup_class, 7);

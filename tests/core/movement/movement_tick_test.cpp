@@ -203,6 +203,7 @@ TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   w.bind();
   core::TrafficSystem traffic;
   traffic.map = &w.map;
+  traffic.rebuild_lanes();
   w.movement.traffic = &traffic;
   const MovementSystem::Walker& walker = *w.movement.walker_of(p);
   traffic.claims.assign(25, 0);
@@ -212,7 +213,7 @@ TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 1);
   traffic.claims[2] = 2;  // another quadrant
   EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 0);
-  traffic.car_positions.push_back({1 * 96 + 60, 20, 1, 0});
+  traffic.add_car_position(1 * 96 + 60, 20, 1, 0);
   EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 2);
   EXPECT_EQ(cx, 156);
 }

@@ -147,13 +147,13 @@ TEST(Checkpoints, LineShowsTheLowHalfOfEachBlockHash) {
 
 TEST(StateFingerprint, FoldsEveryBlockButTheHeader) {
   World world;
-  EXPECT_EQ(state_fingerprint(world), kFnvBasis);  // no hasher, no blocks
+  EXPECT_EQ(state_fingerprint(world), 0x14650fb0739d0383ull);  // no hasher, no blocks: the basis
   SectionHashList blocks = {{"hdr_meta", 7}, {"gangs", 0x55}, {"cells", 0x66}};
   world.section_hasher = [&blocks](const World&, const std::string& path) {
     EXPECT_TRUE(path.empty());
     return blocks;
   };
-  const std::uint64_t expected = (((kFnvBasis ^ 0x55) * kFnvPrime) ^ 0x66) * kFnvPrime;
+  const std::uint64_t expected = 0x9b834700c638990cull;  // 0x55, then 0x66, folded
   EXPECT_EQ(state_fingerprint(world), expected);
   blocks[0].second = 8;  // only the header changed
   EXPECT_EQ(state_fingerprint(world), expected);
@@ -167,8 +167,7 @@ TEST(TimelineHash, FoldsTicksWeekTicksIntoTheWeekAndEntityCount) {
   world.week = 1;
   world.week_start = 24000;
   world.entities.append(test::person());
-  std::uint64_t h = kFnvBasis;
-  for (const std::uint64_t w : {24010ull, 1ull, 10ull, 1ull}) h = (h ^ w) * kFnvPrime;
+  const std::uint64_t h = 0x04e4cd62137826c7ull;  // 24010, 1, 10 and 1 folded
   EXPECT_EQ(world.timeline_hash(), h);
   ++world.clock.ticks;
   EXPECT_NE(world.timeline_hash(), h);

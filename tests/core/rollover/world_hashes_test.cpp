@@ -33,7 +33,7 @@ TEST(WorldHashes, WorldsBuiltAndSteppedAlikeShareAFingerprint) {
   a.run_ticks(50);
   b.run_ticks(50);
   const std::uint64_t fa = state_fingerprint(a);
-  EXPECT_NE(fa, kFnvBasis);
+  EXPECT_NE(fa, 0x14650fb0739d0383ull);
   EXPECT_EQ(fa, state_fingerprint(b));
 
   // One changed field moves the fingerprint; its block and no other changes.
@@ -47,9 +47,9 @@ TEST(WorldHashes, WorldsBuiltAndSteppedAlikeShareAFingerprint) {
   }
 
   // The fingerprint is the fold of every block but the header.
-  std::uint64_t h = kFnvBasis;
+  std::uint64_t h = 0x14650fb0739d0383ull;
   for (const SectionHash& block : section_hashes(a, "")) {
-    if (block.name != "hdr_meta") h = (h ^ block.hash) * kFnvPrime;
+    if (block.name != "hdr_meta") h = (h ^ block.hash) * 0x100000001b3ull;
   }
   EXPECT_EQ(state_fingerprint(a), h);
 }

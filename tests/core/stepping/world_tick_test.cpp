@@ -59,7 +59,13 @@ TEST(WorldTick, HandOversBetweenSystems) {
   World world;
   world.tick_parity = 1;  // a slow tick
   world.incident_stations.next_case_id = 4;
-  world.justice.cases = {{3, 1, 0, 0}, {5, 2, 0, 0}, {4, 1, 0, 0}};
+  world.justice.cases.resize(3);
+  const std::uint32_t ids[] = {3, 5, 4};
+  const std::uint8_t kinds[] = {1, 2, 1};
+  for (int i = 0; i < 3; ++i) {
+    world.justice.cases[i].id = ids[i];
+    world.justice.cases[i].kind = kinds[i];
+  }
   world.justice.chief_fallen = 3;
   world.look_events.resize(2);
   world.run_sim_tick(1);

@@ -78,6 +78,7 @@ TEST(CellMap, ConstructionFillsLayersAndIndexesOnlyInsideCells) {
   EXPECT_EQ(shorter.block_standing[143], (GangBytes{2, 2, 2, 2}));
   EXPECT_EQ(shorter.block_presence[0], (GangBytes{0, 0, 0, 0}));
   EXPECT_EQ(shorter.block_site_count.size(), 144u);
+  EXPECT_EQ(shorter.presence_shade.size(), 144u);
 
   CellMap longer(12, 12, make_test_cells(12, 12), std::vector<std::int32_t>(200, 5));
   EXPECT_EQ(longer.block_kind.size(), 144u);

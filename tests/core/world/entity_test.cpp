@@ -260,23 +260,25 @@ TEST(Order, DefaultsPhaseAndValueSemantics) {
   EXPECT_EQ(o.flags & 0x83FF, 0x83FF);
   EXPECT_EQ(o.phase(), 5);
 
-  o.payload = {1, 2, 3};
+  o.payload.reset(4, 6);
+  o.payload.set(0, 0);
   o.amount = 10000000;
   Order copy = o;
-  copy.payload[0] = 9;
-  EXPECT_EQ(o.payload[0], 1);
+  copy.payload.set(1, 0);
+  EXPECT_FALSE(o.payload.test(1, 0));
 
   Order moved = std::move(o);
   EXPECT_TRUE(o.payload.empty());
-  EXPECT_EQ(o.amount, 10000000u);
-  EXPECT_EQ(moved.payload.size(), 3u);
+  EXPECT_EQ(o.amount, 10000000);
+  EXPECT_EQ(moved.payload.bytes.size(), 3u);
 
   Order& self = moved;
   moved = std::move(self);
-  EXPECT_EQ(moved.payload.size(), 3u);
+  EXPECT_EQ(moved.payload.bytes.size(), 3u);
   Order target;
   target = std::move(moved);
-  EXPECT_EQ(target.payload.size(), 3u);
+  EXPECT_EQ(target.payload.bytes.size(), 3u);
+  EXPECT_TRUE(target.payload.test(0, 0));
   EXPECT_EQ(target.phase(), 5);
 }
 

@@ -6,11 +6,11 @@ namespace vyr::core {
 namespace {
 
 TEST(Fnv1a, EmptyInputIsTheBasisAndBytesFoldInOrder) {
-  EXPECT_EQ(fnv1a(""), kFnvBasis);
-  EXPECT_EQ(fnv1a_bytes(nullptr, 0), kFnvBasis);
-  const std::uint64_t one = (kFnvBasis ^ 'a') * kFnvPrime;
-  EXPECT_EQ(fnv1a("a"), one);
-  EXPECT_EQ(fnv1a("ab"), (one ^ 'b') * kFnvPrime);
+  // The program's own basis with the published 64-bit prime.
+  EXPECT_EQ(fnv1a(""), 0x14650fb0739d0383ull);
+  EXPECT_EQ(fnv1a_bytes(nullptr, 0), 0x14650fb0739d0383ull);
+  EXPECT_EQ(fnv1a("a"), 0x44bd8ad473cd9906ull);
+  EXPECT_EQ(fnv1a("ab"), 0x9bac4b00c65ba4ecull);
   EXPECT_NE(fnv1a("ab"), fnv1a("ba"));
   // Continuing from a running hash equals hashing the whole text.
   EXPECT_EQ(fnv1a("b", fnv1a("a")), fnv1a("ab"));

@@ -45,6 +45,68 @@ TEST(GangSections, FourGangsRoundTripInTheirDialectAndFailInTheOther) {
   }
 }
 
+// The list of 14-byte items near the end of a gang record, read either way
+// it may have been written: one count of 6-byte entries after all items, or
+// one after each item. Each tail is followed by an empty trailer (26 zero
+// values and no items); the zero fill of the last two makes the wrong
+// reading of an empty list end four bytes off, inside the trailer.
+TEST(GangSections, ItemListReadEitherWay) {
+  const Bytes item_a = {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E};
+  const Bytes item_b = {0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69, 0x6A, 0x6B, 0x6C, 0x6D, 0x6E};
+  const Bytes entry = {0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6};
+  const Bytes one_node = {0x01, 0x00, 0x00, 0x00, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77,
+                          0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77, 0x77,
+                          0x77, 0x77, 0x77, 0x00};  // flag 1, 23 bytes, no children
+  const Bytes two = {0x02, 0x00, 0x00, 0x00}, one = {0x01, 0x00, 0x00, 0x00}, none = {0x00, 0x00, 0x00, 0x00};
+  auto cat = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Bytes fill55(65, 0x55), fill00(65, 0x00);
+  // alone: a record read over on its own ends where it should (an empty
+  // list of the second form is told apart only by what follows).
+  struct Case {
+    const char* what;
+    Bytes tail;
+    std::uint64_t nodes;
+    bool alone;
+  };
+  const Case cases[] = {
+      {"one count after the items", cat({two, item_a, item_b, one, entry, one_node, fill55}), 1, true},
+      {"a count after each item", cat({two, item_a, one, entry, item_b, none, one_node, fill55}), 1, true},
+      {"empty, one count", cat({none, none, none, fill00}), 0, true},
+      {"empty, no count", cat({none, none, fill00}), 0, false},
+  };
+  OriginalGangs want = sample_gangs(0);
+  for (GangImage& g : want.gangs) {
+    g.trailer_values = {};
+    g.trailer_items = 0;
+  }
+  for (const Case& c : cases) {
+    std::vector<DatSection> sections;
+    for (int slot = 0; slot < 4; ++slot) {
+      ByteWriter w;
+      if (slot == 0) w.u8(want.human_gang).u8(3).u8(1).u8(0).u8(2).u32(want.header_word);
+      want.gangs[static_cast<std::size_t>(slot)].node_count = c.nodes;
+      test::write_gang_record_head(w, want.gangs[static_cast<std::size_t>(slot)], 0);
+      w.bytes(c.tail).zeros(26 * 4 + 4);
+      sections.push_back(test::make_section(static_cast<std::uint8_t>(6 + slot), w.take(), 0));
+    }
+    SCOPED_TRACE(c.what);
+    expect_same(decode_original_gangs(sections, 0), want);
+    if (c.alone) {
+      ByteWriter w;
+      test::write_gang_record_head(w, want.gangs[1], 0);
+      w.bytes(c.tail);
+      OriginalSaveReader r(w.data(), 0);
+      std::uint64_t units = 0;
+      decode_original_record(r, units, nullptr);
+      EXPECT_TRUE(r.finished());
+    }
+  }
+}
+
 TEST(GangSections, SectionsMustEndExactly) {
   const OriginalGangs want = sample_gangs(1);
   for (int slot = 0; slot < 4; ++slot) {

@@ -200,6 +200,51 @@ TEST_F(XtxRecovery, RecoversRandomKeysFromTableText) {
   }
 }
 
+// Forty rows of names with one code-page-1252 letter or sign each (é, £, ß,
+// a curly quote, a dash from 0x80..0x9F, a no-break space).
+std::string accented_table() {
+  const char* marks[] = {"\xE9", "\xA3", "\xDF", "\x92", "\x96", "\xA0", "\xFC", "\x80"};
+  std::string text = "; name, price, grade\r\n";
+  for (int row = 0; row < 40; ++row) {
+    text += "Caf" + std::string(marks[row % 8]) + " row " + std::to_string(row) + ", " +
+            std::to_string(100 + 7 * row) + ", " + std::to_string(row % 5) + "\r\n";
+  }
+  return text;
+}
+
+TEST_F(XtxRecovery, TablesWithCodePageTextRecoverTheirKey) {
+  const std::string text = accented_table();
+  for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    const XtxKey key = test::key_from_seed(seed);
+    const auto got = recover_xtx_key(scramble_xtx(text, key));
+    ASSERT_TRUE(got) << "seed " << seed;
+    EXPECT_EQ(*got, key) << "seed " << seed;
+  }
+}
+
+TEST_F(XtxRecovery, ALaterTableThatIsNotTextUnderTheKeptKeyRecoversAfresh) {
+  const XtxKey key = test::key_from_seed(7);
+  const test::DataTables tables = test::valid_data_tables();
+  tables.write(dir.path() / "Data", key);
+  // The run holds a wrong key (as a small first table could have taught).
+  const XtxKey wrong = {static_cast<std::uint8_t>(key[0] ^ 0x20), key[1], key[2], key[3]};
+  set_xtx_key(wrong);
+  const TextFile f = load_text_file(dir.path(), "Data\\economics.txt");
+  ASSERT_EQ(f.status, kRead) << f.error_text();
+  EXPECT_EQ(f.text, tables.files.at("economics.txt"));
+  ASSERT_TRUE(xtx_key());
+  EXPECT_EQ(*xtx_key(), key);
+  // A damaged table that no key makes text keeps the kept key and reads as
+  // that key gives it.
+  std::string damaged = tables.files.at("crime.txt");
+  for (std::size_t i = 0; i < damaged.size(); i += 3) damaged[i] = '\x01';
+  dir.write("Data/damaged.xtx", scramble_xtx(damaged, key));
+  const TextFile d = load_text_file(dir.path(), "Data\\damaged.xtx");
+  ASSERT_EQ(d.status, kRead);
+  EXPECT_EQ(d.text, damaged);
+  EXPECT_EQ(*xtx_key(), key);
+}
+
 TEST_F(XtxRecovery, FirstScrambledTableSetsTheKeyForTheRun) {
   const XtxKey key = test::key_from_seed(99);
   const test::DataTables tables = test::valid_data_tables();

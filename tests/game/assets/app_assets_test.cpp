@@ -5,7 +5,10 @@
 #include <fstream>
 
 #include "data/tables/data_ids.h"
+#include "platform/data_path.h"
+#include "tests/support/fifo.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/lines.h"
 #include "tests/support/tables/text_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,17 +60,7 @@ Loaded load_into(AppAssets& assets, const std::filesystem::path& root) {
   return r;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    out.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
+using test::lines_of;
 
 void write_file(const std::filesystem::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -234,6 +227,22 @@ TEST(AppAssetsLoad, CoreFileFailures) {
     EXPECT_EQ(r.out, "") << c.name;
     EXPECT_FALSE(a.furniture.has_value()) << c.name;  // nothing after the core files is loaded
   }
+}
+
+TEST(AppAssetsLoad, AFifoInPlaceOfACoreFileIsRefusedWithoutWaiting) {
+  test::TempDir dir;
+  test::write_synth_install(dir.path(), {});
+  const auto pal = game::resolve_data_path(dir.path(), "graphics/game.pal");
+  ASSERT_TRUE(pal);
+  std::filesystem::remove(*pal);
+  ASSERT_TRUE(test::make_fifo(*pal));
+  AppAssets a;
+  Loaded r;
+  EXPECT_TRUE(test::returns_without_a_writer(*pal, [&] { r = load_into(a, dir.path()); }));
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(lines_of(r.err), (std::vector<std::string>{"[app] graphics\\game.pal could not be read: graphics\\game.pal "
+                                                       "could not be opened; graphics\\game.txt not found",
+                                                       "[app] missing art"}));
 }
 
 // A full install with one change; the test checks the lines and members.

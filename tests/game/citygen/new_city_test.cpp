@@ -8,51 +8,28 @@
 #include "data/tables/economic_model.h"
 #include "game/assets/app_assets.h"
 #include "game/citygen/citygen_dump.h"
+#include "tests/game/citygen/install_tables.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/lines.h"
 #include "tests/support/temp_dir.h"
 
 namespace vyr::game {
 namespace {
 
-struct InstallCity {
-  test::TempDir dir;
-  AppAssets assets;
-  data::EconomicModel economy;
-  std::vector<std::string> avenues, streets;
-  core::CityParams params;
-  std::optional<core::GeneratedCity> city;
-
+struct InstallCity : test::InstallTables {
   InstallCity() {
-    test::write_synth_install(dir.path());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    assets.load(dir.path());
-    const std::string data_folder = (dir.path() / "Data").string();
-    economy = data::load_economic_model(data_folder, nullptr);
-    core::read_street_tables(data_folder, avenues, streets);
+    load();
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
   }
-  void generate() {
-    core::populate_new_world(city, params, economy, *assets.location_table, assets.names ? &*assets.names : nullptr,
-                             avenues, streets, assets.constants ? &*assets.constants : nullptr,
-                             assets.char_generation ? &*assets.char_generation : nullptr,
-                             assets.crime ? &*assets.crime : nullptr,
-                             assets.business_suspicion ? &*assets.business_suspicion : nullptr);
-  }
+  core::CityParams params;
+  std::optional<core::GeneratedCity> city;
+  void generate() { InstallTables::generate(city, params); }
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    out.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return out;
-}
+using test::lines_of;
 
 TEST(NewCity, SeedOneFromTheSyntheticInstall) {
   InstallCity c;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "platform/exe_dir.h"
 #include "present/png.h"
 #include "tests/present/street/street_fixture.h"
 
@@ -323,7 +324,9 @@ TEST(StreetRenderer, WritesAStreetPicture) {
   int persons = 0;
   for (int k = 0; k < kPersonSets; ++k) persons += count_colour(fb, colour(person_index(k, 0)));
   EXPECT_GT(persons, 100);
-  const std::string path = (std::filesystem::current_path() / "street_render.png").string();
+  // The picture lands beside the test program (in the build folder), never in
+  // the folder the tests happen to be started from.
+  const std::string path = (platform::executable_path().parent_path() / "street_render.png").string();
   ASSERT_TRUE(present::write_png(path, fb.width, fb.height, fb.rgba_bytes(true)));
   EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }

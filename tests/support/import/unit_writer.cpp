@@ -443,7 +443,7 @@ void write_kind33(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t 
   }
 }
 
-void write_gang_record(ByteWriter& w, const data::GangImage& g, std::uint8_t dialect) {
+void write_gang_record_head(ByteWriter& w, const data::GangImage& g, std::uint8_t dialect) {
   const bool d1 = dialect == 1;
   w.text(g.leader_first, 14).text(g.leader_last, 14).text(g.third_name, 14);
   w.i16(g.hq[0]).i16(g.hq[1]);
@@ -510,12 +510,15 @@ void write_gang_record(ByteWriter& w, const data::GangImage& g, std::uint8_t dia
   for (const auto& e : g.entries) write_compact_entry(w, e);
   w.u32(static_cast<std::uint32_t>(g.skipped4_count));
   noise(w, 4 * g.skipped4_count);
+}
+
+void write_gang_record(ByteWriter& w, const data::GangImage& g, std::uint8_t dialect) {
+  write_gang_record_head(w, g, dialect);
+  // Two items of 14 bytes, then one count of 6-byte entries.
   w.u32(2);
-  noise(w, 14);
+  noise(w, 28);
   w.u32(1);
   noise(w, 6);
-  noise(w, 14);
-  w.u32(0);
   w.i32(g.node_count ? 1 : 0);
   if (g.node_count) write_node_tree(w, static_cast<int>(g.node_count));
   noise(w, 65);

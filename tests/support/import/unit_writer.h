@@ -99,6 +99,8 @@ void write_kind34(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t 
 void write_kind33(ByteWriter& w, const data::OriginalSection10& s, std::uint8_t dialect);
 
 void write_gang_record(ByteWriter& w, const data::GangImage& g, std::uint8_t dialect);
+// The gang record up to its list of 14-byte items (which it leaves out).
+void write_gang_record_head(ByteWriter& w, const data::GangImage& g, std::uint8_t dialect);
 void write_gang_trailer(ByteWriter& w, const data::GangImage& g);
 // Sections 6 to 9 of the gangs (header from gangs, records and trailers).
 std::vector<data::DatSection> write_gang_sections(const data::OriginalGangs& gangs, std::uint8_t dialect);

@@ -46,6 +46,16 @@ inline core::Entity person(std::int32_t gang = -1, std::uint8_t subtype = 12, st
   return e;
 }
 
+// An active gang with its headquarters at (x, y).
+inline core::GangRecord gang_at(std::int32_t x, std::int32_t y, std::uint8_t human = 0) {
+  core::GangRecord g;
+  g.hq_x = x;
+  g.hq_y = y;
+  g.human = human;
+  g.active = 1;
+  return g;
+}
+
 inline core::Entity vehicle(std::uint8_t subtype, std::uint16_t motion = 0) {
   core::Entity e;
   e.category = core::kCategoryVehicle;

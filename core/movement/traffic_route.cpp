@@ -1,0 +1,668 @@
+#include "core/movement/traffic_route.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/movement/city_divide.h"
+#include "core/movement/pavement_system.h"
+#include "core/movement/road_rules.h"
+#include "core/movement/traffic_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/rng.h"
+
+namespace vyr::core {
+namespace {
+
+using road_rules::lane_sub;
+using road_rules::one_way_shape;
+
+std::int32_t sign(std::int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+bool in(std::uint8_t s, std::initializer_list<std::uint8_t> set) {
+  return std::find(set.begin(), set.end(), s) != set.end();
+}
+
+// The shapes that decide a clear run, by heading: 0 south, 1 north, 2 east, 3 west.
+struct RunShapes {
+  std::initializer_list<std::uint8_t> yes;
+  std::initializer_list<std::uint8_t> no;
+  std::initializer_list<std::uint8_t> pass;
+  std::uint8_t special;
+};
+const RunShapes kRunShapes[4] = {
+    {{0, 4, 7, 8, 12, 15}, {2, 10, 19}, {37, 54}, 16},
+    {{1, 5, 6, 9, 13, 14}, {3, 11, 17}, {37, 54}, 18},
+    {{3, 4, 5, 11, 12, 13}, {0, 8, 16}, {38, 54, 55}, 17},
+    {{2, 6, 7, 10, 14, 15}, {1, 9, 18}, {38, 54, 55}, 19},
+};
+
+const Cell* map_cell(const CellMap& map, std::int32_t x, std::int32_t y) {
+  if (x < 0 || y < 0) return nullptr;
+  return map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+}
+
+}  // namespace
+
+std::int32_t TrafficRoute::width() const { return static_cast<std::int32_t>(map->width_cells()); }
+std::int32_t TrafficRoute::height() const { return static_cast<std::int32_t>(map->height_cells()); }
+
+const Cell* TrafficRoute::cell(std::int32_t x, std::int32_t y) const { return map_cell(*map, x, y); }
+
+bool TrafficRoute::on_avenue_column(std::int32_t x) const {
+  if (x < 0) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (map->map_values[static_cast<std::size_t>(i)] >= 0 && map->map_values[static_cast<std::size_t>(i)] == x / 5) return true;
+  }
+  return false;
+}
+
+bool TrafficRoute::on_avenue_row(std::int32_t y) const {
+  if (y < 0) return false;
+  for (int i = 4; i < 8; ++i) {
+    if (map->map_values[static_cast<std::size_t>(i)] >= 0 && map->map_values[static_cast<std::size_t>(i)] == y / 5) return true;
+  }
+  return false;
+}
+
+bool TrafficRoute::near_divide(const RoadPoint& p) const {
+  if (p.x < 0) return false;
+  const std::size_t column = static_cast<std::size_t>(p.x / 5);
+  if (column >= divide->has_band.size() || divide->has_band[column] == 0) return false;
+  const std::int32_t r = divide->first_row[column], s = divide->height[column];
+  std::int32_t lo = std::min(r, r + s) * 5, hi = std::max(r, r + s) * 5 + 4;
+  if (on_avenue_row(lo - 1)) --lo;
+  if (on_avenue_row(hi + 1)) ++hi;
+  return p.y >= lo && p.y <= hi;
+}
+
+std::uint8_t TrafficRoute::visits(std::int32_t x, std::int32_t y, bool horizontal) const {
+  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x);
+  return horizontal ? horizontal_visits[i] : vertical_visits[i];
+}
+
+void TrafficRoute::mark_visited(std::int32_t x, std::int32_t y, bool horizontal) {
+  if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x);
+  std::uint8_t& v = horizontal ? horizontal_visits[i] : vertical_visits[i];
+  if (v < 2) ++v;
+}
+
+bool TrafficRoute::reached(RoadPoint& p, const RoadPoint& goal) const {
+  if (p.x == goal.x && p.y == goal.y) {
+    p = goal;
+    return true;
+  }
+  if (std::abs(p.x - goal.x) + std::abs(p.y - goal.y) != 1) return false;
+  if (on_avenue_column(p.x) || on_avenue_row(p.y) || on_avenue_column(goal.x) || on_avenue_row(goal.y)) return false;
+  const Cell* a = cell(p.x, p.y);
+  const Cell* b = cell(goal.x, goal.y);
+  if (a == nullptr || b == nullptr || a->kind != 0 || b->kind != 0) return false;
+  auto lane = [](std::uint8_t s) { return s <= 3 ? s : (s >= 8 && s <= 11 ? s - 8 : 255); };
+  const int la = lane(a->shape), lb = lane(b->shape);
+  return (la == 0 && lb == 1) || (la == 1 && lb == 0) || (la == 2 && lb == 3) || (la == 3 && lb == 2);
+}
+
+bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::int32_t dx, std::int32_t dy) const {
+  if ((dx == 0) == (dy == 0) || std::abs(dx) > 1 || std::abs(dy) > 1) return false;
+  const int h = dy > 0 ? 0 : (dy < 0 ? 1 : (dx > 0 ? 2 : 3));
+  const RunShapes& t = kRunShapes[h];
+  bool answer = false;
+  bool on_pass = false;
+  std::int32_t x = from.x, y = from.y;
+  for (bool first = true;; first = false, x += dx, y += dy) {
+    const Cell* c = cell(x, y);
+    if (c == nullptr || c->kind != 0 || (c->road_flags & 2) == 0) break;
+    const std::uint8_t s = c->shape;
+    if (in(s, t.pass)) {
+      on_pass = true;
+      if (x == to.x && y == to.y) {
+        answer = true;
+        break;
+      }
+      continue;
+    }
+    on_pass = false;
+    if (first) {
+      if (in(s, t.yes) || in(s, t.no)) continue;
+      break;
+    }
+    if (in(s, t.yes)) {
+      answer = true;
+      break;
+    }
+    if (in(s, t.no)) break;
+    if (s == t.special) {
+      if (h == 0 || h == 1) answer = from.y == to.y && from.x < to.x;
+      else if (h == 2) answer = to.x == from.x && to.y < from.y;
+      else answer = to.x == from.x && from.y < to.y;
+    }
+    break;
+  }
+  if (answer && on_pass) {
+    if (h == 2 && y % 5 < 2) return false;
+    if (h == 3 && y % 5 > 2) return false;
+    if (h == 0 && x % 5 > 2) return false;
+    if (h == 1 && x % 5 < 2) return false;
+  }
+  return answer;
+}
+
+bool TrafficRoute::pick_crossing(const RoadPoint& from, const RoadPoint& to, RoadPoint& x_point) const {
+  const std::int32_t b = from.x / 5;
+  const std::int32_t blocks_w = static_cast<std::int32_t>(map->blocks_w);
+  auto avenue = [&](std::int32_t c) { return c >= 0 && on_avenue_column(c * 5); };
+  std::int32_t c = -1;
+  if (avenue(b)) {
+    c = b;
+  } else {
+    std::int32_t west = -1, east = -1;
+    for (std::int32_t k = b - 1; k >= 0 && west < 0; --k) {
+      if (avenue(k)) west = k;
+    }
+    for (std::int32_t k = b + 1; k < blocks_w && east < 0; ++k) {
+      if (avenue(k)) east = k;
+    }
+    const std::int32_t tb = to.x / 5;
+    if (west >= 0 && east >= 0) {
+      c = std::abs(tb - east) + std::abs(b - east) < std::abs(tb - west) + std::abs(b - west) ? east : west;
+    } else {
+      c = west >= 0 ? west : east;
+    }
+  }
+  if (c < 0) return false;
+  const std::int32_t r = static_cast<std::size_t>(c) < divide->first_row.size()
+                             ? divide->first_row[static_cast<std::size_t>(c)]
+                             : static_cast<std::int32_t>(map->blocks_h);
+  x_point = RoadPoint{};
+  x_point.y = r * 5 + 2;
+  const int sf = divide->side_of(from.x, from.y), st = divide->side_of(to.x, to.y);
+  if (from.x / 5 == c && ((sf == -1 && from.x % 5 < 2) || (sf == 1 && from.x % 5 > 2))) {
+    x_point.x = from.x;
+  } else if (to.x / 5 == c && ((st == -1 && to.x % 5 > 2) || (st == 1 && to.x % 5 < 2))) {
+    x_point.x = to.x;
+  } else {
+    x_point.x = sf == 1 ? c * 5 + 3 : c * 5 + 1;
+  }
+  return true;
+}
+
+bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int32_t& dx, std::int32_t& dy,
+                          std::vector<Waypoint>& out) {
+  if (dx == 0 && dy == 0) return false;
+  passes = 0;
+  found = 0;
+  expansions = 0;
+  const std::int32_t w = width(), h = height();
+  std::int32_t x0 = std::min(from.x, goal.x) - kBoxMargin, x1 = std::max(from.x, goal.x) + kBoxMargin;
+  std::int32_t y0 = std::min(from.y, goal.y) - kBoxMargin, y1 = std::max(from.y, goal.y) + kBoxMargin;
+  const int sa = divide->side_of(from.x, from.y), sb = divide->side_of(goal.x, goal.y);
+  if (sa == 1 || sb == 1) y1 = std::max(y1, divide->layout_b + 5);
+  if (sa == -1 || sb == -1) y0 = std::min(y0, divide->layout_a - 5);
+
+  const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  for (int pass = 0; pass < 2; ++pass) {
+    ++passes;
+    queue.clear();
+    horizontal_visits.assign(cells, 0);
+    vertical_visits.assign(cells, 0);
+    auto push = [&](std::int32_t x, std::int32_t y, std::int32_t parent, std::int32_t ndx, std::int32_t ndy) {
+      if (queue.size() >= kMaxQueue) return false;
+      queue.push_back({x, y, parent, static_cast<std::int8_t>(ndx), static_cast<std::int8_t>(ndy)});
+      mark_visited(x, y, ndx != 0);
+      return true;
+    };
+    push(from.x, from.y, -1, dx, dy);
+    if (dy < 0 && from.sub_y == 72) push(from.x, from.y, 0, 1, 0);
+    if (dy > 0 && from.sub_y == 24) push(from.x, from.y, 0, -1, 0);
+    if (dx < 0 && from.sub_x == 72) push(from.x, from.y, 0, 0, -1);
+    if (dx > 0 && from.sub_x == 24) push(from.x, from.y, 0, 0, 1);
+
+    for (std::size_t n = 0; n < queue.size(); ++n) {
+      ++expansions;
+      const Node node = queue[n];
+      const bool horizontal = node.dx != 0;
+      std::int32_t x = node.x, y = node.y;
+      for (bool first = true;; first = false) {
+        x += node.dx;
+        y += node.dy;
+        if (x < 0 || y < 0 || x >= w || y >= h || x < x0 || x >= x1 || y < y0 || y >= y1) break;
+        RoadPoint p;
+        p.x = x;
+        p.y = y;
+        p.sub_x = goal.sub_x;
+        p.sub_y = goal.sub_y;
+        if (reached(p, goal)) {
+          std::vector<Waypoint> back;
+          auto add = [&](std::int32_t wx, std::int32_t wy, std::int8_t wdx, std::int8_t wdy) {
+            Waypoint wp;
+            wp.x = wx;
+            wp.y = wy;
+            wp.sub_x = p.sub_x;
+            wp.sub_y = p.sub_y;
+            wp.spare[0] = p.spare[0];
+            wp.spare[1] = p.spare[1];
+            wp.dx = wdx;
+            wp.dy = wdy;
+            back.push_back(wp);
+          };
+          add(p.x, p.y, node.dx, node.dy);
+          std::int32_t child = static_cast<std::int32_t>(n);
+          for (std::int32_t a = node.parent; a >= 0; child = a, a = queue[static_cast<std::size_t>(a)].parent) {
+            const Node& anc = queue[static_cast<std::size_t>(a)];
+            if (anc.dx != back.back().dx || anc.dy != back.back().dy) {
+              add(queue[static_cast<std::size_t>(child)].x, queue[static_cast<std::size_t>(child)].y, anc.dx, anc.dy);
+            }
+          }
+          out.insert(out.end(), back.rbegin(), back.rend());
+          dx = node.dx;
+          dy = node.dy;
+          found = 1;
+          return true;
+        }
+        if (visits(x, y, horizontal) >= 2) break;
+        mark_visited(x, y, horizontal);
+        const Cell* c = cell(x, y);
+        if (c == nullptr || c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
+        const bool exempt = !first || (pass == 1 && n == 0);
+        const auto self = static_cast<std::int32_t>(n);
+        bool ok = true;
+        if (!horizontal) {
+          const std::int32_t k = y % 5;
+          const bool north = node.dy < 0, south = node.dy > 0;
+          if (on_avenue_row(y)) {
+            if (k >= 3 && (exempt || north)) ok = push(x, y, self, 1, 0);
+            else if (k <= 1 && (exempt || south)) ok = push(x, y, self, -1, 0);
+          } else {
+            if (k == 0 && (exempt || north)) ok = push(x, y, self, 1, 0);
+            else if (k == 4 && (exempt || south)) ok = push(x, y, self, -1, 0);
+          }
+        } else {
+          const std::int32_t k = x % 5;
+          const bool east = node.dx > 0, west = node.dx < 0;
+          if (on_avenue_column(x)) {
+            if (k <= 1 && (exempt || east)) ok = push(x, y, self, 0, 1);
+            else if (k >= 3 && (exempt || west)) ok = push(x, y, self, 0, -1);
+          } else {
+            if (k == 0 && (exempt || west)) ok = push(x, y, self, 0, -1);
+            else if (k == 4 && (exempt || east)) ok = push(x, y, self, 0, 1);
+          }
+        }
+        if (!ok) return false;
+      }
+    }
+  }
+  return false;
+}
+
+bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8_t tag, std::int32_t dx,
+                                std::int32_t dy, std::vector<Waypoint>& out) {
+  follower_steps = 0;
+  follower_result = 0;
+  const int side_from = divide->side_of(from.x, from.y);
+  const bool band_rule = side_from != 0 && divide->side_of(to.x, to.y) != 0;
+  const std::int32_t gx = sign(to.x - from.x), gy = sign(to.y - from.y);
+  const bool start_on_avenue = near_divide(from) && on_avenue_column(from.x);
+  const std::int32_t avenue_dy = from.x % 5 > 1 ? -1 : 1;
+  auto clear = [&](std::int32_t hx, std::int32_t hy) { return run_clear(from, to, hx, hy); };
+
+  std::int32_t hx = 0, hy = 0, tx = 0, ty = 0;
+  if (dx != 0 || dy != 0 || (!out.empty() && out.back().tag == 0)) {
+    if (dx != 0) {
+      hx = dx; ty = gy;
+    } else if (dy != 0) {
+      hy = dy; tx = gx;
+    } else if (gx == 0) {
+      hy = gy;
+    } else if (start_on_avenue) {
+      hy = avenue_dy; tx = gx;
+    } else if (out.back().dx != 0) {
+      hx = out.back().dx; ty = gy;
+    } else {
+      hy = out.back().dy; tx = gx;
+    }
+  } else if (gx == 0 && gy == 0) {
+    return true;
+  } else if (gx == 0) {
+    if (clear(0, gy)) {
+      hy = gy;
+    } else if (clear(0, -gy)) {
+      hy = -gy;
+    } else {
+      hx = clear(1, 0) ? 1 : -1;
+      ty = side_from;
+    }
+  } else if (start_on_avenue) {
+    hy = avenue_dy; ty = gy;
+  } else if (clear(gx, 0)) {
+    hx = gx; ty = gy;
+  } else if (gy == 0) {
+    if (clear(-gx, 0)) {
+      hx = -gx; ty = side_from;
+    } else {
+      hy = clear(0, 1) ? 1 : -1; tx = gx;
+    }
+  } else if (clear(0, gy)) {
+    hy = gy; tx = gx;
+  } else if (clear(-gx, 0)) {
+    hx = -gx; ty = side_from;
+  } else {
+    hy = -gy; tx = gx;
+  }
+
+  const std::int32_t w = width(), h = height();
+  std::int32_t total = 0;
+  std::int32_t lx = from.x, ly = from.y;
+  std::int32_t leg_start_count = start_on_avenue ? 0 : 1;
+  int reversals = 0;
+  auto append_turn = [&](std::uint8_t wtag, std::int32_t x, std::int32_t y, std::uint8_t sx, std::uint8_t sy) {
+    if (!out.empty() && out.back().x == x && out.back().y == y && out.back().dx == hx && out.back().dy == hy) return;
+    Waypoint wp;
+    wp.tag = wtag;
+    wp.x = x;
+    wp.y = y;
+    wp.sub_x = sx;
+    wp.sub_y = sy;
+    wp.dx = static_cast<std::int8_t>(hx);
+    wp.dy = static_cast<std::int8_t>(hy);
+    out.push_back(wp);
+  };
+  for (;;) {
+    std::int32_t px = lx, py = ly;
+    std::int32_t c = leg_start_count;
+    bool pending = false;
+    std::int32_t cand_x = 0, cand_y = 0;
+    bool turn = false, blocked = false;
+    std::int32_t turn_x = 0, turn_y = 0;
+    for (;;) {
+      if (total >= kMaxFollowCells) {
+        follower_steps = total;
+        return false;
+      }
+      ++total;
+      RoadPoint p;
+      p.x = px;
+      p.y = py;
+      p.sub_x = from.sub_x;
+      p.sub_y = from.sub_y;
+      const bool goal_cell = px == to.x && py == to.y;
+      if (reached(p, to)) {
+        to.x = p.x;
+        to.y = p.y;
+        if (!goal_cell) {
+          to.sub_x = from.sub_x;
+          to.sub_y = from.sub_y;
+        }
+        append_turn(tag, to.x, to.y, to.sub_x, to.sub_y);
+        follower_steps = total;
+        follower_result = 1;
+        return true;
+      }
+      if (px < 0 || py < 0 || px >= w || py >= h || (band_rule && divide->side_of(px, py) == 0)) {
+        blocked = true;
+        break;
+      }
+      const bool run = run_clear(p, to, tx, ty);
+      if (!run || c < 2) {
+        const Cell* cl = cell(px, py);
+        if (cl == nullptr || cl->kind != 0 || (cl->road_flags & 2) == 0) {
+          blocked = true;
+          break;
+        }
+        std::uint8_t corner = 0;
+        if (hy < 0) corner = tx > 0 ? 18 : 19;
+        else if (hy > 0) corner = tx > 0 ? 17 : 16;
+        else if (hx < 0) corner = ty > 0 ? 16 : 19;
+        else corner = ty > 0 ? 17 : 18;
+        if (cl->shape == corner) {
+          blocked = true;
+          break;
+        }
+      } else {
+        const bool level = hx != 0 ? px == to.x : py == to.y;
+        if (!(pending && px - hx == cand_x && py - hy == cand_y && !level)) {
+          const bool had = pending;
+          const std::int32_t prev_x = cand_x, prev_y = cand_y;
+          pending = true;
+          cand_x = px;
+          cand_y = py;
+          const std::int32_t ahead = hx != 0 ? sign(to.x - px) : sign(to.y - py);
+          const std::int32_t heading = hx != 0 ? hx : hy;
+          if (ahead != 0 && ahead != heading) {
+            turn = true;
+            turn_x = had ? prev_x : px;
+            turn_y = had ? prev_y : py;
+            break;
+          }
+        }
+      }
+      px += hx;
+      py += hy;
+      ++c;
+    }
+    if (blocked && pending) {
+      turn = true;
+      turn_x = cand_x;
+      turn_y = cand_y;
+    }
+    if (turn) {
+      append_turn(0, turn_x, turn_y, from.sub_x, from.sub_y);
+      lx = turn_x;
+      ly = turn_y;
+      hx = tx;
+      hy = ty;
+      if (hy != 0) {
+        tx = sign(to.x - lx);
+        ty = 0;
+      } else {
+        tx = 0;
+        ty = sign(to.y - ly);
+      }
+      reversals = (tx != 0 || ty != 0) ? 1 : 0;
+      leg_start_count = 0;
+      continue;
+    }
+    // Blocked without a candidate: walk the leg again wishing another way.
+    if (tx == 0 && ty == 0) {
+      if (hy < 0) tx = 1;
+      else if (hy > 0) tx = -1;
+      else ty = divide->side_of(px, py);
+    } else if (reversals < 2) {
+      tx = -tx;
+      ty = -ty;
+      ++reversals;
+    }
+  }
+}
+
+bool TrafficRoute::expand(const RoadPoint& from, RoadPoint& to, std::uint8_t tag, std::int32_t dx, std::int32_t dy,
+                          std::vector<Waypoint>& out) {
+  if (from.x == to.x && from.y == to.y && from.sub_x == to.sub_x && from.sub_y == to.sub_y) {
+    mode = 1;
+    return true;
+  }
+  const int sf = divide->side_of(from.x, from.y), st = divide->side_of(to.x, to.y);
+  if (sf != 0 && st != 0 && sf != st) {
+    if (!pick_crossing(from, to, crossing)) {
+      mode = 3;
+      return false;
+    }
+    mode = 2;
+    RoadPoint x_point = crossing;
+    search(from, x_point, dx, dy, out);
+    search(x_point, to, dx, dy, out);
+  } else {
+    const std::int32_t b = divide->layout_a, e = divide->layout_b;
+    if ((b - 5 < to.y && to.y < e + 5) || (b - 5 < from.y && from.y < e + 5)) {
+      mode = 4;
+      search(from, to, dx, dy, out);
+    } else {
+      mode = 5;
+      follow_roads(from, to, tag, dx, dy, out);
+    }
+  }
+  if (!out.empty()) {
+    Waypoint& last = out.back();
+    const Cell* c = cell(last.x, last.y);
+    const std::uint8_t shape = c != nullptr ? c->shape : 255;
+    if (!lane_sub(shape, last.sub_x, last.sub_y) && shape != 54) {
+      if (last.dx != 0) last.sub_x = last.dx < 1 ? 72 : 24;
+      else last.sub_y = last.dy < 1 ? 72 : 24;
+    }
+    to.x = last.x;
+    to.y = last.y;
+    to.sub_x = last.sub_x;
+    to.sub_y = last.sub_y;
+  }
+  return true;
+}
+
+void TrafficRoute::straight_path(std::int32_t x, std::int32_t y, const std::vector<Waypoint>& waypoints,
+                                 std::vector<std::uint32_t>& cells) {
+  auto put = [&] { cells.push_back(static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16 | static_cast<std::uint16_t>(x)); };
+  cells.clear();
+  put();
+  for (const Waypoint& wp : waypoints) {
+    auto walk_x = [&] {
+      while (x != wp.x) {
+        x += wp.x > x ? 1 : -1;
+        put();
+      }
+    };
+    auto walk_y = [&] {
+      while (y != wp.y) {
+        y += wp.y > y ? 1 : -1;
+        put();
+      }
+    };
+    if (wp.dy == 0 || wp.dx != 0) {
+      walk_x();
+      walk_y();
+    } else {
+      walk_y();
+      walk_x();
+    }
+  }
+}
+
+void TrafficRoute::pick_kerb_spot(const CellMap& map, RoadPoint& kerb, IRng& rng) {
+  kerb.sub_x = (rng.next() & 1) != 0 ? 24 : 72;
+  kerb.sub_y = (rng.next() & 1) != 0 ? 24 : 72;
+  const std::int32_t w = static_cast<std::int32_t>(map.width_cells()), h = static_cast<std::int32_t>(map.height_cells());
+  const Cell* k = map_cell(map, kerb.x, kerb.y);
+  if (k != nullptr && k->kind == 0 && k->shape == 20) {
+    static constexpr std::int32_t kDx[4] = {1, 0, -1, 0};
+    static constexpr std::int32_t kDy[4] = {0, 1, 0, -1};
+    std::uint32_t s = rng.next() & 3;
+    const std::uint32_t t = rng.next();
+    for (int i = 0; i < 4; ++i) {
+      const std::int32_t nx = kerb.x + kDx[s], ny = kerb.y + kDy[s];
+      const Cell* n = (nx >= 5 && ny >= 5 && nx <= w - 6 && ny <= h - 6) ? map_cell(map, nx, ny) : nullptr;
+      if (n != nullptr && n->kind == 0 && (n->road_flags & 2) != 0 && one_way_shape(n->shape)) {
+        kerb.x = nx;
+        kerb.y = ny;
+        break;
+      }
+      s = (t & 1) != 0 ? (s + 1) & 3 : (s + 3) & 3;
+    }
+  }
+  const Cell* c = map_cell(map, kerb.x, kerb.y);
+  if (c != nullptr) lane_sub(c->shape, kerb.sub_x, kerb.sub_y);
+}
+
+void TrafficRoute::road_direction(const Cell* c, std::int32_t facing, RoadPoint& point, std::int32_t& dx,
+                                  std::int32_t& dy) {
+  dx = dy = 0;
+  switch (c != nullptr ? c->shape : 255) {
+    case 0: case 8: dy = 1; point.sub_x = 72; return;
+    case 1: case 9: dy = -1; point.sub_x = 24; return;
+    case 2: case 10: dx = -1; point.sub_y = 72; return;
+    case 3: case 11: dx = 1; point.sub_y = 24; return;
+    default: break;
+  }
+  auto snap = [](std::uint8_t& v) { v = v < 48 ? 24 : 72; };
+  switch (facing) {
+    case 0: dy = -1; snap(point.sub_x); break;
+    case 4: dx = 1; snap(point.sub_y); break;
+    case 8: dy = 1; snap(point.sub_x); break;
+    case 12: dx = -1; snap(point.sub_y); break;
+    default: snap(point.sub_x); snap(point.sub_y); break;
+  }
+}
+
+void TrafficRoute::turn_direction(std::int32_t facing, const Cell* c, IRng& rng, std::int32_t& dx, std::int32_t& dy) {
+  dx = dy = 0;
+  switch (facing) {
+    case 0: dy = -1; return;
+    case 4: dx = 1; return;
+    case 8: dy = 1; return;
+    case 12: dx = -1; return;
+    default: break;
+  }
+  switch (c != nullptr ? c->shape : 255) {
+    case 0: case 8: dy = 1; return;
+    case 1: case 9: dy = -1; return;
+    case 2: case 10: dx = 1; return;
+    case 3: case 11: dx = -1; return;
+    default: break;
+  }
+  const bool x_axis = (rng.next() & 1) != 0;
+  const std::int32_t s = (rng.next() & 1) != 0 ? 1 : -1;
+  (x_axis ? dx : dy) = s;
+}
+
+bool TrafficRoute::snap_to_road(const CellMap& map, RoadPoint& point, IRng& rng) {
+  std::int32_t x = point.x, y = point.y;
+  const Cell* c = map_cell(map, x, y);
+  if (c == nullptr || c->kind < 1 || c->kind > 10) return false;
+  if (x % 5 == 2 && y % 5 == 2 && !road_rules::centre_redirect(map, x, y, c)) return false;
+  const std::array<std::uint8_t, 4> doors = road_rules::door_sides(c->location);
+  std::uint32_t side = rng.next() & 3;
+  for (int k = 0; k < 4; ++k, side = (side + 1) & 3) {
+    if (doors[side] == PavementSystem::kNoDoor) continue;
+    const std::int32_t nx = x + road_rules::kSideDx[side], ny = y + road_rules::kSideDy[side];
+    const Cell* n = map_cell(map, nx, ny);
+    if (n == nullptr || n->kind != 0 || (n->road_flags & 2) == 0 || !(n->shape <= 32 || n->shape == 41)) continue;
+    road_rules::beside_door(static_cast<int>(side), nx, ny, rng.next() % 12, doors[side], point);
+    return true;
+  }
+  return false;
+}
+
+namespace road_rules {
+
+bool centre_redirect(const CellMap& map, std::int32_t& x, std::int32_t& y, const Cell*& c) {
+  const Cell* s = site_cell(map, c);
+  if (s == nullptr) return false;
+  if (s->kind == 2) {
+    if (c->has_premises == 0 || c->premises.link_x == 0xFFFF) return false;
+    x = c->premises.link_x;
+    y = c->premises.link_y;
+  } else {
+    x -= 1;
+  }
+  c = map_cell(map, x, y);
+  return c != nullptr;
+}
+
+std::array<std::uint8_t, 4> door_sides(std::uint32_t graphic_id) {
+  static const PavementSystem kDoors;
+  return kDoors.door_sides_of(graphic_id);
+}
+
+void beside_door(int side, std::int32_t road_x, std::int32_t road_y, std::uint32_t r, std::uint8_t door,
+                 RoadPoint& point) {
+  // A road west or north of the building: the point lies by its far edge.
+  const std::uint8_t across = static_cast<std::uint8_t>(side == 0 || side == 2 ? 92 - r : 4 + r);
+  point.x = road_x;
+  point.y = road_y;
+  if (side == 0 || side == 3) {
+    point.sub_x = across;
+    point.sub_y = door;
+  } else {
+    point.sub_y = across;
+    point.sub_x = door;
+  }
+}
+
+}  // namespace road_rules
+}  // namespace vyr::core

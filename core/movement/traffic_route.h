@@ -1,0 +1,101 @@
+#pragma once
+// Road routes between two road points: a breadth-first lane search inside a
+// box around the ends, a road follower for routes clear of the city's divide,
+// and a two-leg search through an avenue crossing for routes across it. One
+// TrafficRoute lives on the stack of one planning call.
+
+#include <cstdint>
+#include <vector>
+
+namespace vyr::core {
+
+class CellMap;
+class CityDivide;
+struct Cell;
+class IRng;
+
+// A cell and a sub-position in it; the two spare bytes travel along.
+struct RoadPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint8_t sub_x = 48;
+  std::uint8_t sub_y = 48;
+  std::uint8_t spare[2] = {0, 0};
+};
+
+class TrafficRoute {
+ public:
+  // A point where the route changes heading; (dx, dy) is the heading it
+  // arrives with.
+  struct Waypoint {
+    std::uint8_t tag = 0;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint8_t sub_x = 48;
+    std::uint8_t sub_y = 48;
+    std::uint8_t spare[2] = {0, 0};
+    std::int8_t dx = 0;
+    std::int8_t dy = 0;
+  };
+
+  struct Node {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t parent = -1;
+    std::int8_t dx = 0;
+    std::int8_t dy = 0;
+  };
+
+  static constexpr std::size_t kMaxQueue = 20000;
+  static constexpr std::int32_t kMaxFollowCells = 10000;
+  static constexpr std::int32_t kBoxMargin = 25;
+
+  TrafficRoute(const CellMap& map, const CityDivide& divide) : map(&map), divide(&divide) {}
+
+  // Appends the waypoints from `from` (heading dx, dy) to `to`; on return
+  // `to` holds the last waypoint's cell and sub-position.
+  bool expand(const RoadPoint& from, RoadPoint& to, std::uint8_t tag, std::int32_t dx, std::int32_t dy,
+              std::vector<Waypoint>& out);
+  // The cells of a route, the start cell first.
+  static void straight_path(std::int32_t x, std::int32_t y, const std::vector<Waypoint>& waypoints,
+                            std::vector<std::uint32_t>& cells);
+
+  // The road-point functions of the planners (traffic trips and journeys).
+  static void pick_kerb_spot(const CellMap& map, RoadPoint& kerb, IRng& rng);
+  static void road_direction(const Cell* cell, std::int32_t facing, RoadPoint& point, std::int32_t& dx,
+                             std::int32_t& dy);
+  static void turn_direction(std::int32_t facing, const Cell* cell, IRng& rng, std::int32_t& dx, std::int32_t& dy);
+  static bool snap_to_road(const CellMap& map, RoadPoint& point, IRng& rng);
+
+  bool search(const RoadPoint& from, const RoadPoint& goal, std::int32_t& dx, std::int32_t& dy, std::vector<Waypoint>& out);
+  bool follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8_t tag, std::int32_t dx, std::int32_t dy,
+                    std::vector<Waypoint>& out);
+  bool pick_crossing(const RoadPoint& from, const RoadPoint& to, RoadPoint& crossing_point) const;
+  bool reached(RoadPoint& p, const RoadPoint& goal) const;
+  bool run_clear(const RoadPoint& from, const RoadPoint& to, std::int32_t dx, std::int32_t dy) const;
+  bool near_divide(const RoadPoint& p) const;
+  bool on_avenue_row(std::int32_t y) const;
+  bool on_avenue_column(std::int32_t x) const;
+  void mark_visited(std::int32_t x, std::int32_t y, bool horizontal);
+  const Cell* cell(std::int32_t x, std::int32_t y) const;
+
+  std::int32_t mode = 0;  // 0 not run, 1 same point, 2 across the divide, 3 no crossing, 4 search, 5 follower
+  std::int32_t passes = 0;
+  std::uint8_t found = 0;
+  std::uint64_t expansions = 0;
+  std::int32_t follower_steps = 0;
+  std::uint8_t follower_result = 0;
+  RoadPoint crossing;
+  const CellMap* map = nullptr;
+  const CityDivide* divide = nullptr;
+  std::vector<Node> queue;
+  std::vector<std::uint8_t> horizontal_visits;
+  std::vector<std::uint8_t> vertical_visits;
+
+ private:
+  std::int32_t width() const;
+  std::int32_t height() const;
+  std::uint8_t visits(std::int32_t x, std::int32_t y, bool horizontal) const;
+};
+
+}  // namespace vyr::core

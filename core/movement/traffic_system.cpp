@@ -1,0 +1,395 @@
+// The lane network, the Car records and the queries other systems ask.
+
+#include "core/movement/traffic_system.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/movement/movement_system.h"
+#include "core/movement/pavement_system.h"
+#include "core/movement/road_rules.h"
+#include "core/world/cell_map.h"
+#include "core/world/entity.h"
+#include "core/world/rng.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint8_t kRoadMark = 0x80;
+constexpr std::uint8_t kJunction = 54;
+constexpr std::uint8_t kAvenueTrackColumn = 38;
+constexpr std::uint8_t kAvenueTrackRow = 37;
+constexpr std::uint8_t kClassNeverInTraffic = 252;
+constexpr std::uint8_t kClassAmbient = 253;
+constexpr std::uint8_t kPartOfBuilding = 5;
+
+// Lane bits of the straight and corner shapes 0..19.
+constexpr std::uint8_t kShapeLanes[20] = {4, 8, 2, 1, 5, 9, 10, 6, 4, 8, 2, 1, 5, 9, 10, 6, 5, 9, 10, 6};
+
+using road_rules::heading_of_lane;
+using road_rules::single_lane;
+
+bool counted_block_kind(std::int32_t k) {
+  return (k >= 1 && k <= 18 && k != 5) || k == 39 || (k >= 42 && k <= 57);
+}
+
+const std::uint8_t* quadrant_table(const MovementSystem* movement) {
+  return movement != nullptr ? movement->pavement_quadrants.data() : kPavementQuadrants.data();
+}
+
+}  // namespace
+
+bool road_cell(const Cell* cell) {
+  if (cell == nullptr || cell->kind != 0) return false;
+  return cell->shape <= 19 || cell->shape == kJunction;
+}
+
+const Cell* site_cell(const CellMap& map, const Cell* cell) {
+  if (cell == nullptr) return nullptr;
+  if (cell->part_kind == kPartOfBuilding && cell->has_anchor()) return map.cell_at(cell->anchor_x, cell->anchor_y);
+  return cell;
+}
+
+bool traffic_perf_enabled() {
+  static const bool on = std::getenv("VYR_TPERF") != nullptr;
+  return on;
+}
+
+std::uint8_t lane_bit(std::int32_t dx, std::int32_t dy) {
+  if (dx > 0) return 1;
+  if (dx < 0) return 2;
+  return dy > 0 ? 4 : 8;
+}
+
+std::uint8_t heading_facing(std::int32_t dx, std::int32_t dy) {
+  if (dx > 0) return 4;
+  if (dx < 0) return 12;
+  return dy > 0 ? 8 : 0;
+}
+
+std::int32_t lane_offset(std::int32_t dx, std::int32_t dy) { return (dy > 0 || dx < 0) ? 72 : 24; }
+
+std::int32_t TrafficSystem::lane_line(const Car& car, std::int32_t x, std::int32_t y, std::int32_t dx,
+                                      std::int32_t dy) const {
+  if (junction_at(x, y)) return car.turn_lane != 0 ? car.turn_lane : 48;
+  return lane_offset(dx, dy);
+}
+
+void TrafficSystem::rebuild_lanes() {
+  lanes_dirty = 0;
+  shape_grid.clear();
+  lane_grid.clear();
+  edge_entries.clear();
+  W = H = 0;
+  if (map != nullptr) {
+    divide.rebuild(*map);
+    W = static_cast<std::int32_t>(map->width_cells());
+    H = static_cast<std::int32_t>(map->height_cells());
+    const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+    shape_grid.assign(n, 0);
+    lane_grid.assign(n, 0);
+    avenue_columns.assign(static_cast<std::size_t>((W + 4) / 5), 0);
+    avenue_rows.assign(static_cast<std::size_t>((H + 4) / 5), 0);
+
+    for (const Cell& c : map->cells) {
+      if (c.kind != 0 || !inside(c.x, c.y)) continue;
+      if (c.shape == kAvenueTrackColumn) avenue_columns[c.x / 5] = 1;
+      if (c.shape == kAvenueTrackRow) avenue_rows[c.y / 5] = 1;
+    }
+    for (const Cell& c : map->cells) {
+      if (c.kind != 0 || !inside(c.x, c.y) || !(c.shape <= 19 || c.shape == kJunction)) continue;
+      const std::int32_t x = c.x, y = c.y;
+      std::uint8_t bits = 0;
+      if (c.shape == kJunction) {
+        const bool column = avenue_columns[static_cast<std::size_t>(x / 5)] != 0;
+        const bool row = avenue_rows[static_cast<std::size_t>(y / 5)] != 0;
+        if (column) bits |= x % 5 < 2 ? 4 : 8;
+        if (row) bits |= y % 5 < 2 ? 2 : 1;
+        if (!column && !row) bits = 15;
+      } else {
+        bits = kShapeLanes[c.shape];
+      }
+      shape_grid[at(x, y)] = static_cast<std::uint8_t>(c.shape | kRoadMark);
+      lane_grid[at(x, y)] = bits;
+      const bool entry = (x == 0 && bits == 1) || (x == W - 1 && bits == 2) || (y == 0 && bits == 4) ||
+                         (y == H - 1 && bits == 8);
+      if (entry) edge_entries.push_back(static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x));
+    }
+
+    // Cross streets run over the avenues' track where the track lets them.
+    auto crossable = [&](std::int32_t x, std::int32_t y, std::uint8_t track) {
+      const Cell* c = inside(x, y) ? map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)) : nullptr;
+      return c != nullptr && c->kind == 0 && (c->shape == kJunction || (c->shape == track && (c->road_flags & 1) != 0));
+    };
+    auto mark = [&](std::int32_t x, std::int32_t y, std::uint8_t bit) {
+      const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+      std::uint8_t& s = shape_grid[at(x, y)];
+      if (s == 0) s = static_cast<std::uint8_t>(c->shape | kRoadMark);
+      lane_grid[at(x, y)] |= bit;
+    };
+    for (std::int32_t bc = 0; bc < static_cast<std::int32_t>(avenue_columns.size()); ++bc) {
+      if (avenue_columns[static_cast<std::size_t>(bc)] == 0 || bc * 5 + 4 >= W) continue;
+      for (std::int32_t y = 0; y < H; ++y) {
+        if (avenue_rows[static_cast<std::size_t>(y / 5)] != 0) continue;
+        if (y % 5 == 4 && shape_at(bc * 5 + 4, y) != 0) {
+          for (std::int32_t x = bc * 5 + 3; x >= bc * 5 + 1 && crossable(x, y, kAvenueTrackColumn); --x) mark(x, y, 2);
+        } else if (y % 5 == 0 && shape_at(bc * 5, y) != 0) {
+          for (std::int32_t x = bc * 5 + 1; x <= bc * 5 + 3 && crossable(x, y, kAvenueTrackColumn); ++x) mark(x, y, 1);
+        }
+      }
+    }
+    for (std::int32_t br = 0; br < static_cast<std::int32_t>(avenue_rows.size()); ++br) {
+      if (avenue_rows[static_cast<std::size_t>(br)] == 0 || br * 5 + 4 >= H) continue;
+      for (std::int32_t x = 0; x < W; ++x) {
+        if (avenue_columns[static_cast<std::size_t>(x / 5)] != 0) continue;
+        if (x % 5 == 4 && shape_at(x, br * 5) != 0) {
+          for (std::int32_t y = br * 5 + 1; y <= br * 5 + 3 && crossable(x, y, kAvenueTrackRow); ++y) mark(x, y, 4);
+        } else if (x % 5 == 0 && shape_at(x, br * 5 + 4) != 0) {
+          for (std::int32_t y = br * 5 + 3; y >= br * 5 + 1 && crossable(x, y, kAvenueTrackRow); --y) mark(x, y, 8);
+        }
+      }
+    }
+    std::erase_if(edge_entries, [&](std::uint32_t p) {
+      return !single_lane(lanes_at(static_cast<std::int32_t>(p & 0xFFFF), static_cast<std::int32_t>(p >> 16)));
+    });
+  }
+  occupancy.assign(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
+  for (const Car& car : cars) {
+    if (car.moving() && inside(car.x, car.y)) occupancy[at(car.x, car.y)] = static_cast<std::int32_t>(car.entity + 1);
+  }
+}
+
+void TrafficSystem::free_cell(const Car& car, std::uint32_t id) {
+  if (inside(car.x, car.y) && occupancy[at(car.x, car.y)] == static_cast<std::int32_t>(id)) occupancy[at(car.x, car.y)] = 0;
+}
+
+void TrafficSystem::place_on_road(Car& car, Entity& entity) {
+  car.x = entity.x;
+  car.y = entity.y;
+  car.blocked = 0;
+  car.turn_lane = 0;
+  if (!inside(car.x, car.y) || shape_grid[at(car.x, car.y)] == 0) {
+    car.off_road = 1;
+    return;
+  }
+  car.off_road = 0;
+  const std::uint8_t bits = lane_grid[at(car.x, car.y)];
+  std::int32_t dx = 0, dy = 1;
+  if (single_lane(bits)) {
+    heading_of_lane(bits, dx, dy);
+  } else if ((bits & lane_bit(car.dir_dx, car.dir_dy)) != 0 && (car.dir_dx != 0 || car.dir_dy != 0)) {
+    dx = car.dir_dx;
+    dy = car.dir_dy;
+  } else {
+    for (std::uint8_t b : {std::uint8_t{4}, std::uint8_t{8}, std::uint8_t{2}, std::uint8_t{1}}) {
+      if ((bits & b) != 0) {
+        heading_of_lane(b, dx, dy);
+        break;
+      }
+    }
+  }
+  car.dir_dx = car.pend_dx = dx;
+  car.dir_dy = car.pend_dy = dy;
+  const std::uint8_t across = static_cast<std::uint8_t>(junction_at(car.x, car.y) ? 48 : lane_offset(dx, dy));
+  if (dx != 0) entity.sub_y = across;
+  else entity.sub_x = across;
+  if (entity.sub_x > 95) entity.sub_x = 48;
+  if (entity.sub_y > 95) entity.sub_y = 48;
+  entity.facing = heading_facing(dx, dy);
+}
+
+void TrafficSystem::park_car(Car& car, Entity& entity) {
+  free_cell(car, car.entity + 1);
+  switch (shape_at(car.x, car.y) & 0x7F) {
+    case 0: case 8: entity.sub_x = 52; entity.sub_y = 48; break;
+    case 1: case 9: entity.sub_x = 44; entity.sub_y = 48; break;
+    case 2: case 10: entity.sub_x = 48; entity.sub_y = 52; break;
+    case 3: case 11: entity.sub_x = 48; entity.sub_y = 44; break;
+    default: break;
+  }
+}
+
+void TrafficSystem::rebuild(EntityStore& store, const CellMap& m) {
+  map = &m;
+  cars.clear();
+  rebuild_lanes();
+  for (std::size_t i = 0; i < store.entities.size(); ++i) {
+    Entity& e = store.entities[i];
+    if (e.category != kCategoryVehicle || (e.subtype != 12 && e.subtype != 13) || e.gang >= 0 ||
+        e.entity_class == kClassNeverInTraffic) {
+      continue;
+    }
+    Car car;
+    car.entity = static_cast<std::uint32_t>(i);
+    car.speed = e.role == 1 ? 4 : 3;
+    place_on_road(car, e);
+    if (car.off_road == 0) {
+      if (e.parked != 0) {
+        car.parked = 1;
+        park_car(car, e);
+      } else if (occupancy[at(car.x, car.y)] == 0) {
+        occupancy[at(car.x, car.y)] = static_cast<std::int32_t>(i + 1);
+      }
+    }
+    cars.push_back(std::move(car));
+  }
+}
+
+std::size_t TrafficSystem::populate(EntityStore& store, const CellMap& m, IRng& rng) {
+  if (m.cells.empty()) return 0;
+  const std::int32_t w = static_cast<std::int32_t>(m.width_cells()), h = static_cast<std::int32_t>(m.height_cells());
+  std::vector<const Cell*> candidates;
+  for (const Cell& c : m.cells) {
+    const std::uint8_t s = c.shape & 0x7F;
+    if (c.kind == 0 && c.x < w && c.y < h && (s <= 3 || (s >= 8 && s <= 11))) candidates.push_back(&c);
+  }
+  if (candidates.empty()) return 0;
+  std::size_t counted = 0;
+  for (std::size_t b = 0; b < m.block_count(); ++b) counted += counted_block_kind(m.block_kind_at(b)) ? 1 : 0;
+  const std::size_t target = std::min<std::size_t>(counted / 5, 150);
+
+  std::vector<std::uint8_t> taken(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  auto slot = [&](const Cell& c) { return static_cast<std::size_t>(c.y) * static_cast<std::size_t>(w) + c.x; };
+  for (const Entity& e : store.entities) {
+    if (e.category == kCategoryVehicle && e.x < w && e.y < h) taken[static_cast<std::size_t>(e.y) * w + e.x] = 1;
+  }
+  std::size_t made = 0;
+  const std::size_t n = candidates.size();
+  while (made < target) {
+    const std::size_t k = rng.uniform(static_cast<std::uint32_t>(n));
+    const Cell* pick = nullptr;
+    for (std::size_t j = 0; j < n && pick == nullptr; ++j) {
+      const Cell* c = candidates[(k + j) % n];
+      if (taken[slot(*c)] == 0) pick = c;
+    }
+    if (pick == nullptr) break;
+    taken[slot(*pick)] = 1;
+    const std::uint8_t s = pick->shape & 0x7F;
+    std::int32_t dx = 0, dy = 0;
+    heading_of_lane(kShapeLanes[s], dx, dy);
+
+    Entity e;
+    e.category = kCategoryVehicle;
+    e.entity_class = kClassAmbient;
+    e.gang = -1;
+    if ((rng.next() & 1) != 0) {
+      e.subtype = 13;
+      const std::uint32_t t = rng.next();
+      e.role = t % 10 == 0 ? 1 : 0;
+      e.motion = t % 10 == 0 ? 14 : 9;
+    } else {
+      static constexpr std::uint16_t kModels[4] = {8, 16, 17, 18};
+      e.subtype = 12;
+      e.role = 0;
+      e.motion = kModels[rng.next() & 3];
+    }
+    e.x = pick->x;
+    e.y = pick->y;
+    const std::uint8_t across = static_cast<std::uint8_t>(lane_offset(dx, dy));
+    e.sub_x = dx != 0 ? 48 : across;
+    e.sub_y = dx != 0 ? across : 48;
+    e.facing = heading_facing(dx, dy);
+    e.parked = rng.next() % 7 == 0 ? 1 : 0;
+    store.append(e);
+    ++made;
+  }
+  return made;
+}
+
+void TrafficSystem::weekly_reshuffle(EntityStore& store, IRng* rng) {
+  if (lanes_dirty != 0) rebuild_lanes();
+  if (rng == nullptr) return;
+  for (Car& car : cars) {
+    const std::uint32_t r = rng->next() % 7;
+    if (car.entity >= store.entities.size()) continue;
+    Entity& e = store.entities[car.entity];
+    const bool was_parked = car.parked != 0;
+    car.parked = r == 0 ? 1 : 0;
+    if (car.off_road != 0) continue;
+    if (r == 0) {
+      park_car(car, e);
+    } else if (was_parked) {
+      place_on_road(car, e);
+      if (car.off_road == 0 && occupancy[at(car.x, car.y)] == 0) {
+        occupancy[at(car.x, car.y)] = static_cast<std::int32_t>(car.entity + 1);
+      }
+    }
+  }
+}
+
+std::size_t TrafficSystem::active_car_count() const {
+  return static_cast<std::size_t>(std::count_if(cars.begin(), cars.end(), [](const Car& c) { return c.off_road == 0; }));
+}
+
+bool TrafficSystem::kerb_point_for_site(std::int32_t x, std::int32_t y, IRng* rng, RoadPoint& kerb) const {
+  if (map == nullptr || x < 0 || y < 0) return false;
+  const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  const Cell* s = site_cell(*map, c);
+  if (s == nullptr || s->kind < 1 || s->kind > 10) return false;
+  if (x % 5 == 2 && y % 5 == 2 && !road_rules::centre_redirect(*map, x, y, c)) return false;
+  const std::array<std::uint8_t, 4> doors = road_rules::door_sides(c->location);
+  const std::uint8_t* quadrants = quadrant_table(movement);
+  const int start = rng != nullptr ? static_cast<int>(rng->next() & 3) : 0;
+  for (int k = 0; k < 4; ++k) {
+    const int side = (start + k) & 3;
+    if (doors[static_cast<std::size_t>(side)] == PavementSystem::kNoDoor) continue;
+    const std::int32_t nx = x + road_rules::kSideDx[side], ny = y + road_rules::kSideDy[side];
+    if (nx < 0 || ny < 0) continue;
+    const Cell* n = map->cell_at(static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));
+    if (n == nullptr || n->kind != 0 || (n->road_flags & 2) == 0 || n->shape >= kShapeCodes || quadrants[n->shape] == 0) {
+      continue;
+    }
+    const std::uint32_t r = rng != nullptr ? rng->next() % 12 : 0;
+    road_rules::beside_door(side, nx, ny, r, doors[static_cast<std::size_t>(side)], kerb);
+    return true;
+  }
+  return false;
+}
+
+bool TrafficSystem::car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const {
+  if (car_positions.empty()) return false;
+  const std::int32_t cx = x / 96, cy = y / 96;
+  if (!inside(cx, cy) || at(cx, cy) >= car_near_flags.size() || car_near_flags[at(cx, cy)] == 0) {
+    return false;
+  }
+  for (const CarPosition& c : car_positions) {
+    const std::int32_t ax = std::abs(x - c.x), ay = std::abs(y - c.y);
+    if ((ax <= 23 && ay <= 13) || (ay <= 23 && ax <= 13)) {
+      car_x = c.x;
+      car_y = c.y;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TrafficSystem::car_near(std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x,
+                             std::int32_t& car_y, std::int32_t& car_dx) const {
+  if (car_positions.empty()) return false;
+  const std::int32_t cx = x / 96, cy = y / 96;
+  bool flagged = false;
+  for (std::int32_t j = cy - 1; j <= cy + 1 && !flagged; ++j) {
+    for (std::int32_t i = cx - 1; i <= cx + 1 && !flagged; ++i) {
+      flagged = inside(i, j) && at(i, j) < car_near_flags.size() && car_near_flags[at(i, j)] != 0;
+    }
+  }
+  if (!flagged) return false;
+  for (const CarPosition& c : car_positions) {
+    const std::int32_t along = c.dx != 0 ? x - c.x : y - c.y;
+    const std::int32_t across = c.dx != 0 ? y - c.y : x - c.x;
+    if (along > -(margin + 24) && along < margin + 24 && across > -(margin + 14) && across < margin + 14) {
+      car_x = c.x;
+      car_y = c.y;
+      car_dx = c.dx;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::uint8_t TrafficSystem::claim_at(std::int32_t x, std::int32_t y) const {
+  if (!inside(x, y) || at(x, y) >= claims.size()) return 0;
+  return claims[at(x, y)];
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,465 @@
+// The traffic tick: cars step sub-unit by sub-unit along their lanes, wait
+// for persons and for cars ahead, ask their route where a cell offers a
+// choice, and come back in at an edge entry when they leave the map or stay
+// stuck. Also the per-tick services walkers use.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/movement/driving_system.h"
+#include "core/movement/road_rules.h"
+#include "core/movement/traffic_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/entity.h"
+#include "core/world/rng.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint16_t kRepickTicks = 65;
+constexpr std::uint16_t kRespawnTicks = 2401;
+constexpr std::uint16_t kClaimWhileBlocked = 16;
+// Re-decisions on one step before the car gives up for the tick.
+constexpr int kMaxRedecisions = 4;
+
+enum BlockReason { kNotBlocked = 0, kPerson = 1, kOccupied = 2, kRoute = 3 };
+
+struct DebugArea {
+  bool on = false;
+  int x = 0;
+  int y = 0;
+  int r = 0;
+};
+
+const DebugArea& debug_area() {
+  static const DebugArea area = [] {
+    DebugArea a;
+    const char* v = std::getenv("VYR_TRAFFIC_DEBUG");
+    if (v == nullptr) return a;
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%s", v);
+    a.on = std::sscanf(text, "%d,%d,%d", &a.x, &a.y, &a.r) == 3;
+    return a;
+  }();
+  return area;
+}
+
+double seconds_now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+using road_rules::heading_of_lane;
+using road_rules::single_lane;
+
+// Whether a person stands within the footprint of a car at (x, y).
+bool in_footprint(const TrafficSystem::PersonPosition& q, std::int32_t x, std::int32_t y, std::int32_t dx) {
+  const std::int32_t along = dx != 0 ? q.x - x : q.y - y;
+  const std::int32_t across = dx != 0 ? q.y - y : q.x - x;
+  return std::abs(along) <= 23 && std::abs(across) <= 13;
+}
+
+std::uint8_t half_of(std::int32_t a, std::int32_t dx) {
+  if (dx != 0) return a < 48 ? 5 : 10;
+  return a < 48 ? 3 : 12;
+}
+
+// Drops the borrowed entity store on every way out of the tick.
+struct Borrow {
+  EntityStore*& slot;
+  Borrow(EntityStore*& s, EntityStore& store) : slot(s) { slot = &store; }
+  ~Borrow() { slot = nullptr; }
+};
+
+}  // namespace
+
+void TrafficSystem::index_pedestrians(const EntityStore& store) {
+  const bool timed = counting;
+  const double t0 = timed ? seconds_now() : 0.0;
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (person_heads.size() != cells) {
+    person_heads.assign(cells, -1);
+    person_bits_.assign((cells + 63) / 64, 0);
+  } else {
+    for (const std::uint32_t c : person_cells_) {
+      person_heads[c] = -1;
+      person_bits_[c >> 6] = 0;
+    }
+  }
+  person_cells_.clear();
+  person_next.clear();
+  person_positions.clear();
+  if (shape_grid.empty()) return;
+  for (const Entity& e : store.entities) {
+    if (e.category != kCategoryPerson || !inside(e.x, e.y) || e.alive == 0 || e.held != 0 || e.in_vehicle != 0) continue;
+    const std::int32_t n = static_cast<std::int32_t>(person_positions.size());
+    person_positions.push_back({e.x * 96 + e.sub_x, e.y * 96 + e.sub_y});
+    const std::size_t c = at(e.x, e.y);
+    std::int32_t& head = person_heads[c];
+    if (head < 0) {
+      person_cells_.push_back(static_cast<std::uint32_t>(c));
+      person_bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+    person_next.push_back(head);
+    head = n;
+  }
+  if (timed) {
+    perf.persons_indexed += person_positions.size();
+    perf.persons_last_tick = person_positions.size();
+    perf.index_seconds += seconds_now() - t0;
+  }
+}
+
+bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
+  if (counting) ++perf.person_calls;
+  if (person_positions.empty()) return false;
+  const std::int32_t cx = x / 96, cy = y / 96;
+  const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, W - 1);
+  const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min(cy + 1, H - 1);
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
+    for (std::int32_t i = i0; i <= i1; ++i) {
+      const std::size_t c = row + static_cast<std::size_t>(i);
+      if (!person_chain(c)) continue;
+      std::int32_t p = person_heads[c];
+      if (counting) ++perf.cells_scanned;
+      for (; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
+        if (counting) ++perf.persons_tested;
+        const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
+        if (in_footprint(q, x, y, dx)) {
+          last_person_hit = q;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+bool TrafficSystem::pick_direction(std::int32_t x, std::int32_t y, std::int32_t& dx, std::int32_t& dy, IRng& rng,
+                                   std::uint32_t id) {
+  std::int32_t c[4][2] = {{dx, dy}, {-dy, dx}, {dy, -dx}, {-dx, -dy}};
+  if ((rng.next() & 7) == 0) std::swap(c[0], c[1]);
+  if (counting) ++perf.picks;
+  for (const auto& k : c) {
+    const std::int32_t nx = x + k[0], ny = y + k[1];
+    if (!inside(nx, ny) || (lane_grid[at(nx, ny)] & lane_bit(k[0], k[1])) == 0) continue;
+    const std::int32_t o = occupancy[at(nx, ny)];
+    if (o != 0 && o != static_cast<std::int32_t>(id)) continue;
+    dx = k[0];
+    dy = k[1];
+    return true;
+  }
+  return false;
+}
+
+std::uint8_t TrafficSystem::junction_lane(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+                                          IRng& rng) const {
+  const std::int32_t c = lane_offset(dx, dy);
+  if (!junction_at(x, y)) return static_cast<std::uint8_t>(c);
+  const bool vertical = dx == 0;
+  if (vertical && avenue_columns[static_cast<std::size_t>(x / 5)] == 0) return static_cast<std::uint8_t>(c);
+  if (!vertical && avenue_rows[static_cast<std::size_t>(y / 5)] == 0) return static_cast<std::uint8_t>(c);
+  const std::int32_t k = vertical ? x % 5 : y % 5;
+  if (k == 0) return c == 72 ? 72 : 48;
+  if (k == 4) return c == 24 ? 24 : 48;
+  return (rng.next() & 1) != 0 ? 24 : 72;
+}
+
+bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
+  if (edge_entries.empty()) return false;
+  const std::uint32_t id = car.entity + 1;
+  for (int draw = 0; draw < 8; ++draw) {
+    const std::uint32_t p = edge_entries[rng.uniform(static_cast<std::uint32_t>(edge_entries.size()))];
+    const std::int32_t x = static_cast<std::int32_t>(p & 0xFFFF), y = static_cast<std::int32_t>(p >> 16);
+    if (occupancy[at(x, y)] != 0) continue;
+    if (!person_heads.empty() && person_heads[at(x, y)] >= 0) continue;
+    free_cell(car, id);
+    car.blocked = 0;
+    car.turn_lane = 0;
+    std::int32_t dx = 0, dy = 0;
+    heading_of_lane(lane_grid[at(x, y)], dx, dy);
+    car.dir_dx = car.pend_dx = dx;
+    car.dir_dy = car.pend_dy = dy;
+    car.x = static_cast<std::uint16_t>(x);
+    car.y = static_cast<std::uint16_t>(y);
+    occupancy[at(x, y)] = static_cast<std::int32_t>(id);
+    entity.x = static_cast<std::uint16_t>(x);
+    entity.y = static_cast<std::uint16_t>(y);
+    const std::uint8_t across = static_cast<std::uint8_t>(junction_at(x, y) ? 48 : lane_offset(dx, dy));
+    entity.sub_x = dx != 0 ? 48 : across;
+    entity.sub_y = dx != 0 ? across : 48;
+    entity.facing = heading_facing(dx, dy);
+    if (counting) ++perf.respawns;
+    return true;
+  }
+  return false;
+}
+
+void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
+  if (map == nullptr) return;
+  if (lanes_dirty != 0) rebuild_lanes();
+  if (shape_grid.empty() || rng == nullptr) return;
+  Borrow borrow(entities, store);
+  if (stop_for_pedestrians != 0) {
+    index_pedestrians(store);
+  } else {
+    person_heads.clear();
+    person_cells_.clear();
+    person_next.clear();
+    person_positions.clear();
+  }
+  const bool timed = counting;
+  const double t0 = timed ? seconds_now() : 0.0;
+  const bool stop = stop_for_pedestrians != 0;
+  const DebugArea& debug = debug_area();
+  IRng& g = *rng;
+  plan_budget = 2;
+
+  for (Car& car : cars) {
+    if (car.entity >= store.entities.size()) continue;
+    const std::uint32_t id = car.entity + 1;
+    Entity& e = store.entities[car.entity];
+
+    if (e.x != car.x || e.y != car.y) {
+      if (car.off_road == 0) free_cell(car, id);
+      place_on_road(car, e);
+      if (car.off_road != 0) continue;
+      if (car.parked == 0 && occupancy[at(car.x, car.y)] == 0) occupancy[at(car.x, car.y)] = static_cast<std::int32_t>(id);
+    }
+    if (!car.moving()) continue;
+
+    if (car.blocked >= kRepickTicks) {
+      std::int32_t hx = car.dir_dx, hy = car.dir_dy;
+      car.route.clear();
+      bool picked = pick_direction(car.x, car.y, hx, hy, g, id);
+      if (picked && stop && person_blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, hx)) picked = false;
+      if (picked) {
+        if (hx != car.dir_dx || hy != car.dir_dy) car.turn_lane = junction_lane(car.x, car.y, hx, hy, g);
+        const std::int32_t line = lane_line(car, car.x, car.y, hx, hy);
+        const bool same_axis = (hx != 0) == (car.dir_dx != 0);
+        const std::int32_t along = car.dir_dx != 0 ? e.sub_x : e.sub_y;
+        const std::int32_t sign = car.dir_dx != 0 ? car.dir_dx : car.dir_dy;
+        if (same_axis || (sign > 0 ? along >= line : along <= line)) {
+          car.dir_dx = hx;
+          car.dir_dy = hy;
+        }
+        car.pend_dx = hx;
+        car.pend_dy = hy;
+        car.blocked = 0;
+      } else if (respawn_stuck != 0 && car.blocked >= kRespawnTicks && respawn_at_edge(car, e, g)) {
+        continue;
+      }
+    }
+
+    std::int32_t budget = mult * car.speed;
+    const std::int32_t full_budget = budget;
+    int reason = kNotBlocked;
+    int redecisions = 0;
+    while (budget >= 1) {
+      if (car.pend_dx != car.dir_dx || car.pend_dy != car.dir_dy) {
+        const std::int32_t line = lane_line(car, e.x, e.y, car.pend_dx, car.pend_dy);
+        const std::int32_t along = car.dir_dx != 0 ? e.sub_x : e.sub_y;
+        if (along == line) {
+          if (stop && person_blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.pend_dx)) {
+            reason = kPerson;
+            break;
+          }
+          car.dir_dx = car.pend_dx;
+          car.dir_dy = car.pend_dy;
+        }
+      }
+      std::int32_t sx = e.sub_x + car.dir_dx, sy = e.sub_y + car.dir_dy;
+      std::int32_t nx = e.x, ny = e.y;
+      bool changed = false;
+      if (sx < 0) { sx += 96; --nx; changed = true; }
+      if (sx > 95) { sx -= 96; ++nx; changed = true; }
+      if (sy < 0) { sy += 96; --ny; changed = true; }
+      if (sy > 95) { sy -= 96; ++ny; changed = true; }
+      if (stop && inside(nx, ny) && person_blocks(nx * 96 + sx, ny * 96 + sy, car.dir_dx)) {
+        reason = kPerson;
+        break;
+      }
+      if (changed) {
+        std::uint8_t bits = 0;
+        if (!inside(nx, ny)) {
+          if (respawn_at_edge(car, e, g)) break;
+        } else {
+          bits = lane_grid[at(nx, ny)];
+        }
+        if ((bits & lane_bit(car.dir_dx, car.dir_dy)) == 0) {
+          if (++redecisions > kMaxRedecisions) {
+            reason = kRoute;
+            break;
+          }
+          std::int32_t ax = car.dir_dx, ay = car.dir_dy;
+          if (!route_step(car, e.x, e.y, ax, ay, g, id)) {
+            reason = kRoute;
+            break;
+          }
+          if (ax != car.dir_dx || ay != car.dir_dy) car.turn_lane = junction_lane(e.x, e.y, ax, ay, g);
+          car.dir_dx = car.pend_dx = ax;
+          car.dir_dy = car.pend_dy = ay;
+          continue;
+        }
+        const std::int32_t o = occupancy[at(nx, ny)];
+        if (o != 0 && o != static_cast<std::int32_t>(id)) {
+          reason = kOccupied;
+          break;
+        }
+        if (single_lane(bits)) {
+          heading_of_lane(bits, car.dir_dx, car.dir_dy);
+          car.pend_dx = car.dir_dx;
+          car.pend_dy = car.dir_dy;
+        } else {
+          std::int32_t ax = car.dir_dx, ay = car.dir_dy;
+          if (!route_step(car, nx, ny, ax, ay, g, id)) {
+            reason = kRoute;
+            break;
+          }
+          if (ax != car.dir_dx || ay != car.dir_dy) car.turn_lane = junction_lane(nx, ny, ax, ay, g);
+          car.pend_dx = ax;
+          car.pend_dy = ay;
+        }
+        free_cell(car, id);
+        occupancy[at(nx, ny)] = static_cast<std::int32_t>(id);
+        car.x = static_cast<std::uint16_t>(nx);
+        car.y = static_cast<std::uint16_t>(ny);
+        car.blocked = 0;
+        if (timed) ++perf.cell_changes;
+      }
+      e.x = static_cast<std::uint16_t>(nx);
+      e.y = static_cast<std::uint16_t>(ny);
+      e.sub_x = static_cast<std::uint8_t>(sx);
+      e.sub_y = static_cast<std::uint8_t>(sy);
+      if (car.pend_dx == car.dir_dx && car.pend_dy == car.dir_dy) {
+        const std::int32_t line = lane_line(car, e.x, e.y, car.dir_dx, car.dir_dy);
+        std::uint8_t& across = car.dir_dx != 0 ? e.sub_y : e.sub_x;
+        if (across != line) {
+          const std::int32_t moved = across + (across < line ? 1 : -1);
+          const std::int32_t px = e.x * 96 + (car.dir_dx != 0 ? e.sub_x : moved);
+          const std::int32_t py = e.y * 96 + (car.dir_dx != 0 ? moved : e.sub_y);
+          if (!(stop && person_blocks(px, py, car.dir_dx))) across = static_cast<std::uint8_t>(moved);
+        }
+      }
+      --budget;
+      redecisions = 0;
+    }
+
+    if (reason != kNotBlocked) car.blocked = static_cast<std::uint16_t>(std::min<std::int32_t>(car.blocked + mult, 65535));
+    e.facing = heading_facing(car.dir_dx, car.dir_dy);
+    if (timed) {
+      perf.movement_units += static_cast<std::uint64_t>(full_budget - std::max(budget, 0));
+      if (reason == kPerson) ++perf.blocks_person;
+      if (reason == kOccupied) ++perf.blocks_occupied;
+      if (reason == kRoute) ++perf.blocks_route;
+    }
+    if (debug.on && std::abs(static_cast<int>(e.x) - debug.x) <= debug.r && std::abs(static_cast<int>(e.y) - debug.y) <= debug.r) {
+      std::fprintf(stderr, "[traffic] id=%08X cell=(%u,%u) shape=%u sub=(%d,%d) dir=(%d,%d) pend=(%d,%d) face=%u%s\n",
+                   e.tag, static_cast<unsigned>(e.x), static_cast<unsigned>(e.y),
+                   static_cast<unsigned>(shape_at(e.x, e.y) & 0x7F), static_cast<int>(e.sub_x),
+                   static_cast<int>(e.sub_y), car.dir_dx, car.dir_dy, car.pend_dx, car.pend_dy,
+                   static_cast<unsigned>(e.facing), reason != kNotBlocked ? " BLOCKED" : "");
+    }
+  }
+  if (timed) {
+    perf.tick_seconds += seconds_now() - t0;
+    ++perf.ticks;
+  }
+}
+
+void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y,
+                                std::int32_t dx, std::int32_t, std::int32_t pdx, std::int32_t pdy) {
+  if (!inside(x, y)) return;
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (claims.size() != cells) claims.assign(cells, 0);
+  const bool counted = counting;
+  auto claim = [&](std::size_t c, std::uint8_t bits) {
+    if (claims[c] == 0) claimed_cells_.push_back(static_cast<std::uint32_t>(c));
+    claims[c] |= bits;
+    if (counted) ++perf.claimed_cells;
+  };
+  const std::int32_t a = dx != 0 ? sub_y : sub_x;
+  claim(at(x, y), (a >= 34 && a <= 62) ? 15 : half_of(a, dx));
+  std::int32_t lx = pdx, ly = pdy;
+  for (int i = 0; i < 5; ++i) {
+    x += lx;
+    y += ly;
+    if (!inside(x, y) || shape_grid[at(x, y)] == 0) break;
+    const std::uint8_t shape = shape_grid[at(x, y)] & 0x7F;
+    if (shape >= 4 && shape <= 19) {
+      claim(at(x, y), half_of(lane_offset(lx, ly), lx));
+      break;
+    }
+    const std::uint8_t bits = lane_grid[at(x, y)];
+    if (single_lane(bits)) heading_of_lane(bits, lx, ly);
+    claim(at(x, y), junction_at(x, y) ? 15 : half_of(lane_offset(lx, ly), lx));
+  }
+}
+
+void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+  car_positions.push_back({x, y, dx, dy});
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (car_near_flags.size() != cells) car_near_flags.assign(cells, 0);
+  for (std::int32_t j = (y - 24) / 96; j <= (y + 24) / 96; ++j) {
+    for (std::int32_t i = (x - 24) / 96; i <= (x + 24) / 96; ++i) {
+      if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
+      car_near_flags[at(i, j)] = 1;
+      near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
+    }
+  }
+}
+
+void TrafficSystem::rebuild_claims(EntityStore& store) {
+  if (shape_grid.empty()) return;
+  const bool timed = counting;
+  const double t0 = timed ? seconds_now() : 0.0;
+  const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (claims.size() != n || car_near_flags.size() != n) {
+    claims.assign(n, 0);
+    car_near_flags.assign(n, 0);
+  } else {
+    for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
+    for (const std::uint32_t c : near_cells_) car_near_flags[c] = 0;
+  }
+  claimed_cells_.clear();
+  near_cells_.clear();
+  car_positions.clear();
+  std::vector<std::uint8_t> traffic_car(store.entities.size(), 0);
+  for (const Car& car : cars) {
+    if (car.entity >= store.entities.size()) continue;
+    traffic_car[car.entity] = 1;
+    if (!car.moving()) continue;
+    const Entity& e = store.entities[car.entity];
+    if (car.blocked <= kClaimWhileBlocked) {
+      claim_lanes(e.x, e.y, e.sub_x, e.sub_y, car.dir_dx, car.dir_dy, car.pend_dx, car.pend_dy);
+    }
+    add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
+  }
+  for (std::size_t i = 0; i < store.entities.size(); ++i) {
+    const Entity& e = store.entities[i];
+    if (traffic_car[i] != 0 || e.category != kCategoryVehicle || e.subtype != 13) continue;
+    const Entity* driver = store.find(e.occupant);
+    if (driver == nullptr || driver->in_vehicle == 0 || shape_at(e.x, e.y) == 0) continue;
+    std::int32_t dx = 0, dy = 0;
+    switch (e.facing) {
+      case 0: dy = -1; break;
+      case 4: dx = 1; break;
+      case 8: dy = 1; break;
+      case 12: dx = -1; break;
+      default: continue;
+    }
+    if (hold_probe == nullptr || hold_probe->holder_of(static_cast<int>(i)) <= kClaimWhileBlocked) {
+      claim_lanes(e.x, e.y, e.sub_x, e.sub_y, dx, dy, dx, dy);
+    }
+    add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
+  }
+  if (timed) {
+    ++perf.claim_rebuilds;
+    perf.car_positions += car_positions.size();
+    perf.claim_seconds += seconds_now() - t0;
+  }
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,44 @@
+#pragma once
+// Harm done by orders, handed to the economy as incidents.
+
+#include <cstdint>
+
+#include "core/orders/fire_list.h"
+#include "core/orders/order_system.h"
+
+namespace vyr::core {
+
+struct Cell;
+
+// Who suffered an incident: a site code (15, 28, 30) or a person's subtype,
+// the gang, the place, the public cell and the person.
+struct IncidentParty {
+  std::int32_t code = 0;
+  std::int32_t gang = -1;
+  std::int32_t x = -1;
+  std::int32_t y = -1;
+  const Cell* cell = nullptr;
+  std::int32_t person_id = 0;
+  std::int32_t last = -1;
+};
+
+// The party of an incident at a cell with its site code.
+IncidentParty incident_party(const Cell* cell, SiteCode code, const EntityStore& store, const OrderEnv& env);
+// The impact environment the order system hands to the economy.
+ImpactEnv impact_env_from(const OrderEnv& env);
+
+// Changes the attitudes, influence and gang values an incident moves. The
+// formulas come with the economy's attitude rules; until then nothing moves.
+struct IncidentImpact {
+  static void apply(ImpactEnv& env, int gang, int weight, const IncidentParty& party, bool block_flag);
+};
+
+// Sight between two positions on the city map, stepped in eighths of a
+// cell: every cell after the first must be a street cell.
+bool line_of_sight(const CellMap& map, int x1, int y1, int sx1, int sy1, int x2, int y2, int sx2, int sy2);
+
+// Sorts entity indices by the stamp of their last move, latest first, ties
+// by index, highest first; refreshes the stamps first.
+void sort_by_recent_move(EntityStore& store, std::vector<std::uint64_t>& indices);
+
+}  // namespace vyr::core

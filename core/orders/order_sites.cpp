@@ -1,0 +1,599 @@
+// The small shared operations of the order handlers: site codes and
+// incidents, what persons learn of sites, events, notices and reports,
+// weapons, sight and searches, and the bookkeeping that orders leave behind
+// (hostility, gang acts, sightings, premises marks).
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/law/justice_system.h"
+#include "core/movement/movement_system.h"
+#include "core/news/news.h"
+#include "core/orders/fire_list.h"
+#include "core/orders/incident.h"
+#include "core/orders/order_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/cell_ops.h"
+#include "core/world/entity.h"
+#include "core/world/gang.h"
+#include "core/world/sim_log.h"
+
+namespace vyr::core {
+namespace {
+
+bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
+bool building_kind(const Cell* c) { return c != nullptr && c->kind >= 1 && c->kind <= 10; }
+bool is_gun(int item) { return item == 1 || item == 2 || item == 3 || item == 9 || item == 10; }
+
+int holding_gang(const Cell& cell) {
+  if (cell.owner_gang >= 0) return cell.owner_gang;
+  if (cell.has_premises != 0 && cell.premises.type <= 14) return cell.premises.owner_gang;
+  return -1;
+}
+
+// The 4-bit pressure count of gang g on a cell.
+int pressure_of(const Cell& c, int g) { return (c.pressure >> (4 * g)) & 0xF; }
+void set_pressure(Cell& c, int g, int v) {
+  c.pressure = static_cast<std::uint16_t>((c.pressure & ~(0xF << (4 * g))) | ((v & 0xF) << (4 * g)));
+}
+void raise_pressure(Cell& c, int g) {
+  const int v = pressure_of(c, g);
+  if (v <= 3) set_pressure(c, g, v + 1);
+}
+
+}  // namespace
+
+// --------------------------------------------------------------- sites
+
+SiteCode site_code(const Cell& cell, const EntityStore& store) {
+  const int holder = holding_gang(cell);
+  if (holder < 0) return cell.business_flag != 0 ? SiteCode{15, -1} : SiteCode{0, -1};
+  if (const Entity* owner = store.find(cell.manager); owner != nullptr && owner->alive != 0 && owner->gang >= 0) {
+    return {28, owner->gang};
+  }
+  return {30, holder};
+}
+
+IncidentParty incident_party(const Cell* cell, SiteCode code, const EntityStore& store, const OrderEnv& env) {
+  IncidentParty party;
+  if (cell == nullptr || code.code == 0) return party;
+  party.code = code.code;
+  party.gang = code.gang;
+  party.x = cell->x;
+  party.y = cell->y;
+  if (code.code == 15) party.cell = cell;
+  if (code.code == 28) {
+    if (const Entity* owner = store.find(cell->manager)) {
+      party.x = owner->x;
+      party.y = owner->y;
+    }
+  }
+  if (code.code == 30) {
+    const Entity* boss = env.boss_ids != nullptr && code.gang >= 0 && code.gang <= 3
+                             ? store.find(env.boss_ids[code.gang])
+                             : nullptr;
+    if (boss != nullptr && boss->category == kCategoryPerson) {
+      party.x = boss->x;
+      party.y = boss->y;
+    } else {
+      party.x = -1;
+      party.y = -1;
+      if (env.gangs != nullptr && code.gang >= 0 && static_cast<std::size_t>(code.gang) < env.gangs->size()) {
+        party.x = (*env.gangs)[static_cast<std::size_t>(code.gang)].hq_x;
+        party.y = (*env.gangs)[static_cast<std::size_t>(code.gang)].hq_y;
+      }
+    }
+  }
+  return party;
+}
+
+ImpactEnv impact_env_from(const OrderEnv& env) {
+  ImpactEnv impact;
+  impact.map = env.map;
+  impact.entities = env.entities;
+  impact.economic_model = env.economic_model;
+  impact.model_holder = env.value_tables;
+  impact.justice = env.justice;
+  impact.gangs = env.gangs;
+  impact.officials = env.politics;
+  impact.chief_bytes = env.chief_bytes;
+  impact.fbi_bytes = env.fbi_bytes;
+  impact.stations = env.stations;
+  impact.incident_stations = env.incident_stations;
+  impact.city_hall = env.city_hall;
+  impact.counters = env.counters;
+  impact.pavement = env.pavement;
+  return impact;
+}
+
+void OrderSystem::apply_person_incident(int gang, int magnitude, const Entity& victim, const Order& order) {
+  if (env.entities == nullptr) return;
+  IncidentParty party;
+  party.code = victim.subtype;
+  party.gang = victim.gang;
+  party.x = victim.x;
+  party.y = victim.y;
+  const std::size_t index = static_cast<std::size_t>(&victim - env.entities->entities.data());
+  party.person_id = index < env.entities->size() ? static_cast<std::int32_t>(entity_id(index)) : 0;
+  const bool recorded_boss = victim.gang >= 0 && victim.gang <= 3 && env.boss_ids != nullptr &&
+                             static_cast<std::int32_t>(env.boss_ids[victim.gang]) == party.person_id;
+  if (victim.subtype == 30 || recorded_boss) {
+    party.code = 30;
+    party.person_id = 0;
+  }
+  ImpactEnv impact = impact_env_from(env);
+  IncidentImpact::apply(impact, gang, magnitude, party, (order.flags & kOrderBlockCentre) != 0);
+}
+
+void OrderSystem::mark_owner_known(const Cell* cell, int g) {
+  if (env.entities == nullptr || cell == nullptr || g < 0 || g > 3) return;
+  Entity* owner = env.entities->find(cell->manager);
+  if (owner != nullptr && owner->category == kCategoryPerson && owner->gang != g) {
+    owner->known_by = static_cast<std::uint8_t>(owner->known_by | (1u << g));
+  }
+}
+
+void OrderSystem::mark_site_and_owner_known(const Entity& person, int x, int y) {
+  if (env.map == nullptr || person.gang < 0 || person.gang > 3 || x < 0 || y < 0) return;
+  const Cell* site = mark_site_known(*env.map, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                     static_cast<std::uint32_t>(person.gang));
+  mark_owner_known(site, person.gang);
+}
+
+void OrderSystem::push_sim_event(std::uint8_t kind, const Entity& person, std::uint64_t index, std::uint8_t value) {
+  if (sim_events.size() >= kMaxSimEvents) return;
+  SimEvent ev;
+  ev.kind = kind;
+  ev.person_byte = person.character_kind;
+  ev.value = value;
+  ev.gang = static_cast<std::uint8_t>(person.gang);
+  ev.person_id = entity_id(index);
+  ev.x = person.x;
+  ev.y = person.y;
+  ev.sub_x = person.sub_x;
+  ev.sub_y = person.sub_y;
+  sim_events.push_back(ev);
+}
+
+bool OrderSystem::gang_is_human(int g) const {
+  return env.gangs != nullptr && g >= 0 && static_cast<std::size_t>(g) < env.gangs->size() &&
+         (*env.gangs)[static_cast<std::size_t>(g)].human != 0;
+}
+
+void OrderSystem::report_to_player(std::uint64_t index, const Entity& person, std::uint8_t code, std::uint8_t value) {
+  if (!gang_is_human(person.gang) || player_reports.size() >= kMaxReports) return;
+  player_reports.push_back({static_cast<std::uint32_t>(index), code, value, 0, 0, 0});
+}
+
+WeaponProfile OrderSystem::weapon_profile(const Entity& person) const {
+  WeaponProfile p;
+  int skill = 0;
+  if (!is_police(person)) {
+    if (is_gun(person.carried_item)) {
+      p.weapon = person.carried_item;
+    } else {
+      p.weapon = 9;
+      const int g = person.gang;
+      if (env.armoury != nullptr && g >= 0 && g <= 3) {
+        const ArmouryRow& row = env.armoury[g];
+        if (row[2] >= 1) {
+          p.weapon = 3;
+        } else if (row[1] >= 1) {
+          p.weapon = 2;
+        } else if (row[6] >= 1) {
+          p.weapon = 1;
+        } else if (row[7] >= 1) {
+          p.weapon = 10;
+        }
+      }
+    }
+    skill = person.stats[2];
+  } else {
+    const int weapon = static_cast<int>((person.ability_bytes >> 24) & 0xFF);
+    p.weapon = is_gun(weapon) ? weapon : 9;
+    skill = static_cast<int>((person.ability_bytes >> 8) & 0xFF);
+  }
+  p.skill_step = skill / 8 + 1;
+  switch (p.weapon) {
+    case 1: p.reach = 4; break;
+    case 2: p.reach = 2; break;
+    case 3: p.reach = 4; break;
+    case 10: p.reach = 3; break;
+    default: p.reach = 1; break;
+  }
+  return p;
+}
+
+bool line_of_sight(const CellMap& map, int x1, int y1, int sx1, int sy1, int x2, int y2, int sx2, int sy2) {
+  if (x1 == x2 && y1 == y2) return true;
+  std::int64_t ax = static_cast<std::int64_t>(x1) * 8 + sx1 / 12, ay = static_cast<std::int64_t>(y1) * 8 + sy1 / 12;
+  std::int64_t bx = static_cast<std::int64_t>(x2) * 8 + sx2 / 12, by = static_cast<std::int64_t>(y2) * 8 + sy2 / 12;
+  if (by < ay) {
+    std::swap(ax, bx);
+    std::swap(ay, by);
+  }
+  const std::int64_t dy = by - ay, dx = bx - ax, adx = dx < 0 ? -dx : dx;
+  const std::int64_t step = dx > 0 ? 1 : -1;
+  const auto street = [&](std::int64_t px, std::int64_t py) {
+    if (px < 0 || py < 0) return false;
+    const Cell* c = map.cell_at(static_cast<std::uint32_t>(px / 8), static_cast<std::uint32_t>(py / 8));
+    return c != nullptr && c->kind == 0;
+  };
+  if (!street(ax, ay)) return false;
+  const std::int64_t start_cx = ax / 8, start_cy = ay / 8;
+  std::int64_t X = ax, Y = ay;
+  const auto check = [&]() { return (X / 8 == start_cx && Y / 8 == start_cy) || street(X, Y); };
+  if (dy < adx) {
+    std::int64_t err = 2 * dy - adx;
+    for (std::int64_t i = 0; i < adx; ++i) {
+      X += step;
+      if (err >= 0) {
+        Y += 1;
+        err += 2 * (dy - adx);
+      } else {
+        err += 2 * dy;
+      }
+      if (!check()) return false;
+    }
+  } else {
+    std::int64_t err = 2 * adx - dy;
+    for (std::int64_t i = 0; i < dy; ++i) {
+      Y += 1;
+      if (err >= 0) {
+        X += step;
+        err += 2 * (adx - dy);
+      } else {
+        err += 2 * adx;
+      }
+      if (!check()) return false;
+    }
+  }
+  return true;
+}
+
+bool OrderSystem::has_line_of_sight(const Entity& a, const Entity& b) const {
+  if (env.map == nullptr) return true;
+  return line_of_sight(*env.map, a.x, a.y, a.sub_x, a.sub_y, b.x, b.y, b.sub_x, b.sub_y);
+}
+
+void sort_by_recent_move(EntityStore& store, std::vector<std::uint64_t>& indices) {
+  const std::size_t n = store.entities.size();
+  if (store.position_keys.size() < n) store.position_keys.resize(n, -1);
+  if (store.position_stamps.size() < n) store.position_stamps.resize(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Entity& e = store.entities[i];
+    if (e.category != kCategoryPerson) continue;
+    const std::int32_t key = (e.alive == 0 || e.held != 0 || e.in_vehicle != 0)
+                                 ? -2
+                                 : static_cast<std::int32_t>(static_cast<std::uint32_t>(e.y) << 16 | e.x);
+    if (key != store.position_keys[i]) {
+      store.position_keys[i] = key;
+      store.position_stamps[i] = static_cast<std::int32_t>(++store.change_counter);
+    }
+  }
+  const auto stamp = [&](std::uint64_t i) { return i < n ? store.position_stamps[i] : 0; };
+  std::sort(indices.begin(), indices.end(), [&](std::uint64_t a, std::uint64_t b) {
+    if (stamp(a) != stamp(b)) return stamp(a) > stamp(b);
+    return a > b;
+  });
+}
+
+bool OrderSystem::ring_search(int x, int y, int w, int h, RingSearchState& state) const {
+  const CellMap* map = state.map;
+  // The visited grid covers the map (not a fixed 200 x 160).
+  const std::uint32_t gw = map != nullptr ? map->width_cells() : 0, gh = map != nullptr ? map->height_cells() : 0;
+  if (state.visited.width != gw || state.visited.height != gh) state.visited.reset(gw, gh);
+  const auto test = [&](std::int64_t cx, std::int64_t cy) {
+    if (state.visited.test(cx, cy)) return false;
+    if (map == nullptr || cx < 0 || cy < 0) return false;
+    const Cell* c = map->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+    const Cell* a = c != nullptr ? anchor_cell(*map, c) : nullptr;
+    if (a == nullptr || a->kind != 3 || (a->business_type != 57 && a->business_type != 91)) return false;
+    state.visited.set(cx, cy);
+    state.out_x = static_cast<int>(cx);
+    state.out_y = static_cast<int>(cy);
+    return true;
+  };
+  const std::int64_t X = x, Y = y;
+  for (std::int64_t i = 1;; ++i) {
+    if (test(X - i + 1, Y - i + 1)) return true;
+    if (X - i < 0 && X + i >= w && Y + i >= h && Y - i < 0) return false;
+    if (test(X, Y + i) || test(X, Y - i) || test(X + i, Y)) return true;
+    for (std::int64_t j = 1; j <= i; ++j) {
+      if (test(X - i, Y - j + 1)) return true;
+      if (j == i) break;
+      if (test(X + j, Y + i) || test(X + j, Y - i) || test(X - j, Y + i) || test(X - j, Y - i) ||
+          test(X + i, Y + j) || test(X + i, Y - j) || test(X - i, Y + j)) {
+        return true;
+      }
+    }
+    if (test(X + i, Y + i) || test(X + i, Y - i) || test(X - i, Y + i)) return true;
+  }
+}
+
+bool OrderSystem::kill_search_point(int x, int y, const MovementSystem& movement) const {
+  if (env.map == nullptr || x < 0 || y < 0) return false;
+  const Cell* c = env.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  return c != nullptr && c->kind == 0 && (c->road_flags & 1) != 0 && c->shape != 54 && c->shape < 94 &&
+         movement.pavement_quadrants[c->shape] != 0;
+}
+
+// ------------------------------------------------- hostility and acts
+
+void OrderSystem::raise_hostility(std::vector<GangRecord>& gangs, int a, int b, int amount, const char* reason) {
+  if (a < 0 || a > 3 || b < 0 || b > 3 || a == b || amount < 1) return;
+  if (static_cast<std::size_t>(std::max(a, b)) >= gangs.size() || gangs[a].active == 0 || gangs[b].active == 0) return;
+  std::uint8_t& h = gangs[a].hostility[b];
+  h = static_cast<std::uint8_t>(std::min(255, std::max(106, h + amount)));
+  sim_log("hostility: g%d +%d toward g%d (%s) -> %u", a, amount, b, reason != nullptr ? reason : "event", h);
+}
+
+void OrderSystem::raise_hostility_raw(std::vector<GangRecord>& gangs, int a, int b, int delta, const char* reason) {
+  if (a < 0 || a > 3 || b < 0 || b > 3 || a == b) return;
+  if (static_cast<std::size_t>(std::max(a, b)) >= gangs.size() || gangs[a].active == 0 || gangs[b].active == 0) return;
+  std::uint8_t& h = gangs[a].hostility[b];
+  h = static_cast<std::uint8_t>(std::clamp(h + delta, 0, 255));
+  sim_log("hostility: g%d raw %+d toward g%d (%s) -> %u", a, delta, b, reason != nullptr ? reason : "event", h);
+}
+
+void OrderSystem::record_gang_act(std::uint64_t index, const Entity& actor, std::uint8_t kind, int x, int y,
+                                  std::uint8_t outcome, const std::vector<std::uint32_t>& persons,
+                                  std::int32_t value) {
+  const int g = actor.gang;
+  if (g < 0 || g > 3) return;
+  const bool place = x >= 0 && x != 0xFFFF && y >= 0 && y != 0xFFFF;
+  if (env.map != nullptr) {
+    CellMap& map = *env.map;
+    if (kind == order_kind::kExtortBusiness && env.entities != nullptr) {
+      for (std::uint32_t id : persons) {
+        const Entity* p = env.entities->find(id);
+        if (p == nullptr || (p->subtype == 28 && p->role != 31 && p->gang != g) || p->has_home == 0) continue;
+        Cell* c = map.cell_at(p->home_x, p->home_y);
+        if (!building_kind(c)) continue;
+        if (Cell* a = anchor_cell(map, c)) c = a;
+        raise_pressure(*c, g);
+      }
+    } else if ((kind == order_kind::kRaidBusiness || kind == order_kind::kBombBusiness ||
+                kind == order_kind::kSmashUp || kind == order_kind::kTorchBusiness) &&
+               place) {
+      Cell* c = map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+      Cell* a = c != nullptr ? anchor_cell(map, c) : nullptr;
+      if (outcome == 1 && building_kind(c)) {
+        set_pressure(a != nullptr ? *a : *c, g, 0);
+      } else if ((outcome == 0 || outcome == 3 || outcome == 4) && (building_kind(c) || building_kind(a))) {
+        // The field is read in place (not shifted down), so a second raid
+        // already saturates it: 0, 1, 3, 3.
+        const int m = std::min(3, (c->raid_marks & (3 << (2 * g))) + 1);
+        c->raid_marks = static_cast<std::uint8_t>(c->raid_marks | (m << (2 * g)));
+      }
+    }
+  }
+  const std::uint32_t id = entity_id(index);
+  const auto px = static_cast<std::uint16_t>(place ? x : 0xFFFF), py = static_cast<std::uint16_t>(place ? y : 0xFFFF);
+  for (GangAct& act : gang_acts) {
+    if (act.actor != id || act.kind != kind || act.x != px || act.y != py) continue;
+    if (outcome == act.outcome || act.outcome == 1) {
+      act.outcome = outcome;
+    } else if (act.outcome == 0) {
+      act.outcome = outcome == 1 ? 0 : outcome;
+    }
+    for (std::uint32_t p : persons) {
+      if (std::find(act.persons.begin(), act.persons.end(), p) == act.persons.end()) act.persons.push_back(p);
+    }
+    return;
+  }
+  if (gang_acts.size() >= kMaxGangActs) return;
+  gang_acts.push_back({id, static_cast<std::uint8_t>(g), kind, outcome, px, py, persons, value});
+}
+
+void OrderSystem::queue_sighting(const Entity& person, std::uint32_t id, bool hide) {
+  if (id == 0 || (person.gang < 0 && !hide)) return;
+  Sighting s;
+  s.entity = static_cast<std::int32_t>(id);
+  s.gang = person.gang;
+  s.x = static_cast<std::int16_t>(person.x);
+  s.y = static_cast<std::int16_t>(person.y);
+  if (hide && env.map != nullptr) {
+    const Cell* c = env.map->cell_at(person.x, person.y);
+    if (building_kind(c)) {
+      int human = -1;
+      if (env.gangs != nullptr) {
+        for (std::size_t g = 0; g < env.gangs->size() && g < 4; ++g) {
+          if ((*env.gangs)[g].human != 0) {
+            human = static_cast<int>(g);
+            break;
+          }
+        }
+      }
+      if (human < 0 || (c->known_mask & (1u << human)) == 0) {
+        s.x = -1;
+        s.y = -1;
+      }
+    }
+  }
+  sightings.push_back(s);
+}
+
+void OrderSystem::note_event(std::uint64_t index, std::uint8_t kind, std::int32_t code, int x, int y) {
+  const TickEvent ev{static_cast<std::uint32_t>(index), kind, code, static_cast<std::uint16_t>(x),
+                     static_cast<std::uint16_t>(y)};
+  if (tick_events.size() < kMaxTickEvents) tick_events.push_back(ev);
+  if (event_history.size() < kMaxEventHistory) event_history.push_back(ev);
+}
+
+void OrderSystem::queue_bribe_event(std::uint64_t index, bool accepted, std::int32_t amount, std::uint8_t detail) {
+  if (env.entities == nullptr || index >= env.entities->size()) return;
+  if (!gang_is_human(env.entities->entities[index].gang) || bribe_events.size() >= kMaxEventHistory) return;
+  bribe_events.push_back({static_cast<std::uint32_t>(index), 13, static_cast<std::uint8_t>(accepted ? 1 : 2), amount,
+                          detail});
+}
+
+void OrderSystem::post_notice(std::int32_t kind, std::int32_t person_id, std::uint8_t value) {
+  if (env.inbox == nullptr || env.inbox->notices.size() >= TelegramInbox::kMaxNotices) return;
+  Notice n;
+  n.kind = kind;
+  n.person_id = person_id;
+  n.value = value;
+  env.inbox->notices.push_back(n);
+}
+
+std::int64_t bribe_price(const std::uint8_t disposition[8], int g, const std::vector<std::int32_t>* tuning) {
+  const std::int64_t base = tuning != nullptr && tuning->size() > 118 ? (*tuning)[118] : 10000;
+  const std::int64_t span = tuning != nullptr && tuning->size() > 119 ? (*tuning)[119] : 10000;
+  const std::int64_t d = (disposition[g & 3] - disposition[4 + (g & 3)] + 256) / 2;
+  return span * d / 255 + base;
+}
+
+bool random_marked_cell(const BitGrid& blocks, const MovementSystem& movement, IRng& rng, int& out_x, int& out_y) {
+  if (!blocks.any() || blocks.width == 0 || blocks.height == 0) return false;
+  for (int t = 0; t < 8192; ++t) {
+    const std::uint32_t bx = rng.next() % blocks.width;
+    const std::uint32_t by = rng.next() % blocks.height;
+    if (!blocks.test(bx, by)) continue;
+    for (int u = 0; u < 64; ++u) {
+      const int x = static_cast<int>(bx * 5 + rng.next() % 5);
+      const int y = static_cast<int>(by * 5 + rng.next() % 5);
+      if (movement.cell_walkable(x, y)) {
+        out_x = x;
+        out_y = y;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool OrderSystem::resolve_intimidation(OrderSlot& slot, Entity& intimidator, const Order& order, int target_code,
+                                       std::uint32_t target_id, Cell* target_cell, EntityStore& store, IRng* rng_main) {
+  const int g = intimidator.gang;
+  Entity* target = store.find(target_id);
+  int disposition = 128;
+  if (target_cell == nullptr && target != nullptr) {
+    disposition = target->disposition(g);
+  } else if (target_cell != nullptr && g >= 0 && g <= 3) {
+    disposition = (target_cell->influence[g] - target_cell->resentment[g] + 256) / 2;
+  }
+  int pressure = intimidator.stats[1];
+  for (std::uint32_t id : intimidator.followers) {
+    if (const Entity* f = store.find(id); f != nullptr && f->alive != 0) pressure += f->stats[1];
+  }
+  const bool human = gang_is_human(g);
+  if (disposition >= pressure + 120) {
+    if (g >= 0 && g <= 3) {
+      const int loyalty = target_cell != nullptr ? target_cell->loyalty[g] : target != nullptr ? target->loyalty[g] : 0;
+      if (loyalty > 200 && env.justice != nullptr) {
+        const int x = target_cell != nullptr ? target_cell->x : target != nullptr ? target->x : -1;
+        const int y = target_cell != nullptr ? target_cell->y : target != nullptr ? target->y : -1;
+        if (env.justice->report_crime(order.kind, store, slot.entity, target_cell != nullptr ? 0 : target_id, x, y,
+                                      env.map, rng_main) != 0) {
+          if (target_cell != nullptr) {
+            target_cell->reported_mask = static_cast<std::uint8_t>(target_cell->reported_mask | (1u << g));
+          } else if (target != nullptr) {
+            target->reported_by = static_cast<std::uint8_t>(target->reported_by | (1u << g));
+          }
+        }
+      }
+    }
+    note_event(slot.entity, order.kind, 0, -1, -1);
+    if (target_code == 15 && building_kind(target_cell)) {
+      target_cell->flags |= 0x4;
+      if (human) set_pressure(*target_cell, g, 2);
+    }
+    return false;
+  }
+  switch (target_code) {
+    case 15: {
+      if (g < 0 || g > 3 || target_cell == nullptr) return false;
+      const bool protected_by_other = target_cell->holder_gang <= 3 && target_cell->holder_gang != g;
+      if (protected_by_other) {
+        target_cell->flags |= 0x4;
+        if (human) set_pressure(*target_cell, g, 2);
+        return true;
+      }
+      target_cell->flags |= 0x10;
+      target_cell->influence[g] = static_cast<std::uint8_t>(std::max(0, target_cell->influence[g] - 32));
+      target_cell->resentment[g] = static_cast<std::uint8_t>(std::min(255, target_cell->resentment[g] + 32));
+      if (target_cell->holder_gang > 3) record_racket(*target_cell, g, "intimidated");
+      set_pressure(*target_cell, g, 0);
+      return true;
+    }
+    case 16: {
+      if (env.justice == nullptr || target_id == 0) return true;
+      bool witness = false;
+      for (const CrimeCase& c : env.justice->cases) {
+        if (std::find(c.witnesses.begin(), c.witnesses.end(), target_id) != c.witnesses.end()) witness = true;
+      }
+      if (!witness) {
+        if (target != nullptr) target->add_fear(g, 10);
+        return true;
+      }
+      const std::uint32_t culprit = entity_id(slot.entity);
+      std::uint32_t serial = env.justice->police_case_of(culprit);
+      if (serial == 0) serial = env.justice->fbi_case_of(culprit);
+      if (CrimeCase* c = env.justice->find_case(serial)) {
+        auto it = std::find(c->witnesses.begin(), c->witnesses.end(), target_id);
+        if (it != c->witnesses.end()) {
+          c->witnesses.erase(it);
+          c->evidence -= c->evidence / 5;
+        }
+      }
+      return true;
+    }
+    case 24:
+    case 25:
+    case 35:
+      if (target != nullptr) target->add_fear(g, 10);
+      return true;
+    default:
+      if (target != nullptr && target->has_home != 0 && env.map != nullptr) {
+        Cell* c = anchor_cell(*env.map, env.map->cell_at(target->home_x, target->home_y));
+        if (building_kind(c)) c->flags |= 0x4;
+      }
+      note_event(slot.entity, order.kind, 0, -1, -1);
+      return false;
+  }
+}
+
+void OrderSystem::settle_extortion_week(std::uint64_t index, const Order& order) {
+  if (order.kind != order_kind::kExtortBusiness || !order.payload.any() || (order.flags & 0x8000) != 0) return;
+  if (env.map == nullptr || env.entities == nullptr || index >= env.entities->size()) return;
+  const int g = env.entities->entities[index].gang;
+  if (g < 0 || g > 3) return;
+  CellMap& map = *env.map;
+  EntityStore& store = *env.entities;
+  std::vector<std::uint32_t> managers;
+  std::vector<Cell*> cells;
+  const BitGrid& grid = order.payload;
+  for (std::uint32_t y = 0; y < grid.height; ++y) {
+    for (std::uint32_t x = 0; x < grid.width; ++x) {
+      if (!grid.test(x, y)) continue;
+      Cell* c = anchor_cell(map, map.cell_at(x, y));
+      if (c == nullptr || (c->kind != 3 && c->kind != 9)) continue;
+      const Entity* m = store.find(c->manager);
+      if (m != nullptr && m->category == kCategoryPerson) {
+        const bool own_man = m->subtype >= 26 && m->subtype <= 31 && m->gang == g;
+        if (!own_man && std::find(managers.begin(), managers.end(), c->manager) == managers.end()) {
+          managers.push_back(c->manager);
+        }
+      } else if (c->owner_gang < 0 && c->has_premises != 0 && c->holder_gang != g &&
+                 std::find(cells.begin(), cells.end(), c) == cells.end()) {
+        cells.push_back(c);
+      }
+    }
+  }
+  for (std::uint32_t id : managers) {
+    const Entity* m = store.find(id);
+    if (m == nullptr || (m->subtype == 28 && m->role != 31 && m->gang != g) || m->has_home == 0) continue;
+    Cell* c = map.cell_at(m->home_x, m->home_y);
+    if (!building_kind(c)) continue;
+    if (Cell* a = anchor_cell(map, c)) c = a;
+    raise_pressure(*c, g);
+  }
+  for (Cell* c : cells) {
+    if (building_kind(c)) raise_pressure(*c, g);
+  }
+}
+
+void IncidentImpact::apply(ImpactEnv&, int, int, const IncidentParty&, bool) {}
+
+}  // namespace vyr::core

@@ -1,0 +1,568 @@
+// The per-tick pass of the order system: captives and holds, one step of
+// every person's current order, the reports on changed orders, and the
+// retaliation of attacked persons.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/movement/movement_system.h"
+#include "core/orders/order_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/entity.h"
+#include "core/world/gang.h"
+#include "core/world/sim_log.h"
+#include "core/world/world.h"
+
+namespace vyr::core {
+namespace {
+
+bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
+bool is_gang_member(const Entity& e) { return e.subtype >= 26 && e.subtype <= 31; }
+bool usable(const Entity& e) {
+  return e.category == kCategoryPerson && e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
+}
+// Free to act: not led away, or held by a police squad that lets him move.
+bool free_to_act(const Entity& e) { return e.captive_flag == 0 || e.raid_hold != 0; }
+int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
+
+}  // namespace
+
+void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng_main, std::int32_t multiplier) {
+  tick_multiplier = multiplier < 1 ? 1 : multiplier;
+  handler_cache_built = 0;
+  if (active_tick != 0) tick_gunfire_bursts();
+  update_bouts(store, movement, rng_main);
+  tick_events.clear();
+
+  // Kidnap records whose kidnapper gave up let their victims go.
+  for (std::size_t i = 0; i < kidnaps.size();) {
+    KidnapRecord& r = kidnaps[i];
+    if (r.done != 0) {
+      ++i;
+      continue;
+    }
+    const Entity* kidnapper = store.find(r.kidnapper_id);
+    const Entity* victim = store.find(r.victim_id);
+    bool stays = kidnapper != nullptr && usable(*kidnapper) && victim != nullptr && victim->alive != 0;
+    if (stays && r.keep == 0) {
+      const OrderSlot* slot = slot_of(r.kidnapper_id - 1);
+      bool pursues = slot != nullptr && slot->current && slot->current->kind == order_kind::kKidnap;
+      if (!pursues && slot != nullptr) {
+        for (const Order& o : slot->queue) {
+          if (o.kind == order_kind::kKidnap && (o.target_entity == r.victim_id || o.target_entity == 0)) {
+            pursues = true;
+            break;
+          }
+        }
+      }
+      stays = pursues;
+    }
+    if (stays) {
+      ++i;
+      continue;
+    }
+    if (Entity* v = store.find(r.victim_id)) {
+      v->captive_flag = 0;
+      v->escort_id = 0;
+      movement.set_hold(r.victim_id - 1, false);
+    }
+    kidnaps.erase(kidnaps.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+
+  release_holds(store, movement);
+
+  if (announced.size() < slots.size()) announced.resize(slots.size(), 0);
+  for (std::size_t s = 0; s < slots.size(); ++s) {
+    const OrderSlot& slot = slots[s];
+    // A slot without an order, a change to report or a frozen walker has
+    // nothing to do.
+    if (announced[s] == slot.serial && slot.frozen == 0 && !slot.current) continue;
+    step_slot(s, movement, store, rng_main);
+  }
+
+  run_retaliation(store);
+}
+
+void OrderSystem::release_holds(EntityStore& store, MovementSystem& movement) {
+  for (std::size_t i = 0; i < store.entities.size(); ++i) {
+    Entity& e = store.entities[i];
+    if (e.held != 0 || e.escort_id == 0) continue;
+    const std::uint32_t id = entity_id(i);
+    bool stays = false;
+    for (const KidnapRecord& r : kidnaps) {
+      if (r.victim_id == id) {
+        stays = true;
+        break;
+      }
+    }
+    if (!stays) {
+      const Entity* h = store.find(e.escort_id);
+      const OrderSlot* hs = h != nullptr ? slot_of(e.escort_id - 1) : nullptr;
+      if (h != nullptr && usable(*h) && hs != nullptr && hs->current &&
+          hs->current->kind == order_kind::kArrestEscort && hs->escort_stage == 1) {
+        const Order& o = *hs->current;
+        if (o.target_entity == id) {
+          stays = true;
+        } else if ((o.flags & 0x40) != 0 && o.target_entity != id) {
+          const Entity* t = store.find(o.target_entity);
+          stays = t != nullptr && t->category == kCategoryPerson && (t->subtype == 28 || t->subtype == 31) &&
+                  std::find(t->followers.begin(), t->followers.end(), id) != t->followers.end();
+        }
+      }
+    }
+    if (stays) continue;
+    e.captive_flag = 0;
+    e.escort_id = 0;
+    movement.set_hold(i, false);
+  }
+}
+
+void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore& store, IRng* rng_main) {
+  stepping_ = s;
+  OrderSlot& slot = slots[s];
+  const bool valid = slot.entity < store.size();
+  if (announced[s] != slot.serial) {
+    if (valid && store.entities[slot.entity].alive != 0 && slot.current &&
+        (slot.current->flags & kOrderInterruption) == 0) {
+      post_notice(10, static_cast<std::int32_t>(slot.entity + 1), slot.current->kind);
+    }
+    announced[s] = slot.serial;
+  }
+  if (slot.frozen != 0 && (!slot.current || (slot.current->kind != order_kind::kKillPerson &&
+                                             slot.current->kind != order_kind::kShootTarget))) {
+    movement.set_frozen(slot.entity, false);
+    slot.frozen = 0;
+  }
+  if (!slot.current) return;
+  if (!valid) {
+    slot.current.reset();
+    slot.queue.clear();
+    ++slot.serial;
+    return;
+  }
+  Entity& person = store.entities[slot.entity];
+  if (person.burning != 0) return;
+  if (person.alive == 0) {
+    if ((slot.current->flags & kOrderInterruption) == 0) {
+      record_gang_act(slot.entity, person, slot.current->kind, slot.current->target_x, slot.current->target_y, 4,
+                      {slot.current->target_entity}, 0);
+    }
+    for (const Order& o : slot.queue) {
+      if (o.kind == order_kind::kReturnToBase || (o.flags & kOrderInterruption) != 0) continue;
+      record_gang_act(slot.entity, person, o.kind, o.target_x, o.target_y, 4, {o.target_entity}, 0);
+    }
+    slot.current.reset();
+    slot.queue.clear();
+    ++slot.serial;
+    slot.walking = 0;
+    slot.escort_stage = 0;
+    person.followers.clear();
+    person.followers_gathered = 0;
+    announced[s] = slot.serial;
+    return;
+  }
+  if (active_tick == 0) return;
+  // Bouts come with the combat issue; nobody is engaged in one yet.
+  if (person.leader_id != 0 && follower_step(slot, person, movement, store)) return;
+  if (!slots[s].current) return;
+  if (!person.followers.empty() && team_wait(slot, person, *slot.current, movement, store)) return;
+  if (!slot.current) return;
+
+  const std::int32_t serial_before = slot.serial;
+  const std::size_t queue_before = slot.queue.size();
+  const Order& now = *slot.current;
+  const OrderSnapshot before{now.kind, now.flags, now.target_x, now.target_y, now.target_entity, now.amount};
+  const std::size_t events_before = tick_events.size();
+
+  if (slot.arrived_short != 0) {
+    slot.arrived_short = 0;
+    if (slot.serial == slot.arrived_short_serial) {
+      if (before.kind != order_kind::kTailPerson) note_event(slot.entity, before.kind, 0);
+      movement.cancel_walk(slot.entity);
+      slot.walking = 0;
+      advance_order(slot);
+      return;
+    }
+  }
+
+  if (dispatch(slot, person, *slot.current, movement, store, rng_main)) {
+    slot.walking = 0;
+    advance_order(slot);
+  }
+  report_step(slot, store.entities[slot.entity], movement, store, serial_before, queue_before, before,
+              events_before);
+}
+
+bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
+  note_event(slot.entity, order.kind, 0);
+  return true;
+}
+
+bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                           EntityStore& store, IRng* rng_main) {
+  using namespace order_kind;
+  switch (order.kind) {
+    case kGoTo:
+    case kRunBusiness:
+    case kDeliverMoney:
+    case kSetUpBusiness:
+    case kWorkAtBusiness:
+    case kReturnToBase:
+      return walk_branch(slot, person, order, movement, store, rng_main);
+    case kBuyPremises:
+      if (order.phase() < 4) return walk_branch(slot, person, order, movement, store, rng_main);
+      // The timed wait at the site: a closed shell or a lot frees its buyer
+      // after the wait and is bought at the rollover; other purchases wait
+      // there for it.
+      if ((order.flags & kOrderAtSite) != 0) return false;
+      if (slot.wait_counter == 0) {
+        book_rollover(slot.entity, store, order);
+        return true;
+      }
+      slot.wait_counter = static_cast<std::uint16_t>(std::max(0, slot.wait_counter - tick_multiplier));
+      return false;
+    case kGuardLocation:
+    case kGuardPosition:
+      // The guards come with the guard issue; a police post never ends.
+      if (order.kind == kGuardPosition && is_police(person) && order.target_entity != 0) return false;
+      return later_handler(slot, order);
+    case kShootTarget:
+    case kKillPerson:
+      return run_weapon_order(slot, person, order, movement, store);
+    case kStand:
+      if (is_police(person)) {
+        movement.ensure_walker(slot.entity);
+        movement.set_hold(slot.entity, true);
+      }
+      return false;
+    case kAdjustProtection:
+      ensure_target_area(order);
+      set_protection_level(person, order);
+      return true;
+    case 10:
+    case 11:
+    case kMeeting:
+    case 33:
+    case 34:
+    case 35:
+    case kEvadeTax:
+      return true;
+    case kPatrol:
+      return run_patrol(slot, person, order, movement, store, rng_main);
+    case kAssault: {
+      // The assault handlers come with the combat issue; the victim's
+      // incident follows its end.
+      const bool done = later_handler(slot, order);
+      if (done) victim_incident(person, order, store);
+      return done;
+    }
+    case kTailPerson:
+      return run_tail(slot, person, order, movement, store);
+    case kAudit:
+      return run_audit(slot, person, order);
+    case kEmployPolice:
+      return run_employ_police(slot, person, order, movement, store);
+    case kGoStraight:
+    case kResumeCrime:
+      if (env.city_hall != nullptr && person.gang >= 0 && person.gang <= 3) {
+        env.city_hall->going_straight[person.gang] = order.kind == kGoStraight ? 1 : 0;
+      }
+      return true;
+    case kRunForOffice:
+      return run_for_office(slot, person, order);
+    case kWithdrawCampaign:
+      withdraw_campaign(person);
+      return true;
+    default:
+      // Collect protection, Explore, Recruit, Bribe person, Extort business,
+      // Intimidate person, Kidnap, Raid, Smash up, Ambush, Bomb, Torch,
+      // Export goods, Arrest escort and Bribe official: their handlers come
+      // with the issues of their subsystems.
+      return later_handler(slot, order);
+  }
+}
+
+void OrderSystem::report_step(OrderSlot& slot, Entity& person, MovementSystem& movement, EntityStore& store,
+                              std::int32_t serial_before, std::size_t queue_before, const OrderSnapshot& before,
+                              std::size_t events_before) {
+  const std::size_t s = stepping_;
+  if (!slot.current && usable(person) && person.gang >= 0 && person.gang <= 3 &&
+      (person.subtype == 28 || person.subtype == 29 || person.subtype == 31) && free_to_act(person) &&
+      movement.cell_walkable(person.x, person.y) && !movement.walkable_off_road(person.x, person.y)) {
+    move_off_road(person, slot.entity, movement);
+  }
+  if (slot.serial != serial_before && slot.queue.size() == queue_before + 1 && slot.current &&
+      slot.current->kind == order_kind::kShootTarget && (slot.current->flags & kOrderInterruption) != 0) {
+    announced[s] = slot.serial;
+  }
+  if (announced[s] == slot.serial) return;
+  if (person.alive != 0 && (before.flags & kOrderInterruption) == 0) {
+    bool failed = false, eventful = false;
+    for (std::size_t i = events_before; i < tick_events.size(); ++i) {
+      if (tick_events[i].entity != slot.entity) continue;
+      if (tick_events[i].code == 0) {
+        failed = true;
+      } else {
+        eventful = true;
+      }
+    }
+    const auto id = static_cast<std::int32_t>(slot.entity + 1);
+    if (failed) {
+      post_notice(8, id, before.kind);
+    } else if (!eventful && slot.target_lost == 0) {
+      post_notice(11, id, before.kind);
+    }
+    if (outcomes.size() < kMaxOutcomes) {
+      outcomes.push_back({slot.entity, before.kind, static_cast<std::int16_t>(before.target_x),
+                          static_cast<std::int16_t>(before.target_y), static_cast<std::int32_t>(before.target_entity),
+                          before.amount});
+    }
+    if (failed || !eventful) {
+      const std::uint8_t code = failed ? (person.captive_flag != 0 ? 7 : 2) : 1;
+      record_gang_act(slot.entity, person, before.kind, before.target_x, before.target_y, code,
+                      {before.target_entity}, 0);
+    }
+  }
+  if (before.kind == order_kind::kCollectProtection || before.kind == order_kind::kExtortBusiness ||
+      before.kind == order_kind::kRaidBusiness) {
+    pass_cash_up(person, slot.entity, before.kind, store);
+  }
+  person.job_done = 1;
+  for (std::uint32_t id : person.followers) {
+    if (Entity* f = store.find(id)) f->job_done = 1;
+  }
+  if (slot.current && (slot.current->flags & kOrderInterruption) == 0) {
+    post_notice(10, static_cast<std::int32_t>(slot.entity + 1), slot.current->kind);
+  }
+  announced[s] = slot.serial;
+}
+
+void OrderSystem::pass_cash_up(Entity& person, std::uint64_t index, std::uint8_t kind, EntityStore& store) {
+  const std::uint32_t start = entity_id(index);
+  std::uint32_t at = start;
+  for (int link = 0; link <= 8; ++link) {
+    Entity* e = store.find(at);
+    if (e == nullptr || e->subtype == 31) return;
+    if (e->subtype == 28 && e->role == 31) {
+      const std::uint32_t moved = person.carried_cash;
+      e->collected_cash += moved;
+      person.carried_cash = 0;
+      // The gang's weekly takings are credited with the cash moved.
+      if (env.gangs != nullptr && e->gang >= 0 && static_cast<std::size_t>(e->gang) < env.gangs->size()) {
+        GangRecord& g = (*env.gangs)[static_cast<std::size_t>(e->gang)];
+        if (kind == order_kind::kRaidBusiness) {
+          g.raid_takings += static_cast<std::int32_t>(moved);
+        } else {
+          g.protection_takings += static_cast<std::int32_t>(moved);
+        }
+      }
+      return;
+    }
+    at = e->commander;
+    if (at == 0 || at == start) return;
+  }
+}
+
+void OrderSystem::move_off_road(Entity& person, std::uint64_t index, MovementSystem& movement) {
+  const int kx = person.sub_x < 48 ? 8 : 88;
+  const int ky = person.sub_y < 48 ? 8 : 88;
+  const int kx2 = kx == 8 ? 88 : 8;
+  const int ky2 = ky == 8 ? 88 : 8;
+  if (person.sub_x == kx && person.sub_y == ky && movement.off_carriageway(person.x, person.y, kx, ky)) return;
+  const int spots[4][2] = {{kx, ky}, {kx, ky2}, {kx2, ky}, {kx2, ky2}};
+  for (const auto& spot : spots) {
+    if (movement.off_carriageway(person.x, person.y, spot[0], spot[1])) {
+      movement.cancel_walk(index);
+      person.sub_x = static_cast<std::uint8_t>(spot[0]);
+      person.sub_y = static_cast<std::uint8_t>(spot[1]);
+      return;
+    }
+  }
+  for (int r = 1; r <= 2; ++r) {
+    for (int dy = -r; dy <= r; ++dy) {
+      for (int dx = -r; dx <= r; ++dx) {
+        if (std::max(std::abs(dx), std::abs(dy)) != r) continue;
+        const int x = person.x + dx, y = person.y + dy;
+        if (movement.cell_walkable(x, y) && movement.walkable_off_road(x, y)) {
+          movement.cancel_walk(index);
+          person.x = static_cast<std::uint16_t>(x);
+          person.y = static_cast<std::uint16_t>(y);
+          person.sub_x = 48;
+          person.sub_y = 48;
+          return;
+        }
+      }
+    }
+  }
+}
+
+void OrderSystem::run_retaliation(EntityStore& store) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> pairs;
+  pairs.swap(retaliation_pairs);
+  for (const auto& [o, v] : pairs) {
+    if (o >= store.size() || v >= store.size()) continue;
+    const Entity& offender = store.entities[o];
+    const Entity& victim = store.entities[v];
+    if (!usable(offender) || !free_to_act(offender)) continue;
+    for (std::size_t r = 0; r < store.entities.size(); ++r) {
+      if (r == o) continue;
+      const Entity& R = store.entities[r];
+      if (!usable(R) || !free_to_act(R)) continue;
+      if (R.gang >= 0 && R.gang == offender.gang) continue;
+      if (r != v) {
+        if (cell_distance(R.x, R.y, victim.x, victim.y) > 8) continue;
+        if (is_police(victim)) {
+          if (!is_police(R)) continue;
+        } else if (victim.gang < 0 || R.gang != victim.gang) {
+          continue;
+        }
+      }
+      if (is_police(R)) {
+        if (is_police(offender)) continue;
+      } else if (!is_gang_member(R) && R.entity_class != 255) {
+        continue;
+      }
+      OrderSlot* slot = slot_of(r);
+      if (slot == nullptr) continue;
+      if (slot->current) {
+        const std::uint8_t k = slot->current->kind;
+        if (k == order_kind::kShootTarget || k == order_kind::kKillPerson || k == order_kind::kArrestEscort ||
+            (slot->current->flags & kOrderNoRetaliation) != 0) {
+          continue;
+        }
+      }
+      if (!has_line_of_sight(R, offender)) continue;
+      order_shoot(r, offender.tag, entity_id(o));
+    }
+  }
+}
+
+void OrderSystem::update_bouts(EntityStore& store, MovementSystem& movement, IRng*) {
+  for (MissMark& m : miss_marks) m.ticks -= tick_multiplier;
+  miss_marks.erase(std::remove_if(miss_marks.begin(), miss_marks.end(), [](const MissMark& m) { return m.ticks <= 0; }),
+                   miss_marks.end());
+  // Flight comes with the combat issue: the requests are taken and dropped.
+  flee_requests.clear();
+  combat_step_mirror = active_tick;
+  if (combat_step_mirror == 0) return;
+  for (OrderSlot& slot : slots) slot.standing_mark = 0;
+  // Dying falls and burning come with the combat and fire issues.
+  for (std::size_t i = 0; i < store.entities.size(); ++i) {
+    Entity& e = store.entities[i];
+    if (e.threat_id == 0) continue;
+    OrderSlot* slot = slot_of(i);
+    const bool flight = slot != nullptr && slot->current && slot->current->kind == order_kind::kGoTo &&
+                        (slot->current->flags & kOrderInterruption) != 0;
+    const Entity* threat = store.find(e.threat_id);
+    const bool far = threat == nullptr || std::abs((threat->x * 96 + threat->sub_x) - (e.x * 96 + e.sub_x)) > 960 ||
+                     std::abs((threat->y * 96 + threat->sub_y) - (e.y * 96 + e.sub_y)) > 960;
+    if (e.alive != 0 && flight && !far) continue;
+    if (flight) {
+      movement.cancel_walk(i);
+      slot->walking = 0;
+      advance_order(*slot);
+      if (slot->current && slot->current->kind == order_kind::kStand) slot->standing_mark = 1;
+    }
+    e.threat_id = 0;
+  }
+}
+
+void OrderSystem::tick_gunfire_bursts() {
+  for (GunfireBurst& b : bursts) {
+    if (b.done != 0) continue;
+    const int a = b.age;
+    auto event = [&](std::uint8_t kind) {
+      if (sim_events.size() >= kMaxSimEvents) return;
+      SimEvent ev;
+      ev.kind = kind;
+      ev.gang = 255;
+      ev.x = b.x;
+      ev.y = b.y;
+      ev.sub_x = b.sub_x;
+      ev.sub_y = b.sub_y;
+      sim_events.push_back(ev);
+    };
+    if (b.stage == 0) {
+      if (a % 8 == 0) event(3);
+      if (b.stage_length < a) {
+        b.stage = 1;
+        b.stage_length = 8;
+        b.age = 1;
+      } else {
+        ++b.age;
+      }
+    } else {
+      if (a % 8 == 0) {
+        rng.next();
+        event((rng.state() >> 16) & 1 ? 4 : 5);
+        if (--b.shots_left < 1) b.done = 1;
+      }
+      if (b.stage_length < a) {
+        b.stage = 0;
+        b.age = 0;
+        rng.next();
+        b.stage_length = 8 + 8 * static_cast<std::int32_t>((rng.state() >> 16) % 4);
+      }
+      ++b.age;
+    }
+  }
+  bursts.erase(std::remove_if(bursts.begin(), bursts.end(), [](const GunfireBurst& b) { return b.done != 0; }),
+               bursts.end());
+}
+
+void OrderSystem::end_bout(std::uint64_t, MovementSystem&) {}
+
+int OrderSystem::hand_over_order(std::uint64_t, EntityStore&, void*, void*) { return -1; }
+
+bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng*, int, int, void* successor,
+                              void* hand_over, bool) {
+  if (index >= store.size()) return false;
+  Entity& e = store.entities[index];
+  if (e.category != kCategoryPerson || (e.alive == 0 && e.burning == 0) || e.held != 0) return false;
+  const std::uint32_t id = entity_id(index);
+  if (e.gang >= 0) deaths.push_back({id, e.x, e.y});
+  if (env.counters != nullptr && e.entity_class != 0xFD) {
+    ++env.counters->total_deaths;
+    ++env.counters->kills;
+  }
+  const bool recorded_boss = e.gang >= 0 && e.gang <= 3 && env.boss_ids != nullptr && env.boss_ids[e.gang] == id;
+  auto dead_without_body = [&]() {
+    e.alive = 0;
+    e.burning = 0;
+    e.misc_bytes_q[1] = 0;
+    e.dead_mark = 1;
+    e.body_state = 13;
+  };
+  // The dying fall comes with the combat issue; until then the person
+  // simply stops being alive and burning.
+  auto fall = [&]() {
+    e.alive = 0;
+    e.burning = 0;
+    e.threat_id = 0;
+  };
+  if (e.subtype == 30 || recorded_boss) {
+    if (env.counters != nullptr && e.burning == 0) env.counters->add_dead_once(id, 2);
+    if (e.gang >= 0) post_notice(1, static_cast<std::int32_t>(id), 0);
+    dead_without_body();
+    return true;
+  }
+  if (e.subtype == 28 && e.role != 31) {
+    hand_over_order(index, store, successor, hand_over);
+    if (env.return_carried_item) env.return_carried_item(index);
+    fall();
+    return true;
+  }
+  if (e.subtype == 31 || (e.subtype == 28 && e.role == 31)) {
+    hand_over_order(index, store, successor, hand_over);
+    if (env.queue_clone) env.queue_clone(index);
+    dead_without_body();
+    if (e.gang >= 0) post_notice(1, static_cast<std::int32_t>(id), 0);
+    if (env.return_carried_item) env.return_carried_item(index);
+    return true;
+  }
+  if (e.subtype == 29 && env.return_carried_item) env.return_carried_item(index);
+  fall();
+  return true;
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,280 @@
+// The lane network, the ambient cars and the traffic's small queries.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/movement/traffic_system.h"
+#include "tests/support/world/road_city.h"
+#include "tests/support/world/scripted_rng.h"
+
+namespace vyr::test {
+namespace {
+
+using core::TrafficSystem;
+
+std::uint32_t packed(std::int32_t x, std::int32_t y) { return static_cast<std::uint32_t>(y) << 16 | static_cast<std::uint32_t>(x); }
+
+TEST(TrafficLanes, ShapesGiveTheirLaneBits) {
+  struct Case {
+    std::uint8_t shape;
+    std::uint8_t lanes;
+    bool road;
+  };
+  const Case cases[] = {{0, 4, true},   {8, 4, true},   {1, 8, true},   {9, 8, true},  {2, 2, true},
+                        {10, 2, true},  {3, 1, true},   {11, 1, true},  {4, 5, true},  {12, 5, true},
+                        {16, 5, true},  {5, 9, true},   {17, 9, true},  {6, 10, true}, {18, 10, true},
+                        {7, 6, true},   {15, 6, true},  {19, 6, true},  {20, 0, false}, {41, 0, false},
+                        {37, 0, false}, {255, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shape));
+    RoadWorld w(TestCity(3, 3));
+    w.city.street(7, 7, c.shape, 3);
+    w.build();
+    EXPECT_EQ(w.traffic.lanes_at(7, 7), c.lanes);
+    EXPECT_EQ(w.traffic.shape_at(7, 7), c.road ? (c.shape | 0x80) : 0);
+    EXPECT_EQ(core::road_cell(w.map.cell_at(7, 7)), c.road);
+  }
+}
+
+TEST(TrafficLanes, JunctionsFollowTheAvenuesTheyLieIn) {
+  // Block column 1 is an avenue column (a track cell of shape 38), block
+  // row 1 an avenue row (shape 37).
+  TestCity city(4, 4);
+  city.street(7, 17, 38, 1).street(17, 7, 37, 1);
+  struct Case {
+    std::int32_t x, y;
+    std::uint8_t lanes;
+  };
+  const Case cases[] = {
+      {6, 8, 5},    // column, x % 5 = 1: south; row, y % 5 = 3: east
+      {8, 5, 10},   // column, x % 5 = 3: north; row, y % 5 = 0: west
+      {6, 2, 4},    // column only
+      {13, 7, 1},   // row only, y % 5 = 2: east
+      {13, 13, 15}, // neither: every way
+  };
+  for (const Case& c : cases) city.street(c.x, c.y, 54, 3);
+  RoadWorld w(city);
+  w.build();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(w.traffic.lanes_at(c.x, c.y), c.lanes);
+  }
+}
+
+TEST(TrafficLanes, CrossStreetsRunOverTrackThatLetsThem) {
+  // Avenue column 1 (x 5..9); the street row y = 4 arrives at its east edge.
+  TestCity city(3, 3);
+  city.street(9, 4, 54, 3).street(8, 4, 38, 1).street(7, 4, 38, 1).street(6, 4, 38, 0);
+  RoadWorld w(city);
+  w.build();
+  EXPECT_EQ(w.traffic.lanes_at(8, 4), 2);
+  EXPECT_EQ(w.traffic.lanes_at(7, 4), 2);
+  EXPECT_EQ(w.traffic.shape_at(7, 4), 38 | 0x80);
+  EXPECT_EQ(w.traffic.lanes_at(6, 4), 0) << "track closed to the cross street stops it";
+}
+
+TEST(TrafficLanes, BorderCellsIntoTheMapAreEntriesWhileTheyHaveOneLane) {
+  // Avenue row 2 (y 10..14). A junction at (0, 13) leads east into the map;
+  // the cross street up the x = 0 column adds north when (0, 14) is road.
+  for (const bool cross_street : {false, true}) {
+    SCOPED_TRACE(cross_street);
+    TestCity city(3, 3);
+    city.street(12, 12, 37, 1).street(0, 7, 3, 3).street(0, 13, 54, 3).street(14, 2, 3, 3);
+    if (cross_street) city.street(0, 14, 1, 3);
+    RoadWorld w(city);
+    w.build();
+    const auto& entries = w.traffic.edge_entries;
+    EXPECT_NE(std::find(entries.begin(), entries.end(), packed(0, 7)), entries.end());
+    EXPECT_EQ(std::find(entries.begin(), entries.end(), packed(14, 2)), entries.end()) << "east at the east border";
+    const bool junction_entry = std::find(entries.begin(), entries.end(), packed(0, 13)) != entries.end();
+    EXPECT_EQ(junction_entry, !cross_street);
+    EXPECT_EQ(w.traffic.lanes_at(0, 13), cross_street ? 9 : 1);
+  }
+}
+
+TEST(TrafficCars, PopulateAimsAtAFifthOfTheCountedBlocksAndAtMost150) {
+  struct Case {
+    std::uint32_t w, h;
+    std::int32_t kind;
+    std::size_t cars;
+  };
+  const Case cases[] = {{40, 20, 1, 150}, {6, 5, 39, 6}, {6, 5, 50, 6}, {6, 5, 5, 0}, {6, 5, 19, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " kind " << c.kind);
+    RoadWorld w(road_grid(c.w, c.h));
+    std::fill(w.city.kinds.begin(), w.city.kinds.end(), c.kind);
+    w.map = w.city.map();
+    EXPECT_EQ(w.traffic.populate(w.store, w.map, w.rng), c.cars);
+    ASSERT_EQ(w.store.size(), c.cars);
+    for (const core::Entity& e : w.store.entities) {
+      EXPECT_EQ(e.category, core::kCategoryVehicle);
+      EXPECT_EQ(e.entity_class, 253);
+      EXPECT_EQ(e.gang, -1);
+    }
+    // No two cars share a cell, and each stands on its lane.
+    std::vector<std::uint32_t> cells;
+    for (const core::Entity& e : w.store.entities) cells.push_back(packed(e.x, e.y));
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end());
+  }
+}
+
+TEST(TrafficCars, PopulateTakesNoCellThatHoldsAVehicle) {
+  RoadWorld w(TestCity(5, 1));
+  std::fill(w.city.kinds.begin(), w.city.kinds.end(), 1);
+  w.city.street(2, 2, 3, 3).street(3, 2, 0, 3);
+  w.add_car(2, 2);
+  w.add_car(3, 2);
+  w.map = w.city.map();
+  EXPECT_EQ(w.traffic.populate(w.store, w.map, w.rng), 0u);
+  EXPECT_EQ(w.store.size(), 2u);
+}
+
+TEST(TrafficCars, PopulateDrawsPlaceModelAndParkingInOrder) {
+  struct Case {
+    std::vector<std::uint32_t> draws;
+    std::uint8_t subtype;
+    std::uint16_t fast, model;
+    std::uint8_t parked;
+  };
+  const Case cases[] = {
+      {{0, 1, 20, 14}, 13, 1, 14, 1},  // subtype 13, t % 10 = 0: the fast model; 14 % 7 = 0: parked
+      {{0, 1, 21, 3}, 13, 0, 9, 0},
+      {{0, 0, 2, 7}, 12, 0, 17, 1},    // subtype 12, model by the low two bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.draws[2]);
+    RoadWorld w(TestCity(5, 1));  // five counted blocks: one car
+    std::fill(w.city.kinds.begin(), w.city.kinds.end(), 1);
+    w.city.street(2, 2, 3, 3);
+    w.map = w.city.map();
+    core::ScriptedRng rng(c.draws);
+    ASSERT_EQ(w.traffic.populate(w.store, w.map, rng), 1u);
+    EXPECT_EQ(rng.draws(), 4u);
+    const core::Entity& e = w.at(0);
+    EXPECT_EQ(e.subtype, c.subtype);
+    EXPECT_EQ(e.role, c.fast);
+    EXPECT_EQ(e.motion, c.model);
+    EXPECT_EQ(e.parked, c.parked);
+    EXPECT_EQ(e.sub_x, 48);
+    EXPECT_EQ(e.sub_y, 24) << "east: the north lane";
+    EXPECT_EQ(e.facing, 4);
+  }
+}
+
+TEST(TrafficCars, RebuildTakesUnownedStreetCarsAndParksThoseMarkedParked) {
+  RoadWorld w(road_grid(3, 3));
+  const std::size_t moving = w.add_car(4, 7, 30, 30);       // southbound lane
+  const std::size_t parked = w.add_car(5, 7);              // northbound lane
+  w.at(parked).parked = 1;
+  const std::size_t fast = w.add_car(7, 5, 48, 48, 13);     // eastbound
+  w.at(fast).role = 1;
+  const std::size_t gang = w.add_car(9, 7);
+  w.at(gang).gang = 0;
+  const std::size_t kept_out = w.add_car(9, 8);
+  w.at(kept_out).entity_class = 252;
+  const std::size_t off_road = w.add_car(7, 7);             // a building
+  w.build();
+
+  ASSERT_EQ(w.traffic.cars.size(), 4u);
+  EXPECT_EQ(w.car_of(gang), nullptr);
+  EXPECT_EQ(w.car_of(kept_out), nullptr);
+  EXPECT_EQ(w.car_of(fast)->speed, 4);
+  EXPECT_EQ(w.car_of(moving)->speed, 3);
+  EXPECT_EQ(w.at(moving).sub_x, 72) << "southbound keeps the east side";
+  EXPECT_EQ(w.at(moving).facing, 8);
+  EXPECT_EQ(w.traffic.occupant_at(4, 7), static_cast<std::int32_t>(moving + 1));
+  EXPECT_EQ(w.car_of(parked)->parked, 1);
+  EXPECT_EQ(w.traffic.occupant_at(5, 7), 0);
+  EXPECT_EQ(w.at(parked).sub_x, 44) << "beside the centre";
+  EXPECT_EQ(w.car_of(off_road)->off_road, 1);
+  EXPECT_EQ(w.traffic.active_car_count(), 3u) << "parked cars count, off-road ones do not";
+}
+
+TEST(TrafficCars, WeeklyReshuffleDrawsOncePerCarAndParksOneInSeven) {
+  RoadWorld w(road_grid(3, 3));
+  const std::size_t a = w.add_car(4, 7);
+  const std::size_t b = w.add_car(5, 7);
+  w.add_car(7, 7);  // off the road
+  w.build();
+  w.traffic.cars.push_back(TrafficSystem::Car{});
+  w.traffic.cars.back().entity = 99;  // an index past the store
+
+  core::ScriptedRng park_a({7, 1, 0, 0});
+  w.traffic.weekly_reshuffle(w.store, &park_a);
+  EXPECT_EQ(park_a.draws(), 4u);
+  EXPECT_EQ(w.car_of(a)->parked, 1);
+  EXPECT_EQ(w.car_of(b)->parked, 0);
+  EXPECT_EQ(w.at(a).sub_x, 52);
+  EXPECT_EQ(w.traffic.occupant_at(4, 7), 0);
+  EXPECT_EQ(w.traffic.active_car_count(), 3u);
+
+  core::ScriptedRng unpark({1, 1, 1, 1});
+  w.traffic.weekly_reshuffle(w.store, &unpark);
+  EXPECT_EQ(w.car_of(a)->parked, 0);
+  EXPECT_EQ(w.at(a).sub_x, 72);
+  EXPECT_EQ(w.traffic.occupant_at(4, 7), static_cast<std::int32_t>(a + 1));
+  EXPECT_EQ(w.at(a).parked, 0) << "the entity's byte is the rebuild's only";
+}
+
+TEST(TrafficQueries, CarAtFindsPointsUnderEitherOrientation) {
+  RoadWorld w(road_grid(3, 3));
+  w.build();
+  w.traffic.add_car_position(700, 700, 1, 0);
+  struct Case {
+    std::int32_t dx, dy;
+    bool hit;
+  };
+  const Case cases[] = {{20, 0, true},   {0, 20, true},   {-20, 13, true}, {13, -20, true},
+                        {20, 20, false}, {24, 0, false},  {20, 14, false}, {0, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
+    std::int32_t cx = 0, cy = 0;
+    EXPECT_EQ(w.traffic.car_at(700 + c.dx, 700 + c.dy, cx, cy), c.hit);
+    if (c.hit) {
+      EXPECT_EQ(cx, 700);
+    }
+  }
+  std::int32_t cx = 0, cy = 0;
+  EXPECT_FALSE(w.traffic.car_at(-5000, 700, cx, cy));
+}
+
+TEST(TrafficQueries, KerbPointLiesBesideTheDoorOnAnOpenRoad) {
+  RoadWorld w(road_grid(3, 3));
+  w.build();
+  core::RoadPoint kerb;
+  kerb.x = kerb.y = 0;
+  // Without a generator: the west side first and no offset.
+  ASSERT_TRUE(w.traffic.kerb_point_for_site(6, 6, nullptr, kerb));
+  EXPECT_EQ(kerb.x, 5);
+  EXPECT_EQ(kerb.y, 6);
+  EXPECT_EQ(kerb.sub_x, 92);
+  EXPECT_EQ(kerb.sub_y, 48);
+
+  // Start east: (7, 6) is a building, so the next side (west) is taken; the
+  // block centre (7, 7) stands for the cell to its west.
+  core::ScriptedRng rng({3, 5});
+  ASSERT_TRUE(w.traffic.kerb_point_for_site(7, 7, &rng, kerb));
+  EXPECT_EQ(kerb.x, 5);
+  EXPECT_EQ(kerb.y, 7);
+  EXPECT_EQ(kerb.sub_x, 87);
+
+  // South side of a building on the last row: road to the south, 4 + r.
+  core::ScriptedRng south({1, 2});
+  ASSERT_TRUE(w.traffic.kerb_point_for_site(6, 8, &south, kerb));
+  EXPECT_EQ(kerb.y, 9);
+  EXPECT_EQ(kerb.sub_y, 6);
+  EXPECT_EQ(kerb.sub_x, 48);
+
+  EXPECT_FALSE(w.traffic.kerb_point_for_site(5, 5, nullptr, kerb)) << "a road is no site";
+  EXPECT_FALSE(w.traffic.kerb_point_for_site(-1, 5, nullptr, kerb));
+  // A part of a multi-cell building stands for its anchor.
+  w.city.part_of(7, 6, 12, 12);
+  w.city.cell(12, 12).kind = 0;
+  w.map = w.city.map();
+  EXPECT_FALSE(w.traffic.kerb_point_for_site(7, 6, nullptr, kerb));
+}
+
+}  // namespace
+}  // namespace vyr::test

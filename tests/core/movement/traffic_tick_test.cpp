@@ -1,0 +1,350 @@
+// The traffic tick: stopping for cars and persons, unsticking, leaving the
+// map, turn lanes and lane drift; the services walkers read; the weekly
+// profile lines.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/movement/traffic_system.h"
+#include "core/world/world.h"
+#include "tests/core/movement/walker_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/world/fresh_child.h"
+#include "tests/support/world/road_city.h"
+#include "tests/support/world/scripted_rng.h"
+
+namespace vyr::test {
+namespace {
+
+using core::TrafficSystem;
+
+// One eastbound lane along row 7 of a 15 x 15 map; (0, 7) is an entry.
+TestCity east_road() {
+  TestCity city(3, 3);
+  city.streets(0, 7, 14, 7, 3, 3);
+  return city;
+}
+
+void tick_with(RoadWorld& w, core::IRng& rng, std::int32_t mult = 1) { w.traffic.tick(w.store, &rng, mult); }
+
+TEST(TrafficTick, ACarStopsBehindTheCarInItsNextCell) {
+  RoadWorld w(east_road());
+  const std::size_t a = w.add_car(3, 7, 94, 24);
+  const std::size_t b = w.add_car(4, 7, 10, 24);
+  w.build();
+  w.tick(2);
+  EXPECT_EQ(w.at(a).x, 3);
+  EXPECT_EQ(w.at(a).sub_x, 95) << "up to the cell edge";
+  EXPECT_EQ(w.car_of(a)->blocked, 2) << "blocked counts the multiplier";
+  EXPECT_EQ(w.at(b).sub_x, 16);
+  EXPECT_EQ(w.car_of(b)->blocked, 0);
+  w.at(b).x = 9;  // another system moves b away: its turn of the tick resyncs it
+  w.tick(1);
+  EXPECT_EQ(w.traffic.occupant_at(9, 7), static_cast<std::int32_t>(b + 1));
+  EXPECT_EQ(w.traffic.occupant_at(4, 7), 0);
+  EXPECT_EQ(w.car_of(a)->blocked, 3);
+  w.tick(1);
+  EXPECT_EQ(w.at(a).x, 4);
+  EXPECT_EQ(w.traffic.occupant_at(4, 7), static_cast<std::int32_t>(a + 1));
+  EXPECT_EQ(w.traffic.occupant_at(3, 7), 0);
+  EXPECT_EQ(w.car_of(a)->blocked, 0);
+}
+
+int blocked_debug_body() {
+  RoadWorld w(east_road());
+  w.add_car(3, 7, 94, 24);
+  w.add_car(4, 7, 10, 24);
+  w.build();
+  w.tick(2);
+  return 0;
+}
+const FreshChild kBlockedDebug("traffic_blocked_debug", blocked_debug_body);
+
+TEST(TrafficTick, TheDebugLineShowsABlockedCarNearTheCentre) {
+  TempDir dir;
+  const ProcessResult r = run_fresh("traffic_blocked_debug", dir.path(), {{"VYR_TRAFFIC_DEBUG", "3,7,0"}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("[traffic] id=C0000000 cell=(3,7) shape=3 sub=(95,24) dir=(1,0) pend=(1,0) face=4 BLOCKED\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("id=C0000001"), std::string::npos) << "outside the radius";
+}
+
+TEST(TrafficTick, AfterSixtyFiveBlockedTicksACarRepicksStraightFirst) {
+  struct Case {
+    std::uint32_t draw;
+    std::int32_t pend_dx, pend_dy;
+    std::uint8_t turn_lane;
+  };
+  // Low three bits 0: the right turn (south) comes first; it waits for the
+  // turn lane at sub-x 72.
+  const Case cases[] = {{9, 1, 0, 0}, {0, 0, 1, 72}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.draw);
+    TestCity city(3, 3);
+    city.street(7, 7, 54, 3).street(8, 7, 3, 3).street(7, 8, 0, 3).street(7, 6, 1, 3);
+    RoadWorld w(city);
+    const std::size_t i = w.add_car(7, 7);
+    w.build();
+    TrafficSystem::Car& car = *w.car_of(i);
+    car.dir_dx = car.pend_dx = 1;
+    car.dir_dy = car.pend_dy = 0;
+    car.blocked = 65;
+    car.route = {core::make_route_step(9, 9, 1, 0)};
+    w.at(i).sub_x = 30;
+    core::ScriptedRng rng({c.draw});
+    tick_with(w, rng);
+    EXPECT_TRUE(car.route.empty());
+    EXPECT_EQ(car.blocked, 0);
+    EXPECT_EQ(car.dir_dx, 1);
+    EXPECT_EQ(car.pend_dx, c.pend_dx);
+    EXPECT_EQ(car.pend_dy, c.pend_dy);
+    EXPECT_EQ(car.turn_lane, c.turn_lane);
+    EXPECT_EQ(w.at(i).sub_x, 33);
+  }
+}
+
+TEST(TrafficTick, ACarLeavingTheMapComesBackAtAFreeEntry) {
+  for (const bool entry_taken : {false, true}) {
+    SCOPED_TRACE(entry_taken);
+    RoadWorld w(east_road());
+    const std::size_t i = w.add_car(14, 7, 94, 24);
+    if (entry_taken) w.add_car(0, 7, 48, 24);
+    w.build();
+    w.tick();
+    if (!entry_taken) {
+      EXPECT_EQ(w.at(i).x, 0);
+      EXPECT_EQ(w.at(i).sub_x, 48);
+      EXPECT_EQ(w.at(i).sub_y, 24);
+      EXPECT_EQ(w.traffic.occupant_at(0, 7), static_cast<std::int32_t>(i + 1));
+      EXPECT_EQ(w.traffic.occupant_at(14, 7), 0);
+      EXPECT_EQ(w.car_of(i)->blocked, 0);
+    } else {
+      // Eight refused draws and no way on from the last cell: a route block.
+      EXPECT_EQ(w.at(i).x, 14);
+      EXPECT_EQ(w.at(i).sub_x, 95);
+      EXPECT_EQ(w.car_of(i)->blocked, 1);
+    }
+  }
+}
+
+TEST(TrafficTick, JunctionTurnLanesOnAnAvenueColumn) {
+  TestCity city(3, 3);
+  city.street(7, 12, 38, 1).street(5, 7, 54, 3).street(9, 7, 54, 3).street(7, 7, 54, 3).street(6, 2, 0, 3);
+  RoadWorld w(city);
+  w.build();
+  struct Case {
+    std::int32_t x, y, dx, dy;
+    std::uint32_t draw;
+    std::uint8_t lane;
+  };
+  const Case cases[] = {
+      {5, 7, 0, 1, 0, 72}, {5, 7, 0, -1, 0, 48}, {9, 7, 0, -1, 0, 24}, {9, 7, 0, 1, 0, 48},
+      {7, 7, 0, 1, 1, 24}, {7, 7, 0, 1, 2, 72},  {5, 7, 1, 0, 0, 24},  {5, 7, -1, 0, 0, 72},  // not an avenue row
+      {6, 2, 0, 1, 1, 72},                                                                 // not a junction
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.dx << "," << c.dy);
+    core::ScriptedRng rng({c.draw});
+    EXPECT_EQ(w.traffic.junction_lane(c.x, c.y, c.dx, c.dy, rng), c.lane);
+  }
+}
+
+TEST(TrafficTick, CarsWaitForPersonsOnlyWhenToldTo) {
+  for (const std::uint8_t stop : {1, 0}) {
+    SCOPED_TRACE(static_cast<int>(stop));
+    RoadWorld w(east_road());
+    const std::size_t i = w.add_car(5, 7, 40, 24);
+    w.add_person(5, 7, 62, 30);
+    w.build();
+    w.traffic.stop_for_pedestrians = stop;
+    w.tick();
+    EXPECT_EQ(w.at(i).sub_x, stop != 0 ? 40 : 43);
+    EXPECT_EQ(w.car_of(i)->blocked, stop != 0 ? 1 : 0);
+    EXPECT_EQ(w.traffic.person_index_built(), stop != 0);
+  }
+}
+
+TEST(TrafficTick, APersonBlocksOnlyInsideTheCarsFootprint) {
+  RoadWorld w(east_road());
+  w.add_person(5, 7, 48, 24);
+  w.build();
+  w.traffic.index_pedestrians(w.store);
+  struct Case {
+    std::int32_t x, y, dx;
+    bool hit;
+  };
+  const Case cases[] = {{5 * 96 + 25, 7 * 96 + 24, 1, true},  {5 * 96 + 24, 7 * 96 + 24, 1, false},
+                        {5 * 96 + 71, 7 * 96 + 37, 1, true},  {5 * 96 + 48, 7 * 96 + 38, 1, false},
+                        {5 * 96 + 48, 7 * 96 + 1, 0, true},   {5 * 96 + 62, 7 * 96 + 24, 0, false},
+                        {6 * 96 + 95, 7 * 96 + 24, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(w.traffic.person_blocks(c.x, c.y, c.dx), c.hit);
+  }
+}
+
+TEST(TrafficTick, ADriftingCarReachesItsLaneWhileItDrives) {
+  RoadWorld w(east_road());
+  const std::size_t i = w.add_car(5, 7, 40, 24);
+  w.build();
+  w.at(i).sub_y = 30;
+  w.tick(2);  // speed 3 x 2: six units
+  EXPECT_EQ(w.at(i).sub_y, 24);
+  EXPECT_EQ(w.at(i).sub_x, 46);
+}
+
+TEST(TrafficTick, ThroughAGridCityEveryCarHoldsItsOwnCellAndOneSeedGivesOneRun) {
+  auto run = [](std::vector<std::uint32_t>& trace) {
+    RoadWorld w(road_grid(8, 8));
+    w.map = w.city.map();
+    core::DefaultRng seed(5);
+    EXPECT_EQ(w.traffic.populate(w.store, w.map, seed), 12u);
+    for (std::uint16_t k = 0; k < 30; ++k) w.add_person(static_cast<std::uint16_t>(k % 8 * 5 + 1), k, 24, 48);
+    w.traffic.rebuild(w.store, w.map);
+    std::uint64_t changes = 0;
+    for (int t = 0; t < 600; ++t) {
+      core::DefaultRng& rng = seed;
+      w.traffic.tick(w.store, &rng, 1 + t % 2);
+      w.traffic.rebuild_claims(w.store);
+      std::size_t held = 0;
+      for (const TrafficSystem::Car& car : w.traffic.cars) {
+        const core::Entity& e = w.at(car.entity);
+        if (!car.moving()) continue;
+        ++held;
+        EXPECT_EQ(w.traffic.occupant_at(e.x, e.y), static_cast<std::int32_t>(car.entity + 1)) << "tick " << t;
+        EXPECT_NE(w.traffic.lanes_at(e.x, e.y), 0) << "tick " << t;
+        changes += (e.x != car.x || e.y != car.y) ? 1 : 0;
+      }
+      EXPECT_EQ(static_cast<std::size_t>(std::count_if(w.traffic.occupancy.begin(), w.traffic.occupancy.end(),
+                                                       [](std::int32_t o) { return o != 0; })),
+                held);
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(changes, 0u) << "car cell and entity cell agree";
+    for (const core::Entity& e : w.store.entities) {
+      trace.push_back(static_cast<std::uint32_t>(e.x) << 16 | e.y);
+      trace.push_back(static_cast<std::uint32_t>(e.sub_x) << 16 | e.sub_y);
+    }
+    EXPECT_GT(w.traffic.plans_made, 0);
+  };
+  std::vector<std::uint32_t> first, second;
+  run(first);
+  run(second);
+  EXPECT_EQ(first, second);
+}
+
+TEST(TrafficWalkers, AWalkerAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
+  WalkerWorld w(TestCity(1, 1));
+  // Shape 0: pavement in the west half, the southbound lane in the east half.
+  w.city.streets(0, 0, 4, 0, 0, 3);
+  const std::size_t p = w.add_person(1, 0);
+  core::Entity car;
+  car.category = core::kCategoryVehicle;
+  car.subtype = 12;
+  car.entity_class = 253;
+  car.x = 2;
+  car.y = 0;
+  car.sub_x = 72;
+  car.sub_y = 20;
+  w.store.append(car);
+  w.bind();
+  TrafficSystem traffic;
+  traffic.rebuild(w.store, w.map);
+  w.movement.traffic = &traffic;
+  const core::MovementSystem::Walker& walker = *w.movement.walker_of(p);
+  const core::WalkPosition from{1, 0, 40, 20}, to{1, 0, 50, 20};
+  std::int32_t cx = 0, cy = 0;
+
+  traffic.rebuild_claims(w.store);
+  EXPECT_EQ(traffic.claim_at(2, 0), 12) << "the east half it drives in";
+  EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 1);
+
+  traffic.cars[0].parked = 1;
+  traffic.rebuild_claims(w.store);
+  EXPECT_EQ(traffic.claim_at(2, 0), 0);
+  EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 0);
+
+  // A blocked car stops claiming after 16 ticks but still stands there.
+  traffic.cars[0].parked = 0;
+  traffic.cars[0].blocked = 17;
+  traffic.rebuild_claims(w.store);
+  EXPECT_EQ(traffic.claim_at(2, 0), 0);
+  EXPECT_TRUE(traffic.car_at(2 * 96 + 72, 30, cx, cy));
+}
+
+TEST(TrafficCars, TheIdRemapMovesTheCarsAndTheCellsTheyHold) {
+  core::World w;
+  w.map = road_grid(3, 3).map();
+  w.has_map = 1;
+  w.reanchor_systems();
+  core::Entity person;
+  person.category = core::kCategoryPerson;
+  w.entities.append(person);
+  core::Entity car;
+  car.category = core::kCategoryVehicle;
+  car.subtype = 12;
+  car.x = 4;
+  car.y = 7;
+  w.entities.append(car);
+  car.x = 5;
+  w.entities.append(car);
+  w.traffic.rebuild(w.entities, *w.city_map());
+  ASSERT_EQ(w.traffic.cars.size(), 2u);
+  w.remap_entity_ids(2, 3);
+  EXPECT_EQ(w.traffic.cars[0].entity, 1u) << "below the insertion point";
+  EXPECT_EQ(w.traffic.cars[1].entity, 5u);
+  EXPECT_EQ(w.traffic.occupant_at(4, 7), 2);
+  EXPECT_EQ(w.traffic.occupant_at(5, 7), 6);
+}
+
+int profile_week_body() {
+  core::World w;
+  w.gangs.resize(2);
+  for (core::GangRecord& g : w.gangs) {
+    g.active = 1;
+    g.cash = 100000;
+  }
+  w.gangs[0].human = 1;
+  w.city_hall.hall_gang = -1;
+  w.map = road_grid(8, 8).map();
+  w.has_map = 1;
+  w.reanchor_systems();
+  w.traffic.populate(w.entities, *w.city_map(), *w.rng);
+  w.traffic.rebuild(w.entities, *w.city_map());
+  for (int t = 0; t < 50; ++t) {
+    w.traffic.tick(w.entities, w.rng.get(), 1);
+    w.traffic.rebuild_claims(w.entities);
+  }
+  w.roll_week();
+  const TrafficSystem::Perf& p = w.traffic.perf;
+  std::printf("after ticks %llu units %llu sweeps %llu plans %d\n", static_cast<unsigned long long>(p.ticks),
+              static_cast<unsigned long long>(p.movement_units), static_cast<unsigned long long>(p.claim_rebuilds),
+              w.traffic.plans_made);
+  return 0;
+}
+const FreshChild kProfileWeek("traffic_profile_week", profile_week_body);
+
+TEST(TrafficProfile, TheRolloverPrintsTheWeeksLinesAndStartsAgain) {
+  TempDir dir;
+  const ProcessResult r = run_fresh("traffic_profile_week", dir.path(), {{"VYR_TPERF", "1"}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::size_t first = r.out.find("[tperf] wk ");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" ticks 50 | ms/tick cars ", first), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" state | cars 12 drv 12 q 0 maxage 0 | peds-on-road 0 avg 0 | persons 0/0"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("| sweep calls 50 marks "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("after ticks 0 units 0 sweeps 0 plans 0\n"), std::string::npos) << r.out;
+  EXPECT_LT(first, r.out.find("after ticks")) << "printed by the rollover";
+
+  // Without the switch nothing is counted or printed.
+  const ProcessResult quiet = run_fresh("traffic_profile_week", dir.path(), {{"VYR_TPERF", std::nullopt}});
+  ASSERT_EQ(quiet.exit_code, 0) << quiet.err;
+  EXPECT_EQ(quiet.out.find("[tperf]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vyr::test

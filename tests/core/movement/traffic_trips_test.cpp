@@ -1,0 +1,364 @@
+// Trips and road routes: targets, kerbs, destinations, the route builder's
+// modes and the road-point functions.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/movement/traffic_route.h"
+#include "core/movement/traffic_system.h"
+#include "tests/support/world/road_city.h"
+#include "tests/support/world/scripted_rng.h"
+
+namespace vyr::test {
+namespace {
+
+using core::RoadPoint;
+using core::TrafficRoute;
+using core::TrafficSystem;
+
+RoadPoint point(std::int32_t x, std::int32_t y, std::uint8_t sx = 48, std::uint8_t sy = 48) {
+  RoadPoint p;
+  p.x = x;
+  p.y = y;
+  p.sub_x = sx;
+  p.sub_y = sy;
+  return p;
+}
+
+// A divide band in block row 3 of every column (kinds 21, closed by 23 in
+// row 4): side -1 above y 16, +1 below y 23.
+TestCity banded(std::uint32_t w, std::uint32_t h) {
+  TestCity city(w, h);
+  for (std::uint32_t bx = 0; bx < w; ++bx) {
+    city.block_kind(static_cast<std::int32_t>(bx), 3, 21);
+    city.block_kind(static_cast<std::int32_t>(bx), 4, 23);
+  }
+  return city;
+}
+
+TEST(TrafficTrips, PlansLeadAlongRoadsToAnotherCell) {
+  RoadWorld w(road_grid(10, 10));
+  const std::size_t i = w.add_car(24, 12);
+  w.build();
+  TrafficSystem::Car& car = *w.car_of(i);
+  int planned = 0;
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    core::DefaultRng rng(seed);
+    car.route.clear();
+    if (!w.traffic.plan_trip(car, car.x, car.y, car.dir_dx, car.dir_dy, rng)) continue;
+    ++planned;
+    // The destination or, arriving on the opposite lane, the cell beside it.
+    EXPECT_FALSE(car.dest_x == car.x && car.dest_y == car.y);
+    EXPECT_TRUE(core::road_cell(w.map.cell_at(static_cast<std::uint16_t>(car.dest_x), static_cast<std::uint16_t>(car.dest_y))));
+    EXPECT_FALSE(car.route.empty());
+    for (const std::uint64_t s : car.route) {
+      const std::int32_t nx = core::route_step_x(s) + core::route_step_dx(s);
+      const std::int32_t ny = core::route_step_y(s) + core::route_step_dy(s);
+      EXPECT_TRUE(core::road_cell(w.map.cell_at(static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny))));
+    }
+  }
+  EXPECT_GT(planned, 30);
+  EXPECT_EQ(w.traffic.plans_made, planned);
+  std::vector<std::uint32_t> dests;
+  w.traffic.route_destinations(dests);
+  ASSERT_EQ(dests.size(), car.route.empty() ? 0u : 1u);
+  if (!dests.empty()) {
+    EXPECT_EQ(dests[0], static_cast<std::uint32_t>(car.dest_y) << 16 | static_cast<std::uint32_t>(car.dest_x));
+  }
+}
+
+TEST(TrafficTrips, TheRoadFollowerStaysOnRoadsAndEndsAtTheGoal) {
+  RoadWorld w(road_grid(10, 10));
+  w.build();
+  struct Case {
+    RoadPoint from, to;
+    std::int32_t dx, dy;
+  };
+  const Case cases[] = {{point(24, 12), point(41, 35), 0, 1},
+                        {point(40, 33), point(9, 8), 0, -1},
+                        {point(12, 20), point(33, 44), 1, 0},
+                        {point(30, 44), point(6, 29), -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y);
+    TrafficRoute route(w.map, w.traffic.divide);
+    RoadPoint to = c.to;
+    std::vector<TrafficRoute::Waypoint> out;
+    ASSERT_TRUE(route.expand(c.from, to, 7, c.dx, c.dy, out));
+    EXPECT_EQ(route.mode, 5);
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back().tag, 7) << "the caller's tag on the last waypoint";
+    EXPECT_LE(std::abs(to.x - c.to.x) + std::abs(to.y - c.to.y), 1) << "at the goal or beside it";
+    std::vector<std::uint32_t> cells;
+    TrafficRoute::straight_path(c.from.x, c.from.y, out, cells);
+    EXPECT_EQ(cells.back(), static_cast<std::uint32_t>(to.y) << 16 | static_cast<std::uint32_t>(to.x));
+    for (const std::uint32_t p : cells) {
+      const core::Cell* cell = w.map.cell_at(p & 0xFFFF, p >> 16);
+      EXPECT_TRUE(cell != nullptr && cell->kind == 0 && (cell->road_flags & 2) != 0) << (p & 0xFFFF) << "," << (p >> 16);
+    }
+  }
+}
+
+TEST(TrafficTrips, ADestinationInTheCarsColumnIsNeverAccepted) {
+  // Buildings down x = 6 with their kerbs on the northbound lane x = 5; the
+  // car stands on that lane too, so every lane cell found lies in its column.
+  TestCity city(6, 6);
+  city.streets(5, 0, 5, 29, 1, 3);
+  for (std::int32_t y = 13; y <= 24; ++y) {
+    city.building(6, y);
+    city.cell(6, y).land_value = 255;
+  }
+  RoadWorld w(city);
+  const std::size_t i = w.add_car(5, 3);
+  w.build();
+  TrafficSystem::Car& car = *w.car_of(i);
+  car.dest_x = 1;
+  car.dest_y = 2;
+  core::DefaultRng rng(8);
+  EXPECT_FALSE(w.traffic.plan_trip(car, car.x, car.y, 0, -1, rng));
+  EXPECT_TRUE(car.route.empty());
+  EXPECT_EQ(car.dest_x, 1);
+  EXPECT_EQ(car.dest_y, 2);
+  EXPECT_EQ(w.traffic.plans_made, 0);
+}
+
+TEST(TrafficTrips, TargetThresholdsDecideWhenTheDrawingStops) {
+  struct Case {
+    std::uint8_t level;
+    std::uint32_t early;  // the draw that may end the loop at the first target
+    std::size_t draws;
+  };
+  // r = 2: threshold 140. At level 100 a hundred targets are drawn; at 200 a
+  // low draw stops at the first, a high one goes on.
+  const Case cases[] = {{100, 0, 1 + 100 * 4}, {200, 0, 1 + 4 + 1}, {200, 250, 1 + 4 + 1 + 99 * 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.level) << " " << c.early);
+    RoadWorld w(road_grid(4, 4));
+    w.city.cell(6, 6).land_value = c.level;
+    w.build();
+    std::vector<std::uint32_t> draws = {2};
+    // Target (6, 6): x and y draws of 1, kerb side 0 (west), offset 0.
+    for (int k = 0; k < (c.level == 100 ? 100 : 1); ++k) draws.insert(draws.end(), {1, 1, 0, 0});
+    if (c.level != 100) draws.push_back(c.early);
+    core::ScriptedRng rng(draws);
+    std::int32_t tx = 0, ty = 0;
+    ASSERT_TRUE(w.traffic.pick_trip_target(-1, -1, rng, tx, ty));
+    EXPECT_EQ(tx, 6);
+    EXPECT_EQ(ty, 6);
+    EXPECT_EQ(rng.draws(), c.draws);
+  }
+}
+
+TEST(TrafficTrips, TargetsThatCanNeverBeTakenEndThePlanInsteadOfHanging) {
+  // Only a building within 10 cells of the car.
+  {
+    RoadWorld w(TestCity(8, 8));
+    w.city.building(22, 22).street(21, 22, 1, 3);
+    const std::size_t i = w.add_car(21, 20);
+    w.city.street(21, 20, 1, 3);
+    w.build();
+    core::DefaultRng inner(3);
+    core::CountingRng rng(inner);
+    std::int32_t tx = 0, ty = 0;
+    EXPECT_FALSE(w.traffic.pick_trip_target(20, 20, rng, tx, ty));
+    EXPECT_LT(rng.draws(), 1000000u);
+    TrafficSystem::Car& car = *w.car_of(i);
+    EXPECT_FALSE(w.traffic.plan_trip(car, car.x, car.y, 0, -1, rng));
+    EXPECT_TRUE(car.route.empty());
+  }
+  // Only a building across the divide, and r = 0 does not allow crossing:
+  // the one-off check applies the side rule and fails at once.
+  {
+    RoadWorld w(banded(8, 8));
+    w.city.building(32, 32).street(31, 32, 1, 3);
+    w.build();
+    ASSERT_EQ(w.traffic.divide.side_of(30, 5), -1);
+    ASSERT_EQ(w.traffic.divide.side_of(32, 32), 1);
+    core::ScriptedRng zeros;
+    std::int32_t tx = 0, ty = 0;
+    EXPECT_FALSE(w.traffic.pick_trip_target(30, 5, zeros, tx, ty));
+    EXPECT_EQ(zeros.draws(), 1u + 2u * 65536u);
+  }
+}
+
+TEST(TrafficTrips, FeasibilityLooksForAnyDestinationThatCouldBeAccepted) {
+  RoadWorld w(road_grid(6, 6));
+  w.build();
+  EXPECT_TRUE(w.traffic.trip_target_feasible(12, 12, 4, 0, [](int, int) { return false; }));
+  EXPECT_FALSE(w.traffic.trip_target_feasible(12, 12, 4, 0, [](int, int) { return true; }));
+  EXPECT_FALSE(w.traffic.trip_target_feasible(12, 12, 4, 0, {}));
+}
+
+TEST(TrafficTrips, NearestLaneCellSpiralsToAFreeLaneWithAStreetAcross) {
+  RoadWorld w(road_grid(6, 6));
+  w.build();
+  std::int32_t x = 0, y = 0, lx = 0, ly = 0;
+  // From the building (11, 11) heading east: (12, 11) is a building, then
+  // the spiral turns south to (12, 12), west to (11, 12), (10, 12)...
+  ASSERT_TRUE(w.map.nearest_lane_cell(11, 11, 1, 0, {}, x, y, lx, ly));
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 12);
+  EXPECT_EQ(lx, x);
+  EXPECT_EQ(ly, y);
+  // With (10, 12) blocked the spiral goes on.
+  ASSERT_TRUE(w.map.nearest_lane_cell(11, 11, 1, 0, {10u | 12u << 16}, x, y, lx, ly));
+  EXPECT_FALSE(x == 10 && y == 12);
+  // Inside the margin nothing qualifies.
+  RoadWorld small(road_grid(2, 2));
+  small.build();
+  EXPECT_FALSE(small.map.nearest_lane_cell(4, 4, 1, 0, {}, x, y, lx, ly));
+  EXPECT_FALSE(w.map.nearest_lane_cell_if(11, 11, 1, 0, {}, x, y, lx, ly));
+}
+
+TEST(TrafficRoutes, KerbSpotsMoveOffAJunctionOntoAOneWayNeighbour) {
+  struct Case {
+    bool east_lane, north_lane;
+    std::vector<std::uint32_t> draws;
+    std::int32_t x, y;
+    std::uint8_t sub_x, sub_y;
+  };
+  const Case cases[] = {
+      {true, false, {1, 0, 0, 0}, 8, 7, 24, 24},    // east first
+      {false, true, {1, 0, 0, 0}, 7, 6, 24, 24},    // t even: east, then north
+      {false, false, {1, 0, 0, 0}, 7, 7, 24, 72},   // no neighbour: the drawn spot stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    TestCity city(3, 3);
+    city.street(7, 7, 20, 3);
+    if (c.east_lane) city.street(8, 7, 3, 3);
+    if (c.north_lane) city.street(7, 6, 11, 3);
+    const core::CellMap map = city.map();
+    core::ScriptedRng rng(c.draws);
+    RoadPoint kerb = point(7, 7);
+    TrafficRoute::pick_kerb_spot(map, kerb, rng);
+    EXPECT_EQ(kerb.x, c.x);
+    EXPECT_EQ(kerb.y, c.y);
+    EXPECT_EQ(kerb.sub_x, c.sub_x);
+    EXPECT_EQ(kerb.sub_y, c.sub_y);
+  }
+}
+
+TEST(TrafficRoutes, TurnAndRoadDirections) {
+  TestCity city(1, 1);
+  city.street(1, 1, 10, 3).street(2, 1, 11, 3).street(3, 1, 0, 3);
+  const core::CellMap map = city.map();
+  struct Turn {
+    std::int32_t facing;
+    const core::Cell* cell;
+    std::vector<std::uint32_t> draws;
+    std::int32_t dx, dy;
+  };
+  const Turn turns[] = {{2, map.cell_at(1, 1), {}, 1, 0},  {2, map.cell_at(2, 1), {}, -1, 0},
+                        {2, nullptr, {1, 0}, -1, 0},      {2, nullptr, {0, 1}, 0, 1},
+                        {8, nullptr, {}, 0, 1},           {12, map.cell_at(1, 1), {}, -1, 0}};
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.facing);
+    core::ScriptedRng rng(t.draws);
+    std::int32_t dx = 9, dy = 9;
+    TrafficRoute::turn_direction(t.facing, t.cell, rng, dx, dy);
+    EXPECT_EQ(dx, t.dx);
+    EXPECT_EQ(dy, t.dy);
+    EXPECT_EQ(rng.draws(), t.draws.size());
+  }
+
+  RoadPoint p = point(3, 1, 30, 30);
+  std::int32_t dx = 0, dy = 0;
+  TrafficRoute::road_direction(map.cell_at(3, 1), 4, p, dx, dy);
+  EXPECT_EQ(dy, 1);
+  EXPECT_EQ(p.sub_x, 72);
+  p = point(0, 0, 30, 30);
+  TrafficRoute::road_direction(nullptr, 4, p, dx, dy);
+  EXPECT_EQ(dx, 1);
+  EXPECT_EQ(p.sub_y, 24);
+  EXPECT_EQ(p.sub_x, 30);
+  p = point(0, 0, 30, 60);
+  TrafficRoute::road_direction(nullptr, 3, p, dx, dy);
+  EXPECT_EQ(dx, 0);
+  EXPECT_EQ(dy, 0);
+  EXPECT_EQ(p.sub_x, 24);
+  EXPECT_EQ(p.sub_y, 72);
+}
+
+TEST(TrafficRoutes, CrossingsLieOnAnAvenueInTheBandsFirstRow) {
+  struct Case {
+    std::vector<std::int32_t> avenues;
+    RoadPoint from, to;
+    bool found;
+    std::int32_t x;
+  };
+  const Case cases[] = {
+      {{2}, point(7, 5), point(30, 35), true, 11},      // from the north: the southbound side
+      {{2}, point(30, 35), point(7, 5), true, 13},      // from the south: the northbound side
+      {{2}, point(10, 5), point(30, 35), true, 10},     // already on the leaving lane
+      {{2}, point(7, 5), point(10, 35), true, 10},      // the goal in the column, on its arriving lane
+      {{2}, point(7, 5), point(13, 35), true, 11},      // on the other lane
+      {{1, 5}, point(17, 5), point(33, 35), true, 26},  // the east avenue is the shorter detour
+      {{}, point(7, 5), point(30, 35), false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y << " -> " << c.to.x);
+    RoadWorld w(banded(8, 8));
+    w.build();
+    for (std::size_t k = 0; k < c.avenues.size(); ++k) w.map.map_values[k] = c.avenues[k];
+    TrafficRoute route(w.map, w.traffic.divide);
+    RoadPoint x;
+    EXPECT_EQ(route.pick_crossing(c.from, c.to, x), c.found);
+    if (!c.found) {
+      RoadPoint to = c.to;
+      std::vector<TrafficRoute::Waypoint> out;
+      EXPECT_FALSE(route.expand(c.from, to, 0, 0, 1, out));
+      EXPECT_EQ(route.mode, 3);
+      continue;
+    }
+    EXPECT_EQ(x.x, c.x);
+    EXPECT_EQ(x.y, 17);
+  }
+}
+
+TEST(TrafficRoutes, ASearchArrivesBesideTheGoalOnTheOppositeLane) {
+  TestCity city(4, 4);
+  city.streets(9, 0, 9, 19, 0, 3).streets(10, 0, 10, 19, 1, 3);
+  RoadWorld w(city);
+  w.build();
+  TrafficRoute route(w.map, w.traffic.divide);
+  RoadPoint to = point(10, 12, 24, 72);
+  std::vector<TrafficRoute::Waypoint> out;
+  ASSERT_TRUE(route.expand(point(9, 2, 72, 30), to, 0, 0, 1, out));
+  EXPECT_EQ(route.mode, 4);
+  EXPECT_EQ(route.found, 1);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].x, 9);
+  EXPECT_EQ(out[0].y, 12);
+  EXPECT_EQ(out[0].dy, 1);
+  EXPECT_EQ(to.x, 9) << "the goal moves to the arrival";
+  EXPECT_EQ(to.sub_x, 72);
+  EXPECT_EQ(to.sub_y, 24);
+
+  // The same point: nothing to do.
+  std::vector<TrafficRoute::Waypoint> none;
+  RoadPoint same = point(9, 2, 72, 30);
+  EXPECT_TRUE(route.expand(point(9, 2, 72, 30), same, 0, 0, 1, none));
+  EXPECT_EQ(route.mode, 1);
+  EXPECT_TRUE(none.empty());
+}
+
+TEST(TrafficRoutes, StraightPathsWalkTheArrivalAxisLast) {
+  TrafficRoute::Waypoint vertical;
+  vertical.x = 2;
+  vertical.y = 3;
+  vertical.dy = 1;
+  TrafficRoute::Waypoint horizontal = vertical;
+  horizontal.dx = 1;
+  horizontal.dy = 0;
+  auto cell = [](std::uint32_t x, std::uint32_t y) { return y << 16 | x; };
+  std::vector<std::uint32_t> cells;
+  TrafficRoute::straight_path(0, 0, {vertical}, cells);
+  EXPECT_EQ(cells, (std::vector<std::uint32_t>{cell(0, 0), cell(0, 1), cell(0, 2), cell(0, 3), cell(1, 3), cell(2, 3)}));
+  TrafficRoute::straight_path(0, 0, {horizontal}, cells);
+  EXPECT_EQ(cells, (std::vector<std::uint32_t>{cell(0, 0), cell(1, 0), cell(2, 0), cell(2, 1), cell(2, 2), cell(2, 3)}));
+}
+
+}  // namespace
+}  // namespace vyr::test

@@ -1,0 +1,47 @@
+#pragma once
+// The synthetic install's tables, loaded once, and seeded cities generated
+// from them.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "citygen/new_world.h"
+#include "core/world/world.h"
+#include "data/tables/economic_model.h"
+#include "game/assets/app_assets.h"
+#include "tests/support/install/synth_install.h"
+#include "tests/support/temp_dir.h"
+
+namespace vyr::test {
+
+struct InstallTables {
+  TempDir dir;
+  game::AppAssets assets;
+  data::EconomicModel economy;
+  std::vector<std::string> avenues, streets;
+
+  // Writes the install and loads its tables (the loaders print their lines).
+  void load() {
+    write_synth_install(dir.path());
+    assets.load(dir.path());
+    const std::string data_folder = (dir.path() / "Data").string();
+    economy = data::load_economic_model(data_folder, nullptr);
+    core::read_street_tables(data_folder, avenues, streets);
+  }
+
+  void generate(std::optional<core::GeneratedCity>& city, const core::CityParams& params) const {
+    core::populate_new_world(city, params, economy, *assets.location_table, assets.names ? &*assets.names : nullptr,
+                             avenues, streets, assets.constants ? &*assets.constants : nullptr,
+                             assets.char_generation ? &*assets.char_generation : nullptr,
+                             assets.crime ? &*assets.crime : nullptr,
+                             assets.business_suspicion ? &*assets.business_suspicion : nullptr);
+  }
+
+  // The hood list and the character-generation table the world reads.
+  void lend_tables(core::World& world) const {
+    if (assets.hoods) world.hood_records = &assets.hoods->rows;
+    if (assets.char_generation) world.char_generation = &*assets.char_generation;
+  }
+};
+
+}  // namespace vyr::test
