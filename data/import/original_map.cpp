@@ -30,27 +30,6 @@ struct Bytes {
   }
 };
 
-// Tail length of a cell kind; 0 with ok false for a kind no map holds.
-std::uint64_t tail_length(std::uint8_t kind, std::int16_t anchor_col, std::uint16_t anchor_row, bool& ok) {
-  ok = true;
-  switch (kind) {
-    case 0: return anchor_row != 0 ? 7 : 5;
-    case 1: return 12;
-    case 2: return 57;
-    case 3: return 45;
-    case 4: return 60;
-    case 5: return 45;
-    case 6: return 22;
-    case 7: return 24;
-    case 8: return 13;
-    case 9: return anchor_col == -1 ? 49 : 45;
-    case 10: return 12;
-    case 12:
-    case 13: return 0;
-    default: ok = false; return 0;
-  }
-}
-
 std::uint8_t class_of(std::uint8_t kind, std::int16_t anchor_col, std::uint16_t anchor_row) {
   switch (kind) {
     case 0: return anchor_row != 0 ? 1 : 0;
@@ -110,9 +89,9 @@ bool read_cell(Bytes& in, std::uint64_t& pos, std::uint32_t bx, std::uint32_t by
   const std::uint8_t kind = in.u8(pos);
   const std::int16_t anchor_col = static_cast<std::int16_t>(in.u32(pos + 1) & 0xFFFF);
   const std::uint16_t anchor_row = static_cast<std::uint16_t>(in.u32(pos + 5) & 0xFFFF);
-  bool known = false;
-  const std::uint64_t tail = tail_length(kind, anchor_col, anchor_row, known);
-  if (!known) return false;
+  const std::int64_t tail_or_none = original_cell_tail_length(kind, anchor_col, anchor_row);
+  if (tail_or_none < 0) return false;
+  const std::uint64_t tail = static_cast<std::uint64_t>(tail_or_none);
 
   // Common part.
   const std::uint64_t cp = pos + 9;
@@ -207,6 +186,25 @@ bool read_cell(Bytes& in, std::uint64_t& pos, std::uint32_t bx, std::uint32_t by
 }
 
 }  // namespace
+
+std::int64_t original_cell_tail_length(std::uint8_t kind, std::int16_t anchor_col, std::uint16_t anchor_row) {
+  switch (kind) {
+    case 0: return anchor_row != 0 ? 7 : 5;
+    case 1: return 12;
+    case 2: return 57;
+    case 3: return 45;
+    case 4: return 60;
+    case 5: return 45;
+    case 6: return 22;
+    case 7: return 24;
+    case 8: return 13;
+    case 9: return anchor_col == -1 ? 49 : 45;
+    case 10: return 12;
+    case 12:
+    case 13: return 0;
+    default: return -1;
+  }
+}
 
 core::CellMap parse_original_map(std::span<const std::uint8_t> payload) {
   Bytes in{payload};

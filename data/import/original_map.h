@@ -15,6 +15,10 @@ inline constexpr std::size_t kOriginalMapHeaderSize = 324;
 // layers.
 inline constexpr std::uint64_t kOriginalMinBlockSize = 17 + 25 * 26;
 
+// Length of a cell's kind tail from its kind and the low 16 bits of its two
+// anchor fields; -1 for a kind no map holds (11, 14 and above).
+std::int64_t original_cell_tail_length(std::uint8_t kind, std::int16_t anchor_col, std::uint16_t anchor_row);
+
 // The map, with its valid flag set, or an empty map whose valid flag is
 // clear when the payload is refused. Never throws; nothing is logged.
 core::CellMap parse_original_map(std::span<const std::uint8_t> payload);

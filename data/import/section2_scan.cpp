@@ -1,5 +1,7 @@
 #include "data/import/section2_scan.h"
 
+#include "data/import/original_map.h"
+
 namespace vyr::data {
 namespace {
 
@@ -22,22 +24,9 @@ struct Scan {
 };
 
 std::uint64_t tail_length(std::uint8_t kind, std::int16_t col, std::uint16_t row) {
-  switch (kind) {
-    case 0: return row != 0 ? 7 : 5;
-    case 1: return 12;
-    case 2: return 57;
-    case 3: return 45;
-    case 4: return 60;
-    case 5: return 45;
-    case 6: return 22;
-    case 7: return 24;
-    case 8: return 13;
-    case 9: return col == -1 ? 49 : 45;
-    case 10: return 12;
-    case 12:
-    case 13: return 0;
-    default: throw Section2Unhandled("section2: unloadable sub-cell type");
-  }
+  const std::int64_t n = original_cell_tail_length(kind, col, row);
+  if (n < 0) throw Section2Unhandled("section2: unloadable sub-cell type");
+  return static_cast<std::uint64_t>(n);
 }
 
 // Skips the object list of a kind-5 or kind-6 cell; returns the next offset.

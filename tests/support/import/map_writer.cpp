@@ -2,26 +2,15 @@
 
 #include <stdexcept>
 
+#include "data/import/original_map.h"
+
 namespace vyr::test {
 namespace {
 
 std::uint64_t tail_length(std::uint8_t kind, std::int16_t col, std::uint16_t row) {
-  switch (kind) {
-    case 0: return row != 0 ? 7 : 5;
-    case 1: return 12;
-    case 2: return 57;
-    case 3: return 45;
-    case 4: return 60;
-    case 5: return 45;
-    case 6: return 22;
-    case 7: return 24;
-    case 8: return 13;
-    case 9: return col == -1 ? 49 : 45;
-    case 10: return 12;
-    case 12:
-    case 13: return 0;
-    default: throw std::invalid_argument("map writer: no stored form for this cell kind");
-  }
+  const std::int64_t n = data::original_cell_tail_length(kind, col, row);
+  if (n < 0) throw std::invalid_argument("map writer: no stored form for this cell kind");
+  return static_cast<std::uint64_t>(n);
 }
 
 void put16(Bytes& b, std::size_t at, unsigned v) {
