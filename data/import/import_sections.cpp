@@ -38,20 +38,23 @@ ScenarioHeader read_scenario_header(std::span<const std::uint8_t> b) {
   return h;
 }
 
-Block0 read_block0(std::span<const std::uint8_t> b) {
-  Block0 out;
-  if (b.size() != 326) return out;
-  std::copy_n(b.begin(), 320, out.block.begin());
-  out.byte_a = b[320];
-  out.byte_b = b[321];
-  out.value = u32_at(b, 322);
-  out.ok = true;
-  return out;
+void read_block0(std::span<const std::uint8_t> b, OriginalImage& image) {
+  image.block0 = {};
+  image.block0_byte_a = 0;
+  image.block0_byte_b = 0;
+  image.block0_value = 0;
+  image.block0_ok = b.size() == 326;
+  if (!image.block0_ok) return;
+  std::copy_n(b.begin(), 320, image.block0.begin());
+  image.block0_byte_a = b[320];
+  image.block0_byte_b = b[321];
+  image.block0_value = u32_at(b, 322);
 }
 
-std::vector<std::uint8_t> read_block11(std::span<const std::uint8_t> b, bool& ok) {
-  ok = b.size() == 376;
-  return ok ? std::vector<std::uint8_t>(b.begin(), b.end()) : std::vector<std::uint8_t>{};
+void read_block11(std::span<const std::uint8_t> b, OriginalImage& image) {
+  image.block11 = {};
+  image.block11_ok = b.size() == image.block11.size();
+  if (image.block11_ok) std::copy_n(b.begin(), image.block11.size(), image.block11.begin());
 }
 
 CountedSection read_section20_count(std::span<const std::uint8_t> b) {
@@ -82,13 +85,13 @@ CountedSection read_section21_count(std::span<const std::uint8_t> b) {
   return out;
 }
 
-Block23 read_block23(std::span<const std::uint8_t> b) {
-  Block23 out;
+OriginalBlock23 read_block23(std::span<const std::uint8_t> b) {
+  OriginalBlock23 out;
   if (b.size() != 27) return out;
-  out.a = b[0];
-  out.b = b[1];
-  out.c_low = static_cast<std::uint8_t>(b[2] & 0x7F);
-  out.c_high = static_cast<std::uint8_t>(b[2] >> 7);
+  out.byte_a = b[0];
+  out.byte_b = b[1];
+  out.low7 = static_cast<std::uint8_t>(b[2] & 0x7F);
+  out.bit7 = static_cast<std::uint8_t>(b[2] >> 7);
   std::copy_n(b.begin() + 3, 24, out.bytes.begin());
   out.ok = true;
   return out;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/world/original_image.h"
+
 namespace vyr::data {
 
 // Section 25: values kept in file order (bytes widened), then three values
@@ -31,34 +33,18 @@ struct ScenarioHeader {
   bool read = false;  // the section was long enough to be read
 };
 
-struct Block0 {
-  std::array<std::uint8_t, 320> block{};
-  std::uint8_t byte_a = 0;
-  std::uint8_t byte_b = 0;
-  std::uint32_t value = 0;
-  bool ok = false;
-};
-
-struct Block23 {
-  std::uint8_t a = 0;
-  std::uint8_t b = 0;
-  std::uint8_t c_low = 0;   // c and 0x7F
-  std::uint8_t c_high = 0;  // c >> 7
-  std::array<std::uint8_t, 24> bytes{};
-  bool ok = false;
-};
-
 struct CountedSection {
   std::uint32_t count = 0;
   bool ok = false;
 };
 
 ScenarioHeader read_scenario_header(std::span<const std::uint8_t> payload);
-Block0 read_block0(std::span<const std::uint8_t> payload);
-// Section 11, copied whole when it is exactly 376 bytes; empty otherwise.
-std::vector<std::uint8_t> read_block11(std::span<const std::uint8_t> payload, bool& ok);
+// Section 0 into the image's block0 members (all zero unless exactly 326
+// bytes); section 11 into block11 (exactly 376 bytes).
+void read_block0(std::span<const std::uint8_t> payload, OriginalImage& image);
+void read_block11(std::span<const std::uint8_t> payload, OriginalImage& image);
 CountedSection read_section20_count(std::span<const std::uint8_t> payload);
 CountedSection read_section21_count(std::span<const std::uint8_t> payload);
-Block23 read_block23(std::span<const std::uint8_t> payload);
+OriginalBlock23 read_block23(std::span<const std::uint8_t> payload);
 
 }  // namespace vyr::data

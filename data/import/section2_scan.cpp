@@ -105,9 +105,9 @@ Section2Layout read_section2(std::span<const std::uint8_t> payload, std::uint64_
   return out;
 }
 
-CellOverlayResult read_section12_overlay(std::span<const std::uint8_t> section12,
+OriginalOverlay read_section12_overlay(std::span<const std::uint8_t> section12,
                                          std::span<const std::uint8_t> section2) {
-  CellOverlayResult empty;
+  OriginalOverlay empty;
   if (section2.size() < 16) return empty;
   const Scan head{section2};
   const std::uint32_t w = head.u32(8);
@@ -122,7 +122,7 @@ CellOverlayResult read_section12_overlay(std::span<const std::uint8_t> section12
   const std::uint64_t blocks = static_cast<std::uint64_t>(w) * h;
   if (layout.end_offset != section2.size() || layout.cell_kinds.size() != blocks * 25) return empty;
 
-  CellOverlayResult out;
+  OriginalOverlay out;
   std::uint64_t pos = 0;
   auto read_u32 = [&](std::uint32_t& v) {
     if (pos > section12.size() || section12.size() - pos < 4) return false;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/world/original_sections.h"
+
 namespace vyr::data {
 
 class Section2Unhandled : public std::runtime_error {
@@ -31,25 +33,9 @@ struct Section2Layout {
 // means (W + 1) x (H + 1).
 Section2Layout read_section2(std::span<const std::uint8_t> payload, std::uint64_t corner_count, bool collect_kinds);
 
-struct CellOverlay {
-  std::uint16_t x = 0;
-  std::uint16_t y = 0;
-  std::uint8_t kind = 0;
-  bool has_manager = false;
-  std::uint32_t manager_tag = 0;
-  bool has_holder = false;
-  std::uint32_t holder_id = 0;
-};
-
-struct CellOverlayResult {
-  std::vector<CellOverlay> records;
-  std::uint64_t consumed = 0;
-  bool ok = false;
-};
-
 // Section 12's records for the map's cells of kinds 1 to 10; an empty result
 // (ok false) for a broken section 2 or section 12. Never throws.
-CellOverlayResult read_section12_overlay(std::span<const std::uint8_t> section12,
+OriginalOverlay read_section12_overlay(std::span<const std::uint8_t> section12,
                                          std::span<const std::uint8_t> section2);
 
 }  // namespace vyr::data

@@ -57,21 +57,24 @@ TEST(ImportSections, ExactLengthsAndRecordRules) {
   s0[323] = 0x20;
   s0[324] = 0;
   s0[325] = 0;
-  const data::Block0 b0 = data::read_block0(s0);
-  EXPECT_TRUE(b0.ok);
-  EXPECT_EQ(b0.byte_a, 9);
-  EXPECT_EQ(b0.byte_b, 8);
-  EXPECT_EQ(b0.value, 0x2010u);
-  EXPECT_EQ(b0.block[319], 1);
-  const data::Block0 bad0 = data::read_block0(Bytes(327, 1));
-  EXPECT_FALSE(bad0.ok);
-  EXPECT_EQ(bad0.block[0], 0);
+  data::OriginalImage image;
+  data::read_block0(s0, image);
+  EXPECT_TRUE(image.block0_ok);
+  EXPECT_EQ(image.block0_byte_a, 9);
+  EXPECT_EQ(image.block0_byte_b, 8);
+  EXPECT_EQ(image.block0_value, 0x2010u);
+  EXPECT_EQ(image.block0[319], 1);
+  data::read_block0(Bytes(327, 1), image);
+  EXPECT_FALSE(image.block0_ok);
+  EXPECT_EQ(image.block0[0], 0);
+  EXPECT_EQ(image.block0_byte_a, 0);
 
-  bool ok = false;
-  EXPECT_EQ(data::read_block11(Bytes(376, 4), ok).size(), 376u);
-  EXPECT_TRUE(ok);
-  EXPECT_TRUE(data::read_block11(Bytes(375, 4), ok).empty());
-  EXPECT_FALSE(ok);
+  data::read_block11(Bytes(376, 4), image);
+  EXPECT_TRUE(image.block11_ok);
+  EXPECT_EQ(image.block11[375], 4);
+  data::read_block11(Bytes(375, 4), image);
+  EXPECT_FALSE(image.block11_ok);
+  EXPECT_EQ(image.block11[0], 0);
 
   auto section20 = [](std::uint32_t n, std::uint8_t first, std::size_t extra) {
     test::ByteWriter w;
@@ -120,16 +123,14 @@ TEST(ImportSections, ExactLengthsAndRecordRules) {
   s23[0] = 1;
   s23[1] = 2;
   s23[2] = 0x85;
-  const data::Block23 b23 = data::read_block23(s23);
+  const data::OriginalBlock23 b23 = data::read_block23(s23);
   EXPECT_TRUE(b23.ok);
-  EXPECT_EQ(b23.a, 1);
-  EXPECT_EQ(b23.b, 2);
-  EXPECT_EQ(b23.c_low, 5);
-  EXPECT_EQ(b23.c_high, 1);
+  EXPECT_EQ(b23.byte_a, 1);
+  EXPECT_EQ(b23.byte_b, 2);
+  EXPECT_EQ(b23.low7, 5);
+  EXPECT_EQ(b23.bit7, 1);
   EXPECT_EQ(b23.bytes[23], 6);
-  const data::Block23 bad23 = data::read_block23(Bytes(28, 6));
-  EXPECT_FALSE(bad23.ok);
-  EXPECT_EQ(bad23.a, 0);
+  EXPECT_EQ(data::read_block23(Bytes(28, 6)), data::OriginalBlock23{});
 }
 
 }  // namespace

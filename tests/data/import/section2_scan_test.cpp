@@ -138,7 +138,7 @@ TEST(Section12Overlay, WalksEachBlockColumnByColumn) {
   const std::size_t used = s12.size();
   s12.push_back(0xAB);  // more than the walk needs is allowed
 
-  const data::CellOverlayResult r = data::read_section12_overlay(s12, s2);
+  const data::OriginalOverlay r = data::read_section12_overlay(s12, s2);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.consumed, used);
   ASSERT_EQ(r.records.size(), 7u);
@@ -172,7 +172,7 @@ TEST(Section12Overlay, BrokenInputGivesAnEmptyResult) {
   Bytes wide = s2;
   wide[8] = 0x01;
   wide[9] = 0x02;
-  const std::vector<std::pair<const char*, data::CellOverlayResult>> cases = {
+  const std::vector<std::pair<const char*, data::OriginalOverlay>> cases = {
       {"flag of 2", data::read_section12_overlay(flag2, s2)},
       {"section 12 cut", data::read_section12_overlay(Bytes(good.begin(), good.end() - 1), s2)},
       {"stray byte after the closing list", data::read_section12_overlay(good, stray)},
