@@ -22,28 +22,6 @@ class ICarHoldProbe;
 class IRng;
 class MovementSystem;
 
-// A gang car to create: subtype (12 or 13), its second byte and its type.
-struct GangCarSpec {
-  std::int32_t gang = 0;
-  std::uint8_t subtype = 13;
-  std::uint8_t second = 0;
-  std::uint16_t type = 0;
-};
-
-// How many cars each gang gets: each active gang with a headquarters gets
-// cars until it owns min(cap, max(target, minimum)).
-struct GangCarBounds {
-  std::int32_t minimum = 2;
-  std::int32_t cap = 10;
-};
-
-struct GangRecord;
-void spawn_gang_cars(EntityStore& entities, const CellMap& city, const std::vector<GangRecord>& gangs,
-                     const std::vector<std::int32_t>& targets, const std::vector<GangCarSpec>& specs,
-                     const GangCarBounds& bounds, bool from_setting, bool placement, IRng& rng);
-// 0-based indices of the parked street cars no gang owns.
-std::vector<std::uint32_t> list_free_street_cars(const EntityStore& entities);
-
 // A cell cars drive on: a street cell of road shape 0..19 or 54.
 bool road_cell(const Cell* cell);
 // The cell a site stands for: the anchor of a building part, else itself.

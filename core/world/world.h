@@ -259,10 +259,13 @@ inline constexpr std::size_t kHoodLookClass = 12;
 inline constexpr std::size_t kHoodNames = 13;
 inline constexpr std::size_t kHoodLookBits = 16;
 
+// How many cars each gang gets: each active gang with a headquarters gets
+// cars until it owns min(maximum, max(target, minimum)).
 struct GangCarPlan {
   std::vector<std::int32_t> targets;  // one per gang record
-  std::vector<GangCarSpec> specs;
-  GangCarBounds bounds{2, 10};
+  std::vector<std::vector<GangVehicleEntry>> vehicle_lists;  // an import's, per gang; empty otherwise
+  std::int32_t minimum = 2;
+  std::int32_t maximum = 10;
   bool from_setting = false;  // the targets come from the new-game cars setting
 };
 
@@ -415,6 +418,12 @@ class World final : public IBusinessOps {
   void recompute_territory();
   void update_most_wanted();
   void end_member_journey(std::uint64_t index);
+  // Every rider's journey ends; a car on the road drives on alone.
+  void end_journeys_at_rollover();
+  // The driving, pedestrians, rail and gang cars set up again from the
+  // entities after a load or when a world is finished. Fixed per-gang car
+  // counts replace the default bounds of 2 to 10 cars.
+  void bind_journeys_and_rail(bool new_city, const std::vector<int>& gang_car_counts = {});
   void reset_business_cell(CellMap& map, Cell& cell);
   // One week of a legal business and of a cell's premises; record false
   // books nothing into the week's totals.
@@ -647,9 +656,6 @@ class World final : public IBusinessOps {
   const std::vector<HoodRow>* hood_records = nullptr;
   std::array<std::uint8_t, kHoodRecordsUsed> hood_used{};
   const data::WeightedTable* char_generation = nullptr;
-  // The action table's entry for character kind 0, action 2; 16 without
-  // an action table.
-  std::int32_t standing_action = -1;
   std::vector<std::uint32_t> save_ids;  // the third id list kept for the save
   // Transient lists of the police and the planners, emptied by every build.
   std::array<std::vector<std::int32_t>, 4> planner_records;

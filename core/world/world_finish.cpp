@@ -141,28 +141,32 @@ GangCarPlan World::plan_gang_cars() const {
   GangCarPlan plan;
   plan.targets.assign(gangs.size(), 0);
   const std::size_t n = std::min<std::size_t>(gangs.size(), 4);
+  auto bounds = [&](std::int32_t minimum, std::int32_t maximum) {
+    plan.minimum = minimum;
+    plan.maximum = maximum;
+  };
   plan.from_setting = new_game != 0 && setup.values[6] >= 0;
   if (plan.from_setting && car_targets_given == 0) {
     for (std::size_t g = 0; g < n; ++g) plan.targets[g] = gangs[g].active != 0 ? setup.values[6] : 0;
-    plan.bounds = {0, 0x100000};
+    bounds(0, 0x100000);
   } else if (car_targets_given != 0) {
     for (std::size_t g = 0; g < n; ++g) plan.targets[g] = car_targets[g];
-    plan.bounds = plan.from_setting ? GangCarBounds{0, 0x100000} : GangCarBounds{2, 10};
+    if (plan.from_setting) bounds(0, 0x100000);
   } else if (image.gangs.ok && !gangs.empty()) {
+    plan.vehicle_lists.assign(gangs.size(), {});
     for (std::size_t g = 0; g < n; ++g) {
       const auto& list = image.gangs.gangs[g].vehicles;
       plan.targets[g] = static_cast<std::int32_t>(list.size());
       for (const data::VehicleImage& v : list) {
-        GangCarSpec spec;
-        spec.gang = static_cast<std::int32_t>(g);
-        spec.subtype = v.first == 12 ? 12 : 13;
-        spec.second = v.first == 12 ? 0 : v.second;
-        spec.type = v.type;
-        plan.specs.push_back(spec);
+        GangVehicleEntry entry;
+        entry.subtype = v.first == 12 ? 12 : 13;
+        entry.fast = v.first == 12 ? 0 : v.second;
+        entry.model = v.type;
+        plan.vehicle_lists[g].push_back(entry);
       }
     }
     // A crafted vehicle list could otherwise ask for cars without practical limit.
-    plan.bounds = (load_hint >= 1 && load_hint <= 118) ? GangCarBounds{2, 10} : GangCarBounds{0, kImportCarCap};
+    if (load_hint < 1 || load_hint > 118) bounds(0, kImportCarCap);
   }
   return plan;
 }
@@ -224,14 +228,15 @@ void World::finalize_load() {
     const std::size_t n = std::min<std::size_t>(gangs.size(), 4);
     load_hint = 0;
     if (m != nullptr && rng) {
-      spawn_gang_cars(entities, *m, gangs, plan.targets, plan.specs, plan.bounds, plan.from_setting,
-                      plan.from_setting && setup.gang_car_placement != 0, *rng);
+      spawn_gang_cars(entities, *m, gangs, plan.targets, plan.minimum, plan.from_setting,
+                      plan.from_setting && setup.gang_car_placement != 0,
+                      plan.vehicle_lists.empty() ? nullptr : &plan.vehicle_lists, rng.get(), plan.maximum);
     }
     if (plan.from_setting) {
       for (std::size_t g = 0; g < n; ++g) gangs[g].car_target = plan.targets[g];
     }
     finalize_watermark = entities.size();
-    free_street_cars = list_free_street_cars(entities);
+    free_street_cars = m != nullptr ? list_free_street_cars(entities, *m) : std::vector<std::uint32_t>{};
     if (new_game == 0 && image.gangs.ok && car_targets_given == 0) {
       for (std::size_t g = 0; g < n; ++g) {
         gangs[g].car_target = static_cast<std::int32_t>(image.gangs.gangs[g].vehicles.size());
@@ -242,21 +247,23 @@ void World::finalize_load() {
   spawn_precinct_cars();
 
   if (m != nullptr) {
-    std::vector<RailUnitSpec> specs;
-    if (new_game == 0 && image.extras.rail_present) {
+    std::vector<RailSystem::WagonSpec> specs;
+    const bool imported = new_game == 0 && image.extras.rail_present;
+    if (imported) {
       for (const data::RailUnitImage& unit : image.extras.rail_units) {
-        RailUnitSpec spec;
-        spec.motion = unit.motion;
-        std::copy(unit.bytes.begin(), unit.bytes.end(), spec.bytes);
+        RailSystem::WagonSpec spec;
+        spec.model = static_cast<std::uint16_t>(unit.motion);
+        spec.frame = unit.bytes[0];
+        spec.still = unit.bytes[1];
         specs.push_back(spec);
       }
     }
-    rail.spawn_train(entities, *m, new_game != 0, specs);
+    rail.spawn_train(entities, *m, new_game != 0, imported ? &specs : nullptr);
   }
 
   // Judges and attorneys of the image.
   if (m != nullptr && image.extras.court_present) {
-    const std::int32_t standing = standing_action >= 0 ? standing_action : 16;
+    const std::uint8_t standing = movement.actions.loaded() ? movement.actions.lookup(0, 2) : 16;
     auto add_court = [&](const data::CourtImage& c, bool attorney) {
       if (!on_map(*m, c.x, c.y)) return;
       Entity e;
@@ -274,7 +281,7 @@ void World::finalize_load() {
       e.home_x = c.home_x;
       e.home_y = c.home_y;
       e.body_state = 2;
-      e.sprite_action = static_cast<std::uint8_t>(standing);
+      e.sprite_action = standing;
       if (attorney) e.stats[0] = c.stat;
       e.like = c.like;
       e.fear = c.fear;
@@ -347,7 +354,7 @@ void World::finalize_load() {
   movement.bind_entities(entities);
   if (m != nullptr) pavement.bind(entities, *m, movement);
   if (m != nullptr) traffic.rebuild(entities, *m);
-  driving.reset();
+  driving.reset(entities, m);
   driving.repark_idle_cars(entities);
   rebuild_rail();
   orders.rebind(entities, false);

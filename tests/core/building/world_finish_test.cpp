@@ -21,19 +21,19 @@ TEST(GangCarPlan, TargetsAndBoundsByHowTheWorldWasMade) {
     bool image;
     std::int32_t hint;
     std::vector<std::int32_t> targets;
-    GangCarBounds bounds;
+    std::int32_t minimum, maximum;
     bool from_setting;
   };
   const std::vector<Case> cases = {
-      {"new game, setting", 1, 3, false, false, 0, {3, 0, 3}, {0, 0x100000}, true},
-      {"new game, setting and counts", 1, 3, true, false, 0, {7, 8, 9}, {0, 0x100000}, true},
-      {"counts without setting", 1, -1, true, false, 0, {7, 8, 9}, {2, 10}, false},
-      {"import, counts given", 0, 3, true, true, 0, {7, 8, 9}, {2, 10}, false},
-      {"import, hint 0", 0, -1, false, true, 0, {2, 0, 1}, {0, kImportCarCap}, false},
-      {"import, hint 1", 0, -1, false, true, 1, {2, 0, 1}, {2, 10}, false},
-      {"import, hint 118", 0, -1, false, true, 118, {2, 0, 1}, {2, 10}, false},
-      {"import, hint 119", 0, -1, false, true, 119, {2, 0, 1}, {0, kImportCarCap}, false},
-      {"nothing known", 0, -1, false, false, 0, {0, 0, 0}, {2, 10}, false},
+      {"new game, setting", 1, 3, false, false, 0, {3, 0, 3}, 0, 0x100000, true},
+      {"new game, setting and counts", 1, 3, true, false, 0, {7, 8, 9}, 0, 0x100000, true},
+      {"counts without setting", 1, -1, true, false, 0, {7, 8, 9}, 2, 10, false},
+      {"import, counts given", 0, 3, true, true, 0, {7, 8, 9}, 2, 10, false},
+      {"import, hint 0", 0, -1, false, true, 0, {2, 0, 1}, 0, kImportCarCap, false},
+      {"import, hint 1", 0, -1, false, true, 1, {2, 0, 1}, 2, 10, false},
+      {"import, hint 118", 0, -1, false, true, 118, {2, 0, 1}, 2, 10, false},
+      {"import, hint 119", 0, -1, false, true, 119, {2, 0, 1}, 0, kImportCarCap, false},
+      {"nothing known", 0, -1, false, false, 0, {0, 0, 0}, 2, 10, false},
   };
   for (const Case& c : cases) {
     World w;
@@ -51,17 +51,20 @@ TEST(GangCarPlan, TargetsAndBoundsByHowTheWorldWasMade) {
     }
     const GangCarPlan plan = w.plan_gang_cars();
     EXPECT_EQ(plan.targets, c.targets) << c.name;
-    EXPECT_EQ(plan.bounds.minimum, c.bounds.minimum) << c.name;
-    EXPECT_EQ(plan.bounds.cap, c.bounds.cap) << c.name;
+    EXPECT_EQ(plan.minimum, c.minimum) << c.name;
+    EXPECT_EQ(plan.maximum, c.maximum) << c.name;
     EXPECT_EQ(plan.from_setting, c.from_setting) << c.name;
     if (c.image && !c.given) {
-      ASSERT_EQ(plan.specs.size(), 3u) << c.name;
-      EXPECT_EQ(plan.specs[0].subtype, 12);
-      EXPECT_EQ(plan.specs[0].second, 0);
-      EXPECT_EQ(plan.specs[1].subtype, 13);
-      EXPECT_EQ(plan.specs[1].second, 6);
-      EXPECT_EQ(plan.specs[2].gang, 2);
-      EXPECT_EQ(plan.specs[2].type, 302);
+      ASSERT_EQ(plan.vehicle_lists.size(), 3u) << c.name;
+      ASSERT_EQ(plan.vehicle_lists[0].size(), 2u);
+      EXPECT_EQ(plan.vehicle_lists[0][0].subtype, 12);
+      EXPECT_EQ(plan.vehicle_lists[0][0].fast, 0);
+      EXPECT_EQ(plan.vehicle_lists[0][1].subtype, 13);
+      EXPECT_EQ(plan.vehicle_lists[0][1].fast, 6);
+      ASSERT_EQ(plan.vehicle_lists[2].size(), 1u);
+      EXPECT_EQ(plan.vehicle_lists[2][0].model, 302);
+    } else {
+      EXPECT_TRUE(plan.vehicle_lists.empty()) << c.name;
     }
   }
 }
@@ -265,6 +268,54 @@ TEST(FinishWorld, StancesArmouryAndBosses) {
   EXPECT_EQ(w.city_hall.hall_gang, -1);
   EXPECT_EQ(w.city_hall.term_weeks, 4u);
   EXPECT_EQ(w.officials_set_up, 0);
+}
+
+}  // namespace
+}  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(FinishWorld, CourtPersonsOnTheMapStandWithTheActionTablesEntry) {
+  World w;
+  test::install_map(w, test::blank_map(2, 2));
+  w.gangs = {test::gang_at(1, 1)};
+  w.image.extras.court_present = true;
+  data::CourtImage judge;
+  judge.tag = 71;
+  judge.x = 4;
+  judge.y = 5;
+  judge.home_x = 300;  // homes stay 16-bit
+  judge.fear = {1, 2, 3, 4};
+  data::CourtImage attorney = judge;
+  attorney.tag = 72;
+  attorney.stat = 201;
+  data::CourtImage off_map = judge;
+  off_map.x = 10;
+  w.image.extras.judges = {off_map, judge};
+  w.image.extras.attorneys = {attorney};
+  w.finalize_load();
+  ASSERT_EQ(w.entities.size(), 2u);
+  const Entity& j = w.entities.entities[0];
+  EXPECT_EQ(j.tag, 71u);
+  EXPECT_EQ(j.subtype, 21);
+  EXPECT_EQ(j.entity_class, 22);
+  EXPECT_EQ(j.sprite_action, 16);  // no action table
+  EXPECT_EQ(j.home_x, 300);
+  EXPECT_EQ(j.has_home, 0);
+  EXPECT_EQ(j.fear[3], 4);
+  EXPECT_EQ(w.entities.entities[1].subtype, 22);
+  EXPECT_EQ(w.entities.entities[1].stats[0], 201);
+
+  World v;
+  test::install_map(v, test::blank_map(2, 2));
+  v.image.extras.court_present = true;
+  v.image.extras.judges = {judge};
+  v.movement.actions.cells.assign(kActionCells, -1);
+  v.movement.actions.cells[0 * 51 + 2] = 9;
+  v.finalize_load();
+  ASSERT_EQ(v.entities.size(), 1u);
+  EXPECT_EQ(v.entities.entities[0].sprite_action, 9);
 }
 
 }  // namespace
