@@ -37,6 +37,7 @@ CellMap::CellMap(std::uint32_t w, std::uint32_t h, std::vector<Cell> cell_vector
 CellMap& CellMap::operator=(CellMap&& other) noexcept {
   if (this == &other) return *this;
   territory_threshold = other.territory_threshold;
+  valid = other.valid;
   blocks_w = other.blocks_w;
   blocks_h = other.blocks_h;
   cells = std::move(other.cells);

@@ -210,6 +210,7 @@ using GangBytes = std::array<std::uint8_t, 4>;
 class CellMap {
  public:
   std::uint8_t territory_threshold = 125;  // ("control_base")
+  std::uint8_t valid = 0;                  // set by a successful read of a 1998 map
   std::uint32_t blocks_w = 0;
   std::uint32_t blocks_h = 0;
   std::vector<Cell> cells;
