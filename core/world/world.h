@@ -23,6 +23,7 @@
 #include "core/movement/rail_system.h"
 #include "core/movement/traffic_system.h"
 #include "core/news/news.h"
+#include "core/orders/crew_arming.h"
 #include "core/orders/fire_list.h"
 #include "core/orders/muster_system.h"
 #include "core/orders/order_system.h"
@@ -376,6 +377,13 @@ class World final : public IBusinessOps {
   void set_up_officials();
   void run_ai_week();
   void muster_crews();
+  void muster_gang(std::size_t gang, std::vector<PlannedRow> rows);
+  void ai_staff_crews(std::size_t gang, std::vector<CrewPlan> crews);
+  void arm_teams(std::size_t gang, const std::vector<PlannedRow>& rows);
+  void arm_crew(std::size_t gang, const std::vector<PlannedRow>& rows);
+  // Lays each lieutenant's own rows out over the seats of his team.
+  void dispatch_team(std::size_t gang, std::vector<PlannedRow>& rows);
+  std::uint32_t row_lieutenant(std::size_t gang, const PlannedRow& row) const;
   void process_look_event(const LookEvent& event);
   // Appends a planned row {person index + 1, order} to the gang's plan;
   // nothing for a gang beyond the plan lists.
