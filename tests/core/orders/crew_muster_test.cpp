@@ -1,31 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/world/scripted_rng.h"
+
 #include "core/law/crime_type.h"
 #include "tests/core/orders/order_fixture.h"
 
 namespace vyr::core {
 namespace {
 
-class CountingRng final : public IRng {
- public:
-  std::uint32_t next() override {
-    ++draws;
-    return inner.next();
-  }
-  void seed(std::uint32_t s) override { inner.seed(s); }
-  bool get_state(std::uint64_t* out) const override { return inner.get_state(out); }
-  bool set_state(std::uint64_t v) override { return inner.set_state(v); }
-  DefaultRng inner{11};
-  int draws = 0;
-};
-
 struct CrewWorld : test::OrderWorld {
   std::vector<CrimeType> table = std::vector<CrimeType>(44);
-  CountingRng* counter = nullptr;
+  SeededCountingRng* counter = nullptr;
 
   CrewWorld() {
     world.gangs[0].human = 1;
-    auto r = std::make_unique<CountingRng>();
+    auto r = std::make_unique<SeededCountingRng>();
     counter = r.get();
     world.rng = std::move(r);
   }
@@ -75,13 +64,13 @@ TEST(CrewArming, HandItemVariantsAndDraws) {
   e.hand_item(2, nullptr);
   EXPECT_EQ(e.carried_item, 2);
   EXPECT_EQ(e.motion, 0x10);
-  CountingRng rng;
+  SeededCountingRng rng;
   e.hand_item(3, &rng);
-  EXPECT_EQ(rng.draws, 1);
+  EXPECT_EQ(rng.draws(), 1u);
   EXPECT_GE(e.motion & 3, 1);
   EXPECT_EQ(e.motion & ~3u, 0x10u);
   e.hand_item(10, &rng);
-  EXPECT_EQ(rng.draws, 1);
+  EXPECT_EQ(rng.draws(), 1u);
   EXPECT_EQ(e.carried_item, 10);
   EXPECT_EQ(e.motion & 3, 0);
   e.hand_item(7, &rng);
@@ -245,11 +234,11 @@ TEST(TeamDispatch, PickSeatManTakesOneDrawAndPrefersSkill) {
   w.ready();
   w.of(strong).stats[1] = 250;  // Intimidation
   w.of(weak).stats[1] = 10;
-  CountingRng rng;
+  SeededCountingRng rng;
   EXPECT_EQ(Entity::pick_seat_man(w.of(lt), 1, {}, w.world.entities, &rng), -1);
-  EXPECT_EQ(rng.draws, 1);
+  EXPECT_EQ(rng.draws(), 1u);
   EXPECT_EQ(Entity::pick_seat_man(w.of(lt), 1, {weak, 0, strong}, w.world.entities, &rng), 2);
-  EXPECT_EQ(rng.draws, 2);
+  EXPECT_EQ(rng.draws(), 2u);
   EXPECT_EQ(Entity::pick_seat_man(w.of(lt), 7, {weak}, w.world.entities, &rng), 0);  // class clamped
 }
 

@@ -2,29 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/world/scripted_rng.h"
+
 #include "core/law/crime_type.h"
 #include "tests/core/orders/order_fixture.h"
 
 namespace vyr::core {
 namespace {
 
-class CountingRng final : public IRng {
- public:
-  std::uint32_t next() override {
-    ++draws;
-    return inner.next();
-  }
-  void seed(std::uint32_t s) override { inner.seed(s); }
-  bool get_state(std::uint64_t* out) const override { return inner.get_state(out); }
-  bool set_state(std::uint64_t v) override { return inner.set_state(v); }
-  DefaultRng inner{5};
-  int draws = 0;
-};
-
 struct MusterWorld : test::OrderWorld {
   MusterSystem& muster = world.muster;
   std::vector<CrimeType> table = std::vector<CrimeType>(44);
-  CountingRng rng;
+  SeededCountingRng rng;
 
   std::uint32_t man(std::uint8_t subtype, std::uint16_t x, std::uint16_t y, std::int32_t gang = 0) {
     return entity_id(add(gang, subtype, x, y));
@@ -68,7 +57,7 @@ TEST(MusterGather, EnlistsWithTwoDrawsEachAndSkipsTheBossAndSpecialists) {
   const std::int32_t serial = w.gather(head, {hood, boss, thirty, lawyer, civilian, hood});
   EXPECT_EQ(serial, 1);
   EXPECT_EQ(w.muster.next_serial, 2);
-  EXPECT_EQ(w.rng.draws, 4);
+  EXPECT_EQ(w.rng.draws(), 4u);
   ASSERT_EQ(w.muster.musters.size(), 1u);
   const MusterRecord& m = w.muster.musters[0];
   EXPECT_EQ(m.walking, (std::vector<std::uint32_t>{head, hood}));

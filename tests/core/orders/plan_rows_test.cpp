@@ -1,30 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/world/scripted_rng.h"
+
 #include "core/law/crime_type.h"
 #include "tests/core/orders/order_fixture.h"
 
 namespace vyr::core {
 namespace {
 
-// Counts the draws it hands out.
-class CountingRng final : public IRng {
- public:
-  std::uint32_t next() override {
-    ++draws;
-    return inner.next();
-  }
-  void seed(std::uint32_t s) override { inner.seed(s); }
-  bool get_state(std::uint64_t* out) const override { return inner.get_state(out); }
-  bool set_state(std::uint64_t v) override { return inner.set_state(v); }
-  DefaultRng inner{3};
-  int draws = 0;
-};
-
 struct PlanWorld : test::OrderWorld {
   std::vector<CrimeType> table = std::vector<CrimeType>(44);
   std::size_t head = 0;
   std::size_t man = 0;
-  CountingRng* counter = nullptr;
+  SeededCountingRng* counter = nullptr;
 
   PlanWorld() {
     head = add(0, 28, 6, 6);
@@ -35,7 +23,7 @@ struct PlanWorld : test::OrderWorld {
     world.halted = 1;
     world.gangs[0].cash = 1000000;
     world.gangs[0].human = 1;
-    auto rng = std::make_unique<CountingRng>();
+    auto rng = std::make_unique<SeededCountingRng>();
     counter = rng.get();
     world.rng = std::move(rng);
   }
@@ -95,11 +83,11 @@ TEST(PlanRows, TeamOrderTimeTakesNoDraws) {
   PlanWorld w;
   w.table[1].values[0] = 600;
   for (int i = 0; i < 4; ++i) w.world.add_plan_row(0, w.head, w.order(1));
-  const int before = w.counter->draws;
+  const std::size_t before = w.counter->draws();
   EXPECT_GT(w.world.team_order_time(0, w.head, -1), 0);
-  EXPECT_EQ(w.counter->draws, before);
+  EXPECT_EQ(w.counter->draws(), before);
   EXPECT_EQ(w.world.plan_time_total(0, w.head), 0);
-  EXPECT_GT(w.counter->draws, before);
+  EXPECT_GT(w.counter->draws(), before);
 }
 
 TEST(PlanRows, BombMovesStopAt200) {
