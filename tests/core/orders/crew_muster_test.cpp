@@ -244,3 +244,25 @@ TEST(TeamDispatch, PickSeatManTakesOneDrawAndPrefersSkill) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(TeamDispatch, AWholeWeekRowTakesTheSeatsAndUnplacedRowsAreDropped) {
+  CrewWorld w;
+  const std::uint32_t lt = w.man(28);
+  const std::uint32_t hood = w.man(29, lt);
+  w.ready();
+  w.world.halted = 1;
+  w.table[1].values[0] = 1000;
+  std::vector<PlannedRow> rows = {row(lt, 0, 2), row(lt, 1, 1)};  // a targetless "Go to" fills the half week
+  w.world.dispatch_team(0, rows);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].row, lt);  // the head leads, his man sits with him
+  EXPECT_EQ(rows[0].order.kind, 0);
+  EXPECT_EQ(rows[1].row, hood);
+  EXPECT_EQ(rows[1].order.men, 0);
+}
+
+}  // namespace
+}  // namespace vyr::core
