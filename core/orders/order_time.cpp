@@ -52,6 +52,7 @@ void clear_bit(BitGrid& grid, std::int64_t x, std::int64_t y) {
   if (i / 8 < grid.bytes.size()) grid.bytes[i / 8] &= static_cast<std::uint8_t>(~(0x80u >> (i % 8)));
 }
 
+
 std::int32_t marked_count(const BitGrid& grid) {
   std::int32_t n = 0;
   for (std::int32_t y = 0; y < grid.height; ++y) {
@@ -89,8 +90,10 @@ std::int32_t block_tour(BitGrid blocks, std::int32_t x, std::int32_t y, bool has
   std::int32_t cx = x / 5;
   std::int32_t cy = y / 5;
   std::int64_t total = 0;
-  const std::int64_t bound = static_cast<std::int64_t>(blocks.width) * blocks.height;
-  for (std::int64_t step = 0; step < bound; ++step) {
+  // Counting the marked blocks first spares the last search, which would
+  // sweep every ring out to the map's edges to find nothing.
+  std::int64_t left = marked_count(blocks);
+  for (; left > 0; --left) {
     std::int32_t nx = 0, ny = 0;
     if (!next_tour_block(blocks, cx, cy, nx, ny)) break;
     clear_bit(blocks, nx, ny);
