@@ -31,6 +31,11 @@ struct CityHall {
   // The candidate places: gang indices, negative (255 written) for free.
   std::int8_t candidates[4] = {-1, -1, -1, -1};
   std::int32_t police_on_payroll[4] = {};  // per gang
+
+  // Whether the gang may enter the race: 1 yes (or already a candidate),
+  // -9 no race, -1 too late, -8 too few blocks, -7 too little cash.
+  std::int32_t race_entry_check(const CellMap* map, std::int32_t gang, std::int64_t cash, std::int32_t block_threshold,
+                                std::int32_t cash_divisor) const;
 };
 
 // The candidate place (3..6) that the gang holds, 0 when none.

@@ -1,5 +1,4 @@
 #include "core/orders/fire_list.h"
-#include "core/orders/muster_system.h"
 
 namespace vyr::core {
 
@@ -7,7 +6,7 @@ FireList::FireList() : frame_ranges(kFrameRanges) {}
 
 void FireList::reset() { *this = FireList(); }
 
-// Fires and muster come with the orders subsystem.
+// Fires come with the orders subsystem.
 void FireList::tick(ImpactEnv&, IRng*, std::int32_t) {}
 void FireList::weekly_rebuild(ImpactEnv&, IRng*) {}
 void FireList::weekly_transfers(ImpactEnv&) {}
@@ -15,7 +14,5 @@ void FireList::weekly_clear_marked(ImpactEnv&) {}
 void FireList::weekly_ruins(ImpactEnv&, IRng*) {}
 void FireList::location_index(const CellMap&) {}
 
-void MusterSystem::tick(EntityStore&, OrderSystem&, MovementSystem&, std::vector<GangRecord>&, const CellMap*,
-                        std::uint32_t, std::int32_t) {}
 
 }  // namespace vyr::core

@@ -300,6 +300,8 @@ class OrderSystem {
   // --- followers and walks
   void share_order_with_team(std::uint64_t leader, EntityStore& store);
   void unlink_followers(std::uint64_t index, EntityStore& store);
+  // Makes the given persons follow the leader and shares his order with them.
+  void attach_followers(std::uint64_t leader, const std::vector<std::uint32_t>& ids, EntityStore& store);
   bool team_wait(OrderSlot& slot, Entity& leader, Order& order, MovementSystem& movement, EntityStore& store);
   bool team_gathered(const Entity& leader, const EntityStore& store);
   bool follower_step(OrderSlot& slot, Entity& follower, MovementSystem& movement, EntityStore& store);

@@ -18,6 +18,7 @@ namespace vyr::core {
 
 class CellMap;
 class IRng;
+struct EntityStore;
 
 // One person that another person pays (12 bytes in memory).
 struct PayrollEntry {
@@ -248,6 +249,14 @@ struct Entity {
   // Like and fear toward gang g (0..3), clamped to 0..255; other g change
   // nothing.
   void add_like(int g, int amount);
+  // Gives him the item to carry; with a generator kinds 1 to 3 draw their
+  // weapon variant (the low two bits of motion) and kinds 6 to 8 and above
+  // 11 leave him empty-handed.
+  void hand_item(std::uint8_t kind, IRng* rng);
+  // The position in men of the man this head would seat for an order of
+  // the skill class (0 to 2), -1 for none; takes one draw whatever the list.
+  static std::int32_t pick_seat_man(const Entity& head, int skill_class, const std::vector<std::uint32_t>& men,
+                                    const EntityStore& store, IRng* rng);
   void add_fear(int g, int amount);
   void set_fear(int g, int value);
   // (like - fear + 256) / 2 toward g; 128 for other g.

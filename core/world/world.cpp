@@ -37,8 +37,9 @@ std::string format_text(char (&buffer)[256], const char* format, ...) {
 // --- Entry points whose behaviour belongs to the systems' own subsystems.
 
 void World::set_up_officials() {}
-void World::run_ai_week() {}
-void World::muster_crews() {}
+// The computer gangs' thinking comes with their own subsystem; the muster of
+// the human plans comes first.
+void World::run_ai_week() { muster_crews(); }
 void World::process_look_event(const LookEvent&) {}
 
 void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order& order) {

@@ -23,9 +23,11 @@
 #include "core/movement/rail_system.h"
 #include "core/movement/traffic_system.h"
 #include "core/news/news.h"
+#include "core/orders/crew_arming.h"
 #include "core/orders/fire_list.h"
 #include "core/orders/muster_system.h"
 #include "core/orders/order_system.h"
+#include "core/orders/order_time.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
@@ -500,11 +502,39 @@ class World final : public IBusinessOps {
   void set_up_officials();
   void run_ai_week();
   void muster_crews();
+  void muster_gang(std::size_t gang, std::vector<PlannedRow> rows);
+  void ai_staff_crews(std::size_t gang, std::vector<CrewPlan> crews);
+  void arm_teams(std::size_t gang, const std::vector<PlannedRow>& rows);
+  void arm_crew(std::size_t gang, const std::vector<PlannedRow>& rows);
+  // Lays each lieutenant's own rows out over the seats of his team.
+  void dispatch_team(std::size_t gang, std::vector<PlannedRow>& rows);
+  std::uint32_t row_lieutenant(std::size_t gang, const PlannedRow& row) const;
   void process_look_event(const LookEvent& event);
   // Appends a planned row {person index + 1, order} to the gang's plan;
   // nothing for a gang beyond the plan lists.
   void queue_row_order(std::size_t gang, std::uint64_t person, const Order& order);
   void go_straight(int gang);
+
+  // --- plan rows and the half-week queries
+  // The top person of subtype 28 or 31 on his chain of commanders (at most
+  // eight links), 0 for none.
+  std::uint32_t team_head_of(std::uint32_t person_id) const;
+  // "<first name>'s team" ("' team" after a final s).
+  std::string team_name(const Entity& person) const;
+  void group_time_env(OrderTimeEnv& env, bool with_generator) const;
+  bool fill_time_group(std::size_t gang, std::uint64_t person, OrderTimeGroup& group, std::vector<Order>& orders_out,
+                       std::int64_t skipped_row);
+  std::uint32_t plan_team_head(std::uint64_t person) const;
+  std::int32_t add_plan_row(std::size_t gang, std::uint64_t person, const Order& order);
+  std::int32_t set_row_order(std::size_t gang, std::uint64_t person, const Order& order, Order* order_out);
+  std::int32_t validate_plan_row(std::size_t gang, std::size_t row, Order* order_out);
+  std::int32_t order_time_for_row(std::size_t gang, std::uint64_t person, Order& order);
+  std::int32_t plan_time_total(std::size_t gang, std::uint64_t person);
+  std::int32_t plan_time_total_of(std::size_t gang, std::uint64_t person) { return plan_time_total(gang, person); }
+  std::int32_t team_order_time(std::size_t gang, std::uint64_t person, std::int64_t skipped_row);
+  void check_row_armoury(std::size_t gang, std::uint64_t person, const Order& order);
+  void release_row_armoury(std::size_t gang, std::uint32_t person_id);
+  std::int32_t order_blocker(std::int64_t gang, int kind, std::int64_t amount);
   void replace_chief(int which);
   void update_raid_squads(std::int32_t multiplier);
   void tick_police_cars(std::int32_t multiplier);

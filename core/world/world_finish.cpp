@@ -196,7 +196,7 @@ void World::reset_transient_state() {
   driving.map = nullptr;
   driving.dirty = 1;
   rail = RailSystem{};
-  muster.value_a = 1;
+  muster.next_serial = 1;
   {
     const std::uint8_t config = orders.table_assault;
     orders = OrderSystem();
@@ -366,7 +366,7 @@ void World::finalize_load() {
   std::copy(std::begin(boss_ids), std::end(boss_ids), justice.boss_ids);
 
   muster = MusterSystem{};
-  muster.value_a = 1;
+  muster.next_serial = 1;
   raids = RaidSquads{};
 
   for (auto& list : telegram_lists) list.clear();

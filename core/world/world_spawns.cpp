@@ -170,6 +170,7 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   for (std::uint32_t* list : {boss_ids, week_start_bosses, stored_boss_ids, justice.boss_ids, muster.boss_ids}) {
     for (int g = 0; g < 4; ++g) shift_id(list[g], at, n);
   }
+  muster.remap_ids(at, n);
 
   // Registers and pools of person ids.
   for (auto* registers : {&hire_registers, &gang_registers, &demoted_ids, &like_bonus_ids}) {

@@ -281,6 +281,8 @@ void World::run_sim_tick(std::int32_t m) {
 
   if (slow) {
     note(TickStep::kMuster);
+    muster.week_tally = &week_stats;
+    muster.crime_types = orders.crime_types;
     muster.tick(entities, orders, movement, gangs, cmap, week_length, m);
   }
 

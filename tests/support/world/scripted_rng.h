@@ -45,4 +45,23 @@ class CountingRng final : public IRng {
   std::size_t draws_ = 0;
 };
 
+// A seeded generator of its own that counts its draws (to stand in for the
+// world's generator).
+class SeededCountingRng final : public IRng {
+ public:
+  explicit SeededCountingRng(std::uint32_t seed_value = 1) : inner_(seed_value) {}
+  std::uint32_t next() override {
+    ++draws_;
+    return inner_.next();
+  }
+  void seed(std::uint32_t s) override { inner_.seed(s); }
+  bool get_state(std::uint64_t* out) const override { return inner_.get_state(out); }
+  bool set_state(std::uint64_t v) override { return inner_.set_state(v); }
+  std::size_t draws() const { return draws_; }
+
+ private:
+  DefaultRng inner_;
+  std::size_t draws_ = 0;
+};
+
 }  // namespace vyr::core
