@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/orders/combat_geometry.h"
 #include "core/world/bit_grid.h"
 #include "core/world/order.h"
 #include "core/world/order_env.h"
@@ -189,6 +190,18 @@ struct GunfireBurst {
   std::uint8_t sub_y = 48;
 };
 
+// One shot for the sound cues: shooter index, target id (0 none), weapon
+// kind and the shooter's position.
+struct ShotRecord {
+  std::uint32_t shooter = 0;
+  std::uint32_t target_id = 0;
+  std::uint8_t weapon = 0;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t sub_x = 0;
+  std::uint8_t sub_y = 0;
+};
+
 struct KidnapRecord {
   std::uint32_t kidnapper_id = 0;
   std::uint32_t victim_id = 0;
@@ -199,10 +212,6 @@ struct KidnapRecord {
   std::vector<std::uint32_t> revealed_sites;    // y << 16 | x
 };
 
-struct MissMark {
-  std::int32_t ticks = 0;
-  std::uint32_t entity = 0;
-};
 
 // A site's code for incidents and the gang it stands for.
 struct SiteCode {
@@ -270,6 +279,8 @@ class OrderSystem {
   static constexpr std::size_t kMaxBursts = 64;
   static constexpr std::size_t kMaxOutcomes = 256;
   static constexpr std::size_t kMaxMissMarks = 256;
+  static constexpr std::size_t kMaxShotRecords = 256;
+  static constexpr std::size_t kMaxRetaliationPairs = 256;
 
   OrderSystem();
 
@@ -342,7 +353,19 @@ class OrderSystem {
   WeaponProfile weapon_profile(const Entity& person) const;
   bool has_line_of_sight(const Entity& a, const Entity& b) const;
   bool ring_search(int x, int y, int w, int h, RingSearchState& state) const;
-  bool kill_search_point(int x, int y, const MovementSystem& movement) const;
+  bool search_street_cell(int x, int y, const MovementSystem& movement) const;
+
+  // --- strikes and gunfire
+  // One shot; true when the target was killed. A target id of 0 kills
+  // nobody.
+  bool resolve_gunfire(OrderSlot& slot, Entity& shooter, Entity& target, const WeaponProfile& weapon,
+                       std::uint32_t target_id, EntityStore& store, IRng& rng);
+  // The striker's team against the site's defenders; true when the striker
+  // is dead at the end (the order's phase is then 4).
+  bool resolve_strike(OrderSlot& slot, Entity& striker, Order& order, Entity& target, EntityStore& store, IRng& rng);
+  // A person inside a building (or burning) dies without a fight.
+  bool resolve_indoor_strike(OrderSlot& slot, Entity& striker, Order& order, Entity& target,
+                             std::uint32_t target_id, EntityStore& store, IRng& rng);
   bool gang_is_human(int gang) const;
 
   // --- hostility, sightings and acts
@@ -381,6 +404,8 @@ class OrderSystem {
   std::vector<OrderOutcome> outcomes;
   std::uint8_t table_assault = 1;
   std::vector<MissMark> miss_marks;
+  std::vector<ShotRecord> shot_records;
+  CombatTables combat_tables;  // the game layer copies the hit and damage tables in
   std::vector<std::pair<std::uint64_t, std::uint64_t>> flee_requests;  // person, threat
   std::uint8_t combat_step_mirror = 0;
   std::uint8_t active_tick = 1;  // the world stores whether this is a slow tick

@@ -438,8 +438,8 @@ void OrderSystem::run_retaliation(EntityStore& store) {
 }
 
 void OrderSystem::update_bouts(EntityStore& store, MovementSystem& movement, IRng*) {
-  for (MissMark& m : miss_marks) m.ticks -= tick_multiplier;
-  miss_marks.erase(std::remove_if(miss_marks.begin(), miss_marks.end(), [](const MissMark& m) { return m.ticks <= 0; }),
+  for (MissMark& m : miss_marks) m.lifetime = static_cast<std::int16_t>(m.lifetime - tick_multiplier);
+  miss_marks.erase(std::remove_if(miss_marks.begin(), miss_marks.end(), [](const MissMark& m) { return m.lifetime <= 0; }),
                    miss_marks.end());
   // Flight comes with the combat issue: the requests are taken and dropped.
   flee_requests.clear();
