@@ -1,6 +1,8 @@
 // Shots, strikes at sites and strikes on persons inside buildings.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
@@ -281,6 +283,69 @@ bool OrderSystem::resolve_indoor_strike(OrderSlot& slot, Entity& striker, Order&
   apply_person_incident(striker.gang, 200, target, order);
   order.set_phase(4);
   return true;
+}
+
+void OrderSystem::kill_search_point(const Entity& searcher, int x, int y, int sx, int sy, const Entity* target,
+                                    Order& order, const MovementSystem& movement, int& out_x, int& out_y) const {
+  out_x = x;
+  out_y = y;
+  const CellMap* map = env.map;
+  const int mw = map != nullptr ? static_cast<int>(map->width_cells()) : 0;
+  const int mh = map != nullptr ? static_cast<int>(map->height_cells()) : 0;
+  // The nearest street cell by square rings within the map; stays put
+  // when there is none.
+  const auto snap = [&](int& cx, int& cy) {
+    const int limit = std::max(mw, mh);
+    for (int r = 0; r <= limit; ++r) {
+      for (int yy = cy - r; yy <= cy + r; ++yy) {
+        for (int xx = cx - r; xx <= cx + r; ++xx) {
+          if (std::max(std::abs(xx - cx), std::abs(yy - cy)) != r) continue;
+          if (xx < 0 || yy < 0 || xx >= mw || yy >= mh) continue;
+          if (search_street_cell(xx, yy, movement)) {
+            cx = xx;
+            cy = yy;
+            return;
+          }
+        }
+      }
+    }
+  };
+  if (target != nullptr) {
+    const double dx = static_cast<double>(target->x - x) * 96 + (target->sub_x - sx);
+    const double dy = static_cast<double>(target->y - y) * 96 + (target->sub_y - sy);
+    const int dist = static_cast<int>(std::sqrt(dx * dx + dy * dy));
+    const int cells = dist / 96;
+    const Cell* at = place_of(map, target->x, target->y);
+    const bool approachable =
+        target->subtype != 30 && !(at != nullptr && at->has_premises != 0 && at->site_class == 10 && at->kind != 4);
+    if (cells < 15 && approachable) {
+      out_x = target->x;
+      out_y = target->y;
+      if (at != nullptr && at->kind >= 1 && at->kind <= 11) return;
+      snap(out_x, out_y);
+      return;
+    }
+    const int step = std::min(searcher.intelligence * cells / 256 * 96, dist);
+    const std::uint8_t a = fixed_angle(static_cast<int>(dx), static_cast<int>(dy));
+    const auto floor96 = [](int v) { return v >= 0 ? v / 96 : -((-v + 95) / 96); };
+    out_x += floor96(compass_dx(a, step));
+    out_y += floor96(compass_dy(a, step));
+    snap(out_x, out_y);
+  }
+  if (map == nullptr) return;
+  RingSearchState state;
+  state.map = map;
+  state.visited = std::move(order.payload);
+  for (int pass = 0; pass < 2; ++pass) {
+    if (ring_search(out_x, out_y, mw, mh, state)) {
+      out_x = state.out_x;
+      out_y = state.out_y;
+      break;
+    }
+    if (!state.visited.any()) break;
+    state.visited.reset(static_cast<std::uint32_t>(mw), static_cast<std::uint32_t>(mh));
+  }
+  order.payload = std::move(state.visited);
 }
 
 }  // namespace vyr::core

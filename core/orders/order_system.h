@@ -363,6 +363,12 @@ class OrderSystem {
   // The striker's team against the site's defenders; true when the striker
   // is dead at the end (the order's phase is then 4).
   bool resolve_strike(OrderSlot& slot, Entity& striker, Order& order, Entity& target, EntityStore& store, IRng& rng);
+  // Where a hunter goes next: the target's cell when he is near, else part
+  // of the way and then the nearest building not yet searched (the order's
+  // payload is the searched-cells grid). The outputs keep the searcher's
+  // cell when nothing better is found.
+  void kill_search_point(const Entity& searcher, int x, int y, int sx, int sy, const Entity* target, Order& order,
+                         const MovementSystem& movement, int& out_x, int& out_y) const;
   // A person inside a building (or burning) dies without a fight.
   bool resolve_indoor_strike(OrderSlot& slot, Entity& striker, Order& order, Entity& target,
                              std::uint32_t target_id, EntityStore& store, IRng& rng);

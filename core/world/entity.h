@@ -238,6 +238,7 @@ struct Entity {
   std::uint8_t followers_gathered = 0;  // his followers stand by him
   std::uint8_t knowledge = 0;           // what he can reveal of his gang, 0..255
   std::uint8_t reported_by = 0;         // bit g: he reported gang g to the police
+  std::uint8_t intelligence = 128;      // kept apart from the ten skills
   // The dying fall and the burning run: direction steps, -1..1 per axis;
   // the burn timer runs to 100.
   std::uint8_t falling = 0;

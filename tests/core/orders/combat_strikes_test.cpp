@@ -157,3 +157,41 @@ TEST(Strike, IndoorStrikeKillsWithoutAFight) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(KillSearch, NearTargetsAreApproachedFarOnesSearchedFor) {
+  TestCity city = TestCity::grid(4, 4);
+  city.cell(3, 3).business_type = 57;  // a building where a killer asks for tips
+  OrderWorld w(city);
+  const std::size_t s = w.add(0, 28, 0, 0), near = w.add(1, 29, 1, 14), far = w.add(1, 29, 1, 15),
+                    boss = w.add(1, 30, 2, 2);
+  w.bind();
+  w.at(s).intelligence = 0;  // no step toward a far target
+  const OrderSystem& o = w.orders();
+  const MovementSystem& mv = w.world.movement;
+  Order order = OrderWorld::order(3);
+  const Entity& S = w.at(s);
+  int x = -1, y = -1;
+  o.kill_search_point(S, S.x, S.y, S.sub_x, S.sub_y, &w.at(near), order, mv, x, y);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 14);
+  EXPECT_FALSE(order.payload.any());
+  o.kill_search_point(S, S.x, S.y, S.sub_x, S.sub_y, &w.at(far), order, mv, x, y);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 3);
+  EXPECT_TRUE(order.payload.test(3, 3));
+  // The only building is marked: the grid is cleared and it is taken again.
+  o.kill_search_point(S, S.x, S.y, S.sub_x, S.sub_y, &w.at(boss), order, mv, x, y);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 3);
+  // Without buildings to search the searcher's own cell stays.
+  w.world.map->cell_at(3, 3)->business_type = 128;
+  o.kill_search_point(S, S.x, S.y, S.sub_x, S.sub_y, nullptr, order, mv, x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+}
+
+}  // namespace
+}  // namespace vyr::core
