@@ -205,7 +205,7 @@ bool OrderSystem::resolve_strike(OrderSlot& slot, Entity& striker, Order& order,
     const int t = std::max(1, atk + def * E / 100);
     const int r = static_cast<int>(rng.next() % static_cast<std::uint32_t>(t));
     std::int64_t successor = -1;
-    std::int32_t took_over = 0;
+    bool raised = false;
     if (r < atk) {
       defenders.erase(defenders.begin());
       if (logging) {
@@ -213,8 +213,8 @@ bool OrderSystem::resolve_strike(OrderSlot& slot, Entity& striker, Order& order,
                 A.subtype, entity_id(ai), D.gang, D.subtype, entity_id(di), site_x, site_y, atk, def, E,
                 A.entity_class);
       }
-      kill_person(di, store, &rng, 0, 0, &successor, &took_over, false);
-      if (successor >= 0 && took_over != 0) {
+      kill_person(di, store, &rng, 0, 0, &successor, &raised, false);
+      if (successor >= 0) {
         const auto it = std::find(defenders.begin(), defenders.end(), static_cast<std::uint64_t>(successor));
         if (it != defenders.end()) {
           defenders.erase(it);
@@ -229,10 +229,10 @@ bool OrderSystem::resolve_strike(OrderSlot& slot, Entity& striker, Order& order,
                 sg, A.subtype, entity_id(ai), site_x, site_y, D.gang, D.subtype, entity_id(di), atk, def, E,
                 A.entity_class);
       }
-      kill_person(ai, store, &rng, 0, 0, &successor, &took_over, false);
+      kill_person(ai, store, &rng, 0, 0, &successor, &raised, false);
       if (successor >= 0) {
         if (ai == holder) holder = static_cast<std::uint64_t>(successor);
-        if (took_over != 0) {
+        {
           const auto it = std::find(attackers.begin(), attackers.end(), static_cast<std::uint64_t>(successor));
           if (it != attackers.end()) {
             attackers.erase(it);

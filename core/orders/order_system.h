@@ -22,6 +22,7 @@ struct Cell;
 struct Entity;
 struct EntityStore;
 class MovementSystem;
+struct ActionLookups;
 struct CrimeType;
 
 // Order kinds and flags the loop tests by name.
@@ -330,9 +331,25 @@ class OrderSystem {
   // The death of a person: blow direction, successor and hand-over outputs
   // (either may be null) and whether the blow direction was given.
   bool kill_person(std::uint64_t index, EntityStore& entities, IRng* rng, int blow_dx, int blow_dy,
-                   void* successor, void* hand_over, bool direction_given);
+                   std::int64_t* successor, bool* raised, bool direction_given);
   // Gives a fallen head's order and team to a successor; -1 for none.
-  int hand_over_order(std::uint64_t index, EntityStore& entities, void* successor, void* hand_over);
+  // *raised tells that a hood was raised to lieutenant for it.
+  std::int64_t hand_over_order(std::uint64_t index, EntityStore& entities, bool* raised);
+  // Books a death whose fall has finished and that no killer claimed.
+  void record_death_without_killer(EntityStore& entities, std::uint64_t index, bool quiet);
+  // Drops a slot's orders and progress (export cargo goes home first).
+  void reset_slot(OrderSlot& slot);
+  // Where a person flees from a threat: eleven cells away from it.
+  void flee_point(const Entity& fleer, const Entity& threat, int& out_x, int& out_y) const;
+  // Sends a person running from a threat; false when he cannot flee.
+  bool order_flee(std::uint64_t index, std::uint64_t threat, EntityStore& entities, MovementSystem& movement);
+  // Gives slots to persons added to the store since the last sync.
+  void sync_with_entities(const EntityStore& entities);
+  // Weekly: escorted arrestees are delivered to the station.
+  void deliver_arrestee(MovementSystem& movement, EntityStore& entities);
+  // An officer leads a team head's held crew away; the count taken.
+  int escort_held_crew(std::uint64_t officer, std::uint32_t head_id, MovementSystem& movement,
+                       EntityStore& entities, IRng& rng);
 
   // --- business orders
   void buy_premises(std::uint64_t index, EntityStore& store, const Order& order);
@@ -412,6 +429,9 @@ class OrderSystem {
   std::vector<MissMark> miss_marks;
   std::vector<ShotRecord> shot_records;
   CombatTables combat_tables;  // the game layer copies the hit and damage tables in
+  // The action table the dying fall reads, taken from the movement system
+  // at each pre-pass.
+  const ActionLookups* fall_actions = nullptr;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> flee_requests;  // person, threat
   std::uint8_t combat_step_mirror = 0;
   std::uint8_t active_tick = 1;  // the world stores whether this is a slow tick
