@@ -514,7 +514,7 @@ void install_header_values(SaveLoadContext& c) {
   if (world.movement.map != map) world.movement.drop_path_cache();
   world.movement.map = map;
   world.movement.bind_entities(world.entities);
-  if (map != nullptr) world.pavement.bind(world.entities, *map, world.movement);
+  world.bind_journeys_and_rail(false);
   if (map != nullptr) world.traffic.rebuild(world.entities, *map);
   world.orders.rebind(world.entities, false);
   for (Entity& e : world.entities.entities) e.misc_byte_l = 0;

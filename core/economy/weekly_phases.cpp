@@ -14,7 +14,6 @@ void World::rollover_reset() {}
 void World::execute_shutdowns() {}
 void World::count_premises_by_type() {}
 void World::update_most_wanted() {}
-void World::end_member_journey(std::uint64_t) {}
 std::int64_t World::property_value(std::int32_t, std::int32_t, std::int32_t) const { return 0; }
 
 std::vector<std::uint64_t> World::gang_lieutenants(std::int32_t gang, std::int32_t limit) const {

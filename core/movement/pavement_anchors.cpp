@@ -3,6 +3,7 @@
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
 #include "core/world/cell_map.h"
+#include "core/world/entity.h"
 #include "core/world/ring_search.h"
 #include "core/world/rng.h"
 
@@ -274,11 +275,14 @@ bool PavementSystem::site_accepts(std::int32_t x, std::int32_t y, int gang, cons
 }
 
 template <class Accept, class Fallback>
-bool PavementSystem::weighted_draw(IRng& rng, Accept&& accept, Fallback&& fallback, int& x, int& y) const {
+bool PavementSystem::weighted_draw(IRng& rng, const std::uint8_t (&thresholds)[10], Accept&& accept, Fallback&& fallback,
+                                   int& x, int& y, std::uint32_t* drawn) const {
   if (map == nullptr) return false;
   const std::uint32_t w = map->width_cells(), h = map->height_cells();
   if (w == 0 || h == 0) return false;
-  const std::uint32_t threshold = kSpawnThresholds[rng.next() % 10];
+  const std::uint32_t index = rng.next() % 10;
+  if (drawn != nullptr) *drawn = index;
+  const std::uint32_t threshold = thresholds[index];
   bool have = false;
   std::uint8_t draws = 0;            // wraps after 255, as the stored behaviour expects
   std::uint32_t empty_draws = 0;     // draws without an answer
@@ -324,7 +328,7 @@ bool PavementSystem::spawn_draw(const MovementSystem& movement, IRng& rng, KindT
     return s != nullptr && of_kind(s->kind);
   };
   return weighted_draw(
-      rng,
+      rng, kSpawnThresholds,
       [&](std::int32_t cx, std::int32_t cy) {
         PavementAnchor a;
         return site_of_kind(cx, cy) && nearest_anchor(cx, cy, movement, rng, a);
@@ -341,7 +345,47 @@ bool PavementSystem::spawn_point_any(const MovementSystem& movement, IRng& rng, 
   return spawn_draw(movement, rng, [](std::uint8_t k) { return k >= 2 && k <= 11; }, x, y);
 }
 
-void PavementSystem::bind(EntityStore&, const CellMap& city, MovementSystem& movement) {
+bool PavementSystem::resolve_destination(std::int32_t& x, std::int32_t& y, const MovementSystem& movement) const {
+  const Cell* c = nullptr;
+  const Cell* s = nullptr;
+  if (!resolve_site(x, y, movement, c, s)) return false;
+  return !block_centre(x, y) || centre_redirect(x, y, c);
+}
+
+bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng,
+                                      int& out_x, int& out_y, bool follow) const {
+  std::uint32_t index = 0;
+  auto takes_walkers = [&](std::int32_t cx, std::int32_t cy) {
+    const Cell* c = cell(cx, cy);
+    const Cell* s = c != nullptr ? site_cell(*c) : nullptr;
+    return s != nullptr && s->kind >= 2 && s->kind <= 11 && (s->flags & (0x040 | kSealed)) == 0 && s->state_code == 0;
+  };
+  auto same_side = [&](std::int32_t cx, std::int32_t cy, std::int32_t ox, std::int32_t oy) {
+    if (index == 1) return true;  // the one draw that may cross the divide
+    const int a = divide.side_of(cx, cy), b = divide.side_of(ox, oy);
+    return !(a != 0 && b != 0 && a != b);
+  };
+  std::int32_t ox = x, oy = y;
+  return weighted_draw(
+      rng, kDestinationThresholds,
+      [&](std::int32_t cx, std::int32_t cy) {
+        PavementAnchor a;
+        if (!takes_walkers(cx, cy) || !nearest_anchor(cx, cy, movement, rng, a) || !same_side(cx, cy, ox, oy)) {
+          return false;
+        }
+        if (follow) {
+          ox = cx;
+          oy = cy;
+        }
+        return true;
+      },
+      [&](std::int32_t cx, std::int32_t cy) {
+        return takes_walkers(cx, cy) && site_has_entry(cx, cy, movement) && same_side(cx, cy, x, y);
+      },
+      out_x, out_y, &index);
+}
+
+void PavementSystem::bind(EntityStore& entities, const CellMap& city, MovementSystem& movement) {
   map = &city;
   destination_cells.clear();
   divide.rebuild(city);
@@ -355,6 +399,19 @@ void PavementSystem::bind(EntityStore&, const CellMap& city, MovementSystem& mov
       }
     }
     if (destination) destination_cells.push_back(static_cast<std::uint32_t>(c.y) << 16 | c.x);
+  }
+  walkers.clear();
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    const Entity& e = entities.entities[i];
+    if (e.category != kCategoryPerson || e.subtype != 16) continue;
+    AmbientWalker w;
+    w.entity = static_cast<std::uint32_t>(i);
+    w.timer = static_cast<std::int32_t>((e.tag * 61u) % 1000u);
+    w.x = e.x;
+    w.y = e.y;
+    walkers.push_back(w);
+    movement.ensure_walker(i);
+    movement.set_hold(i, true);
   }
 }
 

@@ -58,8 +58,4 @@ std::array<std::uint8_t, 4> PavementSystem::door_sides_of(std::uint32_t graphic_
   return door_sides[graphic_id];
 }
 
-// Ambient pedestrians come with the movement subsystem.
-void PavementSystem::tick_walkers(EntityStore&, MovementSystem&, OrderSystem&, IRng*, std::int32_t) {}
-void PavementSystem::idle_check(Entity&, std::uint64_t, MovementSystem&, IRng&) {}
-
 }  // namespace vyr::core

@@ -37,11 +37,23 @@ class PavementSystem {
   std::array<std::uint8_t, 4> door_sides_of(std::uint32_t graphic_id) const;
 
   static constexpr std::uint8_t kSpawnThresholds[10] = {10, 160, 160, 130, 110, 90, 70, 50, 30, 20};
+  static constexpr std::uint8_t kDestinationThresholds[10] = {10, 30, 140, 140, 110, 90, 70, 50, 30, 20};
+
+  // One ambient pedestrian: resting, or walking to a building.
+  struct AmbientWalker {
+    std::uint32_t entity = 0;  // index
+    std::uint8_t state = 0;    // 0 resting, 1 walking to a destination
+    std::uint8_t released = 0; // under orders: left alone
+    std::int32_t timer = 0;    // rest ticks left
+    std::uint16_t x = 0;       // destination while walking, own cell while resting
+    std::uint16_t y = 0;
+  };
   // Draws a level-weighted cell may take once the fallback scan has shown
   // that some cell qualifies.
   static constexpr std::uint32_t kDrawsAfterScan = 65536;
 
-  // Sets the map, rebuilds the divide and collects the destination cells.
+  // Sets the map, rebuilds the divide, collects the destination cells and
+  // registers the pedestrians.
   void bind(EntityStore& entities, const CellMap& city, MovementSystem& movement);
 
   // The main cell of the building a cell belongs to; the cell itself when
@@ -64,19 +76,35 @@ class PavementSystem {
   bool site_accepts(std::int32_t x, std::int32_t y, int gang, const MovementSystem& movement, IRng& rng) const;
   bool spawn_point(const MovementSystem& movement, IRng& rng, int kind, int& x, int& y) const;
   bool spawn_point_any(const MovementSystem& movement, IRng& rng, int& x, int& y) const;
+  // The building cell a walk to (x, y) ends at: the site, a lot's nearest
+  // anchored cell, a block centre's door.
+  bool resolve_destination(std::int32_t& x, std::int32_t& y, const MovementSystem& movement) const;
+  // A building for a stroll from (x, y); with follow, each accepted draw
+  // becomes the origin of the divide test of the next.
+  bool pick_destination(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng, int& out_x,
+                        int& out_y, bool follow) const;
 
-  void tick_walkers(EntityStore& entities, MovementSystem& movement, OrderSystem& orders, IRng* rng,
+  void tick_walkers(EntityStore& entities, MovementSystem& movement, OrderSystem* orders, IRng* rng,
                     std::int32_t multiplier);
-  void idle_check(Entity& person, std::uint64_t index, MovementSystem& movement, IRng& rng);
-  void top_up_pedestrians(EntityStore& entities, MovementSystem& movement, IRng* rng, std::int32_t target);
+  // Sends an idle civilian on a stroll; true when the walk started.
+  bool idle_check(Entity& person, std::uint64_t index, MovementSystem& movement, IRng& rng);
+  // Adds pedestrians up to the target; the number made.
+  std::int32_t top_up_pedestrians(EntityStore& entities, MovementSystem& movement, IRng* rng, std::int32_t target);
+  std::int32_t return_walkers_home(EntityStore& entities, MovementSystem& movement, IRng& rng);
+  bool return_home(Entity& person, std::uint64_t index, MovementSystem& movement, IRng& rng);
 
   const CellMap* map = nullptr;
   const AppearanceTables* appearance = nullptr;
   std::vector<std::uint32_t> destination_cells;
   std::vector<std::array<std::uint8_t, 4>> door_sides;
   CityDivide divide;
+  std::vector<AmbientWalker> walkers;
 
  private:
+  // Sends a person out to a new destination; record is null for an idle
+  // civilian, who gets a held walker and whose failed walk start fails.
+  bool send_out(Entity& person, std::uint64_t index, AmbientWalker* record, MovementSystem& movement, IRng& rng);
+  bool place_at_home(Entity& person, std::uint64_t index, MovementSystem& movement, IRng& rng);
   const Cell* cell(std::int32_t x, std::int32_t y) const;
   bool resolve_site(std::int32_t& x, std::int32_t& y, const MovementSystem& movement, const Cell*& c,
                     const Cell*& s) const;
@@ -87,8 +115,11 @@ class PavementSystem {
   bool any_side_open(std::int32_t x, std::int32_t y, const Cell& c, int start, const MovementSystem& movement) const;
   template <class KindTest>
   bool spawn_draw(const MovementSystem& movement, IRng& rng, KindTest&& of_kind, int& x, int& y) const;
+  // The level-weighted draw; `drawn` receives the threshold index before
+  // the first candidate is tested.
   template <class Accept, class Fallback>
-  bool weighted_draw(IRng& rng, Accept&& accept, Fallback&& fallback, int& x, int& y) const;
+  bool weighted_draw(IRng& rng, const std::uint8_t (&thresholds)[10], Accept&& accept, Fallback&& fallback, int& x,
+                     int& y, std::uint32_t* drawn = nullptr) const;
 };
 
 }  // namespace vyr::core

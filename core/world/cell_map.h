@@ -301,6 +301,11 @@ class CellMap {
   // protected by the gang that the viewer knows.
   bool gang_holds_block(std::int64_t bx, std::int64_t by, std::int32_t gang, std::int32_t viewer) const;
 
+  // The avenue track rows (street cells of shape 37) and columns (shape 38)
+  // whose track covers at least a quarter of the map's width or height,
+  // ascending.
+  void avenue_lines(std::vector<std::int32_t>& rows, std::vector<std::int32_t>& columns) const;
+
   // Lists a cell whose premises changed, once, in the order of first marking.
   void mark_cell_changed(std::int32_t index);
 

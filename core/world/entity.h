@@ -12,6 +12,7 @@
 
 namespace vyr::core {
 
+class CellMap;
 class IRng;
 class CellMap;
 class MovementSystem;
@@ -221,6 +222,11 @@ struct Entity {
   // week: his walker rests until the next shuffle. No stored slot is known
   // to hold it, so it starts at 0 after a load.
   std::uint8_t stationary = 0;
+  // Rail vehicles: a wagon or engine shown in one animation frame only, and
+  // a tram's direction code (0 north, 1 east, 2 south, 3 west). Their
+  // flicker bit is bit 0 of next_door. Plain members like the one above.
+  std::uint8_t rail_still = 0;
+  std::uint8_t rail_direction = 0;
   // A man of his lieutenant's crew (set on the seconds and hoods of a new
   // city); a plain member like the one above.
   std::uint8_t in_crew = 0;
@@ -286,6 +292,8 @@ struct Entity {
   bool roll_appearance(const AppearanceTables& tables, IRng& rng);
   // Draws the packed look bits only (no sprite).
   bool roll_look(const AppearanceTables& tables, IRng& rng);
+  // An unowned car of the ambient traffic standing on the street.
+  bool is_street_car(const CellMap& map) const;
 
   // Weekly wage on a base for his standing with gang g: a quarter of his
   // alertness and his skills (best, mean and the count above 52) with his

@@ -1,6 +1,8 @@
 #pragma once
-// The vehicles' display-channel table: one row per vehicle motion word, up to
-// eight channel lists a row, one limit byte per facing in each list.
+// The vehicles' door table: one row per vehicle model word, up to eight
+// doors a row; per door the number of animation frames by facing, and per
+// door and facing the door's place on the car (low byte x, high byte y, both
+// signed, in sub-units from the car).
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +15,8 @@ struct VehicleAuxTable {
   using Row = std::vector<ChannelList>;
 
   std::vector<Row> rows;
+  // Per row, per door, per facing.
+  std::vector<std::vector<std::vector<std::int16_t>>> offsets;
 
   bool empty() const { return rows.empty(); }
 };

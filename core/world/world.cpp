@@ -59,10 +59,20 @@ int World::resolve_bribe(std::uint64_t, const Order&) { return 0; }
 void World::return_carried_item(std::uint64_t) {}
 
 
-Entity make_ambient_driver(std::uint64_t, const Entity&) {
+Entity make_ambient_driver(std::uint64_t car_index, const Entity& car) {
   Entity driver;
-  driver.category = 1;
+  driver.category = kCategoryPerson;
   driver.subtype = 12;
+  driver.entity_class = 253;
+  driver.gang = -1;
+  driver.tag = static_cast<std::uint32_t>(car_index) - 0x2400000u;
+  driver.x = car.x;
+  driver.y = car.y;
+  driver.sub_x = car.sub_x;
+  driver.sub_y = car.sub_y;
+  driver.vehicle = entity_id(car_index);
+  driver.in_vehicle = 1;
+  driver.motion = 8;
   return driver;
 }
 

@@ -339,6 +339,12 @@ class World final : public IBusinessOps {
   void recompute_territory();
   void update_most_wanted();
   void end_member_journey(std::uint64_t index);
+  // Every rider's journey ends; a car on the road drives on alone.
+  void end_journeys_at_rollover();
+  // The driving, pedestrians, rail and gang cars set up again from the
+  // entities after a load or when a world is finished. Fixed per-gang car
+  // counts replace the default bounds of 2 to 10 cars.
+  void bind_journeys_and_rail(bool new_city, const std::vector<int>& gang_car_counts = {});
   void reset_business_cell(CellMap& map, Cell& cell);
   // One week of a legal business and of a cell's premises; record false
   // books nothing into the week's totals.

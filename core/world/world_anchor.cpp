@@ -110,16 +110,14 @@ void World::rebuild_rail() {
   if (!a.empty()) {
     for (const RailCarImage& car : image_rail.cars) b.push_back(car.byte3);
   }
-  rail.car_list = std::move(b);
-  rail.image_byte = 0;
-  rail.image_packed = 0;
+  rail.imported_codes = std::move(b);
+  rail.imported_engine_flicker = 0;
+  rail.imported_wagon_flicker.fill(0);
   if (!new_game && image_rail.present) {
-    rail.image_byte = image_rail.rail_byte;
-    std::uint32_t packed = 0;
+    rail.imported_engine_flicker = image_rail.rail_byte;
     for (std::size_t i = 0; i < image_rail.unit_bytes.size() && i < 4; ++i) {
-      packed |= static_cast<std::uint32_t>(image_rail.unit_bytes[i]) << (8 * i);
+      rail.imported_wagon_flicker[i] = image_rail.unit_bytes[i];
     }
-    rail.image_packed = packed;
   }
   rail.rebuild(entities, *m, a);
 }

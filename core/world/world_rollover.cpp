@@ -26,17 +26,17 @@ bool anchorless(const Cell& c) { return c.anchor_x == kNoCell && c.anchor_y == k
 bool living_person(const Entity& e) { return e.category == kCategoryPerson && e.alive != 0; }
 
 // The two weekly traffic profile lines (VYR_TPERF), then the counters they
-// show start again from zero. The driving fields stay 0 while the driving
-// system keeps no journeys, and the queue and population fields have no
+// show start again from zero. The queue and population fields have no
 // source.
-void print_traffic_profile(std::uint32_t week, TrafficSystem& traffic, const EntityStore& store) {
+void print_traffic_profile(std::uint32_t week, TrafficSystem& traffic, DrivingSystem& driving,
+                           const EntityStore& store) {
   TrafficSystem::Perf& p = traffic.perf;
   const auto ll = [](std::uint64_t v) { return static_cast<long long>(v); };
   const double ticks = p.ticks != 0 ? static_cast<double>(p.ticks) : 1.0;
   const double sweeps = p.claim_rebuilds != 0 ? static_cast<double>(p.claim_rebuilds) : 1.0;
   std::printf("[tperf] wk %u ticks %lld | ms/tick cars %.3f peds %.3f drv %.3f sweep %.3f | pip calls %lld scans %lld "
               "tests %lld | px %lld cross %lld pick %lld resp %lld | blk ped %lld hw %lld flow %lld\n",
-              week, ll(p.ticks), p.tick_seconds * 1000.0 / ticks, p.index_seconds * 1000.0 / ticks, 0.0,
+              week, ll(p.ticks), p.tick_seconds * 1000.0 / ticks, p.index_seconds * 1000.0 / ticks, driving.drive_seconds * 1000.0 / ticks,
               p.claim_seconds * 1000.0 / sweeps, ll(p.person_calls), ll(p.cells_scanned), ll(p.persons_tested),
               ll(p.movement_units), ll(p.cell_changes), ll(p.picks), ll(p.respawns), ll(p.blocks_person),
               ll(p.blocks_occupied), ll(p.blocks_route));
@@ -53,11 +53,14 @@ void print_traffic_profile(std::uint32_t week, TrafficSystem& traffic, const Ent
               "pops %lld jpx %lld jblk %lld\n",
               week, traffic.cars.size(), traffic.active_car_count(), std::size_t{0}, 0, traffic.person_positions.size(),
               static_cast<double>(p.persons_indexed) / ticks, alive, on_map, store.entities.size(), vehicles,
-              std::size_t{0}, ll(p.claim_rebuilds), ll(p.claimed_cells), ll(p.car_positions),
-              static_cast<long long>(traffic.plans_made), 0LL, 0LL, 0LL);
+              driving.journeys.size(), ll(p.claim_rebuilds), ll(p.claimed_cells), ll(p.car_positions),
+              static_cast<long long>(driving.route_plans), static_cast<long long>(driving.route_expansions),
+              static_cast<long long>(driving.car_steps), static_cast<long long>(driving.blocked_steps));
   std::fflush(stdout);
   p = TrafficSystem::Perf{};
   traffic.plans_made = 0;
+  driving.drive_seconds = 0.0;
+  driving.route_plans = driving.route_expansions = driving.car_steps = driving.blocked_steps = 0;
 }
 
 // The soak switch: a treasury the human gang never falls below, for long
@@ -224,6 +227,13 @@ void World::log_weekly_report() {
           static_cast<int>(s.drafts), static_cast<int>(s.crew_drops), pop, static_cast<int>(outcome));
   sim_log("  remit: collect serves %d take $%lld refusals %d | shakedowns $%lld", static_cast<int>(s.collect_serves),
           static_cast<long long>(s.take), static_cast<int>(s.refusals), static_cast<long long>(s.shakedowns));
+  if (drive_debug_enabled()) {
+    const DrivingSystem& d = driving;
+    sim_log("  journeys %d/%d/%d (done/aborted/started) causes rider-lost %d car-lost %d walk-overdue %d "
+            "trip-overdue %d walk-unroutable %d stale %d recalled %d",
+            d.done, d.aborted, d.started, d.abort_causes[0], d.abort_causes[1], d.abort_causes[2], d.abort_causes[3],
+            d.abort_causes[4], d.abort_causes[5], d.recalled);
+  }
   const CellMap* m = city_map();
   for (std::size_t g = 0; g < gangs.size() && g < 4; ++g) {
     const GangRecord& r = gangs[g];
@@ -347,6 +357,7 @@ bool World::roll_week() {
     for (std::size_t k = 0; k < 4; ++k) gang_attitudes[g][k] = gangs[g].stance[k];
   }
   weekly_force_upkeep();
+  if (rng) pavement.return_walkers_home(entities, movement, *rng);
   run_weekly_justice();
   fbi_payroll_crackdown();
   fbi_front_raids();
@@ -378,6 +389,7 @@ bool World::roll_week() {
   }
   age_pool();
   run_weekly_population();
+  end_journeys_at_rollover();
   checkpoint("wk:pop");
   refresh_gang_totals();
   update_most_wanted();
@@ -398,7 +410,7 @@ bool World::roll_week() {
     log_weekly_report();
     if (state_hash_enabled()) hash_checkpoint("wk");
   }
-  if (traffic_perf_enabled()) print_traffic_profile(week, traffic, entities);
+  if (traffic_perf_enabled()) print_traffic_profile(week, traffic, driving, entities);
 
   const std::uint64_t total_deaths = week_stats.total_deaths;
   week_stats = WeekStats{};

@@ -283,12 +283,24 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
     holder = static_cast<std::int32_t>(id);
   }
 
+  // Journeys (rider and car ids) and the gang cars.
+  for (DrivingSystem::Journey& j : driving.journeys) {
+    shift_id(j.person, at, n);
+    shift_id(j.car, at, n);
+  }
+  for (std::uint32_t& car : driving.gang_cars) shift_index(car, at, n);
+
+  // Pedestrians.
+  for (PavementSystem::AmbientWalker& w : pavement.walkers) shift_index(w.entity, at, n);
+
   // Rail.
   if (rail.engine > 0) {
     auto id = static_cast<std::uint32_t>(rail.engine);
     shift_id(id, at, n);
     rail.engine = static_cast<std::int32_t>(id);
   }
+  for (RailSystem::Tram& t : rail.trams) shift_index(t.entity, at, n);
+  for (std::uint32_t& w : rail.wagons) shift_index(w, at, n);
 }
 
 bool World::toggle_option_flag(std::uint64_t index) {

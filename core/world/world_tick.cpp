@@ -181,7 +181,7 @@ void World::run_sim_tick(std::int32_t m) {
   }
 
   note(TickStep::kDriving);
-  driving.tick(entities, movement, m, vehicle_aux, g);
+  driving.tick(entities, movement, m, &vehicle_aux, g);
   if (cmap != nullptr) {
     note(TickStep::kRail);
     rail.tick(entities, *cmap, m);
@@ -192,7 +192,7 @@ void World::run_sim_tick(std::int32_t m) {
 
   if (slow) {
     note(TickStep::kWalkers);
-    pavement.tick_walkers(entities, movement, orders, g, m);
+    pavement.tick_walkers(entities, movement, &orders, g, m);
     note(TickStep::kPatrols);
     patrol.tick(entities, movement, pavement, orders, g, m);
 

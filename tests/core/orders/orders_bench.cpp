@@ -13,14 +13,14 @@ namespace {
 using namespace vyr;
 
 struct OrderedCity {
-  OrderedCity() : world(test::default_city()) {
+  OrderedCity() : world(test::make_default_city(100).world) {
     core::World& w = *world;
     for (const core::Cell& c : w.map->cells) {
       if (w.movement.cell_walkable(c.x, c.y)) goals.push_back(static_cast<std::uint32_t>(c.y) << 16 | c.x);
     }
     for (std::size_t i = 0; i < w.entities.size(); ++i) {
       const core::Entity& e = w.entities.entities[i];
-      if (e.gang < 0) continue;
+      if (e.gang < 0 || e.category != core::kCategoryPerson) continue;
       members.push_back(i);
       core::Order o;
       switch (members.size() % 3) {

@@ -28,7 +28,7 @@ TEST(WorldAnchor, WithoutMapEverySystemPointsAtNothing) {
 
   world.rebuild_rail();
   world.refresh_cell_owners();  // both need a map: nothing happens
-  EXPECT_TRUE(world.rail.car_list.empty());
+  EXPECT_TRUE(world.rail.imported_codes.empty());
 }
 
 TEST(WorldAnchor, ReanchoringIsIdempotentAndMarksMapChanges) {
@@ -114,20 +114,20 @@ TEST(WorldAnchor, RailListsFromTheImportedSection) {
   world.image_rail.cars = {{1, 11}, {2, 12}};
   world.image_rail.unit_bytes = {0x10, 0x20, 0x30, 0x40, 0x50};
   world.rebuild_rail();
-  EXPECT_EQ(world.rail.car_list, (std::vector<std::uint8_t>{11, 12}));
-  EXPECT_EQ(world.rail.image_byte, 7);
-  EXPECT_EQ(world.rail.image_packed, 0x40302010u);
+  EXPECT_EQ(world.rail.imported_codes, (std::vector<std::uint8_t>{11, 12}));
+  EXPECT_EQ(world.rail.imported_engine_flicker, 7);
+  EXPECT_EQ(world.rail.imported_wagon_flicker, (std::array<std::uint8_t, 4>{0x10, 0x20, 0x30, 0x40}));
 
   world.image_rail.unit_bytes = {0x10};
   world.image_rail.cars.pop_back();  // one car for two trams: both lists empty
   world.rebuild_rail();
-  EXPECT_TRUE(world.rail.car_list.empty());
-  EXPECT_EQ(world.rail.image_packed, 0x10u);
+  EXPECT_TRUE(world.rail.imported_codes.empty());
+  EXPECT_EQ(world.rail.imported_wagon_flicker, (std::array<std::uint8_t, 4>{0x10, 0, 0, 0}));
 
   world.new_game = 1;
   world.rebuild_rail();
-  EXPECT_EQ(world.rail.image_byte, 0);
-  EXPECT_EQ(world.rail.image_packed, 0u);
+  EXPECT_EQ(world.rail.imported_engine_flicker, 0);
+  EXPECT_EQ(world.rail.imported_wagon_flicker, (std::array<std::uint8_t, 4>{}));
 }
 
 TEST(WorldAnchor, HoodPool) {

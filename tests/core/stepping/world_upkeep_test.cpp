@@ -355,3 +355,41 @@ TEST(WorldUpkeep, InsertRefusals) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(WorldUpkeep, RemapShiftsJourneysPedestriansTramsWagonsAndGangCars) {
+  constexpr std::uint64_t at = 2, n = 3;
+  World world;
+  DrivingSystem::Journey below, above;
+  below.person = 2;  // ids below the insertion point stay
+  below.car = 1;
+  above.person = 3;
+  above.car = 5;
+  world.driving.journeys = {below, above};
+  world.driving.gang_cars = {1, 2, 4};
+  PavementSystem::AmbientWalker a, b;
+  a.entity = 1;
+  b.entity = 2;
+  world.pavement.walkers = {a, b};
+  RailSystem::Tram t, u;
+  t.entity = 0;
+  u.entity = 3;
+  world.rail.trams = {t, u};
+  world.rail.wagons = {1, 2};
+  world.remap_entity_ids(at, n);
+  EXPECT_EQ(world.driving.journeys[0].person, 2u);
+  EXPECT_EQ(world.driving.journeys[0].car, 1u);
+  EXPECT_EQ(world.driving.journeys[1].person, 6u);
+  EXPECT_EQ(world.driving.journeys[1].car, 8u);
+  EXPECT_EQ(world.driving.gang_cars, (std::vector<std::uint32_t>{1, 5, 7}));
+  EXPECT_EQ(world.pavement.walkers[0].entity, 1u);
+  EXPECT_EQ(world.pavement.walkers[1].entity, 5u);
+  EXPECT_EQ(world.rail.trams[0].entity, 0u);
+  EXPECT_EQ(world.rail.trams[1].entity, 6u);
+  EXPECT_EQ(world.rail.wagons, (std::vector<std::uint32_t>{1, 5}));
+}
+
+}  // namespace
+}  // namespace vyr::core

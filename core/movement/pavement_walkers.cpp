@@ -1,0 +1,248 @@
+// The city's ambient pedestrians: strolls from building to building, rests
+// inside, the weekly top-up and the weekly return home.
+
+#include <cstdlib>
+
+#include "core/movement/movement_system.h"
+#include "core/movement/pavement_system.h"
+#include "core/orders/order_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/entity.h"
+#include "core/world/rng.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint8_t kSubtypePedestrian = 16;
+constexpr std::uint8_t kClassPavement = 254;
+constexpr std::int32_t kRetryTicks = 64;
+constexpr std::int32_t kSideSteps[4][2] = {{-1, 0}, {0, 1}, {0, -1}, {1, 0}};
+
+std::int32_t short_rest(IRng& rng) { return static_cast<std::int32_t>(rng.next() & 31) + 16; }
+
+bool present(const EntityStore& entities, std::uint32_t index) {
+  if (index >= entities.size()) return false;
+  const Entity& e = entities.entities[index];
+  return e.category == kCategoryPerson && e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
+}
+
+void stand_at(Entity& e, std::int32_t x, std::int32_t y) {
+  e.x = static_cast<std::uint16_t>(x);
+  e.y = static_cast<std::uint16_t>(y);
+  e.sub_x = 48;
+  e.sub_y = 48;
+}
+
+}  // namespace
+
+bool PavementSystem::send_out(Entity& e, std::uint64_t index, AmbientWalker* record, MovementSystem& movement,
+                              IRng& rng) {
+  const std::int32_t from_x = record != nullptr ? record->x : e.x;
+  const std::int32_t from_y = record != nullptr ? record->y : e.y;
+  int dx = 0, dy = 0;
+  if (!pick_destination(from_x, from_y, movement, rng, dx, dy, false)) return false;
+  const bool hurry = (rng.next() & 0x3F) == 0;
+  PavementAnchor goal;
+  if (!nearest_anchor(dx, dy, movement, rng, goal)) return false;
+
+  PavementAnchor start{e.x, e.y, e.sub_x, e.sub_y};
+  if (!movement.cell_walkable(e.x, e.y) && !nearest_anchor(e.x, e.y, movement, rng, start)) {
+    bool found = false;
+    for (std::int32_t r = 1; r <= 2 && !found; ++r) {
+      for (std::int32_t sy = -r; sy <= r && !found; ++sy) {
+        for (std::int32_t sx = -r; sx <= r && !found; ++sx) {
+          if (std::abs(sx) != r && std::abs(sy) != r) continue;
+          if (!movement.cell_walkable(e.x + sx, e.y + sy)) continue;
+          start = PavementAnchor{e.x + sx, e.y + sy, 48, 48};
+          found = true;
+        }
+      }
+    }
+    if (!found) return false;
+  }
+  if (record == nullptr) {
+    movement.ensure_walker(index);
+    movement.set_hold(index, true);
+  }
+  e.x = static_cast<std::uint16_t>(start.x);
+  e.y = static_cast<std::uint16_t>(start.y);
+  e.sub_x = static_cast<std::uint8_t>(start.sub_x);
+  e.sub_y = static_cast<std::uint8_t>(start.sub_y);
+  const bool walking = movement.walk_to(index, static_cast<std::uint16_t>(goal.x), static_cast<std::uint16_t>(goal.y));
+  if (!walking && record == nullptr) return false;
+  movement.set_goal_subcell(index, static_cast<std::int8_t>(goal.sub_x), static_cast<std::int8_t>(goal.sub_y));
+  movement.set_hurry(index, hurry ? 1 : 0);
+  if (record != nullptr) {
+    record->x = static_cast<std::uint16_t>(dx);
+    record->y = static_cast<std::uint16_t>(dy);
+    record->state = 1;
+  }
+  return true;
+}
+
+bool PavementSystem::idle_check(Entity& person, std::uint64_t index, MovementSystem& movement, IRng& rng) {
+  if (map == nullptr || destination_cells.empty()) return false;
+  return send_out(person, index, nullptr, movement, rng);
+}
+
+void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movement, OrderSystem* orders, IRng* rng,
+                                  std::int32_t m) {
+  if (map == nullptr || destination_cells.empty() || rng == nullptr) return;
+  IRng& g = *rng;
+  for (AmbientWalker& w : walkers) {
+    if (!present(entities, w.entity)) continue;
+    Entity& e = entities.entities[w.entity];
+    const bool ordered = orders != nullptr && orders->current_order(w.entity) != nullptr;
+    if (ordered) {
+      if (w.released != 0) continue;
+      w.released = 1;
+      const MovementSystem::WalkerStatus st = movement.walker_status(w.entity);
+      if (w.state == 1 && st.exists != 0 && (st.active != 0 || st.finished != 0)) {
+        std::int32_t rx = w.x, ry = w.y;
+        if (resolve_destination(rx, ry, movement)) {
+          for (const auto& s : kSideSteps) {
+            if (st.goal_x == rx + s[0] && st.goal_y == ry + s[1]) {
+              // Still heading for the stroll's door: the order walks him now.
+              movement.cancel_walk(w.entity);
+              movement.end_idle_step(e, w.entity, g);
+              break;
+            }
+          }
+        }
+      }
+      continue;
+    }
+    if (orders != nullptr && w.released != 0) {
+      w.released = 0;
+      w.state = 0;
+      w.x = e.x;
+      w.y = e.y;
+      w.timer = short_rest(g);
+    }
+    if (w.state == 0) {
+      w.timer -= m;
+      if (w.timer > 0) continue;
+      if (!send_out(e, w.entity, &w, movement, g)) w.timer = kRetryTicks;
+      continue;
+    }
+    if (w.state != 1 || !movement.walk_finished(w.entity)) continue;
+    const bool arrived = movement.walk_arrived(w.entity);
+    movement.cancel_walk(w.entity);
+    if ((g.next() & 7) == 0) {
+      w.x = e.x;
+      w.y = e.y;
+      w.timer = short_rest(g);
+      w.state = 0;
+    } else if (site_reachable(w.x, w.y, movement, &g)) {
+      if (arrived) {
+        stand_at(e, w.x, w.y);
+        movement.set_standing_pose(e, false, true);
+      } else {
+        w.x = e.x;
+        w.y = e.y;
+      }
+      const auto a = static_cast<std::int32_t>(g.next() & 127);
+      const auto b = static_cast<std::int32_t>(g.next() & 31);
+      w.timer = a + b + 80;
+      w.state = 0;
+    } else {
+      // The building no longer takes walkers: off somewhere else.
+      w.x = e.x;
+      w.y = e.y;
+      if (!send_out(e, w.entity, &w, movement, g)) {
+        w.timer = kRetryTicks;
+        w.state = 0;
+      }
+    }
+  }
+}
+
+std::int32_t PavementSystem::top_up_pedestrians(EntityStore& entities, MovementSystem& movement, IRng* rng,
+                                                std::int32_t target) {
+  if (map == nullptr || destination_cells.empty() || rng == nullptr) return 0;
+  IRng& g = *rng;
+  std::int32_t n = 0;
+  for (const Entity& e : entities.entities) {
+    if (e.category == kCategoryPerson && e.subtype == kSubtypePedestrian && e.alive != 0) ++n;
+  }
+  if (n >= target) return 0;
+  const bool tables_full = appearance != nullptr && !appearance->classes.empty() && !appearance->looks.empty() &&
+                           !appearance->sprite_sets.empty();
+  std::int32_t made = 0;
+  for (int attempt = 0; attempt < 64 && n + made < target; ++attempt) {
+    const std::uint32_t cell = destination_cells[g.next() % destination_cells.size()];
+    Entity p;
+    p.tag = static_cast<std::uint32_t>(entities.size() - entities.synthetic_count) - 0x200000u;
+    p.category = kCategoryPerson;
+    p.subtype = kSubtypePedestrian;
+    p.entity_class = kClassPavement;
+    p.gang = -1;
+    stand_at(p, static_cast<std::int32_t>(cell & 0xFFFF), static_cast<std::int32_t>(cell >> 16));
+    if (appearance != nullptr) p.roll_look(*appearance, g);
+    bool rolled = false;
+    if (tables_full) {
+      p.sex = g.next() % 10 == 0 ? 2 : 1;
+      rolled = p.roll_appearance(*appearance, g);
+    }
+    if (!rolled) p.motion = static_cast<std::uint16_t>((g.next() % 400) * 4);
+    const std::uint32_t id = entities.append(p);
+    AmbientWalker w;
+    w.entity = id - 1;
+    w.timer = short_rest(g);
+    w.x = p.x;
+    w.y = p.y;
+    walkers.push_back(w);
+    movement.ensure_walker(w.entity);
+    movement.set_hold(w.entity, true);
+    ++made;
+  }
+  return made;
+}
+
+bool PavementSystem::place_at_home(Entity& e, std::uint64_t index, MovementSystem& movement, IRng& rng) {
+  std::int32_t hx = e.home_x, hy = e.home_y;
+  if (!site_reachable(hx, hy, movement, &rng)) {
+    int x = 0, y = 0;
+    // The home bytes are 8-bit: a home beyond them cannot be kept.
+    if (!spawn_point(movement, rng, 9, x, y) || x > 255 || y > 255) return false;
+    hx = x;
+    hy = y;
+    e.home_x = static_cast<std::uint8_t>(x);
+    e.home_y = static_cast<std::uint8_t>(y);
+  }
+  movement.cancel_walk(index);
+  stand_at(e, hx, hy);
+  movement.end_idle_step(e, index, rng);
+  movement.set_standing_pose(e, true, true);
+  return true;
+}
+
+std::int32_t PavementSystem::return_walkers_home(EntityStore& entities, MovementSystem& movement, IRng& rng) {
+  if (map == nullptr || destination_cells.empty()) return 0;
+  for (const AmbientWalker& w : walkers) {
+    if (w.released != 0 || !present(entities, w.entity)) continue;
+    place_at_home(entities.entities[w.entity], w.entity, movement, rng);
+  }
+  std::int32_t placed = 0;
+  for (AmbientWalker& w : walkers) {
+    if (w.released != 0 || !present(entities, w.entity)) continue;
+    int x = 0, y = 0;
+    if (!spawn_point_any(movement, rng, x, y)) continue;
+    Entity& e = entities.entities[w.entity];
+    movement.cancel_walk(w.entity);
+    stand_at(e, x, y);
+    movement.end_idle_step(e, w.entity, rng);
+    w.state = 0;
+    w.timer = 0;
+    w.x = static_cast<std::uint16_t>(x);
+    w.y = static_cast<std::uint16_t>(y);
+    ++placed;
+  }
+  return placed;
+}
+
+bool PavementSystem::return_home(Entity& person, std::uint64_t index, MovementSystem& movement, IRng& rng) {
+  return place_at_home(person, index, movement, rng);
+}
+
+}  // namespace vyr::core
