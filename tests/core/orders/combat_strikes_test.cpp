@@ -128,6 +128,32 @@ TEST(Strike, DefenceBonusFollowsTheSiteAndTheTeamsStealth) {
   }
 }
 
+TEST(Strike, AFallenStrikersSuccessorGoesToTheBackAndHoldsTheOrder) {
+  OrderWorld w;
+  const std::size_t s = w.add(0, 28, 0, 1), m1 = w.add(0, 29, 0, 2), m2 = w.add(0, 29, 0, 3), d = w.add(1, 29, 0, 1);
+  w.bind();
+  w.at(s).followers = {entity_id(m1), entity_id(m2)};
+  for (std::size_t p : {s, m1, m2, d}) {
+    w.at(p).stats[0] = 0;
+    w.at(p).stats[2] = 100;
+  }
+  w.orders().push_order(s, OrderWorld::order(20, 0, 1));
+  Order& order = *w.slot(s).current;
+  // t = 100 + 100 * 137 / 100: a draw of 200 fells the attacker; each fall
+  // takes five draws.
+  ScriptedRng rng({200, 0, 0, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_TRUE(w.orders().resolve_strike(w.slot(s), w.at(s), order, w.at(d), w.world.entities, rng));
+  EXPECT_EQ(rng.draws(), 18u);  // three duels, three falls
+  // The striker fell first, then the second member (the successor had gone
+  // to the back), then the successor cut the defender down.
+  EXPECT_EQ(w.at(m2).alive, 0);
+  EXPECT_NE(w.at(m1).alive, 0);
+  EXPECT_EQ(w.at(d).alive, 0);
+  ASSERT_TRUE(w.slot(m1).current);
+  EXPECT_EQ(w.slot(m1).current->kind, 20);
+  EXPECT_EQ(order.phase(), 4);
+}
+
 TEST(Strike, PoliceDefendOnlyAgainstAssaults) {
   for (std::uint8_t kind = 0; kind < 44; ++kind) {
     OrderWorld w;
