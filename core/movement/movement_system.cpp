@@ -121,16 +121,6 @@ void MovementSystem::drop_path_cache() {
   grid_built = 0;
 }
 
-MovementSystem::Walker* MovementSystem::walker_of(std::uint64_t index) {
-  if (index >= walker_index.size()) return nullptr;
-  const std::int32_t w = walker_index[index];
-  return w >= 0 && static_cast<std::size_t>(w) < walkers.size() ? &walkers[static_cast<std::size_t>(w)] : nullptr;
-}
-
-const MovementSystem::Walker* MovementSystem::walker_of(std::uint64_t index) const {
-  return const_cast<MovementSystem*>(this)->walker_of(index);
-}
-
 void MovementSystem::bind_entities(EntityStore& store) {
   entities = &store;
   walkers.clear();
@@ -201,21 +191,6 @@ void MovementSystem::cancel_walk(std::uint64_t index) {
   w->fine_steps.clear();
   w->fine_index = 0;
   w->fine_sub_x = w->fine_sub_y = -1;
-}
-
-bool MovementSystem::walking(std::uint64_t index) const {
-  const Walker* w = walker_of(index);
-  return w != nullptr && w->active != 0 && w->finished == 0;
-}
-
-bool MovementSystem::walk_finished(std::uint64_t index) const {
-  const Walker* w = walker_of(index);
-  return w == nullptr || w->finished != 0;
-}
-
-bool MovementSystem::walk_arrived(std::uint64_t index) const {
-  const Walker* w = walker_of(index);
-  return w != nullptr && w->finished != 0 && w->arrived != 0;
 }
 
 void MovementSystem::set_goal_subcell(std::uint64_t index, std::int8_t sub_x, std::int8_t sub_y) {
@@ -402,15 +377,6 @@ bool MovementSystem::connected(std::int32_t x0, std::int32_t y0, std::int32_t x1
 bool MovementSystem::person_in_way(std::int32_t x, std::int32_t y, std::int32_t dx) const {
   if (traffic == nullptr || traffic->stop_for_pedestrians == 0 || !traffic->person_index_built()) return false;
   return traffic->person_blocks(x, y, dx);
-}
-
-const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
-  const std::uint8_t action = e.sprite_action;
-  if (action >= animation_sets.size()) return nullptr;
-  const AnimationSet& set = animation_sets[action];
-  if (set.empty()) return nullptr;
-  const std::uint8_t f = e.facing;
-  return f < set.size() ? &set[f] : &set[0];
 }
 
 void MovementSystem::set_standing_pose(Entity& e, bool reset_facing, bool reset_frame) const {

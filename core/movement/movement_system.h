@@ -153,15 +153,28 @@ class MovementSystem {
   void reset_walker(std::uint64_t index);
   // Forgets the walk grid built for the previous map.
   void drop_path_cache();
-  Walker* walker_of(std::uint64_t index);
-  const Walker* walker_of(std::uint64_t index) const;
+  Walker* walker_of(std::uint64_t index) {
+    if (index >= walker_index.size()) return nullptr;
+    const std::int32_t w = walker_index[index];
+    return w >= 0 && static_cast<std::size_t>(w) < walkers.size() ? &walkers[static_cast<std::size_t>(w)] : nullptr;
+  }
+  const Walker* walker_of(std::uint64_t index) const { return const_cast<MovementSystem*>(this)->walker_of(index); }
 
   // Walks.
   bool walk_to(std::uint64_t index, std::uint16_t x, std::uint16_t y);
   void cancel_walk(std::uint64_t index);
-  bool walking(std::uint64_t index) const;
-  bool walk_finished(std::uint64_t index) const;
-  bool walk_arrived(std::uint64_t index) const;
+  bool walking(std::uint64_t index) const {
+    const Walker* w = walker_of(index);
+    return w != nullptr && w->active != 0 && w->finished == 0;
+  }
+  bool walk_finished(std::uint64_t index) const {
+    const Walker* w = walker_of(index);
+    return w == nullptr || w->finished != 0;
+  }
+  bool walk_arrived(std::uint64_t index) const {
+    const Walker* w = walker_of(index);
+    return w != nullptr && w->finished != 0 && w->arrived != 0;
+  }
   void set_goal_subcell(std::uint64_t index, std::int8_t sub_x, std::int8_t sub_y);
   void set_path(std::uint64_t index, const std::vector<std::uint64_t>& steps);
   void set_hurry(std::uint64_t index, std::uint8_t value);
@@ -255,8 +268,15 @@ class MovementSystem {
  private:
   std::uint8_t wanted_state(const Entity& e, const Walker& w) const;
   void show_state(Entity& e, Walker& w, std::uint8_t state) const;
-  void move_walker(Entity& e, Walker& w, IRng& rng, std::int32_t n);
-  template <bool kAxisX>
+  // The walker loop and a walker's move, compiled for the generator's own
+  // type where it is known, so the per-step draws are direct calls, and for
+  // a tick with or without traffic, so that a tick without keeps the
+  // position in registers.
+  template <class G, bool kTraffic>
+  void tick_walkers(EntityStore& store, G& g, std::int32_t n);
+  template <class G, bool kTraffic>
+  void move_walker(Entity& e, Walker& w, G& given, std::int32_t n);
+  template <bool kAxisX, bool kTraffic>
   void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const;
   void car_dodge(Entity& e, std::int32_t n);
   void off_course_repair(const Entity& e, Walker& w);

@@ -44,7 +44,7 @@ std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::i
 
 }  // namespace
 
-std::uint8_t MovementSystem::wanted_state(const Entity& e, const Walker& w) const {
+[[gnu::always_inline]] inline std::uint8_t MovementSystem::wanted_state(const Entity& e, const Walker& w) const {
   if (w.active != 0) {
     if (e.threat_id != 0) return kFleeing;
     return (w.hurry != 0 || w.crossing != 0) ? kHurry : kWalk;
@@ -72,7 +72,6 @@ void MovementSystem::start_step(Entity& e, Walker& w, std::int32_t dx, std::int3
 
 void MovementSystem::tick(EntityStore& store, IRng* given, std::int32_t n) {
   if (map == nullptr || n <= 0 || given == nullptr) return;
-  IRng& g = *given;
   // The grid is due for a rebuild from this tick's map; it is built at once
   // for a new map, else on the first search that needs its regions.
   if (grid_built != 0 && grid_w == static_cast<std::int32_t>(map->width_cells()) &&
@@ -83,10 +82,40 @@ void MovementSystem::tick(EntityStore& store, IRng* given, std::int32_t n) {
     rebuild_walk_grid();
   }
   if (traffic != nullptr) traffic->rebuild_claims(store);
-  for (Walker& w : walkers) {
-    if (w.entity >= store.entities.size()) continue;
+  auto* d = dynamic_cast<DefaultRng*>(given);
+  if (traffic != nullptr) {
+    if (d != nullptr) tick_walkers<DefaultRng, true>(store, *d, n);
+    else tick_walkers<IRng, true>(store, *given, n);
+  } else {
+    if (d != nullptr) tick_walkers<DefaultRng, false>(store, *d, n);
+    else tick_walkers<IRng, false>(store, *given, n);
+  }
+}
+
+template <class G, bool kTraffic>
+void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
+  Entity* const entities_begin = store.entities.data();
+  const std::size_t entity_count = store.entities.size();
+  Walker* const walkers_begin = walkers.data();
+  const std::size_t walker_count = walkers.size();
+  // Walkers and their entities are visited in order, but each touches a few
+  // scattered lines (the entity's state flags, the next cell of the path):
+  // those of a walker a few places ahead are fetched early. Only loads.
+  constexpr std::size_t kAhead = 6;
+  auto prefetch = [&](const Walker& a) {
+    if (a.entity >= entity_count) return;
+    const Entity& e = entities_begin[a.entity];
+    __builtin_prefetch(&e.x);
+    __builtin_prefetch(&e.alive);
+    __builtin_prefetch(&e.threat_id);
+    if (a.mode == 0 && !a.cell_path.empty()) __builtin_prefetch(&a.cell_path.back());
+  };
+  for (std::size_t k = 0; k < walker_count; ++k) {
+    if (k + kAhead < walker_count) prefetch(walkers_begin[k + kAhead]);
+    Walker& w = walkers_begin[k];
+    if (w.entity >= entity_count) continue;
     w.blocked = 0;
-    Entity& e = store.entities[w.entity];
+    Entity& e = entities_begin[w.entity];
     if (e.alive == 0 || (e.held != 0) || e.in_vehicle != 0 || w.frozen != 0 || w.week_rest != 0) continue;
     if (w.mode == 0) {
       const bool was_active = w.active != 0;
@@ -108,7 +137,7 @@ void MovementSystem::tick(EntityStore& store, IRng* given, std::int32_t n) {
         }
       }
     }
-    move_walker(e, w, g, n);
+    move_walker<G, kTraffic>(e, w, g, n);
   }
 }
 
@@ -133,13 +162,24 @@ void MovementSystem::car_dodge(Entity& e, std::int32_t n) {
   e.sub_y = static_cast<std::uint8_t>(clamp_sub(sy));
 }
 
+const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
+  const std::uint8_t action = e.sprite_action;
+  if (action >= animation_sets.size()) return nullptr;
+  const AnimationSet& set = animation_sets[action];
+  if (set.empty()) return nullptr;
+  const std::uint8_t f = e.facing;
+  return f < set.size() ? &set[f] : &set[0];
+}
+
 // One axis of a step; on the other axis the sub-position slides along
-// walls and sidesteps cars.
-template <bool kAxisX>
-void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const {
-  const bool active = w.active != 0;
+// walls and sidesteps cars. Inlined: it runs twice for every stepping walker
+// on every tick.
+template <bool kAxisX, bool kTraffic>
+[[gnu::always_inline]] inline void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v,
+                                                             bool& blocked, bool& adjusted) const {
   const std::int32_t d = kAxisX ? w.step_dx : w.step_dy;
   if (d == 0) return;
+  const bool active = w.active != 0;
   std::int32_t target = -1;
   const std::int32_t fine = kAxisX ? w.fine_sub_x : w.fine_sub_y;
   if (fine >= 0) target = fine;
@@ -147,23 +187,26 @@ void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v,
   std::int32_t& cell = kAxisX ? p.x : p.y;
   std::int32_t& sub = kAxisX ? p.sub_x : p.sub_y;
   std::int32_t& across = kAxisX ? p.sub_y : p.sub_x;
-  const std::int32_t step_cell = kAxisX ? w.step_x : w.step_y;
   std::int32_t moved = sub + v * d;
   if (active && target >= 0) {
+    const std::int32_t step_cell = kAxisX ? w.step_x : w.step_y;
     const std::int64_t s = static_cast<std::int64_t>(step_cell) * 96 + target;
     const std::int64_t here = static_cast<std::int64_t>(cell) * 96 + moved;
     if ((d > 0 && here >= s) || (d < 0 && here <= s)) moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
   }
   std::int32_t i = cell;
   normalise(i, moved);
-  WalkPosition to = p;
-  (kAxisX ? to.x : to.y) = i;
-  (kAxisX ? to.sub_x : to.sub_y) = moved;
   int c = 0;
   std::int32_t car_x = 0, car_y = 0;
+  auto collision = [&] {
+    WalkPosition to = p;
+    (kAxisX ? to.x : to.y) = i;
+    (kAxisX ? to.sub_x : to.sub_y) = moved;
+    return collide(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
+  };
   if (i == cell) {
     if (moved == sub) return;
-    c = traffic == nullptr ? 0 : collide(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
+    if constexpr (kTraffic) c = collision();
   } else {
     const std::int32_t nx = kAxisX ? i : p.x, ny = kAxisX ? p.y : i;
     if (!cell_walkable(nx, ny)) return;
@@ -177,7 +220,7 @@ void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v,
       }
       return;
     }
-    c = traffic == nullptr ? 0 : collide(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
+    if constexpr (kTraffic) c = collision();
   }
   if (c == 0) {
     cell = i;
@@ -198,34 +241,46 @@ void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v,
   }
 }
 
-void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t n) {
-  const AnimationEntry* entry = anim_for(e);
-  const std::int32_t frames = entry != nullptr && entry->frames != 0 ? entry->frames : 12;
+namespace {
+
+// The occasional one-unit change of pace: one draw, and a second one in 32.
+template <class R>
+[[gnu::always_inline]] inline std::int32_t jitter(R& j, std::int32_t v) {
+  if ((j.next() & 31) == 0) v += static_cast<std::int32_t>(j.next() % 3u) - 1;
+  return std::max(v, 0);
+}
+
+}  // namespace
+
+// Inlined into the walker loop, its one caller.
+template <class G, bool kTraffic>
+[[gnu::always_inline]] inline void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n) {
+  std::int32_t frames = 12;
   std::int32_t stride = 2;
-  if (entry != nullptr) {
-    const std::uint8_t f = e.frame;
-    stride = f < entry->strides.size() ? entry->strides[f] : 2;
+  if (!animation_sets.empty()) {
+    if (const AnimationEntry* entry = anim_for(e)) {
+      if (entry->frames != 0) frames = entry->frames;
+      const std::uint8_t f = e.frame;
+      stride = f < entry->strides.size() ? entry->strides[f] : 2;
+    }
   }
+  const bool active = w.active != 0;
+  const bool fleeing = active && e.threat_id != 0;
   std::uint8_t a = wanted_state(e, w);
   if (e.body_state != a && stride < 1) stride = 2;
   std::int32_t v = stride * n;
-  if (w.active != 0 && e.threat_id != 0) {
-    v = 4;
-  } else {
-    IRng& j = w.own_rng != 0 ? static_cast<IRng&>(rng) : given;
-    if ((j.next() & 31) == 0) v += static_cast<std::int32_t>(j.next() % 3u) - 1;
-    v = std::max(v, 0);
-  }
+  if (fleeing) v = 4;
+  else v = w.own_rng != 0 ? jitter(rng, v) : jitter(given, v);
 
   const std::int32_t x0 = e.x, y0 = e.y, sx0 = e.sub_x, sy0 = e.sub_y;
   WalkPosition p{x0, y0, sx0, sy0};
   bool blocked_flag = false, adjusted = false;
-  const bool active = w.active != 0;
 
-  step_axis<true>(w, p, v, blocked_flag, adjusted);
-  step_axis<false>(w, p, v, blocked_flag, adjusted);
+  step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted);
+  step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted);
 
-  if (active && !blocked_flag && !adjusted && p.x == x0 && p.y == y0) {
+  const bool moved_cell = p.x != x0 || p.y != y0;
+  if (active && !blocked_flag && !adjusted && !moved_cell) {
     std::int32_t nsx = p.sub_x, nsy = p.sub_y;
     bool drift = false;
     if (w.step_dy != 0 && w.step_dx == 0 && w.lane_x >= 0) {
@@ -236,21 +291,15 @@ void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t
       drift = true;
     }
     std::int32_t cx = 0, cy = 0;
-    if (drift && !(traffic != nullptr && traffic->car_at(p.x * 96 + nsx, p.y * 96 + nsy, cx, cy))) {
+    if (drift && !(kTraffic && traffic->car_at(p.x * 96 + nsx, p.y * 96 + nsy, cx, cy))) {
       p.sub_x = nsx;
       p.sub_y = nsy;
     }
   }
 
-  auto write_back = [&] {
-    e.x = static_cast<std::uint16_t>(p.x);
-    e.y = static_cast<std::uint16_t>(p.y);
-    e.sub_x = static_cast<std::uint8_t>(p.sub_x);
-    e.sub_y = static_cast<std::uint8_t>(p.sub_y);
-  };
-  write_back();
-
-  if (p.x != x0 || p.y != y0 || w.cell_shape == 255) {
+  // Nothing below reads the entity's place before it is written back at
+  // the end of the step.
+  if (moved_cell || w.cell_shape == 255) {
     const Cell* c = p.x >= 0 && p.y >= 0 ? map->cell_at(static_cast<std::uint32_t>(p.x), static_cast<std::uint32_t>(p.y))
                                          : nullptr;
     const std::uint8_t before = w.crossing;
@@ -262,58 +311,68 @@ void MovementSystem::move_walker(Entity& e, Walker& w, IRng& given, std::int32_t
     } else {
       w.crossing = 0;
     }
-    if (w.crossing != before && !(active && e.threat_id != 0)) {
+    if (w.crossing != before && !fleeing) {
       a = wanted_state(e, w);
       if (e.body_state != kStanding) show_state(e, w, a);
     }
   }
 
-  const bool changed = p.x != x0 || p.y != y0 || p.sub_x != sx0 || p.sub_y != sy0;
+  const bool changed = moved_cell || p.sub_x != sx0 || p.sub_y != sy0;
   const bool blocked = blocked_flag && !changed;
   w.blocked = blocked ? 1 : 0;
   if (blocked) {
     if (e.body_state != kStanding) show_state(e, w, kStanding);
   } else {
     if (changed && e.body_state != a) show_state(e, w, a);
-    w.anim_clock += n;
-    // Most sets have the default twelve frames: a constant divisor spares a division.
-    e.frame = static_cast<std::uint8_t>(frames == 12 ? w.anim_clock % 12 : w.anim_clock % frames);
+    const std::int32_t clock = w.anim_clock + n;
+    w.anim_clock = clock;
+    // Most sets have the default twelve frames: a constant divisor spares a
+    // division, and the clock is seldom negative.
+    if (frames == 12 && clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
+    else e.frame = static_cast<std::uint8_t>(frames == 12 ? clock % 12 : clock % frames);
   }
 
-  const bool in_step = p.x == w.step_x && p.y == w.step_y;
-  const std::int32_t stop = active && w.step_stop != 0 ? w.step_stop - 1 : 48;
-  const bool fine = active && (w.fine_sub_x >= 0 || w.fine_sub_y >= 0);
+  const std::int32_t step_x = w.step_x, step_y = w.step_y;
+  const std::int32_t step_stop = w.step_stop;
+  const std::int32_t fine_x = w.fine_sub_x, fine_y = w.fine_sub_y;
+  std::int32_t step_dx = w.step_dx, step_dy = w.step_dy;
+  const bool in_step = p.x == step_x && p.y == step_y;
+  const std::int32_t stop = active && step_stop != 0 ? step_stop - 1 : 48;
+  const bool fine = active && (fine_x >= 0 || fine_y >= 0);
   if (fine && in_step) {
-    if (w.step_dx != 0 && w.fine_sub_x >= 0 &&
-        ((w.step_dx > 0 && p.sub_x >= w.fine_sub_x) || (w.step_dx < 0 && p.sub_x <= w.fine_sub_x))) {
-      p.sub_x = w.fine_sub_x;
+    if (step_dx != 0 && fine_x >= 0 && ((step_dx > 0 && p.sub_x >= fine_x) || (step_dx < 0 && p.sub_x <= fine_x))) {
+      p.sub_x = fine_x;
+      step_dx = 0;
       w.step_dx = 0;
     }
-    if (w.step_dy != 0 && w.fine_sub_y >= 0 &&
-        ((w.step_dy > 0 && p.sub_y >= w.fine_sub_y) || (w.step_dy < 0 && p.sub_y <= w.fine_sub_y))) {
-      p.sub_y = w.fine_sub_y;
+    if (step_dy != 0 && fine_y >= 0 && ((step_dy > 0 && p.sub_y >= fine_y) || (step_dy < 0 && p.sub_y <= fine_y))) {
+      p.sub_y = fine_y;
+      step_dy = 0;
       w.step_dy = 0;
     }
   }
   auto reached = [](std::int32_t d, std::int32_t sub, std::int32_t target) {
     return (d > 0 && sub >= target) || (d < 0 && sub <= target);
   };
-  const bool x_done = w.step_dx == 0 || (!fine && reached(w.step_dx, p.sub_x, stop));
-  const bool y_done = w.step_dy == 0 || (!fine && reached(w.step_dy, p.sub_y, stop));
-  if (active && w.step_stop != 0 && in_step && x_done && y_done) {
-    if (w.step_dx != 0) p.sub_x = stop;
-    if (w.step_dy != 0) p.sub_y = stop;
+  const bool x_done = step_dx == 0 || (!fine && reached(step_dx, p.sub_x, stop));
+  const bool y_done = step_dy == 0 || (!fine && reached(step_dy, p.sub_y, stop));
+  if (active && step_stop != 0 && in_step && x_done && y_done) {
+    if (step_dx != 0) p.sub_x = stop;
+    if (step_dy != 0) p.sub_y = stop;
   }
-  write_back();
+  e.x = static_cast<std::uint16_t>(p.x);
+  e.y = static_cast<std::uint16_t>(p.y);
+  e.sub_x = static_cast<std::uint8_t>(p.sub_x);
+  e.sub_y = static_cast<std::uint8_t>(p.sub_y);
   const bool stuck = v > 0 && !blocked_flag && !changed;
-  const bool off_course = (p.x != x0 || p.y != y0) && !in_step;
+  const bool off_course = moved_cell && !in_step;
   if ((in_step && x_done && y_done) || stuck || off_course) {
     if (active) {
       if (off_course) off_course_repair(e, w);
       w.mode = 0;
       w.timer = 0;
     } else {
-      rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : given);
+      rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : static_cast<IRng&>(given));
     }
   }
 }
@@ -338,8 +397,13 @@ int MovementSystem::collide(const WalkPosition& from, const WalkPosition& to, st
   if (traffic->car_at(to.x * 96 + to.sub_x, to.y * 96 + to.sub_y, car_x, car_y)) return 2;
   if (from.x == to.x && from.y == to.y && map != nullptr && to.x >= 0 && to.y >= 0) {
     const Cell* c = map->cell_at(static_cast<std::uint32_t>(to.x), static_cast<std::uint32_t>(to.y));
-    if (c != nullptr && c->kind == 0 && c->shape <= 15 &&
-        off_carriageway(from.x, from.y, from.sub_x, from.sub_y) && !off_carriageway(to.x, to.y, to.sub_x, to.sub_y)) {
+    // Both places lie on this road cell: off the carriageway is on its
+    // pavement quadrants.
+    auto pavement_side = [&](std::int32_t sub_x, std::int32_t sub_y) {
+      return (shape_quadrants(*c) & (1u << ((sub_x > 47 ? 2 : 0) + (sub_y > 47 ? 1 : 0)))) != 0;
+    };
+    if (c != nullptr && c->kind == 0 && c->shape <= 15 && pavement_side(from.sub_x, from.sub_y) &&
+        !pavement_side(to.sub_x, to.sub_y)) {
       return kerb_traffic(to.x, to.y, to.sub_x, to.sub_y, dx, dy, w) ? 1 : 0;
     }
   }
