@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/orders/combat_geometry.h"
 #include "core/orders/fire_list.h"
 #include "core/orders/order_system.h"
 
@@ -32,10 +33,6 @@ ImpactEnv impact_env_from(const OrderEnv& env);
 struct IncidentImpact {
   static void apply(ImpactEnv& env, int gang, int weight, const IncidentParty& party, bool block_flag);
 };
-
-// Sight between two positions on the city map, stepped in eighths of a
-// cell: every cell after the first must be a street cell.
-bool line_of_sight(const CellMap& map, int x1, int y1, int sx1, int sy1, int x2, int y2, int sx2, int sy2);
 
 // Sorts entity indices by the stamp of their last move, latest first, ties
 // by index, highest first; refreshes the stamps first.

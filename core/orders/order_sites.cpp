@@ -204,53 +204,6 @@ WeaponProfile OrderSystem::weapon_profile(const Entity& person) const {
   return p;
 }
 
-bool line_of_sight(const CellMap& map, int x1, int y1, int sx1, int sy1, int x2, int y2, int sx2, int sy2) {
-  if (x1 == x2 && y1 == y2) return true;
-  std::int64_t ax = static_cast<std::int64_t>(x1) * 8 + sx1 / 12, ay = static_cast<std::int64_t>(y1) * 8 + sy1 / 12;
-  std::int64_t bx = static_cast<std::int64_t>(x2) * 8 + sx2 / 12, by = static_cast<std::int64_t>(y2) * 8 + sy2 / 12;
-  if (by < ay) {
-    std::swap(ax, bx);
-    std::swap(ay, by);
-  }
-  const std::int64_t dy = by - ay, dx = bx - ax, adx = dx < 0 ? -dx : dx;
-  const std::int64_t step = dx > 0 ? 1 : -1;
-  const auto street = [&](std::int64_t px, std::int64_t py) {
-    if (px < 0 || py < 0) return false;
-    const Cell* c = map.cell_at(static_cast<std::uint32_t>(px / 8), static_cast<std::uint32_t>(py / 8));
-    return c != nullptr && c->kind == 0;
-  };
-  if (!street(ax, ay)) return false;
-  const std::int64_t start_cx = ax / 8, start_cy = ay / 8;
-  std::int64_t X = ax, Y = ay;
-  const auto check = [&]() { return (X / 8 == start_cx && Y / 8 == start_cy) || street(X, Y); };
-  if (dy < adx) {
-    std::int64_t err = 2 * dy - adx;
-    for (std::int64_t i = 0; i < adx; ++i) {
-      X += step;
-      if (err >= 0) {
-        Y += 1;
-        err += 2 * (dy - adx);
-      } else {
-        err += 2 * dy;
-      }
-      if (!check()) return false;
-    }
-  } else {
-    std::int64_t err = 2 * adx - dy;
-    for (std::int64_t i = 0; i < dy; ++i) {
-      Y += 1;
-      if (err >= 0) {
-        X += step;
-        err += 2 * (adx - dy);
-      } else {
-        err += 2 * adx;
-      }
-      if (!check()) return false;
-    }
-  }
-  return true;
-}
-
 bool OrderSystem::has_line_of_sight(const Entity& a, const Entity& b) const {
   if (env.map == nullptr) return true;
   return line_of_sight(*env.map, a.x, a.y, a.sub_x, a.sub_y, b.x, b.y, b.sub_x, b.sub_y);
@@ -311,7 +264,7 @@ bool OrderSystem::ring_search(int x, int y, int w, int h, RingSearchState& state
   }
 }
 
-bool OrderSystem::kill_search_point(int x, int y, const MovementSystem& movement) const {
+bool OrderSystem::search_street_cell(int x, int y, const MovementSystem& movement) const {
   if (env.map == nullptr || x < 0 || y < 0) return false;
   const Cell* c = env.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   return c != nullptr && c->kind == 0 && (c->road_flags & 1) != 0 && c->shape != 54 && c->shape < 94 &&

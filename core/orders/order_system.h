@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/orders/combat_geometry.h"
 #include "core/world/bit_grid.h"
 #include "core/world/order.h"
 #include "core/world/order_env.h"
@@ -21,6 +22,7 @@ struct Cell;
 struct Entity;
 struct EntityStore;
 class MovementSystem;
+struct ActionLookups;
 struct CrimeType;
 
 // Order kinds and flags the loop tests by name.
@@ -189,6 +191,18 @@ struct GunfireBurst {
   std::uint8_t sub_y = 48;
 };
 
+// One shot for the sound cues: shooter index, target id (0 none), weapon
+// kind and the shooter's position.
+struct ShotRecord {
+  std::uint32_t shooter = 0;
+  std::uint32_t target_id = 0;
+  std::uint8_t weapon = 0;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t sub_x = 0;
+  std::uint8_t sub_y = 0;
+};
+
 struct KidnapRecord {
   std::uint32_t kidnapper_id = 0;
   std::uint32_t victim_id = 0;
@@ -199,10 +213,6 @@ struct KidnapRecord {
   std::vector<std::uint32_t> revealed_sites;    // y << 16 | x
 };
 
-struct MissMark {
-  std::int32_t ticks = 0;
-  std::uint32_t entity = 0;
-};
 
 // A site's code for incidents and the gang it stands for.
 struct SiteCode {
@@ -270,6 +280,8 @@ class OrderSystem {
   static constexpr std::size_t kMaxBursts = 64;
   static constexpr std::size_t kMaxOutcomes = 256;
   static constexpr std::size_t kMaxMissMarks = 256;
+  static constexpr std::size_t kMaxShotRecords = 256;
+  static constexpr std::size_t kMaxRetaliationPairs = 256;
 
   OrderSystem();
 
@@ -321,9 +333,25 @@ class OrderSystem {
   // The death of a person: blow direction, successor and hand-over outputs
   // (either may be null) and whether the blow direction was given.
   bool kill_person(std::uint64_t index, EntityStore& entities, IRng* rng, int blow_dx, int blow_dy,
-                   void* successor, void* hand_over, bool direction_given);
+                   std::int64_t* successor, bool* raised, bool direction_given);
   // Gives a fallen head's order and team to a successor; -1 for none.
-  int hand_over_order(std::uint64_t index, EntityStore& entities, void* successor, void* hand_over);
+  // *raised tells that a hood was raised to lieutenant for it.
+  std::int64_t hand_over_order(std::uint64_t index, EntityStore& entities, bool* raised);
+  // Books a death whose fall has finished and that no killer claimed.
+  void record_death_without_killer(EntityStore& entities, std::uint64_t index, bool quiet);
+  // Drops a slot's orders and progress (export cargo goes home first).
+  void reset_slot(OrderSlot& slot);
+  // Where a person flees from a threat: eleven cells away from it.
+  void flee_point(const Entity& fleer, const Entity& threat, int& out_x, int& out_y) const;
+  // Sends a person running from a threat; false when he cannot flee.
+  bool order_flee(std::uint64_t index, std::uint64_t threat, EntityStore& entities, MovementSystem& movement);
+  // Gives slots to persons added to the store since the last sync.
+  void sync_with_entities(const EntityStore& entities);
+  // Weekly: escorted arrestees are delivered to the station.
+  void deliver_arrestee(MovementSystem& movement, EntityStore& entities);
+  // An officer leads a team head's held crew away; the count taken.
+  int escort_held_crew(std::uint64_t officer, std::uint32_t head_id, MovementSystem& movement,
+                       EntityStore& entities, IRng& rng);
 
   // --- business orders
   void buy_premises(std::uint64_t index, EntityStore& store, const Order& order);
@@ -344,7 +372,25 @@ class OrderSystem {
   WeaponProfile weapon_profile(const Entity& person) const;
   bool has_line_of_sight(const Entity& a, const Entity& b) const;
   bool ring_search(int x, int y, int w, int h, RingSearchState& state) const;
-  bool kill_search_point(int x, int y, const MovementSystem& movement) const;
+  bool search_street_cell(int x, int y, const MovementSystem& movement) const;
+
+  // --- strikes and gunfire
+  // One shot; true when the target was killed. A target id of 0 kills
+  // nobody.
+  bool resolve_gunfire(OrderSlot& slot, Entity& shooter, Entity& target, const WeaponProfile& weapon,
+                       std::uint32_t target_id, EntityStore& store, IRng& rng);
+  // The striker's team against the site's defenders; true when the striker
+  // is dead at the end (the order's phase is then 4).
+  bool resolve_strike(OrderSlot& slot, Entity& striker, Order& order, Entity& target, EntityStore& store, IRng& rng);
+  // Where a hunter goes next: the target's cell when he is near, else part
+  // of the way and then the nearest building not yet searched (the order's
+  // payload is the searched-cells grid). The outputs keep the searcher's
+  // cell when nothing better is found.
+  void kill_search_point(const Entity& searcher, int x, int y, int sx, int sy, const Entity* target, Order& order,
+                         const MovementSystem& movement, int& out_x, int& out_y) const;
+  // A person inside a building (or burning) dies without a fight.
+  bool resolve_indoor_strike(OrderSlot& slot, Entity& striker, Order& order, Entity& target,
+                             std::uint32_t target_id, EntityStore& store, IRng& rng);
   bool gang_is_human(int gang) const;
 
   // --- hostility, sightings and acts
@@ -383,6 +429,11 @@ class OrderSystem {
   std::vector<OrderOutcome> outcomes;
   std::uint8_t table_assault = 1;
   std::vector<MissMark> miss_marks;
+  std::vector<ShotRecord> shot_records;
+  CombatTables combat_tables;  // the game layer copies the hit and damage tables in
+  // The action table the dying fall reads, taken from the movement system
+  // at each pre-pass.
+  const ActionLookups* fall_actions = nullptr;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> flee_requests;  // person, threat
   std::uint8_t combat_step_mirror = 0;
   std::uint8_t active_tick = 1;  // the world stores whether this is a slow tick

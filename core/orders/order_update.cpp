@@ -437,16 +437,25 @@ void OrderSystem::run_retaliation(EntityStore& store) {
   }
 }
 
-void OrderSystem::update_bouts(EntityStore& store, MovementSystem& movement, IRng*) {
-  for (MissMark& m : miss_marks) m.ticks -= tick_multiplier;
-  miss_marks.erase(std::remove_if(miss_marks.begin(), miss_marks.end(), [](const MissMark& m) { return m.ticks <= 0; }),
+void OrderSystem::update_bouts(EntityStore& store, MovementSystem& movement, IRng* rng) {
+  for (MissMark& m : miss_marks) m.lifetime = static_cast<std::int16_t>(m.lifetime - tick_multiplier);
+  miss_marks.erase(std::remove_if(miss_marks.begin(), miss_marks.end(), [](const MissMark& m) { return m.lifetime <= 0; }),
                    miss_marks.end());
-  // Flight comes with the combat issue: the requests are taken and dropped.
-  flee_requests.clear();
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> requests;
+  requests.swap(flee_requests);
+  for (const auto& [person, threat] : requests) order_flee(person, threat, store, movement);
   combat_step_mirror = active_tick;
   if (combat_step_mirror == 0) return;
   for (OrderSlot& slot : slots) slot.standing_mark = 0;
-  // Dying falls and burning come with the combat and fire issues.
+  const int step = std::max(tick_multiplier, 1);
+  fall_actions = &movement.actions;
+  std::vector<EntityStore::FinishedFall> fallen;
+  store.advance_falls(step, fallen, movement, env.map);
+  for (const EntityStore::FinishedFall& f : fallen) record_death_without_killer(store, f.index, f.quiet);
+  fall_actions = &movement.actions;
+  std::vector<std::uint64_t> burnt;
+  store.advance_burning(env.map, step, burnt, movement);
+  for (std::uint64_t i : burnt) kill_person(i, store, rng, 0, 0, nullptr, nullptr, false);
   for (std::size_t i = 0; i < store.entities.size(); ++i) {
     Entity& e = store.entities[i];
     if (e.threat_id == 0) continue;
@@ -459,6 +468,7 @@ void OrderSystem::update_bouts(EntityStore& store, MovementSystem& movement, IRn
     if (e.alive != 0 && flight && !far) continue;
     if (flight) {
       movement.cancel_walk(i);
+      if (rng != nullptr) movement.end_idle_step(e, i, *rng);
       slot->walking = 0;
       advance_order(*slot);
       if (slot->current && slot->current->kind == order_kind::kStand) slot->standing_mark = 1;
@@ -512,10 +522,10 @@ void OrderSystem::tick_gunfire_bursts() {
 
 void OrderSystem::end_bout(std::uint64_t, MovementSystem&) {}
 
-int OrderSystem::hand_over_order(std::uint64_t, EntityStore&, void*, void*) { return -1; }
-
-bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng*, int, int, void* successor,
-                              void* hand_over, bool) {
+bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng* rng, int blow_dx, int blow_dy,
+                              std::int64_t* successor, bool* raised, bool direction_given) {
+  if (successor != nullptr) *successor = -1;
+  if (raised != nullptr) *raised = false;
   if (index >= store.size()) return false;
   Entity& e = store.entities[index];
   if (e.category != kCategoryPerson || (e.alive == 0 && e.burning == 0) || e.held != 0) return false;
@@ -533,12 +543,13 @@ bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng*, in
     e.dead_mark = 1;
     e.body_state = 13;
   };
-  // The dying fall comes with the combat issue; until then the person
-  // simply stops being alive and burning.
+  IRng& g = rng != nullptr ? *rng : this->rng;
   auto fall = [&]() {
-    e.alive = 0;
-    e.burning = 0;
-    e.threat_id = 0;
+    e.fall_dead(env.map, blow_dx, blow_dy, g, direction_given, fall_actions);
+  };
+  auto hand_over = [&]() {
+    const std::int64_t s = hand_over_order(index, store, raised);
+    if (successor != nullptr) *successor = s;
   };
   if (e.subtype == 30 || recorded_boss) {
     if (env.counters != nullptr && e.burning == 0) env.counters->add_dead_once(id, 2);
@@ -547,13 +558,13 @@ bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng*, in
     return true;
   }
   if (e.subtype == 28 && e.role != 31) {
-    hand_over_order(index, store, successor, hand_over);
+    hand_over();
     if (env.return_carried_item) env.return_carried_item(index);
     fall();
     return true;
   }
   if (e.subtype == 31 || (e.subtype == 28 && e.role == 31)) {
-    hand_over_order(index, store, successor, hand_over);
+    hand_over();
     if (env.queue_clone) env.queue_clone(index);
     dead_without_body();
     if (e.gang >= 0) post_notice(1, static_cast<std::int32_t>(id), 0);

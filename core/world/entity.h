@@ -19,6 +19,18 @@ namespace vyr::core {
 class CellMap;
 class IRng;
 struct EntityStore;
+class MovementSystem;
+class PavementSystem;
+struct ActionLookups;
+
+// What catching fire needs: the map, the walk and pavement systems, and
+// whether persons set on fire die at once.
+struct FireContext {
+  const CellMap* map = nullptr;
+  const MovementSystem* movement = nullptr;
+  const PavementSystem* pavement = nullptr;
+  bool instant = false;
+};
 
 // One person that another person pays (12 bytes in memory).
 struct PayrollEntry {
@@ -240,9 +252,27 @@ struct Entity {
   std::uint8_t followers_gathered = 0;  // his followers stand by him
   std::uint8_t knowledge = 0;           // what he can reveal of his gang, 0..255
   std::uint8_t reported_by = 0;         // bit g: he reported gang g to the police
+  std::uint8_t intelligence = 128;      // kept apart from the ten skills
+  // The dying fall and the burning run: direction steps, -1..1 per axis;
+  // the burn timer runs to 100.
+  std::uint8_t falling = 0;
+  std::int8_t fall_dx = 0;
+  std::int8_t fall_dy = 0;
+  std::uint8_t burn_timer = 0;
+  std::int8_t burn_dx = 0;
+  std::int8_t burn_dy = 0;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  // Catches fire, or with the context's instant flag dies on the spot
+  // (*out_instant tells the caller to record the death). False when he was
+  // no longer alive.
+  bool set_on_fire(const FireContext& ctx, IRng& rng, bool* out_instant = nullptr);
+  // Falls dead, pushed along (dx, dy) (a random push when both are 0 and
+  // keep_direction is off). False when he was neither alive nor burning.
+  bool fall_dead(const CellMap* map, int dx, int dy, IRng& rng, bool keep_direction, const ActionLookups* actions);
+  // More than ten cells (960 sub-units) away on either axis.
+  bool beyond_ten_cells(const Entity& other) const;
   // Whether gang g (0..3) knows of him: his own gang, or a known bit.
   bool visible_to_gang(int g) const { return g >= 0 && g <= 3 && (gang == g || (known_by & (1u << g)) != 0); }
 
@@ -306,6 +336,16 @@ struct EntityStore {
   std::uint32_t change_counter = 0;
 
   std::size_t size() const { return entities.size(); }
+  // A finished fall: the index, and whether it ended straight from the
+  // burning set (a quiet death).
+  struct FinishedFall {
+    std::uint64_t index = 0;
+    bool quiet = false;
+  };
+  // One tick of the falling bodies; lists those whose fall has finished.
+  int advance_falls(int step, std::vector<FinishedFall>& out, const MovementSystem& movement, const CellMap* map);
+  // One tick of the burning runs; lists those to be killed.
+  int advance_burning(const CellMap* map, int step, std::vector<std::uint64_t>& out, const MovementSystem& movement);
   // The entity with a 1-based id, or null for 0 and ids past the end.
   Entity* find(std::uint32_t id) {
     return id != 0 && id <= entities.size() ? &entities[id - 1] : nullptr;

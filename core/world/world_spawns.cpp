@@ -255,7 +255,6 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   }
   for (BribeEvent& ev : orders.bribe_events) shift_index(ev.entity, at, n);
   for (PlayerReport& r : orders.player_reports) shift_index(r.entity, at, n);
-  for (MissMark& m : orders.miss_marks) shift_index(m.entity, at, n);
   for (Notice& notice : inbox.notices) {
     auto id = static_cast<std::uint32_t>(notice.person_id);
     shift_id(id, at, n);
