@@ -325,7 +325,7 @@ void OrderSystem::kill_search_point(const Entity& searcher, int x, int y, int sx
       snap(out_x, out_y);
       return;
     }
-    const int step = std::min(searcher.intelligence * cells / 256 * 96, dist);
+    const int step = std::min(searcher.alertness * cells / 256 * 96, dist);
     const std::uint8_t a = fixed_angle(static_cast<int>(dx), static_cast<int>(dy));
     const auto floor96 = [](int v) { return v >= 0 ? v / 96 : -((-v + 95) / 96); };
     out_x += floor96(compass_dx(a, step));

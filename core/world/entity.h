@@ -142,7 +142,7 @@ struct Entity {
   std::uint32_t bombs_booked = 0;
   std::string team_name;
   std::uint16_t expected_wage = 0;    // the wage asked; set with wage on hiring or promotion
-  std::uint8_t alertness = 128;
+  std::uint8_t alertness = 128;      // the person's Intelligence, kept apart from the ten skills
   std::uint8_t look_class = 0;        // name group; low four bits pick the appearance class
   std::uint8_t first_name_index = 0;
   std::uint8_t last_name_index = 0;
@@ -252,7 +252,6 @@ struct Entity {
   std::uint8_t followers_gathered = 0;  // his followers stand by him
   std::uint8_t knowledge = 0;           // what he can reveal of his gang, 0..255
   std::uint8_t reported_by = 0;         // bit g: he reported gang g to the police
-  std::uint8_t intelligence = 128;      // kept apart from the ten skills
   // The dying fall and the burning run: direction steps, -1..1 per axis;
   // the burn timer runs to 100.
   std::uint8_t falling = 0;

@@ -194,7 +194,7 @@ TEST(KillSearch, NearTargetsAreApproachedFarOnesSearchedFor) {
   const std::size_t s = w.add(0, 28, 0, 0), near = w.add(1, 29, 1, 14), far = w.add(1, 29, 1, 15),
                     boss = w.add(1, 30, 2, 2);
   w.bind();
-  w.at(s).intelligence = 0;  // no step toward a far target
+  w.at(s).alertness = 0;  // no step toward a far target
   const OrderSystem& o = w.orders();
   const MovementSystem& mv = w.world.movement;
   Order order = OrderWorld::order(3);
