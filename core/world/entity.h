@@ -274,6 +274,16 @@ struct Entity {
   bool beyond_ten_cells(const Entity& other) const;
   // Whether gang g (0..3) knows of him: his own gang, or a known bit.
   bool visible_to_gang(int g) const { return g >= 0 && g <= 3 && (gang == g || (known_by & (1u << g)) != 0); }
+  // Intelligence / 4 for the gang's specialists (subtypes 26 and 27, whose
+  // ten skills do not count); for everybody else that plus the ten skills,
+  // averaged over eleven.
+  int skill_average() const {
+    const int i = alertness / 4;
+    if (subtype == 26 || subtype == 27) return i;
+    int sum = i;
+    for (const std::uint8_t s : stats) sum += s;
+    return sum / 11;
+  }
 
   // Like and fear toward gang g (0..3), clamped to 0..255; other g change
   // nothing.

@@ -34,6 +34,18 @@ TEST(Entity, DefaultsOfANewEntity) {
   EXPECT_EQ(e.commander, 0u);
 }
 
+TEST(Entity, SkillAverageCountsTheSkillsOfAllButSpecialists) {
+  Entity e;
+  e.alertness = 203;  // 50 after the quarter
+  e.stats = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+  e.subtype = 29;
+  EXPECT_EQ(e.skill_average(), (50 + 550) / 11);
+  for (const std::uint8_t specialist : {26, 27}) {
+    e.subtype = specialist;
+    EXPECT_EQ(e.skill_average(), 50) << int{specialist};
+  }
+}
+
 TEST(EntityStore, IdsAreOneBasedAndMembershipNeedsALiveMember) {
   EXPECT_EQ(entity_id(0), 1u);
   EXPECT_EQ(entity_index(1), 0u);
