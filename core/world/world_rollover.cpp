@@ -19,7 +19,6 @@ constexpr std::uint16_t kNoCell = 0xFFFF;
 constexpr std::size_t kUpkeepValue = 7;
 constexpr std::size_t kPayLevelValue = 121;
 constexpr std::int32_t kDefaultPayLevel = 4;
-constexpr std::uint8_t kSubtypeBoss = 31;
 
 bool anchorless(const Cell& c) { return c.anchor_x == kNoCell && c.anchor_y == kNoCell; }
 
