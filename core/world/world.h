@@ -463,8 +463,8 @@ class World final : public IBusinessOps {
   std::int32_t nearest_precinct(std::int32_t x, std::int32_t y) const;
   void guard_post_cells();
   void spawn_station_units();
-  // The per-gang car targets, the car kinds asked for and their bounds the finish hands
-  // to the gang-car spawner.
+  // The per-gang car targets, an import's vehicle lists and the bounds the
+  // finish hands to the gang-car spawner.
   GangCarPlan plan_gang_cars() const;
 
   // --- the new-game build
