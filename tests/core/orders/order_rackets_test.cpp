@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "core/world/entity.h"
 #include "core/world/gang.h"
 #include "tests/core/orders/order_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/world/fresh_child.h"
 
 namespace vyr::core {
 namespace {
@@ -144,6 +149,75 @@ TEST(ExtortBusiness, AnExhaustedAreaEndsOneTickLater) {
   EXPECT_NE(w.slot(a).current->flags & kOrderAtSite, 0);
   w.update();
   EXPECT_FALSE(w.slot(a).current);
+}
+
+// The lines of hiring, poaching, a watch, an export and an extortion.
+int site_order_lines_body() {
+  OrderWorld w;
+  const std::size_t recruiter = w.add(0, 29, 5, 6);
+  w.at(recruiter).alertness = 200;
+  w.at(recruiter).stats[1] = 100;
+  std::vector<std::size_t> hoods;
+  for (const std::uint16_t y : {6, 6, 7}) {
+    const std::size_t h = w.add(-1, 29, y == 7 ? 5 : 6, y);
+    w.at(h).alertness = 0;
+    w.at(h).stats.fill(0);
+    hoods.push_back(h);
+  }
+  Cell& premises = *w.world.map->cell_at(8, 8);
+  premises.has_premises = 1;
+  premises.premises.owner_gang = 0;
+  premises.premises.stock_main = 250;
+  Cell& business = *w.world.map->cell_at(6, 6);
+  business.site_class = 4;
+  business.business_flag = 1;
+  w.bind();
+  w.world.gangs[0].wage_budget = 1000;
+  w.world.gangs[0].depot_x = 10;
+  w.world.gangs[0].depot_y = 8;
+  w.at(hoods[1]).x = 11;  // one stays away from the first hire
+  w.orders().hire_at_site(w.at(recruiter), 6, 6, w.world.entities, &w.world.hire_registers[0]);
+  w.at(hoods[1]).x = 6;
+  w.orders().hire_at_site(w.at(recruiter), 6, 6, w.world.entities, nullptr);
+  w.orders().env.hire_lists = nullptr;
+  Order poach = OrderWorld::order(k::kRecruit);
+  poach.target_entity = static_cast<std::uint32_t>(hoods[2] + 1);
+  w.orders().push_order(recruiter, poach);
+  w.run(recruiter);
+
+  Order watch = OrderWorld::order(k::kExplore, 5, 6);
+  watch.set_phase(3);
+  w.orders().push_order(recruiter, watch);
+  w.update();
+  w.orders().clear_orders(recruiter);
+
+  w.orders().extort_attempt(recruiter, w.world.entities, OrderWorld::order(k::kExtortBusiness, 6, 6), *w.world.rng);
+
+  w.at(recruiter).x = 8;
+  w.at(recruiter).y = 7;
+  w.orders().push_order(recruiter, OrderWorld::order(k::kExportGoods, 8, 8));
+  w.run(recruiter);
+  return 0;
+}
+const test::FreshChild kSiteOrderLines("site_order_lines", &site_order_lines_body);
+
+TEST(SiteOrderLines, HiresWatchesExportsAndRackets) {
+  test::TempDir dir;
+  const std::filesystem::path file = dir.path() / "sim.log";
+  const test::ProcessResult r =
+      test::run_fresh("site_order_lines", dir.path(), {{"VYR_SIM_LOG_FILE", file.string()}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "[sim] recruit: g0 listed tag-29 at (6,6)\n"
+            "[sim] recruit: g0 hired tag-29 at (6,6) wage 50\n"
+            "[sim] recruit: g0 poached tag-29 at (5,7) wage 50\n"
+            "[sim] knownness: scout g0 watch-step at 5,6 (stealth 128)\n"
+            "[sim] racket: g0 extorted business at (6,6)\n"
+            "[sim] export: g0 loaded 2/0/0 cases at (8,8)\n"
+            "[sim] export: g0 unloaded 2/0/0 cases at the depot (10,8) \xE2\x80\x94 for sale at the export ratio\n");
 }
 
 }  // namespace
