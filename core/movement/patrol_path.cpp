@@ -48,6 +48,38 @@ void merge_runs(std::vector<PatrolPoint>& pts) {
   }
 }
 
+using Axis = std::int32_t PatrolPoint::*;
+
+// The corner where a (moving along position p, direction d) meets b (moving
+// along the other axis, position q, direction e). True when a diagonal
+// point was made to go in between.
+bool cut_corner(PatrolPoint& a, PatrolPoint& b, std::int32_t before, Axis p, Axis d, Axis q, Axis e,
+                PatrolPoint& diagonal) {
+  const std::int32_t l = a.*d, t = b.*e;
+  const std::int32_t run = std::abs(a.*p - before), rise = std::abs(b.*q - a.*q);
+  if (run < 9 && rise < 9) return false;
+  if (run < 9) {
+    a.*e = t;
+    a.*q += t * run;
+    a.flag = 1;
+    return false;
+  }
+  if (rise < 9) {
+    b.*d = l;
+    b.flag = 1;
+    a.*p -= l * rise;
+    return false;
+  }
+  diagonal = PatrolPoint{};
+  diagonal.*p = a.*p;
+  diagonal.*q = a.*q + 8 * t;
+  diagonal.*d = l;
+  diagonal.*e = t;
+  diagonal.flag = 1;
+  a.*p -= 8 * l;
+  return true;
+}
+
 void cut_corners(std::vector<PatrolPoint>& pts, std::int32_t g, std::int32_t h) {
   for (std::size_t j = 1; j < pts.size(); ++j) {
     const std::int32_t before_x = j == 1 ? g : pts[j - 2].x;
@@ -55,52 +87,16 @@ void cut_corners(std::vector<PatrolPoint>& pts, std::int32_t g, std::int32_t h) 
     PatrolPoint& a = pts[j - 1];
     PatrolPoint& b = pts[j];
     if (a.flag != 0 || b.flag != 0) continue;
+    PatrolPoint diagonal;
+    bool cut = false;
     if (moves_x_only(a) && moves_y_only(b)) {
-      const std::int32_t l = a.dx, t = b.dy;
-      const std::int32_t run = std::abs(a.x - before_x), rise = std::abs(b.y - a.y);
-      if (run < 9 && rise < 9) continue;
-      if (run < 9) {
-        a.dy = t;
-        a.y += t * run;
-        a.flag = 1;
-      } else if (rise < 9) {
-        b.dx = l;
-        b.flag = 1;
-        a.x -= l * rise;
-      } else {
-        PatrolPoint diagonal;
-        diagonal.x = a.x;
-        diagonal.y = a.y + 8 * t;
-        diagonal.dx = l;
-        diagonal.dy = t;
-        diagonal.flag = 1;
-        a.x -= 8 * l;
-        pts.insert(pts.begin() + static_cast<std::ptrdiff_t>(j), diagonal);
-        ++j;
-      }
+      cut = cut_corner(a, b, before_x, &PatrolPoint::x, &PatrolPoint::dx, &PatrolPoint::y, &PatrolPoint::dy, diagonal);
     } else if (moves_y_only(a) && moves_x_only(b)) {
-      const std::int32_t l = a.dy, t = b.dx;
-      const std::int32_t run = std::abs(a.y - before_y), rise = std::abs(b.x - a.x);
-      if (run < 9 && rise < 9) continue;
-      if (run < 9) {
-        a.dx = t;
-        a.x += t * run;
-        a.flag = 1;
-      } else if (rise < 9) {
-        b.dy = l;
-        b.flag = 1;
-        a.y -= l * rise;
-      } else {
-        PatrolPoint diagonal;
-        diagonal.x = a.x + 8 * t;
-        diagonal.y = a.y;
-        diagonal.dx = t;
-        diagonal.dy = l;
-        diagonal.flag = 1;
-        a.y -= 8 * l;
-        pts.insert(pts.begin() + static_cast<std::ptrdiff_t>(j), diagonal);
-        ++j;
-      }
+      cut = cut_corner(a, b, before_y, &PatrolPoint::y, &PatrolPoint::dy, &PatrolPoint::x, &PatrolPoint::dx, diagonal);
+    }
+    if (cut) {
+      pts.insert(pts.begin() + static_cast<std::ptrdiff_t>(j), diagonal);
+      ++j;
     }
   }
 }

@@ -203,11 +203,7 @@ bool OrderSystem::run_recruit(OrderSlot& slot, Entity& person, Order& order, Mov
           insert_guard_post(slot, person, false);
           return false;
         }
-        Entity stand_in;
-        stand_in.x = order.target_x;
-        stand_in.y = order.target_y;
-        stand_in.sub_x = 48;
-        stand_in.sub_y = 48;
+        Entity stand_in = site_stand_in(order.target_x, order.target_y);
         if (resolve_strike(slot, person, order, stand_in, store, rng) || person.alive == 0) return true;
         hire_at_site(person, order.target_x, order.target_y, store, list);
         slot.wait_counter = static_cast<std::uint16_t>(std::clamp(act_duration(15, 166), 0, 0xFFFF));

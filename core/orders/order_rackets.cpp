@@ -240,11 +240,7 @@ bool OrderSystem::run_collect_protection(OrderSlot& slot, Entity& person, Order&
         count_down(slot, tick_multiplier);
         if (slot.wait_counter != 0) return false;
       }
-      Entity stand_in;
-      stand_in.x = order.target_x;
-      stand_in.y = order.target_y;
-      stand_in.sub_x = 48;
-      stand_in.sub_y = 48;
+      Entity stand_in = site_stand_in(order.target_x, order.target_y);
       if (resolve_strike(slot, person, order, stand_in, store, rng)) return true;
       stage = 0;
       order.set_phase(3);
@@ -418,11 +414,7 @@ bool OrderSystem::run_extort_business(OrderSlot& slot, Entity& person, Order& or
       count_down(slot, tick_multiplier);
       if (slot.wait_counter != 0) return false;
       order.set_phase(3);
-      Entity stand_in;
-      stand_in.x = order.target_x;
-      stand_in.y = order.target_y;
-      stand_in.sub_x = 48;
-      stand_in.sub_y = 48;
+      Entity stand_in = site_stand_in(order.target_x, order.target_y);
       if (resolve_strike(slot, person, order, stand_in, store, rng)) return true;
       stage = 0;
       [[fallthrough]];

@@ -251,6 +251,9 @@ bool random_marked_cell(const BitGrid& blocks, const MovementSystem& movement, I
 // The price of bribing the police chief for gang g: like and fear bytes of
 // the four gangs, then the tuning values 118 (base) and 119 (span).
 std::int64_t bribe_price(const std::uint8_t disposition[8], int g, const std::vector<std::int32_t>* tuning);
+// A blank person at the centre of (x, y): the party the site fight is
+// fought against when an order acts at a building rather than a person.
+Entity site_stand_in(int x, int y);
 // True when the person stands within d cells (Chebyshev) of (x, y) or his
 // walk arrived at its goal.
 bool near_or_arrived(const MovementSystem& movement, std::uint64_t index, const Entity& person, int x, int y, int d);

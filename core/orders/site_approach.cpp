@@ -80,6 +80,15 @@ bool area_bounds(const Order& order, int& lo_x, int& lo_y, int& hi_x, int& hi_y)
 
 }  // namespace
 
+Entity site_stand_in(int x, int y) {
+  Entity e;
+  e.x = static_cast<std::uint16_t>(x);
+  e.y = static_cast<std::uint16_t>(y);
+  e.sub_x = 48;
+  e.sub_y = 48;
+  return e;
+}
+
 bool near_or_arrived(const MovementSystem& movement, std::uint64_t index, const Entity& person, int x, int y, int d) {
   return chebyshev(person.x, person.y, x, y) <= d || movement.walk_arrived(index);
 }
