@@ -7,6 +7,7 @@
 #include "core/movement/movement_system.h"
 #include "core/movement/patrol_path.h"
 #include "core/movement/pavement_system.h"
+#include "core/movement/walk_step.h"
 #include "core/orders/order_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/cell_ops.h"
@@ -37,6 +38,22 @@ Order stand_order(std::uint32_t leader_id) {
 
 // A business building: kind 2 or 4 with its business open.
 bool open_business(const Cell* c) { return c != nullptr && (c->kind == 2 || c->kind == 4) && (c->flags & kBusinessOpen) != 0; }
+
+// The legs of a fine path inside one cell: each step's end point and
+// direction; a patrol flag marks a corner.
+std::vector<PathLeg> legs_of(const std::vector<std::uint64_t>& steps) {
+  std::vector<PathLeg> legs;
+  for (const std::uint64_t s : steps) {
+    PathLeg l;
+    l.x = static_cast<std::uint8_t>(fine_byte(s, 0));
+    l.y = static_cast<std::uint8_t>(fine_byte(s, 1));
+    l.dx = fine_byte(s, 2);
+    l.dy = fine_byte(s, 3);
+    l.corner = static_cast<std::uint8_t>(fine_byte(s, 4));
+    legs.push_back(l);
+  }
+  return legs;
+}
 
 bool has_door(const Cell& c) { return c.premises.link_x != 0xFFFF && c.premises.link_y != 0xFFFF; }
 
@@ -112,12 +129,33 @@ void OrderSystem::dispatch_squad(std::uint64_t leader, const Order& leader_order
   const int px = leader_order.target_x, py = leader_order.target_y;
   const std::uint32_t leader_id = entity_id(leader);
   const bool leader_walking = movement.walking(leader);
+  // The leader's path inside the post cell, when he walks one there.
+  std::vector<PathLeg> leader_legs;
+  if (walking && store.entities[leader].x == px && store.entities[leader].y == py) {
+    if (const MovementSystem::Walker* w = movement.walker_of(leader)) leader_legs = legs_of(w->fine_steps);
+  }
   for (const std::uint64_t m : members) {
     OrderSlot* ms = slot_of(m);
     if (ms == nullptr) continue;
     const Entity& member = store.entities[m];
     Order next;
-    if (walking) {
+    std::vector<std::uint64_t> path;
+    if (walking && !leader_legs.empty() && member.x == px && member.y == py) {
+      // His way to the first point of the leader's path, then the leader's
+      // path, moved sideways so that the squad does not walk in single file.
+      std::vector<PathLeg> legs =
+          legs_of(movement.find_path(px, py, member.sub_x, member.sub_y, leader_legs[0].x, leader_legs[0].y));
+      legs.insert(legs.end(), leader_legs.begin(), leader_legs.end());
+      legs = spread_path(legs, member.sub_x, member.sub_y, rng, movement, px, py);
+      for (const PathLeg& l : legs) {
+        path.push_back(make_fine_step(l.x, l.y, l.dx, l.dy, l.corner));
+      }
+    }
+    if (!path.empty()) {
+      next = leader_order;
+      next.target_sub_x = static_cast<std::uint8_t>(fine_byte(path.back(), 0));
+      next.target_sub_y = static_cast<std::uint8_t>(fine_byte(path.back(), 1));
+    } else if (walking) {
       next = leader_order;
       // His spot near the post: the row first, then the column, each nudged
       // until it lies on the post cell's pavement.
@@ -145,6 +183,15 @@ void OrderSystem::dispatch_squad(std::uint64_t leader, const Order& leader_order
     ms->stood_by = 0;
     ms->current = std::move(next);
     ++ms->serial;
+    if (!path.empty()) {
+      movement.ensure_walker(m);
+      if (movement.walk_to(m, static_cast<std::uint16_t>(px), static_cast<std::uint16_t>(py))) {
+        movement.set_goal_subcell(m, static_cast<std::int8_t>(ms->current->target_sub_x),
+                                  static_cast<std::int8_t>(ms->current->target_sub_y));
+        movement.set_path(m, path);
+        ms->walking = 1;
+      }
+    }
   }
 }
 

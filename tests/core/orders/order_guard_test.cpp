@@ -91,6 +91,41 @@ TEST(PolicePost, TheLeaderWaitsUntilHisSquadStands) {
   EXPECT_EQ(w.slot(member).current->target_x, 10);
 }
 
+TEST(PolicePost, ASpreadPathIsTidiedAndCutAtItsCorner) {
+  TestCity city(4, 4);
+  city.streets(0, 0, 19, 19);
+  OrderWorld w(city);
+  w.bind();
+  const auto leg = [](int x, int y, int dx, int dy, std::uint8_t fixed = 0) {
+    PathLeg l;
+    l.x = x;
+    l.y = y;
+    l.dx = static_cast<std::int8_t>(dx);
+    l.dy = static_cast<std::int8_t>(dy);
+    l.fixed = fixed;
+    return l;
+  };
+  ScriptedRng still;  // no sideways step
+  const std::vector<PathLeg> out =
+      spread_path({leg(20, 48, 1, 0), leg(40, 48, 1, 0), leg(40, 48, 1, 0), leg(40, 80, 0, 1)}, 10, 48, still,
+                  w.world.movement, 3, 3);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(std::make_pair(out[0].x, out[0].y), std::make_pair(32, 48));
+  EXPECT_EQ(std::make_pair(out[1].x, out[1].y), std::make_pair(40, 56));
+  EXPECT_EQ(std::make_pair(int(out[1].dx), int(out[1].dy)), std::make_pair(1, 1));
+  EXPECT_EQ(out[1].corner, 1);
+  EXPECT_EQ(std::make_pair(out[2].x, out[2].y), std::make_pair(40, 80));
+
+  // A leg moves across its direction; a fixed leg stays.
+  ScriptedRng up({1, 1, 1, 1});
+  const std::vector<PathLeg> moved = spread_path({leg(60, 48, 1, 0), leg(60, 20, 0, -1, 1)}, 10, 48, up,
+                                                 w.world.movement, 3, 3);
+  ASSERT_EQ(moved.size(), 2u);
+  EXPECT_EQ(moved[0].y, 56);
+  EXPECT_EQ(moved[1].x, 60);
+  EXPECT_EQ(moved[1].y, 20);
+}
+
 // A business at the block centre (7, 7) with its door at (5, 7), owned by
 // gang 1; the scout of gang 0 stands at the door.
 TEST(Explore, TheWatchIsSpoiledBelowSixtyOne) {
