@@ -151,6 +151,20 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
                                  const MovementSystem* movement, IRng* rng) {
   using namespace order_kind;
   if (env.map == nullptr || x < 0 || y < 0) return false;
+  // The area bit first: most cells of a search lie outside the area.
+  switch (order.kind) {
+    case kCollectProtection:
+    case kExplore:
+      if (!order.payload.test(x / 5, y / 5)) return false;
+      break;
+    case kRecruit:
+    case kExtortBusiness:
+    case kIntimidate:
+      if (!order.payload.test(x, y)) return false;
+      break;
+    default:
+      return false;
+  }
   Cell* cell = env.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   if (cell == nullptr) return false;
   Cell* anchor = anchor_cell(*env.map, cell);
@@ -162,10 +176,9 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
     return movement == nullptr || (env.pavement != nullptr && env.pavement->site_reachable(x, y, *movement, rng));
   };
   const int g = person.gang;
-  const auto block_marked = [&] { return order.payload.test(x / 5, y / 5); };
   switch (order.kind) {
     case kCollectProtection:
-      if (!block_marked() || !open || !site) return false;
+      if (!open || !site) return false;
       // The racket a business pays to is its holder gang.
       if (anchor->holder_gang != g || (anchor->flags & (kSiteCollected | kSiteRefused | kSitePaymentRefused)) != 0) {
         return false;
@@ -173,7 +186,7 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
       if (!reachable()) return false;
       return env.entities != nullptr && site_code(*anchor, *env.entities).code == 15;
     case kExplore: {
-      if (!block_marked() || !open) return false;
+      if (!open) return false;
       if ((anchor->flags & kSiteRefused) != 0) return false;
       if (g >= 0 && g <= 3 && (anchor->known_mask & (1u << g)) != 0) return false;
       if ((anchor->kind == 2 || anchor->kind == 4) && (anchor->flags & kBusinessOpen) != 0) {
@@ -183,9 +196,9 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
       return reachable();
     }
     case kRecruit:
-      return order.payload.test(x, y) && open && site && reachable();
+      return open && site && reachable();
     case kExtortBusiness:
-      if (!order.payload.test(x, y) || !open || !site) return false;
+      if (!open || !site) return false;
       if (g >= 0 && anchor->holder_gang == g) {
         anchor->flags |= kSiteOwnRacket;
         return false;
@@ -193,7 +206,7 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
       if ((anchor->flags & (kSiteRefused | kSiteOwnRacket)) != 0) return false;
       return reachable();
     case kIntimidate:
-      if (!order.payload.test(x, y) || !open || !site) return false;
+      if (!open || !site) return false;
       if ((anchor->flags & (kSiteRefused | kSiteOwnRacket | kSiteIntimidated)) != 0) return false;
       return reachable();
     default:
