@@ -484,31 +484,9 @@ bool GameSession::load_save_in_game(const std::string& path, core::SaveView* vie
   return loaded;
 }
 
-bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, std::int32_t opponents,
-                                 const std::string& leader_name, const core::SaveSummary* summary) {
-  last_error.clear();
-  const std::optional<std::filesystem::path> data_dir = resolve_data_path(game_root, "Data");
-  if (!data_dir) {
-    std::fprintf(stderr, "[app] new-game: no Data dir\n");
-    last_error = "Data";
-    return false;
-  }
-  const std::string data_folder = data_dir->string();
-
-  data::LoadReport report;
-  data::EconomicModel model = data::load_economic_model(data_folder, &report);
-  if (!model.ok) {
-    std::string message = report.summary;
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    std::fprintf(stderr, "[app] new-game: economics tables failed - %s\n", message.c_str());
-    for (const std::string& line : report.messages) std::fprintf(stderr, "[app] new-game: %s\n", line.c_str());
-    last_error = report.path;
-    return false;
-  }
-
-  std::vector<std::string> avenues, streets;
-  core::read_street_tables(data_folder, avenues, streets);
-
+core::CityParams GameSession::new_game_params(std::uint32_t seed, std::int32_t economy_band, std::int32_t opponents,
+                                             const std::string& leader_name,
+                                             const core::SaveSummary* summary) const {
   const bool valid = summary != nullptr && summary->has_identity;
   const bool setup_block = valid && summary->has_setup;
   core::CityParams params;
@@ -545,12 +523,57 @@ bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, 
   } else {
     params.boss_name_group = -1;
   }
+  // The saved city's own setup block wins over the player's settings.
   params.starting_cash = clamp_setting(settings, "DEFAULT_MONEY", 6000, 3000, 10000);
   params.crew_size = clamp_setting(settings, "DEFAULT_HOODS", 6, 6, 10);
   if (setup_block) {
     params.starting_cash = summary->starting_cash;
     params.crew_size = summary->starting_crew;
   }
+  return params;
+}
+
+core::GameSetup GameSession::short_game_options(std::int32_t opponents) const {
+  core::GameSetup options;
+  options.opponents() = std::clamp(opponents, 0, 3);
+  const std::int32_t game_type = clamp_setting(settings, "DEFAULT_GAMETYPE", 0, 0, 3);
+  if (game_type != 0) {
+    options.game_type = game_type;
+    options.short_game_territory = clamp_setting(settings, "DEFAULT_SGTERRITORY", 100, 100, 500);
+    options.wealth_target = clamp_setting(settings, "DEFAULT_SGWEALTH", 100000, 100000, 500000);
+    options.final_value = clamp_setting(settings, "DEFAULT_SGPOWER", 20, 20, 100);
+  }
+  options.values[5] = clamp_setting(settings, "DEFAULT_TERRITORY", 1, 1, 10);
+  return options;
+}
+
+bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, std::int32_t opponents,
+                                 const std::string& leader_name, const core::SaveSummary* summary) {
+  last_error.clear();
+  const std::optional<std::filesystem::path> data_dir = resolve_data_path(game_root, "Data");
+  if (!data_dir) {
+    std::fprintf(stderr, "[app] new-game: no Data dir\n");
+    last_error = "Data";
+    return false;
+  }
+  const std::string data_folder = data_dir->string();
+
+  data::LoadReport report;
+  data::EconomicModel model = data::load_economic_model(data_folder, &report);
+  if (!model.ok) {
+    std::string message = report.summary;
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::fprintf(stderr, "[app] new-game: economics tables failed - %s\n", message.c_str());
+    for (const std::string& line : report.messages) std::fprintf(stderr, "[app] new-game: %s\n", line.c_str());
+    last_error = report.path;
+    return false;
+  }
+
+  std::vector<std::string> avenues, streets;
+  core::read_street_tables(data_folder, avenues, streets);
+
+  const bool valid = summary != nullptr && summary->has_identity;
+  core::CityParams params = new_game_params(seed, economy_band, opponents, leader_name, summary);
 
   install_world_tables();
   const core::AppearanceTables& heads = world.appearance;
@@ -578,18 +601,11 @@ bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, 
 
   if (!config.dump_citygen.empty()) dump_citygen(config.dump_citygen, params, c);
 
-  core::GameSetup options;
-  options.opponents() = params.opponents_ai;
-  const std::int32_t game_type = clamp_setting(settings, "DEFAULT_GAMETYPE", 0, 0, 3);
-  if (game_type != 0) {
-    options.game_type = game_type;
-    options.short_game_territory = clamp_setting(settings, "DEFAULT_SGTERRITORY", 100, 100, 500);
-    options.wealth_target = clamp_setting(settings, "DEFAULT_SGWEALTH", 100000, 100000, 500000);
-    options.final_value = clamp_setting(settings, "DEFAULT_SGPOWER", 20, 20, 100);
-    std::printf("[citygen] short game type %d (blocks %d / assets %lld / weeks %d)\n", game_type,
+  const core::GameSetup options = short_game_options(params.opponents_ai);
+  if (options.game_type != 0) {
+    std::printf("[citygen] short game type %d (blocks %d / assets %lld / weeks %d)\n", options.game_type,
                 options.short_game_territory, static_cast<long long>(options.wealth_target), options.final_value);
   }
-  options.values[5] = clamp_setting(settings, "DEFAULT_TERRITORY", 1, 1, 10);
 
   install_world_tables();
 
