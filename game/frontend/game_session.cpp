@@ -267,6 +267,7 @@ void GameSession::install_world(const std::string& name) {
   index->shadows = optional_ptr(assets.shadows);
   index->damage = optional_ptr(assets.damage);
   index->entities = &world.entities;
+  index->pavement_masks = world.movement.pavement_quadrants.data();
   index->cut_away = true;
   renderer_index = std::move(index);
 
@@ -339,7 +340,7 @@ StartResult GameSession::start_key(const std::string& key, std::int32_t economy_
     for (std::size_t i = 0; i < leaders.size(); ++i) {
       const LeaderIdentity& l = leaders[i];
       world.set_boss_names(i, l.first_name, l.nickname, l.last_name, l.female,
-                           static_cast<std::uint8_t>(std::max(l.ethnic_group, 0)),
+                           static_cast<std::uint8_t>(l.ethnic_group),
                            static_cast<std::uint32_t>(l.face));
     }
   }

@@ -18,6 +18,7 @@
 #include "game/assets/app_assets.h"
 #include "present/street/street_renderer.h"
 #include "save/save_world.h"
+#include "tests/support/import/dat_writer.h"
 #include "tests/support/install/synth_install.h"
 #include "tests/support/scoped_cwd.h"
 #include "tests/support/temp_dir.h"
@@ -178,6 +179,24 @@ TEST(GameSessionStart, FilesThatCannotBeReadChangeNothing) {
   EXPECT_EQ(s.session->world_serial, 0);
 }
 
+TEST(GameSessionStart, AFileWithoutAMapReplacesTheRunningGameAndFails) {
+  Session s;
+  ASSERT_TRUE(s.new_city(2));
+  // A save's release tag in a bare scenario key: routed to the save dialect.
+  test::ByteWriter version;
+  version.text("build b2r291098", 24);
+  const test::Bytes file = test::dat_encode(test::write_container({test::make_section(24, version.take())}));
+  shared().dir.write("Scenarios/Mapless.dat", file);
+  Printed p;
+  const StartResult r = s.play("Mapless", &p);
+  EXPECT_FALSE(r.ok || r.loaded);
+  EXPECT_EQ(p.out, "[app] Mapless: dialect sniff says save-dialect, routing so\n");
+  EXPECT_EQ(p.err, "[app] world load failed for Mapless\n");
+  // The running game is gone; its name stays until an install completes.
+  EXPECT_EQ(s.session->world_serial, 2);
+  EXPECT_EQ(s.session->game_name, "New City #2");
+}
+
 TEST(GameSessionStart, BootGeneratesTheCommandLineCity) {
   Session s;
   s.config.new_game = 1;
@@ -203,6 +222,7 @@ TEST(GameSessionStart, BootGeneratesTheCommandLineCity) {
   EXPECT_EQ(s.session->renderer_index->map, s.world.city_map());
   EXPECT_TRUE(s.session->renderer_index->cut_away);
   EXPECT_EQ(s.session->renderer_index->entities, &s.world.entities);
+  EXPECT_EQ(s.session->renderer_index->pavement_masks, s.world.movement.pavement_quadrants.data());
   EXPECT_GT(s.session->scroll_bounds[2], s.session->scroll_bounds[0]);
   EXPECT_EQ(s.world.movement.map, s.world.city_map());
   EXPECT_EQ(s.world.orders.env.map, s.world.city_map());
