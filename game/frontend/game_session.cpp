@@ -38,15 +38,7 @@ void after_original_save_import(World& world) __attribute__((weak));
 namespace vyr::game {
 namespace {
 
-constexpr std::string_view kNewCityPrefix = "New City #";
-constexpr std::string_view kNewKey = "new:";
-constexpr std::string_view kOwnSaveKey = "vyrsave:";
-constexpr std::string_view kTutorialKey = "tutorial:";
-constexpr std::string_view kOriginalSaveKey = "save:";
-
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
+bool starts_with(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
 // The decimal number at the start of the text, 0 when there is none; false
 // when it does not fit in 32 bits.
@@ -124,9 +116,9 @@ bool valid_stored_game_name(std::string_view name) {
     std::uint32_t seed = 0;
     return leading_seed(digits, seed);
   }
-  if (starts_with(name, kTutorialKey)) return plain_name(name.substr(kTutorialKey.size()));
-  if (starts_with(name, kOriginalSaveKey)) return plain_name(name.substr(kOriginalSaveKey.size()));
-  if (starts_with(name, kNewKey) || starts_with(name, kOwnSaveKey)) return false;
+  if (starts_with(name, kTutorialPrefix)) return plain_name(name.substr(kTutorialPrefix.size()));
+  if (starts_with(name, kSavePrefix)) return plain_name(name.substr(kSavePrefix.size()));
+  if (starts_with(name, kNewPrefix) || starts_with(name, kOwnSavePrefix)) return false;
   return plain_name(name);
 }
 
@@ -178,12 +170,12 @@ std::optional<std::vector<std::uint8_t>> GameSession::read_game_file(const std::
 }
 
 bool GameSession::load_game_file(const std::string& key) {
-  const bool original_save = starts_with(key, kOriginalSaveKey);
-  const bool tutorial = starts_with(key, kTutorialKey);
+  const bool original_save = starts_with(key, kSavePrefix);
+  const bool tutorial = starts_with(key, kTutorialPrefix);
   std::optional<std::vector<std::uint8_t>> bytes;
   // A key names a file inside its folder only.
-  const std::string name = original_save ? rest_of(key, kOriginalSaveKey) : tutorial ? rest_of(key, kTutorialKey) : key;
-  if (plain_name(name) && !starts_with(key, kNewKey) && !starts_with(key, kOwnSaveKey)) {
+  const std::string name = original_save ? rest_of(key, kSavePrefix) : tutorial ? rest_of(key, kTutorialPrefix) : key;
+  if (plain_name(name) && !starts_with(key, kNewPrefix) && !starts_with(key, kOwnSavePrefix)) {
     if (original_save) {
       bytes = read_data_file(game_root, "Saved Games/" + name);
     } else if (tutorial) {
@@ -305,20 +297,20 @@ StartResult GameSession::start_key(const std::string& key, std::int32_t economy_
   StartResult result;
   result.key = key;
 
-  if (key.size() >= kNewKey.size() && starts_with(key, kNewKey)) {
+  if (key.size() >= kNewPrefix.size() && starts_with(key, kNewPrefix)) {
     std::uint32_t seed = 0;
-    if (!leading_seed(std::string_view(key).substr(kNewKey.size()), seed)) seed = 0;
+    if (!leading_seed(std::string_view(key).substr(kNewPrefix.size()), seed)) seed = 0;
     if (seed == 0) seed = config.seed;
     if (seed == 0) seed = clock_seed_now();
     result.ok = start_new_game(seed, economy_band, opponents, leader_name, nullptr);
     if (!result.ok) result.error = last_error;
-    result.key = std::string(kNewKey) + std::to_string(seed);
+    result.key = std::string(kNewPrefix) + std::to_string(seed);
     return result;
   }
 
-  if (starts_with(key, kOwnSaveKey)) {
-    const std::string path = "saves/" + rest_of(key, kOwnSaveKey);
-    if (plain_name(rest_of(key, kOwnSaveKey))) result = start_own_save(path, economy_band, opponents, leader_name);
+  if (starts_with(key, kOwnSavePrefix)) {
+    const std::string path = "saves/" + rest_of(key, kOwnSavePrefix);
+    if (plain_name(rest_of(key, kOwnSavePrefix))) result = start_own_save(path, economy_band, opponents, leader_name);
     if (!result.ok) {
       result.key = key;
       std::printf("[menu] LOAD FAILED <- %s%s%s\n", path.c_str(), result.message.empty() ? "" : " | ",
@@ -329,8 +321,8 @@ StartResult GameSession::start_key(const std::string& key, std::int32_t economy_
 
   result.ok = result.loaded = load_game_file(key);
   if (!result.ok) return result;
-  const bool tutorial = starts_with(key, kTutorialKey);
-  const bool original_save = starts_with(key, kOriginalSaveKey);
+  const bool tutorial = starts_with(key, kTutorialPrefix);
+  const bool original_save = starts_with(key, kSavePrefix);
   if (tutorial || original_save) {
     const LeaderIdentity player = leaders[0];
     capture_leaders();
@@ -405,7 +397,7 @@ StartResult GameSession::start_own_save(const std::string& path, std::int32_t ec
     capture_leaders();
     result.ok = true;
     result.from_save = true;
-    result.key = new_city ? std::string(kNewKey) + stored.substr(kNewCityPrefix.size()) : stored;
+    result.key = new_city ? std::string(kNewPrefix) + stored.substr(kNewCityPrefix.size()) : stored;
     std::int32_t economy;
     if (summary.has_setup) {
       economy = world.economy_percent;
