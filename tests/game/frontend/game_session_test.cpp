@@ -18,7 +18,12 @@
 #include "game/assets/app_assets.h"
 #include "present/street/street_renderer.h"
 #include "save/save_world.h"
+#include "game/frontend/game_catalogue.h"
 #include "tests/support/import/dat_writer.h"
+#include "tests/support/import/economy_writer.h"
+#include "tests/support/import/map_writer.h"
+#include "tests/support/import/scenario_header_writer.h"
+#include "tests/support/import/unit_writer.h"
 #include "tests/support/install/synth_install.h"
 #include "tests/support/scoped_cwd.h"
 #include "tests/support/temp_dir.h"
@@ -195,6 +200,160 @@ TEST(GameSessionStart, AFileWithoutAMapReplacesTheRunningGameAndFails) {
   // The running game is gone; its name stays until an install completes.
   EXPECT_EQ(s.session->world_serial, 2);
   EXPECT_EQ(s.session->game_name, "New City #2");
+}
+
+// A 1998 file of our own writers: a small generated city's map, four gangs
+// (gang 1 human), an economy section at the percentage, the file's own
+// description and the version text of its dialect.
+test::Bytes original_file(std::uint8_t dialect, std::uint8_t percent, const std::string& description) {
+  static const core::CellMap map = [] {
+    core::World w;
+    AppConfig config;
+    config.game_root = shared().dir.path();
+    config.map_w = 14;
+    config.map_h = 12;
+    Settings settings(fs::path("/nonexistent/settings.ini"));
+    GameSession s(w, config.game_root, shared().assets, settings, config);
+    s.language_probe = [] { return false; };
+    capture([&] { s.start_new_game(3, 1, 1, "", nullptr); });
+    return *w.city_map();
+  }();
+  std::vector<data::DatSection> sections;
+  data::OriginalEconomy economy = test::sample_economy();
+  economy.percentage = percent;
+  sections.push_back(test::make_section(1, test::write_economy_section(economy, dialect)));
+  sections.push_back(test::make_section(2, test::write_original_map(map)));
+  data::OriginalGangs gangs;
+  gangs.human_gang = 1;
+  for (int i = 0; i < 4; ++i) {
+    gangs.gangs[static_cast<std::size_t>(i)] = test::sample_gang_image(static_cast<std::uint32_t>(i), i, dialect);
+  }
+  for (auto& section : test::write_gang_sections(gangs, dialect)) sections.push_back(std::move(section));
+  data::ScenarioHeader header;
+  header.has_text = true;
+  header.text = description;
+  sections.push_back(test::make_section(25, test::write_section25(header, true)));
+  sections.push_back(test::write_version_section(dialect == 0 ? "Release b1r161098" : "Release b2r291098"));
+  return test::dat_encode(test::write_container(sections));
+}
+
+// The install's own files of the three kinds, written once.
+void write_original_files() {
+  static const bool written = [] {
+    shared().dir.write("Scenarios/Scene1.dat", original_file(0, 120, "Its own words."));
+    shared().dir.write("Scenarios/Scene3.dat", original_file(0, 80, "Its own words."));
+    shared().dir.write("Tutorials/Tutorial1.dat", original_file(1, 100, ""));
+    shared().dir.write("Saved Games/GAME1.01", original_file(1, 100, ""));
+    return true;
+  }();
+  (void)written;
+}
+
+TEST(GameSessionImport, ScenariosTutorialsAndOriginalSaves) {
+  write_original_files();
+  const GameCatalogue catalogue = GameCatalogue::build(shared().dir.path(), "Scene1");
+  const LeaderIdentity player{"Jane", "Ace", "Doe", 1, 3, 0x1234};
+
+  // A scenario: its economy, opponents 0, gang slot 0 the player, the
+  // list's description over the file's own.
+  {
+    Session s;
+    s.session->catalogue = &catalogue;
+    s.session->leaders[0] = player;
+    Printed p;
+    const StartResult r = s.play("Scene1", &p);
+    ASSERT_TRUE(r.ok) << p.err;
+    EXPECT_TRUE(r.loaded);
+    EXPECT_EQ(r.key, "Scene1");
+    EXPECT_EQ(s.session->world_serial, 1);
+    EXPECT_EQ(s.world.economy_percent, 120);
+    EXPECT_EQ(s.world.setup.values[2], 0);
+    EXPECT_EQ(s.world.tutorial, 0);
+    ASSERT_TRUE(s.world.objective_text.has_value());
+    EXPECT_EQ(*s.world.objective_text, "The docks are\nyours to take.");
+    EXPECT_TRUE(has(p.out, "[app] Scene1: 14x12 blocks, 4200 cells, 4 gangs, ")) << p.out;
+    EXPECT_FALSE(has(p.out, "no section-1 economy")) << p.out;
+    core::BossIdentity boss;
+    ASSERT_TRUE(s.world.boss_names(0, boss));
+    EXPECT_EQ(boss.first_name, "Jane");
+    EXPECT_EQ(s.world.gangs[0].name, "J. Doe");
+    EXPECT_EQ(s.session->leaders[0].first_name, "Jane");
+    EXPECT_TRUE(s.session->leaders[1].blank());
+
+    // A scenario the list does not know keeps the file's own words.
+    const StartResult own = s.play("Scene3");
+    ASSERT_TRUE(own.ok);
+    EXPECT_EQ(s.world.economy_percent, 80);
+    ASSERT_TRUE(s.world.objective_text.has_value());
+    EXPECT_EQ(*s.world.objective_text, "Its own words.");
+  }
+
+  // A tutorial: the flag, slot 0 kept, the rivals from the file.
+  {
+    Session s;
+    s.session->leaders[0] = player;
+    Printed p;
+    const StartResult r = s.play("tutorial:Tutorial1", &p);
+    ASSERT_TRUE(r.ok) << p.err;
+    EXPECT_EQ(s.world.tutorial, 1);
+    EXPECT_EQ(s.session->leaders[0].first_name, "Jane");
+    EXPECT_FALSE(s.session->leaders[1].blank());
+    EXPECT_FALSE(s.world.objective_text.has_value());
+    EXPECT_FALSE(has(p.out, "[import]")) << p.out;
+  }
+
+  // A 1998 save: its import line, and its bosses stay.
+  {
+    Session s;
+    s.session->leaders[0] = player;
+    Printed p;
+    const StartResult r = s.play("save:GAME1.01", &p);
+    ASSERT_TRUE(r.ok) << p.err;
+    EXPECT_TRUE(has(p.out, "[import] save:GAME1.01: week ")) << p.out;
+    EXPECT_TRUE(has(p.out, "(retail runtime overlay incl. ledger/history/RNG; saves forward as VYRS)\n")) << p.out;
+    core::BossIdentity boss;
+    ASSERT_TRUE(s.world.boss_names(0, boss));
+    EXPECT_NE(boss.first_name, "Jane");
+    EXPECT_EQ(s.session->leaders[0].first_name, boss.first_name);
+    EXPECT_EQ(s.world.tutorial, 0);
+  }
+
+  // The boot without a new game: the command line's scene.
+  {
+    Session s;
+    bool booted = false;
+    const Printed p = capture([&] { booted = s.session->boot(); });
+    ASSERT_TRUE(booted) << p.err;
+    EXPECT_EQ(s.session->game_name, "Scene1");
+    EXPECT_EQ(s.world.economy_percent, 120);
+  }
+}
+
+TEST(GameSessionImport, AnOwnSaveOfAScenarioImportsItsBaseFirst) {
+  write_original_files();
+  Session s;
+  ASSERT_TRUE(s.play("Scene1").ok);
+  s.world.week = 4;
+  const std::string path = s.save("scene.vyrsave", "Scene1");
+
+  Session fresh;
+  StartResult r;
+  const Printed p = capture([&] { r = fresh.session->start_own_save(path, 1, 1, ""); });
+  ASSERT_TRUE(r.ok) << p.err;
+  EXPECT_TRUE(r.from_save);
+  EXPECT_EQ(r.key, "Scene1");
+  EXPECT_EQ(fresh.world.week, 4u);
+  EXPECT_EQ(fresh.session->world_serial, 1);
+  EXPECT_TRUE(has(p.out, "[app] Scene1: 14x12 blocks")) << p.out;
+
+  // In game, into the running Scene1.
+  fresh.world.week = 8;
+  bool touched = false;
+  bool loaded = false;
+  capture([&] { loaded = fresh.session->load_save_in_game(path, nullptr, &touched); });
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(touched);
+  EXPECT_EQ(fresh.world.week, 4u);
 }
 
 TEST(GameSessionStart, BootGeneratesTheCommandLineCity) {
