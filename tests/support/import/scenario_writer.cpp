@@ -171,6 +171,7 @@ std::vector<data::DatSection> write_scenario_sections(const ScenarioParts& parts
   for (data::DatSection& s : write_gang_sections(parts.gangs, parts.dialect)) out.push_back(std::move(s));
   if (parts.dialect == 0 && !parts.overlay.empty()) out.push_back(make_section(12, write_section12(parts.overlay)));
   if (parts.with_section18) out.push_back(write_section18(parts.section18, parts.dialect));
+  out.insert(out.end(), parts.extra.begin(), parts.extra.end());
   return out;
 }
 

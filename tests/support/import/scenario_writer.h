@@ -28,6 +28,7 @@ struct ScenarioParts {
   std::vector<OverlayRecord> overlay;  // one per cell of kinds 1 to 10, in the reader's walk order
   bool with_section18 = false;
   data::OriginalSection18 section18;
+  std::vector<data::DatSection> extra;  // further sections, written last
 };
 
 // The parts of a file made from the city: gang g's image holds the city's
