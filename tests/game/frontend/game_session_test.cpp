@@ -237,20 +237,17 @@ test::Bytes original_file(std::uint8_t dialect, std::uint8_t percent, const std:
   return test::dat_encode(test::write_container(sections));
 }
 
-// The install's own files of the three kinds, written once.
-void write_original_files() {
+// A scenario the install's list does not name, at 80 per cent economy.
+void write_unlisted_scenario() {
   static const bool written = [] {
-    shared().dir.write("Scenarios/Scene1.dat", original_file(0, 120, "Its own words."));
     shared().dir.write("Scenarios/Scene3.dat", original_file(0, 80, "Its own words."));
-    shared().dir.write("Tutorials/Tutorial1.dat", original_file(1, 100, ""));
-    shared().dir.write("Saved Games/GAME1.01", original_file(1, 100, ""));
     return true;
   }();
   (void)written;
 }
 
 TEST(GameSessionImport, ScenariosTutorialsAndOriginalSaves) {
-  write_original_files();
+  write_unlisted_scenario();
   const GameCatalogue catalogue = GameCatalogue::build(shared().dir.path(), "Scene1");
   const LeaderIdentity player{"Jane", "Ace", "Doe", 1, 3, 0x1234};
 
@@ -260,22 +257,26 @@ TEST(GameSessionImport, ScenariosTutorialsAndOriginalSaves) {
     Session s;
     s.session->catalogue = &catalogue;
     s.session->leaders[0] = player;
+    s.world.set_opponents(3);
     Printed p;
     const StartResult r = s.play("Scene1", &p);
     ASSERT_TRUE(r.ok) << p.err;
     EXPECT_TRUE(r.loaded);
     EXPECT_EQ(r.key, "Scene1");
     EXPECT_EQ(s.session->world_serial, 1);
-    EXPECT_EQ(s.world.economy_percent, 120);
+    ASSERT_TRUE(s.world.imported_economy.has_value());
+    EXPECT_EQ(s.world.economy_percent, s.world.imported_economy->economy_percent);
     EXPECT_EQ(s.world.setup.values[2], 0);
     EXPECT_EQ(s.world.tutorial, 0);
     ASSERT_TRUE(s.world.objective_text.has_value());
     EXPECT_EQ(*s.world.objective_text, "The docks are\nyours to take.");
-    EXPECT_TRUE(has(p.out, "[app] Scene1: 14x12 blocks, 4200 cells, 4 gangs, ")) << p.out;
+    EXPECT_TRUE(has(p.out, "[app] Scene1: 20x16 blocks, 8000 cells, 4 gangs, ")) << p.out;
     EXPECT_FALSE(has(p.out, "no section-1 economy")) << p.out;
     core::BossIdentity boss;
     ASSERT_TRUE(s.world.boss_names(0, boss));
     EXPECT_EQ(boss.first_name, "Jane");
+    EXPECT_EQ(boss.name_group, 3);
+    EXPECT_EQ(boss.face, 0x1234u);
     EXPECT_EQ(s.world.gangs[0].name, "J. Doe");
     EXPECT_EQ(s.session->leaders[0].first_name, "Jane");
     EXPECT_TRUE(s.session->leaders[1].blank());
@@ -286,6 +287,7 @@ TEST(GameSessionImport, ScenariosTutorialsAndOriginalSaves) {
     EXPECT_EQ(s.world.economy_percent, 80);
     ASSERT_TRUE(s.world.objective_text.has_value());
     EXPECT_EQ(*s.world.objective_text, "Its own words.");
+    EXPECT_EQ(s.session->world_serial, 2);
   }
 
   // A tutorial: the flag, slot 0 kept, the rivals from the file.
@@ -298,7 +300,9 @@ TEST(GameSessionImport, ScenariosTutorialsAndOriginalSaves) {
     EXPECT_EQ(s.world.tutorial, 1);
     EXPECT_EQ(s.session->leaders[0].first_name, "Jane");
     EXPECT_FALSE(s.session->leaders[1].blank());
-    EXPECT_FALSE(s.world.objective_text.has_value());
+    core::BossIdentity rival;
+    ASSERT_TRUE(s.world.boss_names(1, rival));
+    EXPECT_EQ(s.session->leaders[1].first_name, rival.first_name);
     EXPECT_FALSE(has(p.out, "[import]")) << p.out;
   }
 
@@ -317,36 +321,44 @@ TEST(GameSessionImport, ScenariosTutorialsAndOriginalSaves) {
     EXPECT_EQ(s.session->leaders[0].first_name, boss.first_name);
     EXPECT_EQ(s.world.tutorial, 0);
   }
+}
 
-  // The boot without a new game: the command line's scene.
-  {
-    Session s;
-    bool booted = false;
-    const Printed p = capture([&] { booted = s.session->boot(); });
-    ASSERT_TRUE(booted) << p.err;
-    EXPECT_EQ(s.session->game_name, "Scene1");
-    EXPECT_EQ(s.world.economy_percent, 120);
-  }
+TEST(GameSessionImport, BootImportsTheSyntheticScene1) {
+  Session s;
+  s.config.ai = 2;
+  bool booted = false;
+  const Printed p = capture([&] { booted = s.session->boot(); });
+  ASSERT_TRUE(booted) << p.err;
+  EXPECT_EQ(s.session->game_name, "Scene1");
+  EXPECT_TRUE(has(p.out, "[app] Scene1: 20x16 blocks, 8000 cells, 4 gangs, ")) << p.out;
+  EXPECT_EQ(s.world.setup.values[2], 2);
+  ASSERT_TRUE(s.world.imported_economy.has_value());
+  EXPECT_EQ(s.world.economy_percent, s.world.imported_economy->economy_percent);
+  ASSERT_NE(s.session->renderer_index, nullptr);
+  EXPECT_EQ(s.session->renderer_index->map, s.world.city_map());
 }
 
 TEST(GameSessionImport, AnOwnSaveOfAScenarioImportsItsBaseFirst) {
-  write_original_files();
+  write_unlisted_scenario();
   Session s;
-  ASSERT_TRUE(s.play("Scene1").ok);
+  ASSERT_TRUE(s.play("Scene3").ok);
   s.world.week = 4;
-  const std::string path = s.save("scene.vyrsave", "Scene1");
+  const std::string path = s.save("scene.vyrsave", "Scene3");
 
   Session fresh;
+  fresh.world.set_economy_percent(120);
   StartResult r;
   const Printed p = capture([&] { r = fresh.session->start_own_save(path, 1, 1, ""); });
   ASSERT_TRUE(r.ok) << p.err;
   EXPECT_TRUE(r.from_save);
-  EXPECT_EQ(r.key, "Scene1");
+  EXPECT_FALSE(r.loaded);
+  EXPECT_EQ(r.key, "Scene3");
   EXPECT_EQ(fresh.world.week, 4u);
+  EXPECT_EQ(fresh.world.economy_percent, 80);
   EXPECT_EQ(fresh.session->world_serial, 1);
-  EXPECT_TRUE(has(p.out, "[app] Scene1: 14x12 blocks")) << p.out;
+  EXPECT_TRUE(has(p.out, "[app] Scene3: 14x12 blocks")) << p.out;
 
-  // In game, into the running Scene1.
+  // In game, into the running Scene3.
   fresh.world.week = 8;
   bool touched = false;
   bool loaded = false;
