@@ -627,6 +627,18 @@ TEST(GameSessionNewGame, DataFailuresKeepTheRunningWorld) {
   EXPECT_TRUE(has(p.err, "[app] new-game: ")) << p.err;
   EXPECT_TRUE(has(lacking.last_error, "economics")) << lacking.last_error;
 
+  // A city the generator refuses to lay out.
+  AppConfig tiny = s.config;
+  tiny.map_w = 4;
+  tiny.map_h = 4;
+  GameSession small(s.world, s.config.game_root, shared().assets, s.settings, tiny);
+  small.language_probe = [] { return false; };
+  p = capture([&] { ok = small.start_new_game(4, 1, 1, "", nullptr); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(p.err, "[app] new-game: generation failed\n");
+  EXPECT_TRUE(small.last_error.empty());
+  EXPECT_EQ(small.world_serial, 0);
+
   // The first session's city still runs.
   EXPECT_EQ(s.session->game_name, "New City #3");
   EXPECT_EQ(s.session->world_serial, 1);
@@ -649,6 +661,7 @@ TEST(GameSessionOwnSaves, ANewCitySaveRegeneratesItsCity) {
   EXPECT_EQ(fresh.world.week, 3u);
   EXPECT_EQ(fresh.session->game_name, "New City #5");
   EXPECT_TRUE(has(p.out, "[app] regen identity (v24): leader '")) << p.out;
+  EXPECT_TRUE(has(p.out, "[app] regen identity (v62): economy band 1, opponents AI 1, cash 6000, crew 6\n")) << p.out;
   EXPECT_FALSE(fresh.session->leaders[0].blank());
 
   // Loaded in game: the same game, touched and loaded.
