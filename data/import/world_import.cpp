@@ -480,6 +480,7 @@ bool import_original(World& world, const std::vector<DatSection>& sections, std:
     world.stored_boss_ids[i] = leader_made[i] ? leaders[i] : 0;
   }
   std::copy(std::begin(world.boss_ids), std::end(world.boss_ids), world.justice.boss_ids);
+  std::copy(std::begin(world.boss_ids), std::end(world.boss_ids), world.muster.boss_ids);
 
   // 20. The gangs' name triples and the leaders' names.
   world.stored_boss_names = {};

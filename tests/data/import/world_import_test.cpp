@@ -87,7 +87,11 @@ TEST(WorldImport, EveryFileOfTheSyntheticInstallImportsWithItsGangsAndMen) {
       EXPECT_EQ(boss->entity_class, 6 + g);
     }
     EXPECT_NE(w.economic_model, nullptr);
-    if (f.dialect == 1) core::after_original_save_import(w);
+    // The load menu's summary reads the same file.
+    const data::OriginalSaveSummary summary = data::summarize_original_save(sections);
+    EXPECT_EQ(summary.dialect, f.dialect);
+    EXPECT_EQ(summary.blocks_across, w.map->blocks_w);
+    EXPECT_EQ(summary.leader_name, w.gangs[summary.human_gang].name);
   }
 }
 
@@ -281,7 +285,9 @@ TEST(WorldImport, UnitListEntitiesOffTheMapAreDropped) {
       EXPECT_EQ(e.imported_person, 1);
       EXPECT_EQ(e.expected_wage, 0);
     }
-    if (e.tag == static_cast<std::uint32_t>(units[4].tag)) EXPECT_EQ(e.category, core::kCategoryVehicle);
+    if (e.tag == static_cast<std::uint32_t>(units[4].tag)) {
+      EXPECT_EQ(e.category, core::kCategoryVehicle);
+    }
   }
   EXPECT_EQ(on_map, 3);
 }
