@@ -99,11 +99,6 @@ Entity section15_entity(const PersonImage& p) {
   return e;
 }
 
-bool inside(const CellMap& map, std::int64_t x, std::int64_t y) {
-  return x >= 0 && y >= 0 && x < static_cast<std::int64_t>(map.width_cells()) &&
-         y < static_cast<std::int64_t>(map.height_cells());
-}
-
 // The office records of the map header: two records of (x, y, two bytes)
 // and three further cells, each only as far as the header reaches.
 struct Offices {
@@ -371,10 +366,10 @@ bool import_original(World& world, const std::vector<DatSection>& sections, std:
   // 9. The entity store from the unit lists.
   world.entities.clear();
   for (const Entity& e : im.section5_entities) {
-    if (inside(map, e.x, e.y)) world.entities.append(e);
+    if (on_map(map, e.x, e.y)) world.entities.append(e);
   }
   for (const Entity& e : im.section15_entities) {
-    if (inside(map, e.x, e.y)) world.entities.append(e);
+    if (on_map(map, e.x, e.y)) world.entities.append(e);
   }
 
   // 10. Section 14's vehicles; the lead's followers stay in the image.
