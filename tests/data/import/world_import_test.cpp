@@ -87,7 +87,11 @@ TEST(WorldImport, EveryFileOfTheSyntheticInstallImportsWithItsGangsAndMen) {
       EXPECT_EQ(boss->entity_class, 6 + g);
     }
     EXPECT_NE(w.economic_model, nullptr);
-    if (f.dialect == 1) core::after_original_save_import(w);
+    // The load menu's summary reads the same file.
+    const data::OriginalSaveSummary summary = data::summarize_original_save(sections);
+    EXPECT_EQ(summary.dialect, f.dialect);
+    EXPECT_EQ(summary.blocks_across, w.map->blocks_w);
+    EXPECT_EQ(summary.leader_name, w.gangs[summary.human_gang].name);
   }
 }
 
@@ -281,9 +285,41 @@ TEST(WorldImport, UnitListEntitiesOffTheMapAreDropped) {
       EXPECT_EQ(e.imported_person, 1);
       EXPECT_EQ(e.expected_wage, 0);
     }
-    if (e.tag == static_cast<std::uint32_t>(units[4].tag)) EXPECT_EQ(e.category, core::kCategoryVehicle);
+    if (e.tag == static_cast<std::uint32_t>(units[4].tag)) {
+      EXPECT_EQ(e.category, core::kCategoryVehicle);
+    }
   }
   EXPECT_EQ(on_map, 3);
+}
+
+TEST(WorldImport, Section5GroupsGiveTheGangCellsAndTheStationEntries) {
+  data::OriginalSection5 s5 = test::sample_section5(5, 0);
+  const std::int32_t gangs[] = {2, 2, -1, 9, 0};  // a taken slot, no gang, a bad gang, and one too many
+  s5.groups.resize(5, s5.groups.front());
+  s5.group_members.resize(5);
+  for (std::size_t i = 0; i < 5; ++i) {
+    s5.groups[i].gang = gangs[i];
+    s5.groups[i].cell_x = static_cast<std::int16_t>(10 + i);
+    s5.groups[i].cell_y = static_cast<std::int16_t>(20 + i);
+    s5.groups[i].pair_a = {static_cast<std::int16_t>(30 + i), 40};
+    s5.groups[i].like = {1, 2, 3, static_cast<std::uint8_t>(i)};
+  }
+  std::vector<DatSection> sections = scene1();
+  sections.push_back(test::write_section5(s5, 0));
+  World w;
+  ASSERT_TRUE(core::import_original(w, sections, 0));
+  const std::array<std::array<std::int16_t, 2>, 4> want{{{11, 21}, {12, 22}, {10, 20}, {13, 23}}};
+  EXPECT_EQ(w.gang_pairs, want);
+  for (std::size_t g = 0; g < 4; ++g) {
+    EXPECT_EQ(w.gangs[g].hq_cell_x, want[g][0]) << g;
+    EXPECT_EQ(w.gangs[g].hq_cell_y, want[g][1]) << g;
+  }
+  ASSERT_EQ(w.station_entries.size(), 5u);
+  EXPECT_EQ(w.station_entries[4].x, 34);
+  EXPECT_EQ(w.station_entries[4].y, 40);
+  EXPECT_EQ(w.station_entries[4].word_a, 0x04030201u);
+  ASSERT_EQ(w.station_images.size(), 5u);
+  EXPECT_EQ(w.station_images[1].x, 11);
 }
 
 TEST(WorldImport, TheSaveGivesNoManagersAndCarriesOnItsWeekAndHistory) {
