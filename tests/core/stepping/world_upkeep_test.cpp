@@ -150,6 +150,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.boss_ids[1] = 4;
   world.week_start_bosses[2] = 5;
   world.stored_boss_ids[3] = 1;
+  world.image_leader_ids[0] = 4;
   world.hire_registers[0] = {2, 4};
   world.gang_registers[1] = {5};
   world.demoted_ids[2] = {6};
@@ -205,6 +206,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.muster.boss_ids[1], 5u);
   EXPECT_EQ(world.week_start_bosses[2], 6u);
   EXPECT_EQ(world.stored_boss_ids[3], 1u);
+  EXPECT_EQ(world.image_leader_ids[0], 5u);
   EXPECT_EQ(world.hire_registers[0], (std::vector<std::uint32_t>{2, 5}));
   EXPECT_EQ(world.gang_registers[1], std::vector<std::uint32_t>{6});
   EXPECT_EQ(world.demoted_ids[2], std::vector<std::uint32_t>{7});
