@@ -243,6 +243,15 @@ std::int64_t bribe_price(const std::uint8_t disposition[8], int g, const std::ve
 Cell* anchor_cell(CellMap& map, Cell* cell);
 const Cell* anchor_cell(const CellMap& map, const Cell* cell);
 
+// Frame timing of a person's current sprite action: its number of facings
+// (8 or 16) and its frame count, from the animation sets or the built-in
+// values of the weapon actions.
+void action_timing(const MovementSystem& movement, const Entity& e, int& facings, int& frames);
+// The sprite action a character kind shows for an animation state: the
+// action table's, else for the weapon states 6, 7, 8 and 10 the built-in
+// one, else the current one.
+std::uint8_t weapon_sprite_action(const ActionLookups& actions, int character_kind, int state, std::uint8_t current);
+
 // A weapon and how far and how well it reaches.
 struct WeaponProfile {
   int weapon = 9;
@@ -393,6 +402,49 @@ class OrderSystem {
                              std::uint32_t target_id, EntityStore& store, IRng& rng);
   bool gang_is_human(int gang) const;
 
+  // --- attacks on persons
+  bool run_kill_person(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                       IRng& rng);
+  bool run_shoot_target(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                        IRng& rng);
+  bool run_assault(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                   IRng& rng);
+  bool run_assault_plain(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                         IRng& rng);
+  bool run_ambush(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                  IRng& rng);
+  // The hunt for a hidden target, one step; true when the order is over.
+  bool kill_search_step(OrderSlot& slot, Entity& person, Order& order, Entity& target, MovementSystem& movement,
+                        EntityStore& store, IRng& rng);
+  // What an informant building at (x, y) tells of the target: 0 nothing, 1
+  // a lead, 2 where he is.
+  int informant_tip(const Entity& searcher, int x, int y, const Entity& target, const EntityStore& store) const;
+  // One tick of drawing, aiming and firing at the target: 0 busy with the
+  // weapon, 1 cannot fire now, 2 the shot killed the target.
+  int shoot_step(OrderSlot& slot, Entity& shooter, Entity& target, std::uint32_t target_id, MovementSystem& movement,
+                 EntityStore& store, IRng& rng);
+  // Puts the person into the animation state of a weapon action code and
+  // returns his facing.
+  std::uint8_t start_weapon_action(OrderSlot& slot, Entity& person, int action_kind, int code, int weapon,
+                                   MovementSystem& movement);
+  // Sets off toward a cell: 0 a car journey carries him, 1 he walks, 2 no
+  // way there.
+  int travel_to(OrderSlot& slot, int x, int y, MovementSystem& movement, EntityStore& store);
+  // The weapon kind a person fights with; 0 for one who does not fight.
+  int combat_weapon_class(const Entity& person) const;
+  // Whether the table-driven assault can run: enabled, with the hit and
+  // damage tables and the character types loaded.
+  bool table_assault_ready() const;
+
+  // --- kidnap and arrest escort
+  bool run_kidnap(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                  IRng& rng);
+  bool run_arrest_escort(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                         EntityStore& store, IRng& rng);
+  // Completes the escorting officer's arrest, at the station or on the spot.
+  bool bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, MovementSystem& movement, EntityStore& store,
+                   bool banked);
+
   // --- hostility, sightings and acts
   void raise_hostility(std::vector<GangRecord>& gangs, int a, int b, int amount, const char* reason);
   void raise_hostility_raw(std::vector<GangRecord>& gangs, int a, int b, int delta, const char* reason);
@@ -431,6 +483,7 @@ class OrderSystem {
   std::vector<MissMark> miss_marks;
   std::vector<ShotRecord> shot_records;
   CombatTables combat_tables;  // the game layer copies the hit and damage tables in
+  std::uint8_t character_types_loaded = 0;  // set with the tables by the game layer
   // The action table the dying fall reads, taken from the movement system
   // at each pre-pass.
   const ActionLookups* fall_actions = nullptr;
