@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/orders/bout_table.h"
 #include "core/orders/combat_geometry.h"
 #include "core/world/bit_grid.h"
 #include "core/world/order.h"
@@ -436,6 +437,26 @@ class OrderSystem {
   // damage tables and the character types loaded.
   bool table_assault_ready() const;
 
+  // --- bouts
+  // Pairs a person off against an opponent id (0 none) and sets his pose.
+  void start_bout(std::uint64_t index, std::uint32_t opponent, std::uint8_t facing, MovementSystem& movement,
+                  IRng& rng);
+  // How an attacker takes the target on: 0 closing in, 1 by bouts, 2 by
+  // shooting.
+  int assault_fight(std::uint64_t attacker, std::uint64_t target, MovementSystem& movement, IRng& rng);
+  // Pairs the attacker and his able crew off against the target's side.
+  void engage_crews(std::uint64_t attacker, std::uint32_t target_id, MovementSystem& movement, IRng& rng);
+  // Whether the attacker's side may take the target's side on.
+  bool bout_odds(std::uint64_t attacker, std::uint64_t target, const EntityStore& store);
+  void knock_down(std::uint64_t index, MovementSystem& movement, IRng& rng);
+  void knock_out(std::uint64_t index, MovementSystem& movement, IRng& rng);
+  void stop_bout(std::uint64_t index, MovementSystem& movement, IRng& rng);
+  void leave_bout(std::uint64_t index, MovementSystem& movement, IRng& rng);
+  void update_all_bouts(MovementSystem& movement, IRng& rng);
+  void bout_update(unsigned long long index, MovementSystem& movement, IRng& rng);
+  // The head whose crew fights beside a person, 0 none.
+  std::uint32_t bout_team_head(std::uint64_t index, const EntityStore& store) const;
+
   // --- kidnap and arrest escort
   bool run_kidnap(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
                   IRng& rng);
@@ -484,6 +505,11 @@ class OrderSystem {
   std::vector<ShotRecord> shot_records;
   CombatTables combat_tables;  // the game layer copies the hit and damage tables in
   std::uint8_t character_types_loaded = 0;  // set with the tables by the game layer
+  BoutTable bouts;
+  // Rows move * 4 + selector of the fight transitions; empty without the
+  // actions data.
+  std::vector<std::vector<BoutTransition>> bout_transitions;
+  std::uint32_t bouts_timed_out = 0;
   // The action table the dying fall reads, taken from the movement system
   // at each pre-pass.
   const ActionLookups* fall_actions = nullptr;
@@ -522,7 +548,7 @@ class OrderSystem {
                   IRng* rng);
   bool run_tail(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store);
   bool run_weapon_order(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
-                        EntityStore& store);
+                        EntityStore& store, IRng& rng);
   bool run_audit(OrderSlot& slot, Entity& person, const Order& order);
   bool run_employ_police(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
                          EntityStore& store);
@@ -539,6 +565,19 @@ class OrderSystem {
   bool begin_walk(OrderSlot& slot, MovementSystem& movement, int to_x, int to_y, int goal_x, int goal_y);
   void place_on_walkable(Entity& person, std::uint64_t index, MovementSystem& movement, bool& ok) const;
   std::uint32_t find_target(const EntityStore& store, const Order& order) const;
+
+  void settle_assault(std::uint64_t index, const Entity& person, const Order& order, const Entity& target,
+                      std::uint32_t target_id, EntityStore& store);
+  // Joins the bout of the target's side head, or pairs the two off.
+  void join_or_start_bout(std::uint64_t attacker, std::uint64_t target, std::uint8_t facing, MovementSystem& movement,
+                          IRng& rng, EntityStore& store);
+  void hurry_crew(std::uint64_t head, int depth, MovementSystem& movement, EntityStore& store);
+  std::uint32_t free_enemy_for(std::uint32_t head, const EntityStore& store) const;
+  bool choose_opener(Entity& fighter, Entity& opponent, BoutRecord& own, BoutRecord& theirs, IRng& rng,
+                     bool opponent_boss, MovementSystem& movement);
+  void anim_transition(Entity& defender, BoutRecord& own, BoutRecord& attacker, IRng& rng, MovementSystem& movement);
+  void bout_knock_back(Entity& fighter, BoutRecord& own, const BoutRecord& theirs, IRng& rng);
+  bool counts_as_boss(const Entity& e, std::uint32_t id) const;
 
   std::size_t stepping_ = 0;  // the slot being stepped
 };

@@ -344,7 +344,7 @@ void OrderSystem::victim_incident(const Entity& person, const Order& order, Enti
 }
 
 bool OrderSystem::run_weapon_order(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
-                                   EntityStore& store) {
+                                   EntityStore& store, IRng& rng) {
   bool over = false;
   if (person.body_state == 10) {
     if (!finish_holster(slot, person, movement)) return false;
@@ -352,8 +352,9 @@ bool OrderSystem::run_weapon_order(OrderSlot& slot, Entity& person, Order& order
     slot.holster_pending = 0;
     over = true;
   } else {
-    // The shooting handlers come with the combat issue.
-    if (!later_handler(slot, order)) return false;
+    const bool done = order.kind == order_kind::kKillPerson ? run_kill_person(slot, person, order, movement, store, rng)
+                                                            : run_shoot_target(slot, person, order, movement, store, rng);
+    if (!done) return false;
     if (begin_holster(slot, person, movement)) return false;
     over = true;
   }
