@@ -534,6 +534,8 @@ bool OrderSystem::choose_opener(Entity& f, Entity& o, BoutRecord& own, BoutRecor
     const std::uint32_t d = rng.next();
     face_towards(f, &own, pos_x(o), pos_y(o));
     const int turned = (f.facing + ((d & 1) != 0 ? 1 : 7)) & 7;
+    // He keeps the straight facing he stepped to, so the next opener strikes.
+    own.set_stored_facing(turned);
     static constexpr int kSideX[4] = {-5, 0, 5, 0}, kSideY[4] = {0, -5, 0, 5};
     own.push_x = static_cast<std::int16_t>(kSideX[turned / 2]);
     own.push_y = static_cast<std::int16_t>(kSideY[turned / 2]);
