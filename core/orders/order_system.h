@@ -571,6 +571,9 @@ class OrderSystem {
   // Joins the bout of the target's side head, or pairs the two off.
   void join_or_start_bout(std::uint64_t attacker, std::uint64_t target, std::uint8_t facing, MovementSystem& movement,
                           IRng& rng, EntityStore& store);
+  // Starts a bout for both of a pair.
+  void pair_off(std::uint64_t fighter, std::uint32_t opponent, std::uint8_t facing, MovementSystem& movement,
+                IRng& rng);
   void hurry_crew(std::uint64_t head, int depth, MovementSystem& movement, EntityStore& store);
   std::uint32_t free_enemy_for(std::uint32_t head, const EntityStore& store) const;
   bool choose_opener(Entity& fighter, Entity& opponent, BoutRecord& own, BoutRecord& theirs, IRng& rng,
