@@ -136,9 +136,7 @@ bool OrderSystem::run_kill_person(OrderSlot& slot, Entity& person, Order& order,
   if (phase == 1) {
     const int g = person.gang;
     bool straight = (g >= 0 && g <= 3 && target.seen_timer[static_cast<std::size_t>(g)] != 0) || !gang_attacker ||
-                    !is_gang_member(target) || target.subtype == 30 ||
-                    (target.gang >= 0 && target.gang <= 3 && env.boss_ids != nullptr &&
-                     env.boss_ids[target.gang] == tid) ||
+                    !is_gang_member(target) || counts_as_boss(target, tid) ||
                     (target.gang < 0 && target.subtype != 29);
     if (!straight && target.subtype == 28 && env.map != nullptr) {
       const Cell* here = anchor_cell(*env.map, env.map->cell_at(person.x, person.y));
@@ -386,9 +384,7 @@ bool OrderSystem::run_assault_plain(OrderSlot& slot, Entity& person, Order& orde
   slot.cooldown = 10;
   if (!combat_tables.hit.empty()) {
     int g = 0;
-    const bool boss = target->subtype == 30 || (target->gang >= 0 && target->gang <= 3 && env.boss_ids != nullptr &&
-                                                env.boss_ids[target->gang] == tid);
-    if (boss) {
+    if (counts_as_boss(*target, tid)) {
       g = static_cast<int>(rng.next() & 3);
     } else if (target->subtype == 17 || target->subtype == 19) {
       g = static_cast<int>(target->ability_bytes & 0xFF) / 32;
