@@ -303,15 +303,22 @@ bool OrderSystem::kill_search_step(OrderSlot& slot, Entity& person, Order& order
   return false;
 }
 
-bool OrderSystem::run_assault(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
-                              EntityStore& store, IRng& rng) {
-  const std::uint64_t index = slot.entity;
-  const std::uint32_t tid = find_target(store, order);
+Entity* OrderSystem::assault_target(std::uint64_t index, const Order& order, EntityStore& store, std::uint32_t& tid) {
+  tid = find_target(store, order);
   Entity* target = store.find(tid);
   if (target == nullptr || target->alive == 0 || target->held != 0 || target->in_vehicle != 0) {
     note_event(index, order.kind, 0);
-    return true;
+    return nullptr;
   }
+  return target;
+}
+
+bool OrderSystem::run_assault(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                              EntityStore& store, IRng& rng) {
+  const std::uint64_t index = slot.entity;
+  std::uint32_t tid = 0;
+  Entity* target = assault_target(index, order, store, tid);
+  if (target == nullptr) return true;
   const int phase = order.phase();
   if (phase == 0) {
     person.job_done = 0;
@@ -366,12 +373,9 @@ void OrderSystem::settle_assault(std::uint64_t index, const Entity& person, cons
 bool OrderSystem::run_assault_plain(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
                                     EntityStore& store, IRng& rng) {
   const std::uint64_t index = slot.entity;
-  const std::uint32_t tid = find_target(store, order);
-  Entity* target = store.find(tid);
-  if (target == nullptr || target->alive == 0 || target->held != 0 || target->in_vehicle != 0) {
-    note_event(index, order.kind, 0);
-    return true;
-  }
+  std::uint32_t tid = 0;
+  Entity* target = assault_target(index, order, store, tid);
+  if (target == nullptr) return true;
   if (!approach_target(slot, person, *target, movement, 1, true)) return false;
   if (slot.cooldown == 0) {
     post_notice(2, static_cast<std::int32_t>(index + 1), 0);

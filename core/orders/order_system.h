@@ -566,6 +566,9 @@ class OrderSystem {
   void place_on_walkable(Entity& person, std::uint64_t index, MovementSystem& movement, bool& ok) const;
   std::uint32_t find_target(const EntityStore& store, const Order& order) const;
 
+  // The target of an assault, or null (with a failure event) when he is
+  // gone, dead, in custody or in a vehicle.
+  Entity* assault_target(std::uint64_t index, const Order& order, EntityStore& store, std::uint32_t& target_id);
   void settle_assault(std::uint64_t index, const Entity& person, const Order& order, const Entity& target,
                       std::uint32_t target_id, EntityStore& store);
   // Joins the bout of the target's side head, or pairs the two off.
