@@ -355,18 +355,18 @@ bool OrderSystem::run_assault(OrderSlot& slot, Entity& person, Order& order, Mov
     order.set_phase(5);
     return false;
   }
-  settle_assault(index, person, order, *target, tid, store);
+  settle_assault(index, person, order, *target, tid, store, rng);
   return true;
 }
 
 void OrderSystem::settle_assault(std::uint64_t index, const Entity& person, const Order& order, const Entity& target,
-                                 std::uint32_t tid, EntityStore& store) {
+                                 std::uint32_t tid, EntityStore& store, IRng& rng) {
   apply_person_incident(person.gang, 100, target, order);
   if (env.gangs != nullptr && target.gang >= 0 && (is_gang_member(target) || target.entity_class == 255)) {
     raise_hostility(*env.gangs, target.gang, person.gang, 16, "member assaulted");
   }
   if (env.justice != nullptr) {
-    env.justice->file_crime(24, store, index, tid, target.x, target.y, env.map, nullptr);
+    env.justice->file_crime(24, store, index, tid, target.x, target.y, env.map, &rng);
   }
 }
 
@@ -401,7 +401,7 @@ bool OrderSystem::run_assault_plain(OrderSlot& slot, Entity& person, Order& orde
   }
   push_sim_event(3, person, index, 0);
   if (person.subtype >= 28 && person.subtype <= 31) push_sim_event(17, person, index, 0);
-  settle_assault(index, person, order, *target, tid, store);
+  settle_assault(index, person, order, *target, tid, store, rng);
   return true;
 }
 

@@ -570,7 +570,7 @@ class OrderSystem {
   // gone, dead, in custody or in a vehicle.
   Entity* assault_target(std::uint64_t index, const Order& order, EntityStore& store, std::uint32_t& target_id);
   void settle_assault(std::uint64_t index, const Entity& person, const Order& order, const Entity& target,
-                      std::uint32_t target_id, EntityStore& store);
+                      std::uint32_t target_id, EntityStore& store, IRng& rng);
   // Joins the bout of the target's side head, or pairs the two off.
   void join_or_start_bout(std::uint64_t attacker, std::uint64_t target, std::uint8_t facing, MovementSystem& movement,
                           IRng& rng, EntityStore& store);
