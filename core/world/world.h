@@ -44,6 +44,9 @@
 
 namespace vyr::data {
 struct NamePool;
+struct BusinessType;
+struct GameConstants;
+struct ActionTable;
 }  // namespace vyr::data
 
 namespace vyr::core {
@@ -190,6 +193,28 @@ struct BossNames {
   std::string first_name;
   std::string nickname;
   std::string last_name;
+};
+
+// A gang boss as the front end shows and restores him.
+struct BossIdentity {
+  std::string first_name;
+  std::string nickname;
+  std::string last_name;
+  bool female = false;
+  std::uint8_t name_group = 0;  // ethnic group, 4 bits
+  std::uint32_t face = 0;       // 15-bit face code
+};
+
+// The economy record a 1998 file carried, with its own percentage.
+struct ImportedEconomy {
+  std::int32_t economy_percent = 100;
+};
+
+// One sequence of a street-furniture entry: per step its frame count (at
+// most 255) and its first picture id.
+struct FurnitureSequence {
+  std::vector<std::uint8_t> frame_counts;
+  std::vector<std::uint16_t> first_pictures;
 };
 
 struct IncomeTrend {
@@ -477,6 +502,9 @@ class World final : public IBusinessOps {
   bool set_boss_names(std::uint64_t gang, const std::string& first_name, const std::string& nickname,
                       const std::string& last_name, std::uint8_t sex_index, std::uint8_t look_class,
                       std::uint32_t look_bits);
+  // The boss of a gang slot 0..3: his own names, else those the names data
+  // gives him; false without a boss or a name.
+  bool boss_names(std::uint64_t gang, BossIdentity& out) const;
 
   // --- weekly phases of the police, justice and politics
   void run_weekly_politics();
@@ -603,7 +631,22 @@ class World final : public IBusinessOps {
   std::int32_t starting_crew = 0;
   std::uint8_t outcome = 0;
   std::uint8_t tutorial = 0;
+  // The map's own description text, left by an import.
   std::optional<std::string> text;
+  // What the goals panel shows as the scenario's objective.
+  std::optional<std::string> objective_text;
+  // The economy record of an imported 1998 file; none for a generated city.
+  std::optional<ImportedEconomy> imported_economy;
+  // The own-save format whose base game is being imported (0 none; 118 on
+  // the second try of an older save).
+  std::int32_t base_format = 0;
+  // The host's language is German: persons set on fire die at once.
+  std::uint8_t german_host = 0;
+  // Per furniture entry of the street-furniture bank, its sequences.
+  std::vector<std::vector<FurnitureSequence>> furniture_steps;
+  // The generated city's avenue and street names.
+  std::vector<std::string> avenue_names;
+  std::vector<std::string> street_names;
   // The imported game's sections that the world's own rebuilders read; the
   // import fills them from the decoded 1998 image.
   RailImage image_rail;
@@ -638,6 +681,11 @@ class World final : public IBusinessOps {
   std::array<std::vector<std::uint32_t>, 4> like_bonus_ids;
   const data::HitDamageTables* hit_damage_tables = nullptr;
   const data::CartTable* cart_table = nullptr;
+  // The game data's tables the world reads; none while they did not load.
+  const std::vector<data::BusinessType>* business_table = nullptr;
+  const data::GameConstants* constants = nullptr;
+  const data::ActionTable* action_table = nullptr;
+  const std::vector<std::vector<std::int32_t>>* business_suspicion = nullptr;
   std::vector<std::int32_t> tuning_values;
   // Rows 0..14: the fewest and most staff of each business type; rows
   // 44..57: the claim multipliers.
