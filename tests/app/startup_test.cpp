@@ -1,6 +1,7 @@
 // The start-up of the built program, run in temporary working folders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/game_root.h"
@@ -205,6 +206,99 @@ TEST_F(Startup, TheAssetLoadIsTheRunsFirstStep) {
   r = run({"--game-root", game.string(), "--dump-help", "7"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("[help] topic 7: Sorry, No help available on this topic.\n"), std::string::npos);
+}
+
+// Whole runs over one synthetic install, written once for the suite.
+class RunProcess : public Startup {
+ protected:
+  static void SetUpTestSuite() {
+    install_ = new test::TempDir;
+    test::write_synth_install(install_->path() / "full");
+    test::SynthInstallOptions minimal;
+    minimal.minimal = true;
+    test::write_synth_install(install_->path() / "minimal", minimal);
+  }
+  static void TearDownTestSuite() {
+    delete install_;
+    install_ = nullptr;
+  }
+  static std::string full() { return (install_->path() / "full").string(); }
+  static std::string minimal() { return (install_->path() / "minimal").string(); }
+  // The run's shots go to its own temporary folder.
+  fs::path tmp() const { return dir_.path() / "tmp"; }
+  test::ProcessResult run_game(std::vector<std::string> args) {
+    fs::create_directories(tmp());
+    return run(args, {{"TMPDIR", tmp().string()}});
+  }
+  static test::TempDir* install_;
+};
+test::TempDir* RunProcess::install_ = nullptr;
+
+bool has_line(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0 || text.find("\n" + prefix) != std::string::npos;
+}
+
+TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* err_line;  // a line standard error must hold, or null
+  } cases[] = {
+      // No install: the asset load fails (no box without a display).
+      {{"--game-root", (dir_.path() / "none").string(), "--new-game"}, 1, "[app] missing art"},
+      // The help dump comes before the world: no city is generated.
+      {{"--game-root", full(), "--new-game", "--dump-help", "3"}, 0, nullptr},
+      // A city that cannot be generated (no Data folder) is fatal.
+      {{"--game-root", minimal(), "--new-game", "--frames", "3"}, 1, nullptr},
+      // Picture dumps end the run before any window.
+      {{"--game-root", full(), "--new-game", "--dump-frame", "frame.png"}, 1,
+       "[app] --dump-frame: picture dumps are not available in this build"},
+  };
+  for (const auto& c : cases) {
+    const auto r = run_game(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args.back() << r.err;
+    EXPECT_EQ(r.out.find("[app] exited after"), std::string::npos) << c.args.back();
+    if (c.err_line) {
+      EXPECT_TRUE(has_line(r.err, c.err_line)) << r.err;
+    }
+  }
+  const auto help = run_game({"--game-root", full(), "--new-game", "--dump-help", "3"});
+  EXPECT_EQ(help.out.find("[citygen]"), std::string::npos);
+  EXPECT_TRUE(has_line(help.out, "[help] topic 3: Sorry, No help available on this topic."));
+  const auto failed = run_game({"--game-root", minimal(), "--new-game", "--frames", "3"});
+  EXPECT_TRUE(has_line(failed.out + failed.err, "[app] new-game: no Data dir")) << failed.out << failed.err;
+  EXPECT_FALSE(fs::exists(work() / "frame.png"));
+}
+
+TEST_F(RunProcess, FrameLimitEndsWithTheExitLine) {
+  // In the menu the world stays paused: three passes and no tick.
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--frames", "3", "--fixed-dt", "1/60"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[app] exited after 3 frame(s); sim week 0, 0 ticks\n")) << r.out;
+  EXPECT_EQ(r.out.find("[menu] PLAY"), std::string::npos);
+}
+
+TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--shot-after", "1",
+                           "--frames", "90", "--fixed-dt", "1/60", "--width", "800", "--height", "600"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const fs::path shot = tmp() / "ostrevane_shot.png";
+  EXPECT_TRUE(has_line(r.out, "[menu] PLAY -> New City #1 (autoplay, speed level 0)\n")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[app] screenshot -> " + shot.string() + " (t=1s week 0)\n")) << r.out;
+  const auto at = r.out.find("[app] exited after 90 frame(s); sim week 0, ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const long long ticks = std::atoll(r.out.c_str() + at + std::string("[app] exited after 90 frame(s); sim week 0, ").size());
+  // 1.5 s of game time at one tick per 0.03 s step.
+  EXPECT_GE(ticks, 49);
+  EXPECT_LE(ticks, 50);
+  // The picture is the frame: 800 x 600 (PNG header, big-endian).
+  const auto png = test::read_file_bytes(shot);
+  ASSERT_GE(png.size(), 24u);
+  auto be32 = [&](std::size_t i) {
+    return std::uint32_t{png[i]} << 24 | std::uint32_t{png[i + 1]} << 16 | std::uint32_t{png[i + 2]} << 8 | png[i + 3];
+  };
+  EXPECT_EQ(be32(16), 800u);
+  EXPECT_EQ(be32(20), 600u);
 }
 
 }  // namespace
