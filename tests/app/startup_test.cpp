@@ -8,6 +8,7 @@
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/platform/wine_registry.h"
 #include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -299,6 +300,28 @@ TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {
   };
   EXPECT_EQ(be32(16), 800u);
   EXPECT_EQ(be32(20), 600u);
+}
+
+TEST_F(RunProcess, RegistryValuesImportedOnceIntoANewSettingsFile) {
+  const fs::path prefix = dir_.path() / "prefix";
+  test::WineHiveWriter(true)
+      .key("Software\\Wow6432Node\\Fernwick\\Ostrevane")
+      .dword("DEFAULT_MONEY", 30000)
+      .string("DEFAULT_FIRSTNAME", "Mabel")
+      .write_into(prefix);
+  const std::vector<std::string> args = {"--game-root", full(), "--new-game", "--frames", "1"};
+  const test::EnvChanges env = {{"WINEPREFIX", prefix.string()}, {"TMPDIR", dir_.path().string()}};
+  auto r = run(args, env);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[settings] imported 2 original registry values\n")) << r.out;
+  EXPECT_NE(read_text(work() / "settings.ini").find("DEFAULT_MONEY=30000\n"), std::string::npos);
+  // A settings file that exists, even an empty one, is never imported into.
+  r = run(args, env);
+  EXPECT_EQ(r.out.find("[settings]"), std::string::npos);
+  std::ofstream(work() / "settings.ini", std::ios::trunc).close();
+  r = run(args, env);
+  EXPECT_EQ(r.out.find("[settings]"), std::string::npos);
+  EXPECT_EQ(read_text(work() / "settings.ini").find("DEFAULT_MONEY"), std::string::npos);
 }
 
 }  // namespace
