@@ -324,5 +324,14 @@ TEST_F(RunProcess, RegistryValuesImportedOnceIntoANewSettingsFile) {
   EXPECT_EQ(read_text(work() / "settings.ini").find("DEFAULT_MONEY"), std::string::npos);
 }
 
+// In a real window the game starts in the menu, which resumes the booted
+// city once its fade-in is over; closing after the frame limit ends with 0.
+TEST_F(RunProcess, MenuResumesTheCityInAWindow_Xvfb) {
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--frames", "120", "--fixed-dt", "1/60"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[menu] RESUME -> New City #1\n")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[app] exited after 120 frame(s); sim week 0, ")) << r.out;
+}
+
 }  // namespace
 }  // namespace vyr::game
