@@ -149,14 +149,14 @@ int run(const AppConfig& config) {
 
   DisplayOptions display;
 
+  // The Hall of Fame table and the dialog request live for the whole run;
+  // the menu, the book and the week end reach them by reference.
   const HallOfFame::Table hall_of_fame = load_hof_local(game_root);
 
   ScreenSwitch screen_switch;
   ui::UiState ui_state;
   ui_state.mixer = mixer;
 
-  std::string notice_text;
-  double notice_time = 0.0;
   ui::DialogRequest dialog;
 
   int ui_scale = 2;
@@ -287,7 +287,6 @@ int run(const AppConfig& config) {
       now_ns = steady_ns();
       screen_switch.start_fade_in(mode);
     }
-    notice_time = std::max(0.0, notice_time - dt);
     screen_switch.hold_input(input);
 
     if (mode == kModeMenu) {
