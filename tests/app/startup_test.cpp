@@ -269,6 +269,14 @@ TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
   const auto failed = run_game({"--game-root", minimal(), "--new-game", "--frames", "3"});
   EXPECT_TRUE(has_line(failed.out + failed.err, "[app] new-game: no Data dir")) << failed.out << failed.err;
   EXPECT_FALSE(fs::exists(work() / "frame.png"));
+
+  // A window that cannot be opened is fatal after the boot.
+  const auto no_window = run({"--game-root", full(), "--new-game", "--frames", "1"},
+                             {{"SDL_VIDEODRIVER", "no-such-driver"}, {"TMPDIR", tmp().string()}});
+  EXPECT_EQ(no_window.exit_code, 1);
+  EXPECT_TRUE(has_line(no_window.out, "[app] New City #")) << no_window.out;
+  EXPECT_TRUE(has_line(no_window.err, "[app] window failed\n")) << no_window.err;
+  EXPECT_EQ(no_window.out.find("[app] exited after"), std::string::npos);
 }
 
 TEST_F(RunProcess, FrameLimitEndsWithTheExitLine) {
