@@ -38,15 +38,7 @@ void after_original_save_import(World& world) __attribute__((weak));
 namespace vyr::game {
 namespace {
 
-constexpr std::string_view kNewCityPrefix = "New City #";
-constexpr std::string_view kNewKey = "new:";
-constexpr std::string_view kOwnSaveKey = "vyrsave:";
-constexpr std::string_view kTutorialKey = "tutorial:";
-constexpr std::string_view kOriginalSaveKey = "save:";
-
-bool starts_with(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
+bool starts_with(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
 // The decimal number at the start of the text, 0 when there is none; false
 // when it does not fit in 32 bits.
@@ -124,9 +116,9 @@ bool valid_stored_game_name(std::string_view name) {
     std::uint32_t seed = 0;
     return leading_seed(digits, seed);
   }
-  if (starts_with(name, kTutorialKey)) return plain_name(name.substr(kTutorialKey.size()));
-  if (starts_with(name, kOriginalSaveKey)) return plain_name(name.substr(kOriginalSaveKey.size()));
-  if (starts_with(name, kNewKey) || starts_with(name, kOwnSaveKey)) return false;
+  if (starts_with(name, kTutorialPrefix)) return plain_name(name.substr(kTutorialPrefix.size()));
+  if (starts_with(name, kSavePrefix)) return plain_name(name.substr(kSavePrefix.size()));
+  if (starts_with(name, kNewPrefix) || starts_with(name, kOwnSavePrefix)) return false;
   return plain_name(name);
 }
 
@@ -178,12 +170,12 @@ std::optional<std::vector<std::uint8_t>> GameSession::read_game_file(const std::
 }
 
 bool GameSession::load_game_file(const std::string& key) {
-  const bool original_save = starts_with(key, kOriginalSaveKey);
-  const bool tutorial = starts_with(key, kTutorialKey);
+  const bool original_save = starts_with(key, kSavePrefix);
+  const bool tutorial = starts_with(key, kTutorialPrefix);
   std::optional<std::vector<std::uint8_t>> bytes;
   // A key names a file inside its folder only.
-  const std::string name = original_save ? rest_of(key, kOriginalSaveKey) : tutorial ? rest_of(key, kTutorialKey) : key;
-  if (plain_name(name) && !starts_with(key, kNewKey) && !starts_with(key, kOwnSaveKey)) {
+  const std::string name = original_save ? rest_of(key, kSavePrefix) : tutorial ? rest_of(key, kTutorialPrefix) : key;
+  if (plain_name(name) && !starts_with(key, kNewPrefix) && !starts_with(key, kOwnSavePrefix)) {
     if (original_save) {
       bytes = read_data_file(game_root, "Saved Games/" + name);
     } else if (tutorial) {
@@ -267,6 +259,7 @@ void GameSession::install_world(const std::string& name) {
   index->shadows = optional_ptr(assets.shadows);
   index->damage = optional_ptr(assets.damage);
   index->entities = &world.entities;
+  index->pavement_masks = world.movement.pavement_quadrants.data();
   index->cut_away = true;
   renderer_index = std::move(index);
 
@@ -304,20 +297,20 @@ StartResult GameSession::start_key(const std::string& key, std::int32_t economy_
   StartResult result;
   result.key = key;
 
-  if (key.size() >= kNewKey.size() && starts_with(key, kNewKey)) {
+  if (key.size() >= kNewPrefix.size() && starts_with(key, kNewPrefix)) {
     std::uint32_t seed = 0;
-    if (!leading_seed(std::string_view(key).substr(kNewKey.size()), seed)) seed = 0;
+    if (!leading_seed(std::string_view(key).substr(kNewPrefix.size()), seed)) seed = 0;
     if (seed == 0) seed = config.seed;
     if (seed == 0) seed = clock_seed_now();
     result.ok = start_new_game(seed, economy_band, opponents, leader_name, nullptr);
     if (!result.ok) result.error = last_error;
-    result.key = std::string(kNewKey) + std::to_string(seed);
+    result.key = std::string(kNewPrefix) + std::to_string(seed);
     return result;
   }
 
-  if (starts_with(key, kOwnSaveKey)) {
-    const std::string path = "saves/" + rest_of(key, kOwnSaveKey);
-    if (plain_name(rest_of(key, kOwnSaveKey))) result = start_own_save(path, economy_band, opponents, leader_name);
+  if (starts_with(key, kOwnSavePrefix)) {
+    const std::string path = "saves/" + rest_of(key, kOwnSavePrefix);
+    if (plain_name(rest_of(key, kOwnSavePrefix))) result = start_own_save(path, economy_band, opponents, leader_name);
     if (!result.ok) {
       result.key = key;
       std::printf("[menu] LOAD FAILED <- %s%s%s\n", path.c_str(), result.message.empty() ? "" : " | ",
@@ -328,8 +321,8 @@ StartResult GameSession::start_key(const std::string& key, std::int32_t economy_
 
   result.ok = result.loaded = load_game_file(key);
   if (!result.ok) return result;
-  const bool tutorial = starts_with(key, kTutorialKey);
-  const bool original_save = starts_with(key, kOriginalSaveKey);
+  const bool tutorial = starts_with(key, kTutorialPrefix);
+  const bool original_save = starts_with(key, kSavePrefix);
   if (tutorial || original_save) {
     const LeaderIdentity player = leaders[0];
     capture_leaders();
@@ -339,7 +332,7 @@ StartResult GameSession::start_key(const std::string& key, std::int32_t economy_
     for (std::size_t i = 0; i < leaders.size(); ++i) {
       const LeaderIdentity& l = leaders[i];
       world.set_boss_names(i, l.first_name, l.nickname, l.last_name, l.female,
-                           static_cast<std::uint8_t>(std::max(l.ethnic_group, 0)),
+                           static_cast<std::uint8_t>(l.ethnic_group),
                            static_cast<std::uint32_t>(l.face));
     }
   }
@@ -404,7 +397,7 @@ StartResult GameSession::start_own_save(const std::string& path, std::int32_t ec
     capture_leaders();
     result.ok = true;
     result.from_save = true;
-    result.key = new_city ? std::string(kNewKey) + stored.substr(kNewCityPrefix.size()) : stored;
+    result.key = new_city ? std::string(kNewPrefix) + stored.substr(kNewCityPrefix.size()) : stored;
     std::int32_t economy;
     if (summary.has_setup) {
       economy = world.economy_percent;
@@ -484,31 +477,9 @@ bool GameSession::load_save_in_game(const std::string& path, core::SaveView* vie
   return loaded;
 }
 
-bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, std::int32_t opponents,
-                                 const std::string& leader_name, const core::SaveSummary* summary) {
-  last_error.clear();
-  const std::optional<std::filesystem::path> data_dir = resolve_data_path(game_root, "Data");
-  if (!data_dir) {
-    std::fprintf(stderr, "[app] new-game: no Data dir\n");
-    last_error = "Data";
-    return false;
-  }
-  const std::string data_folder = data_dir->string();
-
-  data::LoadReport report;
-  data::EconomicModel model = data::load_economic_model(data_folder, &report);
-  if (!model.ok) {
-    std::string message = report.summary;
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    std::fprintf(stderr, "[app] new-game: economics tables failed - %s\n", message.c_str());
-    for (const std::string& line : report.messages) std::fprintf(stderr, "[app] new-game: %s\n", line.c_str());
-    last_error = report.path;
-    return false;
-  }
-
-  std::vector<std::string> avenues, streets;
-  core::read_street_tables(data_folder, avenues, streets);
-
+core::CityParams GameSession::new_game_params(std::uint32_t seed, std::int32_t economy_band, std::int32_t opponents,
+                                             const std::string& leader_name,
+                                             const core::SaveSummary* summary) const {
   const bool valid = summary != nullptr && summary->has_identity;
   const bool setup_block = valid && summary->has_setup;
   core::CityParams params;
@@ -545,12 +516,57 @@ bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, 
   } else {
     params.boss_name_group = -1;
   }
+  // The saved city's own setup block wins over the player's settings.
   params.starting_cash = clamp_setting(settings, "DEFAULT_MONEY", 6000, 3000, 10000);
   params.crew_size = clamp_setting(settings, "DEFAULT_HOODS", 6, 6, 10);
   if (setup_block) {
     params.starting_cash = summary->starting_cash;
     params.crew_size = summary->starting_crew;
   }
+  return params;
+}
+
+core::GameSetup GameSession::short_game_options(std::int32_t opponents) const {
+  core::GameSetup options;
+  options.opponents() = std::clamp(opponents, 0, 3);
+  const std::int32_t game_type = clamp_setting(settings, "DEFAULT_GAMETYPE", 0, 0, 3);
+  if (game_type != 0) {
+    options.game_type = game_type;
+    options.short_game_territory = clamp_setting(settings, "DEFAULT_SGTERRITORY", 100, 100, 500);
+    options.wealth_target = clamp_setting(settings, "DEFAULT_SGWEALTH", 100000, 100000, 500000);
+    options.final_value = clamp_setting(settings, "DEFAULT_SGPOWER", 20, 20, 100);
+  }
+  options.values[5] = clamp_setting(settings, "DEFAULT_TERRITORY", 1, 1, 10);
+  return options;
+}
+
+bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, std::int32_t opponents,
+                                 const std::string& leader_name, const core::SaveSummary* summary) {
+  last_error.clear();
+  const std::optional<std::filesystem::path> data_dir = resolve_data_path(game_root, "Data");
+  if (!data_dir) {
+    std::fprintf(stderr, "[app] new-game: no Data dir\n");
+    last_error = "Data";
+    return false;
+  }
+  const std::string data_folder = data_dir->string();
+
+  data::LoadReport report;
+  data::EconomicModel model = data::load_economic_model(data_folder, &report);
+  if (!model.ok) {
+    std::string message = report.summary;
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    std::fprintf(stderr, "[app] new-game: economics tables failed - %s\n", message.c_str());
+    for (const std::string& line : report.messages) std::fprintf(stderr, "[app] new-game: %s\n", line.c_str());
+    last_error = report.path;
+    return false;
+  }
+
+  std::vector<std::string> avenues, streets;
+  core::read_street_tables(data_folder, avenues, streets);
+
+  const bool valid = summary != nullptr && summary->has_identity;
+  core::CityParams params = new_game_params(seed, economy_band, opponents, leader_name, summary);
 
   install_world_tables();
   const core::AppearanceTables& heads = world.appearance;
@@ -578,18 +594,11 @@ bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, 
 
   if (!config.dump_citygen.empty()) dump_citygen(config.dump_citygen, params, c);
 
-  core::GameSetup options;
-  options.opponents() = params.opponents_ai;
-  const std::int32_t game_type = clamp_setting(settings, "DEFAULT_GAMETYPE", 0, 0, 3);
-  if (game_type != 0) {
-    options.game_type = game_type;
-    options.short_game_territory = clamp_setting(settings, "DEFAULT_SGTERRITORY", 100, 100, 500);
-    options.wealth_target = clamp_setting(settings, "DEFAULT_SGWEALTH", 100000, 100000, 500000);
-    options.final_value = clamp_setting(settings, "DEFAULT_SGPOWER", 20, 20, 100);
-    std::printf("[citygen] short game type %d (blocks %d / assets %lld / weeks %d)\n", game_type,
+  const core::GameSetup options = short_game_options(params.opponents_ai);
+  if (options.game_type != 0) {
+    std::printf("[citygen] short game type %d (blocks %d / assets %lld / weeks %d)\n", options.game_type,
                 options.short_game_territory, static_cast<long long>(options.wealth_target), options.final_value);
   }
-  options.values[5] = clamp_setting(settings, "DEFAULT_TERRITORY", 1, 1, 10);
 
   install_world_tables();
 

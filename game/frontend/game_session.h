@@ -15,12 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "citygen/generated_city.h"
+#include "core/world/world.h"
 #include "save/save_peek.h"
 #include "save/save_stream.h"
-
-namespace vyr::core {
-class World;
-}
 
 namespace vyr::game {
 
@@ -124,6 +122,12 @@ class GameSession {
   // The World's references to the assets' static tables, its own copies of
   // the tables derived from the banks, and the German-host flag.
   void install_world_tables();
+
+  // The generator's parameters of a new city, and its start options (the
+  // short-game goals and the starting businesses) from the settings.
+  core::CityParams new_game_params(std::uint32_t seed, std::int32_t economy_band, std::int32_t opponents,
+                                   const std::string& leader_name, const core::SaveSummary* summary) const;
+  core::GameSetup short_game_options(std::int32_t opponents) const;
 
   // The economy percentage of the World's imported economy record, or 100.
   std::int32_t imported_economy_percent() const;
