@@ -254,8 +254,7 @@ int run(const AppConfig& config) {
     platform.frame_width = frame.width;
     platform.frame_height = frame.height;
     ui_scale = ui_scale_for(frame.width, frame.height);
-    ui::PopupCell* const popup = &popup_cell;
-    const FrameContext fc{&frame, &camera, ui_scale, popup};
+    const FrameContext fc{&frame, &camera, ui_scale, &popup_cell};
     set_street_viewport(camera, frame.width, frame.height, ui_scale);
 
     // The street's own pointer until the windows and armed orders have theirs.
