@@ -134,6 +134,17 @@ struct NameCursor {
 struct CellPos {
   std::int32_t x = -1;
   std::int32_t y = -1;
+  bool operator==(const CellPos&) const = default;
+};
+
+// An official's office as an imported map places it: its cell and two
+// bytes (48 each when the map leaves them out).
+struct OfficeRecord {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t byte_a = 0;
+  std::uint8_t byte_b = 0;
+  bool operator==(const OfficeRecord&) const = default;
 };
 
 struct TickProfile {
@@ -315,6 +326,14 @@ std::uint32_t gang_seed(const std::vector<GangRecord>& gangs, std::uint32_t tag,
 std::uint32_t snitch_seed(const std::vector<GangRecord>& gangs, std::uint32_t slot);
 std::vector<StationCell> find_station_cells(const CellMap& map);
 bool on_map(const CellMap& map, std::int64_t x, std::int64_t y);
+
+// The parts of a 1998 person image every imported entity takes: the head
+// (tag, cell, second byte, sub-position, motion, facing and animation
+// bytes), the five stat bytes kept of the image's first ten, and the like,
+// fear and loyalty bytes toward the four gangs.
+void copy_image_head(Entity& e, const data::PersonImage& image);
+void copy_first_stats(Entity& e, const data::PersonImage& image);
+void copy_gang_bytes(Entity& e, const data::PersonImage& image);
 
 
 
@@ -754,6 +773,22 @@ class World final : public IBusinessOps {
   std::vector<PoliceStation> stations;
   IncidentStations incident_stations;
   std::array<std::vector<std::uint32_t>, 4> tail_records;
+
+  // What an imported 1998 file leaves in the world beside its map, gangs
+  // and persons.
+  OfficeRecord office_a;                 // the police chief's office: his bribes go to its cell
+  OfficeRecord office_b;
+  CellPos office_c;                      // the mayor's office: his bribes go to this cell
+  CellPos office_d;
+  CellPos office_e;
+  std::array<std::uint8_t, 40> section4_flags{};
+  std::array<std::array<std::int32_t, 5>, 4> gang_five_values{};
+  data::ScenarioHeader scenario_header;
+  std::array<std::int32_t, 4> gang_image_values{};
+  std::array<std::uint32_t, 4> image_leader_ids{};  // the leaders as the import made them
+  std::uint8_t section10_byte = 0;
+  std::int32_t section18_value = 0;
+  std::uint8_t election_flag = 0;        // the human gang's election state carried by a save
 
   // Stepping state.
   std::array<ArmouryRow, 4> armoury{};
