@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/app_refs.h"
+#include "app/audio_settings.h"
 #include "app/env_switches.h"
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
@@ -20,6 +21,9 @@
 #include "app/session_tick.h"
 #include "app/settings.h"
 #include "app/steady_time.h"
+#include "audio/audio_engine.h"
+#include "audio/reel_player.h"
+#include "audio/soundtrack.h"
 #include "core/world/sim_clock.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
@@ -118,6 +122,10 @@ int run(const AppConfig& config) {
     return 0;
   }
 
+  // A device that cannot be opened leaves the run silent, never ends it.
+  AudioEngine audio;
+  audio.open();
+
   core::World world;
   core::install_section_hasher(world);
 
@@ -126,6 +134,7 @@ int run(const AppConfig& config) {
     const std::int32_t imported = settings.import_registry();
     if (imported > 0) std::printf("[settings] imported %d original registry values\n", imported);
   }
+  apply_audio_settings(audio, settings);
   const MixerSettings mixer = load_mixer_settings(settings);
 
   AppRefs refs;
@@ -181,6 +190,20 @@ int run(const AppConfig& config) {
   platform.filter_mode = std::clamp(settings.get_int("PRESENT_FILTER", 2), 0, 2);
   setup_display(display, platform, settings, config.size_given != 0);
 
+  // Boot cutscenes play only in a run with no frame limit and no dump.
+  const bool interactive = config.frames == 0 && config.dump_frame.empty() && config.dump_menu.empty() &&
+                           config.dump_clipboard.empty() && config.dump_portraits.empty();
+
+  Soundtrack soundtrack;
+  soundtrack.start_decode(game_root, audio.opened);
+  soundtrack.load_settings(settings);
+  const bool cd_music = settings.get_int("SP_CD", 1) != 0;
+
+  ReelPlayer reels(game_root, platform, audio, interactive);
+  reels.on_alt_enter = [&display, &platform, &settings] {
+    apply_window_mode(display, platform, settings, !display.fullscreen);
+  };
+
   // The busy-cursor watchdog's heartbeat: every input poll beats it.
   platform::StallWatchdog watchdog;
   platform.watchdog = &watchdog;
@@ -228,6 +251,8 @@ int run(const AppConfig& config) {
   ExitSummary exit_summary(frame_count, world);
 
   SessionTick session_tick(refs, ui_state, session.game_name, book_available, nullptr, nullptr);
+
+  if (interactive && !config.autoplay && !reels.play_boot_sequence()) running = false;
 
   screen_switch.start_fade_in(mode);
 
@@ -282,11 +307,14 @@ int run(const AppConfig& config) {
 
     remember_window_size(display, platform, settings, config.size_given != 0, output_w, output_h, dt);
     if (screen_switch.advance(dt)) {
-      if (!running) break;
+      if (reels.quit_requested || !running) break;
       now_ns = steady_ns();
       screen_switch.start_fade_in(mode);
     }
     screen_switch.hold_input(input);
+    if (soundtrack.enabled && cd_music) {
+      soundtrack.next_track(audio, mode == kModeGame && ui_state.book_open ? 1 : 0);
+    }
 
     if (mode == kModeMenu) {
       menu_resume_pass(screen_switch, mode, world, session.game_name);
@@ -312,6 +340,10 @@ int run(const AppConfig& config) {
     if (config.frames >= 1 && frame_count >= config.frames) break;
     previous_ns = now_ns;
   }
+
+  // The decoder thread goes before anything it could outlive.
+  audio.stop_music();
+  soundtrack.join();
   return 0;
 }
 

@@ -75,6 +75,18 @@ class Startup : public testing::Test {
                              {"VYR_RUN_LOG_STAGE", std::nullopt}});
     return test::run_process(exe, args, work(), env);
   }
+  // Runs the program under a small shell that sends it SIGTERM once marker
+  // exists (or after 60 s).
+  test::ProcessResult run_until(const fs::path& marker, const std::vector<std::string>& args,
+                                test::EnvChanges env = {}) {
+    std::vector<std::string> sh = {"-c",
+                                   "\"$@\" & pid=$!; n=0; marker=$0; "
+                                   "while [ ! -e \"$marker\" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; "
+                                   "kill -TERM $pid; wait $pid",
+                                   marker.string(), VYR_MARROWDALE_EXE};
+    sh.insert(sh.end(), args.begin(), args.end());
+    return run(sh, std::move(env), "/bin/sh");
+  }
   test::TempDir dir_;
 };
 
@@ -285,6 +297,13 @@ TEST_F(RunProcess, FrameLimitEndsWithTheExitLine) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_TRUE(has_line(r.out, "[app] exited after 3 frame(s); sim week 0, 0 ticks\n")) << r.out;
   EXPECT_EQ(r.out.find("[menu] PLAY"), std::string::npos);
+
+  // Autoplay starts in the game, unpaused, at the speed option held to 4.
+  const auto fast = run_game(
+      {"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--speed", "9", "--frames", "3", "--fixed-dt", "1/60"});
+  EXPECT_EQ(fast.exit_code, 0) << fast.err;
+  EXPECT_TRUE(has_line(fast.out, "[menu] PLAY -> New City #1 (autoplay, speed level 4)\n")) << fast.out;
+  EXPECT_FALSE(has_line(fast.out, "[app] exited after 3 frame(s); sim week 0, 0 ticks\n")) << fast.out;
 }
 
 TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {
@@ -293,6 +312,8 @@ TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const fs::path shot = tmp() / "ostrevane_shot.png";
   EXPECT_TRUE(has_line(r.out, "[menu] PLAY -> New City #1 (autoplay, speed level 0)\n")) << r.out;
+  // The soundtrack decodes on the opened (dummy) device.
+  EXPECT_TRUE(has_line(r.out, "[music] decoding 7 soundtrack file(s) in background\n")) << r.out;
   EXPECT_TRUE(has_line(r.out, "[app] screenshot -> " + shot.string() + " (t=1s week 0)\n")) << r.out;
   const auto at = r.out.find("[app] exited after 90 frame(s); sim week 0, ");
   ASSERT_NE(at, std::string::npos) << r.out;
@@ -330,6 +351,30 @@ TEST_F(RunProcess, RegistryValuesImportedOnceIntoANewSettingsFile) {
   r = run(args, env);
   EXPECT_EQ(r.out.find("[settings]"), std::string::npos);
   EXPECT_EQ(read_text(work() / "settings.ini").find("DEFAULT_MONEY"), std::string::npos);
+}
+
+// Runs without a frame limit are ended as a closed window ends them: SDL
+// turns the SIGTERM of run_until into a quit.
+TEST_F(RunProcess, BootReelsPlayInAnInteractiveRunAndAQuitEndsIt) {
+  const fs::path shots = dir_.path() / "reel-shots";
+  fs::create_directories(shots);
+  fs::create_directories(tmp());
+  const test::EnvChanges env = {{"VYR_VIDEO_SHOT_DIR", shots.string()}, {"TMPDIR", tmp().string()}};
+  // Closed during the first reel: the second never plays, no pass is made
+  // and the run still ends with its exit line and 0.
+  auto r = run_until(shots / "vorne_first.png", {"--game-root", full(), "--new-game", "--seed", "1"}, env);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[app] exited after 0 frame(s); sim week 0, 0 ticks\n")) << r.out;
+  EXPECT_FALSE(fs::exists(shots / "intro_first.png"));
+
+  // With autoplay no reel plays: the run goes straight into the game.
+  fs::remove(shots / "vorne_first.png");
+  r = run_until(tmp() / "ostrevane_shot.png",
+                {"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--shot-after", "1"}, env);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[menu] PLAY -> New City #1 (autoplay, speed level 0)\n")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[app] exited after ")) << r.out;
+  EXPECT_FALSE(fs::exists(shots / "vorne_first.png"));
 }
 
 // In a real window the game starts in the menu, which resumes the booted
