@@ -327,15 +327,19 @@ int run(const AppConfig& config) {
       }
     }
 
+    // The book's passes are not part of the performance figures.
+    const bool book_pass = mode == kModeGame && ui_state.book_open;
     present_frame(present_ctx, mode == kModeMenu);
     ++frame_count;
-    perf_window.elapsed += real_dt;
-    perf_window.worst = std::max(perf_window.worst, real_dt);
-    ++perf_window.frames;
-    if (perf_window.elapsed >= kPerfWindowSeconds) {
-      if (perf && perf_window.frames > 0 && mode == kModeGame) print_perf(perf_window, frame, world);
-      perf_window = {};
-      world.tick_profile = {};
+    if (!book_pass) {
+      perf_window.elapsed += real_dt;
+      perf_window.worst = std::max(perf_window.worst, real_dt);
+      ++perf_window.frames;
+      if (perf_window.elapsed >= kPerfWindowSeconds) {
+        if (perf && perf_window.frames > 0 && mode == kModeGame) print_perf(perf_window, frame, world);
+        perf_window = {};
+        world.tick_profile = {};
+      }
     }
     if (config.frames >= 1 && frame_count >= config.frames) break;
     previous_ns = now_ns;
