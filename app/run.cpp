@@ -321,9 +321,7 @@ int run(const AppConfig& config) {
     } else {
       session_tick.step(dt, perf_window.sim, !fixed_step);
       if (!ui_state.book_open) {
-        const std::int64_t draw_start = steady_ns();
-        street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
-        perf_window.draw += static_cast<double>(steady_ns() - draw_start) / 1e9;
+        perf_window.draw += street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
       }
     }
 

@@ -5,6 +5,7 @@
 
 #include "app/frame_context.h"
 #include "app/screen_switch.h"
+#include "app/steady_time.h"
 #include "core/world/world.h"
 #include "platform/input/input_frame.h"
 #include "present/framebuffer.h"
@@ -67,11 +68,13 @@ void menu_resume_pass(ScreenSwitch& gate, int& mode, core::World& world, const s
   });
 }
 
-void street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,
-                 const core::World& world, StreetRenderer* renderer) {
+double street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,
+                   const core::World& world, StreetRenderer* renderer) {
   street_zoom_at(fc, input, zoom, invert_pan);
   street_clamp_camera(fc, world);
+  const double start = steady_seconds();
   street_draw(fc, world, renderer);
+  return steady_seconds() - start;
 }
 
 }  // namespace vyr::game

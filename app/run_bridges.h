@@ -30,8 +30,8 @@ void menu_resume_pass(ScreenSwitch& gate, int& mode, core::World& world, const s
 // (zoom is the run's zoom variable, kept within the street's limits), the
 // input's pan (arrows, middle drag) moves the camera, the camera is kept
 // over the map, and the session's renderer draws the street (a black frame
-// without one).
-void street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,
+// without one). Returns the seconds the draw itself took.
+double street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,
                  const core::World& world, StreetRenderer* renderer);
 
 }  // namespace vyr::game
