@@ -12,8 +12,9 @@ bool write_private_file(const std::filesystem::path& path, std::span<const std::
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
   if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || ::fchmod(fd, 0600) != 0 ||
-      ::ftruncate(fd, 0) != 0) {
+  // A second name means a hard link someone planted to a file of ours.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1 ||
+      ::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0) {
     ::close(fd);
     return false;
   }

@@ -10,8 +10,9 @@
 namespace vyr::platform {
 
 // Replaces the content of the file at path with bytes, creating it owner-only
-// when missing. False, with nothing written, when path names a link, a
-// folder, a device or pipe, or another user's file, and when any write fails.
+// when missing. False, with nothing written, when path names a symbolic or
+// hard link, a folder, a device or pipe, or another user's file, and when
+// any write fails.
 bool write_private_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace vyr::platform

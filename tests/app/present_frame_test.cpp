@@ -121,6 +121,12 @@ TEST(PresentFrame, NoLinkFollowedNoForeignFileWritten) {
   EXPECT_EQ(p.present(false), "");  // a failed write prints nothing
   EXPECT_EQ(test::read_file_bytes(target), std::vector<std::uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
 
+  // Nor is a hard link to a file of ours elsewhere overwritten.
+  fs::remove(p.shot());
+  fs::create_hard_link(target, p.shot());
+  EXPECT_EQ(p.present(false), "");
+  EXPECT_EQ(test::read_file_bytes(target), std::vector<std::uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+
   // A dangling link is not followed to create its target either.
   fs::remove(p.shot());
   fs::create_symlink(elsewhere.path() / "made.png", p.shot());
