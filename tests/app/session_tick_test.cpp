@@ -39,7 +39,7 @@ TEST(SessionTick, StepsAndReturnsTheWeekBefore) {
   // 0.1 s at one tick a step of 0.03 s.
   EXPECT_EQ(f.tick.step(0.1, spent, false), 0u);
   EXPECT_EQ(f.world.clock.ticks, 3u);
-  EXPECT_GE(spent, 0.0);
+  EXPECT_GT(spent, 0.0);  // the pump's wall time is counted
 
   // Crossing the week's end: the result is still the old week.
   f.world.clock.ticks = f.world.week_start + f.world.week_length - 1;
