@@ -271,6 +271,8 @@ TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
     const auto r = run_game(c.args);
     EXPECT_EQ(r.exit_code, c.exit_code) << c.args.back() << r.err;
     EXPECT_EQ(r.out.find("[app] exited after"), std::string::npos) << c.args.back();
+    // None of them reaches the window, whose set-up tells the display.
+    EXPECT_FALSE(has_line(r.out, "[options] display")) << c.args.back() << r.out;
     if (c.err_line) {
       EXPECT_TRUE(has_line(r.err, c.err_line)) << r.err;
     }
