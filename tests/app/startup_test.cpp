@@ -72,6 +72,7 @@ class Startup : public testing::Test {
     env.insert(env.begin(), {{"WINEPREFIX", (dir_.path() / "no-prefix").string()},
                              {"XDG_RUNTIME_DIR", runtime().string()},
                              {"XDG_DATA_HOME", (dir_.path() / "data").string()},
+                             {"SDL_AUDIODRIVER", "dummy"},
                              {"VYR_RUN_LOG_STAGE", std::nullopt}});
     return test::run_process(exe, args, work(), env);
   }
