@@ -650,7 +650,6 @@ class World final : public IBusinessOps {
   std::int32_t starting_crew = 0;
   std::uint8_t outcome = 0;
   std::uint8_t tutorial = 0;
-  // The map's own description text, left by an import.
   std::optional<std::string> text;
   // What the goals panel shows as the scenario's objective.
   std::optional<std::string> objective_text;

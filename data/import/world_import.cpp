@@ -36,6 +36,12 @@ constexpr std::uint8_t kLawyerSubtype = 27;
 
 bool cell_set(const PersonImage& p) { return p.cell_x != -1 && p.cell_y != -1; }
 
+// Four bytes as one little-endian word.
+std::uint32_t le_word(const std::uint8_t* b) {
+  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
 const std::vector<std::uint8_t>* first_payload(const std::vector<DatSection>& sections, std::uint8_t type) {
   const DatSection* s = data::find_first_section(sections, type);
   return s != nullptr ? &s->payload : nullptr;
@@ -69,8 +75,7 @@ Entity section15_entity(const PersonImage& p) {
   e.entity_class = 15;
   e.gang = p.gang >= 0 && p.gang <= 3 ? p.gang : -1;
   copy_first_stats(e, p);
-  e.ability_bytes = static_cast<std::uint32_t>(p.extra4[0]) | static_cast<std::uint32_t>(p.extra4[1]) << 8 |
-                    static_cast<std::uint32_t>(p.extra4[2]) << 16 | static_cast<std::uint32_t>(p.extra4[3]) << 24;
+  e.ability_bytes = le_word(p.extra4.data());
   if (p.kind >= 17 && p.kind <= 20) e.character_kind = p.body_a;
   if (p.kind == 8 || p.kind == 9 || p.kind == 13) {
     e.category = kCategoryVehicle;
@@ -92,11 +97,6 @@ Entity section15_entity(const PersonImage& p) {
     e.patrol_area = std::move(area);
   }
   return e;
-}
-
-bool inside(const CellMap& map, std::int64_t x, std::int64_t y) {
-  return x >= 0 && y >= 0 && x < static_cast<std::int64_t>(map.width_cells()) &&
-         y < static_cast<std::int64_t>(map.height_cells());
 }
 
 // The office records of the map header: two records of (x, y, two bytes)
@@ -366,10 +366,10 @@ bool import_original(World& world, const std::vector<DatSection>& sections, std:
   // 9. The entity store from the unit lists.
   world.entities.clear();
   for (const Entity& e : im.section5_entities) {
-    if (inside(map, e.x, e.y)) world.entities.append(e);
+    if (on_map(map, e.x, e.y)) world.entities.append(e);
   }
   for (const Entity& e : im.section15_entities) {
-    if (inside(map, e.x, e.y)) world.entities.append(e);
+    if (on_map(map, e.x, e.y)) world.entities.append(e);
   }
 
   // 10. Section 14's vehicles; the lead's followers stay in the image.
@@ -400,10 +400,8 @@ bool import_original(World& world, const std::vector<DatSection>& sections, std:
     StationEntry entry;
     entry.x = grp.pair_a[0];
     entry.y = grp.pair_a[1];
-    entry.word_a = static_cast<std::uint32_t>(grp.like[0]) | static_cast<std::uint32_t>(grp.like[1]) << 8 |
-                   static_cast<std::uint32_t>(grp.like[2]) << 16 | static_cast<std::uint32_t>(grp.like[3]) << 24;
-    entry.word_b = static_cast<std::uint32_t>(grp.fear[0]) | static_cast<std::uint32_t>(grp.fear[1]) << 8 |
-                   static_cast<std::uint32_t>(grp.fear[2]) << 16 | static_cast<std::uint32_t>(grp.fear[3]) << 24;
+    entry.word_a = le_word(grp.like.data());
+    entry.word_b = le_word(grp.fear.data());
     world.station_entries.push_back(entry);
   }
 
@@ -480,6 +478,7 @@ bool import_original(World& world, const std::vector<DatSection>& sections, std:
     world.stored_boss_ids[i] = leader_made[i] ? leaders[i] : 0;
   }
   std::copy(std::begin(world.boss_ids), std::end(world.boss_ids), world.justice.boss_ids);
+  std::copy(std::begin(world.boss_ids), std::end(world.boss_ids), world.muster.boss_ids);
 
   // 20. The gangs' name triples and the leaders' names.
   world.stored_boss_names = {};
@@ -551,12 +550,7 @@ void after_original_save_import(World& world) {
                                  &lanes.prot,  &lanes.setup,   &lanes.levy_due, &lanes.levy};
       for (std::size_t k = 0; k < 9; ++k) *weekly[k] = gi.values_d[k];
       std::array<std::int32_t, 4>& counters = world.gangs[j].gang_counters;
-      for (std::size_t k = 0; k < 4; ++k) {
-        counters[k] = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(gi.bytes16[4 * k]) | static_cast<std::uint32_t>(gi.bytes16[4 * k + 1]) << 8 |
-            static_cast<std::uint32_t>(gi.bytes16[4 * k + 2]) << 16 |
-            static_cast<std::uint32_t>(gi.bytes16[4 * k + 3]) << 24);
-      }
+      for (std::size_t k = 0; k < 4; ++k) counters[k] = static_cast<std::int32_t>(le_word(&gi.bytes16[4 * k]));
     }
   }
 

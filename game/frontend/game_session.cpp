@@ -27,14 +27,6 @@
 #include "present/street/street_renderer.h"
 #include "save/save_world.h"
 
-// The import is linked in with the decoders; until it is, every import
-// fails the way a refused file does.
-namespace vyr::core {
-bool import_original(World& world, const std::vector<data::DatSection>& sections, std::uint8_t dialect)
-    __attribute__((weak));
-void after_original_save_import(World& world) __attribute__((weak));
-}  // namespace vyr::core
-
 namespace vyr::game {
 namespace {
 
@@ -209,14 +201,13 @@ bool GameSession::load_game_file(const std::string& key) {
   world_serial += 1;
   world.tutorial = 0;
 
-  const bool imported = core::import_original != nullptr && core::import_original(world, sections, dialect);
-  if (!imported || world.city_map() == nullptr) {
+  if (!core::import_original(world, sections, dialect) || world.city_map() == nullptr) {
     std::fprintf(stderr, "[app] world load failed for %s\n", key.c_str());
     return false;
   }
 
   if (dialect == 1) {
-    if (core::after_original_save_import != nullptr) core::after_original_save_import(world);
+    core::after_original_save_import(world);
     if (original_save) {
       const core::GangRecord* human = nullptr;
       for (const core::GangRecord& g : world.gangs) {
@@ -233,14 +224,22 @@ bool GameSession::load_game_file(const std::string& key) {
     }
   }
 
+  // The file's own economy section, when it had one, is the game's
+  // imported economy record.
+  if (world.economic_model) {
+    world.imported_economy = core::ImportedEconomy{world.economic_model->economy_percent};
+  } else {
+    world.imported_economy.reset();
+  }
+
   std::optional<std::string> objective;
   if (dialect == 0) {
     const data::ScenarioListEntry* entry = nullptr;
     if (catalogue != nullptr && catalogue->scenario_info) entry = data::find_dat_entry(*catalogue->scenario_info, key);
     if (entry != nullptr) {
       objective = entry->description;
-    } else if (world.text) {
-      objective = *world.text;
+    } else if (world.scenario_header.has_text) {
+      objective = world.scenario_header.text;
     }
   }
   world.objective_text = std::move(objective);

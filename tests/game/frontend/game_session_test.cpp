@@ -18,7 +18,12 @@
 #include "game/assets/app_assets.h"
 #include "present/street/street_renderer.h"
 #include "save/save_world.h"
+#include "game/frontend/game_catalogue.h"
 #include "tests/support/import/dat_writer.h"
+#include "tests/support/import/economy_writer.h"
+#include "tests/support/import/map_writer.h"
+#include "tests/support/import/scenario_header_writer.h"
+#include "tests/support/import/unit_writer.h"
 #include "tests/support/install/synth_install.h"
 #include "tests/support/scoped_cwd.h"
 #include "tests/support/temp_dir.h"
@@ -195,6 +200,172 @@ TEST(GameSessionStart, AFileWithoutAMapReplacesTheRunningGameAndFails) {
   // The running game is gone; its name stays until an install completes.
   EXPECT_EQ(s.session->world_serial, 2);
   EXPECT_EQ(s.session->game_name, "New City #2");
+}
+
+// A 1998 file of our own writers: a small generated city's map, four gangs
+// (gang 1 human), an economy section at the percentage, the file's own
+// description and the version text of its dialect.
+test::Bytes original_file(std::uint8_t dialect, std::uint8_t percent, const std::string& description) {
+  static const core::CellMap map = [] {
+    core::World w;
+    AppConfig config;
+    config.game_root = shared().dir.path();
+    config.map_w = 14;
+    config.map_h = 12;
+    Settings settings(fs::path("/nonexistent/settings.ini"));
+    GameSession s(w, config.game_root, shared().assets, settings, config);
+    s.language_probe = [] { return false; };
+    capture([&] { s.start_new_game(3, 1, 1, "", nullptr); });
+    return *w.city_map();
+  }();
+  std::vector<data::DatSection> sections;
+  data::OriginalEconomy economy = test::sample_economy();
+  economy.percentage = percent;
+  sections.push_back(test::make_section(1, test::write_economy_section(economy, dialect)));
+  sections.push_back(test::make_section(2, test::write_original_map(map)));
+  data::OriginalGangs gangs;
+  gangs.human_gang = 1;
+  for (int i = 0; i < 4; ++i) {
+    gangs.gangs[static_cast<std::size_t>(i)] = test::sample_gang_image(static_cast<std::uint32_t>(i), i, dialect);
+  }
+  for (auto& section : test::write_gang_sections(gangs, dialect)) sections.push_back(std::move(section));
+  data::ScenarioHeader header;
+  header.has_text = true;
+  header.text = description;
+  sections.push_back(test::make_section(25, test::write_section25(header, true)));
+  sections.push_back(test::write_version_section(dialect == 0 ? "Release b1r161098" : "Release b2r291098"));
+  return test::dat_encode(test::write_container(sections));
+}
+
+// A scenario the install's list does not name, at 80 per cent economy.
+void write_unlisted_scenario() {
+  static const bool written = [] {
+    shared().dir.write("Scenarios/Scene3.dat", original_file(0, 80, "Its own words."));
+    return true;
+  }();
+  (void)written;
+}
+
+TEST(GameSessionImport, ScenariosTutorialsAndOriginalSaves) {
+  write_unlisted_scenario();
+  const GameCatalogue catalogue = GameCatalogue::build(shared().dir.path(), "Scene1");
+  const LeaderIdentity player{"Jane", "Ace", "Doe", 1, 3, 0x1234};
+
+  // A scenario: its economy, opponents 0, gang slot 0 the player, the
+  // list's description over the file's own.
+  {
+    Session s;
+    s.session->catalogue = &catalogue;
+    s.session->leaders[0] = player;
+    s.world.set_opponents(3);
+    Printed p;
+    const StartResult r = s.play("Scene1", &p);
+    ASSERT_TRUE(r.ok) << p.err;
+    EXPECT_TRUE(r.loaded);
+    EXPECT_EQ(r.key, "Scene1");
+    EXPECT_EQ(s.session->world_serial, 1);
+    ASSERT_TRUE(s.world.imported_economy.has_value());
+    EXPECT_EQ(s.world.economy_percent, s.world.imported_economy->economy_percent);
+    EXPECT_EQ(s.world.setup.values[2], 0);
+    EXPECT_EQ(s.world.tutorial, 0);
+    ASSERT_TRUE(s.world.objective_text.has_value());
+    EXPECT_EQ(*s.world.objective_text, "The docks are\nyours to take.");
+    EXPECT_TRUE(has(p.out, "[app] Scene1: 20x16 blocks, 8000 cells, 4 gangs, ")) << p.out;
+    EXPECT_FALSE(has(p.out, "no section-1 economy")) << p.out;
+    core::BossIdentity boss;
+    ASSERT_TRUE(s.world.boss_names(0, boss));
+    EXPECT_EQ(boss.first_name, "Jane");
+    EXPECT_EQ(boss.name_group, 3);
+    EXPECT_EQ(boss.face, 0x1234u);
+    EXPECT_EQ(s.world.gangs[0].name, "J. Doe");
+    EXPECT_EQ(s.session->leaders[0].first_name, "Jane");
+    EXPECT_TRUE(s.session->leaders[1].blank());
+
+    // A scenario the list does not know keeps the file's own words.
+    const StartResult own = s.play("Scene3");
+    ASSERT_TRUE(own.ok);
+    EXPECT_EQ(s.world.economy_percent, 80);
+    ASSERT_TRUE(s.world.objective_text.has_value());
+    EXPECT_EQ(*s.world.objective_text, "Its own words.");
+    EXPECT_EQ(s.session->world_serial, 2);
+  }
+
+  // A tutorial: the flag, slot 0 kept, the rivals from the file.
+  {
+    Session s;
+    s.session->leaders[0] = player;
+    Printed p;
+    const StartResult r = s.play("tutorial:Tutorial1", &p);
+    ASSERT_TRUE(r.ok) << p.err;
+    EXPECT_EQ(s.world.tutorial, 1);
+    EXPECT_EQ(s.session->leaders[0].first_name, "Jane");
+    EXPECT_FALSE(s.session->leaders[1].blank());
+    core::BossIdentity rival;
+    ASSERT_TRUE(s.world.boss_names(1, rival));
+    EXPECT_EQ(s.session->leaders[1].first_name, rival.first_name);
+    EXPECT_FALSE(has(p.out, "[import]")) << p.out;
+  }
+
+  // A 1998 save: its import line, and its bosses stay.
+  {
+    Session s;
+    s.session->leaders[0] = player;
+    Printed p;
+    const StartResult r = s.play("save:GAME1.01", &p);
+    ASSERT_TRUE(r.ok) << p.err;
+    EXPECT_TRUE(has(p.out, "[import] save:GAME1.01: week ")) << p.out;
+    EXPECT_TRUE(has(p.out, "(retail runtime overlay incl. ledger/history/RNG; saves forward as VYRS)\n")) << p.out;
+    core::BossIdentity boss;
+    ASSERT_TRUE(s.world.boss_names(0, boss));
+    EXPECT_NE(boss.first_name, "Jane");
+    EXPECT_EQ(s.session->leaders[0].first_name, boss.first_name);
+    EXPECT_EQ(s.world.tutorial, 0);
+  }
+}
+
+TEST(GameSessionImport, BootImportsTheSyntheticScene1) {
+  Session s;
+  s.config.ai = 2;
+  bool booted = false;
+  const Printed p = capture([&] { booted = s.session->boot(); });
+  ASSERT_TRUE(booted) << p.err;
+  EXPECT_EQ(s.session->game_name, "Scene1");
+  EXPECT_TRUE(has(p.out, "[app] Scene1: 20x16 blocks, 8000 cells, 4 gangs, ")) << p.out;
+  EXPECT_EQ(s.world.setup.values[2], 2);
+  ASSERT_TRUE(s.world.imported_economy.has_value());
+  EXPECT_EQ(s.world.economy_percent, s.world.imported_economy->economy_percent);
+  ASSERT_NE(s.session->renderer_index, nullptr);
+  EXPECT_EQ(s.session->renderer_index->map, s.world.city_map());
+}
+
+TEST(GameSessionImport, AnOwnSaveOfAScenarioImportsItsBaseFirst) {
+  write_unlisted_scenario();
+  Session s;
+  ASSERT_TRUE(s.play("Scene3").ok);
+  s.world.week = 4;
+  const std::string path = s.save("scene.vyrsave", "Scene3");
+
+  Session fresh;
+  fresh.world.set_economy_percent(120);
+  StartResult r;
+  const Printed p = capture([&] { r = fresh.session->start_own_save(path, 1, 1, ""); });
+  ASSERT_TRUE(r.ok) << p.err;
+  EXPECT_TRUE(r.from_save);
+  EXPECT_FALSE(r.loaded);
+  EXPECT_EQ(r.key, "Scene3");
+  EXPECT_EQ(fresh.world.week, 4u);
+  EXPECT_EQ(fresh.world.economy_percent, 80);
+  EXPECT_EQ(fresh.session->world_serial, 1);
+  EXPECT_TRUE(has(p.out, "[app] Scene3: 14x12 blocks")) << p.out;
+
+  // In game, into the running Scene3.
+  fresh.world.week = 8;
+  bool touched = false;
+  bool loaded = false;
+  capture([&] { loaded = fresh.session->load_save_in_game(path, nullptr, &touched); });
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(touched);
+  EXPECT_EQ(fresh.world.week, 4u);
 }
 
 TEST(GameSessionStart, BootGeneratesTheCommandLineCity) {
@@ -456,6 +627,18 @@ TEST(GameSessionNewGame, DataFailuresKeepTheRunningWorld) {
   EXPECT_TRUE(has(p.err, "[app] new-game: ")) << p.err;
   EXPECT_TRUE(has(lacking.last_error, "economics")) << lacking.last_error;
 
+  // A city the generator refuses to lay out.
+  AppConfig tiny = s.config;
+  tiny.map_w = 4;
+  tiny.map_h = 4;
+  GameSession small(s.world, s.config.game_root, shared().assets, s.settings, tiny);
+  small.language_probe = [] { return false; };
+  p = capture([&] { ok = small.start_new_game(4, 1, 1, "", nullptr); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(p.err, "[app] new-game: generation failed\n");
+  EXPECT_TRUE(small.last_error.empty());
+  EXPECT_EQ(small.world_serial, 0);
+
   // The first session's city still runs.
   EXPECT_EQ(s.session->game_name, "New City #3");
   EXPECT_EQ(s.session->world_serial, 1);
@@ -478,6 +661,7 @@ TEST(GameSessionOwnSaves, ANewCitySaveRegeneratesItsCity) {
   EXPECT_EQ(fresh.world.week, 3u);
   EXPECT_EQ(fresh.session->game_name, "New City #5");
   EXPECT_TRUE(has(p.out, "[app] regen identity (v24): leader '")) << p.out;
+  EXPECT_TRUE(has(p.out, "[app] regen identity (v62): economy band 1, opponents AI 1, cash 6000, crew 6\n")) << p.out;
   EXPECT_FALSE(fresh.session->leaders[0].blank());
 
   // Loaded in game: the same game, touched and loaded.
