@@ -38,6 +38,18 @@ void set_street_viewport(Camera& camera, int w, int h, int s) {
   camera.full_view = true;
 }
 
+void place_street_camera(Camera& camera, int focus_col, int focus_row, const std::array<std::int32_t, 4>& extent) {
+  if (focus_col >= 0 && focus_row >= 0) {
+    const ScreenPoint p = iso_cell_origin(focus_col, focus_row);
+    camera.x = p.x;
+    camera.y = p.y;
+    return;
+  }
+  // In 64 bits: the two sides of an extent need not fit in one int together.
+  camera.x = static_cast<float>(static_cast<std::int64_t>(extent[0]) + extent[2]) * 0.5f;
+  camera.y = static_cast<float>(static_cast<std::int64_t>(extent[1]) + extent[3]) * 0.5f;
+}
+
 const core::Premises* premises_at(const core::CellMap& map, int col, int row) {
   if (col < 0 || row < 0) return nullptr;
   const core::Cell* cell = map.cell_at(static_cast<std::uint32_t>(col), static_cast<std::uint32_t>(row));

@@ -2,6 +2,7 @@
 // What one pass of the frame loop draws with, the UI pixel scale, the size
 // of the frame buffer chosen from the window's output, and the street
 // camera's viewport for that frame.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,6 +67,11 @@ bool size_frame(present::Framebuffer& frame, int output_w, int output_h, bool me
 // The street camera's viewport for a w x h frame at UI scale s: the street
 // view leaves out a strip of 49 s pixels at the bottom and 8 s at the right.
 void set_street_viewport(Camera& camera, int w, int h, int s);
+
+// Where the street camera starts: on the cell the focus options name when
+// both are 0 or more, else at the centre of the map's street-view extent
+// (left, top, right, bottom).
+void place_street_camera(Camera& camera, int focus_col, int focus_row, const std::array<std::int32_t, 4>& extent);
 
 // The premises record of a cell, or none outside the map.
 const core::Premises* premises_at(const core::CellMap& map, int col, int row);

@@ -212,14 +212,7 @@ int run(const AppConfig& config) {
   const bool cursor_debug = cursor_debug_enabled();
   const bool perf = perf_enabled();
   Camera camera;
-  if (config.focus_col >= 0 && config.focus_row >= 0) {
-    const ScreenPoint p = iso_cell_origin(config.focus_col, config.focus_row);
-    camera.x = p.x;
-    camera.y = p.y;
-  } else {
-    camera.x = static_cast<float>(session.scroll_bounds[0] + session.scroll_bounds[2]) * 0.5f;
-    camera.y = static_cast<float>(session.scroll_bounds[1] + session.scroll_bounds[3]) * 0.5f;
-  }
+  place_street_camera(camera, config.focus_col, config.focus_row, session.scroll_bounds);
   float street_zoom = 1.0f;
   const bool invert_pan = settings.get_int("SP_MOUSE", 0) != 0;
 

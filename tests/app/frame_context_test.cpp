@@ -75,5 +75,25 @@ TEST(FrameContext, StreetViewport) {
   EXPECT_EQ(cam.area_h, 552);
 }
 
+TEST(FrameContext, StreetCameraStart) {
+  const std::array<std::int32_t, 4> extent = {-100, 40, 300, 1040};
+  const ScreenPoint cell = iso_cell_origin(5, 7);
+  const struct {
+    int col, row;
+    float x, y;
+  } cases[] = {
+      {5, 7, cell.x, cell.y},  // both focus options: that cell
+      {5, -1, 100.0f, 540.0f},  // one alone: the centre of the extent
+      {-1, 7, 100.0f, 540.0f},
+      {0, 0, iso_cell_origin(0, 0).x, iso_cell_origin(0, 0).y},
+  };
+  for (const auto& c : cases) {
+    Camera cam;
+    place_street_camera(cam, c.col, c.row, extent);
+    EXPECT_FLOAT_EQ(cam.x, c.x) << c.col << "," << c.row;
+    EXPECT_FLOAT_EQ(cam.y, c.y) << c.col << "," << c.row;
+  }
+}
+
 }  // namespace
 }  // namespace vyr::game
