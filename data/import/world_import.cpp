@@ -565,8 +565,9 @@ void after_original_save_import(World& world) {
       row.week = week < 0 ? 0 : static_cast<std::uint32_t>(week);
       for (std::size_t g = 0; g < gang_count; ++g) {
         const auto* v = &s18.rows[i][6 * g];
-        row.cash.push_back(0);
-        row.worth.push_back(0);
+        // Both 64-bit series carry the gang's first stored value.
+        row.cash.push_back(v[0]);
+        row.worth.push_back(v[0]);
         row.blocks.push_back(v[1]);
         row.members.push_back(v[2]);
         row.loyalty.push_back(static_cast<std::int32_t>((static_cast<std::int64_t>(v[3]) * 100) >> 8));

@@ -377,12 +377,14 @@ TEST(SaveImport, HistoryRowsTakeTheLastWeeksAndTheScaledValues) {
     s.w.image.section18.rows[0][3] = -1;       // gang 0's value 3
     s.w.image.section18.rows[0][6 + 3] = 256;  // gang 1's value 3
     s.w.image.section18.rows[0][6 + 1] = 77;
+    s.w.image.section18.rows[0][6 * 2] = -5;  // gang 2's value 0
     core::after_original_save_import(s.w);
     ASSERT_EQ(s.w.week_history.size(), c.kept) << c.rows;
     const core::WeekRecord& row = s.w.week_history.front();
     EXPECT_EQ(row.loyalty, (std::vector<std::int32_t>{-1, 100, 0, 0}));
     EXPECT_EQ(row.blocks[1], 77);
-    EXPECT_EQ(row.cash, (std::vector<std::int64_t>{0, 0, 0, 0}));
+    EXPECT_EQ(row.cash, (std::vector<std::int64_t>{0, 0, -5, 0}));
+    EXPECT_EQ(row.worth, row.cash);
   }
   SaveWorld s(0);
   s.w.image.section18.ok = true;
