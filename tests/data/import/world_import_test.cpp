@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "core/world/world.h"
@@ -92,6 +93,44 @@ TEST(WorldImport, EveryFileOfTheSyntheticInstallImportsWithItsGangsAndMen) {
     EXPECT_EQ(summary.dialect, f.dialect);
     EXPECT_EQ(summary.blocks_across, w.map->blocks_w);
     EXPECT_EQ(summary.leader_name, w.gangs[summary.human_gang].name);
+  }
+}
+
+// Damaged copies of the install's own files: bytes of one section changed,
+// a section cut short or grown. The import may refuse, never crash, and a
+// refusal leaves a fresh World without a map.
+TEST(WorldImport, DamagedInstallFilesNeverCrashTheImport) {
+  std::mt19937 rng(25);
+  for (const char* file : {"Scenarios/Scene1.dat", "Scenarios/Scene2.dat", "Tutorials/Tutorial1.dat",
+                           "Saved Games/GAME1.01"}) {
+    SCOPED_TRACE(file);
+    const std::vector<DatSection> clean = read_sections(file);
+    ASSERT_FALSE(clean.empty());
+    for (int round = 0; round < 150; ++round) {
+      std::vector<DatSection> sections = clean;
+      std::vector<std::uint8_t>& p = sections[rng() % sections.size()].payload;
+      switch (rng() % 3) {
+        case 0:
+          for (int k = 0; k < 4 && !p.empty(); ++k) p[rng() % p.size()] = static_cast<std::uint8_t>(rng());
+          break;
+        case 1:
+          p.resize(p.empty() ? 0 : rng() % p.size());
+          break;
+        default:
+          p.insert(p.begin() + static_cast<std::ptrdiff_t>(p.empty() ? 0 : rng() % p.size()), rng() % 9 + 1,
+                   static_cast<std::uint8_t>(rng()));
+          break;
+      }
+      const std::uint8_t dialect = core::sniff_original_dialect(sections, 0);
+      World w;
+      if (core::import_original(w, sections, dialect)) {
+        ASSERT_NE(w.city_map(), nullptr);
+        if (dialect == 1) core::after_original_save_import(w);
+      } else {
+        EXPECT_EQ(w.has_map, 0);
+        EXPECT_TRUE(w.entities.entities.empty());
+      }
+    }
   }
 }
 
