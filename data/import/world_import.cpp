@@ -79,6 +79,7 @@ Entity section15_entity(const PersonImage& p) {
   if (p.kind >= 17 && p.kind <= 20) e.character_kind = p.body_a;
   if (p.kind == 8 || p.kind == 9 || p.kind == 13) {
     e.category = kCategoryVehicle;
+    e.parked = p.compact_bit0;  // the car starts out parked
   } else if (section15_person_kind(p.kind)) {
     e.category = kCategoryPerson;
     if (p.kind == 31) e.subtype = kLieutenantSubtype;

@@ -304,6 +304,7 @@ TEST(WorldImport, UnitListEntitiesOffTheMapAreDropped) {
     data::PersonImage on = test::sample_section15_image(kind, kind);
     on.cell_x = 3;
     on.cell_y = 4;
+    on.compact_bit0 = 1;
     data::PersonImage off = on;
     off.cell_x = static_cast<std::int16_t>(width);  // one column past the map
     off.tag += 1;
@@ -326,9 +327,46 @@ TEST(WorldImport, UnitListEntitiesOffTheMapAreDropped) {
     }
     if (e.tag == static_cast<std::uint32_t>(units[4].tag)) {
       EXPECT_EQ(e.category, core::kCategoryVehicle);
+      EXPECT_EQ(e.parked, 1);
     }
   }
   EXPECT_EQ(on_map, 3);
+}
+
+TEST(WorldImport, Section14CarsKeepTheirParkedFlag) {
+  std::vector<DatSection> sections = scene1();
+  data::OriginalSection14 s14 = test::sample_section14(6);
+  for (auto* list : {&s14.kind8s, &s14.kind12s, &s14.kind13s}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      (*list)[i].cell_x = static_cast<std::int16_t>(10 + i);
+      (*list)[i].cell_y = 12;
+    }
+  }
+  s14.kind9_lead.cell_x = 9;
+  s14.kind9_lead.cell_y = 12;
+  ASSERT_EQ(s14.kind12s.size(), 1u);
+  s14.kind12s[0].compact_bit0 = 1;
+  s14.kind13s[0].compact_bit0 = 0;
+  sections.push_back(test::write_section14(s14));
+  World w;
+  ASSERT_TRUE(core::import_original(w, sections, 0));
+  ASSERT_TRUE(w.image.section14.ok);
+  ASSERT_EQ(w.image.section14.kind12s.size(), 1u);
+  ASSERT_EQ(w.image.section14.kind12s[0].compact_bit0, 1);
+  int seen = 0;
+  for (const core::Entity& e : w.entities.entities) {
+    if (e.entity_class != 14) continue;
+    EXPECT_EQ(e.category, core::kCategoryVehicle);
+    if (e.tag == static_cast<std::uint32_t>(w.image.section14.kind12s[0].tag)) {
+      EXPECT_EQ(e.parked, 1);
+      ++seen;
+    }
+    if (e.tag == static_cast<std::uint32_t>(w.image.section14.kind13s[0].tag)) {
+      EXPECT_EQ(e.parked, 0);
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 2);
 }
 
 TEST(WorldImport, Section5GroupsGiveTheGangCellsAndTheStationEntries) {
