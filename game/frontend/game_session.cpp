@@ -645,6 +645,9 @@ void GameSession::install_world_tables() {
   if (assets.actions && assets.actions->ok) {
     world.action_table = &*assets.actions;
     world.movement.actions.cells = assets.actions->cells;
+    // The table's rows are the character kinds; with them (and the hit
+    // and damage tables) the orders fight by the tables.
+    world.orders.character_types_loaded = 1;
   }
   if (assets.hit_damage) {
     world.hit_damage_tables = &*assets.hit_damage;

@@ -484,6 +484,44 @@ TEST(GameSessionTables, TheWorldTakesTheAssetsTables) {
   EXPECT_EQ(s.world.furniture_steps[0][0].frame_counts[0], 77);
 }
 
+// The combat tables and the character kinds of the action table outlive the
+// World's reset at every install, so a started game runs the table-driven
+// assault; without the tables it runs the plain one.
+TEST(GameSessionTables, AStartedGameKeepsTheCombatTables) {
+  const AppAssets& assets = shared().assets;
+  ASSERT_TRUE(assets.hit_damage && assets.actions && assets.actions->ok);
+  {
+    Session s;
+    ASSERT_TRUE(s.new_city(6));
+    EXPECT_EQ(s.world.orders.combat_tables.hit, assets.hit_damage->hit.rows);
+    EXPECT_EQ(s.world.orders.combat_tables.damage, assets.hit_damage->damage.rows);
+    EXPECT_EQ(s.world.orders.character_types_loaded, 1);
+    EXPECT_TRUE(s.world.orders.table_assault_ready());
+    ASSERT_TRUE(s.play("Scene1").ok);
+    EXPECT_TRUE(s.world.orders.table_assault_ready());
+  }
+  for (const char* omitted : {"Data/Hit Table.txt", "Graphics/actions.txt"}) {
+    SCOPED_TRACE(omitted);
+    test::TempDir root;
+    test::SynthInstallOptions options;
+    options.omit = {omitted};
+    AppAssets lacking;
+    capture([&] {
+      test::write_synth_install(root.path(), options);
+      lacking.load(root.path());
+    });
+    ASSERT_FALSE(lacking.hit_damage && lacking.actions);
+    Session s;
+    const fs::path game_root = root.path();
+    GameSession session(s.world, game_root, lacking, s.settings, s.config);
+    session.language_probe = [] { return false; };
+    bool ok = false;
+    capture([&] { ok = session.start_new_game(6, 1, 1, "", nullptr); });
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(s.world.orders.table_assault_ready());
+  }
+}
+
 TEST(GameSessionNewGame, ParametersFromTheSettings) {
   struct Case {
     const char* key;
