@@ -401,7 +401,8 @@ StartResult GameSession::start_own_save(const std::string& path, std::int32_t ec
     if (summary.has_setup) {
       economy = world.economy_percent;
     } else if (new_city) {
-      economy = economy_band_percent(summary.economy_band);
+      // No setup block: the city was regenerated with the caller's band.
+      economy = economy_band_percent(economy_band);
     } else {
       economy = imported_economy_percent();
     }

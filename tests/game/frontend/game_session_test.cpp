@@ -702,6 +702,22 @@ TEST(GameSessionOwnSaves, ANewCitySaveRegeneratesItsCity) {
   EXPECT_TRUE(has(p.out, "[app] regen identity (v62): economy band 1, opponents AI 1, cash 6000, crew 6\n")) << p.out;
   EXPECT_FALSE(fresh.session->leaders[0].blank());
 
+  // A save older than the setup block takes the economy of the band the
+  // city is regenerated with, and the opponents given.
+  {
+    const std::vector<std::uint8_t> old = core::build_save_stream(s.world, "New City #5", nullptr, 61);
+    const fs::path old_path = s.work.write("saves/old61.vyrsave", old);
+    for (const std::int32_t band : {0, 2}) {
+      Session again;
+      again.world.set_economy_percent(100);
+      StartResult o;
+      const Printed q = capture([&] { o = again.session->start_own_save(old_path.string(), band, 3, ""); });
+      ASSERT_TRUE(o.ok) << q.err;
+      EXPECT_EQ(again.world.economy_percent, band == 0 ? 80 : 120);
+      EXPECT_EQ(again.world.setup.values[2], 3);
+    }
+  }
+
   // Loaded in game: the same game, touched and loaded.
   fresh.world.week = 9;
   bool touched = false;
