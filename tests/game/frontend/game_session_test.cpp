@@ -366,6 +366,18 @@ TEST(GameSessionImport, AnOwnSaveOfAScenarioImportsItsBaseFirst) {
   EXPECT_TRUE(loaded);
   EXPECT_TRUE(touched);
   EXPECT_EQ(fresh.world.week, 4u);
+
+  // The install's own Scene1 the same way.
+  ASSERT_TRUE(s.play("Scene1").ok);
+  s.world.week = 2;
+  const std::string scene1 = s.save("scene1.vyrsave", "Scene1");
+  Session other;
+  const Printed q = capture([&] { r = other.session->start_own_save(scene1, 1, 1, ""); });
+  ASSERT_TRUE(r.ok) << q.err;
+  EXPECT_EQ(r.key, "Scene1");
+  EXPECT_EQ(other.world.week, 2u);
+  EXPECT_EQ(other.session->game_name, "Scene1");
+  EXPECT_TRUE(has(q.out, "[app] Scene1: 20x16 blocks")) << q.out;
 }
 
 TEST(GameSessionStart, BootGeneratesTheCommandLineCity) {
