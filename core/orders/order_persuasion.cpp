@@ -401,9 +401,6 @@ bool OrderSystem::run_intimidate(OrderSlot& slot, Entity& person, Order& order, 
       (order.flags & kOrderInterruption) == 0) {
     post_notice(8, static_cast<std::int32_t>(slot.entity + 1), order.kind);
   }
-  // A site is tried once per order, so that a site the attempt leaves
-  // unmarked cannot hold the order for good.
-  order.payload.clear(order.target_x, order.target_y);
   order.set_phase(0);
   reset_travel_point(order);
   return false;
