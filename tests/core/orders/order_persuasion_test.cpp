@@ -138,6 +138,27 @@ TEST(Persuasion, TheSiteHireTakesAtMostFiveAndNeverSpendsPastTheWageBudget) {
   }
 }
 
+TEST(Persuasion, AnIntimidatedSiteIsMarkedAndStaysInTheArea) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 5, 5);
+  w.bind();
+  w.world.map->cell_at(6, 6)->business_flag = 1;  // a public business
+  Order o = OrderWorld::order(k::kIntimidate, 6, 6);
+  w.orders().ensure_target_area(o);
+  o.set_phase(3);
+  w.orders().push_order(a, o);
+  Order& cur = *w.orders().current_order(a);
+  w.slot(a).wait_counter = 0;
+  EXPECT_FALSE(
+      w.orders().run_intimidate(w.slot(a), w.at(a), cur, w.world.movement, w.world.entities, *w.world.rng));
+  EXPECT_EQ(cur.phase(), 0);
+  EXPECT_EQ(cur.anchor_x, 0xFFFF);
+  // The attempt's own mark keeps the next search off the site, not the area.
+  EXPECT_TRUE(cur.payload.test(6, 6));
+  EXPECT_NE(w.world.map->cell_at(6, 6)->flags & (kSiteOwnRacket | kSiteIntimidated), 0);
+  EXPECT_FALSE(w.orders().is_target_cell(w.at(a), cur, 6, 6, nullptr, nullptr));
+}
+
 TEST(Persuasion, TheNearestOfficerIsFoundNineCellsAwayButNotTen) {
   for (const int d : {9, 10}) {
     TestCity city(4, 4);
