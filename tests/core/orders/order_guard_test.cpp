@@ -159,6 +159,35 @@ TEST(Explore, TheWatchIsSpoiledBelowSixtyOne) {
   }
 }
 
+TEST(Explore, AScoutRefusedAtADoorMarksTheBusinessAndMovesOn) {
+  OrderWorld w;
+  const std::size_t scout = w.add(0, 29, 5, 8);
+  const std::size_t guard = w.add(1, 29, 5, 6);  // a rival hood at the door
+  Cell& shop = *w.world.map->cell_at(6, 6);
+  shop.kind = 4;
+  shop.flags |= 0x100;
+  shop.has_premises = 1;
+  shop.premises.link_x = 5;
+  shop.premises.link_y = 6;
+  w.bind();
+  w.at(scout).known_by = 2;
+  w.at(guard).known_by = 1;
+  w.world.gangs[0].stance[1] = 2;
+  w.orders().push_order(scout, OrderWorld::order(k::kExplore, 6, 6));
+  bool refused = false;
+  for (int t = 0; t < 3000 && w.slot(scout).current && !refused; ++t) {
+    w.update();
+    w.world.movement.tick(w.world.entities, w.world.rng.get(), 1);
+    refused = (shop.flags & kSiteRefused) != 0;
+  }
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(shop.known_mask & 1, 0);
+  // The next search passes the shop by.
+  const Order* o = w.orders().current_order(scout);
+  ASSERT_NE(o, nullptr);
+  EXPECT_FALSE(w.orders().is_target_cell(w.at(scout), *o, 6, 6, nullptr, nullptr));
+}
+
 TEST(Explore, AScoutWatchesTheNearestUnknownBuildingAndLogsIt) {
   OrderWorld w;
   const std::size_t scout = w.add(0, 29, 5, 6);
