@@ -138,6 +138,24 @@ TEST(Persuasion, TheSiteHireTakesAtMostFiveAndNeverSpendsPastTheWageBudget) {
   }
 }
 
+TEST(Persuasion, AGuardedSiteRefusesTheIntimidatorAndIsMarked) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 5, 8);
+  const std::size_t guard = w.add(1, 29, 6, 6);  // a rival hood in the site
+  w.bind();
+  w.at(a).known_by = 2;
+  w.at(guard).known_by = 1;
+  w.world.gangs[0].stance[1] = 2;
+  w.orders().push_order(a, OrderWorld::order(k::kIntimidate, 6, 6));
+  Cell& site = *w.world.map->cell_at(6, 6);
+  for (int t = 0; t < 3000 && w.slot(a).current && (site.flags & kSiteRefused) == 0; ++t) {
+    w.update();
+    w.world.movement.tick(w.world.entities, w.world.rng.get(), 1);
+  }
+  EXPECT_NE(site.flags & kSiteRefused, 0);
+  EXPECT_EQ(site.flags & kSiteIntimidated, 0);
+}
+
 TEST(Persuasion, AnIntimidatedSiteIsMarkedAndStaysInTheArea) {
   OrderWorld w;
   const std::size_t a = w.add(0, 29, 5, 5);
