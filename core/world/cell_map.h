@@ -243,6 +243,7 @@ class CellMap {
   std::vector<std::int32_t> block_values;
   std::vector<std::string> column_street_names;
   std::vector<std::string> row_street_names;
+  std::array<std::uint8_t, 2> section0_bytes{};  // the two bytes of an imported file's section 0
 
   CellMap() = default;
   // Builds a map from a cell vector and block kinds, both taken over.
