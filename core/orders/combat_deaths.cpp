@@ -153,7 +153,7 @@ void OrderSystem::flee_point(const Entity& fleer, const Entity& threat, int& out
 bool OrderSystem::order_flee(std::uint64_t index, std::uint64_t threat, EntityStore& store, MovementSystem& movement) {
   if (index >= store.size() || threat >= store.size() || index == threat) return false;
   Entity& e = store.entities[index];
-  if (e.category != kCategoryPerson || e.alive == 0 || e.captive_flag != 0 || e.in_vehicle != 0 || e.threat_id != 0) {
+  if (e.category != kCategoryPerson || e.alive == 0 || e.held != 0 || e.in_vehicle != 0 || e.threat_id != 0) {
     return false;
   }
   if (env.map != nullptr) {

@@ -101,6 +101,11 @@ TEST(Flight, ElevenCellsAwayAndNeverFromInsideABuilding) {
   EXPECT_EQ(w.at(p).threat_id, entity_id(t));
   EXPECT_FALSE(w.orders().order_flee(p, t, w.world.entities, w.world.movement));  // already fleeing
   EXPECT_FALSE(w.orders().order_flee(inside, t, w.world.entities, w.world.movement));
+  // Nobody in custody runs.
+  const std::size_t jailed = w.add(-1, 16, 0, 12);
+  w.at(jailed).held = 1;
+  w.orders().sync_with_entities(w.world.entities);
+  EXPECT_FALSE(w.orders().order_flee(jailed, t, w.world.entities, w.world.movement));
   // A flee request becomes a flight in the next pre-pass.
   const std::size_t q = w.add(-1, 16, 0, 10);
   w.orders().sync_with_entities(w.world.entities);
