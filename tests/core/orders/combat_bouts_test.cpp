@@ -105,6 +105,26 @@ TEST(Bout, AnExchangeRunsFromOpenerToReaction) {
   EXPECT_EQ(p.w.at(p.b).body_state, 33);
 }
 
+// A reaction that keeps the defender's pose still times the blow by the
+// pose's frame count, not by the opener's entry.
+TEST(Bout, AKeptPoseReactionStillSetsTheTimer) {
+  Pair p(10);
+  p.w.orders().bout_transitions.assign(64, {BoutTransition{7, 3, 0, 0}});
+  p.step(p.a);
+  for (int t = 0; t < 12 && p.rec(p.a).state != 1; ++t) p.step(p.a);
+  ASSERT_EQ(p.rec(p.a).state, 1);
+  EXPECT_EQ(p.rec(p.b).timer, 3);
+  p.w.at(p.b).frame = 4;
+  const std::uint8_t pose = p.w.at(p.b).body_state;
+  for (int t = 0; t < 10 && p.rec(p.a).state == 1; ++t) p.step(p.a);
+  ASSERT_EQ(p.rec(p.b).state, 4);
+  EXPECT_EQ(p.rec(p.b).move, 7);
+  EXPECT_EQ(p.w.at(p.b).body_state, pose);
+  EXPECT_EQ(p.w.at(p.b).frame, 4);
+  EXPECT_EQ(p.rec(p.b).timer, 9);  // no animation entries: 9 frames
+  EXPECT_EQ(p.rec(p.a).timer, 9);
+}
+
 TEST(Bout, KnockDownLengths) {
   struct Case {
     std::uint8_t animation;
