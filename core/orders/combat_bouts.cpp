@@ -19,7 +19,7 @@ constexpr int kSub = 96;
 
 bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 bool gang_fighter(const Entity& e) { return e.subtype >= 28 && e.subtype <= 31; }
-bool pedestrian(const Entity& e) { return e.subtype < 17; }
+bool pedestrian(const Entity& e) { return e.subtype == 16; }  // the ambient street walkers
 bool gun_item(int k) { return k == 1 || k == 2 || k == 3 || k == 9 || k == 10; }
 int sign(int v) { return (v > 0) - (v < 0); }
 int pos_x(const Entity& e) { return e.x * kSub + e.sub_x; }

@@ -176,16 +176,21 @@ TEST(Bout, KnockDownLengths) {
 
 TEST(Bout, APedestrianWithoutOpponentIsKnockedDown) {
   OrderWorld w(open_city());
-  const std::size_t p = w.add(-1, 12, 2, 2);
+  const std::size_t p = w.add(-1, 16, 2, 2), c = w.add(-1, 24, 3, 3);
   w.bind();
   ScriptedRng rng;
-  w.orders().start_bout(p, 0, 0, w.world.movement, rng);
-  w.at(p).fall_kind = 1;
-  w.orders().bout_update(p, w.world.movement, rng);
+  for (std::size_t i : {p, c}) {
+    w.orders().start_bout(i, 0, 0, w.world.movement, rng);
+    w.at(i).fall_kind = 1;
+    w.orders().bout_update(i, w.world.movement, rng);
+  }
   const BoutRecord* r = w.orders().bouts.find(p);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->state, 9);
   EXPECT_EQ(w.at(p).body_state, 20);
+  // Another civilian keeps seeking.
+  ASSERT_NE(w.orders().bouts.find(c), nullptr);
+  EXPECT_EQ(w.orders().bouts.find(c)->state, 7);
 }
 
 TEST(Bout, StoppedAfter2048Ticks) {
