@@ -302,8 +302,7 @@ int OrderSystem::escort_held_crew(std::uint64_t officer, std::uint32_t head_id, 
     int gx = 0, gy = 0;
     bool walking = false;
     if (walkable_cell_near(movement, m.x, m.y, cop.x, cop.y, gx, gy)) {
-      const Cell* at = env.map != nullptr ? env.map->cell_at(cop.x, cop.y) : nullptr;
-      if (at != nullptr && at->kind >= 1 && at->kind <= 11 && !movement.cell_walkable(cop.x, cop.y)) {
+      if (movement.site_enterable(cop.x, cop.y) && !movement.cell_walkable(cop.x, cop.y)) {
         gx = cop.x;
         gy = cop.y;
       }
