@@ -44,6 +44,18 @@ inline constexpr std::uint16_t kOrderBlockCentre = 0x4;   // the target is its b
 inline constexpr std::uint16_t kOrderResumable = 0x20;
 inline constexpr std::uint16_t kOrderInterruption = 0x80;
 inline constexpr std::uint16_t kOrderNoRetaliation = 0x100;
+// The same bit on a site order: stand guard on arrival.
+inline constexpr std::uint16_t kOrderGuardOnArrival = 0x100;
+// Bit 1 of a site order: its guard check passes without looking.
+inline constexpr std::uint16_t kOrderGuardCheckPassed = 0x2;
+
+// Marks the site orders leave in a building's flags word (the weekly
+// economy clears them).
+inline constexpr std::uint16_t kSiteCollected = 0x1;        // protection collected this week
+inline constexpr std::uint16_t kSiteRefused = 0x2;          // visited and refused
+inline constexpr std::uint16_t kSiteOwnRacket = 0x4;        // extortion refused, or already the visitor's racket
+inline constexpr std::uint16_t kSitePaymentRefused = 0x8;   // a protection payment refused
+inline constexpr std::uint16_t kSiteIntimidated = 0x10;     // intimidated this week
 
 // The display name of an order kind; "Unknown" for kinds without one.
 const char* order_kind_name(int kind);
@@ -239,6 +251,9 @@ bool random_marked_cell(const BitGrid& blocks, const MovementSystem& movement, I
 // The price of bribing the police chief for gang g: like and fear bytes of
 // the four gangs, then the tuning values 118 (base) and 119 (span).
 std::int64_t bribe_price(const std::uint8_t disposition[8], int g, const std::vector<std::int32_t>* tuning);
+// True when the person stands within d cells (Chebyshev) of (x, y) or his
+// walk arrived at its goal.
+bool near_or_arrived(const MovementSystem& movement, std::uint64_t index, const Entity& person, int x, int y, int d);
 // The cell's building anchor, or the cell itself; null when the anchor is
 // missing.
 Cell* anchor_cell(CellMap& map, Cell* cell);
@@ -479,6 +494,32 @@ class OrderSystem {
                             std::uint32_t target_id, Cell* target_cell, EntityStore& store, IRng* rng);
   void settle_extortion_week(std::uint64_t index, const Order& order);
 
+  // --- site approach
+  // Walks (or drives) the person to the travel point of the order's target
+  // site and checks it on arrival. Mode 0 collects, extorts, recruits or
+  // explores, mode 1 intimidates, mode 2 is a door stage. 0 on the way or
+  // waiting, -1 refused, -2 no access point, 1 arrived (0 when a guard post
+  // was put in front of the order instead).
+  int approach_site(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                    IRng& rng, int mode);
+  // The nearest cell of the order's area worth visiting, by square rings
+  // around the person (never his own cell).
+  bool nearest_target_cell(const Entity& person, const Order& order, int& out_x, int& out_y,
+                           const MovementSystem* movement, IRng* rng);
+  // Whether (x, y) is worth a visit by the order's kind; without a movement
+  // system reachability is not asked.
+  bool is_target_cell(const Entity& person, const Order& order, int x, int y, const MovementSystem* movement,
+                      IRng* rng);
+  // False when a rival gang's man on the cell keeps the person out.
+  bool site_unguarded(const Entity& person, const Order& order, int x, int y, const EntityStore& store) const;
+  // The act duration of an order kind from the crime-type table.
+  std::int32_t act_duration(int kind, std::int32_t fallback) const;
+  void report_seen_at_site(std::uint64_t index, const Entity& person);
+  // Puts a Guard position order at the person's cell in front of his
+  // current order (notice 9 unless asked not to, or the order is an
+  // interruption).
+  void insert_guard_post(OrderSlot& slot, const Entity& person, bool notice);
+
   // The environment, its callbacks and the bound marker.
   OrderEnv env;
   OrderSystem* bound = nullptr;
@@ -520,6 +561,9 @@ class OrderSystem {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> retaliation_pairs;  // offender, victim
   std::int32_t tick_multiplier = 1;
   std::uint8_t handler_cache_built = 0;
+  // The gangs whose businesses an Explore search skips (bit g), set around
+  // its target search.
+  std::uint8_t explore_mask = 0;
 
   // The three weekly lists emptied when the week's marks are cleared.
   std::vector<std::uint32_t> report_rows;

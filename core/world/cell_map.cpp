@@ -147,6 +147,12 @@ void BitGrid::set(std::int64_t column, std::int64_t row) {
   if (i / 8 < bytes.size()) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] | (0x80u >> (i % 8)));
 }
 
+void BitGrid::clear(std::int64_t column, std::int64_t row) {
+  if (!inside(column, row)) return;
+  const std::size_t i = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
+  if (i / 8 < bytes.size()) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] & ~(0x80u >> (i % 8)));
+}
+
 bool BitGrid::test(std::int64_t column, std::int64_t row) const {
   if (!inside(column, row)) return false;
   const std::size_t i = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
