@@ -281,11 +281,17 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
     case kWithdrawCampaign:
       withdraw_campaign(person);
       return true;
+    case kBombBusiness:
+      return run_bomb_business(slot, person, order, movement, store, g);
+    case kTorchBusiness:
+      return run_torch_business(slot, person, order, movement, store, g);
+    case kRaidBusiness:
+    case kSmashUp:
+      return run_raid_business(slot, person, order, movement, store, g);
     default:
       // Collect protection, Explore, Recruit, Bribe person, Extort business,
-      // Intimidate person, Raid, Smash up, Bomb, Torch, Export goods and
-      // Bribe official: their handlers come with the issues of their
-      // subsystems.
+      // Intimidate person, Export goods and Bribe official: their handlers
+      // come with the issues of their subsystems.
       return later_handler(slot, order);
   }
 }
