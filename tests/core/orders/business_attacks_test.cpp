@@ -169,5 +169,26 @@ TEST(BusinessAttacks, AThrowAtArmsLengthSendsNothingYetTheBombingCounts) {
   }
 }
 
+
+TEST(BusinessAttacks, SmashingUpInsideHalvesTheTillAndLeavesASmash) {
+  OrderWorld w;
+  Cell& target = shop(w, 1);
+  target.reserve = -301;
+  const std::size_t a = w.add(0, 29, 6, 6);
+  w.bind();
+  w.world.gangs[1].hostility[0] = 150;
+  Order o = OrderWorld::order(27, 6, 6);
+  o.flags |= kOrderBlockCentre;
+  o.set_phase(1);  // arrived
+  OrderSlot& s = w.slot(a);
+  EXPECT_TRUE(w.orders().run_raid_business(s, w.at(a), o, w.world.movement, w.world.entities, *w.world.rng));
+  EXPECT_EQ(target.reserve, -150);
+  EXPECT_EQ(w.world.gangs[1].hostility[0], 183);
+  EXPECT_EQ(w.world.fire.fires_started, 1u);
+  ASSERT_EQ(w.world.fire.records.size(), 1u);
+  EXPECT_EQ(w.world.fire.records[0].kind, 1);
+  EXPECT_EQ(w.world.fire.records[0].sprite_set, 0);
+}
+
 }  // namespace
 }  // namespace vyr::core
