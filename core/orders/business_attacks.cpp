@@ -267,6 +267,34 @@ bool leave_building(OrderSlot& slot, const Order& order, MovementSystem& movemen
 
 }  // namespace
 
+bool OrderSystem::plant_inside(OrderSlot& slot, Entity& person, Order& order, EntityStore& store, IRng& rng,
+                               bool bomb) {
+  const std::uint64_t index = slot.entity;
+  if (slot.route_failed == 0) {
+    if (!attack_succeeds(index, person, order, bomb, store, rng)) {
+      attack_failed(index, person, order, store);
+      return true;
+    }
+    if (bomb) use_bomb(person, index, store);
+    if (env.fire != nullptr) spawn_cell_effect(*env.fire, bomb ? 3 : 0, order.target_x, order.target_y, entity_id(index), &rng);
+    if (bomb) {
+      business_bombed(person, order, store);
+    } else {
+      business_torched(person, order, store);
+    }
+    report_attack(index, order, store, rng);
+    slot.wait_counter = 32;
+    slot.route_failed = 1;
+    return false;
+  }
+  count_down(slot, tick_multiplier);
+  if (slot.wait_counter == 0) {
+    slot.route_failed = 0;
+    order.set_phase(2);
+  }
+  return false;
+}
+
 bool OrderSystem::run_bomb_business(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
                                     EntityStore& store, IRng& rng) {
   if (env.map == nullptr || !order.has_target_cell()) return true;
@@ -346,25 +374,7 @@ bool OrderSystem::run_bomb_business(OrderSlot& slot, Entity& person, Order& orde
       order.set_phase(4);
       return false;
     case 3:
-      if (slot.route_failed == 0) {
-        if (!attack_succeeds(index, person, order, true, store, rng)) {
-          attack_failed(index, person, order, store);
-          return true;
-        }
-        use_bomb(person, index, store);
-        if (env.fire != nullptr) spawn_cell_effect(*env.fire, 3, tx, ty, entity_id(index), &rng);
-        business_bombed(person, order, store);
-        report_attack(index, order, store, rng);
-        slot.wait_counter = 32;
-        slot.route_failed = 1;
-        return false;
-      }
-      count_down(slot, tick_multiplier);
-      if (slot.wait_counter == 0) {
-        slot.route_failed = 0;
-        order.set_phase(2);
-      }
-      return false;
+      return plant_inside(slot, person, order, store, rng, true);
     case 5:
     case 6:
       if (play_throw(slot, person, order, 3, order.phase() == 5, movement)) {
@@ -421,24 +431,7 @@ bool OrderSystem::run_torch_business(OrderSlot& slot, Entity& person, Order& ord
     }
     case 3:
       if (!block) return true;
-      if (slot.route_failed == 0) {
-        if (!attack_succeeds(index, person, order, false, store, rng)) {
-          attack_failed(index, person, order, store);
-          return true;
-        }
-        if (env.fire != nullptr) spawn_cell_effect(*env.fire, 0, tx, ty, entity_id(index), &rng);
-        business_torched(person, order, store);
-        report_attack(index, order, store, rng);
-        slot.wait_counter = 32;
-        slot.route_failed = 1;
-        return false;
-      }
-      count_down(slot, tick_multiplier);
-      if (slot.wait_counter == 0) {
-        slot.route_failed = 0;
-        order.set_phase(2);
-      }
-      return false;
+      return plant_inside(slot, person, order, store, rng, false);
     case 2:
       if (!block) return true;
       if (movement.cell_walkable(person.x, person.y) && distance > 1) return true;

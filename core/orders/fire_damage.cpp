@@ -75,16 +75,6 @@ const Cell* master_of(const CellMap& map, const Cell& c) {
   return map.cell_at(c.anchor_x, c.anchor_y);
 }
 
-template <class Fn>
-void for_block_cells(CellMap& map, const Cell& in_block, Fn&& fn) {
-  const std::uint32_t bx = in_block.x / kBlockCells * kBlockCells, by = in_block.y / kBlockCells * kBlockCells;
-  for (std::uint32_t dy = 0; dy < kBlockCells; ++dy) {
-    for (std::uint32_t dx = 0; dx < kBlockCells; ++dx) {
-      if (Cell* c = map.cell_at(bx + dx, by + dy)) fn(*c);
-    }
-  }
-}
-
 Cell* listed_cell(CellMap& map, std::uint32_t index) {
   return index < map.cells.size() ? &map.cells[index] : nullptr;
 }
@@ -324,7 +314,7 @@ void FireList::weekly_rebuild(ImpactEnv& ctx, IRng* rng) {
     const bool destroyed = c.damage_class() == 3;
     if (destroyed && c.damage_processed() == 0) {
       const std::uint8_t bits = c.burnt_bits();
-      for_block_cells(map, c, [&](Cell& part) {
+      for_each_block_cell(map, c, [&](Cell& part) {
         if (!part.same_building(c)) return;
         part.reset_layer_mask(true);
         part.burnt_bits() = bits;
@@ -382,7 +372,7 @@ void FireList::raze_building(ImpactEnv& ctx, Cell& m) {
   }
   const std::int32_t owner = m.owner_gang;
   const std::uint8_t level = m.damage_level();
-  for_block_cells(map, m, [&](Cell& part) {
+  for_each_block_cell(map, m, [&](Cell& part) {
     if (&part != &m && part.anchor_x == m.x && part.anchor_y == m.y) raze_cell(map, part, owner, level);
   });
   raze_cell(map, m, owner, level);
@@ -443,7 +433,7 @@ void FireList::weekly_ruins(ImpactEnv& ctx, IRng* rng) {
   for (const std::uint32_t i : destroyed_level_one) {
     Cell* c = listed_cell(map, i);
     if (c == nullptr || c->damage_level() != 0) continue;
-    for_block_cells(map, *c, [&](Cell& part) {
+    for_each_block_cell(map, *c, [&](Cell& part) {
       if (!part.same_building(*c)) return;
       if (rng != nullptr && part.repick_building_tiles(3, location_index(map), *rng)) ++tiles_repicked;
       part.layer_mask = 0;
@@ -464,7 +454,7 @@ void FireList::weekly_ruins(ImpactEnv& ctx, IRng* rng) {
   for (const std::uint32_t i : level_one) {
     Cell* c = listed_cell(map, i);
     if (c == nullptr || c->damage_level() != 0) continue;
-    for_block_cells(map, *c, [&](Cell& part) {
+    for_each_block_cell(map, *c, [&](Cell& part) {
       if (part.same_building(*c)) part.layer_mask = 0;
     });
   }

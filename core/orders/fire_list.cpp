@@ -81,16 +81,6 @@ int building_owner(const Cell& b) {
   return -1;
 }
 
-template <class Fn>
-void for_block_cells(CellMap& map, const Cell& in_block, Fn&& fn) {
-  const std::uint32_t bx = in_block.x / kBlockCells * kBlockCells, by = in_block.y / kBlockCells * kBlockCells;
-  for (std::uint32_t dy = 0; dy < kBlockCells; ++dy) {
-    for (std::uint32_t dx = 0; dx < kBlockCells; ++dx) {
-      if (Cell* c = map.cell_at(bx + dx, by + dy)) fn(*c);
-    }
-  }
-}
-
 bool names_master(const Cell& c, const Cell& master) { return c.anchor_x == master.x && c.anchor_y == master.y; }
 
 // A cell that belongs to the building for a fire: one of the same kind whose
@@ -393,7 +383,7 @@ void FireList::start_fire(ImpactEnv& ctx, std::int32_t x, std::int32_t y, int k,
     const int g = building_owner(*building);
     if (g >= 0 && g <= 3) {
       raise_fire_mark(*building, g);
-      for_block_cells(map, *building, [&](Cell& c) {
+      for_each_block_cell(map, *building, [&](Cell& c) {
         if (&c != building && fire_part_of(c, *building)) raise_fire_mark(c, g);
       });
     }
@@ -414,7 +404,7 @@ void FireList::start_fire(ImpactEnv& ctx, std::int32_t x, std::int32_t y, int k,
     const std::uint8_t bits = k == 1 ? 1 : 4;
     map.mark_fire_hit(*cell, bits);
     if (!cell->has_anchor()) {
-      for_block_cells(map, *cell, [&](Cell& c) {
+      for_each_block_cell(map, *cell, [&](Cell& c) {
         if (&c != cell && fire_part_of(c, *cell)) map.mark_fire_hit(c, bits);
       });
     }
@@ -530,14 +520,14 @@ void FireList::start_fire(ImpactEnv& ctx, std::int32_t x, std::int32_t y, int k,
     if (stage != 0) {
       cell->fire_damage_stage() = stage;
       building->fire_damage_stage() = stage;
-      for_block_cells(map, *building, [&](Cell& c) {
+      for_each_block_cell(map, *building, [&](Cell& c) {
         if (&c != building && fire_part_of(c, *building)) c.fire_damage_stage() = stage;
       });
     }
   }
 
   if (building->kind == 8 && building->sub_kind != 255) {
-    for_block_cells(map, *building, [&](Cell& c) {
+    for_each_block_cell(map, *building, [&](Cell& c) {
       if (&c != building && c.kind == 8 && c.sub_kind == building->sub_kind) damage_cell(ctx, c, k, skill, rng);
     });
   }

@@ -533,6 +533,9 @@ class OrderSystem {
   // waiting, -1 refused, -2 no access point, 1 arrived (0 when a guard post
   // was put in front of the order instead).
   void business_hit(const Entity& attacker, const Order& order, EntityStore& store, bool bombed);
+  // The bomb or fire bomb placed inside the building (stage 0), then the
+  // wait before getting out (stage 1); true when a failed roll ends it.
+  bool plant_inside(OrderSlot& slot, Entity& person, Order& order, EntityStore& store, IRng& rng, bool bomb);
   int approach_site(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
                     IRng& rng, int mode);
   // The nearest cell of the order's area worth visiting, by square rings

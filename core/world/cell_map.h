@@ -345,6 +345,18 @@ class CellMap {
   static void rebuild_territory_outlines(CellMap& map, std::int32_t gang);
 };
 
+// Calls fn on every stored cell of the block that holds `in_block`, row by
+// row.
+template <class Fn>
+void for_each_block_cell(CellMap& map, const Cell& in_block, Fn&& fn) {
+  const std::uint32_t bx = in_block.x / kBlockCells * kBlockCells, by = in_block.y / kBlockCells * kBlockCells;
+  for (std::uint32_t dy = 0; dy < kBlockCells; ++dy) {
+    for (std::uint32_t dx = 0; dx < kBlockCells; ++dx) {
+      if (Cell* c = map.cell_at(bx + dx, by + dy)) fn(*c);
+    }
+  }
+}
+
 }  // namespace vyr::core
 
 namespace vyr::game {

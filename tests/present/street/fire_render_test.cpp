@@ -16,14 +16,6 @@
 namespace vyr::test::street {
 namespace {
 
-std::filesystem::path build_tests_folder() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0) return std::filesystem::temp_directory_path();
-  buf[n] = 0;
-  return std::filesystem::path(buf).parent_path();
-}
-
 core::LocationTable::RuinRow filled(std::int16_t graphic) {
   core::LocationTable::RuinRow row;
   row.fill(graphic);
