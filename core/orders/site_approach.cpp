@@ -33,7 +33,61 @@ const Cell* cell_of(const CellMap* map, int x, int y) {
   return map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
 }
 
+// The cell bounds of the marked part of an area order's grid (blocks
+// count as their 5 x 5 cells); false when nothing is marked.
+bool area_bounds(const Order& order, int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
+  using namespace order_kind;
+  const BitGrid& g = order.payload;
+  int scale = 1;
+  switch (order.kind) {
+    case kCollectProtection:
+    case kExplore:
+      scale = 5;
+      break;
+    case kRecruit:
+    case kExtortBusiness:
+    case kIntimidate:
+      break;
+    default:
+      return true;  // no area: the map bounds the search
+  }
+  bool any = false;
+  for (std::size_t b = 0; b < g.bytes.size(); ++b) {
+    if (g.bytes[b] == 0) continue;
+    for (int bit = 0; bit < 8; ++bit) {
+      if ((g.bytes[b] & (0x80u >> bit)) == 0) continue;
+      const std::size_t i = b * 8 + static_cast<std::size_t>(bit);
+      if (g.width == 0 || i >= static_cast<std::size_t>(g.width) * g.height) continue;
+      const int cx = static_cast<int>(i % g.width), cy = static_cast<int>(i / g.width);
+      if (!any) {
+        lo_x = hi_x = cx;
+        lo_y = hi_y = cy;
+        any = true;
+      }
+      lo_x = std::min(lo_x, cx);
+      hi_x = std::max(hi_x, cx);
+      lo_y = std::min(lo_y, cy);
+      hi_y = std::max(hi_y, cy);
+    }
+  }
+  if (!any) return false;
+  lo_x *= scale;
+  lo_y *= scale;
+  hi_x = hi_x * scale + scale - 1;
+  hi_y = hi_y * scale + scale - 1;
+  return true;
+}
+
 }  // namespace
+
+Entity site_stand_in(int x, int y) {
+  Entity e;
+  e.x = static_cast<std::uint16_t>(x);
+  e.y = static_cast<std::uint16_t>(y);
+  e.sub_x = 48;
+  e.sub_y = 48;
+  return e;
+}
 
 bool near_or_arrived(const MovementSystem& movement, std::uint64_t index, const Entity& person, int x, int y, int d) {
   return chebyshev(person.x, person.y, x, y) <= d || movement.walk_arrived(index);
@@ -97,6 +151,20 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
                                  const MovementSystem* movement, IRng* rng) {
   using namespace order_kind;
   if (env.map == nullptr || x < 0 || y < 0) return false;
+  // The area bit first: most cells of a search lie outside the area.
+  switch (order.kind) {
+    case kCollectProtection:
+    case kExplore:
+      if (!order.payload.test(x / 5, y / 5)) return false;
+      break;
+    case kRecruit:
+    case kExtortBusiness:
+    case kIntimidate:
+      if (!order.payload.test(x, y)) return false;
+      break;
+    default:
+      return false;
+  }
   Cell* cell = env.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   if (cell == nullptr) return false;
   Cell* anchor = anchor_cell(*env.map, cell);
@@ -108,10 +176,9 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
     return movement == nullptr || (env.pavement != nullptr && env.pavement->site_reachable(x, y, *movement, rng));
   };
   const int g = person.gang;
-  const auto block_marked = [&] { return order.payload.test(x / 5, y / 5); };
   switch (order.kind) {
     case kCollectProtection:
-      if (!block_marked() || !open || !site) return false;
+      if (!open || !site) return false;
       // The racket a business pays to is its holder gang.
       if (anchor->holder_gang != g || (anchor->flags & (kSiteCollected | kSiteRefused | kSitePaymentRefused)) != 0) {
         return false;
@@ -119,7 +186,7 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
       if (!reachable()) return false;
       return env.entities != nullptr && site_code(*anchor, *env.entities).code == 15;
     case kExplore: {
-      if (!block_marked() || !open) return false;
+      if (!open) return false;
       if ((anchor->flags & kSiteRefused) != 0) return false;
       if (g >= 0 && g <= 3 && (anchor->known_mask & (1u << g)) != 0) return false;
       if ((anchor->kind == 2 || anchor->kind == 4) && (anchor->flags & kBusinessOpen) != 0) {
@@ -129,9 +196,9 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
       return reachable();
     }
     case kRecruit:
-      return order.payload.test(x, y) && open && site && reachable();
+      return open && site && reachable();
     case kExtortBusiness:
-      if (!order.payload.test(x, y) || !open || !site) return false;
+      if (!open || !site) return false;
       if (g >= 0 && anchor->holder_gang == g) {
         anchor->flags |= kSiteOwnRacket;
         return false;
@@ -139,7 +206,7 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
       if ((anchor->flags & (kSiteRefused | kSiteOwnRacket)) != 0) return false;
       return reachable();
     case kIntimidate:
-      if (!order.payload.test(x, y) || !open || !site) return false;
+      if (!open || !site) return false;
       if ((anchor->flags & (kSiteRefused | kSiteOwnRacket | kSiteIntimidated)) != 0) return false;
       return reachable();
     default:
@@ -158,9 +225,16 @@ bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, 
     out_y = cy;
     return true;
   };
-  // The map's size bounds the rings: past it every ring lies outside.
+  // Cells outside the order's area never pass, so the rings stop once they
+  // lie wholly outside the area's bounds (and the map's).
+  int lo_x = 0, lo_y = 0, hi_x = w - 1, hi_y = h - 1;
+  if (!area_bounds(order, lo_x, lo_y, hi_x, hi_y)) return false;
+  lo_x = std::max(lo_x, 0);
+  lo_y = std::max(lo_y, 0);
+  hi_x = std::min(hi_x, w - 1);
+  hi_y = std::min(hi_y, h - 1);
   for (int i = 1;; ++i) {
-    if (x - i < 0 && x + i >= w && y + i >= h && y - i < 0) return false;
+    if (x - i < lo_x && x + i > hi_x && y + i > hi_y && y - i < lo_y) return false;
     if (pass(x, y + i) || pass(x, y - i) || pass(x + i, y) || pass(x - i, y)) return true;
     for (int j = 1; j < i; ++j) {
       if (pass(x + j, y + i) || pass(x + j, y - i) || pass(x - j, y + i) || pass(x - j, y - i) ||

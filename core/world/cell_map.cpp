@@ -63,6 +63,7 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   block_values = std::move(other.block_values);
   column_street_names = std::move(other.column_street_names);
   row_street_names = std::move(other.row_street_names);
+  section0_bytes = other.section0_bytes;
   return *this;
 }
 
