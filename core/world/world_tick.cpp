@@ -66,6 +66,8 @@ void reset_vehicle_aux(Entity& vehicle, const VehicleAuxTable& table) {
 ImpactEnv World::make_impact_env(bool slow, bool with_kill_callbacks) {
   // Ruins are drawn from the game's location table when one is installed.
   fire.attached_locations = locations;
+  // On a German host a person set on fire dies at once.
+  fire.instant_death = german_host;
   ImpactEnv context;
   context.map = city_map();
   context.entities = &entities;

@@ -197,6 +197,23 @@ TEST(FireList, TheStreetViewSeesTheBuildingBurnUntilTheWeekEnds) {
   EXPECT_GT(lot.damage_level(), 0);  // the damage stays for the works
 }
 
+TEST(FireList, OnAGermanHostAFlameKillsAtOnce) {
+  for (const std::uint8_t german : {0, 1}) {
+    World world;
+    test::install_map(world, test::blank_map(1, 1));
+    world.german_host = german;
+    const std::uint32_t id = world.entities.append(test::person(-1, 16, 0, 0));
+    world.entities.entities[id - 1].sub_x = 48;
+    world.entities.entities[id - 1].sub_y = 48;
+    spawn_cell_effect(world.fire, 0, 0, 0, 0, nullptr);
+    for (int t = 0; t < 300 && !world.fire.records.empty(); ++t) world.run_sim_tick(1);
+    ASSERT_TRUE(world.fire.records.empty());
+    const Entity& p = world.entities.entities[id - 1];
+    EXPECT_EQ(p.alive, 0) << int{german};
+    EXPECT_EQ(p.character_kind == 12, german == 0) << int{german};  // only he who burns first runs in flames
+  }
+}
+
 TEST(FireList, TheIdRemapMovesPerpetratorsAndTheDead) {
   World world;
   test::install_map(world, test::blank_map(1, 1));
