@@ -170,6 +170,53 @@ TEST(BusinessAttacks, AThrowAtArmsLengthSendsNothingYetTheBombingCounts) {
 }
 
 
+TEST(BusinessAttacks, ATorchLeavesAFireBombInsideOrThrowsAFlameArmedOnlyOnSuccess) {
+  struct Case {
+    bool block;
+    bool guarded;  // a rival hood of better Stealth stands on the target
+  };
+  for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    OrderWorld w;
+    shop(w, 1);
+    const std::size_t a = w.add(0, 29, 6, c.block ? 6 : 4);
+    w.at(a).stats[kArson] = 50;
+    if (c.guarded) w.at(w.add(1, 29, 6, 6)).stats[kStealth] = 51;
+    w.bind();
+    Order o = OrderWorld::order(28, 6, 6);
+    if (c.block) o.flags |= kOrderBlockCentre;
+    o.set_phase(c.block ? 3 : 4);
+    OrderSlot& s = w.slot(a);
+    s.wait_counter = c.block ? 0 : 1;
+    s.route_failed = 0;
+    const auto step = [&]() {
+      return w.orders().run_torch_business(s, w.at(a), o, w.world.movement, w.world.entities, *w.world.rng);
+    };
+    if (c.block) {
+      EXPECT_EQ(step(), c.guarded) << c.guarded;  // a failed roll inside ends the order at once
+      ASSERT_EQ(w.world.fire.records.size(), c.guarded ? 0u : 1u);
+      if (c.guarded) continue;
+      const EffectRecord& r = w.world.fire.records[0];
+      EXPECT_EQ(r.kind, 0);
+      EXPECT_EQ(r.sprite_set, 10);
+      EXPECT_FALSE(r.moving());
+      EXPECT_EQ(r.perpetrator, static_cast<std::int32_t>(entity_id(a)));
+      for (int t = 0; t < 31; ++t) EXPECT_FALSE(step());
+      EXPECT_EQ(o.phase(), 3);
+      EXPECT_FALSE(step());
+      EXPECT_EQ(o.phase(), 2);  // out of the building next
+      continue;
+    }
+    bool done = false;
+    for (int t = 0; t < 200 && !done; ++t) done = step();
+    EXPECT_TRUE(done) << c.guarded;
+    ASSERT_EQ(w.world.fire.records.size(), 1u) << c.guarded;
+    const EffectRecord& r = w.world.fire.records[0];
+    EXPECT_EQ(r.kind, 0);
+    EXPECT_TRUE(r.moving());
+    EXPECT_EQ(r.armed, c.guarded ? 0 : 1);  // a failed throw lands harmless on the building
+  }
+}
+
 TEST(BusinessAttacks, SmashingUpInsideHalvesTheTillAndLeavesASmash) {
   OrderWorld w;
   Cell& target = shop(w, 1);
