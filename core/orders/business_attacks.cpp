@@ -11,6 +11,7 @@
 #include "core/orders/incident.h"
 #include "core/orders/order_system.h"
 #include "core/world/cell_map.h"
+#include "core/world/cell_ops.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
 #include "core/world/rng.h"
@@ -27,9 +28,8 @@ constexpr std::uint8_t kThrowEvent = 18;
 
 int chebyshev(int x1, int y1, int x2, int y2) { return std::max(std::abs(x1 - x2), std::abs(y1 - y2)); }
 
-bool is_business_cell(const Cell& c) {
-  return !c.has_anchor() && (c.site_class == 4 || c.site_class == 5 || c.site_class == 8 || c.site_class == 12);
-}
+// A master cell of a business: Raid and Smash up go for nothing else.
+bool is_business_cell(const Cell& c) { return !c.has_anchor() && business_use_code(c); }
 
 bool boss_of_gang(const Entity& p, std::uint32_t id, const std::uint32_t* boss_ids) {
   if (p.subtype == 30) return true;

@@ -30,10 +30,6 @@ void close_building(Cell& c) {
   c.flags = static_cast<std::uint16_t>((c.flags & ~kOpenFlag) | kClosedFlag);
 }
 
-bool is_business_cell(const Cell& c) {
-  return c.site_class == 4 || c.site_class == 5 || c.site_class == 8 || c.site_class == 12;
-}
-
 // The weight and the damage cap of a building by its size class.
 struct SizeFactors {
   std::int64_t weight;
@@ -133,7 +129,7 @@ std::int32_t FireList::damage_cell(ImpactEnv& ctx, Cell& b, int k, int a, IRng* 
     return hand_in();
   }
 
-  if (is_business_cell(b) && model != nullptr && model->site_row(b.business_type) != nullptr) {
+  if (business_use_code(b) && model != nullptr && model->site_row(b.business_type) != nullptr) {
     const SizeFactors s = business_size(site_size_class(*model, b.business_type));
     b.damage_class() = static_cast<std::uint8_t>(c);
     b.damage_processed() = 0;
@@ -365,7 +361,7 @@ void FireList::raze_building(ImpactEnv& ctx, Cell& m) {
       row->saturation = row->saturation > 95 ? row->saturation - 64 : 32;
       const int owner = m.premises.owner_gang;
       if (owner >= 0 && owner <= 3 && row->counts[static_cast<std::size_t>(owner)] > 0) --row->counts[static_cast<std::size_t>(owner)];
-    } else if (is_business_cell(m)) {
+    } else if (business_use_code(m)) {
       EconomyModel::SiteRow* site = model->site_row(m.kind == 9 ? model->block9_row : m.business_type);
       if (site != nullptr && site->saturation > 63) site->saturation -= 64;
     }
@@ -440,7 +436,7 @@ void FireList::weekly_ruins(ImpactEnv& ctx, IRng* rng) {
       part.burnt_bits() = 0;
       map.mark_cell_changed(static_cast<std::int32_t>(map.index_of(part)));
     });
-    if (is_business_cell(*c) && c->business_flag == 0 && c->owner_gang < 0) {
+    if (business_use_code(*c) && c->business_flag == 0 && c->owner_gang < 0) {
       c->business_flag = 1;
       for (int g = 0; g < 4; ++g) c->control[static_cast<std::size_t>(g)] = map.gang_control(*c, g, 0, 0, true);
     }
