@@ -136,9 +136,7 @@ bool OrderSystem::run_kill_person(OrderSlot& slot, Entity& person, Order& order,
   if (phase == 1) {
     const int g = person.gang;
     bool straight = (g >= 0 && g <= 3 && target.seen_timer[static_cast<std::size_t>(g)] != 0) || !gang_attacker ||
-                    !is_gang_member(target) || target.subtype == 30 ||
-                    (target.gang >= 0 && target.gang <= 3 && env.boss_ids != nullptr &&
-                     env.boss_ids[target.gang] == tid) ||
+                    !is_gang_member(target) || counts_as_boss(target, tid) ||
                     (target.gang < 0 && target.subtype != 29);
     if (!straight && target.subtype == 28 && env.map != nullptr) {
       const Cell* here = anchor_cell(*env.map, env.map->cell_at(person.x, person.y));
@@ -305,15 +303,22 @@ bool OrderSystem::kill_search_step(OrderSlot& slot, Entity& person, Order& order
   return false;
 }
 
-bool OrderSystem::run_assault(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
-                              EntityStore& store, IRng& rng) {
-  const std::uint64_t index = slot.entity;
-  const std::uint32_t tid = find_target(store, order);
+Entity* OrderSystem::assault_target(std::uint64_t index, const Order& order, EntityStore& store, std::uint32_t& tid) {
+  tid = find_target(store, order);
   Entity* target = store.find(tid);
   if (target == nullptr || target->alive == 0 || target->held != 0 || target->in_vehicle != 0) {
     note_event(index, order.kind, 0);
-    return true;
+    return nullptr;
   }
+  return target;
+}
+
+bool OrderSystem::run_assault(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                              EntityStore& store, IRng& rng) {
+  const std::uint64_t index = slot.entity;
+  std::uint32_t tid = 0;
+  Entity* target = assault_target(index, order, store, tid);
+  if (target == nullptr) return true;
   const int phase = order.phase();
   if (phase == 0) {
     person.job_done = 0;
@@ -350,30 +355,27 @@ bool OrderSystem::run_assault(OrderSlot& slot, Entity& person, Order& order, Mov
     order.set_phase(5);
     return false;
   }
-  settle_assault(index, person, order, *target, tid, store);
+  settle_assault(index, person, order, *target, tid, store, rng);
   return true;
 }
 
 void OrderSystem::settle_assault(std::uint64_t index, const Entity& person, const Order& order, const Entity& target,
-                                 std::uint32_t tid, EntityStore& store) {
+                                 std::uint32_t tid, EntityStore& store, IRng& rng) {
   apply_person_incident(person.gang, 100, target, order);
   if (env.gangs != nullptr && target.gang >= 0 && (is_gang_member(target) || target.entity_class == 255)) {
     raise_hostility(*env.gangs, target.gang, person.gang, 16, "member assaulted");
   }
   if (env.justice != nullptr) {
-    env.justice->file_crime(24, store, index, tid, target.x, target.y, env.map, nullptr);
+    env.justice->file_crime(24, store, index, tid, target.x, target.y, env.map, &rng);
   }
 }
 
 bool OrderSystem::run_assault_plain(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
                                     EntityStore& store, IRng& rng) {
   const std::uint64_t index = slot.entity;
-  const std::uint32_t tid = find_target(store, order);
-  Entity* target = store.find(tid);
-  if (target == nullptr || target->alive == 0 || target->held != 0 || target->in_vehicle != 0) {
-    note_event(index, order.kind, 0);
-    return true;
-  }
+  std::uint32_t tid = 0;
+  Entity* target = assault_target(index, order, store, tid);
+  if (target == nullptr) return true;
   if (!approach_target(slot, person, *target, movement, 1, true)) return false;
   if (slot.cooldown == 0) {
     post_notice(2, static_cast<std::int32_t>(index + 1), 0);
@@ -386,9 +388,7 @@ bool OrderSystem::run_assault_plain(OrderSlot& slot, Entity& person, Order& orde
   slot.cooldown = 10;
   if (!combat_tables.hit.empty()) {
     int g = 0;
-    const bool boss = target->subtype == 30 || (target->gang >= 0 && target->gang <= 3 && env.boss_ids != nullptr &&
-                                                env.boss_ids[target->gang] == tid);
-    if (boss) {
+    if (counts_as_boss(*target, tid)) {
       g = static_cast<int>(rng.next() & 3);
     } else if (target->subtype == 17 || target->subtype == 19) {
       g = static_cast<int>(target->ability_bytes & 0xFF) / 32;
@@ -401,7 +401,7 @@ bool OrderSystem::run_assault_plain(OrderSlot& slot, Entity& person, Order& orde
   }
   push_sim_event(3, person, index, 0);
   if (person.subtype >= 28 && person.subtype <= 31) push_sim_event(17, person, index, 0);
-  settle_assault(index, person, order, *target, tid, store);
+  settle_assault(index, person, order, *target, tid, store, rng);
   return true;
 }
 

@@ -391,7 +391,7 @@ int OrderSystem::assault_fight(std::uint64_t attacker, std::uint64_t target, Mov
   const Entity& t = store->entities[target];
   const std::uint32_t tid = entity_id(target);
   const auto fight_alone = [&]() {
-    if (!bouts.is_active(attacker)) start_bout(attacker, tid, a.facing, movement, rng);
+    if (!bouts.is_active(attacker)) pair_off(attacker, tid, a.facing, movement, rng);
     return 1;
   };
   std::uint64_t decider = attacker;
@@ -472,7 +472,7 @@ void OrderSystem::engage_crews(std::uint64_t attacker, std::uint32_t target_id, 
       const bool busy = bouts.is_active(o) && orec->opponent != 0 && orec->opponent != entity_id(fighter);
       opponent = busy ? 0 : entity_id(o);
     }
-    start_bout(fighter, opponent, facing, movement, rng);
+    pair_off(fighter, opponent, facing, movement, rng);
   };
   if (!bouts.is_active(attacker)) pair(attacker);
   for (std::uint64_t m : crew_of(entity_id(attacker), *store)) {
@@ -487,7 +487,14 @@ void OrderSystem::join_or_start_bout(std::uint64_t attacker, std::uint64_t targe
     start_bout(attacker, head, facing, movement, rng);
     return;
   }
-  if (!bouts.in_bout(attacker)) start_bout(attacker, entity_id(target), facing, movement, rng);
+  if (!bouts.in_bout(attacker)) pair_off(attacker, entity_id(target), facing, movement, rng);
+}
+
+void OrderSystem::pair_off(std::uint64_t fighter, std::uint32_t opponent, std::uint8_t facing, MovementSystem& movement,
+                           IRng& rng) {
+  start_bout(fighter, opponent, facing, movement, rng);
+  // A bout has two sides: the opponent is drawn in unless he fights already.
+  if (opponent != 0) start_bout(opponent - 1, entity_id(fighter), facing, movement, rng);
 }
 
 std::uint32_t OrderSystem::free_enemy_for(std::uint32_t head, const EntityStore& store) const {
@@ -534,6 +541,8 @@ bool OrderSystem::choose_opener(Entity& f, Entity& o, BoutRecord& own, BoutRecor
     const std::uint32_t d = rng.next();
     face_towards(f, &own, pos_x(o), pos_y(o));
     const int turned = (f.facing + ((d & 1) != 0 ? 1 : 7)) & 7;
+    // He keeps the straight facing he stepped to, so the next opener strikes.
+    own.set_stored_facing(turned);
     static constexpr int kSideX[4] = {-5, 0, 5, 0}, kSideY[4] = {0, -5, 0, 5};
     own.push_x = static_cast<std::int16_t>(kSideX[turned / 2]);
     own.push_y = static_cast<std::int16_t>(kSideY[turned / 2]);

@@ -745,11 +745,17 @@ class OrderSystem {
   void place_on_walkable(Entity& person, std::uint64_t index, MovementSystem& movement, bool& ok) const;
   std::uint32_t find_target(const EntityStore& store, const Order& order) const;
 
+  // The target of an assault, or null (with a failure event) when he is
+  // gone, dead, in custody or in a vehicle.
+  Entity* assault_target(std::uint64_t index, const Order& order, EntityStore& store, std::uint32_t& target_id);
   void settle_assault(std::uint64_t index, const Entity& person, const Order& order, const Entity& target,
-                      std::uint32_t target_id, EntityStore& store);
+                      std::uint32_t target_id, EntityStore& store, IRng& rng);
   // Joins the bout of the target's side head, or pairs the two off.
   void join_or_start_bout(std::uint64_t attacker, std::uint64_t target, std::uint8_t facing, MovementSystem& movement,
                           IRng& rng, EntityStore& store);
+  // Starts a bout for both of a pair.
+  void pair_off(std::uint64_t fighter, std::uint32_t opponent, std::uint8_t facing, MovementSystem& movement,
+                IRng& rng);
   void hurry_crew(std::uint64_t head, int depth, MovementSystem& movement, EntityStore& store);
   std::uint32_t free_enemy_for(std::uint32_t head, const EntityStore& store) const;
   bool choose_opener(Entity& fighter, Entity& opponent, BoutRecord& own, BoutRecord& theirs, IRng& rng,

@@ -267,15 +267,15 @@ struct Entity {
   std::uint8_t burn_timer = 0;
   std::int8_t burn_dx = 0;
   std::int8_t burn_dy = 0;
+  // Set by an imported save on the leader of a gang whose 1998 image
+  // carries its flag B, and on every person a 1998 unit list gave.
+  std::uint8_t image_leader_flag = 0;
+  std::uint8_t imported_person = 0;
   // How he goes down when a fight knocks him over: 0 none yet, 1 and 2 the
   // two falls, 3 down.
   std::uint8_t fall_kind = 0;
   std::uint8_t bare_hands = 0;  // fights without his hand weapon
   std::uint8_t knife_mode = 0;  // 2: a gang fighter takes the knife
-  // Set by an imported save on the leader of a gang whose 1998 image
-  // carries its flag B, and on every person a 1998 unit list gave.
-  std::uint8_t image_leader_flag = 0;
-  std::uint8_t imported_person = 0;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }

@@ -227,14 +227,14 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
     shift_ids(r.revealed_persons, at, n);
   }
   for (DeathRecord& d : orders.deaths) shift_id(d.person_id, at, n);
+  for (CollectionReport& r : orders.collection_reports) shift_index(r.entity, at, n);
+  for (IntruderRecord& r : intruder_watch.records) shift_id(r.visitor_id, at, n);
   for (BoutRecord& r : orders.bouts.records) {
     auto p = static_cast<std::uint32_t>(r.person);
     shift_index(p, at, n);
     r.person = static_cast<std::int32_t>(p);
     shift_id(r.opponent, at, n);
   }
-  for (CollectionReport& r : orders.collection_reports) shift_index(r.entity, at, n);
-  for (IntruderRecord& r : intruder_watch.records) shift_id(r.visitor_id, at, n);
   for (RolloverBooking& b : orders.rollover_bookings) {
     for (std::int32_t* id : {&b.booker_id, &b.person_id}) {
       auto v = static_cast<std::uint32_t>(*id);

@@ -134,14 +134,7 @@ int kill_lines_body() {
 const test::FreshChild kKillLines("kill_lines", &kill_lines_body);
 
 TEST(KillPerson, SearchAndWalkInLines) {
-  test::TempDir dir;
-  const std::filesystem::path file = dir.path() / "sim.log";
-  const test::ProcessResult r = test::run_fresh("kill_lines", dir.path(), {{"VYR_SIM_LOG_FILE", file.string()}});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string log = text.str();
+  const std::string log = test::child_sim_log("kill_lines");
   const std::size_t search = log.find("[sim] kill: g0 #0 searches for tag-29 #2 (0x5DF4C0 phase 1)\n");
   const std::size_t walk_in = log.find("[sim] kill: g0 #0 walks in from #2's own cell (3,3) (0x5DF4C0 L123-L135)\n");
   ASSERT_NE(search, std::string::npos) << log;

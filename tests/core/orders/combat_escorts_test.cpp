@@ -162,14 +162,7 @@ int escort_lines_body() {
 const test::FreshChild kEscortLines("escort_lines", &escort_lines_body);
 
 TEST(ArrestEscort, EightFailedWalksBankTheArrestOnTheSpotAnArrivalAtTheStation) {
-  test::TempDir dir;
-  const std::filesystem::path file = dir.path() / "sim.log";
-  const test::ProcessResult r = test::run_fresh("escort_lines", dir.path(), {{"VYR_SIM_LOG_FILE", file.string()}});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(),
+  EXPECT_EQ(test::child_sim_log("escort_lines"),
             "[sim] arrest: tag-29 of gang 0 in custody (on the spot)\n"
             "[sim] arrest: tag-29 of gang 0 banked at the station\n");
 }

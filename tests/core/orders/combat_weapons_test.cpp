@@ -12,12 +12,7 @@ namespace {
 
 using test::OrderWorld;
 using test::TestCity;
-
-TestCity open_city() {
-  TestCity c(2, 2);
-  c.streets(0, 0, 9, 9);
-  return c;
-}
+using test::open_city;
 
 TEST(ShootStep, TurnsTheShorterWayInSixteenFacings) {
   OrderWorld w(open_city());
