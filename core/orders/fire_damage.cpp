@@ -394,12 +394,7 @@ void FireList::raze_cell(CellMap& map, Cell& c, std::int32_t owner, std::uint8_t
   c.goods = {0, 0, 0};
   c.site_base = 0;
   c.protection_fee = 0;
-  if (c.holder_gang <= 3) {
-    if (std::uint8_t* p = map.presence_at(c.x / kBlockCells, c.y / kBlockCells); p != nullptr && p[c.holder_gang] > 0)
-      --p[c.holder_gang];
-  }
-  c.holder_gang = 255;
-  c.holder_standing = 0;
+  release_cell_holder(map, c);
   c.flags = 256;
   c.owner_gang = static_cast<std::int8_t>(owner);
   c.manager = 0;
