@@ -201,6 +201,20 @@ class TrafficSystem {
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;
 
+  // The car positions by the cell they lie in: per cell the last position
+  // added there, per position the one added before it in the same cell
+  // (-1 ends a chain); positions off the grid are listed apart. A query
+  // takes the first matching position in list order, as a scan of the
+  // whole list would.
+  std::vector<std::int32_t> car_heads_;
+  std::vector<std::int32_t> car_next_;
+  std::vector<std::uint32_t> car_cells_;
+  std::vector<std::int32_t> cars_off_grid_;
+
+  void index_car_position(std::size_t n);
+  template <class Match>
+  const CarPosition* first_car(std::int32_t x, std::int32_t y, std::int32_t reach, Match&& match) const;
+
   bool draw_qualifies(std::int32_t car_x, std::int32_t car_y, bool crossing, std::int32_t tx, std::int32_t ty,
                       IRng* rng) const;
   void free_cell(const Car& car, std::uint32_t id);

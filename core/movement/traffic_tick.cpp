@@ -409,6 +409,33 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
       near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
     }
   }
+  if (car_heads_.size() != cells || car_next_.size() + 1 != car_positions.size()) {
+    if (car_heads_.size() != cells) {
+      car_heads_.assign(cells, -1);
+    } else {
+      for (const std::uint32_t c : car_cells_) car_heads_[c] = -1;
+    }
+    car_cells_.clear();
+    car_next_.clear();
+    cars_off_grid_.clear();
+    for (std::size_t n = 0; n < car_positions.size(); ++n) index_car_position(n);
+  } else {
+    index_car_position(car_positions.size() - 1);
+  }
+}
+
+void TrafficSystem::index_car_position(std::size_t n) {
+  const CarPosition& c = car_positions[n];
+  const std::int32_t i = c.x >= 0 ? c.x / 96 : -1, j = c.y >= 0 ? c.y / 96 : -1;
+  if (!inside(i, j)) {
+    car_next_.push_back(-1);
+    cars_off_grid_.push_back(static_cast<std::int32_t>(n));
+    return;
+  }
+  std::int32_t& head = car_heads_[at(i, j)];
+  if (head < 0) car_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
+  car_next_.push_back(head);
+  head = static_cast<std::int32_t>(n);
 }
 
 void TrafficSystem::rebuild_claims(EntityStore& store) {
@@ -426,6 +453,12 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   claimed_cells_.clear();
   near_cells_.clear();
   car_positions.clear();
+  if (car_heads_.size() == n) {
+    for (const std::uint32_t c : car_cells_) car_heads_[c] = -1;
+  }
+  car_cells_.clear();
+  car_next_.clear();
+  cars_off_grid_.clear();
   std::vector<std::uint8_t> traffic_car(store.entities.size(), 0);
   for (const Car& car : cars) {
     if (car.entity >= store.entities.size()) continue;
