@@ -384,7 +384,7 @@ const TrafficSystem::CarPosition* TrafficSystem::first_car(std::int32_t x, std::
 bool TrafficSystem::car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const {
   if (car_positions.empty()) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
-  if (!inside(cx, cy) || at(cx, cy) >= car_near_flags.size() || car_near_flags[at(cx, cy)] == 0) {
+  if (!inside(cx, cy) || !near_flag(at(cx, cy))) {
     return false;
   }
   const CarPosition* hit = first_car(x, y, 23, [&](const CarPosition& c) {
@@ -404,7 +404,7 @@ bool TrafficSystem::car_near(std::int32_t x, std::int32_t y, std::int32_t margin
   bool flagged = false;
   for (std::int32_t j = cy - 1; j <= cy + 1 && !flagged; ++j) {
     for (std::int32_t i = cx - 1; i <= cx + 1 && !flagged; ++i) {
-      flagged = inside(i, j) && at(i, j) < car_near_flags.size() && car_near_flags[at(i, j)] != 0;
+      flagged = inside(i, j) && near_flag(at(i, j));
     }
   }
   if (!flagged) return false;

@@ -200,6 +200,13 @@ class TrafficSystem {
 
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;
+  // car_near_flags one bit a cell, set and cleared with it: the walkers ask
+  // for it on every step, and the bits stay in the nearest cache.
+  std::vector<std::uint64_t> near_bits_;
+
+  bool near_flag(std::size_t cell) const {
+    return cell < car_near_flags.size() && (near_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
+  }
 
   // The car positions by the cell they lie in: per cell the last position
   // added there, per position the one added before it in the same cell

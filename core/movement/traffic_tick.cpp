@@ -401,11 +401,15 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
 void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
   car_positions.push_back({x, y, dx, dy});
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  if (car_near_flags.size() != cells) car_near_flags.assign(cells, 0);
+  if (car_near_flags.size() != cells) {
+    car_near_flags.assign(cells, 0);
+    near_bits_.assign((cells + 63) / 64, 0);
+  }
   for (std::int32_t j = (y - 24) / 96; j <= (y + 24) / 96; ++j) {
     for (std::int32_t i = (x - 24) / 96; i <= (x + 24) / 96; ++i) {
       if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
       car_near_flags[at(i, j)] = 1;
+      near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
       near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
     }
   }
@@ -446,9 +450,13 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   if (claims.size() != n || car_near_flags.size() != n) {
     claims.assign(n, 0);
     car_near_flags.assign(n, 0);
+    near_bits_.assign((n + 63) / 64, 0);
   } else {
     for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
-    for (const std::uint32_t c : near_cells_) car_near_flags[c] = 0;
+    for (const std::uint32_t c : near_cells_) {
+      car_near_flags[c] = 0;
+      near_bits_[c >> 6] = 0;
+    }
   }
   claimed_cells_.clear();
   near_cells_.clear();
