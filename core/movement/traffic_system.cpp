@@ -401,8 +401,11 @@ bool TrafficSystem::car_near(std::int32_t x, std::int32_t y, std::int32_t margin
                              std::int32_t& car_y, std::int32_t& car_dx) const {
   if (car_positions.empty()) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
-  bool flagged = false;
-  for (std::int32_t j = cy - 1; j <= cy + 1 && !flagged; ++j) {
+  // On the grid one bit answers for the cell and its neighbours.
+  const bool screened =
+      inside(cx, cy) && car_near_flags.size() == static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  bool flagged = screened && bit_at(near_area_bits_, at(cx, cy));
+  for (std::int32_t j = cy - 1; j <= cy + 1 && !flagged && !screened; ++j) {
     for (std::int32_t i = cx - 1; i <= cx + 1 && !flagged; ++i) {
       flagged = inside(i, j) && near_flag(at(i, j));
     }

@@ -194,15 +194,26 @@ class TrafficSystem {
   std::vector<std::uint32_t> person_cells_;
   std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
 
+  // Per cell: a chain on it or on one of its eight neighbours. A query
+  // whose cell has none ends without visiting the nine cells.
+  std::vector<std::uint64_t> person_near_bits_;
+
   bool person_chain(std::size_t cell) const {
     return (person_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
   }
+  static bool bit_at(const std::vector<std::uint64_t>& bits, std::size_t cell) {
+    return (bits[cell >> 6] >> (cell & 63) & 1) != 0;
+  }
+  // Sets the bits of (x, y) and of its neighbours on the grid.
+  void mark_neighbourhood(std::vector<std::uint64_t>& bits, std::int32_t x, std::int32_t y) const;
 
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;
   // car_near_flags one bit a cell, set and cleared with it: the walkers ask
   // for it on every step, and the bits stay in the nearest cache.
   std::vector<std::uint64_t> near_bits_;
+  // Per cell: a near-car cell on it or on one of its eight neighbours.
+  std::vector<std::uint64_t> near_area_bits_;
 
   bool near_flag(std::size_t cell) const {
     return cell < car_near_flags.size() && (near_bits_[cell >> 6] >> (cell & 63) & 1) != 0;

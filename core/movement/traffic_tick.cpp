@@ -81,11 +81,13 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   if (person_heads.size() != cells) {
     person_heads.assign(cells, -1);
     person_bits_.assign((cells + 63) / 64, 0);
+    person_near_bits_.assign((cells + 63) / 64, 0);
   } else {
     for (const std::uint32_t c : person_cells_) {
       person_heads[c] = -1;
       person_bits_[c >> 6] = 0;
     }
+    std::fill(person_near_bits_.begin(), person_near_bits_.end(), 0);
   }
   person_cells_.clear();
   person_next.clear();
@@ -100,6 +102,7 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
     if (head < 0) {
       person_cells_.push_back(static_cast<std::uint32_t>(c));
       person_bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
+      mark_neighbourhood(person_near_bits_, e.x, e.y);
     }
     person_next.push_back(head);
     head = n;
@@ -111,10 +114,22 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   }
 }
 
+void TrafficSystem::mark_neighbourhood(std::vector<std::uint64_t>& bits, std::int32_t x, std::int32_t y) const {
+  for (std::int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, H - 1); ++j) {
+    for (std::int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, W - 1); ++i) {
+      bits[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
+    }
+  }
+}
+
 bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
   if (counting) ++perf.person_calls;
   if (person_positions.empty()) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
+  if (inside(cx, cy) && person_heads.size() == static_cast<std::size_t>(W) * static_cast<std::size_t>(H) &&
+      !bit_at(person_near_bits_, at(cx, cy))) {
+    return false;
+  }
   const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, W - 1);
   const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min(cy + 1, H - 1);
   for (std::int32_t j = j0; j <= j1; ++j) {
@@ -404,12 +419,14 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
   if (car_near_flags.size() != cells) {
     car_near_flags.assign(cells, 0);
     near_bits_.assign((cells + 63) / 64, 0);
+    near_area_bits_.assign((cells + 63) / 64, 0);
   }
   for (std::int32_t j = (y - 24) / 96; j <= (y + 24) / 96; ++j) {
     for (std::int32_t i = (x - 24) / 96; i <= (x + 24) / 96; ++i) {
       if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
       car_near_flags[at(i, j)] = 1;
       near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
+      mark_neighbourhood(near_area_bits_, i, j);
       near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
     }
   }
@@ -451,7 +468,9 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     claims.assign(n, 0);
     car_near_flags.assign(n, 0);
     near_bits_.assign((n + 63) / 64, 0);
+    near_area_bits_.assign((n + 63) / 64, 0);
   } else {
+    std::fill(near_area_bits_.begin(), near_area_bits_.end(), 0);
     for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
     for (const std::uint32_t c : near_cells_) {
       car_near_flags[c] = 0;

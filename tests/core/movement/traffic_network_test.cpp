@@ -312,6 +312,38 @@ TEST(TrafficQueries, CarQueriesAnswerAsAScanOfTheListInOrder) {
   }
 }
 
+// Whether a person stands in a car's footprint, asked around crowded and
+// empty cells and at the map's edges, answers as a look at every person.
+TEST(TrafficQueries, PersonBlocksAnswersAsALookAtEveryPerson) {
+  RoadWorld w(road_grid(3, 3));
+  std::uint32_t k = 99;
+  auto draw = [&](std::uint32_t n) {
+    k = k * 1664525u + 1013904223u;
+    return static_cast<std::int32_t>((k >> 8) % n);
+  };
+  for (int n = 0; n < 40; ++n) {
+    w.add_person(static_cast<std::uint16_t>(draw(15)), static_cast<std::uint16_t>(draw(15)),
+                 static_cast<std::uint8_t>(draw(96)), static_cast<std::uint8_t>(draw(96)));
+  }
+  w.build();
+  w.traffic.index_pedestrians(w.store);
+  int hits = 0;
+  for (std::int32_t y = -30; y < 1470; y += 5) {
+    for (std::int32_t x = -30; x < 1470; x += 3) {
+      for (const std::int32_t dx : {0, 1}) {
+        bool want = false;
+        for (const TrafficSystem::PersonPosition& q : w.traffic.person_positions) {
+          const std::int32_t along = dx != 0 ? q.x - x : q.y - y, across = dx != 0 ? q.y - y : q.x - x;
+          want = want || (std::abs(along) <= 23 && std::abs(across) <= 13);
+        }
+        ASSERT_EQ(w.traffic.person_blocks(x, y, dx), want) << x << "," << y << " dx " << dx;
+        hits += want ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(hits, 1000);
+}
+
 TEST(TrafficQueries, KerbPointLiesBesideTheDoorOnAnOpenRoad) {
   RoadWorld w(road_grid(3, 3));
   w.build();
