@@ -194,10 +194,6 @@ class TrafficSystem {
   std::vector<std::uint32_t> person_cells_;
   std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
 
-  // Per cell: a chain on it or on one of its eight neighbours. A query
-  // whose cell has none ends without visiting the nine cells.
-  std::vector<std::uint64_t> person_near_bits_;
-
   bool person_chain(std::size_t cell) const {
     return (person_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
   }

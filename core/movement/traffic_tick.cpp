@@ -65,6 +65,15 @@ std::uint8_t half_of(std::int32_t a, std::int32_t dx) {
   return a < 48 ? 3 : 12;
 }
 
+// Whether any of `count` (1..3) bits from `first` is set.
+bool any_bit(const std::vector<std::uint64_t>& bits, std::size_t first, std::size_t count) {
+  const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+  const std::size_t word = first >> 6, shift = first & 63;
+  std::uint64_t v = bits[word] >> shift;
+  if (shift + count > 64 && word + 1 < bits.size()) v |= bits[word + 1] << (64 - shift);
+  return (v & mask) != 0;
+}
+
 // Drops the borrowed entity store on every way out of the tick.
 struct Borrow {
   EntityStore*& slot;
@@ -81,13 +90,11 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   if (person_heads.size() != cells) {
     person_heads.assign(cells, -1);
     person_bits_.assign((cells + 63) / 64, 0);
-    person_near_bits_.assign((cells + 63) / 64, 0);
   } else {
     for (const std::uint32_t c : person_cells_) {
       person_heads[c] = -1;
       person_bits_[c >> 6] = 0;
     }
-    std::fill(person_near_bits_.begin(), person_near_bits_.end(), 0);
   }
   person_cells_.clear();
   person_next.clear();
@@ -102,7 +109,6 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
     if (head < 0) {
       person_cells_.push_back(static_cast<std::uint32_t>(c));
       person_bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
-      mark_neighbourhood(person_near_bits_, e.x, e.y);
     }
     person_next.push_back(head);
     head = n;
@@ -126,14 +132,14 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
   if (counting) ++perf.person_calls;
   if (person_positions.empty()) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
-  if (inside(cx, cy) && person_heads.size() == static_cast<std::size_t>(W) * static_cast<std::size_t>(H) &&
-      !bit_at(person_near_bits_, at(cx, cy))) {
-    return false;
-  }
   const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, W - 1);
   const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min(cy + 1, H - 1);
   for (std::int32_t j = j0; j <= j1; ++j) {
     const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
+    // Most rows have no chain in the cells asked for: one look at their bits.
+    if (i0 <= i1 && !any_bit(person_bits_, row + static_cast<std::size_t>(i0), static_cast<std::size_t>(i1 - i0 + 1))) {
+      continue;
+    }
     for (std::int32_t i = i0; i <= i1; ++i) {
       const std::size_t c = row + static_cast<std::size_t>(i);
       if (!person_chain(c)) continue;
