@@ -200,8 +200,10 @@ class TrafficSystem {
   static bool bit_at(const std::vector<std::uint64_t>& bits, std::size_t cell) {
     return (bits[cell >> 6] >> (cell & 63) & 1) != 0;
   }
-  // Sets the bits of (x, y) and of its neighbours on the grid.
-  void mark_neighbourhood(std::vector<std::uint64_t>& bits, std::int32_t x, std::int32_t y) const;
+  // Sets the bits of the grid's cells in columns i0..i1 and rows j0..j1 and
+  // of their neighbours.
+  void mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
+                 std::int32_t j1) const;
 
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;

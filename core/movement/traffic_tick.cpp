@@ -100,19 +100,35 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   person_next.clear();
   person_positions.clear();
   if (shape_grid.empty()) return;
-  for (const Entity& e : store.entities) {
+  // Written in place and cut to the count at the end; each entity's state
+  // flags lie on lines of their own, fetched a few entities ahead.
+  const std::size_t count = store.entities.size();
+  const Entity* const list = store.entities.data();
+  person_positions.resize(count);
+  person_next.resize(count);
+  PersonPosition* const positions = person_positions.data();
+  std::int32_t* const next = person_next.data();
+  std::int32_t n = 0;
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) {
+      __builtin_prefetch(&list[k + kAhead].alive);
+      __builtin_prefetch(&list[k + kAhead].in_vehicle);
+    }
+    const Entity& e = list[k];
     if (e.category != kCategoryPerson || !inside(e.x, e.y) || e.alive == 0 || e.held != 0 || e.in_vehicle != 0) continue;
-    const std::int32_t n = static_cast<std::int32_t>(person_positions.size());
-    person_positions.push_back({e.x * 96 + e.sub_x, e.y * 96 + e.sub_y});
+    positions[n] = {e.x * 96 + e.sub_x, e.y * 96 + e.sub_y};
     const std::size_t c = at(e.x, e.y);
     std::int32_t& head = person_heads[c];
     if (head < 0) {
       person_cells_.push_back(static_cast<std::uint32_t>(c));
       person_bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
     }
-    person_next.push_back(head);
-    head = n;
+    next[n] = head;
+    head = n++;
   }
+  person_positions.resize(static_cast<std::size_t>(n));
+  person_next.resize(static_cast<std::size_t>(n));
   if (timed) {
     perf.persons_indexed += person_positions.size();
     perf.persons_last_tick = person_positions.size();
@@ -120,11 +136,20 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   }
 }
 
-void TrafficSystem::mark_neighbourhood(std::vector<std::uint64_t>& bits, std::int32_t x, std::int32_t y) const {
-  for (std::int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, H - 1); ++j) {
-    for (std::int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, W - 1); ++i) {
-      bits[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
-    }
+void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
+                              std::int32_t j1) const {
+  i0 = std::max(i0, 0);
+  i1 = std::min(i1, W - 1);
+  j0 = std::max(j0, 0);
+  j1 = std::min(j1, H - 1);
+  if (i0 > i1 || j0 > j1) return;
+  // The cells and their neighbours, clipped to the grid again.
+  i0 = std::max(i0 - 1, 0);
+  i1 = std::min(i1 + 1, W - 1);
+  j0 = std::max(j0 - 1, 0);
+  j1 = std::min(j1 + 1, H - 1);
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    for (std::size_t c = at(i0, j), end = at(i1, j); c <= end; ++c) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
   }
 }
 
@@ -432,10 +457,10 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
       if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
       car_near_flags[at(i, j)] = 1;
       near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
-      mark_neighbourhood(near_area_bits_, i, j);
       near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
     }
   }
+  mark_area(near_area_bits_, (x - 24) / 96, (x + 24) / 96, (y - 24) / 96, (y + 24) / 96);
   if (car_heads_.size() != cells || car_next_.size() + 1 != car_positions.size()) {
     if (car_heads_.size() != cells) {
       car_heads_.assign(cells, -1);
