@@ -76,4 +76,9 @@ void IncidentStations::clear() {
 
 void IntruderWatch::reset_week() {}
 
+IntruderRecord& IntruderWatch::ensure_record(std::size_t index) {
+  if (records.size() <= index) records.resize(index + 1);
+  return records[index];
+}
+
 }  // namespace vyr::core

@@ -31,6 +31,12 @@ struct CityHall {
   // The candidate places: gang indices, negative (255 written) for free.
   std::int8_t candidates[4] = {-1, -1, -1, -1};
   std::int32_t police_on_payroll[4] = {};  // per gang
+  // Carried over from an imported save for the politics code: a flag per
+  // gang (set from the gang's 1998 image), a flag per gang and a value set
+  // for the human gang.
+  std::array<std::uint8_t, 4> carried_flag_a{};
+  std::array<std::uint8_t, 4> carried_flag_b{};
+  std::int32_t carried_value = 0;
 
   // Whether the gang may enter the race: 1 yes (or already a candidate),
   // -9 no race, -1 too late, -8 too few blocks, -7 too little cash.
@@ -121,9 +127,23 @@ class IncidentStations {
   std::uint32_t next_case_id = 0;
 };
 
+// The watch's record of a cell: who was last seen intruding there and why
+// (11: an extortion visit). 28 bytes.
+struct IntruderRecord {
+  std::uint32_t visitor_id = 0;
+  std::uint8_t code = 0;
+  std::uint8_t spare[23] = {};
+};
+static_assert(sizeof(IntruderRecord) == 28);
+
 class IntruderWatch {
  public:
   void reset_week();
+  // The record of a cell index, the list grown with zeroed records as
+  // needed.
+  IntruderRecord& ensure_record(std::size_t index);
+
+  std::vector<IntruderRecord> records;
 };
 
 class RaidSquads {

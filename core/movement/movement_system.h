@@ -20,6 +20,7 @@ struct Entity;
 struct EntityStore;
 class PavementSystem;
 class TrafficSystem;
+class WalkRoute;
 
 // Pavement quadrant bits (1 north-west, 2 south-west, 4 north-east, 8
 // south-east) of each street shape code; codes 94 and above have none.
@@ -222,6 +223,15 @@ class MovementSystem {
   bool search_path(std::uint64_t index, std::int32_t x0, std::int32_t y0, std::int32_t sub_x0, std::int32_t sub_y0,
                    std::int32_t x1, std::int32_t y1, std::int32_t sub_x1, std::int32_t sub_y1, std::uint8_t salt,
                    std::vector<PatrolPoint>& out);
+  // One fine path from the person's position through the patrol points:
+  // the route planner reaches the first point; false when there is none.
+  bool plan_walk_path(std::uint64_t entity, std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y,
+                      const std::vector<PatrolPoint>& points, IRng& rng, std::vector<std::uint64_t>& out);
+  // The points refined from a start in sub-units: routed points joined by
+  // walk-route legs, free points nudged onto the pavement, runs merged and
+  // corners cut.
+  std::vector<PatrolPoint> refine_patrol(std::int32_t g, std::int32_t h, const std::vector<PatrolPoint>& points,
+                                         IRng& rng, WalkRoute& planner) const;
 
   // The tick.
   void tick(EntityStore& store, IRng* rng, std::int32_t n);

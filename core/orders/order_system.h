@@ -24,6 +24,7 @@ struct EntityStore;
 class MovementSystem;
 struct ActionLookups;
 struct CrimeType;
+struct GangRecord;
 
 // Order kinds and flags the loop tests by name.
 namespace order_kind {
@@ -43,6 +44,18 @@ inline constexpr std::uint16_t kOrderBlockCentre = 0x4;   // the target is its b
 inline constexpr std::uint16_t kOrderResumable = 0x20;
 inline constexpr std::uint16_t kOrderInterruption = 0x80;
 inline constexpr std::uint16_t kOrderNoRetaliation = 0x100;
+// The same bit on a site order: stand guard on arrival.
+inline constexpr std::uint16_t kOrderGuardOnArrival = 0x100;
+// Bit 1 of a site order: its guard check passes without looking.
+inline constexpr std::uint16_t kOrderGuardCheckPassed = 0x2;
+
+// Marks the site orders leave in a building's flags word (the weekly
+// economy clears them).
+inline constexpr std::uint16_t kSiteCollected = 0x1;        // protection collected this week
+inline constexpr std::uint16_t kSiteRefused = 0x2;          // visited and refused
+inline constexpr std::uint16_t kSiteOwnRacket = 0x4;        // extortion refused, or already the visitor's racket
+inline constexpr std::uint16_t kSitePaymentRefused = 0x8;   // a protection payment refused
+inline constexpr std::uint16_t kSiteIntimidated = 0x10;     // intimidated this week
 
 // The display name of an order kind; "Unknown" for kinds without one.
 const char* order_kind_name(int kind);
@@ -238,6 +251,12 @@ bool random_marked_cell(const BitGrid& blocks, const MovementSystem& movement, I
 // The price of bribing the police chief for gang g: like and fear bytes of
 // the four gangs, then the tuning values 118 (base) and 119 (span).
 std::int64_t bribe_price(const std::uint8_t disposition[8], int g, const std::vector<std::int32_t>* tuning);
+// A blank person at the centre of (x, y): the party the site fight is
+// fought against when an order acts at a building rather than a person.
+Entity site_stand_in(int x, int y);
+// True when the person stands within d cells (Chebyshev) of (x, y) or his
+// walk arrived at its goal.
+bool near_or_arrived(const MovementSystem& movement, std::uint64_t index, const Entity& person, int x, int y, int d);
 // The cell's building anchor, or the cell itself; null when the anchor is
 // missing.
 Cell* anchor_cell(CellMap& map, Cell* cell);
@@ -258,6 +277,38 @@ struct RingSearchState {
   int out_x = -1;
   int out_y = -1;
 };
+
+// One leg of a squad path: its end point inside the post cell (sub-units),
+// its unit direction, and whether it turns a corner or must stay put.
+struct PathLeg {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int8_t dx = 0;
+  std::int8_t dy = 0;
+  std::uint8_t corner = 0;
+  std::uint8_t fixed = 0;
+};
+
+// A squad member's copy of the leader's path: each leg that is not fixed
+// moved sideways onto the post cell's pavement, then tidied (legs without
+// direction and repeats dropped, runs merged, right-angle corners cut).
+std::vector<PathLeg> spread_path(const std::vector<PathLeg>& path, int start_sub_x, int start_sub_y, IRng& rng,
+                                 const MovementSystem& movement, int post_x, int post_y);
+
+// One collection visit, for the sound cues: the collector, the order kind,
+// whether some business did not pay, and the first business visited.
+struct CollectionReport {
+  std::uint32_t entity = 0;  // 0-based index
+  std::uint8_t kind = 0;
+  std::uint8_t refused = 0;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+};
+static_assert(sizeof(CollectionReport) == 12);
+
+// Gang g's warning nibble on a business goes from 0 to 1 when g is a human
+// gang.
+void mark_warning(const std::vector<GangRecord>* gangs, Cell& cell, int g);
 
 // What the loop remembers of an order before its step.
 struct OrderSnapshot {
@@ -282,6 +333,7 @@ class OrderSystem {
   static constexpr std::size_t kMaxMissMarks = 256;
   static constexpr std::size_t kMaxShotRecords = 256;
   static constexpr std::size_t kMaxRetaliationPairs = 256;
+  static constexpr std::size_t kMaxCollectionReports = 64;
 
   OrderSystem();
 
@@ -406,6 +458,93 @@ class OrderSystem {
                             std::uint32_t target_id, Cell* target_cell, EntityStore& store, IRng* rng);
   void settle_extortion_week(std::uint64_t index, const Order& order);
 
+  // --- site approach
+  // Walks (or drives) the person to the travel point of the order's target
+  // site and checks it on arrival. Mode 0 collects, extorts, recruits or
+  // explores, mode 1 intimidates, mode 2 is a door stage. 0 on the way or
+  // waiting, -1 refused, -2 no access point, 1 arrived (0 when a guard post
+  // was put in front of the order instead).
+  int approach_site(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                    IRng& rng, int mode);
+  // The nearest cell of the order's area worth visiting, by square rings
+  // around the person (never his own cell).
+  bool nearest_target_cell(const Entity& person, const Order& order, int& out_x, int& out_y,
+                           const MovementSystem* movement, IRng* rng);
+  // Whether (x, y) is worth a visit by the order's kind; without a movement
+  // system reachability is not asked.
+  bool is_target_cell(const Entity& person, const Order& order, int x, int y, const MovementSystem* movement,
+                      IRng* rng);
+  // False when a rival gang's man on the cell keeps the person out.
+  bool site_unguarded(const Entity& person, const Order& order, int x, int y, const EntityStore& store) const;
+  // The act duration of an order kind from the crime-type table.
+  std::int32_t act_duration(int kind, std::int32_t fallback) const;
+  void report_seen_at_site(std::uint64_t index, const Entity& person);
+  // Puts a Guard position order at the person's cell in front of his
+  // current order (notice 9 unless asked not to, or the order is an
+  // interruption).
+  void insert_guard_post(OrderSlot& slot, const Entity& person, bool notice);
+
+  // --- persuasion
+  bool run_recruit(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                   IRng& rng);
+  bool run_bribe_person(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                        IRng& rng);
+  bool run_intimidate(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                      IRng& rng);
+  // The area form of Employ police: false when it failed (no street cell
+  // to patrol in its area), true while it goes on.
+  bool run_employ_police_area(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                              EntityStore& store, IRng& rng);
+  bool run_bribe_official(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                          EntityStore& store);
+  // Hires (or lists) up to five free men standing at the site of (x, y);
+  // the number taken.
+  int hire_at_site(const Entity& recruiter, int x, int y, EntityStore& store, std::vector<std::uint32_t>* list);
+  // The nearest officer within nine rings of street cells who is not yet on
+  // the employer's gang's payroll and whom he can see.
+  bool nearest_officer(const Entity& employer, std::uint64_t employer_index, const EntityStore& store,
+                       std::uint32_t& out_id) const;
+  // Makes a person a member of gang g (0..3): joining week, wage, and the
+  // gang's wage budget spent down by his wage.
+  void join_gang(Entity& recruit, int g);
+
+  // --- guard and explore
+  bool run_guard_location(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, IRng* rng);
+  // The police post of a squad leader or member; it never ends the order.
+  void run_guard(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                 IRng& rng);
+  bool run_explore(OrderSlot& slot, Entity& scout, Order& order, MovementSystem& movement, EntityStore& store,
+                   IRng& rng);
+  // The live officers whose Guard position or Stand order names the leader.
+  void squad_members(std::uint64_t leader, const EntityStore& store, std::vector<std::uint64_t>& out) const;
+  bool squad_standing(std::uint64_t leader, const EntityStore& store);
+  void dispatch_squad(std::uint64_t leader, const Order& leader_order, bool walking, MovementSystem& movement,
+                      EntityStore& store, IRng& rng);
+  // One watch at a target building; a spoiled watch adds the owner gang to
+  // the slot's skip mask.
+  void watch_step(OrderSlot& slot, const Entity& scout, const Order& order, EntityStore& store);
+
+  // --- rackets and exports
+  bool run_collect_protection(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                              EntityStore& store, IRng& rng);
+  bool run_extort_business(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                           EntityStore& store, IRng& rng);
+  bool run_export_goods(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store);
+  // One business of a collection visit: true when it paid or refused
+  // outright, false when it owes.
+  bool collect_from(Cell& business, Entity& collector, std::uint64_t index, const Order& order, EntityStore& store,
+                    IRng& rng);
+  // The i-th cell (column i / 5, row i % 5) of the target's block when it
+  // is one to collect from and not yet visited.
+  Cell* protected_cell(const Entity& collector, const Order& order, std::uint32_t mask, int i);
+  // The weekly protection money, with the arrears when the reserve covers
+  // them too; -1 (arrears grow) when the reserve cannot pay.
+  std::int64_t take_protection(Cell& business, Entity& collector);
+  bool regroup_team(OrderSlot& slot, Entity& person, const Order& order, MovementSystem& movement,
+                    EntityStore& store);
+  void mark_target_flags(const Order& order, std::uint16_t bits);
+  bool extort_attempt(std::uint64_t index, EntityStore& store, const Order& order, IRng& rng);
+
   // The environment, its callbacks and the bound marker.
   OrderEnv env;
   OrderSystem* bound = nullptr;
@@ -441,6 +580,10 @@ class OrderSystem {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> retaliation_pairs;  // offender, victim
   std::int32_t tick_multiplier = 1;
   std::uint8_t handler_cache_built = 0;
+  // The gangs whose businesses an Explore search skips (bit g), set around
+  // its target search.
+  std::uint8_t explore_mask = 0;
+  std::vector<CollectionReport> collection_reports;
 
   // The three weekly lists emptied when the week's marks are cleared.
   std::vector<std::uint32_t> report_rows;

@@ -223,9 +223,29 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
       return false;
     case kGuardLocation:
     case kGuardPosition:
-      // The guards come with the guard issue; a police post never ends.
-      if (order.kind == kGuardPosition && is_police(person) && order.target_entity != 0) return false;
-      return later_handler(slot, order);
+      // A police post names its leader and never ends by itself.
+      if (order.kind == kGuardPosition && is_police(person) && order.target_entity != 0) {
+        if (rng_main == nullptr) return false;
+        run_guard(slot, person, order, movement, store, *rng_main);
+        return false;
+      }
+      return run_guard_location(slot, person, order, movement, rng_main);
+    case kCollectProtection:
+      return rng_main == nullptr || run_collect_protection(slot, person, order, movement, store, *rng_main);
+    case kExplore:
+      return rng_main == nullptr || run_explore(slot, person, order, movement, store, *rng_main);
+    case kRecruit:
+      return rng_main == nullptr || run_recruit(slot, person, order, movement, store, *rng_main);
+    case kBribePerson:
+      return rng_main == nullptr || run_bribe_person(slot, person, order, movement, store, *rng_main);
+    case kExtortBusiness:
+      return rng_main == nullptr || run_extort_business(slot, person, order, movement, store, *rng_main);
+    case kIntimidate:
+      return rng_main == nullptr || run_intimidate(slot, person, order, movement, store, *rng_main);
+    case kExportGoods:
+      return run_export_goods(slot, person, order, movement, store);
+    case kBribeOfficial:
+      return run_bribe_official(slot, person, order, movement, store);
     case kShootTarget:
     case kKillPerson:
       return run_weapon_order(slot, person, order, movement, store);
@@ -261,6 +281,13 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
     case kAudit:
       return run_audit(slot, person, order);
     case kEmployPolice:
+      if (!order.payload.empty()) {
+        if (rng_main != nullptr && run_employ_police_area(slot, person, order, movement, store, *rng_main)) {
+          return false;
+        }
+        note_event(slot.entity, order.kind, 0);
+        return true;
+      }
       return run_employ_police(slot, person, order, movement, store);
     case kGoStraight:
     case kResumeCrime:
@@ -274,10 +301,8 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
       withdraw_campaign(person);
       return true;
     default:
-      // Collect protection, Explore, Recruit, Bribe person, Extort business,
-      // Intimidate person, Kidnap, Raid, Smash up, Ambush, Bomb, Torch,
-      // Export goods, Arrest escort and Bribe official: their handlers come
-      // with the issues of their subsystems.
+      // Kidnap, Raid, Smash up, Ambush, Bomb, Torch and Arrest escort:
+      // their handlers come with the issues of their subsystems.
       return later_handler(slot, order);
   }
 }

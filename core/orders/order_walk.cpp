@@ -418,11 +418,6 @@ bool OrderSystem::run_audit(OrderSlot& slot, Entity& person, const Order& order)
 
 bool OrderSystem::run_employ_police(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
                                     EntityStore& store) {
-  if (!order.payload.empty()) {
-    // The area form comes with the persuasion issue.
-    note_event(slot.entity, order.kind, 0);
-    return true;
-  }
   const std::uint32_t id = find_target(store, order);
   const Entity* t = store.find(id);
   if (t == nullptr || t->alive == 0 || t->held != 0 || t->in_vehicle != 0 || !is_officer(*t)) {

@@ -17,6 +17,7 @@ struct BitGrid {
     return column >= 0 && row >= 0 && column < width && row < height;
   }
   void set(std::int64_t column, std::int64_t row);
+  void clear(std::int64_t column, std::int64_t row);
   bool test(std::int64_t column, std::int64_t row) const;
   bool empty() const { return bytes.empty(); }
   bool any() const {

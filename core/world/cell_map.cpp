@@ -62,6 +62,7 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   block_values = std::move(other.block_values);
   column_street_names = std::move(other.column_street_names);
   row_street_names = std::move(other.row_street_names);
+  section0_bytes = other.section0_bytes;
   return *this;
 }
 
@@ -113,6 +114,12 @@ void BitGrid::set(std::int64_t column, std::int64_t row) {
   if (!inside(column, row)) return;
   const std::size_t i = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
   if (i / 8 < bytes.size()) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] | (0x80u >> (i % 8)));
+}
+
+void BitGrid::clear(std::int64_t column, std::int64_t row) {
+  if (!inside(column, row)) return;
+  const std::size_t i = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
+  if (i / 8 < bytes.size()) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] & ~(0x80u >> (i % 8)));
 }
 
 bool BitGrid::test(std::int64_t column, std::int64_t row) const {

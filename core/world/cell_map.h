@@ -42,6 +42,9 @@ struct Premises {
   std::uint16_t link_x = 0xFFFF;       // the building cell it is linked to
   std::uint16_t link_y = 0xFFFF;
   std::int8_t owner_gang = -1;         // gang 0..3, -1 (255) none
+  // How watchful the staff are: a scout's Stealth plus this below 61 is
+  // noticed. Not in the stored record; 0 in a new premises.
+  std::uint8_t vigilance = 0;
 };
 
 // Street furniture on a cell: sprite id, the view, the turned view, the
@@ -160,6 +163,7 @@ struct Cell {
   // the business toward each gang.
   std::uint16_t pressure = 0;
   std::uint8_t raid_marks = 0;
+  std::uint16_t arrears = 0;             // protection owed from weeks the business could not pay
   std::array<std::uint8_t, 4> loyalty{};
 
   // The fire system's readings of the works bytes (see above).
@@ -239,6 +243,7 @@ class CellMap {
   std::vector<std::int32_t> block_values;
   std::vector<std::string> column_street_names;
   std::vector<std::string> row_street_names;
+  std::array<std::uint8_t, 2> section0_bytes{};  // the two bytes of an imported file's section 0
 
   CellMap() = default;
   // Builds a map from a cell vector and block kinds, both taken over.

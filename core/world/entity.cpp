@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/world/rng.h"
+#include <climits>
+#include "core/law/justice_system.h"
 
 namespace vyr::core {
 
@@ -142,6 +144,44 @@ bool Entity::add_to_payroll(std::uint64_t person, std::vector<Entity>& store) {
   payroll.push_back({id, 0, 0});
   store[person].payroll_bits = static_cast<std::uint8_t>(store[person].payroll_bits | (1u << gang));
   return true;
+}
+
+}  // namespace vyr::core
+
+namespace vyr::core {
+
+std::int32_t Entity::professional_fee(std::uint32_t id, int g, const JusticeSystem* justice,
+                                      const std::vector<std::int32_t>* tuning, const EntityStore& store) const {
+  (void)store;
+  const std::int64_t d = disposition(g);
+  const auto value = [&](std::size_t k, std::int64_t fallback) -> std::int64_t {
+    return tuning != nullptr && tuning->size() > k ? (*tuning)[k] : fallback;
+  };
+  std::int64_t fee = 0;
+  if (subtype == 17 || subtype == 18) {
+    // Cases name no assigned officer yet, so an officer is priced by his
+    // disposition alone.
+    fee = value(112, 500) + d * value(113, 500) / 255;
+  } else if (subtype == 25) {
+    fee = 2000 + d * 2000 / 255;
+  } else {
+    const CrimeCase* witnessed = nullptr;
+    if (justice != nullptr) {
+      for (std::uint8_t jurisdiction : {std::uint8_t{0}, std::uint8_t{1}}) {
+        for (const CrimeCase& c : justice->cases) {
+          if (c.jurisdiction != jurisdiction) continue;
+          if (std::find(c.witnesses.begin(), c.witnesses.end(), id) != c.witnesses.end()) {
+            witnessed = &c;
+            break;
+          }
+        }
+        if (witnessed != nullptr) break;
+      }
+    }
+    fee = witnessed != nullptr ? value(106, 1000) + value(107, 1000) * (d + witnessed->evidence) / 510
+                               : value(108, 300) + d * value(109, 300) / 255;
+  }
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(fee, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace vyr::core

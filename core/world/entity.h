@@ -21,6 +21,7 @@ class IRng;
 struct EntityStore;
 class MovementSystem;
 class PavementSystem;
+class JusticeSystem;
 struct ActionLookups;
 
 // What catching fire needs: the map, the walk and pavement systems, and
@@ -252,6 +253,12 @@ struct Entity {
   std::uint8_t followers_gathered = 0;  // his followers stand by him
   std::uint8_t knowledge = 0;           // what he can reveal of his gang, 0..255
   std::uint8_t reported_by = 0;         // bit g: he reported gang g to the police
+  std::uint8_t bribed_by = 0;           // bit g: gang g bribed him
+  // Listed for hiring by a gang (the listed mark) and the byte kept before
+  // it; the joining byte is 100 when he joins a gang.
+  std::uint8_t listed_prior = 0;
+  std::uint8_t listed = 0;
+  std::uint8_t joining_byte = 0;
   // The dying fall and the burning run: direction steps, -1..1 per axis;
   // the burn timer runs to 100.
   std::uint8_t falling = 0;
@@ -260,6 +267,10 @@ struct Entity {
   std::uint8_t burn_timer = 0;
   std::int8_t burn_dx = 0;
   std::int8_t burn_dy = 0;
+  // Set by an imported save on the leader of a gang whose 1998 image
+  // carries its flag B, and on every person a 1998 unit list gave.
+  std::uint8_t image_leader_flag = 0;
+  std::uint8_t imported_person = 0;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
@@ -300,6 +311,10 @@ struct Entity {
   void set_fear(int g, int value);
   // (like - fear + 256) / 2 toward g; 128 for other g.
   int disposition(int g) const;
+  // The price of bribing him (his own id, the briber's gang): more for a
+  // witness of a case and for the police.
+  std::int32_t professional_fee(std::uint32_t id, int g, const JusticeSystem* justice,
+                                const std::vector<std::int32_t>* tuning, const EntityStore& store) const;
   // Puts the person (0-based index) on this payer's payroll and sets his
   // payroll bit for the payer's gang; false when nothing was added.
   bool add_to_payroll(std::uint64_t person, std::vector<Entity>& store);

@@ -64,6 +64,8 @@ struct OrderEnv {
   TelegramInbox* inbox = nullptr;
   std::vector<std::uint32_t>* gang_registers = nullptr;  // four
   std::vector<std::uint32_t>* street_pool = nullptr;
+  std::vector<std::uint32_t>* hire_lists = nullptr;  // four: the ids each gang listed for hiring
+  std::vector<std::uint32_t>* hood_pool = nullptr;
   PavementSystem* pavement = nullptr;
 
   std::function<bool(std::uint64_t, int, int, int, int)> look_check;

@@ -250,6 +250,27 @@ struct OriginalSection22 {
   bool operator==(const OriginalSection22&) const = default;
 };
 
+// Section 25: values kept in file order (bytes widened), then three values
+// the import leaves at their defaults, then the optional text.
+struct ScenarioHeader {
+  std::int32_t byte_0 = 0;
+  std::uint32_t value_4 = 0;
+  std::int64_t value_8 = 0;
+  std::uint32_t value_12 = 0;
+  std::int32_t byte_20 = 0;
+  std::int32_t byte_21 = 0;
+  std::uint32_t value_24 = 0;
+  std::uint32_t value_28 = 0;
+  std::uint32_t value_32 = 0;
+  std::int32_t value_a = -1;
+  std::uint8_t byte_b = 0;
+  std::int64_t value_c = -1;
+  bool has_text = false;
+  std::string text;
+  bool read = false;  // the section was long enough to be read
+  bool operator==(const ScenarioHeader&) const = default;
+};
+
 // ------------------------------------------------------ the cell overlay (12)
 
 // Section 12's record for one business cell of the scenario's map.

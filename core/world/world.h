@@ -44,6 +44,9 @@
 
 namespace vyr::data {
 struct NamePool;
+struct BusinessType;
+struct GameConstants;
+struct ActionTable;
 }  // namespace vyr::data
 
 namespace vyr::core {
@@ -131,6 +134,17 @@ struct NameCursor {
 struct CellPos {
   std::int32_t x = -1;
   std::int32_t y = -1;
+  bool operator==(const CellPos&) const = default;
+};
+
+// An official's office as an imported map places it: its cell and two
+// bytes (48 each when the map leaves them out).
+struct OfficeRecord {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t byte_a = 0;
+  std::uint8_t byte_b = 0;
+  bool operator==(const OfficeRecord&) const = default;
 };
 
 struct TickProfile {
@@ -190,6 +204,28 @@ struct BossNames {
   std::string first_name;
   std::string nickname;
   std::string last_name;
+};
+
+// A gang boss as the front end shows and restores him.
+struct BossIdentity {
+  std::string first_name;
+  std::string nickname;
+  std::string last_name;
+  bool female = false;
+  std::uint8_t name_group = 0;  // ethnic group, 4 bits
+  std::uint32_t face = 0;       // 15-bit face code
+};
+
+// The economy record a 1998 file carried, with its own percentage.
+struct ImportedEconomy {
+  std::int32_t economy_percent = 100;
+};
+
+// One sequence of a street-furniture entry: per step its frame count (at
+// most 255) and its first picture id.
+struct FurnitureSequence {
+  std::vector<std::uint8_t> frame_counts;
+  std::vector<std::uint16_t> first_pictures;
 };
 
 struct IncomeTrend {
@@ -290,6 +326,14 @@ std::uint32_t gang_seed(const std::vector<GangRecord>& gangs, std::uint32_t tag,
 std::uint32_t snitch_seed(const std::vector<GangRecord>& gangs, std::uint32_t slot);
 std::vector<StationCell> find_station_cells(const CellMap& map);
 bool on_map(const CellMap& map, std::int64_t x, std::int64_t y);
+
+// The parts of a 1998 person image every imported entity takes: the head
+// (tag, cell, second byte, sub-position, motion, facing and animation
+// bytes), the five stat bytes kept of the image's first ten, and the like,
+// fear and loyalty bytes toward the four gangs.
+void copy_image_head(Entity& e, const data::PersonImage& image);
+void copy_first_stats(Entity& e, const data::PersonImage& image);
+void copy_gang_bytes(Entity& e, const data::PersonImage& image);
 
 
 
@@ -477,6 +521,9 @@ class World final : public IBusinessOps {
   bool set_boss_names(std::uint64_t gang, const std::string& first_name, const std::string& nickname,
                       const std::string& last_name, std::uint8_t sex_index, std::uint8_t look_class,
                       std::uint32_t look_bits);
+  // The boss of a gang slot 0..3: his own names, else those the names data
+  // gives him; false without a boss or a name.
+  bool boss_names(std::uint64_t gang, BossIdentity& out) const;
 
   // --- weekly phases of the police, justice and politics
   void run_weekly_politics();
@@ -604,6 +651,20 @@ class World final : public IBusinessOps {
   std::uint8_t outcome = 0;
   std::uint8_t tutorial = 0;
   std::optional<std::string> text;
+  // What the goals panel shows as the scenario's objective.
+  std::optional<std::string> objective_text;
+  // The economy record of an imported 1998 file; none for a generated city.
+  std::optional<ImportedEconomy> imported_economy;
+  // The own-save format whose base game is being imported (0 none; 118 on
+  // the second try of an older save).
+  std::int32_t base_format = 0;
+  // The host's language is German: persons set on fire die at once.
+  std::uint8_t german_host = 0;
+  // Per furniture entry of the street-furniture bank, its sequences.
+  std::vector<std::vector<FurnitureSequence>> furniture_steps;
+  // The generated city's avenue and street names.
+  std::vector<std::string> avenue_names;
+  std::vector<std::string> street_names;
   // The imported game's sections that the world's own rebuilders read; the
   // import fills them from the decoded 1998 image.
   RailImage image_rail;
@@ -638,6 +699,11 @@ class World final : public IBusinessOps {
   std::array<std::vector<std::uint32_t>, 4> like_bonus_ids;
   const data::HitDamageTables* hit_damage_tables = nullptr;
   const data::CartTable* cart_table = nullptr;
+  // The game data's tables the world reads; none while they did not load.
+  const std::vector<data::BusinessType>* business_table = nullptr;
+  const data::GameConstants* constants = nullptr;
+  const data::ActionTable* action_table = nullptr;
+  const std::vector<std::vector<std::int32_t>>* business_suspicion = nullptr;
   std::vector<std::int32_t> tuning_values;
   // Rows 0..14: the fewest and most staff of each business type; rows
   // 44..57: the claim multipliers.
@@ -706,6 +772,22 @@ class World final : public IBusinessOps {
   std::vector<PoliceStation> stations;
   IncidentStations incident_stations;
   std::array<std::vector<std::uint32_t>, 4> tail_records;
+
+  // What an imported 1998 file leaves in the world beside its map, gangs
+  // and persons.
+  OfficeRecord office_a;                 // the police chief's office: his bribes go to its cell
+  OfficeRecord office_b;
+  CellPos office_c;                      // the mayor's office: his bribes go to this cell
+  CellPos office_d;
+  CellPos office_e;
+  std::array<std::uint8_t, 40> section4_flags{};
+  std::array<std::array<std::int32_t, 5>, 4> gang_five_values{};
+  data::ScenarioHeader scenario_header;
+  std::array<std::int32_t, 4> gang_image_values{};
+  std::array<std::uint32_t, 4> image_leader_ids{};  // the leaders as the import made them
+  std::uint8_t section10_byte = 0;
+  std::int32_t section18_value = 0;
+  std::uint8_t election_flag = 0;        // the human gang's election state carried by a save
 
   // Stepping state.
   std::array<ArmouryRow, 4> armoury{};

@@ -62,6 +62,8 @@ void World::reanchor_systems() {
   env.intruder_watch = &intruder_watch;
   env.inbox = &inbox;
   env.gang_registers = gang_registers.data();
+  env.hire_lists = hire_registers.data();
+  env.hood_pool = &hood_pool;
   env.street_pool = &street_pool;
   env.pavement = &pavement;
   env.look_check = [this](std::uint64_t e, int x, int y, int sx, int sy) { return look_check(e, x, y, sx, sy); };

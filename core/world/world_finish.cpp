@@ -15,6 +15,8 @@ namespace {
 constexpr std::uint32_t kStationUnitTag = 0x7E000000u;
 constexpr int kUnitsPerStation = 8;
 
+}  // namespace
+
 // The head of a person image: cell, second byte, sub-position, motion and
 // the facing and animation bytes.
 void copy_image_head(Entity& e, const data::PersonImage& image) {
@@ -45,8 +47,6 @@ void copy_first_stats(Entity& e, const data::PersonImage& image) {
   e.stats[3] = image.stat3;
   e.stats[4] = image.stat9;
 }
-
-}  // namespace
 
 bool on_map(const CellMap& map, std::int64_t x, std::int64_t y) {
   return x >= 0 && y >= 0 && x < static_cast<std::int64_t>(map.width_cells()) &&

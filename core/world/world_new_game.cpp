@@ -107,4 +107,20 @@ bool World::set_boss_names(std::uint64_t gang, const std::string& first_name, co
   return true;
 }
 
+bool World::boss_names(std::uint64_t gang, BossIdentity& out) const {
+  out = BossIdentity{};
+  if (gang >= 4) return false;
+  const Entity* boss = entities.find(boss_ids[gang]);
+  if (boss == nullptr) return false;
+  PersonNames names;
+  if (!person_name_parts(names_data, *boss, names)) return false;
+  out.first_name = std::move(names.first);
+  out.nickname = std::move(names.nick);
+  out.last_name = std::move(names.last);
+  out.female = boss->sex == 2;
+  out.name_group = static_cast<std::uint8_t>(boss->look_class & 0x0F);
+  out.face = boss->look & 0x7FFFu;
+  return true;
+}
+
 }  // namespace vyr::core

@@ -167,7 +167,8 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
 
   // Bosses and their copies.
   shift_id(human_boss_id, at, n);
-  for (std::uint32_t* list : {boss_ids, week_start_bosses, stored_boss_ids, justice.boss_ids, muster.boss_ids}) {
+  for (std::uint32_t* list :
+       {boss_ids, week_start_bosses, stored_boss_ids, image_leader_ids.data(), justice.boss_ids, muster.boss_ids}) {
     for (int g = 0; g < 4; ++g) shift_id(list[g], at, n);
   }
   muster.remap_ids(at, n);
@@ -220,6 +221,8 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
     shift_ids(r.revealed_persons, at, n);
   }
   for (DeathRecord& d : orders.deaths) shift_id(d.person_id, at, n);
+  for (CollectionReport& r : orders.collection_reports) shift_index(r.entity, at, n);
+  for (IntruderRecord& r : intruder_watch.records) shift_id(r.visitor_id, at, n);
   for (RolloverBooking& b : orders.rollover_bookings) {
     for (std::int32_t* id : {&b.booker_id, &b.person_id}) {
       auto v = static_cast<std::uint32_t>(*id);

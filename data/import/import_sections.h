@@ -13,26 +13,6 @@
 
 namespace vyr::data {
 
-// Section 25: values kept in file order (bytes widened), then three values
-// the import leaves at their defaults, then the optional text.
-struct ScenarioHeader {
-  std::int32_t byte_0 = 0;
-  std::uint32_t value_4 = 0;
-  std::int64_t value_8 = 0;
-  std::uint32_t value_12 = 0;
-  std::int32_t byte_20 = 0;
-  std::int32_t byte_21 = 0;
-  std::uint32_t value_24 = 0;
-  std::uint32_t value_28 = 0;
-  std::uint32_t value_32 = 0;
-  std::int32_t value_a = -1;
-  std::uint8_t byte_b = 0;
-  std::int64_t value_c = -1;
-  bool has_text = false;
-  std::string text;
-  bool read = false;  // the section was long enough to be read
-};
-
 struct CountedSection {
   std::uint32_t count = 0;
   bool ok = false;

@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kSavePrefix = "save:";
-constexpr std::string_view kOwnSavePrefix = "vyrsave:";
-constexpr std::string_view kTutorialPrefix = "tutorial:";
-constexpr std::string_view kNewPrefix = "new:";
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 

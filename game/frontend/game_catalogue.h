@@ -22,6 +22,13 @@
 
 namespace vyr::game {
 
+// The prefixes of the catalogue keys, and the stored name of a generated city.
+inline constexpr std::string_view kSavePrefix = "save:";
+inline constexpr std::string_view kOwnSavePrefix = "vyrsave:";
+inline constexpr std::string_view kTutorialPrefix = "tutorial:";
+inline constexpr std::string_view kNewPrefix = "new:";
+inline constexpr std::string_view kNewCityPrefix = "New City #";
+
 class GameCatalogue {
  public:
   std::optional<data::ScenarioList> scenario_info;  // "Data\Scenario.txt", when it could be read

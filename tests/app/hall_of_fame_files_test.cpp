@@ -167,8 +167,9 @@ TEST(SyntheticInstall, CatalogueAndHallOfFameStart) {
   test::write_synth_install(root.path());
   test::ScopedCwd cwd(work.path());
   const GameCatalogue catalogue = GameCatalogue::build(root.path(), "Scene1");
-  EXPECT_EQ(catalogue.scenarios, (std::vector<std::string>{"Scene1"}));
+  EXPECT_EQ(catalogue.scenarios, (std::vector<std::string>{"Scene1", "Scene2"}));
   EXPECT_EQ(catalogue.entry_label("Scene1"), "Harbour Town  (Scene1)");
+  EXPECT_EQ(catalogue.entry_label("Scene2"), "Uptown  (Scene2)");
   EXPECT_FALSE(catalogue.has_own_save);
 
   const Table table = load_hof_local(root.path());

@@ -187,9 +187,10 @@ TEST(OrderReporting, NoticesOutcomesAndActs) {
   EXPECT_EQ(w.orders().gang_acts[0].outcome, 1);
   EXPECT_EQ(w.at(a).job_done, 1);
 
-  // A handler not yet built fails with code 0: notice 8 and an act of code 2.
+  // An order that fails with code 0 (an export without a source): notice 8
+  // and an act of code 2.
   w.world.inbox.notices.clear();
-  w.orders().push_order(a, OrderWorld::order(k::kCollectProtection, 6, 6));
+  w.orders().push_order(a, OrderWorld::order(k::kExportGoods));
   w.update();
   EXPECT_EQ(w.notice_kinds(), (std::vector<std::int32_t>{10, 8}));
   EXPECT_EQ(w.orders().gang_acts.back().outcome, 2);

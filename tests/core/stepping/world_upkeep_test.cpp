@@ -150,6 +150,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.boss_ids[1] = 4;
   world.week_start_bosses[2] = 5;
   world.stored_boss_ids[3] = 1;
+  world.image_leader_ids[0] = 4;
   world.hire_registers[0] = {2, 4};
   world.gang_registers[1] = {5};
   world.demoted_ids[2] = {6};
@@ -184,6 +185,9 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.plan_lists.resize(1);
   world.plan_lists[0].push_back({4, o});
   world.rail.engine = 5;
+  world.orders.collection_reports.push_back({4, 7, 0, 1, 1});  // index 4 moves to 5
+  world.orders.collection_reports.push_back({2, 7, 0, 1, 1});
+  world.intruder_watch.ensure_record(3).visitor_id = 4;        // id 4 moves to 5
   world.reanchor_systems();  // copies the boss ids into justice and muster
 
   ASSERT_EQ(world.insert_entity_copies(at), 1);
@@ -202,6 +206,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.muster.boss_ids[1], 5u);
   EXPECT_EQ(world.week_start_bosses[2], 6u);
   EXPECT_EQ(world.stored_boss_ids[3], 1u);
+  EXPECT_EQ(world.image_leader_ids[0], 5u);
   EXPECT_EQ(world.hire_registers[0], (std::vector<std::uint32_t>{2, 5}));
   EXPECT_EQ(world.gang_registers[1], std::vector<std::uint32_t>{6});
   EXPECT_EQ(world.demoted_ids[2], std::vector<std::uint32_t>{7});
@@ -230,6 +235,10 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.plan_lists[0][0].row, 5u);
   EXPECT_EQ(world.plan_lists[0][0].order.target_entity, 2u);
   EXPECT_EQ(world.rail.engine, 6);
+  EXPECT_EQ(world.orders.collection_reports[0].entity, 5u);
+  EXPECT_EQ(world.orders.collection_reports[1].entity, 2u);
+  EXPECT_EQ(world.intruder_watch.records[3].visitor_id, 5u);
+  EXPECT_EQ(world.intruder_watch.records[0].visitor_id, 0u);
 
   // The moved person keeps his slot and his orders, found by his new index.
   const Order* current = world.orders.current_order(5);
@@ -331,7 +340,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
   // The records' sizes under this library: a change means a field came or
   // went; sort it into the table above before updating the figure.
-  EXPECT_EQ(sizeof(Entity), 600u) << "Entity changed";
+  EXPECT_EQ(sizeof(Entity), 608u) << "Entity changed";
   EXPECT_EQ(sizeof(Cell), 232u) << "Cell changed";
   EXPECT_EQ(sizeof(Order), 80u) << "Order changed";
   EXPECT_EQ(sizeof(GangRecord), 496u) << "GangRecord changed";

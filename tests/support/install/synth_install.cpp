@@ -10,7 +10,12 @@
 
 #include "tests/support/art/heads_writer.h"
 #include "tests/support/art/writers.h"
+#include "citygen/new_world.h"
+#include "core/world/location_table.h"
+#include "data/tables/economic_model.h"
 #include "tests/support/frontend/hall_of_fame_writer.h"
+#include "tests/support/import/scenario_writer.h"
+#include "tests/support/import/unit_writer.h"
 #include "tests/support/install/synth_media.h"
 #include "tests/support/tables/install_writer.h"
 #include "tests/support/tables/text_writer.h"
@@ -298,6 +303,66 @@ std::map<std::string, Bytes> art_files() {
   return f;
 }
 
+// A city generated from the install's own tables (its location file and
+// economics), with a fixed seed so every install holds the same files.
+std::optional<core::GeneratedCity> install_city(const fs::path& root, std::uint32_t seed, std::int32_t w,
+                                                std::int32_t h) {
+  const Bytes locations = locations_file();
+  const std::optional<core::LocationTable> table = core::LocationTable::parse(locations);
+  if (!table) return std::nullopt;
+  const data::EconomicModel economy = data::load_economic_model(root.string(), nullptr);
+  core::CityParams params;
+  params.width = w;
+  params.height = h;
+  params.seed = seed;
+  params.crew_size = 4;
+  std::optional<core::GeneratedCity> city;
+  core::populate_new_world(city, params, economy, *table, nullptr, {}, {}, nullptr, nullptr, nullptr, nullptr);
+  return city;
+}
+
+// The scenarios, the tutorial and a save of the 1998 format. Their bytes
+// depend on nothing but the install's fixed tables, so they are made once
+// per process (the city generation dominates the install's time).
+std::map<std::string, Bytes> make_game_files(const fs::path& root) {
+  std::map<std::string, Bytes> out;
+  struct File {
+    const char* path;
+    std::uint32_t seed;
+    std::int32_t w, h;
+    std::uint8_t dialect;
+  };
+  const File files[] = {{"Scenarios/Scene1.dat", 1998, 20, 16, 0},
+                        {"Saved Games/GAME1.01", 1998, 20, 16, 1},
+                        {"Scenarios/Scene2.dat", 2024, 14, 12, 0},
+                        {"Tutorials/Tutorial1.dat", 7, 14, 12, 0}};
+  // The save continues Scene1's city, so one generation serves both.
+  std::optional<core::GeneratedCity> city;
+  const File* made = nullptr;
+  for (const File& f : files) {
+    if (made == nullptr || made->seed != f.seed || made->w != f.w || made->h != f.h) {
+      city = install_city(root, f.seed, f.w, f.h);
+      made = &f;
+    }
+    if (!city) throw std::runtime_error(std::string("synthetic city refused for ") + f.path);
+    ScenarioParts parts = scenario_parts(*city, f.dialect, f.seed);
+    if (f.dialect == 1) {
+      // A game in its sixth week with four weeks of history.
+      parts.map.map_value_b = 6;
+      parts.with_section18 = true;
+      parts.section18 = sample_section18(1);
+      parts.section18.value_a = 4;
+    }
+    out[f.path] = write_scenario_file(parts);
+  }
+  return out;
+}
+
+void write_game_files(const fs::path& root) {
+  static const std::map<std::string, Bytes> files = make_game_files(root);
+  for (const auto& [rel, bytes] : files) put(root / rel, bytes);
+}
+
 std::string relative_of(const fs::path& root, const fs::path& file) {
   return file.lexically_relative(root).generic_string();
 }
@@ -320,6 +385,7 @@ std::vector<std::string> write_synth_install(const fs::path& root, const SynthIn
     for (const char* faces : {"Graphics/Menu/Faces", "Graphics/Interface/800/Faces", "Graphics/Interface/640/Faces"})
       art::write_sample_faces(root / faces);
     write_tables_install(root);
+    write_game_files(root);
     put(root / "Data" / "DefaultHST.txt", bytes_of(default_hof_text(sample_default_hof_rows())));
     for (const auto& [rel, bytes] : synth_media_files()) put(root / rel, bytes);
     // The tables writer keeps the action table in a lower-case folder; one

@@ -1,0 +1,383 @@
+// How the orders that act at a site get there: the travel point of the
+// site (cached in the order's anchor fields), the walk or ride to it, the
+// checks on arrival, the nearest target cell of an area order and the act
+// durations.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/law/crime_type.h"
+#include "core/movement/driving_system.h"
+#include "core/movement/movement_system.h"
+#include "core/movement/pavement_system.h"
+#include "core/orders/order_system.h"
+#include "core/world/cell_map.h"
+#include "core/world/entity.h"
+#include "core/world/gang.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint16_t kNotChosen = 0xFFFF;
+constexpr std::uint16_t kNoTravelPoint = 0xFFFE;
+constexpr std::uint16_t kSealed = 0x480;
+constexpr std::uint16_t kBusinessOpen = 0x100;
+constexpr std::uint16_t kDoorWait = 166;
+
+bool building_kind(const Cell* c) { return c != nullptr && c->kind >= 1 && c->kind <= 11; }
+
+int chebyshev(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
+
+const Cell* cell_of(const CellMap* map, int x, int y) {
+  if (map == nullptr || x < 0 || y < 0) return nullptr;
+  return map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+}
+
+// The cell bounds of the marked part of an area order's grid (blocks
+// count as their 5 x 5 cells); false when nothing is marked.
+bool area_bounds(const Order& order, int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
+  using namespace order_kind;
+  const BitGrid& g = order.payload;
+  int scale = 1;
+  switch (order.kind) {
+    case kCollectProtection:
+    case kExplore:
+      scale = 5;
+      break;
+    case kRecruit:
+    case kExtortBusiness:
+    case kIntimidate:
+      break;
+    default:
+      return true;  // no area: the map bounds the search
+  }
+  bool any = false;
+  for (std::size_t b = 0; b < g.bytes.size(); ++b) {
+    if (g.bytes[b] == 0) continue;
+    for (int bit = 0; bit < 8; ++bit) {
+      if ((g.bytes[b] & (0x80u >> bit)) == 0) continue;
+      const std::size_t i = b * 8 + static_cast<std::size_t>(bit);
+      if (g.width == 0 || i >= static_cast<std::size_t>(g.width) * g.height) continue;
+      const int cx = static_cast<int>(i % g.width), cy = static_cast<int>(i / g.width);
+      if (!any) {
+        lo_x = hi_x = cx;
+        lo_y = hi_y = cy;
+        any = true;
+      }
+      lo_x = std::min(lo_x, cx);
+      hi_x = std::max(hi_x, cx);
+      lo_y = std::min(lo_y, cy);
+      hi_y = std::max(hi_y, cy);
+    }
+  }
+  if (!any) return false;
+  lo_x *= scale;
+  lo_y *= scale;
+  hi_x = hi_x * scale + scale - 1;
+  hi_y = hi_y * scale + scale - 1;
+  return true;
+}
+
+}  // namespace
+
+Entity site_stand_in(int x, int y) {
+  Entity e;
+  e.x = static_cast<std::uint16_t>(x);
+  e.y = static_cast<std::uint16_t>(y);
+  e.sub_x = 48;
+  e.sub_y = 48;
+  return e;
+}
+
+bool near_or_arrived(const MovementSystem& movement, std::uint64_t index, const Entity& person, int x, int y, int d) {
+  return chebyshev(person.x, person.y, x, y) <= d || movement.walk_arrived(index);
+}
+
+std::int32_t OrderSystem::act_duration(int kind, std::int32_t fallback) const {
+  if (crime_types == nullptr || kind < 0 || static_cast<std::size_t>(kind) >= crime_types->size()) return fallback;
+  return (*crime_types)[static_cast<std::size_t>(kind)].values[0];
+}
+
+void OrderSystem::report_seen_at_site(std::uint64_t index, const Entity& person) {
+  if (!gang_is_human(person.gang) || player_reports.size() >= kMaxReports) return;
+  player_reports.push_back({static_cast<std::uint32_t>(index), 0, 0, 3, 0, 0});
+}
+
+bool OrderSystem::site_unguarded(const Entity& person, const Order& order, int x, int y,
+                                 const EntityStore& store) const {
+  using namespace order_kind;
+  switch (order.kind) {
+    case kPatrol:
+    case kKidnap:
+    case kRaidBusiness:
+    case kAmbush:
+    case kAssault:
+    case kBombBusiness:
+    case kKillPerson:
+    case kSmashUp:
+    case kTorchBusiness:
+    case kExportGoods:
+      return true;
+    default:
+      break;
+  }
+  if ((order.flags & kOrderGuardCheckPassed) != 0) return true;
+  const int g = person.gang;
+  if (g < 0 || g > 3 || env.gangs == nullptr || env.gangs->size() <= static_cast<std::size_t>(g)) return true;
+  // Which gangs the person's side knows: his own, and those his or his
+  // followers' gang or known bits name.
+  unsigned known = (1u << g) | (person.known_by & 0xFu);
+  for (const std::uint32_t id : person.followers) {
+    const Entity* f = store.find(id);
+    if (f == nullptr) continue;
+    if (f->gang >= 0 && f->gang <= 3) known |= 1u << f->gang;
+    known |= f->known_by & 0xFu;
+  }
+  const GangRecord& own = (*env.gangs)[static_cast<std::size_t>(g)];
+  for (std::size_t i = 0; i < store.size(); ++i) {
+    const Entity& e = store.entities[i];
+    if (e.x != x || e.y != y || e.category != kCategoryPerson || e.alive == 0) continue;
+    if (e.captive_flag != 0 || e.held != 0 || e.in_vehicle != 0 || e.subtype == 30) continue;
+    if (e.subtype != 28 && e.subtype != 29 && e.subtype != 31) continue;
+    const int h = e.gang;
+    if (h < 0 || h > 3 || h == g) continue;
+    if ((known & (1u << h)) == 0 || (e.known_by & (1u << g)) == 0) continue;
+    if (own.stance[static_cast<std::size_t>(h)] > 1) return false;
+  }
+  return true;
+}
+
+bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x, int y,
+                                 const MovementSystem* movement, IRng* rng) {
+  using namespace order_kind;
+  if (env.map == nullptr || x < 0 || y < 0) return false;
+  // The area bit first: most cells of a search lie outside the area.
+  switch (order.kind) {
+    case kCollectProtection:
+    case kExplore:
+      if (!order.payload.test(x / 5, y / 5)) return false;
+      break;
+    case kRecruit:
+    case kExtortBusiness:
+    case kIntimidate:
+      if (!order.payload.test(x, y)) return false;
+      break;
+    default:
+      return false;
+  }
+  Cell* cell = env.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (cell == nullptr) return false;
+  Cell* anchor = anchor_cell(*env.map, cell);
+  if (anchor == nullptr) return false;
+  const int k = cell->kind;
+  const bool open = k >= 1 && k <= 10 && anchor->damage_class() == 0 && (anchor->flags & kSealed) == 0;
+  const bool site = k == 3 || k == 9;
+  const auto reachable = [&] {
+    return movement == nullptr || (env.pavement != nullptr && env.pavement->site_reachable(x, y, *movement, rng));
+  };
+  const int g = person.gang;
+  switch (order.kind) {
+    case kCollectProtection:
+      if (!open || !site) return false;
+      // The racket a business pays to is its holder gang.
+      if (anchor->holder_gang != g || (anchor->flags & (kSiteCollected | kSiteRefused | kSitePaymentRefused)) != 0) {
+        return false;
+      }
+      if (!reachable()) return false;
+      return env.entities != nullptr && site_code(*anchor, *env.entities).code == 15;
+    case kExplore: {
+      if (!open) return false;
+      if ((anchor->flags & kSiteRefused) != 0) return false;
+      if (g >= 0 && g <= 3 && (anchor->known_mask & (1u << g)) != 0) return false;
+      if ((anchor->kind == 2 || anchor->kind == 4) && (anchor->flags & kBusinessOpen) != 0) {
+        const auto owner = static_cast<std::uint8_t>(anchor->premises.owner_gang);
+        if ((owner & 0x80) == 0 && (explore_mask & (1u << (owner & 3))) != 0) return false;
+      }
+      return reachable();
+    }
+    case kRecruit:
+      return open && site && reachable();
+    case kExtortBusiness:
+      if (!open || !site) return false;
+      if (g >= 0 && anchor->holder_gang == g) {
+        anchor->flags |= kSiteOwnRacket;
+        return false;
+      }
+      if ((anchor->flags & (kSiteRefused | kSiteOwnRacket)) != 0) return false;
+      return reachable();
+    case kIntimidate:
+      if (!open || !site) return false;
+      if ((anchor->flags & (kSiteRefused | kSiteOwnRacket | kSiteIntimidated)) != 0) return false;
+      return reachable();
+    default:
+      return false;
+  }
+}
+
+bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, int& out_x, int& out_y,
+                                      const MovementSystem* movement, IRng* rng) {
+  if (env.map == nullptr) return false;
+  const int x = person.x, y = person.y;
+  const int w = static_cast<int>(env.map->blocks_w) * 5, h = static_cast<int>(env.map->blocks_h) * 5;
+  const auto pass = [&](int cx, int cy) {
+    if (!is_target_cell(person, order, cx, cy, movement, rng)) return false;
+    out_x = cx;
+    out_y = cy;
+    return true;
+  };
+  // Cells outside the order's area never pass, so the rings stop once they
+  // lie wholly outside the area's bounds (and the map's).
+  int lo_x = 0, lo_y = 0, hi_x = w - 1, hi_y = h - 1;
+  if (!area_bounds(order, lo_x, lo_y, hi_x, hi_y)) return false;
+  lo_x = std::max(lo_x, 0);
+  lo_y = std::max(lo_y, 0);
+  hi_x = std::min(hi_x, w - 1);
+  hi_y = std::min(hi_y, h - 1);
+  for (int i = 1;; ++i) {
+    if (x - i < lo_x && x + i > hi_x && y + i > hi_y && y - i < lo_y) return false;
+    if (pass(x, y + i) || pass(x, y - i) || pass(x + i, y) || pass(x - i, y)) return true;
+    for (int j = 1; j < i; ++j) {
+      if (pass(x + j, y + i) || pass(x + j, y - i) || pass(x - j, y + i) || pass(x - j, y - i) ||
+          pass(x + i, y + j) || pass(x + i, y - j) || pass(x - i, y + j) || pass(x - i, y - j)) {
+        return true;
+      }
+    }
+    if (pass(x + i, y + i) || pass(x + i, y - i) || pass(x - i, y + i) || pass(x - i, y - i)) return true;
+  }
+}
+
+void OrderSystem::insert_guard_post(OrderSlot& slot, const Entity& person, bool notice) {
+  if (!slot.current) return;
+  Order& order = *slot.current;
+  order.flags = static_cast<std::uint16_t>(order.flags & ~kOrderGuardOnArrival);
+  const std::uint8_t kind = order.kind;
+  const bool quiet = (order.flags & kOrderInterruption) != 0;
+  slot.queue.push_front(std::move(order));
+  Order guard;
+  guard.kind = order_kind::kGuardPosition;
+  guard.flags = kOrderInterruption;
+  guard.target_x = person.x;
+  guard.target_y = person.y;
+  slot.current = std::move(guard);
+  ++slot.serial;
+  slot.walking = 0;
+  if (notice && !quiet) post_notice(9, static_cast<std::int32_t>(slot.entity + 1), kind);
+}
+
+int OrderSystem::approach_site(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                               EntityStore& store, IRng& rng, int mode) {
+  if (env.map == nullptr || env.pavement == nullptr || !order.has_target_cell()) return -2;
+  const std::uint64_t index = slot.entity;
+  const int g = person.gang >= 0 && person.gang <= 3 ? person.gang : 15;
+  const bool journey = env.driving != nullptr && env.driving->has_journey(index);
+  if (mode == 2 && slot.wait_counter != 0) {
+    slot.wait_counter = static_cast<std::uint16_t>(std::max(0, slot.wait_counter - tick_multiplier));
+    return 0;
+  }
+  const int tx = order.target_x, ty = order.target_y;
+  const Cell* target = cell_of(env.map, tx, ty);
+  if (order.anchor_x == kNotChosen) {
+    if (journey) return 0;
+    const bool building = building_kind(target);
+    bool found = false;
+    int px = tx, py = ty, psx = order.target_sub_x, psy = order.target_sub_y;
+    if (mode == 2) {
+      const int sx = order.target_sub_x, sy = order.target_sub_y;
+      int cx = tx, cy = ty, csx = sx, csy = sy;
+      bool candidate = false;
+      if (building && (tx % 5 == 0 || tx % 5 == 4)) {
+        cx = tx % 5 == 0 ? tx - 1 : tx + 1;
+        csx = movement.on_pavement(cx, ty, 96 - sx, sy) ? 96 - sx : sx;
+        candidate = true;
+      } else if (building && (ty % 5 == 0 || ty % 5 == 4)) {
+        cy = ty % 5 == 0 ? ty - 1 : ty + 1;
+        csy = movement.on_pavement(tx, cy, sx, 96 - sy) ? 96 - sy : sy;
+        candidate = true;
+      }
+      if (!candidate || !movement.on_pavement(cx, cy, csx, csy)) {
+        cx = tx;
+        cy = ty;
+        csx = sx;
+        csy = sy;
+      }
+      if (cx != tx || cy != ty) {
+        px = cx;
+        py = cy;
+        psx = csx;
+        psy = csy;
+        found = true;
+      } else if (building && movement.site_enterable(tx, ty)) {
+        found = true;
+      }
+    } else if (building) {
+      PavementAnchor anchor;
+      anchor.sub_x = 48;
+      anchor.sub_y = 48;
+      if (env.pavement->pavement_anchor(tx, ty, g, movement, rng, anchor)) {
+        px = anchor.x;
+        py = anchor.y;
+        psx = anchor.sub_x;
+        psy = anchor.sub_y;
+        found = true;
+      }
+    }
+    if (!found) {
+      order.anchor_x = kNoTravelPoint;
+      order.anchor_y = kNoTravelPoint;
+      return -2;
+    }
+    order.anchor_x = static_cast<std::uint16_t>(px);
+    order.anchor_y = static_cast<std::uint16_t>(py);
+    order.anchor_sub_x = static_cast<std::uint8_t>(psx);
+    order.anchor_sub_y = static_cast<std::uint8_t>(psy);
+  }
+  if (order.anchor_x == kNoTravelPoint) return -2;
+
+  bool arrived = false;
+  if (slot.walking != 0) {
+    if (!movement.walk_finished(index)) return 0;
+    slot.walking = 0;
+    arrived = true;
+  }
+  if (!arrived) {
+    const auto ax = order.anchor_x, ay = order.anchor_y;
+    if (env.driving != nullptr) {
+      if (journey && !env.driving->recall_journey(index, ax, ay, store, movement)) return 0;
+      if (env.driving->request_journey(store, index, ax, ay, movement, false)) return 0;
+    }
+    if (person.x != ax || person.y != ay) {
+      movement.ensure_walker(index);
+      if (movement.walk_to(index, ax, ay)) {
+        movement.set_goal_subcell(index, static_cast<std::int8_t>(order.anchor_sub_x),
+                                  static_cast<std::int8_t>(order.anchor_sub_y));
+        slot.walking = 1;
+        return 0;
+      }
+    }
+  }
+
+  movement.cancel_walk(index);
+  if (mode == 2) {
+    if ((order.flags & kOrderGuardOnArrival) != 0) {
+      insert_guard_post(slot, person, true);
+      return 0;
+    }
+    if (!env.look_check) return 1;
+    if (!env.look_check(index, person.x, person.y, person.sub_x, person.sub_y)) return 1;
+    report_seen_at_site(index, person);
+    slot.wait_counter = kDoorWait;
+    return 0;
+  }
+  PavementAnchor anchor;
+  if (!building_kind(target) || !env.pavement->pavement_anchor(tx, ty, g, movement, rng, anchor)) return -1;
+  if (!site_unguarded(person, order, tx, ty, store)) return -1;
+  if (mode == 1 && env.look_check && env.look_check(index, tx, ty, order.target_sub_x, order.target_sub_y)) return -1;
+  mark_site_and_owner_known(person, tx, ty);
+  if ((order.flags & kOrderGuardOnArrival) != 0) {
+    insert_guard_post(slot, person, true);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace vyr::core

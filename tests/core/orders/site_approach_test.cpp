@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "core/world/entity.h"
+#include "core/world/gang.h"
+#include "tests/core/orders/order_fixture.h"
+
+namespace vyr::core {
+namespace {
+
+using test::OrderWorld;
+using test::TestCity;
+namespace k = order_kind;
+
+Order cell_area_order(std::uint8_t kind, const CellMap& map) {
+  Order o = OrderWorld::order(kind, 7, 7);
+  o.payload.reset(map.width_cells(), map.height_cells());
+  return o;
+}
+
+TEST(SiteApproach, NearestTargetCellTakesTheStraightNeighboursFirstAndNeverTheOwnCell) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 7, 7);
+  w.bind();
+  Order o = cell_area_order(k::kRecruit, *w.world.map);
+  for (int y = 6; y <= 8; ++y) {
+    for (int x = 6; x <= 8; ++x) o.payload.set(x, y);
+  }
+  const std::vector<std::pair<int, int>> expected = {{7, 8}, {7, 6}, {8, 7}, {6, 7},
+                                                     {8, 8}, {8, 6}, {6, 8}, {6, 6}};
+  for (const auto& [ex, ey] : expected) {
+    int x = -1, y = -1;
+    ASSERT_TRUE(w.orders().nearest_target_cell(w.at(a), o, x, y, nullptr, nullptr));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(ex, ey));
+    o.payload.clear(x, y);
+  }
+  // Only his own cell is left: the rings run out at the map's edge.
+  int x = -1, y = -1;
+  EXPECT_FALSE(w.orders().nearest_target_cell(w.at(a), o, x, y, nullptr, nullptr));
+  // Ring 2 is reached when ring 1 has nothing.
+  o.payload.set(9, 5);  // a corner of ring 2 comes after its straight cells
+  o.payload.set(7, 9);
+  ASSERT_TRUE(w.orders().nearest_target_cell(w.at(a), o, x, y, nullptr, nullptr));
+  EXPECT_EQ(std::make_pair(x, y), std::make_pair(7, 9));
+}
+
+TEST(SiteApproach, TargetCellTestByKind) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 5, 5);
+  w.bind();
+  CellMap& map = *w.world.map;
+  struct Case {
+    const char* what;
+    std::uint8_t kind;
+    void (*setup)(Cell&, OrderSystem&);
+    bool passes;
+  };
+  const auto none = [](Cell&, OrderSystem&) {};
+  const std::vector<Case> cases = {
+      {"recruit at a building", k::kRecruit, none, true},
+      {"recruit at a sealed building", k::kRecruit, [](Cell& c, OrderSystem&) { c.flags |= 0x80; }, false},
+      {"recruit at a ruin", k::kRecruit, [](Cell& c, OrderSystem&) { c.damage_class() = 3; }, false},
+      {"recruit at a street", k::kRecruit, [](Cell& c, OrderSystem&) { c.kind = 0; }, false},
+      {"intimidate a site", k::kIntimidate, none, true},
+      {"intimidate an intimidated site", k::kIntimidate, [](Cell& c, OrderSystem&) { c.flags |= kSiteIntimidated; },
+       false},
+      {"intimidate a refused site", k::kIntimidate, [](Cell& c, OrderSystem&) { c.flags |= kSiteRefused; }, false},
+      {"extort a rival's racket", k::kExtortBusiness, [](Cell& c, OrderSystem&) { c.holder_gang = 1; }, true},
+      {"extort after a refusal", k::kExtortBusiness, [](Cell& c, OrderSystem&) { c.flags |= kSiteOwnRacket; },
+       false},
+      {"collect from an independent of the racket", k::kCollectProtection,
+       [](Cell& c, OrderSystem&) {
+         c.holder_gang = 0;
+         c.business_flag = 1;
+       },
+       true},
+      {"collect twice in a week", k::kCollectProtection,
+       [](Cell& c, OrderSystem&) {
+         c.holder_gang = 0;
+         c.business_flag = 1;
+         c.flags |= kSiteCollected;
+       },
+       false},
+      {"collect from another racket", k::kCollectProtection,
+       [](Cell& c, OrderSystem&) {
+         c.holder_gang = 1;
+         c.business_flag = 1;
+       },
+       false},
+      {"explore an unknown building", k::kExplore, none, true},
+      {"explore a known building", k::kExplore, [](Cell& c, OrderSystem&) { c.known_mask = 1; }, false},
+      {"explore a business of a skipped gang", k::kExplore,
+       [](Cell& c, OrderSystem& s) {
+         c.kind = 4;
+         c.flags |= 0x100;
+         c.premises.owner_gang = 1;
+         s.explore_mask = 2;
+       },
+       false},
+      {"explore a business of another gang", k::kExplore,
+       [](Cell& c, OrderSystem& s) {
+         c.kind = 4;
+         c.flags |= 0x100;
+         c.premises.owner_gang = 1;
+         s.explore_mask = 4;
+       },
+       true},
+      {"a kind without targets", k::kGoTo, none, false},
+  };
+  for (const Case& c : cases) {
+    const Cell saved = *map.cell_at(6, 6);
+    Cell& cell = *map.cell_at(6, 6);
+    c.setup(cell, w.orders());
+    Order o = OrderWorld::order(c.kind, 6, 6);
+    w.orders().ensure_target_area(o);
+    EXPECT_EQ(w.orders().is_target_cell(w.at(a), o, 6, 6, nullptr, nullptr), c.passes) << c.what;
+    EXPECT_FALSE(w.orders().is_target_cell(w.at(a), o, -1, 6, nullptr, nullptr)) << c.what;
+    cell = saved;
+    w.orders().explore_mask = 0;
+  }
+  // A business already of the extortioner's own racket fails and is marked.
+  map.cell_at(6, 6)->holder_gang = 0;
+  Order o = OrderWorld::order(k::kExtortBusiness, 6, 6);
+  w.orders().ensure_target_area(o);
+  EXPECT_FALSE(w.orders().is_target_cell(w.at(a), o, 6, 6, nullptr, nullptr));
+  EXPECT_NE(map.cell_at(6, 6)->flags & kSiteOwnRacket, 0);
+}
+
+// A door stage: the travel point steps out of the block's edge column; in
+// the middle of a block it is the cell itself when walkers can enter it.
+TEST(SiteApproach, DoorStageTravelPoint) {
+  struct Case {
+    const char* what;
+    bool doorless;
+    int tx, ty;
+    int result;
+    int px, py;
+  };
+  const std::vector<Case> cases = {
+      {"edge column", false, 9, 7, 0, 10, 7},
+      {"mid-block without doors", true, 7, 6, -2, 0xFFFE, 0xFFFE},
+      {"mid-block, enterable", false, 7, 6, 0, 7, 6},
+  };
+  for (const Case& c : cases) {
+    TestCity city = TestCity::grid(4, 4);
+    if (c.doorless) city.building(7, 6, 3, 56);
+    OrderWorld w(city);
+    const std::size_t a = w.add(0, 29, 5, 1);
+    w.bind();
+    Order o = OrderWorld::order(k::kBombBusiness, static_cast<std::uint16_t>(c.tx), static_cast<std::uint16_t>(c.ty));
+    o.target_sub_x = 20;
+    w.orders().push_order(a, o);
+    Order& cur = *w.orders().current_order(a);
+    EXPECT_EQ(w.orders().approach_site(w.slot(a), w.at(a), cur, w.world.movement, w.world.entities, *w.world.rng,
+                                       2),
+              c.result)
+        << c.what;
+    EXPECT_EQ(cur.anchor_x, c.px) << c.what;
+    EXPECT_EQ(cur.anchor_y, c.py) << c.what;
+    if (c.result == 0) {
+      EXPECT_EQ(w.slot(a).walking, 1) << c.what;
+    }
+  }
+}
+
+TEST(SiteApproach, SeenAtTheDoorWaitsAndReports) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 10, 7);
+  w.world.gangs[0].human = 1;
+  w.bind();
+  bool seen = true;
+  w.orders().env.look_check = [&](std::uint64_t, int, int, int, int) { return seen; };
+  w.orders().push_order(a, OrderWorld::order(k::kTorchBusiness, 9, 7));
+  Order& o = *w.orders().current_order(a);
+  o.anchor_x = 10;  // already at the door
+  o.anchor_y = 7;
+  const auto approach = [&] {
+    return w.orders().approach_site(w.slot(a), w.at(a), o, w.world.movement, w.world.entities, *w.world.rng, 2);
+  };
+  EXPECT_EQ(approach(), 0);
+  EXPECT_EQ(w.slot(a).wait_counter, 166);
+  ASSERT_EQ(w.orders().player_reports.size(), 1u);
+  EXPECT_EQ(w.orders().player_reports[0].code, 0);
+  EXPECT_EQ(w.orders().player_reports[0].mark, 3);
+  seen = false;
+  for (int t = 0; t < 166; ++t) ASSERT_EQ(approach(), 0);
+  EXPECT_EQ(w.slot(a).wait_counter, 0);
+  EXPECT_EQ(approach(), 1);
+  EXPECT_EQ(w.orders().player_reports.size(), 1u);
+}
+
+TEST(SiteApproach, ArrivalChecksTheGuardsAndPutsUpAGuardPost) {
+  struct Case {
+    const char* what;
+    std::uint16_t flags;
+    std::uint8_t stance;
+    int result;
+    bool guard_post;
+    bool notice;
+  };
+  const std::vector<Case> cases = {
+      {"plain arrival", 0, 3, 1, false, false},
+      {"hostile guard on the site", kOrderGuardOnArrival, 3, -1, false, false},
+      {"guard of a gang at peace", kOrderGuardOnArrival, 1, 0, true, true},
+      {"quiet guard post", kOrderGuardOnArrival | kOrderInterruption, 1, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    OrderWorld w;
+    const std::size_t a = w.add(0, 29, 5, 6);
+    const std::size_t guard = w.add(1, 29, 6, 6);
+    w.at(guard).known_by = 1;  // he knows the visitor's gang ...
+    w.at(a).known_by = 2;      // ... and the visitor knows his
+    w.world.gangs[0].stance[1] = c.stance;
+    if (c.flags == 0) w.at(guard).alive = 0;
+    w.bind();
+    Order order = OrderWorld::order(k::kRecruit, 6, 6);
+    order.flags = c.flags;
+    order.anchor_x = 5;
+    order.anchor_y = 6;
+    w.orders().push_order(a, order);
+    Order& o = *w.orders().current_order(a);
+    const int r = w.orders().approach_site(w.slot(a), w.at(a), o, w.world.movement, w.world.entities,
+                                           *w.world.rng, 0);
+    EXPECT_EQ(r, c.result) << c.what;
+    const OrderSlot& s = w.slot(a);
+    EXPECT_EQ(s.current->kind, c.guard_post ? k::kGuardPosition : k::kRecruit) << c.what;
+    if (c.guard_post) {
+      ASSERT_EQ(s.queue.size(), 1u);
+      EXPECT_EQ(s.queue.front().kind, k::kRecruit);
+      EXPECT_EQ(s.queue.front().flags & kOrderGuardOnArrival, 0);
+      EXPECT_EQ(s.current->target_x, 5);
+    }
+    const std::vector<std::int32_t> notices = w.notice_kinds();
+    EXPECT_EQ(!notices.empty() && notices.back() == 9, c.notice) << c.what;
+    if (c.result >= 0) {
+      EXPECT_NE(w.world.map->cell_at(6, 6)->known_mask & 1, 0) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vyr::core
