@@ -1,17 +1,52 @@
 #include "app/run.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include "app/app_refs.h"
+#include "app/audio_settings.h"
+#include "app/env_switches.h"
+#include "app/exit_summary.h"
+#include "app/frame_context.h"
+#include "app/hall_of_fame_files.h"
+#include "app/present_frame.h"
+#include "app/run_bridges.h"
+#include "app/screen_switch.h"
+#include "app/session_tick.h"
+#include "app/settings.h"
+#include "app/steady_time.h"
+#include "audio/audio_engine.h"
+#include "audio/reel_player.h"
+#include "audio/soundtrack.h"
+#include "core/world/sim_clock.h"
+#include "core/world/world.h"
 #include "game/assets/app_assets.h"
+#include "game/display/display_options.h"
+#include "game/frontend/game_catalogue.h"
+#include "game/frontend/game_session.h"
+#include "game/ui/dialog_request.h"
+#include "game/ui/ui_state.h"
+#include "platform/input/input_frame.h"
+#include "platform/stall_watchdog.h"
 #include "platform/window/message_box.h"
+#include "platform/window/platform.h"
+#include "present/framebuffer.h"
+#include "present/street/camera.h"
+#include "present/street/street_renderer.h"
+#include "save/world_hash_hook.h"
 
 namespace vyr::game {
 namespace {
 
 constexpr const char* kBoxTitle = "Marrowdale";
+constexpr double kPerfWindowSeconds = 5.0;
+constexpr int kSkippedPassRestMs = 10;
 
 // A message box needs a display; a headless or dummy-driver run has none and
 // must not wait on one.
@@ -30,6 +65,39 @@ bool display_available() {
 int startup_failure(const AppConfig& config, const std::string& message) {
   if (!config.has_dump_option() && display_available()) platform::show_message_box(kBoxTitle, message);
   return 1;
+}
+
+// The picture dump the command line asks for, in the order they are tried.
+const char* picture_dump_option(const AppConfig& config) {
+  if (!config.dump_portraits.empty()) return "--dump-portraits";
+  if (!config.dump_menu.empty()) return "--dump-menu";
+  if (!config.dump_clipboard.empty()) return "--dump-clipboard";
+  if (!config.dump_frame.empty()) return "--dump-frame";
+  return nullptr;
+}
+
+// Frame and draw times over the last five seconds, for VYR_PERF.
+struct PerfWindow {
+  double elapsed = 0.0;
+  double worst = 0.0;
+  double draw = 0.0;
+  double sim = 0.0;
+  int frames = 0;
+};
+
+void print_perf(const PerfWindow& perf, const present::Framebuffer& frame, const core::World& world) {
+  const core::TickProfile& t = world.tick_profile;
+  const double ticks = t.ticks > 0 ? static_cast<double>(t.ticks) : 1.0;
+  const double frames = static_cast<double>(perf.frames);
+  std::printf(
+      "[perf] %.0f fps (worst %.0f ms) | sim %.1f ms/f, draw %.1f ms/f @ %dx%d | tick avg ms: civ %.2f ord %.2f mov "
+      "%.2f trf %.2f alr %.2f (%llu ticks)\n",
+      frames / perf.elapsed, perf.worst * 1000.0, perf.sim * 1000.0 / frames, perf.draw * 1000.0 / frames,
+      frame.width, frame.height, t.civ * 1000.0 / ticks, t.ord * 1000.0 / ticks, t.mov * 1000.0 / ticks,
+      t.trf * 1000.0 / ticks, t.alr * 1000.0 / ticks, static_cast<unsigned long long>(t.ticks));
+  const core::DrivingSystem& d = world.driving;
+  std::printf("[driving] driverless-moves=%lld (assert 0) | journeys active %zu, started %d, done %d, aborted %d\n",
+              static_cast<long long>(d.driverless_moves), journey_count(d), d.started, d.done, d.aborted);
 }
 
 }  // namespace
@@ -54,9 +122,224 @@ int run(const AppConfig& config) {
     return 0;
   }
 
-  // The audio engine, the world and everything after them are not built
-  // yet: the run ends here the way a failed start-up does.
-  return 1;
+  // A device that cannot be opened leaves the run silent, never ends it.
+  AudioEngine audio;
+  audio.open();
+
+  core::World world;
+  core::install_section_hasher(world);
+
+  Settings settings("settings.ini");
+  if (!settings.existed) {
+    const std::int32_t imported = settings.import_registry();
+    if (imported > 0) std::printf("[settings] imported %d original registry values\n", imported);
+  }
+  apply_audio_settings(audio, settings);
+  const MixerSettings mixer = load_mixer_settings(settings);
+
+  AppRefs refs;
+  refs.config = &config;
+  refs.game_root = &game_root;
+  refs.assets = &assets;
+  refs.settings = &settings;
+  refs.world = &world;
+  refs.world2 = &world;
+  GameSession session(world, game_root, assets, settings, config);
+
+  const GameCatalogue catalogue = GameCatalogue::build(game_root, config.scene);
+  session.catalogue = &catalogue;
+
+  if (!session.boot()) {
+    const std::string what = config.new_game ? std::string("The starting city could not be generated.")
+                                             : "The starting scenario \"" + config.scene +
+                                                   "\" could not be loaded (Scenarios folder of the install).";
+    return startup_failure(config, what + "\n\nGame folder: " + game_root_text);
+  }
+
+  DisplayOptions display;
+
+  // The Hall of Fame table and the dialog request live for the whole run;
+  // the menu, the book and the week end reach them by reference.
+  const HallOfFame::Table hall_of_fame = load_hof_local(game_root);
+
+  ScreenSwitch screen_switch;
+  ui::UiState ui_state;
+  ui_state.mixer = mixer;
+
+  ui::DialogRequest dialog;
+
+  int ui_scale = 2;
+
+  if (const char* option = picture_dump_option(config)) {
+    std::fprintf(stderr, "[app] %s: picture dumps are not available in this build\n", option);
+    return 1;
+  }
+
+  platform::WindowSpec window_spec;
+  window_spec.title = product_name();
+  window_spec.width = config.width;
+  window_spec.height = config.height;
+  window_size_from_settings(settings, config.size_given != 0, window_spec.width, window_spec.height);
+  platform::Platform platform;
+  if (!platform.open(window_spec)) {
+    std::fprintf(stderr, "[app] window failed\n");
+    return startup_failure(config, "The game window could not be created (SDL video / renderer initialisation failed).");
+  }
+  platform.set_min_size(640, 480);
+  if (settings.get_int("SP_VSYNC", 1) == 0) platform.set_vsync(false);
+  platform.filter_mode = std::clamp(settings.get_int("PRESENT_FILTER", 2), 0, 2);
+  setup_display(display, platform, settings, config.size_given != 0);
+
+  // Boot cutscenes play only in a run with no frame limit and no dump.
+  const bool interactive = config.frames == 0 && config.dump_frame.empty() && config.dump_menu.empty() &&
+                           config.dump_clipboard.empty() && config.dump_portraits.empty();
+
+  Soundtrack soundtrack;
+  soundtrack.start_decode(game_root, audio.opened);
+  soundtrack.load_settings(settings);
+  const bool cd_music = settings.get_int("SP_CD", 1) != 0;
+
+  ReelPlayer reels(game_root, platform, audio, interactive);
+  reels.on_alt_enter = [&display, &platform, &settings] {
+    apply_window_mode(display, platform, settings, !display.fullscreen);
+  };
+
+  // The busy-cursor watchdog's heartbeat: every input poll beats it.
+  platform::StallWatchdog watchdog;
+  platform.watchdog = &watchdog;
+  int cursor_id = 8;
+
+  const bool cursor_debug = cursor_debug_enabled();
+  const bool perf = perf_enabled();
+  Camera camera;
+  place_street_camera(camera, config.focus_col, config.focus_row, session.scroll_bounds);
+  float street_zoom = 1.0f;
+  const bool invert_pan = settings.get_int("SP_MOUSE", 0) != 0;
+
+  // Until the command layer exists the clock is set on the world itself.
+  world.clock.set_speed(0);
+  world.clock.paused = 1;
+  present::Framebuffer frame;
+  int mode = kModeMenu;
+  if (config.autoplay) {
+    mode = kModeGame;
+    world.clock.paused = 0;
+    if (config.speed > 0) world.clock.set_speed(std::clamp(config.speed, 0, 4));
+    std::printf("[menu] PLAY -> %s (autoplay, speed level %d)\n", session.game_name.c_str(),
+                static_cast<int>(world.clock.speed));
+  }
+
+  ui::PopupCell popup_cell;
+  // Week ends are presented only with the book's art and in a run that is
+  // neither headless nor limited in frames or time. The halt for planning
+  // stays off until the week prompt and the planning plaque can end it.
+  const bool book_available = assets.interface_640_complete && !platform.no_display() && config.frames == 0 &&
+                              config.shot_after == 0;
+  world.halt_at_week_end = 0;
+
+  bool running = true;
+  double shot_clock = 0.0;
+  bool shot_taken = false;
+  int frame_count = 0;
+  ExitSummary exit_summary(frame_count, world);
+
+  SessionTick session_tick(refs, ui_state, session.game_name, book_available, nullptr, nullptr);
+
+  if (interactive && !config.autoplay && !reels.play_boot_sequence()) running = false;
+
+  screen_switch.start_fade_in(mode);
+
+  // --- the frame loop
+  const bool fixed_step = config.fixed_dt > 0.0;
+  bool pointer_shown = true;
+  PerfWindow perf_window;
+  std::int64_t previous_ns = steady_ns();
+  platform::InputFrame input;
+  while (running) {
+    input.reset();
+    if (!platform.poll_input(input)) break;
+    if (input.minimised) save_mixer_settings(settings, ui_state.mixer);
+    if (input.alt_enter) apply_window_mode(display, platform, settings, !display.fullscreen);
+
+    const int output_w = platform.output_width();
+    const int output_h = platform.output_height();
+    if (!size_frame(frame, output_w, output_h, mode == kModeMenu, mode == kModeGame && ui_state.book_open)) {
+      // Nothing is drawn or counted, and without a present nothing paces
+      // the loop: rest a little instead of spinning on a minimised window.
+      std::this_thread::sleep_for(std::chrono::milliseconds(kSkippedPassRestMs));
+      continue;
+    }
+    platform.frame_width = frame.width;
+    platform.frame_height = frame.height;
+    ui_scale = ui_scale_for(frame.width, frame.height);
+    const FrameContext fc{&frame, &camera, ui_scale, &popup_cell};
+    set_street_viewport(camera, frame.width, frame.height, ui_scale);
+
+    // The street's own pointer until the windows and armed orders have theirs.
+    const int wanted_cursor = mode == kModeMenu ? -1 : 10;
+    if (wanted_cursor != cursor_id) {
+      if (cursor_debug) std::fprintf(stderr, "[cursor] slot %d -> %d\n", cursor_id, wanted_cursor);
+      cursor_id = wanted_cursor;
+      platform.set_cursor(cursor_id);
+    }
+    bool want_pointer = true;
+    if (mode == kModeGame && world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5) {
+      want_pointer = ui_state.book_open;
+    }
+    if (want_pointer != pointer_shown) {
+      pointer_shown = want_pointer;
+      platform.show_cursor(pointer_shown);
+      if (cursor_debug) std::fprintf(stderr, "[cursor] pointer %s\n", pointer_shown ? "shown" : "hidden");
+    }
+
+    std::int64_t now_ns = steady_ns();
+    const double real_dt = static_cast<double>(now_ns - previous_ns) / 1e9;
+    const double dt = fixed_step ? config.fixed_dt : real_dt;
+    const PresentContext present_ctx{&screen_switch, &frame, &platform, &mode,  &shot_clock,
+                                     &shot_taken,    dt,     &config,   &input, &world};
+
+    remember_window_size(display, platform, settings, config.size_given != 0, output_w, output_h, dt);
+    if (screen_switch.advance(dt)) {
+      if (reels.quit_requested || !running) break;
+      now_ns = steady_ns();
+      screen_switch.start_fade_in(mode);
+    }
+    screen_switch.hold_input(input);
+    if (soundtrack.enabled && cd_music) {
+      soundtrack.next_track(audio, mode == kModeGame && ui_state.book_open ? 1 : 0);
+    }
+
+    if (mode == kModeMenu) {
+      menu_resume_pass(screen_switch, mode, world, session.game_name);
+    } else {
+      session_tick.step(dt, perf_window.sim, !fixed_step);
+      if (!ui_state.book_open) {
+        perf_window.draw += street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
+      }
+    }
+
+    // The book's passes are not part of the performance figures.
+    const bool book_pass = mode == kModeGame && ui_state.book_open;
+    present_frame(present_ctx, mode == kModeMenu);
+    ++frame_count;
+    if (!book_pass) {
+      perf_window.elapsed += real_dt;
+      perf_window.worst = std::max(perf_window.worst, real_dt);
+      ++perf_window.frames;
+      if (perf_window.elapsed >= kPerfWindowSeconds) {
+        if (perf && perf_window.frames > 0 && mode == kModeGame) print_perf(perf_window, frame, world);
+        perf_window = {};
+        world.tick_profile = {};
+      }
+    }
+    if (config.frames >= 1 && frame_count >= config.frames) break;
+    previous_ns = now_ns;
+  }
+
+  // The decoder thread goes before anything it could outlive.
+  audio.stop_music();
+  soundtrack.join();
+  return 0;
 }
 
 }  // namespace vyr::game

@@ -55,6 +55,7 @@ class JusticeSystem {
   CrimeCase* find_case(std::uint32_t serial);
   std::uint32_t case_of(std::uint32_t person, std::uint8_t jurisdiction) const;
   std::vector<std::uint32_t> custody;  // ids
+  std::vector<std::uint32_t> fbi_prisoners;  // ids taken by team arrests
   static constexpr std::uint8_t kChiefFallen = 1;
   static constexpr std::uint8_t kFbiHeadFallen = 2;
 

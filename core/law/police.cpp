@@ -58,6 +58,7 @@ int race_slot_of_gang(const CityHall& hall, int gang) {
 void JusticeSystem::clear() {
   cases.clear();
   custody.clear();
+  fbi_prisoners.clear();
 }
 
 // Patrols, stations and the intruder watch come with the police subsystem.

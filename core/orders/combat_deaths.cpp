@@ -222,7 +222,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
     if (!slot.current || slot.current->kind != order_kind::kArrestEscort || (slot.current->flags & 0x40) == 0) continue;
     if (slot.entity >= store.size() || store.entities[slot.entity].alive == 0) continue;
     Entity* arrestee = store.find(slot.current->target_entity);
-    if (arrestee == nullptr || arrestee->alive == 0 || arrestee->captive_flag != 0) continue;
+    if (arrestee == nullptr || arrestee->alive == 0 || arrestee->held != 0) continue;
     const std::uint64_t ai = slot.current->target_entity - 1;
     // A team arrest's case serial travels in the order's amount.
     const std::uint32_t serial = static_cast<std::uint32_t>(std::max(slot.current->amount, 0));
@@ -240,7 +240,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
         if (with_case == serial && serial != 0) env.justice->add_suspect(serial, id, p.gang >= 0 ? p.gang : 15);
         env.justice->note_custody(id, with_case);
       }
-      if (p.captive_flag == 0 || release_always) {
+      if (p.held == 0 || release_always) {
         movement.cancel_walk(i);
         movement.set_hold(i, false);
       }
@@ -293,7 +293,7 @@ int OrderSystem::escort_held_crew(std::uint64_t officer, std::uint32_t head_id, 
   int taken = 0;
   for (std::uint64_t i : crew_of(*head, store)) {
     Entity& m = store.entities[i];
-    if (m.captive_flag != 0 || m.held == 0 || m.escort_id != 0 || m.captor_id != 0) continue;
+    if (m.held != 0 || m.captive_flag == 0 || m.escort_id != 0 || m.captor_id != 0) continue;
     if (OrderSlot* s = slot_of(i)) reset_slot(*s);
     movement.cancel_walk(i);
     movement.hold_walker(i);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/orders/bout_table.h"
 #include "core/orders/combat_geometry.h"
 #include "core/world/bit_grid.h"
 #include "core/world/order.h"
@@ -262,6 +263,15 @@ bool near_or_arrived(const MovementSystem& movement, std::uint64_t index, const 
 Cell* anchor_cell(CellMap& map, Cell* cell);
 const Cell* anchor_cell(const CellMap& map, const Cell* cell);
 
+// Frame timing of a person's current sprite action: its number of facings
+// (8 or 16) and its frame count, from the animation sets or the built-in
+// values of the weapon actions.
+void action_timing(const MovementSystem& movement, const Entity& e, int& facings, int& frames);
+// The sprite action a character kind shows for an animation state: the
+// action table's, else for the weapon states 6, 7, 8 and 10 the built-in
+// one, else the current one.
+std::uint8_t weapon_sprite_action(const ActionLookups& actions, int character_kind, int state, std::uint8_t current);
+
 // A weapon and how far and how well it reaches.
 struct WeaponProfile {
   int weapon = 9;
@@ -445,6 +455,69 @@ class OrderSystem {
                              std::uint32_t target_id, EntityStore& store, IRng& rng);
   bool gang_is_human(int gang) const;
 
+  // --- attacks on persons
+  bool run_kill_person(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                       IRng& rng);
+  bool run_shoot_target(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                        IRng& rng);
+  bool run_assault(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                   IRng& rng);
+  bool run_assault_plain(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                         IRng& rng);
+  bool run_ambush(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                  IRng& rng);
+  // The hunt for a hidden target, one step; true when the order is over.
+  bool kill_search_step(OrderSlot& slot, Entity& person, Order& order, Entity& target, MovementSystem& movement,
+                        EntityStore& store, IRng& rng);
+  // What an informant building at (x, y) tells of the target: 0 nothing, 1
+  // a lead, 2 where he is.
+  int informant_tip(const Entity& searcher, int x, int y, const Entity& target, const EntityStore& store) const;
+  // One tick of drawing, aiming and firing at the target: 0 busy with the
+  // weapon, 1 cannot fire now, 2 the shot killed the target.
+  int shoot_step(OrderSlot& slot, Entity& shooter, Entity& target, std::uint32_t target_id, MovementSystem& movement,
+                 EntityStore& store, IRng& rng);
+  // Puts the person into the animation state of a weapon action code and
+  // returns his facing.
+  std::uint8_t start_weapon_action(OrderSlot& slot, Entity& person, int action_kind, int code, int weapon,
+                                   MovementSystem& movement);
+  // Sets off toward a cell: 0 a car journey carries him, 1 he walks, 2 no
+  // way there.
+  int travel_to(OrderSlot& slot, int x, int y, MovementSystem& movement, EntityStore& store);
+  // The weapon kind a person fights with; 0 for one who does not fight.
+  int combat_weapon_class(const Entity& person) const;
+  // Whether the table-driven assault can run: enabled, with the hit and
+  // damage tables and the character types loaded.
+  bool table_assault_ready() const;
+
+  // --- bouts
+  // Pairs a person off against an opponent id (0 none) and sets his pose.
+  void start_bout(std::uint64_t index, std::uint32_t opponent, std::uint8_t facing, MovementSystem& movement,
+                  IRng& rng);
+  // How an attacker takes the target on: 0 closing in, 1 by bouts, 2 by
+  // shooting.
+  int assault_fight(std::uint64_t attacker, std::uint64_t target, MovementSystem& movement, IRng& rng);
+  // Pairs the attacker and his able crew off against the target's side.
+  void engage_crews(std::uint64_t attacker, std::uint32_t target_id, MovementSystem& movement, IRng& rng);
+  // Whether the attacker's side may take the target's side on.
+  bool bout_odds(std::uint64_t attacker, std::uint64_t target, const EntityStore& store);
+  void knock_down(std::uint64_t index, MovementSystem& movement, IRng& rng);
+  void knock_out(std::uint64_t index, MovementSystem& movement, IRng& rng);
+  void stop_bout(std::uint64_t index, MovementSystem& movement, IRng& rng);
+  void leave_bout(std::uint64_t index, MovementSystem& movement, IRng& rng);
+  void update_all_bouts(MovementSystem& movement, IRng& rng);
+  void bout_update(unsigned long long index, MovementSystem& movement, IRng& rng);
+  // The head whose crew fights beside a person, 0 none.
+  std::uint32_t bout_team_head(std::uint64_t index, const EntityStore& store) const;
+
+  // --- kidnap and arrest escort
+  bool run_kidnap(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                  IRng& rng);
+  bool run_arrest_escort(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                         EntityStore& store, IRng& rng);
+  // Completes the escorting officer's arrest, at the station or on the spot.
+  bool bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, MovementSystem& movement, EntityStore& store,
+                   bool banked);
+
   // --- hostility, sightings and acts
   void raise_hostility(std::vector<GangRecord>& gangs, int a, int b, int amount, const char* reason);
   void raise_hostility_raw(std::vector<GangRecord>& gangs, int a, int b, int delta, const char* reason);
@@ -570,6 +643,12 @@ class OrderSystem {
   std::vector<MissMark> miss_marks;
   std::vector<ShotRecord> shot_records;
   CombatTables combat_tables;  // the game layer copies the hit and damage tables in
+  std::uint8_t character_types_loaded = 0;  // set with the tables by the game layer
+  BoutTable bouts;
+  // Rows move * 4 + selector of the fight transitions; empty without the
+  // actions data.
+  std::vector<std::vector<BoutTransition>> bout_transitions;
+  std::uint32_t bouts_timed_out = 0;
   // The action table the dying fall reads, taken from the movement system
   // at each pre-pass.
   const ActionLookups* fall_actions = nullptr;
@@ -612,7 +691,7 @@ class OrderSystem {
                   IRng* rng);
   bool run_tail(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store);
   bool run_weapon_order(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
-                        EntityStore& store);
+                        EntityStore& store, IRng& rng);
   bool run_audit(OrderSlot& slot, Entity& person, const Order& order);
   bool run_employ_police(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
                          EntityStore& store);
@@ -629,6 +708,25 @@ class OrderSystem {
   bool begin_walk(OrderSlot& slot, MovementSystem& movement, int to_x, int to_y, int goal_x, int goal_y);
   void place_on_walkable(Entity& person, std::uint64_t index, MovementSystem& movement, bool& ok) const;
   std::uint32_t find_target(const EntityStore& store, const Order& order) const;
+
+  // The target of an assault, or null (with a failure event) when he is
+  // gone, dead, in custody or in a vehicle.
+  Entity* assault_target(std::uint64_t index, const Order& order, EntityStore& store, std::uint32_t& target_id);
+  void settle_assault(std::uint64_t index, const Entity& person, const Order& order, const Entity& target,
+                      std::uint32_t target_id, EntityStore& store, IRng& rng);
+  // Joins the bout of the target's side head, or pairs the two off.
+  void join_or_start_bout(std::uint64_t attacker, std::uint64_t target, std::uint8_t facing, MovementSystem& movement,
+                          IRng& rng, EntityStore& store);
+  // Starts a bout for both of a pair.
+  void pair_off(std::uint64_t fighter, std::uint32_t opponent, std::uint8_t facing, MovementSystem& movement,
+                IRng& rng);
+  void hurry_crew(std::uint64_t head, int depth, MovementSystem& movement, EntityStore& store);
+  std::uint32_t free_enemy_for(std::uint32_t head, const EntityStore& store) const;
+  bool choose_opener(Entity& fighter, Entity& opponent, BoutRecord& own, BoutRecord& theirs, IRng& rng,
+                     bool opponent_boss, MovementSystem& movement);
+  void anim_transition(Entity& defender, BoutRecord& own, BoutRecord& attacker, IRng& rng, MovementSystem& movement);
+  void bout_knock_back(Entity& fighter, BoutRecord& own, const BoutRecord& theirs, IRng& rng);
+  bool counts_as_boss(const Entity& e, std::uint32_t id) const;
 
   std::size_t stepping_ = 0;  // the slot being stepped
 };

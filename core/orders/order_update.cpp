@@ -32,6 +32,7 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   handler_cache_built = 0;
   if (active_tick != 0) tick_gunfire_bursts();
   update_bouts(store, movement, rng_main);
+  if (combat_step_mirror != 0) update_all_bouts(movement, rng_main != nullptr ? *rng_main : rng);
   tick_events.clear();
 
   // Kidnap records whose kidnapper gave up let their victims go.
@@ -162,7 +163,7 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
     return;
   }
   if (active_tick == 0) return;
-  // Bouts come with the combat issue; nobody is engaged in one yet.
+  if (bouts.has_bout(slot.entity)) return;
   if (person.leader_id != 0 && follower_step(slot, person, movement, store)) return;
   if (!slots[s].current) return;
   if (!person.followers.empty() && team_wait(slot, person, *slot.current, movement, store)) return;
@@ -201,6 +202,7 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
 bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
                            EntityStore& store, IRng* rng_main) {
   using namespace order_kind;
+  IRng& g = rng_main != nullptr ? *rng_main : rng;
   switch (order.kind) {
     case kGoTo:
     case kRunBusiness:
@@ -248,7 +250,7 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
       return run_bribe_official(slot, person, order, movement, store);
     case kShootTarget:
     case kKillPerson:
-      return run_weapon_order(slot, person, order, movement, store);
+      return run_weapon_order(slot, person, order, movement, store, g);
     case kStand:
       if (is_police(person)) {
         movement.ensure_walker(slot.entity);
@@ -270,12 +272,18 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
     case kPatrol:
       return run_patrol(slot, person, order, movement, store, rng_main);
     case kAssault: {
-      // The assault handlers come with the combat issue; the victim's
-      // incident follows its end.
-      const bool done = later_handler(slot, order);
+      // The victim's incident follows its end.
+      const bool done = table_assault_ready() ? run_assault(slot, person, order, movement, store, g)
+                                              : run_assault_plain(slot, person, order, movement, store, g);
       if (done) victim_incident(person, order, store);
       return done;
     }
+    case kAmbush:
+      return run_ambush(slot, person, order, movement, store, g);
+    case kKidnap:
+      return run_kidnap(slot, person, order, movement, store, g);
+    case kArrestEscort:
+      return run_arrest_escort(slot, person, order, movement, store, g);
     case kTailPerson:
       return run_tail(slot, person, order, movement, store);
     case kAudit:
@@ -301,8 +309,8 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
       withdraw_campaign(person);
       return true;
     default:
-      // Kidnap, Raid, Smash up, Ambush, Bomb, Torch and Arrest escort:
-      // their handlers come with the issues of their subsystems.
+      // Raid, Smash up, Bomb and Torch: their handlers come with the
+      // attacks on businesses.
       return later_handler(slot, order);
   }
 }
@@ -545,7 +553,6 @@ void OrderSystem::tick_gunfire_bursts() {
                bursts.end());
 }
 
-void OrderSystem::end_bout(std::uint64_t, MovementSystem&) {}
 
 bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng* rng, int blow_dx, int blow_dy,
                               std::int64_t* successor, bool* raised, bool direction_given) {

@@ -28,7 +28,8 @@ int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 
 bool is_site(const Cell* c) { return c != nullptr && c->kind >= 1 && c->kind <= 11; }
 int gang_or_none(const Entity& e) { return e.gang >= 0 && e.gang <= 3 ? e.gang : 15; }
 
-// Frame count and ticks of the current frame of the person's animation.
+}  // namespace
+
 void action_timing(const MovementSystem& movement, const Entity& e, int& frames, int& ticks) {
   if (e.sprite_action < movement.animation_sets.size()) {
     const AnimationSet& set = movement.animation_sets[e.sprite_action];
@@ -55,7 +56,7 @@ void action_timing(const MovementSystem& movement, const Entity& e, int& frames,
   }
 }
 
-std::uint8_t holster_action(int weapon) {
+static std::uint8_t holster_action(int weapon) {
   switch (weapon) {
     case 1: case 2: return 62;
     case 3: return 61;
@@ -65,7 +66,6 @@ std::uint8_t holster_action(int weapon) {
   }
 }
 
-}  // namespace
 
 bool OrderSystem::report_order_failure(OrderSlot& slot, const Entity& person, const Order& order, int x, int y,
                                        const char* reason) {
@@ -344,7 +344,7 @@ void OrderSystem::victim_incident(const Entity& person, const Order& order, Enti
 }
 
 bool OrderSystem::run_weapon_order(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
-                                   EntityStore& store) {
+                                   EntityStore& store, IRng& rng) {
   bool over = false;
   if (person.body_state == 10) {
     if (!finish_holster(slot, person, movement)) return false;
@@ -352,8 +352,9 @@ bool OrderSystem::run_weapon_order(OrderSlot& slot, Entity& person, Order& order
     slot.holster_pending = 0;
     over = true;
   } else {
-    // The shooting handlers come with the combat issue.
-    if (!later_handler(slot, order)) return false;
+    const bool done = order.kind == order_kind::kKillPerson ? run_kill_person(slot, person, order, movement, store, rng)
+                                                            : run_shoot_target(slot, person, order, movement, store, rng);
+    if (!done) return false;
     if (begin_holster(slot, person, movement)) return false;
     over = true;
   }

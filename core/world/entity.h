@@ -271,6 +271,11 @@ struct Entity {
   // carries its flag B, and on every person a 1998 unit list gave.
   std::uint8_t image_leader_flag = 0;
   std::uint8_t imported_person = 0;
+  // How he goes down when a fight knocks him over: 0 none yet, 1 and 2 the
+  // two falls, 3 down.
+  std::uint8_t fall_kind = 0;
+  std::uint8_t bare_hands = 0;  // fights without his hand weapon
+  std::uint8_t knife_mode = 0;  // 2: a gang fighter takes the knife
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }

@@ -184,6 +184,8 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   for (std::uint64_t& index : pending_clones) shift_index(index, at, n);
 
   // Police, justice and politics.
+  shift_ids(justice.custody, at, n);
+  shift_ids(justice.fbi_prisoners, at, n);
   for (PolicePost& post : police_posts) shift_id(post.officer_id, at, n);
   std::map<std::uint64_t, PolicePostRecord> posts;
   for (auto& [index, assignment] : post_of) {
@@ -223,6 +225,12 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   for (DeathRecord& d : orders.deaths) shift_id(d.person_id, at, n);
   for (CollectionReport& r : orders.collection_reports) shift_index(r.entity, at, n);
   for (IntruderRecord& r : intruder_watch.records) shift_id(r.visitor_id, at, n);
+  for (BoutRecord& r : orders.bouts.records) {
+    auto p = static_cast<std::uint32_t>(r.person);
+    shift_index(p, at, n);
+    r.person = static_cast<std::int32_t>(p);
+    shift_id(r.opponent, at, n);
+  }
   for (RolloverBooking& b : orders.rollover_bookings) {
     for (std::int32_t* id : {&b.booker_id, &b.person_id}) {
       auto v = static_cast<std::uint32_t>(*id);

@@ -36,6 +36,8 @@ void print_window_mode(const DisplayOptions& options, platform::Platform& platfo
 
 const char* product_name() { return "Marrowdale"; }
 
+std::vector<DisplaySize> window_presets() { return {std::begin(kPresets), std::end(kPresets)}; }
+
 void window_size_from_settings(const Settings& settings, bool size_given, int& width, int& height) {
   if (size_given) return;
   const int w = settings.get_int(kKeyWidth, 0);

@@ -20,8 +20,12 @@ class Settings;
 // The product's name: the window title, and wherever the program names itself.
 const char* product_name();
 
+// The window sizes the options offer, smallest first, before a display has
+// been asked which of them it can show.
+std::vector<platform::DisplaySize> window_presets();
+
 struct DisplayOptions {
-  std::vector<platform::DisplaySize> resolutions;  // usable window sizes, sorted
+  std::vector<platform::DisplaySize> resolutions = window_presets();  // usable window sizes, sorted
   int desktop_width = 0;  // desktop mode of the window's display; 0 unknown
   int desktop_height = 0;
   bool fullscreen = false;  // as last read back from the window

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "app/settings.h"
 #include "game/ui/book/save_load_state.h"
 #include "game/ui/portraits.h"
 
@@ -22,6 +23,10 @@ struct UiState {
   bool caret_visible = false;
   int accept_blocked = 0;  // non-zero keeps the save list's accept button off
   int book_clock_ms = 0;
+
+  // The mixer values as the run read them at start; stored back into the
+  // settings when the window is minimised.
+  MixerSettings mixer;
 
   // Composed faces of the book's pages and the newspaper; the book screen
   // sets its hi-res flag on every draw.

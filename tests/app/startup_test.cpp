@@ -1,12 +1,14 @@
 // The start-up of the built program, run in temporary working folders.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "app/game_root.h"
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/platform/wine_registry.h"
 #include "tests/support/process.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
@@ -70,8 +72,21 @@ class Startup : public testing::Test {
     env.insert(env.begin(), {{"WINEPREFIX", (dir_.path() / "no-prefix").string()},
                              {"XDG_RUNTIME_DIR", runtime().string()},
                              {"XDG_DATA_HOME", (dir_.path() / "data").string()},
+                             {"SDL_AUDIODRIVER", "dummy"},
                              {"VYR_RUN_LOG_STAGE", std::nullopt}});
     return test::run_process(exe, args, work(), env);
+  }
+  // Runs the program under a small shell that sends it SIGTERM once marker
+  // exists (or after 60 s).
+  test::ProcessResult run_until(const fs::path& marker, const std::vector<std::string>& args,
+                                test::EnvChanges env = {}) {
+    std::vector<std::string> sh = {"-c",
+                                   "\"$@\" & pid=$!; n=0; marker=$0; "
+                                   "while [ ! -e \"$marker\" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n+1)); done; "
+                                   "kill -TERM $pid; wait $pid",
+                                   marker.string(), VYR_MARROWDALE_EXE};
+    sh.insert(sh.end(), args.begin(), args.end());
+    return run(sh, std::move(env), "/bin/sh");
   }
   test::TempDir dir_;
 };
@@ -205,6 +220,173 @@ TEST_F(Startup, TheAssetLoadIsTheRunsFirstStep) {
   r = run({"--game-root", game.string(), "--dump-help", "7"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.out.find("[help] topic 7: Sorry, No help available on this topic.\n"), std::string::npos);
+}
+
+// Whole runs over one synthetic install, written once for the suite.
+class RunProcess : public Startup {
+ protected:
+  static void SetUpTestSuite() {
+    install_ = new test::TempDir;
+    test::write_synth_install(install_->path() / "full");
+    test::SynthInstallOptions minimal;
+    minimal.minimal = true;
+    test::write_synth_install(install_->path() / "minimal", minimal);
+  }
+  static void TearDownTestSuite() {
+    delete install_;
+    install_ = nullptr;
+  }
+  static std::string full() { return (install_->path() / "full").string(); }
+  static std::string minimal() { return (install_->path() / "minimal").string(); }
+  // The run's shots go to its own temporary folder.
+  fs::path tmp() const { return dir_.path() / "tmp"; }
+  test::ProcessResult run_game(std::vector<std::string> args) {
+    fs::create_directories(tmp());
+    return run(args, {{"TMPDIR", tmp().string()}});
+  }
+  static test::TempDir* install_;
+};
+test::TempDir* RunProcess::install_ = nullptr;
+
+bool has_line(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0 || text.find("\n" + prefix) != std::string::npos;
+}
+
+TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
+  const struct {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* err_line;  // a line standard error must hold, or null
+  } cases[] = {
+      // No install: the asset load fails (no box without a display).
+      {{"--game-root", (dir_.path() / "none").string(), "--new-game"}, 1, "[app] missing art"},
+      // The help dump comes before the world: no city is generated.
+      {{"--game-root", full(), "--new-game", "--dump-help", "3"}, 0, nullptr},
+      // A city that cannot be generated (no Data folder) is fatal.
+      {{"--game-root", minimal(), "--new-game", "--frames", "3"}, 1, nullptr},
+      // Picture dumps end the run before any window.
+      {{"--game-root", full(), "--new-game", "--dump-frame", "frame.png"}, 1,
+       "[app] --dump-frame: picture dumps are not available in this build"},
+  };
+  for (const auto& c : cases) {
+    const auto r = run_game(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.args.back() << r.err;
+    EXPECT_EQ(r.out.find("[app] exited after"), std::string::npos) << c.args.back();
+    // None of them reaches the window, whose set-up tells the display.
+    EXPECT_FALSE(has_line(r.out, "[options] display")) << c.args.back() << r.out;
+    if (c.err_line) {
+      EXPECT_TRUE(has_line(r.err, c.err_line)) << r.err;
+    }
+  }
+  const auto help = run_game({"--game-root", full(), "--new-game", "--dump-help", "3"});
+  EXPECT_EQ(help.out.find("[citygen]"), std::string::npos);
+  EXPECT_TRUE(has_line(help.out, "[help] topic 3: Sorry, No help available on this topic."));
+  const auto failed = run_game({"--game-root", minimal(), "--new-game", "--frames", "3"});
+  EXPECT_TRUE(has_line(failed.out + failed.err, "[app] new-game: no Data dir")) << failed.out << failed.err;
+  EXPECT_FALSE(fs::exists(work() / "frame.png"));
+
+  // A window that cannot be opened is fatal after the boot.
+  const auto no_window = run({"--game-root", full(), "--new-game", "--frames", "1"},
+                             {{"SDL_VIDEODRIVER", "no-such-driver"}, {"TMPDIR", tmp().string()}});
+  EXPECT_EQ(no_window.exit_code, 1);
+  EXPECT_TRUE(has_line(no_window.out, "[app] New City #")) << no_window.out;
+  EXPECT_TRUE(has_line(no_window.err, "[app] window failed\n")) << no_window.err;
+  EXPECT_EQ(no_window.out.find("[app] exited after"), std::string::npos);
+}
+
+TEST_F(RunProcess, FrameLimitEndsWithTheExitLine) {
+  // In the menu the world stays paused: three passes and no tick.
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--frames", "3", "--fixed-dt", "1/60"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[app] exited after 3 frame(s); sim week 0, 0 ticks\n")) << r.out;
+  EXPECT_EQ(r.out.find("[menu] PLAY"), std::string::npos);
+
+  // Autoplay starts in the game, unpaused, at the speed option held to 4.
+  const auto fast = run_game(
+      {"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--speed", "9", "--frames", "3", "--fixed-dt", "1/60"});
+  EXPECT_EQ(fast.exit_code, 0) << fast.err;
+  EXPECT_TRUE(has_line(fast.out, "[menu] PLAY -> New City #1 (autoplay, speed level 4)\n")) << fast.out;
+  EXPECT_FALSE(has_line(fast.out, "[app] exited after 3 frame(s); sim week 0, 0 ticks\n")) << fast.out;
+}
+
+TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--shot-after", "1",
+                           "--frames", "90", "--fixed-dt", "1/60", "--width", "800", "--height", "600"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const fs::path shot = tmp() / "ostrevane_shot.png";
+  EXPECT_TRUE(has_line(r.out, "[menu] PLAY -> New City #1 (autoplay, speed level 0)\n")) << r.out;
+  // The soundtrack decodes on the opened (dummy) device.
+  EXPECT_TRUE(has_line(r.out, "[music] decoding 7 soundtrack file(s) in background\n")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[app] screenshot -> " + shot.string() + " (t=1s week 0)\n")) << r.out;
+  const auto at = r.out.find("[app] exited after 90 frame(s); sim week 0, ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const long long ticks = std::atoll(r.out.c_str() + at + std::string("[app] exited after 90 frame(s); sim week 0, ").size());
+  // 1.5 s of game time at one tick per 0.03 s step.
+  EXPECT_GE(ticks, 49);
+  EXPECT_LE(ticks, 50);
+  // The picture is the frame: 800 x 600 (PNG header, big-endian).
+  const auto png = test::read_file_bytes(shot);
+  ASSERT_GE(png.size(), 24u);
+  auto be32 = [&](std::size_t i) {
+    return std::uint32_t{png[i]} << 24 | std::uint32_t{png[i + 1]} << 16 | std::uint32_t{png[i + 2]} << 8 | png[i + 3];
+  };
+  EXPECT_EQ(be32(16), 800u);
+  EXPECT_EQ(be32(20), 600u);
+}
+
+TEST_F(RunProcess, RegistryValuesImportedOnceIntoANewSettingsFile) {
+  const fs::path prefix = dir_.path() / "prefix";
+  test::WineHiveWriter(true)
+      .key("Software\\Wow6432Node\\Fernwick\\Ostrevane")
+      .dword("DEFAULT_MONEY", 30000)
+      .string("DEFAULT_FIRSTNAME", "Mabel")
+      .write_into(prefix);
+  const std::vector<std::string> args = {"--game-root", full(), "--new-game", "--frames", "1"};
+  const test::EnvChanges env = {{"WINEPREFIX", prefix.string()}, {"TMPDIR", dir_.path().string()}};
+  auto r = run(args, env);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[settings] imported 2 original registry values\n")) << r.out;
+  EXPECT_NE(read_text(work() / "settings.ini").find("DEFAULT_MONEY=30000\n"), std::string::npos);
+  // A settings file that exists, even an empty one, is never imported into.
+  r = run(args, env);
+  EXPECT_EQ(r.out.find("[settings]"), std::string::npos);
+  std::ofstream(work() / "settings.ini", std::ios::trunc).close();
+  r = run(args, env);
+  EXPECT_EQ(r.out.find("[settings]"), std::string::npos);
+  EXPECT_EQ(read_text(work() / "settings.ini").find("DEFAULT_MONEY"), std::string::npos);
+}
+
+// Runs without a frame limit are ended as a closed window ends them: SDL
+// turns the SIGTERM of run_until into a quit.
+TEST_F(RunProcess, BootReelsPlayInAnInteractiveRunAndAQuitEndsIt) {
+  const fs::path shots = dir_.path() / "reel-shots";
+  fs::create_directories(shots);
+  fs::create_directories(tmp());
+  const test::EnvChanges env = {{"VYR_VIDEO_SHOT_DIR", shots.string()}, {"TMPDIR", tmp().string()}};
+  // Closed during the first reel: the second never plays, no pass is made
+  // and the run still ends with its exit line and 0.
+  auto r = run_until(shots / "vorne_first.png", {"--game-root", full(), "--new-game", "--seed", "1"}, env);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[app] exited after 0 frame(s); sim week 0, 0 ticks\n")) << r.out;
+  EXPECT_FALSE(fs::exists(shots / "intro_first.png"));
+
+  // With autoplay no reel plays: the run goes straight into the game.
+  fs::remove(shots / "vorne_first.png");
+  r = run_until(tmp() / "ostrevane_shot.png",
+                {"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--shot-after", "1"}, env);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[menu] PLAY -> New City #1 (autoplay, speed level 0)\n")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[app] exited after ")) << r.out;
+  EXPECT_FALSE(fs::exists(shots / "vorne_first.png"));
+}
+
+// In a real window the game starts in the menu, which resumes the booted
+// city once its fade-in is over; closing after the frame limit ends with 0.
+TEST_F(RunProcess, MenuResumesTheCityInAWindow_Xvfb) {
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--frames", "120", "--fixed-dt", "1/60"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[menu] RESUME -> New City #1\n")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[app] exited after 120 frame(s); sim week 0, ")) << r.out;
 }
 
 }  // namespace

@@ -146,6 +146,8 @@ TEST(Arrests, DeliveryTakesTheCaseHoldersToTheStation) {
   escort.flags = 0x40;
   escort.target_entity = entity_id(l);
   w.orders().push_order(cop, escort);
+  w.at(l).captive_flag = 1;  // led by the officer: held, not yet in custody
+  w.at(l).escort_id = entity_id(cop);
   w.orders().deliver_arrestee(w.world.movement, w.world.entities);
   for (std::size_t p : {l, suspect}) {
     EXPECT_EQ(w.at(p).captive_flag, 1) << p;
@@ -165,12 +167,15 @@ TEST(Arrests, AnOfficerLeadsAHeldCrewAway) {
                     b = w.add(1, 29, 0, 12), c = w.add(1, 29, 0, 13);
   w.bind();
   w.at(l).followers = {entity_id(a), entity_id(b), entity_id(c)};
-  w.at(a).held = 1;
-  w.at(b).held = 1;
+  w.at(a).captive_flag = 1;  // held, not yet in custody
+  w.at(b).captive_flag = 1;
   w.at(b).captor_id = 9;  // someone else holds him
+  w.at(c).captive_flag = 1;
+  w.at(c).held = 1;  // in custody already
   ScriptedRng rng;
   EXPECT_EQ(w.orders().escort_held_crew(cop, entity_id(l), w.world.movement, w.world.entities, rng), 1);
   EXPECT_EQ(w.at(a).escort_id, entity_id(cop));
+  EXPECT_EQ(w.at(b).escort_id, 0u);
   EXPECT_EQ(w.at(c).escort_id, 0u);
   EXPECT_EQ(w.orders().escort_held_crew(cop, entity_id(a), w.world.movement, w.world.entities, rng), 0);
 }

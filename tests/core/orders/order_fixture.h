@@ -2,16 +2,44 @@
 // A world for the order tests: a grid city (pavement along every block's
 // first row and column, buildings inside), gangs, and persons whose slots,
 // walkers and environment are bound the way the World binds them.
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/orders/order_system.h"
 #include "core/world/world.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/world/fresh_child.h"
 #include "tests/support/world/stepping_fixtures.h"
 #include "tests/support/world/test_city.h"
 
 namespace vyr::test {
+
+// Ten by ten street cells, all walkable.
+inline TestCity open_city() {
+  TestCity c(2, 2);
+  c.streets(0, 0, 9, 9);
+  return c;
+}
+
+// The sim log a fresh child process writes when it runs the named body;
+// a failed child fails the test and reads as its standard error.
+inline std::string child_sim_log(const char* name) {
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "sim.log";
+  const ProcessResult r = run_fresh(name, dir.path(), {{"VYR_SIM_LOG_FILE", file.string()}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  if (r.exit_code != 0) return r.err;
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 struct OrderWorld {
   explicit OrderWorld(TestCity city = TestCity::grid(4, 4), std::size_t gang_count = 2) {

@@ -308,6 +308,15 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   order.target_entity = next++;
   order.amount = next++;
   world.orders.push_order(1, order);
+  BoutRecord bout;
+  bout.person = 1;  // below the insertion point
+  bout.opponent = 4;
+  world.orders.bouts.put(bout);
+  bout.person = 3;
+  bout.opponent = 2;
+  world.orders.bouts.put(bout);
+  world.justice.custody = {2, 3};
+  world.justice.fbi_prisoners = {4};
   const std::vector<Entity> before = world.entities.entities;
 
   world.remap_entity_ids(at, n);
@@ -325,6 +334,13 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
     EXPECT_EQ(b.payroll[0].price, 5) << k;
     EXPECT_EQ(b.watch_list, (std::array<std::uint32_t, 4>{a.watch_list[0] + 3, a.watch_list[1] + 3, 0, 1})) << k;
   }
+  ASSERT_EQ(world.orders.bouts.records.size(), 2u);
+  EXPECT_EQ(world.orders.bouts.records[0].person, 1);
+  EXPECT_EQ(world.orders.bouts.records[0].opponent, 4u + n);
+  EXPECT_EQ(world.orders.bouts.records[1].person, 3 + static_cast<int>(n));
+  EXPECT_EQ(world.orders.bouts.records[1].opponent, 2u);
+  EXPECT_EQ(world.justice.custody, (std::vector<std::uint32_t>{2, 3 + n}));
+  EXPECT_EQ(world.justice.fbi_prisoners, (std::vector<std::uint32_t>{4 + n}));
   EXPECT_EQ(world.map->cells[0].manager, 0xFFFFFFFFu);
   EXPECT_EQ(world.map->cells[1].manager, 2u);
   EXPECT_EQ(world.map->cells[2].manager, 6u);

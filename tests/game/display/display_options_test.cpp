@@ -70,6 +70,8 @@ TEST(DisplayOptions, UsableResolutionsFromDesktopAndModes) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(usable_resolutions(c.desktop, c.modes), c.expected);
   }
+  // Until a display has been asked, the options offer every preset.
+  EXPECT_EQ(DisplayOptions{}.resolutions, all_presets);
 }
 
 TEST(DisplayOptions, LabelsAndClamping) {

@@ -1,0 +1,37 @@
+#pragma once
+// Two passes of the frame loop that stand where the menu screen and the
+// street screen will go: the menu pass resumes the booted game through the
+// fade gate, and the street pass zooms, pans, clamps and draws the street.
+#include <string>
+
+namespace vyr::core {
+class World;
+}
+namespace vyr::platform {
+struct InputFrame;
+}
+
+namespace vyr::game {
+
+class ScreenSwitch;
+class StreetRenderer;
+struct FrameContext;
+
+// Street zoom limits of the wheel.
+inline constexpr float kStreetZoomMin = 0.25f;
+inline constexpr float kStreetZoomMax = 4.0f;
+
+// A menu pass: unless a fade is under way, queues the resume of the running
+// game with the start fade step; at black the mode becomes the game, the
+// clock is unpaused and "[menu] RESUME -> <game>" is printed.
+void menu_resume_pass(ScreenSwitch& gate, int& mode, core::World& world, const std::string& game_name);
+
+// A street pass with the book closed: the wheel zooms about the pointer
+// (zoom is the run's zoom variable, kept within the street's limits), the
+// input's pan (arrows, middle drag) moves the camera, the camera is kept
+// over the map, and the session's renderer draws the street (a black frame
+// without one). Returns the seconds the draw itself took.
+double street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,
+                 const core::World& world, StreetRenderer* renderer);
+
+}  // namespace vyr::game

@@ -1,0 +1,36 @@
+#include "app/session_tick.h"
+
+#include <utility>
+
+#include "app/steady_time.h"
+#include "core/world/sim_clock.h"
+#include "core/world/world.h"
+
+namespace vyr::game {
+
+SessionTick::SessionTick(const AppRefs& refs_in, ui::UiState& ui_in, const std::string& game_name_in,
+                         bool interactive_in, std::function<void()> week_change,
+                         std::function<void()> paper_presented)
+    : refs(refs_in),
+      ui(ui_in),
+      game_name(game_name_in),
+      interactive(interactive_in),
+      on_week_change(std::move(week_change)),
+      on_paper_presented(std::move(paper_presented)) {}
+
+unsigned SessionTick::step(double dt, double& spent, bool budgeted) {
+  core::World& world = *refs.world;
+  const unsigned week = world.week;
+  if (world.outcome != 0) return week;
+  const double t0 = steady_seconds();
+  if (budgeted) {
+    const core::PumpBudget budget{steady_seconds, kSimBudgetSeconds};
+    world.pump(dt, &budget);
+  } else {
+    world.pump(dt, nullptr);
+  }
+  spent += steady_seconds() - t0;
+  return week;
+}
+
+}  // namespace vyr::game

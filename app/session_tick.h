@@ -1,0 +1,41 @@
+#pragma once
+// The per-frame driver of a running game: steps the World by the frame's
+// time and tells the caller the week it stood in before the step, from
+// which the week change is seen. Holds no simulation state of its own.
+#include <functional>
+#include <string>
+
+#include "app/app_refs.h"
+
+namespace vyr::game {
+
+namespace ui {
+struct UiState;
+}
+
+// Wall-clock seconds one frame may spend in the simulation at the top speed.
+inline constexpr double kSimBudgetSeconds = 0.025;
+
+class SessionTick {
+ public:
+  // game_name is the running game's name (the weekly autosave's name);
+  // interactive says whether week ends are presented to the player.
+  SessionTick(const AppRefs& refs, ui::UiState& ui, const std::string& game_name, bool interactive,
+              std::function<void()> on_week_change, std::function<void()> on_paper_presented);
+
+  // Pumps the World for dt seconds unless it has an outcome; the wall time
+  // spent is added to spent. budgeted hands the pump the wall-clock budget
+  // (never for a fixed time step, which must not depend on the machine).
+  // Returns the week read before stepping.
+  unsigned step(double dt, double& spent, bool budgeted);
+
+  bool autosave_failed = false;
+  const AppRefs& refs;
+  ui::UiState& ui;
+  const std::string& game_name;
+  bool interactive = false;
+  std::function<void()> on_week_change;
+  std::function<void()> on_paper_presented;
+};
+
+}  // namespace vyr::game

@@ -1,0 +1,130 @@
+// The menu pass that resumes the booted game and the street pass that
+// zooms, pans, clamps and draws.
+#include <gtest/gtest.h>
+
+#include "app/frame_context.h"
+#include "app/run_bridges.h"
+#include "app/screen_switch.h"
+#include "core/world/cell_map.h"
+#include "core/world/world.h"
+#include "platform/input/input_frame.h"
+#include "present/framebuffer.h"
+#include "present/street/camera.h"
+
+namespace vyr::game {
+namespace {
+
+TEST(RunBridges, MenuPassResumesOnceAtBlack) {
+  ScreenSwitch gate;
+  core::World world;
+  world.clock.paused = 1;
+  int mode = kModeMenu;
+  const std::string name = "New City #7";
+  testing::internal::CaptureStdout();
+  int passes = 0;
+  while (mode == kModeMenu && passes < 100) {
+    menu_resume_pass(gate, mode, world, name);
+    // Passes during the fade must not run the resume early.
+    if (passes == 1) {
+      EXPECT_EQ(mode, kModeMenu);
+    }
+    gate.advance(1.0 / 60.0);
+    ++passes;
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[menu] RESUME -> New City #7\n");
+  EXPECT_EQ(passes, 26);  // the start fade step: (10 + 254) / 10 steps to black
+  EXPECT_EQ(mode, kModeGame);
+  EXPECT_EQ(world.clock.paused, 0);
+}
+
+struct Street {
+  present::Framebuffer frame{800, 600};
+  Camera camera;
+  ui::PopupCell popup;
+  FrameContext fc{&frame, &camera, 1, &popup};
+  core::World world;
+  float zoom = 1.0f;
+  platform::InputFrame in;
+  Street() {
+    frame.clear(0xffffffffu);
+    in.mouse_x = -1.0f;
+    in.mouse_y = -1.0f;
+  }
+  void pass(bool invert = false) { street_pass(fc, in, zoom, invert, world, nullptr); }
+  ScreenPoint street_point_under(float px, float py) const {
+    return {(px - 400.0f) / camera.zoom + camera.x, (py - 300.0f - camera.y_offset) / camera.zoom + camera.y};
+  }
+};
+
+TEST(RunBridges, StreetZoomAboutThePointerWithinLimits) {
+  Street s;
+  s.camera.x = 1000.0f;
+  s.camera.y = 200.0f;
+  s.camera.y_offset = 20.0f;
+  s.in.mouse_x = 700.0f;
+  s.in.mouse_y = 100.0f;
+  const ScreenPoint before = s.street_point_under(700.0f, 100.0f);
+  s.in.zoom = 1.1f;
+  s.pass();
+  EXPECT_FLOAT_EQ(s.zoom, 1.1f);
+  EXPECT_FLOAT_EQ(s.camera.zoom, 1.1f);
+  const ScreenPoint after = s.street_point_under(700.0f, 100.0f);
+  EXPECT_NEAR(after.x, before.x, 1e-3);
+  EXPECT_NEAR(after.y, before.y, 1e-3);
+
+  // However many notches arrive, the zoom stops at 4 and at 0.25.
+  s.in.zoom = 1000.0f;
+  s.pass();
+  EXPECT_FLOAT_EQ(s.zoom, kStreetZoomMax);
+  s.in.zoom = 0.0001f;
+  s.pass();
+  EXPECT_FLOAT_EQ(s.zoom, kStreetZoomMin);
+
+  // With the pointer outside the frame the zoom goes about the centre.
+  s.in.mouse_x = 800.0f;
+  const float x = s.camera.x;
+  const float y = s.camera.y;
+  s.in.zoom = 2.0f;
+  s.pass();
+  EXPECT_EQ(s.camera.x, x);
+  EXPECT_EQ(s.camera.y, y);
+  // The frame without a renderer is cleared to black.
+  EXPECT_EQ(s.frame.pixels[0], 0xff000000u);
+}
+
+TEST(RunBridges, StreetPanByZoomAndClampToTheMap) {
+  Street s;
+  s.zoom = 2.0f;
+  s.camera.zoom = 2.0f;
+  s.in.pan_x = 24.0f;
+  s.in.pan_y = -48.0f;
+  s.pass();
+  EXPECT_FLOAT_EQ(s.camera.x, 12.0f);
+  EXPECT_FLOAT_EQ(s.camera.y, -24.0f);
+  s.pass(true);  // the mouse option turns the pan round
+  EXPECT_FLOAT_EQ(s.camera.x, 0.0f);
+  EXPECT_FLOAT_EQ(s.camera.y, 0.0f);
+  s.camera.mirrored = true;  // and so does the turned view
+  s.pass();
+  EXPECT_FLOAT_EQ(s.camera.x, -12.0f);
+
+  // Over a map the camera is kept on it.
+  s.world.map.emplace(2, 2, std::vector<core::Cell>(100), std::vector<std::int32_t>(4, 0));
+  s.world.has_map = 1;
+  s.in = {};
+  s.in.mouse_x = -1.0f;
+  s.camera.mirrored = false;
+  s.camera.x = -50000.0f;
+  s.camera.y = 90000.0f;
+  s.pass();
+  // The world point at the view centre lies on the 10 x 10-cell map (960
+  // units a side), give or take the snap of the view's left edge.
+  const ScreenPoint w = iso_inverse(s.camera.x, s.camera.y);
+  EXPECT_GE(w.x, -8.0f);
+  EXPECT_LE(w.x, 968.0f);
+  EXPECT_GE(w.y, -8.0f);
+  EXPECT_LE(w.y, 968.0f);
+}
+
+}  // namespace
+}  // namespace vyr::game

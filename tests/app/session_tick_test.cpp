@@ -1,0 +1,69 @@
+// The per-frame driver of a running game.
+#include <gtest/gtest.h>
+
+#include "app/session_tick.h"
+#include "core/world/world.h"
+#include "game/ui/ui_state.h"
+
+namespace vyr::game {
+namespace {
+
+struct Fixture {
+  core::World world;
+  AppRefs refs;
+  ui::UiState ui;
+  std::string name = "New City #1";
+  SessionTick tick{refs, ui, name, false, nullptr, nullptr};
+  Fixture() {
+    refs.world = &world;
+    refs.world2 = &world;
+    world.halt_at_week_end = 0;
+    world.clock.paused = 0;
+  }
+};
+
+TEST(SessionTick, AnOutcomeStopsTheStepping) {
+  Fixture f;
+  f.world.week = 3;
+  f.world.outcome = 2;
+  double spent = 0.25;
+  EXPECT_EQ(f.tick.step(100.0, spent, true), 3u);
+  EXPECT_EQ(spent, 0.25);
+  EXPECT_EQ(f.world.clock.ticks, 0u);
+}
+
+TEST(SessionTick, StepsAndReturnsTheWeekBefore) {
+  Fixture f;
+  f.world.clock.set_speed(0);
+  double spent = 0.0;
+  // 0.1 s at one tick a step of 0.03 s.
+  EXPECT_EQ(f.tick.step(0.1, spent, false), 0u);
+  EXPECT_EQ(f.world.clock.ticks, 3u);
+  EXPECT_GT(spent, 0.0);  // the pump's wall time is counted
+
+  // Crossing the week's end: the result is still the old week.
+  f.world.clock.ticks = f.world.week_start + f.world.week_length - 1;
+  EXPECT_EQ(f.tick.step(0.03, spent, false), 0u);
+  EXPECT_EQ(f.world.week, 1u);
+}
+
+TEST(SessionTick, TheBudgetOnlyWhenBudgeted) {
+  // At the top speed a budgeted frame runs steps of 10 ticks until its wall
+  // time is spent or the week ends; without the budget the frame time alone
+  // decides: one step for 0.03 s.
+  Fixture plain;
+  plain.world.clock.set_speed(4);
+  double spent = 0.0;
+  plain.tick.step(0.03, spent, false);
+  EXPECT_EQ(plain.world.clock.ticks, 10u);
+
+  Fixture budgeted;
+  budgeted.world.clock.set_speed(4);
+  spent = 0.0;
+  budgeted.tick.step(0.03, spent, true);
+  EXPECT_GT(budgeted.world.clock.ticks, 10u);
+  EXPECT_GT(spent, 0.0);
+}
+
+}  // namespace
+}  // namespace vyr::game
