@@ -413,6 +413,9 @@ bool OrderSystem::run_explore(OrderSlot& slot, Entity& scout, Order& order, Move
       }
       const Cell* c = map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
       const Cell* a = c != nullptr ? anchor_cell(map, c) : nullptr;
+      // The building found, kept for a refusal at a door outside it.
+      order.anchor_x = static_cast<std::uint16_t>(x);
+      order.anchor_y = static_cast<std::uint16_t>(y);
       if (open_business(a) && has_door(*a)) {
         x = a->premises.link_x;
         y = a->premises.link_y;
@@ -428,12 +431,12 @@ bool OrderSystem::run_explore(OrderSlot& slot, Entity& scout, Order& order, Move
       const bool accepted = env.pavement == nullptr ||
                             env.pavement->site_accepts(order.target_x, order.target_y, scout.gang, movement, rng);
       if (!accepted || !site_unguarded(scout, order, order.target_x, order.target_y, store)) {
-        // The building he stands in is marked; standing outside, the target's,
-        // so that the next search moves on.
+        // The building he stands in is marked; standing outside (at a door),
+        // the building the search found, so that the next search moves on.
         Cell* at = map.cell_at(scout.x, scout.y);
         Cell* a = at != nullptr ? anchor_cell(map, at) : nullptr;
         if (a == nullptr || a->kind < 1 || a->kind > 11) {
-          at = map.cell_at(order.target_x, order.target_y);
+          at = map.cell_at(order.anchor_x, order.anchor_y);
           a = at != nullptr ? anchor_cell(map, at) : nullptr;
         }
         if (a != nullptr && a->kind >= 1 && a->kind <= 11) a->flags |= kSiteRefused;

@@ -348,10 +348,15 @@ bool OrderSystem::run_intimidate(OrderSlot& slot, Entity& person, Order& order, 
     if (slot.serial != serial || r == 0) return false;
     if (r == -1) {
       note_event(slot.entity, order.kind, 0);
-      if (Cell* here = env.map->cell_at(person.x, person.y)) {
-        Cell* a = anchor_cell(*env.map, here);
-        if (a != nullptr && a->kind >= 1 && a->kind <= 11) a->flags |= kSiteRefused;
+      // The building he stands in is marked; standing outside it (at its
+      // pavement), the target's, or the next search would pick it again.
+      Cell* here = env.map->cell_at(person.x, person.y);
+      Cell* a = here != nullptr ? anchor_cell(*env.map, here) : nullptr;
+      if (a == nullptr || a->kind < 1 || a->kind > 11) {
+        here = env.map->cell_at(order.target_x, order.target_y);
+        a = here != nullptr ? anchor_cell(*env.map, here) : nullptr;
       }
+      if (a != nullptr && a->kind >= 1 && a->kind <= 11) a->flags |= kSiteRefused;
       reset_travel_point(order);
       return false;
     }
@@ -401,9 +406,6 @@ bool OrderSystem::run_intimidate(OrderSlot& slot, Entity& person, Order& order, 
       (order.flags & kOrderInterruption) == 0) {
     post_notice(8, static_cast<std::int32_t>(slot.entity + 1), order.kind);
   }
-  // A site is tried once per order, so that a site the attempt leaves
-  // unmarked cannot hold the order for good.
-  order.payload.clear(order.target_x, order.target_y);
   order.set_phase(0);
   reset_travel_point(order);
   return false;

@@ -377,7 +377,7 @@ bool OrderSystem::run_extort_business(OrderSlot& slot, Entity& person, Order& or
         return false;
       }
       order.set_phase(4);
-      [[fallthrough]];
+      return false;
     }
     case 4:
       // Done: the mark ends the order on the next tick.

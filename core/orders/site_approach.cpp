@@ -167,9 +167,12 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
   }
   Cell* cell = env.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   if (cell == nullptr) return false;
+  const int k = cell->kind;
+  // Every kind passes only an open cell (kind 1 to 10); the anchor is looked
+  // up for those alone.
+  if (k < 1 || k > 10) return false;
   Cell* anchor = anchor_cell(*env.map, cell);
   if (anchor == nullptr) return false;
-  const int k = cell->kind;
   const bool open = k >= 1 && k <= 10 && anchor->damage_class() == 0 && (anchor->flags & kSealed) == 0;
   const bool site = k == 3 || k == 9;
   const auto reachable = [&] {

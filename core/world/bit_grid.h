@@ -3,6 +3,7 @@
 // (i = row * width + column) is mask 128 >> (i % 8) of byte i / 8. Setting a
 // bit outside the grid does nothing.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vyr::core {
@@ -20,9 +21,17 @@ struct BitGrid {
   void clear(std::int64_t column, std::int64_t row);
   bool test(std::int64_t column, std::int64_t row) const;
   bool empty() const { return bytes.empty(); }
+  // Asked every tick by area orders over map-sized grids: eight bytes a step.
   bool any() const {
-    for (std::uint8_t b : bytes) {
-      if (b != 0) return true;
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if (word != 0) return true;
+    }
+    for (; i < n; ++i) {
+      if (bytes[i] != 0) return true;
     }
     return false;
   }

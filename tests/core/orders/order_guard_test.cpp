@@ -126,6 +126,17 @@ TEST(PolicePost, ASpreadPathIsTidiedAndCutAtItsCorner) {
   EXPECT_EQ(moved[1].y, 20);
 }
 
+// An open business at (x, y) whose door is (door_x, door_y).
+Cell& open_shop(OrderWorld& w, std::uint16_t x, std::uint16_t y, std::uint16_t door_x, std::uint16_t door_y) {
+  Cell& shop = *w.world.map->cell_at(x, y);
+  shop.kind = 4;
+  shop.flags |= 0x100;
+  shop.has_premises = 1;
+  shop.premises.link_x = door_x;
+  shop.premises.link_y = door_y;
+  return shop;
+}
+
 // A business at the block centre (7, 7) with its door at (5, 7), owned by
 // gang 1; the scout of gang 0 stands at the door.
 TEST(Explore, TheWatchIsSpoiledBelowSixtyOne) {
@@ -133,12 +144,7 @@ TEST(Explore, TheWatchIsSpoiledBelowSixtyOne) {
     OrderWorld w;
     const std::size_t scout = w.add(0, 29, 5, 7);
     w.at(scout).stats[0] = 40;
-    Cell& centre = *w.world.map->cell_at(7, 7);
-    centre.kind = 4;
-    centre.flags |= 0x100;
-    centre.has_premises = 1;
-    centre.premises.link_x = 5;
-    centre.premises.link_y = 7;
+    Cell& centre = open_shop(w, 7, 7, 5, 7);
     centre.premises.owner_gang = 1;
     centre.premises.vigilance = static_cast<std::uint8_t>(vigilance);
     w.bind();
@@ -157,6 +163,30 @@ TEST(Explore, TheWatchIsSpoiledBelowSixtyOne) {
       w.orders().explore_mask = 0;
     }
   }
+}
+
+TEST(Explore, AScoutRefusedAtADoorMarksTheBusinessAndMovesOn) {
+  OrderWorld w;
+  const std::size_t scout = w.add(0, 29, 5, 8);
+  const std::size_t guard = w.add(1, 29, 5, 6);  // a rival hood at the door
+  Cell& shop = open_shop(w, 6, 6, 5, 6);
+  w.bind();
+  w.at(scout).known_by = 2;
+  w.at(guard).known_by = 1;
+  w.world.gangs[0].stance[1] = 2;
+  w.orders().push_order(scout, OrderWorld::order(k::kExplore, 6, 6));
+  bool refused = false;
+  for (int t = 0; t < 3000 && w.slot(scout).current && !refused; ++t) {
+    w.update();
+    w.world.movement.tick(w.world.entities, w.world.rng.get(), 1);
+    refused = (shop.flags & kSiteRefused) != 0;
+  }
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(shop.known_mask & 1, 0);
+  // The next search passes the shop by.
+  const Order* o = w.orders().current_order(scout);
+  ASSERT_NE(o, nullptr);
+  EXPECT_FALSE(w.orders().is_target_cell(w.at(scout), *o, 6, 6, nullptr, nullptr));
 }
 
 TEST(Explore, AScoutWatchesTheNearestUnknownBuildingAndLogsIt) {

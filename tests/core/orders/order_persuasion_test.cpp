@@ -138,6 +138,45 @@ TEST(Persuasion, TheSiteHireTakesAtMostFiveAndNeverSpendsPastTheWageBudget) {
   }
 }
 
+TEST(Persuasion, AGuardedSiteRefusesTheIntimidatorAndIsMarked) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 5, 8);
+  const std::size_t guard = w.add(1, 29, 6, 6);  // a rival hood in the site
+  w.bind();
+  w.at(a).known_by = 2;
+  w.at(guard).known_by = 1;
+  w.world.gangs[0].stance[1] = 2;
+  w.orders().push_order(a, OrderWorld::order(k::kIntimidate, 6, 6));
+  Cell& site = *w.world.map->cell_at(6, 6);
+  for (int t = 0; t < 3000 && w.slot(a).current && (site.flags & kSiteRefused) == 0; ++t) {
+    w.update();
+    w.world.movement.tick(w.world.entities, w.world.rng.get(), 1);
+  }
+  EXPECT_NE(site.flags & kSiteRefused, 0);
+  EXPECT_EQ(site.flags & kSiteIntimidated, 0);
+}
+
+TEST(Persuasion, AnIntimidatedSiteIsMarkedAndStaysInTheArea) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 5, 5);
+  w.bind();
+  w.world.map->cell_at(6, 6)->business_flag = 1;  // a public business
+  Order o = OrderWorld::order(k::kIntimidate, 6, 6);
+  w.orders().ensure_target_area(o);
+  o.set_phase(3);
+  w.orders().push_order(a, o);
+  Order& cur = *w.orders().current_order(a);
+  w.slot(a).wait_counter = 0;
+  EXPECT_FALSE(
+      w.orders().run_intimidate(w.slot(a), w.at(a), cur, w.world.movement, w.world.entities, *w.world.rng));
+  EXPECT_EQ(cur.phase(), 0);
+  EXPECT_EQ(cur.anchor_x, 0xFFFF);
+  // The attempt's own mark keeps the next search off the site, not the area.
+  EXPECT_TRUE(cur.payload.test(6, 6));
+  EXPECT_NE(w.world.map->cell_at(6, 6)->flags & (kSiteOwnRacket | kSiteIntimidated), 0);
+  EXPECT_FALSE(w.orders().is_target_cell(w.at(a), cur, 6, 6, nullptr, nullptr));
+}
+
 TEST(Persuasion, TheNearestOfficerIsFoundNineCellsAwayButNotTen) {
   for (const int d : {9, 10}) {
     TestCity city(4, 4);

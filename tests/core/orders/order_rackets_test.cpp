@@ -144,7 +144,11 @@ TEST(ExtortBusiness, AnExhaustedAreaEndsOneTickLater) {
   const std::size_t a = w.add(0, 29, 5, 6);
   w.bind();
   w.orders().push_order(a, OrderWorld::order(k::kExtortBusiness, 5, 5));  // a street: nothing to extort
-  w.update();
+  w.update();  // no cell left: the finished phase
+  ASSERT_TRUE(w.slot(a).current);
+  EXPECT_EQ(w.slot(a).current->phase(), 4);
+  EXPECT_EQ(w.slot(a).current->flags & kOrderAtSite, 0);
+  w.update();  // the finished mark
   ASSERT_TRUE(w.slot(a).current);
   EXPECT_NE(w.slot(a).current->flags & kOrderAtSite, 0);
   w.update();
