@@ -138,9 +138,10 @@ bool OrderSystem::run_kill_person(OrderSlot& slot, Entity& person, Order& order,
     bool straight = (g >= 0 && g <= 3 && target.seen_timer[static_cast<std::size_t>(g)] != 0) || !gang_attacker ||
                     !is_gang_member(target) || counts_as_boss(target, tid) ||
                     (target.gang < 0 && target.subtype != 29);
+    // A lieutenant at premises he manages is known to be there.
     if (!straight && target.subtype == 28 && env.map != nullptr) {
-      const Cell* here = anchor_cell(*env.map, env.map->cell_at(person.x, person.y));
-      straight = here != nullptr && here->manager == tid;
+      const Cell* there = anchor_cell(*env.map, env.map->cell_at(target.x, target.y));
+      straight = there != nullptr && there->manager == tid;
     }
     if (!straight) {
       if (target.x != person.x || target.y != person.y) {

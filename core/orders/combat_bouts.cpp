@@ -19,7 +19,7 @@ constexpr int kSub = 96;
 
 bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 bool gang_fighter(const Entity& e) { return e.subtype >= 28 && e.subtype <= 31; }
-bool pedestrian(const Entity& e) { return e.subtype < 17; }
+bool pedestrian(const Entity& e) { return e.subtype == 16; }  // the ambient street walkers
 bool gun_item(int k) { return k == 1 || k == 2 || k == 3 || k == 9 || k == 10; }
 int sign(int v) { return (v > 0) - (v < 0); }
 int pos_x(const Entity& e) { return e.x * kSub + e.sub_x; }
@@ -681,7 +681,7 @@ void OrderSystem::anim_transition(Entity& d, BoutRecord& own, BoutRecord& attack
         if (!was_staggered) knock_back_attacker();
       }
       break;
-    case 7: keep = true; break;
+    case 7: break;  // pose, stance and frame stay; the timer follows the pose
     case 8: animation = 21; own.set_stance(BoutRecord::kGuarded); break;
     case 9:
       animation = 18;
@@ -706,7 +706,7 @@ void OrderSystem::anim_transition(Entity& d, BoutRecord& own, BoutRecord& attack
   if (keep) return;
   show(d, animation, movement);
   own.timer = static_cast<std::uint8_t>(std::min(255, anim_frames(movement, d)));
-  d.frame = 0;
+  if (next != 7) d.frame = 0;
 }
 
 void OrderSystem::bout_knock_back(Entity&, BoutRecord& own, const BoutRecord& theirs, IRng& rng) {

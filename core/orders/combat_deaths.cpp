@@ -153,7 +153,7 @@ void OrderSystem::flee_point(const Entity& fleer, const Entity& threat, int& out
 bool OrderSystem::order_flee(std::uint64_t index, std::uint64_t threat, EntityStore& store, MovementSystem& movement) {
   if (index >= store.size() || threat >= store.size() || index == threat) return false;
   Entity& e = store.entities[index];
-  if (e.category != kCategoryPerson || e.alive == 0 || e.captive_flag != 0 || e.in_vehicle != 0 || e.threat_id != 0) {
+  if (e.category != kCategoryPerson || e.alive == 0 || e.held != 0 || e.in_vehicle != 0 || e.threat_id != 0) {
     return false;
   }
   if (env.map != nullptr) {
@@ -302,8 +302,7 @@ int OrderSystem::escort_held_crew(std::uint64_t officer, std::uint32_t head_id, 
     int gx = 0, gy = 0;
     bool walking = false;
     if (walkable_cell_near(movement, m.x, m.y, cop.x, cop.y, gx, gy)) {
-      const Cell* at = env.map != nullptr ? env.map->cell_at(cop.x, cop.y) : nullptr;
-      if (at != nullptr && at->kind >= 1 && at->kind <= 11 && !movement.cell_walkable(cop.x, cop.y)) {
+      if (movement.site_enterable(cop.x, cop.y) && !movement.cell_walkable(cop.x, cop.y)) {
         gx = cop.x;
         gy = cop.y;
       }

@@ -62,7 +62,9 @@ int OrderSystem::travel_to(OrderSlot& slot, int x, int y, MovementSystem& moveme
   const std::uint64_t index = slot.entity;
   const auto cx = static_cast<std::uint16_t>(x), cy = static_cast<std::uint16_t>(y);
   if (env.driving != nullptr) {
-    if (env.driving->has_journey(index) && env.driving->recall_journey(index, cx, cy, store, movement)) return 0;
+    // A journey that is under way, or already bound for this cell, rides on;
+    // one not yet boarded is dropped and the person sent afresh.
+    if (env.driving->has_journey(index) && !env.driving->recall_journey(index, cx, cy, store, movement)) return 0;
     if (env.driving->request_journey(store, index, cx, cy, movement, false)) return 0;
   }
   movement.ensure_walker(index);

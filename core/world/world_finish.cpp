@@ -198,9 +198,18 @@ void World::reset_transient_state() {
   rail = RailSystem{};
   muster.next_serial = 1;
   {
+    // The switch and the game data's combat tables belong to the program,
+    // not to the game being replaced: they are installed before the World
+    // is rebuilt and must outlive the reset.
     const std::uint8_t config = orders.table_assault;
+    CombatTables tables = std::move(orders.combat_tables);
+    const std::uint8_t character_types = orders.character_types_loaded;
+    std::vector<std::vector<BoutTransition>> transitions = std::move(orders.bout_transitions);
     orders = OrderSystem();
     orders.table_assault = config;
+    orders.combat_tables = std::move(tables);
+    orders.character_types_loaded = character_types;
+    orders.bout_transitions = std::move(transitions);
   }
   for (auto& row : diplomacy) row.fill(2);
   tick_parity = 0;

@@ -401,7 +401,8 @@ StartResult GameSession::start_own_save(const std::string& path, std::int32_t ec
     if (summary.has_setup) {
       economy = world.economy_percent;
     } else if (new_city) {
-      economy = economy_band_percent(summary.economy_band);
+      // No setup block: the city was regenerated with the caller's band.
+      economy = economy_band_percent(economy_band);
     } else {
       economy = imported_economy_percent();
     }
@@ -645,6 +646,9 @@ void GameSession::install_world_tables() {
   if (assets.actions && assets.actions->ok) {
     world.action_table = &*assets.actions;
     world.movement.actions.cells = assets.actions->cells;
+    // The table's rows are the character kinds; with them (and the hit
+    // and damage tables) the orders fight by the tables.
+    world.orders.character_types_loaded = 1;
   }
   if (assets.hit_damage) {
     world.hit_damage_tables = &*assets.hit_damage;

@@ -92,6 +92,7 @@ TEST(KillPerson, WhoIsSearchedForInsideABuilding) {
     std::uint16_t attacker_x, attacker_y;
     bool spotted;
     int phase;  // after the first tick
+    bool manages_his_hideout = false;
   };
   const Case cases[] = {
       {"a hood elsewhere is searched for", 1, 29, 29, 0, 0, false, 5},
@@ -100,6 +101,8 @@ TEST(KillPerson, WhoIsSearchedForInsideABuilding) {
       {"a spotted target is not searched for", 1, 29, 29, 0, 0, true, 2},
       {"police go straight in", 1, 29, 18, 0, 0, false, 2},
       {"a civilian is not searched for", -1, 12, 29, 0, 0, false, 2},
+      {"a lieutenant elsewhere is searched for", 1, 28, 29, 0, 0, false, 5},
+      {"a lieutenant managing his hideout is not", 1, 28, 29, 0, 0, false, 2, true},
   };
   for (const Case& c : cases) {
     OrderWorld w;
@@ -107,6 +110,7 @@ TEST(KillPerson, WhoIsSearchedForInsideABuilding) {
     const std::size_t t = w.add(c.target_gang, c.target_subtype, 3, 3);
     w.at(a).carried_item = 1;
     if (c.spotted) w.at(t).seen_timer[0] = 5;
+    if (c.manages_his_hideout) w.world.map->cell_at(3, 3)->manager = entity_id(t);
     w.bind();
     w.orders().combat_tables = some_tables();
     Order order = kill_order(t);

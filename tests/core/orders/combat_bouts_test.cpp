@@ -105,6 +105,26 @@ TEST(Bout, AnExchangeRunsFromOpenerToReaction) {
   EXPECT_EQ(p.w.at(p.b).body_state, 33);
 }
 
+// A reaction that keeps the defender's pose still times the blow by the
+// pose's frame count, not by the opener's entry.
+TEST(Bout, AKeptPoseReactionStillSetsTheTimer) {
+  Pair p(10);
+  p.w.orders().bout_transitions.assign(64, {BoutTransition{7, 3, 0, 0}});
+  p.step(p.a);
+  for (int t = 0; t < 12 && p.rec(p.a).state != 1; ++t) p.step(p.a);
+  ASSERT_EQ(p.rec(p.a).state, 1);
+  EXPECT_EQ(p.rec(p.b).timer, 3);
+  p.w.at(p.b).frame = 4;
+  const std::uint8_t pose = p.w.at(p.b).body_state;
+  for (int t = 0; t < 10 && p.rec(p.a).state == 1; ++t) p.step(p.a);
+  ASSERT_EQ(p.rec(p.b).state, 4);
+  EXPECT_EQ(p.rec(p.b).move, 7);
+  EXPECT_EQ(p.w.at(p.b).body_state, pose);
+  EXPECT_EQ(p.w.at(p.b).frame, 4);
+  EXPECT_EQ(p.rec(p.b).timer, 9);  // no animation entries: 9 frames
+  EXPECT_EQ(p.rec(p.a).timer, 9);
+}
+
 TEST(Bout, KnockDownLengths) {
   struct Case {
     std::uint8_t animation;
@@ -156,16 +176,21 @@ TEST(Bout, KnockDownLengths) {
 
 TEST(Bout, APedestrianWithoutOpponentIsKnockedDown) {
   OrderWorld w(open_city());
-  const std::size_t p = w.add(-1, 12, 2, 2);
+  const std::size_t p = w.add(-1, 16, 2, 2), c = w.add(-1, 24, 3, 3);
   w.bind();
   ScriptedRng rng;
-  w.orders().start_bout(p, 0, 0, w.world.movement, rng);
-  w.at(p).fall_kind = 1;
-  w.orders().bout_update(p, w.world.movement, rng);
+  for (std::size_t i : {p, c}) {
+    w.orders().start_bout(i, 0, 0, w.world.movement, rng);
+    w.at(i).fall_kind = 1;
+    w.orders().bout_update(i, w.world.movement, rng);
+  }
   const BoutRecord* r = w.orders().bouts.find(p);
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->state, 9);
   EXPECT_EQ(w.at(p).body_state, 20);
+  // Another civilian keeps seeking.
+  ASSERT_NE(w.orders().bouts.find(c), nullptr);
+  EXPECT_EQ(w.orders().bouts.find(c)->state, 7);
 }
 
 TEST(Bout, StoppedAfter2048Ticks) {

@@ -101,6 +101,11 @@ TEST(Flight, ElevenCellsAwayAndNeverFromInsideABuilding) {
   EXPECT_EQ(w.at(p).threat_id, entity_id(t));
   EXPECT_FALSE(w.orders().order_flee(p, t, w.world.entities, w.world.movement));  // already fleeing
   EXPECT_FALSE(w.orders().order_flee(inside, t, w.world.entities, w.world.movement));
+  // Nobody in custody runs.
+  const std::size_t jailed = w.add(-1, 16, 0, 12);
+  w.at(jailed).held = 1;
+  w.orders().sync_with_entities(w.world.entities);
+  EXPECT_FALSE(w.orders().order_flee(jailed, t, w.world.entities, w.world.movement));
   // A flee request becomes a flight in the next pre-pass.
   const std::size_t q = w.add(-1, 16, 0, 10);
   w.orders().sync_with_entities(w.world.entities);
@@ -178,6 +183,15 @@ TEST(Arrests, AnOfficerLeadsAHeldCrewAway) {
   EXPECT_EQ(w.at(b).escort_id, 0u);
   EXPECT_EQ(w.at(c).escort_id, 0u);
   EXPECT_EQ(w.orders().escort_held_crew(cop, entity_id(a), w.world.movement, w.world.entities, rng), 0);
+
+  // An officer inside a building with no way in is met on the street beside it.
+  w.at(a).escort_id = 0;
+  w.at(cop).x = w.at(cop).y = 3;
+  ASSERT_FALSE(w.world.movement.cell_walkable(3, 3));
+  EXPECT_EQ(w.orders().escort_held_crew(cop, entity_id(l), w.world.movement, w.world.entities, rng), 1);
+  const MovementSystem::Walker* walker = w.world.movement.walker_of(a);
+  ASSERT_NE(walker, nullptr);
+  EXPECT_TRUE(w.world.movement.cell_walkable(walker->goal_x, walker->goal_y));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/movement/driving_system.h"
 #include "core/movement/movement_system.h"
 #include "tests/core/orders/order_fixture.h"
 #include "tests/support/world/scripted_rng.h"
@@ -160,6 +161,19 @@ TEST(CombatWeapon, ClassAndTravel) {
 
   EXPECT_EQ(o.travel_to(w.slot(walker), 8, 8, w.world.movement, w.world.entities), 1);
   EXPECT_FALSE(w.world.movement.walk_finished(walker));
+
+  // A journey under way carries him on; one not yet boarded is dropped
+  // for the new cell and he walks.
+  DrivingSystem::Journey riding;
+  riding.person = entity_id(hired);
+  riding.dest_x = riding.dest_y = 5;
+  riding.stage = 2;
+  w.world.driving.journeys.push_back(riding);
+  EXPECT_EQ(o.travel_to(w.slot(hired), 8, 8, w.world.movement, w.world.entities), 0);
+  EXPECT_EQ(w.world.driving.journeys.size(), 1u);
+  w.world.driving.journeys.front().stage = 0;
+  EXPECT_EQ(o.travel_to(w.slot(hired), 8, 8, w.world.movement, w.world.entities), 1);
+  EXPECT_TRUE(w.world.driving.journeys.empty());
 }
 
 }  // namespace

@@ -366,6 +366,18 @@ TEST(GameSessionImport, AnOwnSaveOfAScenarioImportsItsBaseFirst) {
   EXPECT_TRUE(loaded);
   EXPECT_TRUE(touched);
   EXPECT_EQ(fresh.world.week, 4u);
+
+  // The install's own Scene1 the same way.
+  ASSERT_TRUE(s.play("Scene1").ok);
+  s.world.week = 2;
+  const std::string scene1 = s.save("scene1.vyrsave", "Scene1");
+  Session other;
+  const Printed q = capture([&] { r = other.session->start_own_save(scene1, 1, 1, ""); });
+  ASSERT_TRUE(r.ok) << q.err;
+  EXPECT_EQ(r.key, "Scene1");
+  EXPECT_EQ(other.world.week, 2u);
+  EXPECT_EQ(other.session->game_name, "Scene1");
+  EXPECT_TRUE(has(q.out, "[app] Scene1: 20x16 blocks")) << q.out;
 }
 
 TEST(GameSessionStart, BootGeneratesTheCommandLineCity) {
@@ -482,6 +494,44 @@ TEST(GameSessionTables, TheWorldTakesTheAssetsTables) {
   s.session->install_world_tables();
   EXPECT_EQ(s.world.appearance.looks[0].count_a, 99u);
   EXPECT_EQ(s.world.furniture_steps[0][0].frame_counts[0], 77);
+}
+
+// The combat tables and the character kinds of the action table outlive the
+// World's reset at every install, so a started game runs the table-driven
+// assault; without the tables it runs the plain one.
+TEST(GameSessionTables, AStartedGameKeepsTheCombatTables) {
+  const AppAssets& assets = shared().assets;
+  ASSERT_TRUE(assets.hit_damage && assets.actions && assets.actions->ok);
+  {
+    Session s;
+    ASSERT_TRUE(s.new_city(6));
+    EXPECT_EQ(s.world.orders.combat_tables.hit, assets.hit_damage->hit.rows);
+    EXPECT_EQ(s.world.orders.combat_tables.damage, assets.hit_damage->damage.rows);
+    EXPECT_EQ(s.world.orders.character_types_loaded, 1);
+    EXPECT_TRUE(s.world.orders.table_assault_ready());
+    ASSERT_TRUE(s.play("Scene1").ok);
+    EXPECT_TRUE(s.world.orders.table_assault_ready());
+  }
+  for (const char* omitted : {"Data/Hit Table.txt", "Graphics/actions.txt"}) {
+    SCOPED_TRACE(omitted);
+    test::TempDir root;
+    test::SynthInstallOptions options;
+    options.omit = {omitted};
+    AppAssets lacking;
+    capture([&] {
+      test::write_synth_install(root.path(), options);
+      lacking.load(root.path());
+    });
+    ASSERT_FALSE(lacking.hit_damage && lacking.actions);
+    Session s;
+    const fs::path game_root = root.path();
+    GameSession session(s.world, game_root, lacking, s.settings, s.config);
+    session.language_probe = [] { return false; };
+    bool ok = false;
+    capture([&] { ok = session.start_new_game(6, 1, 1, "", nullptr); });
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(s.world.orders.table_assault_ready());
+  }
 }
 
 TEST(GameSessionNewGame, ParametersFromTheSettings) {
@@ -663,6 +713,22 @@ TEST(GameSessionOwnSaves, ANewCitySaveRegeneratesItsCity) {
   EXPECT_TRUE(has(p.out, "[app] regen identity (v24): leader '")) << p.out;
   EXPECT_TRUE(has(p.out, "[app] regen identity (v62): economy band 1, opponents AI 1, cash 6000, crew 6\n")) << p.out;
   EXPECT_FALSE(fresh.session->leaders[0].blank());
+
+  // A save older than the setup block takes the economy of the band the
+  // city is regenerated with, and the opponents given.
+  {
+    const std::vector<std::uint8_t> old = core::build_save_stream(s.world, "New City #5", nullptr, 61);
+    const fs::path old_path = s.work.write("saves/old61.vyrsave", old);
+    for (const std::int32_t band : {0, 2}) {
+      Session again;
+      again.world.set_economy_percent(100);
+      StartResult o;
+      const Printed q = capture([&] { o = again.session->start_own_save(old_path.string(), band, 3, ""); });
+      ASSERT_TRUE(o.ok) << q.err;
+      EXPECT_EQ(again.world.economy_percent, band == 0 ? 80 : 120);
+      EXPECT_EQ(again.world.setup.values[2], 3);
+    }
+  }
 
   // Loaded in game: the same game, touched and loaded.
   fresh.world.week = 9;
