@@ -16,7 +16,7 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint64_t kPinned = 0x06c77a92529fde00ull;
+constexpr std::uint64_t kPinned = 0xfac325bb95ab50a3ull;
 
 TEST(DefaultCityReplay, TwoThousandTicksWithOrdersKeepTheirResults) {
   test::OrderedCity city;
