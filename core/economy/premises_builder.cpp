@@ -33,12 +33,7 @@ void clear_gang_marks(Cell& c) {
 
 }  // namespace
 
-void reset_business_cell(CellMap& map, Cell& cell) {
-  set_cell_gang(map, cell, -1);
-  clear_gang_marks(cell);
-  cell.manager = 0;
-  cell.business_flag = 0;
-  cell.known_mask = 0;
+void release_cell_holder(CellMap& map, Cell& cell) {
   if (cell.holder_gang <= 3) {
     if (std::uint8_t* p = map.presence_at(cell.x / kBlockCells, cell.y / kBlockCells); p != nullptr && p[cell.holder_gang] > 0) {
       --p[cell.holder_gang];
@@ -46,6 +41,15 @@ void reset_business_cell(CellMap& map, Cell& cell) {
   }
   cell.holder_gang = 255;
   cell.holder_standing = 0;
+}
+
+void reset_business_cell(CellMap& map, Cell& cell) {
+  set_cell_gang(map, cell, -1);
+  clear_gang_marks(cell);
+  cell.manager = 0;
+  cell.business_flag = 0;
+  cell.known_mask = 0;
+  release_cell_holder(map, cell);
   cell.closed_weeks = 4;
   cell.kind_one_flag = 1;
 }

@@ -15,6 +15,9 @@ namespace vyr::core {
 class IRng;
 class LocationTable;
 
+// The cell loses its protector: the block's presence count of that gang
+// falls by one (not below 0), no holder and protection level 0.
+void release_cell_holder(CellMap& map, Cell& cell);
 // Clears a business cell's holders: no owner, no manager, no protector, not
 // independent, four weeks closed and vacant.
 void reset_business_cell(CellMap& map, Cell& cell);

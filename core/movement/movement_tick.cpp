@@ -395,7 +395,11 @@ int MovementSystem::collide(const WalkPosition& from, const WalkPosition& to, st
                             const Walker& w, std::int32_t& car_x, std::int32_t& car_y) const {
   if (traffic == nullptr) return 0;
   if (traffic->car_at(to.x * 96 + to.sub_x, to.y * 96 + to.sub_y, car_x, car_y)) return 2;
-  if (from.x == to.x && from.y == to.y && map != nullptr && to.x >= 0 && to.y >= 0) {
+  // Only a step from one quadrant into another can leave the pavement, and
+  // most steps stay in theirs: the cell (a miss in a large map) is read only
+  // for those that do not.
+  if (from.x == to.x && from.y == to.y && quadrant_bit(from.sub_x, from.sub_y) != quadrant_bit(to.sub_x, to.sub_y) &&
+      map != nullptr && to.x >= 0 && to.y >= 0) {
     const Cell* c = map->cell_at(static_cast<std::uint32_t>(to.x), static_cast<std::uint32_t>(to.y));
     // Both places lie on this road cell: off the carriageway is on its
     // pavement quadrants.

@@ -346,45 +346,82 @@ bool TrafficSystem::kerb_point_for_site(std::int32_t x, std::int32_t y, IRng* rn
   return false;
 }
 
+namespace {
+
+// Floor division by a cell's width in sub-units.
+std::int64_t cell_of_sub(std::int64_t v) { return v >= 0 ? v / 96 : -((-v + 95) / 96); }
+
+}  // namespace
+
+template <class Match>
+const TrafficSystem::CarPosition* TrafficSystem::first_car(std::int32_t x, std::int32_t y, std::int32_t reach,
+                                                           Match&& match) const {
+  if (car_heads_.size() != static_cast<std::size_t>(W) * static_cast<std::size_t>(H) ||
+      car_next_.size() != car_positions.size()) {
+    for (const CarPosition& c : car_positions) {
+      if (match(c)) return &c;
+    }
+    return nullptr;
+  }
+  std::int32_t best = -1;
+  auto consider = [&](std::int32_t n) {
+    if ((best < 0 || n < best) && match(car_positions[static_cast<std::size_t>(n)])) best = n;
+  };
+  const std::int64_t i0 = std::max<std::int64_t>(cell_of_sub(std::int64_t{x} - reach), 0);
+  const std::int64_t i1 = std::min<std::int64_t>(cell_of_sub(std::int64_t{x} + reach), W - 1);
+  const std::int64_t j0 = std::max<std::int64_t>(cell_of_sub(std::int64_t{y} - reach), 0);
+  const std::int64_t j1 = std::min<std::int64_t>(cell_of_sub(std::int64_t{y} + reach), H - 1);
+  for (std::int64_t j = j0; j <= j1; ++j) {
+    for (std::int64_t i = i0; i <= i1; ++i) {
+      const std::size_t cell = static_cast<std::size_t>(j) * static_cast<std::size_t>(W) + static_cast<std::size_t>(i);
+      for (std::int32_t p = car_heads_[cell]; p >= 0; p = car_next_[static_cast<std::size_t>(p)]) consider(p);
+    }
+  }
+  for (const std::int32_t n : cars_off_grid_) consider(n);
+  return best >= 0 ? &car_positions[static_cast<std::size_t>(best)] : nullptr;
+}
+
 bool TrafficSystem::car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const {
   if (car_positions.empty()) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
-  if (!inside(cx, cy) || at(cx, cy) >= car_near_flags.size() || car_near_flags[at(cx, cy)] == 0) {
+  if (!inside(cx, cy) || !near_flag(at(cx, cy))) {
     return false;
   }
-  for (const CarPosition& c : car_positions) {
+  const CarPosition* hit = first_car(x, y, 23, [&](const CarPosition& c) {
     const std::int32_t ax = std::abs(x - c.x), ay = std::abs(y - c.y);
-    if ((ax <= 23 && ay <= 13) || (ay <= 23 && ax <= 13)) {
-      car_x = c.x;
-      car_y = c.y;
-      return true;
-    }
-  }
-  return false;
+    return (ax <= 23 && ay <= 13) || (ay <= 23 && ax <= 13);
+  });
+  if (hit == nullptr) return false;
+  car_x = hit->x;
+  car_y = hit->y;
+  return true;
 }
 
 bool TrafficSystem::car_near(std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x,
                              std::int32_t& car_y, std::int32_t& car_dx) const {
   if (car_positions.empty()) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
-  bool flagged = false;
-  for (std::int32_t j = cy - 1; j <= cy + 1 && !flagged; ++j) {
+  // On the grid one bit answers for the cell and its neighbours.
+  const bool screened =
+      inside(cx, cy) && car_near_flags.size() == static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  bool flagged = screened && bit_at(near_area_bits_, at(cx, cy));
+  for (std::int32_t j = cy - 1; j <= cy + 1 && !flagged && !screened; ++j) {
     for (std::int32_t i = cx - 1; i <= cx + 1 && !flagged; ++i) {
-      flagged = inside(i, j) && at(i, j) < car_near_flags.size() && car_near_flags[at(i, j)] != 0;
+      flagged = inside(i, j) && near_flag(at(i, j));
     }
   }
   if (!flagged) return false;
-  for (const CarPosition& c : car_positions) {
+  // A match lies within margin + 23 on both axes.
+  const CarPosition* hit = first_car(x, y, margin + 23, [&](const CarPosition& c) {
     const std::int32_t along = c.dx != 0 ? x - c.x : y - c.y;
     const std::int32_t across = c.dx != 0 ? y - c.y : x - c.x;
-    if (along > -(margin + 24) && along < margin + 24 && across > -(margin + 14) && across < margin + 14) {
-      car_x = c.x;
-      car_y = c.y;
-      car_dx = c.dx;
-      return true;
-    }
-  }
-  return false;
+    return along > -(margin + 24) && along < margin + 24 && across > -(margin + 14) && across < margin + 14;
+  });
+  if (hit == nullptr) return false;
+  car_x = hit->x;
+  car_y = hit->y;
+  car_dx = hit->dx;
+  return true;
 }
 
 std::uint8_t TrafficSystem::claim_at(std::int32_t x, std::int32_t y) const {

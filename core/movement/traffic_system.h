@@ -197,9 +197,39 @@ class TrafficSystem {
   bool person_chain(std::size_t cell) const {
     return (person_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
   }
+  static bool bit_at(const std::vector<std::uint64_t>& bits, std::size_t cell) {
+    return (bits[cell >> 6] >> (cell & 63) & 1) != 0;
+  }
+  // Sets the bits of the grid's cells in columns i0..i1 and rows j0..j1 and
+  // of their neighbours.
+  void mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
+                 std::int32_t j1) const;
 
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;
+  // car_near_flags one bit a cell, set and cleared with it: the walkers ask
+  // for it on every step, and the bits stay in the nearest cache.
+  std::vector<std::uint64_t> near_bits_;
+  // Per cell: a near-car cell on it or on one of its eight neighbours.
+  std::vector<std::uint64_t> near_area_bits_;
+
+  bool near_flag(std::size_t cell) const {
+    return cell < car_near_flags.size() && (near_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
+  }
+
+  // The car positions by the cell they lie in: per cell the last position
+  // added there, per position the one added before it in the same cell
+  // (-1 ends a chain); positions off the grid are listed apart. A query
+  // takes the first matching position in list order, as a scan of the
+  // whole list would.
+  std::vector<std::int32_t> car_heads_;
+  std::vector<std::int32_t> car_next_;
+  std::vector<std::uint32_t> car_cells_;
+  std::vector<std::int32_t> cars_off_grid_;
+
+  void index_car_position(std::size_t n);
+  template <class Match>
+  const CarPosition* first_car(std::int32_t x, std::int32_t y, std::int32_t reach, Match&& match) const;
 
   bool draw_qualifies(std::int32_t car_x, std::int32_t car_y, bool crossing, std::int32_t tx, std::int32_t ty,
                       IRng* rng) const;

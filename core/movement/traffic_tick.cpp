@@ -65,6 +65,15 @@ std::uint8_t half_of(std::int32_t a, std::int32_t dx) {
   return a < 48 ? 3 : 12;
 }
 
+// Whether any of `count` (1..3) bits from `first` is set.
+bool any_bit(const std::vector<std::uint64_t>& bits, std::size_t first, std::size_t count) {
+  const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+  const std::size_t word = first >> 6, shift = first & 63;
+  std::uint64_t v = bits[word] >> shift;
+  if (shift + count > 64 && word + 1 < bits.size()) v |= bits[word + 1] << (64 - shift);
+  return (v & mask) != 0;
+}
+
 // Drops the borrowed entity store on every way out of the tick.
 struct Borrow {
   EntityStore*& slot;
@@ -91,23 +100,56 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   person_next.clear();
   person_positions.clear();
   if (shape_grid.empty()) return;
-  for (const Entity& e : store.entities) {
+  // Written in place and cut to the count at the end; each entity's state
+  // flags lie on lines of their own, fetched a few entities ahead.
+  const std::size_t count = store.entities.size();
+  const Entity* const list = store.entities.data();
+  person_positions.resize(count);
+  person_next.resize(count);
+  PersonPosition* const positions = person_positions.data();
+  std::int32_t* const next = person_next.data();
+  std::int32_t n = 0;
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) {
+      __builtin_prefetch(&list[k + kAhead].alive);
+      __builtin_prefetch(&list[k + kAhead].in_vehicle);
+    }
+    const Entity& e = list[k];
     if (e.category != kCategoryPerson || !inside(e.x, e.y) || e.alive == 0 || e.held != 0 || e.in_vehicle != 0) continue;
-    const std::int32_t n = static_cast<std::int32_t>(person_positions.size());
-    person_positions.push_back({e.x * 96 + e.sub_x, e.y * 96 + e.sub_y});
+    positions[n] = {e.x * 96 + e.sub_x, e.y * 96 + e.sub_y};
     const std::size_t c = at(e.x, e.y);
     std::int32_t& head = person_heads[c];
     if (head < 0) {
       person_cells_.push_back(static_cast<std::uint32_t>(c));
       person_bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
     }
-    person_next.push_back(head);
-    head = n;
+    next[n] = head;
+    head = n++;
   }
+  person_positions.resize(static_cast<std::size_t>(n));
+  person_next.resize(static_cast<std::size_t>(n));
   if (timed) {
     perf.persons_indexed += person_positions.size();
     perf.persons_last_tick = person_positions.size();
     perf.index_seconds += seconds_now() - t0;
+  }
+}
+
+void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
+                              std::int32_t j1) const {
+  i0 = std::max(i0, 0);
+  i1 = std::min(i1, W - 1);
+  j0 = std::max(j0, 0);
+  j1 = std::min(j1, H - 1);
+  if (i0 > i1 || j0 > j1) return;
+  // The cells and their neighbours, clipped to the grid again.
+  i0 = std::max(i0 - 1, 0);
+  i1 = std::min(i1 + 1, W - 1);
+  j0 = std::max(j0 - 1, 0);
+  j1 = std::min(j1 + 1, H - 1);
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    for (std::size_t c = at(i0, j), end = at(i1, j); c <= end; ++c) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
   }
 }
 
@@ -119,6 +161,10 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
   const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min(cy + 1, H - 1);
   for (std::int32_t j = j0; j <= j1; ++j) {
     const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
+    // Most rows have no chain in the cells asked for: one look at their bits.
+    if (i0 <= i1 && !any_bit(person_bits_, row + static_cast<std::size_t>(i0), static_cast<std::size_t>(i1 - i0 + 1))) {
+      continue;
+    }
     for (std::int32_t i = i0; i <= i1; ++i) {
       const std::size_t c = row + static_cast<std::size_t>(i);
       if (!person_chain(c)) continue;
@@ -401,14 +447,47 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
 void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
   car_positions.push_back({x, y, dx, dy});
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  if (car_near_flags.size() != cells) car_near_flags.assign(cells, 0);
+  if (car_near_flags.size() != cells) {
+    car_near_flags.assign(cells, 0);
+    near_bits_.assign((cells + 63) / 64, 0);
+    near_area_bits_.assign((cells + 63) / 64, 0);
+  }
   for (std::int32_t j = (y - 24) / 96; j <= (y + 24) / 96; ++j) {
     for (std::int32_t i = (x - 24) / 96; i <= (x + 24) / 96; ++i) {
       if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
       car_near_flags[at(i, j)] = 1;
+      near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
       near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
     }
   }
+  mark_area(near_area_bits_, (x - 24) / 96, (x + 24) / 96, (y - 24) / 96, (y + 24) / 96);
+  if (car_heads_.size() != cells || car_next_.size() + 1 != car_positions.size()) {
+    if (car_heads_.size() != cells) {
+      car_heads_.assign(cells, -1);
+    } else {
+      for (const std::uint32_t c : car_cells_) car_heads_[c] = -1;
+    }
+    car_cells_.clear();
+    car_next_.clear();
+    cars_off_grid_.clear();
+    for (std::size_t n = 0; n < car_positions.size(); ++n) index_car_position(n);
+  } else {
+    index_car_position(car_positions.size() - 1);
+  }
+}
+
+void TrafficSystem::index_car_position(std::size_t n) {
+  const CarPosition& c = car_positions[n];
+  const std::int32_t i = c.x >= 0 ? c.x / 96 : -1, j = c.y >= 0 ? c.y / 96 : -1;
+  if (!inside(i, j)) {
+    car_next_.push_back(-1);
+    cars_off_grid_.push_back(static_cast<std::int32_t>(n));
+    return;
+  }
+  std::int32_t& head = car_heads_[at(i, j)];
+  if (head < 0) car_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
+  car_next_.push_back(head);
+  head = static_cast<std::int32_t>(n);
 }
 
 void TrafficSystem::rebuild_claims(EntityStore& store) {
@@ -419,13 +498,25 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   if (claims.size() != n || car_near_flags.size() != n) {
     claims.assign(n, 0);
     car_near_flags.assign(n, 0);
+    near_bits_.assign((n + 63) / 64, 0);
+    near_area_bits_.assign((n + 63) / 64, 0);
   } else {
+    std::fill(near_area_bits_.begin(), near_area_bits_.end(), 0);
     for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
-    for (const std::uint32_t c : near_cells_) car_near_flags[c] = 0;
+    for (const std::uint32_t c : near_cells_) {
+      car_near_flags[c] = 0;
+      near_bits_[c >> 6] = 0;
+    }
   }
   claimed_cells_.clear();
   near_cells_.clear();
   car_positions.clear();
+  if (car_heads_.size() == n) {
+    for (const std::uint32_t c : car_cells_) car_heads_[c] = -1;
+  }
+  car_cells_.clear();
+  car_next_.clear();
+  cars_off_grid_.clear();
   std::vector<std::uint8_t> traffic_car(store.entities.size(), 0);
   for (const Car& car : cars) {
     if (car.entity >= store.entities.size()) continue;

@@ -730,7 +730,7 @@ bool OrderSystem::walk_step(OrderSlot& slot, Entity& person, int x, int y, Movem
   if (!movement.cell_walkable(x, y) && !find_walkable_ring(movement, x, y, gx, gy, nullptr)) return true;
   if (slot.walking == 0) {
     if (env.driving != nullptr) {
-      if (env.driving->has_journey(index) && env.driving->recall_journey(index, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy), *env.entities, movement)) return false;
+      if (env.driving->has_journey(index) && !env.driving->recall_journey(index, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy), *env.entities, movement)) return false;
       if (env.driving->request_journey(*env.entities, index, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy), movement, journey)) return false;
     }
     bool ok = true;

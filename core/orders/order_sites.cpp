@@ -103,6 +103,7 @@ ImpactEnv impact_env_from(const OrderEnv& env) {
   impact.city_hall = env.city_hall;
   impact.counters = env.counters;
   impact.pavement = env.pavement;
+  impact.parity = true;  // an order's context never waits for the slow tick
   return impact;
 }
 

@@ -263,6 +263,14 @@ bool near_or_arrived(const MovementSystem& movement, std::uint64_t index, const 
 Cell* anchor_cell(CellMap& map, Cell* cell);
 const Cell* anchor_cell(const CellMap& map, const Cell* cell);
 
+// The business building at a cell of kind 3 or 9 (its master cell); null
+// for any other cell.
+Cell* business_cell_at(CellMap& map, int x, int y);
+// Lowers the quality of the block's 25 cells, not below 0.
+void lower_block_quality(CellMap& map, int x, int y, int amount);
+// Turns the attacker toward the centre of the order's target cell.
+void face_target_cell(const MovementSystem& movement, Entity& attacker, const Order& order);
+
 // Frame timing of a person's current sprite action: its number of facings
 // (8 or 16) and its frame count, from the animation sets or the built-in
 // values of the weapon actions.
@@ -518,6 +526,30 @@ class OrderSystem {
   bool bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, MovementSystem& movement, EntityStore& store,
                    bool banked);
 
+  // --- attacks on businesses
+  bool run_bomb_business(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                         IRng& rng);
+  bool run_torch_business(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
+                          EntityStore& store, IRng& rng);
+  // Raid business and Smash up business.
+  bool run_raid_business(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
+                         IRng& rng);
+  // Whether the attacker's Explosives (a bomb) or Arson beat the best
+  // defender on the target cell; a failure may be reported by witnesses.
+  bool attack_succeeds(std::uint64_t index, const Entity& attacker, const Order& order, bool bomb, EntityStore& store,
+                       IRng& rng);
+  void attack_failed(std::uint64_t index, const Entity& attacker, const Order& order, EntityStore& store);
+  void report_attack(std::uint64_t index, const Order& order, EntityStore& store, IRng& rng);
+  void business_bombed(const Entity& attacker, const Order& order, EntityStore& store);
+  void business_torched(const Entity& attacker, const Order& order, EntityStore& store);
+  // Takes one bomb from the stock of the attacker's crew head; it may go to
+  // -1 while the gang's armoury still holds bombs.
+  void use_bomb(const Entity& attacker, std::uint64_t index, EntityStore& store);
+  void begin_throw(OrderSlot& slot, Entity& attacker, const Order& order, MovementSystem& movement);
+  // One tick of the throwing animation; true when it has run through.
+  bool play_throw(OrderSlot& slot, Entity& attacker, const Order& order, int variant, bool success,
+                  MovementSystem& movement);
+
   // --- hostility, sightings and acts
   void raise_hostility(std::vector<GangRecord>& gangs, int a, int b, int amount, const char* reason);
   void raise_hostility_raw(std::vector<GangRecord>& gangs, int a, int b, int delta, const char* reason);
@@ -537,6 +569,10 @@ class OrderSystem {
   // explores, mode 1 intimidates, mode 2 is a door stage. 0 on the way or
   // waiting, -1 refused, -2 no access point, 1 arrived (0 when a guard post
   // was put in front of the order instead).
+  void business_hit(const Entity& attacker, const Order& order, EntityStore& store, bool bombed);
+  // The bomb or fire bomb placed inside the building (stage 0), then the
+  // wait before getting out (stage 1); true when a failed roll ends it.
+  bool plant_inside(OrderSlot& slot, Entity& person, Order& order, EntityStore& store, IRng& rng, bool bomb);
   int approach_site(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement, EntityStore& store,
                     IRng& rng, int mode);
   // The nearest cell of the order's area worth visiting, by square rings

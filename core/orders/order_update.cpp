@@ -308,9 +308,16 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
     case kWithdrawCampaign:
       withdraw_campaign(person);
       return true;
+    case kBombBusiness:
+      return run_bomb_business(slot, person, order, movement, store, g);
+    case kTorchBusiness:
+      return run_torch_business(slot, person, order, movement, store, g);
+    case kRaidBusiness:
+    case kSmashUp:
+      return run_raid_business(slot, person, order, movement, store, g);
     default:
-      // Raid, Smash up, Bomb and Torch: their handlers come with the
-      // attacks on businesses.
+      // The kinds still without a handler: theirs come with the issues of
+      // their subsystems.
       return later_handler(slot, order);
   }
 }

@@ -156,7 +156,7 @@ bool OrderSystem::walk_branch(OrderSlot& slot, Entity& person, Order& order, Mov
   }
 
   if (slot.walking == 0 && env.driving != nullptr) {
-    if (env.driving->has_journey(index) && env.driving->recall_journey(index, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy), *env.entities, movement)) return false;
+    if (env.driving->has_journey(index) && !env.driving->recall_journey(index, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy), *env.entities, movement)) return false;
     if (env.driving->request_journey(*env.entities, index, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy), movement, false)) return false;
   }
 

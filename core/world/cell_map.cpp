@@ -50,6 +50,7 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   presence_shade = std::move(other.presence_shade);
   attitude_shade = std::move(other.attitude_shade);
   block_bodies = std::move(other.block_bodies);
+  block_fire_counts = std::move(other.block_fire_counts);
   changed_cells = std::move(other.changed_cells);
   map_seed = other.map_seed;
   map_value_b = other.map_value_b;
@@ -101,6 +102,37 @@ BlockBodies* CellMap::bodies_at(std::size_t block) {
 void CellMap::mark_cell_changed(std::int32_t index) {
   if (std::find(changed_cells.begin(), changed_cells.end(), index) != changed_cells.end()) return;
   changed_cells.push_back(index);
+}
+
+void CellMap::mark_fire_hit(Cell& cell, std::uint8_t bits) {
+  cell.fire_hit_bits() = static_cast<std::uint8_t>(cell.fire_hit_bits() | bits);
+  if (block_fire_counts.size() < block_count()) block_fire_counts.resize(block_count(), {0, 0});
+  const std::size_t block = static_cast<std::size_t>(cell.y / kBlockCells) * blocks_w + cell.x / kBlockCells;
+  if (block >= block_fire_counts.size()) return;
+  std::uint16_t& hits = block_fire_counts[block][0];
+  hits = cell.fire_hit_bits() != 0 ? static_cast<std::uint16_t>(hits + 1) : std::uint16_t{0};
+}
+
+bool Cell::same_building(const Cell& master) const {
+  const bool is_master = this == &master;
+  const bool linked = anchor_x == master.x && anchor_y == master.y;
+  switch (kind) {
+    case 1:
+    case 2:
+      return is_master;
+    case 3:
+    case 9:
+      return is_master || (master.kind == kind && linked);
+    case 6:
+    case 8:
+      return master.kind == kind;
+    case 7:
+      if (master.kind != 7) return false;
+      if (sub_kind == 1 || sub_kind == 2) return true;
+      return sub_kind == 0 && is_master;
+    default:
+      return false;
+  }
 }
 
 void BitGrid::reset(std::uint32_t w, std::uint32_t h) {

@@ -173,6 +173,24 @@ struct Cell {
   std::uint8_t damage_class() const { return works_kind; }
   std::uint8_t& fire_damage_stage() { return state_code; }
   std::uint8_t fire_damage_stage() const { return state_code; }
+  std::uint8_t& scorched() { return works_aux; }
+  std::uint8_t scorched() const { return works_aux; }
+  std::uint8_t& damage_mark() { return works_instalments; }  // damaged while a computer gang held it
+  std::uint8_t damage_mark() const { return works_instalments; }
+  std::uint8_t& damage_processed() { return works_counted; }
+  std::uint8_t damage_processed() const { return works_counted; }
+  std::uint32_t& repair_cost() { return works_due; }
+  std::uint32_t repair_cost() const { return works_due; }
+  std::uint8_t& burnt_bits() { return closed_weeks; }  // 1 bombed, 4 burnt
+  std::uint8_t burnt_bits() const { return closed_weeks; }
+  std::uint8_t& fire_hit_bits() { return closed; }
+  std::uint8_t fire_hit_bits() const { return closed; }
+  // Two bits per gang (gang g in bits 2g, 2g + 1): 1 after a first fire on
+  // the gang's building, 3 after a second. The racket-kind byte's slot.
+  std::uint8_t& fire_marks() { return owner_aux; }
+  std::uint8_t fire_marks() const { return owner_aux; }
+  // Whether this cell of the master's block belongs to the master's building.
+  bool same_building(const Cell& master) const;
 
   bool has_anchor() const { return anchor_x != 0xFFFF && anchor_y != 0xFFFF; }
   // Whether the cell's business is in civilian hands: no gang holds it (the
@@ -230,6 +248,9 @@ class CellMap {
   std::vector<std::uint8_t> presence_shade;
   std::vector<std::uint8_t> attitude_shade;
   std::vector<BlockBodies> block_bodies;
+  // Per block: fire hits counted while a cell of it keeps its fire-hit
+  // bits, and a second counter; grown to the block count on first use.
+  std::vector<std::array<std::uint16_t, 2>> block_fire_counts;
   std::vector<std::int32_t> changed_cells;
   std::uint32_t map_seed = 0;
   std::uint32_t map_value_b = 0;
@@ -314,6 +335,13 @@ class CellMap {
 
   // Lists a cell whose premises changed, once, in the order of first marking.
   void mark_cell_changed(std::int32_t index);
+  // ORs the bits into the cell's fire-hit bits and counts the hit in its
+  // block (the counter falls back to 0 when the cell keeps no bit).
+  void mark_fire_hit(Cell& cell, std::uint8_t bits);
+  // The cell's index in the cell vector (the cell must be one of them).
+  std::uint32_t index_of(const Cell& cell) const {
+    return static_cast<std::uint32_t>(&cell - cells.data());
+  }
 
   // Weekly passes of the economy over the whole map.
   static void decay_resentment(CellMap& map);
@@ -321,6 +349,18 @@ class CellMap {
   // The gang's territory outlines (gang -1: none).
   static void rebuild_territory_outlines(CellMap& map, std::int32_t gang);
 };
+
+// Calls fn on every stored cell of the block that holds `in_block`, row by
+// row.
+template <class Fn>
+void for_each_block_cell(CellMap& map, const Cell& in_block, Fn&& fn) {
+  const std::uint32_t bx = in_block.x / kBlockCells * kBlockCells, by = in_block.y / kBlockCells * kBlockCells;
+  for (std::uint32_t dy = 0; dy < kBlockCells; ++dy) {
+    for (std::uint32_t dx = 0; dx < kBlockCells; ++dx) {
+      if (Cell* c = map.cell_at(bx + dx, by + dy)) fn(*c);
+    }
+  }
+}
 
 }  // namespace vyr::core
 

@@ -13,6 +13,11 @@
 
 namespace vyr::core {
 
+// A cell whose use code the economy reads as a legal business (4, 5, 8 or
+// 12).
+inline bool business_use_code(const Cell& c) {
+  return c.site_class == 4 || c.site_class == 5 || c.site_class == 8 || c.site_class == 12;
+}
 // Makes g the cell's owner (-1 for none).
 void set_cell_gang(CellMap& map, Cell& cell, std::int32_t g);
 // Makes g the holder of the building on the cell (anything but 0..3: none).

@@ -794,7 +794,7 @@ class World final : public IBusinessOps {
   std::vector<std::vector<PlannedRow>> plan_lists;
   std::vector<LookEvent> look_events;
   std::vector<FireRequest> fire_requests;
-  std::vector<FireRequest> fire_second_output;
+  std::vector<std::uint32_t> fire_dead;  // ids of those the tick's fires killed
   std::uint64_t last_halt_hash = 0;
   std::uint64_t halt_pump_count = 0;
   std::uint8_t first_pump = 0;

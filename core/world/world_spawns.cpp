@@ -200,11 +200,15 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
 
   // The week's records and queues.
   for (DeathEntry& d : week_stats.deaths) shift_id(d.person_id, at, n);
-  for (auto* requests : {&fire_requests, &fire_second_output}) {
-    for (FireRequest& r : *requests) {
-      shift_id(r.person_id, at, n);
-      shift_id(r.target_id, at, n);
-    }
+  for (FireRequest& r : fire_requests) {
+    shift_id(r.person_id, at, n);
+    shift_id(r.target_id, at, n);
+  }
+  shift_ids(fire_dead, at, n);
+  for (EffectRecord& r : fire.records) {
+    auto id = static_cast<std::uint32_t>(r.perpetrator);
+    shift_id(id, at, n);
+    r.perpetrator = static_cast<std::int32_t>(id);
   }
   for (WorldEvent& ev : event_queue) shift_id(ev.entity_id, at, n);
   shift_id(news_digest.mayor, at, n);

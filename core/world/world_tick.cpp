@@ -64,6 +64,10 @@ void reset_vehicle_aux(Entity& vehicle, const VehicleAuxTable& table) {
 }
 
 ImpactEnv World::make_impact_env(bool slow, bool with_kill_callbacks) {
+  // Ruins are drawn from the game's location table when one is installed.
+  fire.attached_locations = locations;
+  // On a German host a person set on fire dies at once.
+  fire.instant_death = german_host;
   ImpactEnv context;
   context.map = city_map();
   context.entities = &entities;
@@ -80,18 +84,18 @@ ImpactEnv World::make_impact_env(bool slow, bool with_kill_callbacks) {
   context.counters = &week_stats;
   context.event_queue = &event_queue;
   context.requests = &fire_requests;
-  context.second_output = &fire_second_output;
+  context.dead = &fire_dead;
   context.movement = &movement;
   context.pavement = &pavement;
   if (with_kill_callbacks) {
-    context.kill = [this](std::uint64_t person, int cause, int killer) {
-      return orders.kill_person(person, entities, rng.get(), cause, killer, nullptr, nullptr, false);
+    context.death = [this](std::uint64_t person, int dx, int dy) {
+      return orders.kill_person(person, entities, rng.get(), dx, dy, nullptr, nullptr, false);
     };
-    context.kill_flagged = [this](std::uint64_t person, bool flag, int cause, int killer) {
-      return orders.kill_person(person, entities, rng.get(), cause, killer, nullptr, nullptr, flag);
+    context.blast = [this](std::uint64_t person, bool walking, int dx, int dy) {
+      return orders.kill_person(person, entities, rng.get(), dx, dy, nullptr, nullptr, walking);
     };
   }
-  context.slow = slow;
+  context.parity = slow;
   return context;
 }
 
@@ -160,7 +164,7 @@ void World::apply_fire_requests() {
         break;
     }
   }
-  fire_second_output.clear();
+  fire_dead.clear();
 }
 
 void World::run_sim_tick(std::int32_t m) {

@@ -258,6 +258,7 @@ void GameSession::install_world(const std::string& name) {
   index->shadows = optional_ptr(assets.shadows);
   index->damage = optional_ptr(assets.damage);
   index->entities = &world.entities;
+  index->fire_list = &world.fire;
   index->pavement_masks = world.movement.pavement_quadrants.data();
   index->cut_away = true;
   renderer_index = std::move(index);

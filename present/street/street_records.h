@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/orders/fire_list.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 
@@ -22,6 +23,28 @@ struct StreetFire {
   std::uint8_t layer = 0;
   std::uint8_t lift = 0;  // pixels the picture is raised by
 };
+
+// The fire list's records as the street view draws them: the sprite set is
+// the furniture group, the facings the two views, the landed value the
+// layer and the height the lift. Refills `out`.
+inline void fill_street_fires(const core::FireList& list, std::vector<StreetFire>& out) {
+  out.clear();
+  out.reserve(list.records.size());
+  for (const core::EffectRecord& r : list.records) {
+    StreetFire f;
+    f.column = r.x;
+    f.row = r.y;
+    f.sub_x = static_cast<std::int8_t>(r.sub_x);
+    f.sub_y = static_cast<std::int8_t>(r.sub_y);
+    f.sprite = r.sprite_set;
+    f.view = r.facing;
+    f.frame = r.frame;
+    f.mirrored_view = r.back_facing;
+    f.layer = r.landed;
+    f.lift = r.height;
+    out.push_back(f);
+  }
+}
 
 // A door (display part) frame of a vehicle, -1 past its doors.
 inline std::int8_t entity_part_frame(const core::Entity& e, std::size_t i) {

@@ -232,9 +232,14 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   }
   entity_buckets_.reset(gathered_.size());
   for (const core::Entity* e : gathered_) entity_buckets_.add(bucket_key(e->x, e->y), e);
-  fire_buckets_.reset(fires != nullptr ? fires->size() : 0);
-  if (fires != nullptr && furniture != nullptr) {
-    for (const StreetFire& f : *fires) {
+  const std::vector<StreetFire>* frame_fires = fires;
+  if (fire_list != nullptr) {
+    fill_street_fires(*fire_list, list_fires_);
+    frame_fires = &list_fires_;
+  }
+  fire_buckets_.reset(frame_fires != nullptr ? frame_fires->size() : 0);
+  if (frame_fires != nullptr && furniture != nullptr) {
+    for (const StreetFire& f : *frame_fires) {
       if (f.column >= cols_ || f.row >= rows_) continue;
       if (!in_window(view_col(f.column), view_row(f.row))) continue;
       fire_buckets_.add(bucket_key(f.column, f.row), &f);

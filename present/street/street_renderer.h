@@ -138,6 +138,9 @@ class StreetRenderer {
   const std::uint8_t* pavement_masks = nullptr;  // 94 quadrant masks, one per street shape
   const core::EntityStore* entities = nullptr;
   const std::vector<StreetFire>* fires = nullptr;
+  // When set, the fires drawn are the fire list's records of the moment,
+  // read afresh every frame (in place of `fires`).
+  const core::FireList* fire_list = nullptr;
   bool cut_away = false;
   bool cut_all = false;
   bool prop_detail = true;
@@ -338,6 +341,7 @@ class StreetRenderer {
   Buckets entity_buckets_;
   Buckets fire_buckets_;
   std::vector<const core::Entity*> gathered_;
+  std::vector<StreetFire> list_fires_;  // the fire list's records this frame
   std::uint64_t persons_drawn_ = 0;
   std::uint64_t vehicles_drawn_ = 0;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "core/movement/traffic_system.h"
 #include "tests/support/world/road_city.h"
@@ -238,6 +240,108 @@ TEST(TrafficQueries, CarAtFindsPointsUnderEitherOrientation) {
   }
   std::int32_t cx = 0, cy = 0;
   EXPECT_FALSE(w.traffic.car_at(-5000, 700, cx, cy));
+}
+
+// The cars by cell answer as a scan of the whole list in its order would:
+// the first car that matches, behind the same near-cell screen; crowded
+// cells, positions off the map and a second round after the per-tick reset.
+TEST(TrafficQueries, CarQueriesAnswerAsAScanOfTheListInOrder) {
+  RoadWorld w(road_grid(3, 3));
+  w.build();
+  core::TrafficSystem& t = w.traffic;
+  auto flagged = [&](std::int32_t i, std::int32_t j) {
+    return t.inside(i, j) && t.at(i, j) < t.car_near_flags.size() && t.car_near_flags[t.at(i, j)] != 0;
+  };
+  auto scan_at = [&](std::int32_t x, std::int32_t y) -> const TrafficSystem::CarPosition* {
+    if (!flagged(x / 96, y / 96)) return nullptr;
+    for (const TrafficSystem::CarPosition& c : t.car_positions) {
+      const std::int32_t ax = std::abs(x - c.x), ay = std::abs(y - c.y);
+      if ((ax <= 23 && ay <= 13) || (ay <= 23 && ax <= 13)) return &c;
+    }
+    return nullptr;
+  };
+  auto scan_near = [&](std::int32_t x, std::int32_t y, std::int32_t m) -> const TrafficSystem::CarPosition* {
+    bool any = false;
+    for (std::int32_t j = y / 96 - 1; j <= y / 96 + 1; ++j) {
+      for (std::int32_t i = x / 96 - 1; i <= x / 96 + 1; ++i) any = any || flagged(i, j);
+    }
+    if (!any) return nullptr;
+    for (const TrafficSystem::CarPosition& c : t.car_positions) {
+      const std::int32_t along = c.dx != 0 ? x - c.x : y - c.y, across = c.dx != 0 ? y - c.y : x - c.x;
+      if (along > -(m + 24) && along < m + 24 && across > -(m + 14) && across < m + 14) return &c;
+    }
+    return nullptr;
+  };
+  std::uint32_t k = 12345;
+  auto draw = [&](std::uint32_t n) {
+    k = k * 1664525u + 1013904223u;
+    return static_cast<std::int32_t>((k >> 8) % n);
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) t.rebuild_claims(w.store);  // the tick's reset: no traffic cars here
+    // Clusters around a few points, so that several cars overlap a query,
+    // and a few just off the map on every side.
+    for (int n = 0; n < 80; ++n) {
+      const std::int32_t cx = 200 + 300 * draw(4), cy = 150 + 350 * draw(4);
+      t.add_car_position(cx + draw(120) - 60, cy + draw(120) - 60, draw(2), 1 - draw(2));
+    }
+    for (const auto& p : {std::pair{-30, 400}, std::pair{400, -20}, std::pair{1460, 700}, std::pair{700, 1455}}) {
+      t.add_car_position(p.first, p.second, 1, 0);
+    }
+    int hits = 0;
+    for (std::int32_t y = -60; y < 1500; y += 7) {
+      for (std::int32_t x = -60; x < 1500; x += 5) {
+        std::int32_t cx = -1, cy = -1, cdx = -9;
+        const TrafficSystem::CarPosition* want = scan_at(x, y);
+        ASSERT_EQ(t.car_at(x, y, cx, cy), want != nullptr) << x << "," << y;
+        if (want != nullptr) {
+          ++hits;
+          ASSERT_EQ(std::pair(cx, cy), std::pair(want->x, want->y)) << x << "," << y;
+        }
+        for (const std::int32_t m : {0, 4, 120}) {
+          want = scan_near(x, y, m);
+          ASSERT_EQ(t.car_near(x, y, m, cx, cy, cdx), want != nullptr) << x << "," << y << " m " << m;
+          if (want != nullptr) {
+            ASSERT_EQ(std::tuple(cx, cy, cdx), std::tuple(want->x, want->y, want->dx)) << x << "," << y << " m " << m;
+          }
+        }
+      }
+    }
+    EXPECT_GT(hits, 500);
+  }
+}
+
+// Whether a person stands in a car's footprint, asked around crowded and
+// empty cells and at the map's edges, answers as a look at every person.
+TEST(TrafficQueries, PersonBlocksAnswersAsALookAtEveryPerson) {
+  RoadWorld w(road_grid(3, 3));
+  std::uint32_t k = 99;
+  auto draw = [&](std::uint32_t n) {
+    k = k * 1664525u + 1013904223u;
+    return static_cast<std::int32_t>((k >> 8) % n);
+  };
+  for (int n = 0; n < 40; ++n) {
+    w.add_person(static_cast<std::uint16_t>(draw(15)), static_cast<std::uint16_t>(draw(15)),
+                 static_cast<std::uint8_t>(draw(96)), static_cast<std::uint8_t>(draw(96)));
+  }
+  w.build();
+  w.traffic.index_pedestrians(w.store);
+  int hits = 0;
+  for (std::int32_t y = -30; y < 1470; y += 5) {
+    for (std::int32_t x = -30; x < 1470; x += 3) {
+      for (const std::int32_t dx : {0, 1}) {
+        bool want = false;
+        for (const TrafficSystem::PersonPosition& q : w.traffic.person_positions) {
+          const std::int32_t along = dx != 0 ? q.x - x : q.y - y, across = dx != 0 ? q.y - y : q.x - x;
+          want = want || (std::abs(along) <= 23 && std::abs(across) <= 13);
+        }
+        ASSERT_EQ(w.traffic.person_blocks(x, y, dx), want) << x << "," << y << " dx " << dx;
+        hits += want ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(hits, 1000);
 }
 
 TEST(TrafficQueries, KerbPointLiesBesideTheDoorOnAnOpenRoad) {

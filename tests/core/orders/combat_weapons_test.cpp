@@ -178,3 +178,32 @@ TEST(CombatWeapon, ClassAndTravel) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+// The walk step treats a journey like travel does: one under way carries the
+// person on and the step waits; one not yet boarded is dropped for the new
+// goal and he sets off on foot.
+TEST(OrderWalkStep, RidesOnOnlyWhenTheJourneyCannotBeRecalled) {
+  OrderWorld w(open_city());
+  const std::size_t p = w.add(0, 29, 2, 2);
+  w.bind();
+  OrderSystem& o = w.orders();
+  DrivingSystem::Journey riding;
+  riding.person = entity_id(p);
+  riding.dest_x = riding.dest_y = 5;
+  riding.stage = 2;
+  w.world.driving.journeys.push_back(riding);
+  EXPECT_FALSE(o.walk_step(w.slot(p), w.at(p), 8, 8, w.world.movement, w.world.entities, false));
+  EXPECT_EQ(w.world.driving.journeys.size(), 1u);
+  EXPECT_EQ(w.slot(p).walking, 0);
+
+  w.world.driving.journeys.front().stage = 0;
+  EXPECT_FALSE(o.walk_step(w.slot(p), w.at(p), 8, 8, w.world.movement, w.world.entities, false));
+  EXPECT_TRUE(w.world.driving.journeys.empty());
+  EXPECT_NE(w.slot(p).walking, 0);
+}
+
+}  // namespace
+}  // namespace vyr::core

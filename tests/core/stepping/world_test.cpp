@@ -48,8 +48,8 @@ TEST(World, SystemsStartAsConstructed) {
   EXPECT_EQ(world.justice.fbi_zeal, 156);
   EXPECT_EQ(world.justice.posts[1].x, -1);
   EXPECT_EQ(world.justice.posts[1].sub_x, 48);
-  EXPECT_EQ(world.fire.frame_ranges[12], 306);
-  EXPECT_EQ(world.fire.location_value, 541);
+  EXPECT_EQ(world.fire.derived_locations.group_starts[12], 306);
+  EXPECT_EQ(world.fire.derived_locations.default_cut_upper, 541);
   EXPECT_EQ(world.city_values.value_b, 0xFF000000u);
   EXPECT_EQ(world.income_trends[3].subs[2].code, 56u);
   EXPECT_EQ(world.news_digest.hall_gang, -1);

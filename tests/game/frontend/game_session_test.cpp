@@ -405,6 +405,7 @@ TEST(GameSessionStart, BootGeneratesTheCommandLineCity) {
   EXPECT_EQ(s.session->renderer_index->map, s.world.city_map());
   EXPECT_TRUE(s.session->renderer_index->cut_away);
   EXPECT_EQ(s.session->renderer_index->entities, &s.world.entities);
+  EXPECT_EQ(s.session->renderer_index->fire_list, &s.world.fire);  // flames and bombs drawn every frame
   EXPECT_EQ(s.session->renderer_index->pavement_masks, s.world.movement.pavement_quadrants.data());
   EXPECT_GT(s.session->scroll_bounds[2], s.session->scroll_bounds[0]);
   EXPECT_EQ(s.world.movement.map, s.world.city_map());

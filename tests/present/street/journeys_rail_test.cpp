@@ -14,14 +14,6 @@
 namespace vyr::test::street {
 namespace {
 
-std::filesystem::path build_tests_folder() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-  if (n <= 0) return std::filesystem::temp_directory_path();
-  buf[n] = 0;
-  return std::filesystem::path(buf).parent_path();
-}
-
 std::uint32_t packed(const core::Entity& e) { return static_cast<std::uint32_t>(e.y) << 16 | e.x; }
 
 TEST(DefaultCityWeek, JourneysRailTramsAndPedestriansAllMove) {

@@ -5,7 +5,10 @@
 // Every picture is a solid block of its own palette index, so a pixel tells
 // which picture was drawn last there.
 #include <cstdint>
+#include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -306,6 +309,15 @@ inline core::Entity vehicle(std::uint16_t c, std::uint16_t r, std::uint8_t facin
   e.motion = kVehicleGroup;
   e.facing = facing;
   return e;
+}
+
+// The folder of the running test program (build/tests), where pictures go.
+inline std::filesystem::path build_tests_folder() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return std::filesystem::temp_directory_path();
+  buf[n] = 0;
+  return std::filesystem::path(buf).parent_path();
 }
 
 inline int count_colour(const present::Framebuffer& fb, std::uint32_t value) {
