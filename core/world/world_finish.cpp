@@ -108,6 +108,7 @@ void World::add_image_person(const data::PersonImage& image, std::uint8_t catego
   e.home_x = image.core_b32;
   e.home_y = image.core_b33;
   e.character_kind = image.body_a;
+  e.parked = image.compact_bit0;  // the car starts out parked
   entities.append(e);
 }
 

@@ -79,6 +79,7 @@ Entity section15_entity(const PersonImage& p) {
   if (p.kind >= 17 && p.kind <= 20) e.character_kind = p.body_a;
   if (p.kind == 8 || p.kind == 9 || p.kind == 13) {
     e.category = kCategoryVehicle;
+    e.parked = p.compact_bit0;  // the car starts out parked
   } else if (section15_person_kind(p.kind)) {
     e.category = kCategoryPerson;
     if (p.kind == 31) e.subtype = kLieutenantSubtype;
@@ -565,8 +566,9 @@ void after_original_save_import(World& world) {
       row.week = week < 0 ? 0 : static_cast<std::uint32_t>(week);
       for (std::size_t g = 0; g < gang_count; ++g) {
         const auto* v = &s18.rows[i][6 * g];
-        row.cash.push_back(0);
-        row.worth.push_back(0);
+        // Both 64-bit series carry the gang's first stored value.
+        row.cash.push_back(v[0]);
+        row.worth.push_back(v[0]);
         row.blocks.push_back(v[1]);
         row.members.push_back(v[2]);
         row.loyalty.push_back(static_cast<std::int32_t>((static_cast<std::int64_t>(v[3]) * 100) >> 8));

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "core/world/world.h"
@@ -92,6 +93,44 @@ TEST(WorldImport, EveryFileOfTheSyntheticInstallImportsWithItsGangsAndMen) {
     EXPECT_EQ(summary.dialect, f.dialect);
     EXPECT_EQ(summary.blocks_across, w.map->blocks_w);
     EXPECT_EQ(summary.leader_name, w.gangs[summary.human_gang].name);
+  }
+}
+
+// Damaged copies of the install's own files: bytes of one section changed,
+// a section cut short or grown. The import may refuse, never crash, and a
+// refusal leaves a fresh World without a map.
+TEST(WorldImport, DamagedInstallFilesNeverCrashTheImport) {
+  std::mt19937 rng(25);
+  for (const char* file : {"Scenarios/Scene1.dat", "Scenarios/Scene2.dat", "Tutorials/Tutorial1.dat",
+                           "Saved Games/GAME1.01"}) {
+    SCOPED_TRACE(file);
+    const std::vector<DatSection> clean = read_sections(file);
+    ASSERT_FALSE(clean.empty());
+    for (int round = 0; round < 150; ++round) {
+      std::vector<DatSection> sections = clean;
+      std::vector<std::uint8_t>& p = sections[rng() % sections.size()].payload;
+      switch (rng() % 3) {
+        case 0:
+          for (int k = 0; k < 4 && !p.empty(); ++k) p[rng() % p.size()] = static_cast<std::uint8_t>(rng());
+          break;
+        case 1:
+          p.resize(p.empty() ? 0 : rng() % p.size());
+          break;
+        default:
+          p.insert(p.begin() + static_cast<std::ptrdiff_t>(p.empty() ? 0 : rng() % p.size()), rng() % 9 + 1,
+                   static_cast<std::uint8_t>(rng()));
+          break;
+      }
+      const std::uint8_t dialect = core::sniff_original_dialect(sections, 0);
+      World w;
+      if (core::import_original(w, sections, dialect)) {
+        ASSERT_NE(w.city_map(), nullptr);
+        if (dialect == 1) core::after_original_save_import(w);
+      } else {
+        EXPECT_EQ(w.has_map, 0);
+        EXPECT_TRUE(w.entities.entities.empty());
+      }
+    }
   }
 }
 
@@ -265,6 +304,7 @@ TEST(WorldImport, UnitListEntitiesOffTheMapAreDropped) {
     data::PersonImage on = test::sample_section15_image(kind, kind);
     on.cell_x = 3;
     on.cell_y = 4;
+    on.compact_bit0 = 1;
     data::PersonImage off = on;
     off.cell_x = static_cast<std::int16_t>(width);  // one column past the map
     off.tag += 1;
@@ -287,9 +327,46 @@ TEST(WorldImport, UnitListEntitiesOffTheMapAreDropped) {
     }
     if (e.tag == static_cast<std::uint32_t>(units[4].tag)) {
       EXPECT_EQ(e.category, core::kCategoryVehicle);
+      EXPECT_EQ(e.parked, 1);
     }
   }
   EXPECT_EQ(on_map, 3);
+}
+
+TEST(WorldImport, Section14CarsKeepTheirParkedFlag) {
+  std::vector<DatSection> sections = scene1();
+  data::OriginalSection14 s14 = test::sample_section14(6);
+  for (auto* list : {&s14.kind8s, &s14.kind12s, &s14.kind13s}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      (*list)[i].cell_x = static_cast<std::int16_t>(10 + i);
+      (*list)[i].cell_y = 12;
+    }
+  }
+  s14.kind9_lead.cell_x = 9;
+  s14.kind9_lead.cell_y = 12;
+  ASSERT_EQ(s14.kind12s.size(), 1u);
+  s14.kind12s[0].compact_bit0 = 1;
+  s14.kind13s[0].compact_bit0 = 0;
+  sections.push_back(test::write_section14(s14));
+  World w;
+  ASSERT_TRUE(core::import_original(w, sections, 0));
+  ASSERT_TRUE(w.image.section14.ok);
+  ASSERT_EQ(w.image.section14.kind12s.size(), 1u);
+  ASSERT_EQ(w.image.section14.kind12s[0].compact_bit0, 1);
+  int seen = 0;
+  for (const core::Entity& e : w.entities.entities) {
+    if (e.entity_class != 14) continue;
+    EXPECT_EQ(e.category, core::kCategoryVehicle);
+    if (e.tag == static_cast<std::uint32_t>(w.image.section14.kind12s[0].tag)) {
+      EXPECT_EQ(e.parked, 1);
+      ++seen;
+    }
+    if (e.tag == static_cast<std::uint32_t>(w.image.section14.kind13s[0].tag)) {
+      EXPECT_EQ(e.parked, 0);
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 2);
 }
 
 TEST(WorldImport, Section5GroupsGiveTheGangCellsAndTheStationEntries) {
@@ -377,12 +454,14 @@ TEST(SaveImport, HistoryRowsTakeTheLastWeeksAndTheScaledValues) {
     s.w.image.section18.rows[0][3] = -1;       // gang 0's value 3
     s.w.image.section18.rows[0][6 + 3] = 256;  // gang 1's value 3
     s.w.image.section18.rows[0][6 + 1] = 77;
+    s.w.image.section18.rows[0][6 * 2] = -5;  // gang 2's value 0
     core::after_original_save_import(s.w);
     ASSERT_EQ(s.w.week_history.size(), c.kept) << c.rows;
     const core::WeekRecord& row = s.w.week_history.front();
     EXPECT_EQ(row.loyalty, (std::vector<std::int32_t>{-1, 100, 0, 0}));
     EXPECT_EQ(row.blocks[1], 77);
-    EXPECT_EQ(row.cash, (std::vector<std::int64_t>{0, 0, 0, 0}));
+    EXPECT_EQ(row.cash, (std::vector<std::int64_t>{0, 0, -5, 0}));
+    EXPECT_EQ(row.worth, row.cash);
   }
   SaveWorld s(0);
   s.w.image.section18.ok = true;
