@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 #include "citygen/new_world.h"
 #include "core/world/location_table.h"
 #include "data/tables/economic_model.h"
+#include "data/tables/name_pool.h"
 #include "tests/support/frontend/hall_of_fame_writer.h"
 #include "tests/support/import/scenario_writer.h"
 #include "tests/support/import/unit_writer.h"
@@ -311,13 +313,22 @@ std::optional<core::GeneratedCity> install_city(const fs::path& root, std::uint3
   const std::optional<core::LocationTable> table = core::LocationTable::parse(locations);
   if (!table) return std::nullopt;
   const data::EconomicModel economy = data::load_economic_model(root.string(), nullptr);
+  // The install's own name lists, so the scenarios' leaders and gangs carry
+  // names as a real scenario's do.
+  std::vector<std::uint8_t> names_file;
+  {
+    std::ifstream in(root / "Data" / "Names" / "Names.dat", std::ios::binary);
+    names_file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const data::NamePool names = data::load_names(names_file);
   core::CityParams params;
   params.width = w;
   params.height = h;
   params.seed = seed;
   params.crew_size = 4;
   std::optional<core::GeneratedCity> city;
-  core::populate_new_world(city, params, economy, *table, nullptr, {}, {}, nullptr, nullptr, nullptr, nullptr);
+  core::populate_new_world(city, params, economy, *table, names.ok ? &names : nullptr, {}, {}, nullptr, nullptr, nullptr,
+                          nullptr);
   return city;
 }
 
