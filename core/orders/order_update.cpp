@@ -578,7 +578,7 @@ bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng* rng
   auto dead_without_body = [&]() {
     e.alive = 0;
     e.burning = 0;
-    e.dying = 0;
+    e.falling = 0;
     e.dead_mark = 1;
     e.body_state = 13;
   };

@@ -199,7 +199,7 @@ struct Entity {
   // Three bytes of burning and falling state; which of the outer two is
   // which is not known, the middle one is the fall's.
   std::uint8_t misc_byte_q = 0;       // meaning unknown; kept for the stored layout
-  std::uint8_t dying = 0;             // non-zero while he falls dead (a copy of him is made dead)
+  std::uint8_t falling = 0;           // non-zero while he falls dead (a copy of him is made dead)
   std::uint8_t misc_byte_q2 = 0;      // meaning unknown; kept for the stored layout
   std::uint8_t walker = 0;
   std::array<std::uint8_t, 7> misc_bytes_r{};  // falling and weapon state; meaning of each byte unknown
@@ -261,7 +261,6 @@ struct Entity {
   std::uint8_t joining_byte = 0;
   // The dying fall and the burning run: direction steps, -1..1 per axis;
   // the burn timer runs to 100.
-  std::uint8_t falling = 0;
   std::int8_t fall_dx = 0;
   std::int8_t fall_dy = 0;
   std::uint8_t burn_timer = 0;

@@ -60,7 +60,7 @@ void World::spawn_pending_clones() {
       copy.last_name = names.last;
       copy.nickname.clear();
     }
-    copy.alive = copy.dying == 0 ? 1 : 0;
+    copy.alive = copy.falling == 0 ? 1 : 0;
     copy.held = 0;
     copy.misc_bytes_r[3] = 0;
     copy.misc_bytes_r[4] = 0;

@@ -18,7 +18,7 @@ TEST(WorldUpkeep, PendingClonesBecomePedestrians) {
   boss.misc_bytes_r[3] = 9;
   world.entities.append(boss);
   Entity fallen = test::person(1, 28);
-  fallen.dying = 1;  // copied as dead
+  fallen.falling = 1;  // copied as dead
   world.entities.append(fallen);
 
   world.pending_clones = {0, 0, 1, 50};  // 50: beyond the store, skipped
