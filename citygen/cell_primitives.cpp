@@ -1,6 +1,7 @@
 // The few operations through which every block builder writes cells. All
 // chance here comes from the detail generator.
 #include "citygen/city_builder.h"
+#include "core/world/cell_ops.h"
 #include "core/world/location_table.h"
 
 namespace vyr::core {
@@ -179,11 +180,8 @@ void CityBuilder::make_part_cell(int bx, int by, int cx, int cy, int ax, int ay,
   Cell& c = cell_of(bx, by, cx, cy);
   reset_cell(c);
   c.kind = u8(kind);
-  c.part_kind = 3;
-  c.site_class = 5;
+  make_building_part(c, u16(bx * 5 + ax), u16(by * 5 + ay));
   c.business_type = 128;
-  c.anchor_x = u16(bx * 5 + ax);
-  c.anchor_y = u16(by * 5 + ay);
 }
 
 }  // namespace vyr::core

@@ -3,6 +3,7 @@
 
 #include "citygen/new_world_steps.h"
 #include "core/movement/movement_system.h"
+#include "core/movement/pavement_system.h"
 #include "core/world/cell_ops.h"
 #include "data/tables/constants.h"
 #include "data/tables/small_tables.h"
@@ -63,15 +64,6 @@ Hostility hostility_from(std::int32_t temper_sum) {
     h.weight = 2;
   }
   return h;
-}
-
-bool location_has_entrance(std::uint32_t id, int side) {
-  if (id >= 308) return false;
-  if ((id >= 56 && id <= 67) || id == 259 || (id >= 270 && id <= 272) || (id >= 274 && id <= 295) || id == 297 ||
-      (id >= 299 && id <= 305))
-    return false;
-  if (id == 245 || id == 247 || id == 253 || (id >= 263 && id <= 269) || id == 273) return side == 0 || side == 3;
-  return true;
 }
 
 bool has_pavement(const Cell& c) {
@@ -214,7 +206,7 @@ bool random_start(NewWorld& w, std::int64_t cx, std::int64_t cy, std::int64_t& s
       bool found = false;
       for (std::uint32_t s = 0; s < 4 && !found; ++s) {
         const int side = static_cast<int>((k0 + s) & 3u);
-        if (!location_has_entrance(target->location, side)) continue;
+        if (graphic_door_sides(target->location)[static_cast<std::size_t>(side)] == PavementSystem::kNoDoor) continue;
         static constexpr std::array<std::array<int, 2>, 4> kStep = {{{-1, 0}, {0, 1}, {0, -1}, {1, 0}}};
         const std::int64_t nx = static_cast<std::int64_t>(target->x) + kStep[static_cast<std::size_t>(side)][0];
         const std::int64_t ny = static_cast<std::int64_t>(target->y) + kStep[static_cast<std::size_t>(side)][1];

@@ -74,9 +74,6 @@ struct Hostility {
 // From the sum of two tempers (negative: no sum, the neutral 122).
 Hostility hostility_from(std::int32_t temper_sum);
 
-// Whether a location offers an entrance on a side (0 west, 1 south, 2
-// north, 3 east).
-bool location_has_entrance(std::uint32_t location, int side);
 // A road cell with a pavement beside it.
 bool has_pavement(const Cell& cell);
 

@@ -195,10 +195,7 @@ void PremisesBuilder::clear_owner(Cell& cell) {
 
 void PremisesBuilder::link_part_cell(Cell& part, const Cell& anchor) {
   part.kind = 3;
-  part.part_kind = 3;
-  part.site_class = 5;
-  part.anchor_x = anchor.x;
-  part.anchor_y = anchor.y;
+  make_building_part(part, anchor.x, anchor.y);
   part.business_type = anchor.business_type;
   part.closed_weeks = 0;
   part.kind_one_flag = 0;
@@ -348,7 +345,6 @@ void PremisesBuilder::fill_small_block(std::size_t block, std::int32_t row, int 
       if (c == nullptr || c == anchor) continue;
       link_part_cell(*c, *anchor);
       c->kind = static_cast<std::uint8_t>(kind);
-      c->part_kind = 3;
       if (kind == 9) {
         pick(*c, 9, static_cast<int>(rng_.next() & 3u), 2, 2, nullptr);
       } else if (x == 2 || y == 2) {
@@ -364,10 +360,7 @@ namespace {
 
 void make_centre_part(Cell& centre, const Cell& anchor) {
   centre.kind = 3;
-  centre.part_kind = 3;
-  centre.site_class = 5;
-  centre.anchor_x = anchor.x;
-  centre.anchor_y = anchor.y;
+  make_building_part(centre, anchor.x, anchor.y);
   centre.business_type = kNoRow;
   centre.closed_weeks = 0;
   clear_works(centre);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/world/cell_map.h"
+#include "core/world/cell_ops.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -106,8 +107,7 @@ void World::recompute_territory() {
   if (m == nullptr) return;
   apply_control_base();
   for (Cell& c : m->cells) {
-    const bool legal = c.site_class == 4 || c.site_class == 5 || c.site_class == 8 || c.site_class == 12;
-    if (!legal || c.has_anchor() || !c.is_independent_business()) continue;
+    if (!business_use_code(c) || c.has_anchor() || !c.is_independent_business()) continue;
     for (std::int32_t g = 0; g < 4; ++g) {
       const std::int32_t target = gang_control_of_cell(c, g, c.x / kBlockCells, c.y / kBlockCells);
       std::uint8_t& v = c.control[static_cast<std::size_t>(g)];

@@ -10,7 +10,6 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint8_t kPartOfBuilding = 5;
 constexpr std::uint16_t kNone16 = 0xFFFF;
 constexpr std::uint16_t kSealed = 0x480;
 
@@ -28,7 +27,7 @@ const Cell* PavementSystem::cell(std::int32_t x, std::int32_t y) const {
 }
 
 const Cell* PavementSystem::site_cell(const Cell& c) const {
-  if (c.part_kind == kPartOfBuilding && c.has_anchor()) return cell(c.anchor_x, c.anchor_y);
+  if (c.is_building_part() && c.has_anchor()) return cell(c.anchor_x, c.anchor_y);
   return &c;
 }
 
@@ -130,7 +129,7 @@ bool PavementSystem::inner_ring(std::int32_t bx, std::int32_t by, int gang, bool
       if (anchor_mode && !has_anchor(cx, cy, movement)) continue;
       const Cell* s = site_cell(*c);
       if (s == nullptr) continue;
-      const std::uint8_t cls = s->site_class;
+      const std::uint8_t cls = s->building_class();
       if (cls < 1 || cls > 10) continue;
       if (s->owner_gang != gang && static_cast<std::int8_t>(s->holder_gang) != gang) continue;
       if (!anchor_mode && !site_reachable(cx, cy, movement, nullptr)) continue;

@@ -43,15 +43,30 @@ const DoorRow kDoorSides[] = {
     {{55, 44, 41, 52}, {{306, 306}}},
 };
 
-}  // namespace
-
-PavementSystem::PavementSystem() : door_sides(kDoorSideEntries, {N, N, N, N}) {
+std::vector<std::array<std::uint8_t, 4>> expand_door_sides() {
+  std::vector<std::array<std::uint8_t, 4>> table(PavementSystem::kDoorSideEntries, {N, N, N, N});
   for (const DoorRow& row : kDoorSides) {
     for (const auto& [first, last] : row.ranges) {
-      for (std::uint32_t id = first; id <= last && id < kDoorSideEntries; ++id) door_sides[id] = row.sides;
+      for (std::uint32_t id = first; id <= last && id < table.size(); ++id) table[id] = row.sides;
     }
   }
+  return table;
 }
+
+const std::vector<std::array<std::uint8_t, 4>>& door_table() {
+  static const std::vector<std::array<std::uint8_t, 4>> table = expand_door_sides();
+  return table;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 4> graphic_door_sides(std::uint32_t graphic_id) {
+  const auto& table = door_table();
+  if (graphic_id >= table.size()) return {N, N, N, N};
+  return table[graphic_id];
+}
+
+PavementSystem::PavementSystem() : door_sides(door_table()) {}
 
 std::array<std::uint8_t, 4> PavementSystem::door_sides_of(std::uint32_t graphic_id) const {
   if (graphic_id >= door_sides.size()) return {N, N, N, N};

@@ -26,6 +26,12 @@ struct PavementAnchor {
   std::int32_t sub_y = 48;
 };
 
+// The door offsets along sides 0..3 (west, south, north, east) of a
+// building graphic, PavementSystem::kNoDoor where a side has none; ids past
+// the table have no doors. The city's one door table: the walkers, the
+// traffic and the new-game build all read it.
+std::array<std::uint8_t, 4> graphic_door_sides(std::uint32_t graphic_id);
+
 class PavementSystem {
  public:
   static constexpr std::size_t kDoorSideEntries = 308;

@@ -203,12 +203,11 @@ bool PavementSystem::place_at_home(Entity& e, std::uint64_t index, MovementSyste
   std::int32_t hx = e.home_x, hy = e.home_y;
   if (!site_reachable(hx, hy, movement, &rng)) {
     int x = 0, y = 0;
-    // The home bytes are 8-bit: a home beyond them cannot be kept.
-    if (!spawn_point(movement, rng, 9, x, y) || x > 255 || y > 255) return false;
+    if (!spawn_point(movement, rng, 9, x, y)) return false;
     hx = x;
     hy = y;
-    e.home_x = static_cast<std::uint8_t>(x);
-    e.home_y = static_cast<std::uint8_t>(y);
+    e.home_x = static_cast<std::uint16_t>(x);
+    e.home_y = static_cast<std::uint16_t>(y);
   }
   movement.cancel_walk(index);
   stand_at(e, hx, hy);

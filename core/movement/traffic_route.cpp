@@ -644,10 +644,7 @@ bool centre_redirect(const CellMap& map, std::int32_t& x, std::int32_t& y, const
   return c != nullptr;
 }
 
-std::array<std::uint8_t, 4> door_sides(std::uint32_t graphic_id) {
-  static const PavementSystem kDoors;
-  return kDoors.door_sides_of(graphic_id);
-}
+std::array<std::uint8_t, 4> door_sides(std::uint32_t graphic_id) { return graphic_door_sides(graphic_id); }
 
 void beside_door(int side, std::int32_t road_x, std::int32_t road_y, std::uint32_t r, std::uint8_t door,
                  RoadPoint& point) {

@@ -21,7 +21,6 @@ constexpr std::uint8_t kAvenueTrackColumn = 38;
 constexpr std::uint8_t kAvenueTrackRow = 37;
 constexpr std::uint8_t kClassNeverInTraffic = 252;
 constexpr std::uint8_t kClassAmbient = 253;
-constexpr std::uint8_t kPartOfBuilding = 5;
 
 // Lane bits of the straight and corner shapes 0..19.
 constexpr std::uint8_t kShapeLanes[20] = {4, 8, 2, 1, 5, 9, 10, 6, 4, 8, 2, 1, 5, 9, 10, 6, 5, 9, 10, 6};
@@ -46,7 +45,7 @@ bool road_cell(const Cell* cell) {
 
 const Cell* site_cell(const CellMap& map, const Cell* cell) {
   if (cell == nullptr) return nullptr;
-  if (cell->part_kind == kPartOfBuilding && cell->has_anchor()) return map.cell_at(cell->anchor_x, cell->anchor_y);
+  if (cell->is_building_part() && cell->has_anchor()) return map.cell_at(cell->anchor_x, cell->anchor_y);
   return cell;
 }
 

@@ -112,8 +112,8 @@ void OrderSystem::buy_premises(std::uint64_t index, EntityStore& store, const Or
     cell->manager = 0;
   } else {
     cell->manager = entity_id(index);
-    buyer.home_x = static_cast<std::uint8_t>(cell->x);
-    buyer.home_y = static_cast<std::uint8_t>(cell->y);
+    buyer.home_x = cell->x;
+    buyer.home_y = cell->y;
     buyer.has_home = 1;
   }
   sim_log("buy: g%d bought %s (%u,%u) for $%d%s", g, kPurchaseText[k], cell->x, cell->y, static_cast<int>(price),
@@ -131,14 +131,13 @@ void OrderSystem::run_business(std::uint64_t index, EntityStore& store, const Or
     failure = "not a business";
   } else {
     const bool ours = cell->has_premises != 0 && cell->premises.type <= 14 && cell->premises.owner_gang == g;
-    const bool qualifies = cell->site_class == 4 || cell->site_class == 5 || cell->site_class == 8 ||
-                           cell->site_class == 12 || cell->kind == 6 || cell->kind == 7 || ours;
+    const bool qualifies = business_use_code(*cell) || cell->kind == 6 || cell->kind == 7 || ours;
     if (!qualifies) {
       failure = "not a business";
     } else if (cell->owner_gang == g || ours) {
       cell->manager = entity_id(index);
-      person.home_x = static_cast<std::uint8_t>(cell->x);
-      person.home_y = static_cast<std::uint8_t>(cell->y);
+      person.home_x = cell->x;
+      person.home_y = cell->y;
       person.has_home = 1;
     } else {
       failure = "not our business";

@@ -65,6 +65,11 @@ struct Entity;
 class IRng;
 class LocationTable;
 
+// The role code (`site_class`) of a cell that is a linked part of a
+// multi-cell building; its `part_kind` is kLinkedPartKind.
+inline constexpr std::uint8_t kPartOfBuilding = 5;
+inline constexpr std::uint8_t kLinkedPartKind = 3;
+
 // One cell. Field order and widths are shared with the save format and the
 // 1998 import; do not reorder. Each field is named by what it holds. Where
 // two systems read one slot differently, the field keeps the economy's name
@@ -193,6 +198,13 @@ struct Cell {
   bool same_building(const Cell& master) const;
 
   bool has_anchor() const { return anchor_x != 0xFFFF && anchor_y != 0xFFFF; }
+  // Whether the builders made the cell a part of a multi-cell building (its
+  // anchor names the building's main cell).
+  bool is_building_part() const { return site_class == kPartOfBuilding; }
+  // The class the walkers give a site, kept in the byte after the kind: the
+  // kind itself, 3 on a linked part, 1 on a razed lot; 1..10 for a site a
+  // gang can hold.
+  std::uint8_t building_class() const { return part_kind; }
   // Whether the cell's business is in civilian hands: no gang holds it (the
   // owner, else the premises' owner) and it was set up as independent.
   bool is_independent_business() const;

@@ -16,7 +16,15 @@ namespace vyr::core {
 // A cell whose use code the economy reads as a legal business (4, 5, 8 or
 // 12).
 inline bool business_use_code(const Cell& c) {
-  return c.site_class == 4 || c.site_class == 5 || c.site_class == 8 || c.site_class == 12;
+  return c.site_class == 4 || c.site_class == kPartOfBuilding || c.site_class == 8 || c.site_class == 12;
+}
+// Makes the cell a linked part of the building whose main cell is at
+// (anchor_x, anchor_y); every builder writes its parts through this.
+inline void make_building_part(Cell& part, std::uint16_t anchor_x, std::uint16_t anchor_y) {
+  part.part_kind = kLinkedPartKind;
+  part.site_class = kPartOfBuilding;
+  part.anchor_x = anchor_x;
+  part.anchor_y = anchor_y;
 }
 // Makes g the cell's owner (-1 for none).
 void set_cell_gang(CellMap& map, Cell& cell, std::int32_t g);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "core/world/cell_map.h"
+#include "core/world/cell_ops.h"
 #include "core/world/rng.h"
 
 namespace vyr::core {
@@ -196,9 +197,7 @@ LocationTable LocationTable::derive_from_map(const CellMap& map) {
       if (cell.layers.back() != kNone16) add_distinct(roofs, static_cast<std::int16_t>(cell.layers.back()));
     }
 
-    const std::uint8_t role = cell.site_class;
-    const bool building_role = role == 4 || role == 5 || role == 8 || role == 12;
-    if (building_role && (cell.business_type != 0x80 || cell.kind == 3) &&
+    if (business_use_code(cell) && (cell.business_type != 0x80 || cell.kind == 3) &&
         cell.anchor_x == kNone16 && cell.anchor_y == kNone16) {
       const std::int64_t d = static_cast<std::int64_t>(id) - cell.business_type;
       if (d >= 0) {

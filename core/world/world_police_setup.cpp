@@ -218,8 +218,7 @@ void World::claim_premises_near_hq() {
     Cell* linked = m->cell_at(cell.premises.link_x, cell.premises.link_y);
     if (linked != nullptr && linked->has_anchor()) linked = m->cell_at(linked->anchor_x, linked->anchor_y);
     if (linked == nullptr) continue;
-    const std::uint8_t role = linked->site_class;
-    if ((role == 4 || role == 5 || role == 8 || role == 12) && linked->owner_gang < 0) {
+    if (business_use_code(*linked) && linked->owner_gang < 0) {
       linked->owner_gang = cell.premises.owner_gang;
     }
   }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "citygen/new_world_steps.h"
+#include "core/movement/pavement_system.h"
 #include "core/world/fnv.h"
 #include "core/world/name_pool.h"
 #include "core/world/person_names.h"
@@ -461,11 +462,15 @@ TEST(Headquarters, FreeCellSearchWalksOutwardAndSkipsVisited) {
 }
 
 TEST(Headquarters, EntrancesByLocation) {
-  EXPECT_TRUE(location_has_entrance(0, 2));
-  EXPECT_FALSE(location_has_entrance(60, 0));
-  EXPECT_FALSE(location_has_entrance(308, 0));
-  EXPECT_TRUE(location_has_entrance(263, 3));
-  EXPECT_FALSE(location_has_entrance(263, 1));
+  // The build reads the walkers' door table.
+  const auto door = [](std::uint32_t id, int side) {
+    return graphic_door_sides(id)[static_cast<std::size_t>(side)] != PavementSystem::kNoDoor;
+  };
+  EXPECT_TRUE(door(0, 2));
+  EXPECT_FALSE(door(60, 0));
+  EXPECT_FALSE(door(308, 0));
+  EXPECT_TRUE(door(263, 3));
+  EXPECT_FALSE(door(263, 1));
   Cell road;
   road.road_flags = 1;
   road.shape = 41;

@@ -116,6 +116,38 @@ TEST(PavementAnchors, BlockCentresRedirect) {
   EXPECT_EQ(a.x * 100 + a.y, 2);
 }
 
+TEST(PavementAnchors, TheInnerRingJudgesACellByItsBuildingsClassAndGang) {
+  // A block centre without premises takes a gang's walker at the first inner
+  // cell whose building is the gang's, of class 1..10, with an open door.
+  struct Case {
+    const char* what;
+    std::uint8_t kind;
+    bool part;  // (1, 1) a part of the doorless anchor (3, 1), which gang 2 holds
+    int gang;
+    bool accepted;
+  } cases[] = {
+      {"a part with a door, of the gang's building", 3, true, 2, true},
+      {"the same part, another gang", 3, true, 1, false},
+      {"the gang's warehouse yard (role code 13)", 6, false, 2, true},
+      {"the yard, another gang", 6, false, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WalkerWorld w(TestCity(1, 1));
+    w.city.streets(0, 0, 4, 0).building(2, 2, 3, kNoDoors);
+    if (c.part) {
+      w.city.building(3, 1, c.kind, kNoDoors).building(1, 1, c.kind, 0).part_of(1, 1, 3, 1);
+      w.city.cell(3, 1).owner_gang = 2;
+    } else {
+      w.city.building(1, 1, c.kind, 0, 13);
+      w.city.cell(1, 1).owner_gang = 2;
+    }
+    w.bind();
+    core::DefaultRng g(3);
+    EXPECT_EQ(w.pavement.site_accepts(2, 2, c.gang, w.movement, g), c.accepted);
+  }
+}
+
 TEST(PavementAnchors, ASpawnKindWithoutAnEntryFailsAfterTheDrawsAndOneScan) {
   WalkerWorld w(TestCity(1, 1));
   w.city.streets(0, 0, 4, 0).building(1, 1, 9, kNoDoors).building(3, 1, 4, 0);

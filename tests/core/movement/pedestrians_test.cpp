@@ -223,5 +223,17 @@ TEST(Pedestrians, IdleCivilsStrollAndTheWeeklyReturnPlacesEveryone) {
   EXPECT_FALSE(w.pavement.return_home(w.at(ped), ped, w.movement, w.rng));
 }
 
+TEST(Pedestrians, ANewHomePastColumn255IsKeptWhole) {
+  WalkerWorld w(test::TestCity(60, 1));
+  w.city.streets(295, 0, 299, 0).building(296, 1, 9, 0);
+  const std::size_t ped = add_pedestrian(w, 296, 0, 5);
+  w.bind();
+  // The old home (0, 0) takes no walkers: the only kind-9 site becomes home.
+  ASSERT_TRUE(w.pavement.return_home(w.at(ped), ped, w.movement, w.rng));
+  EXPECT_EQ(w.at(ped).home_x, 296);
+  EXPECT_EQ(w.at(ped).home_y, 1);
+  EXPECT_EQ(w.at(ped).x, 296);
+}
+
 }  // namespace
 }  // namespace vyr::core

@@ -6,6 +6,7 @@
 #include "core/economy/economy_model.h"
 #include "core/economy/value_formulas.h"
 #include "core/law/police.h"
+#include "core/world/cell_ops.h"
 #include "tests/core/orders/order_fixture.h"
 
 namespace vyr::core {
@@ -113,6 +114,31 @@ TEST(Premises, PricesAndFailures) {
       EXPECT_EQ(cell.manager, c.kind == 1 ? 0u : 1u);
       EXPECT_EQ(w.at(a).has_home, c.kind == 1 ? 0 : 1);
     }
+  }
+}
+
+TEST(Premises, BuyingOrRunningABusinessPastColumn255KeepsTheWholeHomeCell) {
+  for (const std::uint8_t kind : {k::kBuyPremises, k::kRunBusiness}) {
+    SCOPED_TRACE(int(kind));
+    OrderWorld w(test::TestCity::grid(62, 2));
+    Cell& shop = *w.world.map->cell_at(300, 6);
+    shop.kind = 3;
+    shop.site_class = 4;
+    const std::size_t a = w.add(1, 29, 300, 4);
+    w.bind();
+    w.world.gangs[1].cash = 10000;
+    Order o = OrderWorld::order(kind, 300, 6);
+    if (kind == k::kBuyPremises) {
+      o.amount = 70;
+      w.orders().buy_premises(a, w.world.entities, o);
+    } else {
+      set_cell_gang(*w.world.map, shop, 1);
+      w.orders().run_business(a, w.world.entities, o);
+    }
+    EXPECT_EQ(shop.manager, 1u);
+    EXPECT_EQ(w.at(a).has_home, 1);
+    EXPECT_EQ(w.at(a).home_x, 300);
+    EXPECT_EQ(w.at(a).home_y, 6);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/world/cell_ops.h"
 #include "tests/support/import/economy_writer.h"
 #include "tests/support/import/scenario_header_writer.h"
 #include "tests/support/import/unit_writer.h"
@@ -144,7 +145,7 @@ ScenarioParts scenario_parts(const core::GeneratedCity& city, std::uint8_t diale
     std::array<bool, 4> placed{};
     for_each_overlay_cell(parts.map, [&](const core::Cell& cell) {
       OverlayRecord rec;
-      const bool business = cell.site_class == 4 || cell.site_class == 5 || cell.site_class == 8 || cell.site_class == 12;
+      const bool business = core::business_use_code(cell);
       if (business && cell.anchor_x == 0xFFFF) {
         for (std::size_t g = 0; g < 4; ++g) {
           if (placed[g] || gangs.gangs[g].lieutenants.empty()) continue;

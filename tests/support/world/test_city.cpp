@@ -1,5 +1,6 @@
 #include "tests/support/world/test_city.h"
 
+#include "core/world/cell_ops.h"
 #include "tests/support/world/test_map.h"
 
 namespace vyr::test {
@@ -46,6 +47,7 @@ TestCity& TestCity::building(std::int32_t x, std::int32_t y, std::uint8_t kind, 
                              std::uint8_t site_class) {
   core::Cell& c = cell(x, y);
   c.kind = kind;
+  c.part_kind = kind;  // a building's own cell repeats its kind, as every builder writes it
   c.site_class = site_class;
   c.location = graphic;
   c.layers = {1};
@@ -56,10 +58,7 @@ TestCity& TestCity::building(std::int32_t x, std::int32_t y, std::uint8_t kind, 
 }
 
 TestCity& TestCity::part_of(std::int32_t x, std::int32_t y, std::int32_t ax, std::int32_t ay) {
-  core::Cell& c = cell(x, y);
-  c.part_kind = 5;
-  c.anchor_x = static_cast<std::uint16_t>(ax);
-  c.anchor_y = static_cast<std::uint16_t>(ay);
+  core::make_building_part(cell(x, y), static_cast<std::uint16_t>(ax), static_cast<std::uint16_t>(ay));
   return *this;
 }
 
