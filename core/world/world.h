@@ -125,6 +125,7 @@ struct WorldEvent {
 struct VoiceRequest {
   std::uint32_t entity = 0;  // 0-based index
   std::uint8_t code = 0;
+  bool operator==(const VoiceRequest&) const = default;
 };
 
 // An order that ended, handed from the order system to the look code.
