@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "game/commands/command_journal.h"
 #include "save/world_hash_hook.h"
 #include "tests/support/commands/vyrl_reader.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world/stepping_fixtures.h"
 
@@ -130,6 +132,21 @@ TEST(CommandLog, TheFingerprintLeavesTheHeaderBlockOut) {
   EXPECT_EQ(save_fingerprint(a), save_fingerprint(b));
   b.gangs[0].cash += 1;
   EXPECT_NE(save_fingerprint(a), save_fingerprint(b));
+}
+
+TEST(CommandLog, ThePathIsTheVariableUpTo511Characters) {
+  const std::string longest(511, 'a');
+  const std::string too_long(512, 'a');
+  const struct {
+    const char* value;
+    std::string path;
+  } cases[] = {
+      {nullptr, ""}, {"", ""}, {"/tmp/x.vyrl", "/tmp/x.vyrl"}, {longest.c_str(), longest}, {too_long.c_str(), ""},
+  };
+  for (const auto& c : cases) {
+    const test::ScopedEnv env("VYR_CMD_LOG", c.value);
+    EXPECT_EQ(cmd_log_path(), c.path) << (c.value ? std::strlen(c.value) : 0);
+  }
 }
 
 std::string read_text(const std::filesystem::path& path) {
