@@ -27,6 +27,7 @@
 #include "core/world/sim_clock.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
+#include "game/commands/commands.h"
 #include "game/display/display_options.h"
 #include "game/frontend/game_catalogue.h"
 #include "game/frontend/game_session.h"
@@ -129,6 +130,12 @@ int run(const AppConfig& config) {
   core::World world;
   core::install_section_hasher(world);
 
+  Commands commands(world, nullptr);
+  // The journal exists in every run; it records only when the log is on.
+  const std::string cmd_log = cmd_log_path();
+  CommandJournal journal;
+  if (!cmd_log.empty()) commands.journal = &journal;
+
   Settings settings("settings.ini");
   if (!settings.existed) {
     const std::int32_t imported = settings.import_registry();
@@ -144,7 +151,8 @@ int run(const AppConfig& config) {
   refs.settings = &settings;
   refs.world = &world;
   refs.world2 = &world;
-  GameSession session(world, game_root, assets, settings, config);
+  refs.commands = &commands;
+  GameSession session(world, commands, game_root, assets, settings, config);
 
   const GameCatalogue catalogue = GameCatalogue::build(game_root, config.scene);
   session.catalogue = &catalogue;
@@ -165,6 +173,11 @@ int run(const AppConfig& config) {
   ScreenSwitch screen_switch;
   ui::UiState ui_state;
   ui_state.mixer = mixer;
+  commands.on_result = [](CmdId cmd, const CmdResult& result) {
+    if (!reselects_after(cmd, result)) return;
+    // Re-selecting the unit and marking the plan dirty come with the HUD's
+    // selection state.
+  };
 
   ui::DialogRequest dialog;
 
@@ -244,6 +257,9 @@ int run(const AppConfig& config) {
   ExitSummary exit_summary(frame_count, world);
 
   SessionTick session_tick(refs, ui_state, session.game_name, book_available, nullptr, nullptr);
+
+  // The game reset: the journal starts over from the world as it now stands.
+  if (!cmd_log.empty()) journal.restart(save_fingerprint(world));
 
   if (interactive && !config.autoplay && !reels.play_boot_sequence()) running = false;
 
@@ -339,6 +355,7 @@ int run(const AppConfig& config) {
   // The decoder thread goes before anything it could outlive.
   audio.stop_music();
   soundtrack.join();
+  if (!cmd_log.empty()) write_command_log(journal, cmd_log);
   return 0;
 }
 

@@ -189,6 +189,7 @@ struct Entity {
   std::uint32_t captor_id = 0;        // id: the captor, or the raid squad member holding him
   std::uint8_t raid_hold = 0;         // held by a raid squad
   std::uint32_t commander = 0;        // id: the lieutenant whose team he is in
+  std::uint32_t crew_slot = 0;        // id: the team head a hood answers to within that team
   std::uint32_t crew_leader_id = 0;   // id: the head whose crew he follows
   // A lieutenant kept in reserve; the movement reads the same byte as his
   // released flag.
@@ -278,6 +279,12 @@ struct Entity {
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  // Carries one of the weapons (item kinds 1, 2, 3, 9 and 10).
+  bool carries_weapon() const {
+    return carried_item == 1 || carried_item == 2 || carried_item == 3 || carried_item == 9 || carried_item == 10;
+  }
+  // Sits in a vehicle (not merely fetching one).
+  bool rides_vehicle() const { return in_vehicle != 0 && vehicle != 0; }
   // Catches fire, or with the context's instant flag dies on the spot
   // (*out_instant tells the caller to record the death). False when he was
   // no longer alive.

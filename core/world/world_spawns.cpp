@@ -133,8 +133,8 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
 
   // Fields of the entities themselves, and the cells' managers.
   for (Entity& e : entities.entities) {
-    for (std::uint32_t* id : {&e.escort_id, &e.captor_id, &e.commander, &e.crew_leader_id, &e.leader_id, &e.threat_id,
-                              &e.vehicle, &e.occupant}) {
+    for (std::uint32_t* id : {&e.escort_id, &e.captor_id, &e.commander, &e.crew_slot, &e.crew_leader_id,
+                              &e.leader_id, &e.threat_id, &e.vehicle, &e.occupant}) {
       shift_id(*id, at, n);
     }
     // A person keeps vehicle counts, not ids, in a vehicle's hold slots.
@@ -211,6 +211,7 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
     r.perpetrator = static_cast<std::int32_t>(id);
   }
   for (WorldEvent& ev : event_queue) shift_id(ev.entity_id, at, n);
+  for (VoiceRequest& v : voice_requests) shift_index(v.entity, at, n);
   shift_id(news_digest.mayor, at, n);
   shift_id(news_digest.saved_values.mayor, at, n);
 

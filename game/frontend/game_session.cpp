@@ -114,9 +114,14 @@ bool valid_stored_game_name(std::string_view name) {
   return plain_name(name);
 }
 
-GameSession::GameSession(core::World& world_, const std::filesystem::path& game_root_, const AppAssets& assets_,
-                         Settings& settings_, const AppConfig& config_)
-    : world(world_), game_root(game_root_), assets(assets_), settings(settings_), config(config_) {
+GameSession::GameSession(core::World& world_, Commands& commands_, const std::filesystem::path& game_root_,
+                         const AppAssets& assets_, Settings& settings_, const AppConfig& config_)
+    : world(world_),
+      commands(commands_),
+      game_root(game_root_),
+      assets(assets_),
+      settings(settings_),
+      config(config_) {
   language_probe = [] { return platform::system_language_is_german(); };
 }
 

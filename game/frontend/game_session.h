@@ -23,6 +23,7 @@
 namespace vyr::game {
 
 class StreetRenderer;
+class Commands;
 struct AppAssets;
 struct AppConfig;
 class Settings;
@@ -64,8 +65,8 @@ bool valid_stored_game_name(std::string_view name);
 
 class GameSession {
  public:
-  GameSession(core::World& world, const std::filesystem::path& game_root, const AppAssets& assets,
-              Settings& settings, const AppConfig& config);
+  GameSession(core::World& world, Commands& commands, const std::filesystem::path& game_root,
+              const AppAssets& assets, Settings& settings, const AppConfig& config);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -75,6 +76,7 @@ class GameSession {
   std::string game_name;                           // the catalogue key or "New City #<seed>"
   std::array<std::int32_t, 4> scroll_bounds{};     // left, top, right, bottom in pixels
   core::World& world;
+  Commands& commands;
   const std::filesystem::path& game_root;
   const AppAssets& assets;
   Settings& settings;

@@ -7,6 +7,7 @@
 #include "app/game_root.h"
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
+#include "tests/support/commands/vyrl_reader.h"
 #include "tests/support/install/synth_install.h"
 #include "tests/support/platform/wine_registry.h"
 #include "tests/support/process.h"
@@ -307,6 +308,27 @@ TEST_F(RunProcess, FrameLimitEndsWithTheExitLine) {
   EXPECT_EQ(fast.exit_code, 0) << fast.err;
   EXPECT_TRUE(has_line(fast.out, "[menu] PLAY -> New City #1 (autoplay, speed level 4)\n")) << fast.out;
   EXPECT_FALSE(has_line(fast.out, "[app] exited after 3 frame(s); sim week 0, 0 ticks\n")) << fast.out;
+}
+
+TEST_F(RunProcess, TheCommandLogIsWrittenAtTheEndOrWarnedAbout) {
+  fs::create_directories(tmp());
+  const fs::path log = tmp() / "out.vyrl";
+  const std::vector<std::string> args{"--game-root", full(), "--new-game", "--seed", "1", "--frames", "3",
+                                      "--fixed-dt", "1/60"};
+  const auto r = run(args, {{"TMPDIR", tmp().string()}, {"VYR_CMD_LOG", log.string()}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[cmdlog] 0 command(s) -> " + log.string() + "\n")) << r.out;
+  const std::optional<test::VyrlFile> file = test::read_vyrl(test::read_file_bytes(log));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_TRUE(file->records.empty());
+  EXPECT_NE(file->start_fingerprint, 0u);  // the generated city's, taken at the game reset
+
+  const fs::path nowhere = tmp() / "missing" / "out.vyrl";
+  const auto warned = run(args, {{"TMPDIR", tmp().string()}, {"VYR_CMD_LOG", nowhere.string()}});
+  EXPECT_EQ(warned.exit_code, 0) << warned.err;
+  EXPECT_EQ(warned.out.find("[cmdlog]"), std::string::npos) << warned.out;
+  EXPECT_TRUE(has_line(warned.err, "[app] WARNING: command log not written to " + nowhere.string() + " ("))
+      << warned.err;
 }
 
 TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {

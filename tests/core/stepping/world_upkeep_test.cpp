@@ -276,6 +276,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
       {&Entity::bombs_booked, false, false},  {&Entity::hired_week, false, false},
       {&Entity::escort_id, true, true},       {&Entity::captor_id, true, true},
       {&Entity::commander, true, true},       {&Entity::crew_leader_id, true, true},
+      {&Entity::crew_slot, true, true},
       {&Entity::leader_id, true, true},       {&Entity::threat_id, true, true},
       {&Entity::vehicle, true, true},         {&Entity::occupant, true, true},
       {&Entity::assigned_member, false, true}, {&Entity::holder, false, true},

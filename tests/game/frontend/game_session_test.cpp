@@ -16,6 +16,7 @@
 #include "app/settings.h"
 #include "core/world/sim_log.h"
 #include "game/assets/app_assets.h"
+#include "game/commands/commands.h"
 #include "present/street/street_renderer.h"
 #include "save/save_world.h"
 #include "game/frontend/game_catalogue.h"
@@ -81,7 +82,7 @@ class Session {
     config.game_root = root != nullptr ? *root : shared().dir.path();
     config.map_w = map_w;
     config.map_h = map_h;
-    session = std::make_unique<GameSession>(world, config.game_root, shared().assets, settings, config);
+    session = std::make_unique<GameSession>(world, commands, config.game_root, shared().assets, settings, config);
     session->language_probe = [] { return false; };
   }
 
@@ -109,6 +110,7 @@ class Session {
   Settings settings;
   AppConfig config;
   core::World world;
+  Commands commands{world, nullptr};
   std::unique_ptr<GameSession> session;
 };
 
@@ -213,7 +215,8 @@ test::Bytes original_file(std::uint8_t dialect, std::uint8_t percent, const std:
     config.map_w = 14;
     config.map_h = 12;
     Settings settings(fs::path("/nonexistent/settings.ini"));
-    GameSession s(w, config.game_root, shared().assets, settings, config);
+    Commands commands(w, nullptr);
+    GameSession s(w, commands, config.game_root, shared().assets, settings, config);
     s.language_probe = [] { return false; };
     capture([&] { s.start_new_game(3, 1, 1, "", nullptr); });
     return *w.city_map();
@@ -526,7 +529,7 @@ TEST(GameSessionTables, AStartedGameKeepsTheCombatTables) {
     ASSERT_FALSE(lacking.hit_damage && lacking.actions);
     Session s;
     const fs::path game_root = root.path();
-    GameSession session(s.world, game_root, lacking, s.settings, s.config);
+    GameSession session(s.world, s.commands, game_root, lacking, s.settings, s.config);
     session.language_probe = [] { return false; };
     bool ok = false;
     capture([&] { ok = session.start_new_game(6, 1, 1, "", nullptr); });
@@ -650,7 +653,7 @@ TEST(GameSessionNewGame, DataFailuresKeepTheRunningWorld) {
 
   test::TempDir empty;
   const fs::path empty_root = empty.path();
-  GameSession bare(s.world, empty_root, shared().assets, s.settings, s.config);
+  GameSession bare(s.world, s.commands, empty_root, shared().assets, s.settings, s.config);
   bool ok = true;
   Printed p = capture([&] { ok = bare.start_new_game(4, 1, 1, "", nullptr); });
   EXPECT_FALSE(ok);
@@ -671,7 +674,7 @@ TEST(GameSessionNewGame, DataFailuresKeepTheRunningWorld) {
   options.omit = {"Data/economics.txt"};
   capture([&] { test::write_synth_install(partial.path(), options); });
   const fs::path partial_root = partial.path();
-  GameSession lacking(s.world, partial_root, shared().assets, s.settings, s.config);
+  GameSession lacking(s.world, s.commands, partial_root, shared().assets, s.settings, s.config);
   p = capture([&] { ok = lacking.start_new_game(4, 1, 1, "", nullptr); });
   EXPECT_FALSE(ok);
   EXPECT_TRUE(has(p.err, "[app] new-game: economics tables failed - Sorry..  Unable to start game")) << p.err;
@@ -682,7 +685,7 @@ TEST(GameSessionNewGame, DataFailuresKeepTheRunningWorld) {
   AppConfig tiny = s.config;
   tiny.map_w = 4;
   tiny.map_h = 4;
-  GameSession small(s.world, s.config.game_root, shared().assets, s.settings, tiny);
+  GameSession small(s.world, s.commands, s.config.game_root, shared().assets, s.settings, tiny);
   small.language_probe = [] { return false; };
   p = capture([&] { ok = small.start_new_game(4, 1, 1, "", nullptr); });
   EXPECT_FALSE(ok);
