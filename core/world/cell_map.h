@@ -26,7 +26,9 @@ inline constexpr std::uint32_t kMaxMapBlocks = 128;
 struct Premises {
   std::uint8_t type = 15;              // business type 0..14, 15 none
   std::uint8_t pct = 100;              // 80..120 at set-up
-  std::uint8_t grade = 8;              // 0..16, moved by the weekly step
+  // 8 at set-up, moved within 0..16 by the weekly step. A scout watching
+  // the door is noticed while his Stealth plus the grade stays below 61.
+  std::uint8_t grade = 8;
   std::uint8_t setup_state = 0;        // 4 while the set-up is paid off
   std::uint8_t instalments_left = 0;
   std::uint8_t spare = 0;
@@ -42,9 +44,6 @@ struct Premises {
   std::uint16_t link_x = 0xFFFF;       // the building cell it is linked to
   std::uint16_t link_y = 0xFFFF;
   std::int8_t owner_gang = -1;         // gang 0..3, -1 (255) none
-  // How watchful the staff are: a scout's Stealth plus this below 61 is
-  // noticed. Not in the stored record; 0 in a new premises.
-  std::uint8_t vigilance = 0;
 };
 
 // Street furniture on a cell: sprite id, the view, the turned view, the

@@ -501,20 +501,62 @@ TEST(GameSessionTables, TheWorldTakesTheAssetsTables) {
 }
 
 // The combat tables and the character kinds of the action table outlive the
-// World's reset at every install, so a started game runs the table-driven
-// assault; without the tables it runs the plain one.
+// World's reset at every install. The install loads no move transitions, and
+// without them a bout could never knock anybody down: a started game fights
+// its assaults by the plain hit rolls and starts no bout. Transitions given to
+// the world outlive the reset too and switch the table-driven assault on.
 TEST(GameSessionTables, AStartedGameKeepsTheCombatTables) {
   const AppAssets& assets = shared().assets;
   ASSERT_TRUE(assets.hit_damage && assets.actions && assets.actions->ok);
   {
     Session s;
     ASSERT_TRUE(s.new_city(6));
-    EXPECT_EQ(s.world.orders.combat_tables.hit, assets.hit_damage->hit.rows);
-    EXPECT_EQ(s.world.orders.combat_tables.damage, assets.hit_damage->damage.rows);
-    EXPECT_EQ(s.world.orders.character_types_loaded, 1);
-    EXPECT_TRUE(s.world.orders.table_assault_ready());
+    core::World& w = s.world;
+    EXPECT_EQ(w.orders.combat_tables.hit, assets.hit_damage->hit.rows);
+    EXPECT_EQ(w.orders.combat_tables.damage, assets.hit_damage->damage.rows);
+    EXPECT_EQ(w.orders.character_types_loaded, 1);
+    EXPECT_TRUE(w.orders.bout_transitions.empty());
+    EXPECT_FALSE(w.orders.table_assault_ready());
+
+    // A hood of gang 0 assaults one of gang 1 on his cell.
+    std::size_t a = w.entities.size(), t = w.entities.size();
+    for (std::size_t i = 0; i < w.entities.size(); ++i) {
+      const core::Entity& e = w.entities.entities[i];
+      if (e.category != core::kCategoryPerson || e.alive == 0 || e.subtype != 29 || e.in_vehicle != 0) continue;
+      if (e.gang == 0 && a == w.entities.size()) a = i;
+      if (e.gang == 1 && t == w.entities.size()) t = i;
+    }
+    ASSERT_LT(a, w.entities.size());
+    ASSERT_LT(t, w.entities.size());
+    core::Entity& attacker = w.entities.entities[a];
+    attacker.x = w.entities.entities[t].x;
+    attacker.y = w.entities.entities[t].y;
+    w.orders.clear_orders(a);
+    core::Order assault;
+    assault.kind = core::order_kind::kAssault;
+    assault.target_entity = core::entity_id(t);
+    assault.target_tag = w.entities.entities[t].tag;
+    w.orders.push_order(a, assault);
+    // The plain assault has no phases and strikes every tenth order tick;
+    // the synthetic hit table has no row for bare fists, so his blows never
+    // land here and he keeps at it.
+    bool bout = false, struck = false;
+    for (int tick = 0; tick < 600; ++tick) {
+      w.run_sim_tick(1);
+      bout = bout || !w.orders.bouts.empty();
+      const core::Order* o = w.orders.current_order(a);
+      ASSERT_NE(o, nullptr);
+      ASSERT_EQ(o->kind, core::order_kind::kAssault);
+      EXPECT_EQ(o->phase(), 0);
+      struck = struck || w.orders.slot_of(a)->cooldown != 0;
+    }
+    EXPECT_TRUE(struck);
+    EXPECT_FALSE(bout);
+
+    w.orders.bout_transitions.assign(64, {core::BoutTransition{0, 4, 1, 3}});
     ASSERT_TRUE(s.play("Scene1").ok);
-    EXPECT_TRUE(s.world.orders.table_assault_ready());
+    EXPECT_FALSE(w.orders.bout_transitions.empty());
+    EXPECT_TRUE(w.orders.table_assault_ready());
   }
   for (const char* omitted : {"Data/Hit Table.txt", "Graphics/actions.txt"}) {
     SCOPED_TRACE(omitted);
