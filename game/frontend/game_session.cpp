@@ -198,13 +198,14 @@ bool GameSession::load_game_file(const std::string& key) {
   }
 
   install_world_tables();
-  world_serial += 1;
-  world.tutorial = 0;
-
+  // A refused map leaves the running game as it was: only a completed
+  // import counts as a replaced world.
   if (!core::import_original(world, sections, dialect) || world.city_map() == nullptr) {
     std::fprintf(stderr, "[app] world load failed for %s\n", key.c_str());
     return false;
   }
+  world_serial += 1;
+  world.tutorial = 0;
 
   if (dialect == 1) {
     core::after_original_save_import(world);

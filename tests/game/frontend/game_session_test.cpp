@@ -184,22 +184,31 @@ TEST(GameSessionStart, FilesThatCannotBeReadChangeNothing) {
   EXPECT_EQ(s.session->world_serial, 0);
 }
 
-TEST(GameSessionStart, AFileWithoutAMapReplacesTheRunningGameAndFails) {
-  Session s;
-  ASSERT_TRUE(s.new_city(2));
+TEST(GameSessionStart, AFileWhoseMapIsRefusedKeepsTheRunningGame) {
   // A save's release tag in a bare scenario key: routed to the save dialect.
   test::ByteWriter version;
   version.text("build b2r291098", 24);
-  const test::Bytes file = test::dat_encode(test::write_container({test::make_section(24, version.take())}));
-  shared().dir.write("Scenarios/Mapless.dat", file);
-  Printed p;
-  const StartResult r = s.play("Mapless", &p);
-  EXPECT_FALSE(r.ok || r.loaded);
-  EXPECT_EQ(p.out, "[app] Mapless: dialect sniff says save-dialect, routing so\n");
-  EXPECT_EQ(p.err, "[app] world load failed for Mapless\n");
-  // The running game is gone; its name stays until an install completes.
-  EXPECT_EQ(s.session->world_serial, 2);
-  EXPECT_EQ(s.session->game_name, "New City #2");
+  const test::Bytes tag = version.take();
+  const test::Bytes mapless = test::dat_encode(test::write_container({test::make_section(24, tag)}));
+  const test::Bytes bad_map = test::dat_encode(
+      test::write_container({test::make_section(2, test::Bytes(7, 0xEE)), test::make_section(24, tag)}));
+  shared().dir.write("Scenarios/Mapless.dat", mapless);
+  shared().dir.write("Scenarios/BadMap.dat", bad_map);
+
+  // The running game is a tutorial: its flag and serial survive the refusal.
+  Session s;
+  ASSERT_TRUE(s.play("tutorial:Tutorial1").ok);
+  ASSERT_EQ(s.world.tutorial, 1);
+  for (const char* key : {"Mapless", "BadMap"}) {
+    SCOPED_TRACE(key);
+    Printed p;
+    const StartResult r = s.play(key, &p);
+    EXPECT_FALSE(r.ok || r.loaded || r.replaced);
+    EXPECT_EQ(p.err, std::string("[app] world load failed for ") + key + "\n");
+    EXPECT_EQ(s.session->world_serial, 1);
+    EXPECT_EQ(s.world.tutorial, 1);
+    EXPECT_EQ(s.session->game_name, "tutorial:Tutorial1");
+  }
 }
 
 // A 1998 file of our own writers: a small generated city's map, four gangs
