@@ -594,7 +594,7 @@ bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, 
       c.avenue_rows[2], c.avenue_rows[3], c.centre_x, c.centre_y, c.pois.size(), c.district_blocks,
       c.business_masters, c.road_vertices.size());
 
-  if (!config.dump_citygen.empty()) dump_citygen(config.dump_citygen, params, c);
+  if (!config.dump_citygen.empty() && !dump_citygen(config.dump_citygen, params, c)) citygen_dump_failed = true;
 
   const core::GameSetup options = short_game_options(params.opponents_ai);
   if (options.game_type != 0) {

@@ -78,22 +78,34 @@ TEST(WriteFileAtomic, KilledWritesLeaveTemporariesThatALaterWriteRemoves) {
   ASSERT_FALSE(leftover.empty());
   EXPECT_EQ(leftover.size(), std::string(".save.bin.tmpXXXXXX").size());
 
-  // Only old files of this target's pattern that are regular files go.
+  // Only old regular files of the writer's pattern go; at the first write
+  // into the folder those of every target (a killed weekly autosave's name
+  // is never written again).
   dir.write(".save.bin.tmpAAAAAA", "fresh: a write may still be running");
   dir.write(".other.bin.tmpBBBBBB", "another target's");
   dir.write(".save.bin.tmpCCCC", "not the pattern");
+  dir.write("plain.tmpGGGGGG", "not ours: no leading dot");
+  dir.write("..tmpHHHHHH", "no target name");
   std::filesystem::create_directory(dir.path() / ".save.bin.tmpDDDDDD");
   std::filesystem::create_symlink(dir.path() / "elsewhere", dir.path() / ".save.bin.tmpEEEEEE");
-  for (const char* n : {".other.bin.tmpBBBBBB", ".save.bin.tmpCCCC", ".save.bin.tmpDDDDDD"}) {
+  for (const char* n :
+       {".other.bin.tmpBBBBBB", ".save.bin.tmpCCCC", ".save.bin.tmpDDDDDD", "plain.tmpGGGGGG", "..tmpHHHHHH"}) {
     age(dir.path() / n, std::chrono::minutes(60));
   }
   const timespec old_times[2] = {{0, 0}, {0, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() / ".save.bin.tmpEEEEEE").c_str(), old_times, AT_SYMLINK_NOFOLLOW), 0);
   age(dir.path() / leftover, std::chrono::minutes(6));
   ASSERT_TRUE(write_file_atomic(target, std::string_view("new")));
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{".other.bin.tmpBBBBBB", ".save.bin.tmpAAAAAA",
-                                                            ".save.bin.tmpCCCC", ".save.bin.tmpDDDDDD",
-                                                            ".save.bin.tmpEEEEEE", "save.bin"}));
+  EXPECT_EQ(names_in(dir.path()),
+            (std::vector<std::string>{"..tmpHHHHHH", ".save.bin.tmpAAAAAA", ".save.bin.tmpCCCC", ".save.bin.tmpDDDDDD",
+                                      ".save.bin.tmpEEEEEE", "plain.tmpGGGGGG", "save.bin"}));
+
+  // A later write into the folder still sweeps its own target's leftovers.
+  dir.write(".third.bin.tmpJJJJJJ", "a third target's, killed later");
+  age(dir.path() / ".third.bin.tmpJJJJJJ", std::chrono::minutes(60));
+  ASSERT_TRUE(write_file_atomic(dir.path() / "third.bin", std::string_view("3")));
+  const std::vector<std::string> after = names_in(dir.path());
+  EXPECT_EQ(std::find(after.begin(), after.end(), ".third.bin.tmpJJJJJJ"), after.end());
 }
 
 }  // namespace
