@@ -794,6 +794,58 @@ TEST(GameSessionOwnSaves, ASaveOfAnotherCitySizeIsRefusedWithTheSizeMessage) {
   EXPECT_TRUE(o.message.empty());
 }
 
+// Pumps at the clock speed until the week moves on or the tick bound runs
+// out; the ticks it took.
+std::uint64_t pump_to_week_end(core::World& world, std::int32_t speed, std::uint64_t bound) {
+  world.clock.paused = 0;
+  world.clock.set_speed(speed);
+  const std::uint32_t week = world.week;
+  const std::uint64_t start = world.clock.ticks;
+  while (world.week == week && world.clock.ticks - start <= bound) world.pump(0.24, nullptr);
+  return world.clock.ticks - start;
+}
+
+TEST(GameSessionOwnSaves, ASaveLoadedIntoAFreshWorldReachesItsNextWeekEnd) {
+  struct Case {
+    const char* name;
+    std::int32_t first_ticks;  // at the slowest speed, before the fast ones
+    bool past_week_end;        // then on at the fastest speed over a week end
+    std::uint64_t fast_ticks;
+  };
+  const Case cases[] = {
+      {"at tick 0", 0, false, 0},
+      {"mid-week", 3, false, 12000},
+      // A speed change makes the week end overshoot by a few ticks.
+      {"just past a week end", 3, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(nullptr, 14, 12);
+    ASSERT_TRUE(s.new_city(5));
+    s.world.clock.paused = 0;
+    s.world.clock.set_speed(0);
+    while (s.world.clock.ticks < static_cast<std::uint64_t>(c.first_ticks)) s.world.pump(0.03, nullptr);
+    s.world.clock.set_speed(4);
+    while (s.world.clock.ticks < static_cast<std::uint64_t>(c.first_ticks) + c.fast_ticks) s.world.pump(0.03, nullptr);
+    if (c.past_week_end) pump_to_week_end(s.world, 4, core::World::kWeekLength);
+    const std::uint64_t into = s.world.clock.ticks - s.world.week_start;
+    ASSERT_LT(into, core::World::kWeekLength);
+    const std::uint32_t week = s.world.week;
+    const std::string path = s.save("week.vyrsave", "New City #5");
+
+    Session fresh(nullptr, 14, 12);
+    StartResult r;
+    const Printed p = capture([&] { r = fresh.session->start_own_save(path, 1, 1, ""); });
+    ASSERT_TRUE(r.ok) << p.err;
+    ASSERT_EQ(fresh.world.week, week);
+    const std::uint64_t left = core::World::kWeekLength - into;
+    const std::uint64_t took = pump_to_week_end(fresh.world, 4, left + 10);
+    EXPECT_EQ(fresh.world.week, week + 1);
+    EXPECT_GE(took, left);
+    EXPECT_LE(took, left + 10);
+  }
+}
+
 TEST(GameSessionOwnSaves, StoredNamesOutsideTheCatalogueAreRefused) {
   Session s;
   ASSERT_TRUE(s.new_city(5));
