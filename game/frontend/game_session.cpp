@@ -9,6 +9,7 @@
 
 #include "app/app_config.h"
 #include "app/settings.h"
+#include "citygen/city_builder.h"
 #include "citygen/install_city.h"
 #include "citygen/new_world.h"
 #include "core/world/sim_log.h"
@@ -416,9 +417,19 @@ StartResult GameSession::start_own_save(const std::string& path, std::int32_t ec
   result.replaced = world_serial != s0;
   const core::CellMap* map = world.city_map();
   if (map != nullptr && stored_w != 0 && (stored_w != map->blocks_w || stored_h != map->blocks_h)) {
-    result.message = "SAVE IS A " + std::to_string(stored_w) + "x" + std::to_string(stored_h) +
-                     " CITY - THIS SESSION GENERATES " + std::to_string(map->blocks_w) + "x" +
-                     std::to_string(map->blocks_h) + " (RELAUNCH WITH --map-w/--map-h TO LOAD)";
+    // Only a generated city of a size the generator makes can be had by a
+    // relaunch; any other size means the file is damaged.
+    const auto generated = [](std::uint32_t n) {
+      return n >= static_cast<std::uint32_t>(core::CityBuilder::kMinSize) &&
+             n <= static_cast<std::uint32_t>(core::CityBuilder::kMaxSize);
+    };
+    const std::string size = std::to_string(stored_w) + "x" + std::to_string(stored_h);
+    if (new_city && generated(stored_w) && generated(stored_h)) {
+      result.message = "SAVE IS A " + size + " CITY - THIS SESSION GENERATES " + std::to_string(map->blocks_w) +
+                       "x" + std::to_string(map->blocks_h) + " (RELAUNCH WITH --map-w/--map-h TO LOAD)";
+    } else {
+      result.message = "SAVE IS DAMAGED (CITY SIZE " + size + ")";
+    }
   }
   if (new_city && base_lost) result.error = last_error;
   return result;

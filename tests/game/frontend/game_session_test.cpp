@@ -25,6 +25,7 @@
 #include "tests/support/import/scenario_header_writer.h"
 #include "tests/support/import/unit_writer.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/save/save_fixtures.h"
 #include "tests/support/scoped_cwd.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
@@ -785,6 +786,16 @@ TEST(GameSessionOwnSaves, ASaveOfAnotherCitySizeIsRefusedWithTheSizeMessage) {
   const StartResult k = menu.play("vyrsave:big.vyrsave", &p);
   EXPECT_FALSE(k.ok);
   EXPECT_TRUE(has(p.out, "[menu] LOAD FAILED <- saves/big.vyrsave | SAVE IS A 50x40 CITY")) << p.out;
+
+  // A size no generator makes, behind a valid checksum: the file is damaged,
+  // and no relaunch could load it.
+  std::vector<std::uint8_t> damaged = core::build_save_stream(big.world, "New City #11", nullptr, core::save_format_version());
+  test::patch_save_u32(damaged, 12 + 1 + std::string("New City #11").size() + 13, 4294967295u);
+  const fs::path damaged_path = big.work.write("saves/damaged.vyrsave", damaged);
+  StartResult d;
+  capture([&] { d = s.session->start_own_save(damaged_path.string(), 1, 1, ""); });
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(d.message, "SAVE IS DAMAGED (CITY SIZE 4294967295x40)");
 
   // A format-4 save stores no map size and never gets the message.
   const std::vector<std::uint8_t> old = core::build_save_stream(big.world, "New City #11", nullptr, 4);
