@@ -30,15 +30,17 @@ bool is_suffix_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-constexpr std::string_view kTemporaryMark = ".tmp";
+// The mark tells our temporary files from other programs' in a shared
+// folder (the working folder may be any folder the player starts in).
+constexpr std::string_view kTemporaryMark = ".vyrtmp";
 
-// Whether `name` is a temporary file of ours: ".<target>.tmpXXXXXX", for
+// Whether `name` is a temporary file of ours: ".<target>.vyrtmpXXXXXX", for
 // the given target prefix, or for any target when the prefix is empty.
 bool temporary_name(std::string_view name, const std::string& prefix) {
   if (!prefix.empty()) {
     if (name.size() != prefix.size() + kTemporarySuffix || !name.starts_with(prefix)) return false;
   } else {
-    // A dot, a target name of at least one byte, ".tmp" and the suffix.
+    // A dot, a target name of at least one byte, the mark and the suffix.
     if (name.size() < 2 + kTemporaryMark.size() + kTemporarySuffix || name.front() != '.') return false;
     if (name.substr(name.size() - kTemporarySuffix - kTemporaryMark.size(), kTemporaryMark.size()) != kTemporaryMark) {
       return false;

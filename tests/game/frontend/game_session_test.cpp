@@ -789,7 +789,8 @@ TEST(GameSessionOwnSaves, ASaveOfAnotherCitySizeIsRefusedWithTheSizeMessage) {
 
   // A size no generator makes, behind a valid checksum: the file is damaged,
   // and no relaunch could load it.
-  std::vector<std::uint8_t> damaged = core::build_save_stream(big.world, "New City #11", nullptr, core::save_format_version());
+  std::vector<std::uint8_t> damaged =
+      core::build_save_stream(big.world, "New City #11", nullptr, core::save_format_version());
   test::patch_save_u32(damaged, 12 + 1 + std::string("New City #11").size() + 13, 4294967295u);
   const fs::path damaged_path = big.work.write("saves/damaged.vyrsave", damaged);
   StartResult d;
