@@ -666,6 +666,9 @@ class World final : public IBusinessOps {
   std::int32_t economy_band = 1;
   std::int32_t starting_cash = 0;
   std::int32_t starting_crew = 0;
+  // 0 while the game runs, 1 a session end without a banner, 2 to 7 the
+  // victories and 8 to kLastOutcome the defeats.
+  static constexpr std::uint8_t kLastOutcome = 15;
   std::uint8_t outcome = 0;
   std::uint8_t tutorial = 0;
   std::optional<std::string> text;

@@ -83,6 +83,7 @@ class GameSession {
   const AppConfig& config;
   std::int32_t world_serial = 0;  // raised each time a world replaces the running one
   std::string last_error;         // "Data", or the first economics table that failed
+  bool citygen_dump_failed = false;  // a --dump-citygen file could not be written; the run ends with 1
   std::array<LeaderIdentity, 4> leaders{};
   const GameCatalogue* catalogue = nullptr;
 

@@ -24,8 +24,8 @@ const char* const kAnotherInstance =
     "last-writer-wins (R2-08)\n";
 
 // Without a game folder every run stops at the asset load, which tells its
-// three unread core files and "[app] missing art" on standard error; the
-// start-up steps before it are what these tests look at.
+// three unread core files, "[app] missing art" and the fatal reason on
+// standard error; the start-up steps before it are what these tests look at.
 std::string without_core_art_lines(const std::string& err) {
   std::string out;
   std::size_t start = 0;
@@ -35,7 +35,7 @@ std::string without_core_art_lines(const std::string& err) {
     const std::string line = err.substr(start, end - start);
     const bool core_art = line.rfind("[app] graphics\\game.pal could not be read", 0) == 0 ||
                           line.rfind("[app] graphics\\Map Graphics\\locations.", 0) == 0 ||
-                          line == "[app] missing art\n";
+                          line == "[app] missing art\n" || line.rfind("[app] fatal: ", 0) == 0;
     if (!core_art) out += line;
     start = end;
   }
@@ -205,7 +205,14 @@ TEST_F(Startup, TheAssetLoadIsTheRunsFirstStep) {
             "found; graphics\\Map Graphics\\locations.txt not found\n"
             "[app] graphics\\Map Graphics\\locations.dat could not be read: graphics\\Map Graphics\\locations.dat not "
             "found; graphics\\Map Graphics\\locations.txt not found\n"
-            "[app] missing art\n");
+            "[app] missing art\n"
+            "[app] fatal: The original game's art could not be loaded (Graphics\\game.pal and the locations.tyl / "
+            "locations.dat tile set).\n"
+            "[app] fatal: Game folder: " +
+                missing +
+                "\n"
+                "[app] fatal: Marrowdale plays from an installed copy of Ostrevane: Kellenrow. Check that install, or "
+                "start the game with --game-root <folder>.\n");
 
   // On a synthetic install the run gets past the load: the help dump serves
   // its topic right after it and ends the run with 0.
@@ -264,7 +271,11 @@ TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
       // The help dump comes before the world: no city is generated.
       {{"--game-root", full(), "--new-game", "--dump-help", "3"}, 0, nullptr},
       // A city that cannot be generated (no Data folder) is fatal.
-      {{"--game-root", minimal(), "--new-game", "--frames", "3"}, 1, nullptr},
+      {{"--game-root", minimal(), "--new-game", "--frames", "3"}, 1,
+       "[app] fatal: The starting city could not be generated.\n"},
+      // A generator dump that cannot be written ends the run after the boot.
+      {{"--game-root", full(), "--new-game", "--frames", "3", "--dump-citygen", "/nonexistent-folder/cg.txt"}, 1,
+       "[citygen] block map write failed -> /nonexistent-folder/cg.txt: "},
       // Picture dumps end the run before any window.
       {{"--game-root", full(), "--new-game", "--dump-frame", "frame.png"}, 1,
        "[app] --dump-frame: picture dumps are not available in this build"},
@@ -284,6 +295,10 @@ TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
   EXPECT_TRUE(has_line(help.out, "[help] topic 3: Sorry, No help available on this topic."));
   const auto failed = run_game({"--game-root", minimal(), "--new-game", "--frames", "3"});
   EXPECT_TRUE(has_line(failed.out + failed.err, "[app] new-game: no Data dir")) << failed.out << failed.err;
+  // Headless, the fatal reason names the folder tried and how to name another.
+  EXPECT_TRUE(has_line(failed.err, "[app] fatal: Game folder: " + minimal() + "\n")) << failed.err;
+  EXPECT_TRUE(has_line(failed.err, "[app] fatal: Check that install, or start the game with --game-root <folder>.\n"))
+      << failed.err;
   EXPECT_FALSE(fs::exists(work() / "frame.png"));
 
   // A window that cannot be opened is fatal after the boot.

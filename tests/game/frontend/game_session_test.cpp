@@ -26,6 +26,7 @@
 #include "tests/support/import/scenario_header_writer.h"
 #include "tests/support/import/unit_writer.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/save/save_fixtures.h"
 #include "tests/support/scoped_cwd.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
@@ -186,22 +187,31 @@ TEST(GameSessionStart, FilesThatCannotBeReadChangeNothing) {
   EXPECT_EQ(s.session->world_serial, 0);
 }
 
-TEST(GameSessionStart, AFileWithoutAMapReplacesTheRunningGameAndFails) {
-  Session s;
-  ASSERT_TRUE(s.new_city(2));
+TEST(GameSessionStart, AFileWhoseMapIsRefusedKeepsTheRunningGame) {
   // A save's release tag in a bare scenario key: routed to the save dialect.
   test::ByteWriter version;
   version.text("build b2r291098", 24);
-  const test::Bytes file = test::dat_encode(test::write_container({test::make_section(24, version.take())}));
-  shared().dir.write("Scenarios/Mapless.dat", file);
-  Printed p;
-  const StartResult r = s.play("Mapless", &p);
-  EXPECT_FALSE(r.ok || r.loaded);
-  EXPECT_EQ(p.out, "[app] Mapless: dialect sniff says save-dialect, routing so\n");
-  EXPECT_EQ(p.err, "[app] world load failed for Mapless\n");
-  // The running game is gone; its name stays until an install completes.
-  EXPECT_EQ(s.session->world_serial, 2);
-  EXPECT_EQ(s.session->game_name, "New City #2");
+  const test::Bytes tag = version.take();
+  const test::Bytes mapless = test::dat_encode(test::write_container({test::make_section(24, tag)}));
+  const test::Bytes bad_map = test::dat_encode(
+      test::write_container({test::make_section(2, test::Bytes(7, 0xEE)), test::make_section(24, tag)}));
+  shared().dir.write("Scenarios/Mapless.dat", mapless);
+  shared().dir.write("Scenarios/BadMap.dat", bad_map);
+
+  // The running game is a tutorial: its flag and serial survive the refusal.
+  Session s;
+  ASSERT_TRUE(s.play("tutorial:Tutorial1").ok);
+  ASSERT_EQ(s.world.tutorial, 1);
+  for (const char* key : {"Mapless", "BadMap"}) {
+    SCOPED_TRACE(key);
+    Printed p;
+    const StartResult r = s.play(key, &p);
+    EXPECT_FALSE(r.ok || r.loaded || r.replaced);
+    EXPECT_EQ(p.err, std::string("[app] world load failed for ") + key + "\n");
+    EXPECT_EQ(s.session->world_serial, 1);
+    EXPECT_EQ(s.world.tutorial, 1);
+    EXPECT_EQ(s.session->game_name, "tutorial:Tutorial1");
+  }
 }
 
 // A 1998 file of our own writers: a small generated city's map, four gangs
@@ -822,12 +832,75 @@ TEST(GameSessionOwnSaves, ASaveOfAnotherCitySizeIsRefusedWithTheSizeMessage) {
   EXPECT_FALSE(k.ok);
   EXPECT_TRUE(has(p.out, "[menu] LOAD FAILED <- saves/big.vyrsave | SAVE IS A 50x40 CITY")) << p.out;
 
+  // A size no generator makes, behind a valid checksum: the file is damaged,
+  // and no relaunch could load it.
+  std::vector<std::uint8_t> damaged =
+      core::build_save_stream(big.world, "New City #11", nullptr, core::save_format_version());
+  test::patch_save_u32(damaged, 12 + 1 + std::string("New City #11").size() + 13, 4294967295u);
+  const fs::path damaged_path = big.work.write("saves/damaged.vyrsave", damaged);
+  StartResult d;
+  capture([&] { d = s.session->start_own_save(damaged_path.string(), 1, 1, ""); });
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(d.message, "SAVE IS DAMAGED (CITY SIZE 4294967295x40)");
+
   // A format-4 save stores no map size and never gets the message.
   const std::vector<std::uint8_t> old = core::build_save_stream(big.world, "New City #11", nullptr, 4);
   const fs::path old_path = big.work.write("saves/old.vyrsave", old);
   StartResult o;
   capture([&] { o = s.session->start_own_save(old_path.string(), 1, 1, ""); });
   EXPECT_TRUE(o.message.empty());
+}
+
+// Pumps at the clock speed until the week moves on or the tick bound runs
+// out; the ticks it took.
+std::uint64_t pump_to_week_end(core::World& world, std::int32_t speed, std::uint64_t bound) {
+  world.clock.paused = 0;
+  world.clock.set_speed(speed);
+  const std::uint32_t week = world.week;
+  const std::uint64_t start = world.clock.ticks;
+  while (world.week == week && world.clock.ticks - start <= bound) world.pump(0.24, nullptr);
+  return world.clock.ticks - start;
+}
+
+TEST(GameSessionOwnSaves, ASaveLoadedIntoAFreshWorldReachesItsNextWeekEnd) {
+  struct Case {
+    const char* name;
+    std::int32_t first_ticks;  // at the slowest speed, before the fast ones
+    bool past_week_end;        // then on at the fastest speed over a week end
+    std::uint64_t fast_ticks;
+  };
+  const Case cases[] = {
+      {"at tick 0", 0, false, 0},
+      {"mid-week", 3, false, 12000},
+      // A speed change makes the week end overshoot by a few ticks.
+      {"just past a week end", 3, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(nullptr, 14, 12);
+    ASSERT_TRUE(s.new_city(5));
+    s.world.clock.paused = 0;
+    s.world.clock.set_speed(0);
+    while (s.world.clock.ticks < static_cast<std::uint64_t>(c.first_ticks)) s.world.pump(0.03, nullptr);
+    s.world.clock.set_speed(4);
+    while (s.world.clock.ticks < static_cast<std::uint64_t>(c.first_ticks) + c.fast_ticks) s.world.pump(0.03, nullptr);
+    if (c.past_week_end) pump_to_week_end(s.world, 4, core::World::kWeekLength);
+    const std::uint64_t into = s.world.clock.ticks - s.world.week_start;
+    ASSERT_LT(into, core::World::kWeekLength);
+    const std::uint32_t week = s.world.week;
+    const std::string path = s.save("week.vyrsave", "New City #5");
+
+    Session fresh(nullptr, 14, 12);
+    StartResult r;
+    const Printed p = capture([&] { r = fresh.session->start_own_save(path, 1, 1, ""); });
+    ASSERT_TRUE(r.ok) << p.err;
+    ASSERT_EQ(fresh.world.week, week);
+    const std::uint64_t left = core::World::kWeekLength - into;
+    const std::uint64_t took = pump_to_week_end(fresh.world, 4, left + 10);
+    EXPECT_EQ(fresh.world.week, week + 1);
+    EXPECT_GE(took, left);
+    EXPECT_LE(took, left + 10);
+  }
 }
 
 TEST(GameSessionOwnSaves, StoredNamesOutsideTheCatalogueAreRefused) {
