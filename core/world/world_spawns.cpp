@@ -9,7 +9,6 @@ namespace vyr::core {
 namespace {
 
 constexpr std::uint8_t kBodyLyingDead = 13;
-constexpr std::uint8_t kMarkBody = 2;
 constexpr std::uint8_t kSubtypePedestrian = 16;
 constexpr std::uint8_t kClassClone = 253;
 constexpr std::uint8_t kClassMadeByProgram = 254;
@@ -88,8 +87,7 @@ void World::register_bodies(bool seed_only) {
     if (m == nullptr || e.held != 0 || e.in_vehicle != 0) continue;
     Cell* cell = m->cell_at(e.x, e.y);
     if (cell == nullptr) continue;
-    // The byte before the state code holds the cell's marks.
-    cell->closed |= kMarkBody;
+    cell->marks |= kMarkBody;
     const std::size_t block = static_cast<std::size_t>(cell - m->cells.data()) / kCellsPerBlock;
     if (block < m->block_count()) {
       if (BlockBodies* bodies = m->bodies_at(block)) ++bodies->count;
@@ -103,7 +101,7 @@ void World::clear_week_marks() {
   orders.member_card_rows.clear();
   CellMap* m = city_map();
   if (m == nullptr) return;
-  for (Cell& cell : m->cells) cell.closed = 0;
+  for (Cell& cell : m->cells) cell.marks = 0;
   for (BlockBodies& bodies : m->block_bodies) bodies.count = 0;
 }
 
