@@ -182,7 +182,14 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   for (std::uint64_t& index : pending_clones) shift_index(index, at, n);
 
   // Police, justice and politics.
-  shift_ids(justice.custody, at, n);
+  for (CrimeCase& c : justice.cases) {
+    shift_ids(c.suspects, at, n);
+    shift_ids(c.witnesses, at, n);
+    shift_ids(c.jury, at, n);
+    for (std::uint32_t* id : {&c.investigator, &c.judge, &c.attorney, &c.victim}) shift_id(*id, at, n);
+  }
+  for (CustodyNote& note : justice.custody) shift_id(note.person, at, n);
+  for (ArrestRequest& request : justice.arrest_requests) shift_id(request.person, at, n);
   shift_ids(justice.fbi_prisoners, at, n);
   for (PolicePost& post : police_posts) shift_id(post.officer_id, at, n);
   std::map<std::uint64_t, PolicePostRecord> posts;
