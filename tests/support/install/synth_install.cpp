@@ -18,6 +18,7 @@
 #include "tests/support/frontend/hall_of_fame_writer.h"
 #include "tests/support/import/scenario_writer.h"
 #include "tests/support/import/unit_writer.h"
+#include "tests/support/install/synth_art.h"
 #include "tests/support/install/synth_media.h"
 #include "tests/support/tables/install_writer.h"
 #include "tests/support/tables/text_writer.h"
@@ -28,168 +29,10 @@ namespace {
 namespace fs = std::filesystem;
 using art::Bytes;
 
-// Palette indices of the placeholder art: a grey ramp below 128 and plain
-// colours above.
-constexpr std::uint8_t kInk = 127;       // white
-constexpr std::uint8_t kFrame = 64;      // mid grey
-constexpr std::uint8_t kRed = 130, kGreen = 140, kBlue = 150, kYellow = 160;
-constexpr std::array<std::uint8_t, 4> kFlat{kRed, kGreen, kBlue, kYellow};
-
-std::array<int, 3> palette_colour(int i) {
-  if (i < 128) return {2 * i, 2 * i, 2 * i};
-  const int hue = (i - 128) / 10 % 6;  // 128..137 red, 138..147 green, ...
-  const int level = 120 + (i - 128) % 10 * 13;
-  switch (hue) {
-    case 0: return {level, 0, 0};
-    case 1: return {0, level, 0};
-    case 2: return {0, 0, level};
-    case 3: return {level, level, 0};
-    case 4: return {level, 0, level};
-    default: return {0, level, level};
-  }
-}
-
 art::PalFile install_palette() {
   art::PalFile p;
-  for (int i = 0; i < 256; ++i) p.entries.push_back(palette_colour(i));
+  p.entries = synth_art::palette();
   return p;
-}
-
-// w x h of one colour with a one-pixel frame of another (none when equal).
-Bytes framed(int w, int h, std::uint8_t fill, std::uint8_t frame) {
-  Bytes px(static_cast<std::size_t>(w) * h, fill);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (x == 0 || y == 0 || x == w - 1 || y == h - 1) px[static_cast<std::size_t>(y) * w + x] = frame;
-  return px;
-}
-
-// 3 x 5 digit shapes, row by row, '#' inked.
-constexpr std::array<const char*, 10> kDigits = {
-    "####.##.##.####", ".#.##..#..#.###", "###..#####..###", "###..####..####", "#.##.####..#..#",
-    "####..###..####", "####..####.####", "###..#..#..#..#", "####.#####.####", "####.####..####",
-};
-
-art::SprFrame glyph(int code, int scale) {
-  art::SprFrame f;
-  if (code < 32) return f;  // no glyph
-  const int w = code == ' ' ? 2 : 3;
-  f.w = static_cast<std::uint16_t>(w * scale);
-  f.h = static_cast<std::uint16_t>(5 * scale);
-  f.pixels.assign(static_cast<std::size_t>(f.w) * f.h, 0);
-  if (code == ' ') return f;
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 3; ++x) {
-      bool ink;
-      if (code >= '0' && code <= '9') {
-        ink = kDigits[code - '0'][y * 3 + x] == '#';
-      } else {
-        ink = x == 0 || x == 2 || y == 0 || y == 4;  // every other character is a hollow box
-      }
-      if (!ink) continue;
-      for (int dy = 0; dy < scale; ++dy)
-        for (int dx = 0; dx < scale; ++dx)
-          f.pixels[static_cast<std::size_t>(y * scale + dy) * f.w + x * scale + dx] = kInk;
-    }
-  return f;
-}
-
-Bytes font_bank(int scale) {
-  art::SprFile f;
-  for (int c = 0; c < 256; ++c) f.frames.push_back(glyph(c, scale));
-  return f.bytes();
-}
-
-// count frames of framed w x h rectangles in the plain colours.
-Bytes plain_bank(int count, int w, int h) {
-  art::SprFile f;
-  for (int i = 0; i < count; ++i) {
-    art::SprFrame frame;
-    frame.w = static_cast<std::uint16_t>(w);
-    frame.h = static_cast<std::uint16_t>(h);
-    frame.pixels = framed(w, h, kFlat[static_cast<std::size_t>(i) % kFlat.size()], kFrame);
-    f.frames.push_back(std::move(frame));
-  }
-  return f.bytes();
-}
-
-Bytes plain_tiles(int side, int count, std::size_t header = 0) {
-  art::TileFile t;
-  t.w = side;
-  t.h = side;
-  for (int i = 0; i < count; ++i)
-    t.tiles.push_back(framed(side, side, kFlat[static_cast<std::size_t>(i) % kFlat.size()], kFrame));
-  Bytes out(header, 0);
-  const Bytes body = t.bytes();
-  out.insert(out.end(), body.begin(), body.end());
-  return out;
-}
-
-Bytes plain_bmp(int w, int h, std::uint8_t fill) {
-  art::BmpFile b;
-  b.width = w;
-  b.height = h;
-  for (int i = 0; i < 256; ++i) {
-    const auto c = palette_colour(i);
-    b.table.push_back({static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
-                       static_cast<std::uint8_t>(c[2])});
-  }
-  b.pixels = framed(w, h, fill, kInk);
-  return b.bytes();
-}
-
-constexpr int kLocationTileCount = 16;
-constexpr int kLocationGraphicCount = 542;  // every fixed id up to 541 names a graphic
-constexpr int kLocationCount = 320;
-
-Bytes location_tiles() {
-  art::LocationTileFile f;
-  for (int i = 0; i < kLocationTileCount; ++i)
-    f.tiles.push_back({framed(32, 32, static_cast<std::uint8_t>(kRed + i % 8 * 3), kFrame), 0, 0});
-  return f.bytes();
-}
-
-Bytes locations_file() {
-  art::LocationsFile f;
-  f.group_starts = {0, 95, 95, 95, 245, 245, 245, 246, 249, 263, 267, 270, 306, 307};
-  for (int g = 0; g < kLocationGraphicCount; ++g) {
-    art::LocationsFile::Graphic graphic;
-    for (auto& layout : graphic.layouts) {
-      layout = art::LocationsFile::Layout::filled(2, 2);
-      for (auto& n : layout.numbers) n = g % kLocationTileCount + 1;
-    }
-    graphic.roof = static_cast<std::uint8_t>(g % 4);
-    f.graphics.push_back(std::move(graphic));
-  }
-  for (int l = 0; l < kLocationCount; ++l) {
-    art::LocationsFile::Location loc;
-    loc.graphic = static_cast<std::int16_t>(l % 64);
-    if (l >= 95 && l < 245) loc.style_ids = {static_cast<std::uint8_t>(l % 4), static_cast<std::uint8_t>((l + 1) % 4)};
-    f.locations.push_back(std::move(loc));
-  }
-  for (int s = 0; s < 4; ++s)
-    f.styles.push_back({{static_cast<std::int16_t>(100 + s), static_cast<std::int16_t>(110 + s)},
-                        s % 2 == 0 ? std::vector<std::int16_t>{static_cast<std::int16_t>(120 + s)}
-                                   : std::vector<std::int16_t>{},
-                        {static_cast<std::int16_t>(130 + s), static_cast<std::int16_t>(140 + s)}});
-  auto ruin_row = [](int base) {
-    std::array<std::int16_t, 16> row{};
-    for (int m = 0; m < 16; ++m) row[m] = static_cast<std::int16_t>(base + m);
-    return row;
-  };
-  f.ruin_values = {std::vector{ruin_row(489)}, std::vector{ruin_row(505)}, std::vector{ruin_row(521)}};
-  f.special = {537, 538, 539, 540};
-  f.lists = {std::vector<std::int16_t>{541, 530, 531}, std::vector<std::int16_t>{520, 522}, std::vector<std::int16_t>{}};
-  return f.bytes();
-}
-
-template <typename Pictures>
-void flatten(Pictures& pictures) {
-  std::size_t i = 0;
-  for (auto& p : pictures) {
-    const std::size_t n = static_cast<std::size_t>(std::max<int>(p.width, 0)) * std::max<int>(p.height, 0);
-    p.pixels.assign(n, kFlat[i++ % kFlat.size()]);
-  }
 }
 
 Bytes square_wave(int samples, int period) {
@@ -220,59 +63,53 @@ Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 std::map<std::string, Bytes> core_files() {
   return {{kSynthPalette, install_palette().bytes()},
-          {kSynthLocationTiles, location_tiles()},
-          {kSynthLocations, locations_file()}};
+          {kSynthLocationTiles, synth_art::location_tiles()},
+          {kSynthLocations, synth_art::locations_file().bytes()}};
 }
 
 std::map<std::string, Bytes> art_files() {
   std::map<std::string, Bytes> f;
-  auto furniture = art::FurnitureFile::sample();
-  flatten(furniture.pictures);
-  f["Graphics/VehicleAndStreetFurnitureSprites.dat"] = furniture.bytes();
-  auto people = art::PeopleFile::sample();
-  flatten(people.pictures);
-  f["Graphics/PeopleSprites.dat"] = people.bytes();
-  f["Graphics/shadow.spr"] = plain_bank(4, 12, 6);
-  auto damage = art::DamageFile::sample();
-  for (auto& group : damage.groups) flatten(group);
-  f["Graphics/Damage.dat"] = damage.bytes();
+  f["Graphics/VehicleAndStreetFurnitureSprites.dat"] = synth_art::furniture_file().bytes();
+  f["Graphics/PeopleSprites.dat"] = synth_art::people_file().bytes();
+  f["Graphics/shadow.spr"] = synth_art::shadow_bank();
+  f["Graphics/Damage.dat"] = synth_art::damage_file().bytes();
 
-  f["Graphics/TextFont.spr"] = font_bank(1);
-  f["Graphics/TooltipFont.spr"] = font_bank(1);
-  f["Graphics/Interface/800/Font.spr"] = font_bank(2);
+  f["Graphics/TextFont.spr"] = synth_art::font_bank(1);
+  f["Graphics/TooltipFont.spr"] = synth_art::font_bank(1);
+  f["Graphics/Interface/800/Font.spr"] = synth_art::font_bank(2);
   for (const char* name : {"SP_HEADLINE_FONT.spr", "SP_TITLE_FONT.spr", "SP_LEADER_FONT.spr"})
-    f[std::string("Graphics/Interface/640/") + name] = font_bank(2);
+    f[std::string("Graphics/Interface/640/") + name] = synth_art::font_bank(2);
 
   const std::array<const char*, 11> menus = {"Main Menu",     "Scenarios",      "Load Game",    "Hall Of Fame1",
                                              "Hall Of Fame2", "New Game Menu",  "Change Details", "Game Options",
                                              "Short Game",    "Advanced Options", "Tutorial"};
   for (std::size_t i = 0; i < menus.size(); ++i)
-    f[std::string("Graphics/Menu/") + menus[i] + ".bmp"] = plain_bmp(640, 480, static_cast<std::uint8_t>(kBlue + i % 8));
-  f["Graphics/Menu/Menu Buttons.spr"] = plain_bank(24, 96, 24);
-  f["Graphics/Menu/Flags.spr"] = plain_bank(4, 24, 16);
-  f["Graphics/Sprites.spr"] = plain_bank(40, 16, 16);
+    f[std::string("Graphics/Menu/") + menus[i] + ".bmp"] = synth_art::panel_bmp(640, 480, static_cast<int>(i));
+  f["Graphics/Menu/Menu Buttons.spr"] = synth_art::panel_bank(24, 96, 24);
+  f["Graphics/Menu/Flags.spr"] = synth_art::panel_bank(4, 24, 16);
+  f["Graphics/Sprites.spr"] = synth_art::panel_bank(40, 16, 16);
 
   for (const char* name : {"Graphics/Menu/Heads.dat", "Graphics/Interface/800/Heads.dat",
                            "Graphics/Interface/640/Hatless Heads.dat", "Graphics/Interface/800/Hatless Heads.dat"})
     f[name] = art::HeadsFile::sample().bytes();
 
-  f["Graphics/CLOCK.spr"] = plain_bank(12, 32, 32);
-  f["Graphics/ClockButtons.spr"] = plain_bank(10, 16, 16);
-  f["Graphics/Buttons.spr"] = plain_bank(16, 48, 20);
-  f["Graphics/Arrows.spr"] = plain_bank(8, 12, 12);
-  f["Graphics/Dots.spr"] = plain_bank(8, 6, 6);
-  f["Graphics/Headquarters.spr"] = plain_bank(4, 12, 12);
-  f["Graphics/MEDMAP_VEHICLES.spr"] = plain_bank(8, 6, 6);
-  f["Graphics/BuildingWindow.spr"] = plain_bank(6, 64, 48);
-  f["Graphics/WindowIcons.spr"] = plain_bank(12, 16, 16);
-  f["Graphics/TagButtons.spr"] = plain_bank(8, 24, 16);
-  f["Graphics/MessageButtons.spr"] = plain_bank(8, 24, 16);
+  f["Graphics/CLOCK.spr"] = synth_art::panel_bank(12, 32, 32);
+  f["Graphics/ClockButtons.spr"] = synth_art::panel_bank(10, 16, 16);
+  f["Graphics/Buttons.spr"] = synth_art::panel_bank(16, 48, 20);
+  f["Graphics/Arrows.spr"] = synth_art::panel_bank(8, 12, 12);
+  f["Graphics/Dots.spr"] = synth_art::panel_bank(8, 6, 6);
+  f["Graphics/Headquarters.spr"] = synth_art::panel_bank(4, 12, 12);
+  f["Graphics/MEDMAP_VEHICLES.spr"] = synth_art::panel_bank(8, 6, 6);
+  f["Graphics/BuildingWindow.spr"] = synth_art::panel_bank(6, 64, 48);
+  f["Graphics/WindowIcons.spr"] = synth_art::panel_bank(12, 16, 16);
+  f["Graphics/TagButtons.spr"] = synth_art::panel_bank(8, 24, 16);
+  f["Graphics/MessageButtons.spr"] = synth_art::panel_bank(8, 24, 16);
 
-  f["Graphics/Map Graphics/mediumroofs.tyl"] = plain_tiles(20, 8);
-  f["Graphics/Map Graphics/medborders.tyl"] = plain_tiles(20, 16, 4);
-  f["Graphics/Map Graphics/maptiles.tyl"] = plain_tiles(32, 16);
-  f["Graphics/Map Graphics/EcoOverlay.tyl"] = plain_tiles(32, 8);
-  f["Graphics/Map Graphics/lowborders.tyl"] = plain_tiles(32, 16, 4);
+  f["Graphics/Map Graphics/mediumroofs.tyl"] = synth_art::roof_tiles();
+  f["Graphics/Map Graphics/medborders.tyl"] = synth_art::border_tiles(20, 16);
+  f["Graphics/Map Graphics/maptiles.tyl"] = synth_art::map_tiles();
+  f["Graphics/Map Graphics/EcoOverlay.tyl"] = synth_art::overlay_tiles(8);
+  f["Graphics/Map Graphics/lowborders.tyl"] = synth_art::border_tiles(32, 16);
 
   const std::array<const char*, 25> interface_names = {
       "LieutenantsLeftScreen.spr", "LieutenantsLeftScreen1.spr", "LieutenantsRightScreen.spr",
@@ -282,17 +119,17 @@ std::map<std::string, Bytes> art_files() {
       "GraphScreen1.spr", "AccountantLeftScreen.spr", "AccountantRightScreen.spr", "DiplomacyScreen.spr",
       "DiplomacyScreen1.spr", "AccountantLeftScreen1.spr", "NewsScreen.spr", "NewsScreen1.spr"};
   for (const char* name : interface_names) {
-    f[std::string("Graphics/Interface/640/") + name] = plain_bank(6, 64, 32);
-    f[std::string("Graphics/Interface/800/") + name] = plain_bank(6, 80, 40);
+    f[std::string("Graphics/Interface/640/") + name] = synth_art::panel_bank(6, 64, 32);
+    f[std::string("Graphics/Interface/800/") + name] = synth_art::panel_bank(6, 80, 40);
   }
   for (const char* name : {"SaveAndLoad.spr", "SaveAndLoad1.spr"}) {
-    f[std::string("Graphics/Interface/640/") + name] = plain_bank(6, 64, 32);
-    f[std::string("Graphics/Interface/800/") + name] = plain_bank(6, 80, 40);
+    f[std::string("Graphics/Interface/640/") + name] = synth_art::panel_bank(6, 64, 32);
+    f[std::string("Graphics/Interface/800/") + name] = synth_art::panel_bank(6, 80, 40);
   }
-  f["Graphics/Interface/800/PAGEBOTTOM.spr"] = plain_bank(2, 200, 20);
-  f["Graphics/Interface/640/NEWSPAPER.bmp"] = plain_bmp(640, 480, 120);
-  f["Graphics/Interface/800/newspaper.bmp"] = plain_bmp(800, 600, 120);
-  f["Graphics/Interface/800/newspaper1024.bmp"] = plain_bmp(1024, 768, 120);
+  f["Graphics/Interface/800/PAGEBOTTOM.spr"] = synth_art::panel_bank(2, 200, 20);
+  f["Graphics/Interface/640/NEWSPAPER.bmp"] = synth_art::panel_bmp(640, 480, 0);
+  f["Graphics/Interface/800/newspaper.bmp"] = synth_art::panel_bmp(800, 600, 0);
+  f["Graphics/Interface/800/newspaper1024.bmp"] = synth_art::panel_bmp(1024, 768, 0);
 
   f["Sound/Click.raw"] = square_wave(441, 20);
   f["Sound/NotValid.raw"] = square_wave(2205, 100);
@@ -309,7 +146,7 @@ std::map<std::string, Bytes> art_files() {
 // economics), with a fixed seed so every install holds the same files.
 std::optional<core::GeneratedCity> install_city(const fs::path& root, std::uint32_t seed, std::int32_t w,
                                                 std::int32_t h) {
-  const Bytes locations = locations_file();
+  const Bytes locations = synth_art::locations_file().bytes();
   const std::optional<core::LocationTable> table = core::LocationTable::parse(locations);
   if (!table) return std::nullopt;
   const data::EconomicModel economy = data::load_economic_model(root.string(), nullptr);
@@ -394,7 +231,7 @@ std::vector<std::string> write_synth_install(const fs::path& root, const SynthIn
   if (!options.minimal) {
     for (const auto& [rel, bytes] : art_files()) put(root / rel, bytes);
     for (const char* faces : {"Graphics/Menu/Faces", "Graphics/Interface/800/Faces", "Graphics/Interface/640/Faces"})
-      art::write_sample_faces(root / faces);
+      synth_art::write_faces(root / faces);
     write_tables_install(root);
     write_game_files(root);
     put(root / "Data" / "DefaultHST.txt", bytes_of(default_hof_text(sample_default_hof_rows())));

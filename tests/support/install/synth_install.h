@@ -1,9 +1,9 @@
 #pragma once
 // A complete synthetic game folder in the 1998 layout, written with the
 // project's own format writers: the three core files and every optional file
-// the asset loader reads, with plain placeholder art (flat colours, framed
-// rectangles, digits as glyphs). Options leave files out or damage them so
-// that each fallback of the loader can be reached.
+// the asset loader reads, with placeholder art that shows what each picture
+// stands for (synth_art.h). Options leave files out or damage them so that
+// each fallback of the loader can be reached.
 #include <filesystem>
 #include <set>
 #include <string>
