@@ -68,7 +68,7 @@ TEST(WorldImport, EveryFileOfTheSyntheticInstallImportsWithItsGangsAndMen) {
   const struct {
     const char* file;
     std::uint8_t dialect;
-  } files[] = {{"Scenarios/Scene1.dat", 0}, {"Scenarios/Scene2.dat", 0}, {"Tutorials/Tutorial1.dat", 0},
+  } files[] = {{"Scenarios/Scene1.dat", 0}, {"Scenarios/Scene2.dat", 0}, {"Tutorials/Tutorial1.dat", 1},
                {"Saved Games/GAME1.01", 1}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.file);

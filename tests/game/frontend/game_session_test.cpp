@@ -304,6 +304,7 @@ TEST(GameSessionImport, ScenariosTutorialsAndOriginalSaves) {
     ASSERT_TRUE(s.world.boss_names(1, rival));
     EXPECT_EQ(s.session->leaders[1].first_name, rival.first_name);
     EXPECT_FALSE(has(p.out, "[import]")) << p.out;
+    EXPECT_FALSE(has(p.out, "dialect sniff")) << p.out;
   }
 
   // A 1998 save: its import line, and its bosses stay.

@@ -180,10 +180,11 @@ std::map<std::string, Bytes> make_game_files(const fs::path& root) {
     std::int32_t w, h;
     std::uint8_t dialect;
   };
+  // A tutorial is stored in the save dialect, as its start expects.
   const File files[] = {{"Scenarios/Scene1.dat", 1998, 20, 16, 0},
                         {"Saved Games/GAME1.01", 1998, 20, 16, 1},
                         {"Scenarios/Scene2.dat", 2024, 14, 12, 0},
-                        {"Tutorials/Tutorial1.dat", 7, 14, 12, 0}};
+                        {"Tutorials/Tutorial1.dat", 7, 14, 12, 1}};
   // The save continues Scene1's city, so one generation serves both.
   std::optional<core::GeneratedCity> city;
   const File* made = nullptr;
@@ -194,7 +195,7 @@ std::map<std::string, Bytes> make_game_files(const fs::path& root) {
     }
     if (!city) throw std::runtime_error(std::string("synthetic city refused for ") + f.path);
     ScenarioParts parts = scenario_parts(*city, f.dialect, f.seed);
-    if (f.dialect == 1) {
+    if (std::string(f.path).rfind("Saved Games/", 0) == 0) {
       // A game in its sixth week with four weeks of history.
       parts.map.map_value_b = 6;
       parts.with_section18 = true;
