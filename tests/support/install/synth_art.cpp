@@ -376,6 +376,24 @@ Ground road(int side) {
   return g;
 }
 
+// Footway laid over a road cell where its shape's pavement quadrants lie:
+// quadrant bit 1 << (2 qa + qb), qa the half along the columns and qb along
+// the rows. The middle sub-tiles are footway only when both halves are.
+Ground kerbed(Ground g, int shape) {
+  static constexpr std::array<std::uint8_t, 21> kQuadrants{3, 12, 5, 10, 2, 8, 4, 1, 3, 12, 5,
+                                                           10, 2, 8, 4, 1, 11, 14, 13, 7, 15};
+  const int mask = kQuadrants[static_cast<std::size_t>(shape)];
+  auto halves = [](int sub) { return sub == 0 ? std::array<int, 2>{0, 0} : sub == 2 ? std::array<int, 2>{1, 1} : std::array<int, 2>{0, 1}; };
+  for (int b = 0; b < 3; ++b)
+    for (int a = 0; a < 3; ++a) {
+      bool footway = true;
+      for (int qa : halves(a))
+        for (int qb : halves(b)) footway = footway && (mask & (1 << (2 * qa + qb))) != 0;
+      if (footway) g[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)] = kFootway;
+    }
+  return g;
+}
+
 // Water on one side of a bank cell (same sides as road()).
 Ground bank(int side) {
   Ground g = flat(kBankTile);
@@ -399,10 +417,10 @@ GraphicArt art_of(int id) {
   // Block ring and avenue pieces: roads; the lane mark runs on the side
   // that faces the neighbouring block.
   switch (id) {
-    case 0: case 36: return ground(road(1), kRoofRoad);  // a block's last column
-    case 1: case 33: return ground(road(0), kRoofRoad);  // its first column
-    case 2: case 34: return ground(road(3), kRoofRoad);  // its last row
-    case 3: case 35: return ground(road(2), kRoofRoad);  // its first row
+    case 0: case 36: return ground(kerbed(road(1), 0), kRoofRoad);  // a block's last column
+    case 1: case 33: return ground(kerbed(road(0), 1), kRoofRoad);  // its first column
+    case 2: case 34: return ground(kerbed(road(3), 2), kRoofRoad);  // its last row
+    case 3: case 35: return ground(kerbed(road(2), 3), kRoofRoad);  // its first row
     case 37: {  // tram track along the columns
       Ground g = flat(kRoad);
       g[1] = {kTrackTile, kTrackTile, kTrackTile};
@@ -419,7 +437,8 @@ GraphicArt art_of(int id) {
       for (auto& row : g) row[1] = kTrackTile;
       return ground(g, kRoofRoad);
     }
-    case 20: case 49: case 54: return ground(flat(kFootway), kRoofRoad);
+    case 20: return ground(flat(kFootway), kRoofRoad);
+    case 49: case 54: return ground(flat(kRoad), kRoofRoad);  // open ground cars may cross
     case 41: return ground(flat(kGrassTile), kRoofGreen);
     case 84: return ground(flat(kWaterTile), kRoofWater);
     case 68: return ground(bank(1), kRoofWater);  // the west bank: water toward +columns
@@ -444,10 +463,10 @@ GraphicArt art_of(int id) {
     }
     default: break;
   }
-  if (id <= 19) {  // junction and corner pieces
+  if (id <= 19) {  // corner and junction pieces
     Ground g = flat(kRoad);
     if (id >= 4 && id <= 7) g[1][1] = kZebra;
-    return ground(g, kRoofRoad);
+    return ground(kerbed(g, id), kRoofRoad);
   }
   if (id >= 56 && id <= 63) {  // park edges: lawn with trees along the edge
     Ground g = flat(kGrassTile);

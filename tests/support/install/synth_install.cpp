@@ -12,6 +12,7 @@
 #include "tests/support/art/heads_writer.h"
 #include "tests/support/art/writers.h"
 #include "citygen/new_world.h"
+#include "core/movement/movement_system.h"
 #include "core/world/location_table.h"
 #include "data/tables/economic_model.h"
 #include "data/tables/name_pool.h"
@@ -169,6 +170,61 @@ std::optional<core::GeneratedCity> install_city(const fs::path& root, std::uint3
   return city;
 }
 
+// Traffic on the city's streets as the 1998 unit lists carry it: cars
+// (kind 13) on the driving half of the ring roads, heading along them, and
+// pedestrians (kind 16) on their footway half, with the empty section 5 and
+// the section 14 (its train lead off the map) that a scenario stores beside
+// them.
+std::vector<data::DatSection> street_traffic(const core::CellMap& map, std::uint32_t seed) {
+  std::vector<data::PersonImage> units;
+  int cars = 0, walkers = 0, ring = 0;
+  for (const core::Cell& cell : map.cells) {
+    if (cell.kind != 0 || cell.layers.size() != 1 || cell.shape > 3) continue;
+    const std::uint8_t mask = core::kPavementQuadrants[cell.shape];
+    // The first quadrant of the footway and the first of the road.
+    int walk_q = 0, drive_q = 0;
+    while (walk_q < 3 && (mask & (1 << walk_q)) == 0) ++walk_q;
+    while (drive_q < 3 && (mask & (1 << drive_q)) != 0) ++drive_q;
+    auto place = [&](data::PersonImage& p, int q) {
+      p.cell_x = static_cast<std::int16_t>(cell.x);
+      p.cell_y = static_cast<std::int16_t>(cell.y);
+      p.head_b11 = static_cast<std::uint8_t>(24 + 48 * (q >> 1));
+      p.head_b12 = static_cast<std::uint8_t>(24 + 48 * (q & 1));
+      p.head_b2 = 0;
+      p.head_b5 = 0;
+    };
+    ++ring;
+    if (ring % 97 == 0 && cars < 10) {
+      data::PersonImage car = sample_section15_image(seed + static_cast<std::uint32_t>(units.size()), 13);
+      place(car, drive_q);
+      static constexpr std::uint16_t kModels[] = {9, 13, 14, 17};
+      car.head_w3 = kModels[cars % 4];
+      // Pieces 0 and 1 run along the rows (facing 0 or 8), 2 and 3 along
+      // the columns (4 or 12).
+      car.head_b0 = static_cast<std::uint8_t>((cell.shape <= 1 ? 0 : 4) + (cars % 2) * 8);
+      car.compact_bit0 = 0;  // driving, not parked
+      units.push_back(car);
+      ++cars;
+    } else if (ring % 61 == 0 && walkers < 16) {
+      data::PersonImage man = sample_section15_image(seed + static_cast<std::uint32_t>(units.size()), 16);
+      place(man, walk_q);
+      man.head_w3 = static_cast<std::uint16_t>((walkers * 37 % 400) * 4);
+      man.head_b0 = static_cast<std::uint8_t>(walkers % 8);
+      man.body_b = 0;
+      units.push_back(man);
+      ++walkers;
+    }
+  }
+  data::OriginalSection14 s14 = sample_section14(seed);
+  s14.kind9_lead.cell_x = -1;
+  s14.kind9_lead.cell_y = -1;
+  s14.kind9_followers.clear();
+  s14.kind8s.clear();
+  s14.kind12s.clear();
+  s14.kind13s.clear();
+  return {write_section5(data::OriginalSection5{}, 0), write_section14(s14), write_section15(units, 0, 0)};
+}
+
 // The scenarios, the tutorial and a save of the 1998 format. Their bytes
 // depend on nothing but the install's fixed tables, so they are made once
 // per process (the city generation dominates the install's time).
@@ -202,6 +258,7 @@ std::map<std::string, Bytes> make_game_files(const fs::path& root) {
       parts.section18 = sample_section18(1);
       parts.section18.value_a = 4;
     }
+    if (std::string(f.path) == "Scenarios/Scene1.dat") parts.extra = street_traffic(parts.map, f.seed);
     out[f.path] = write_scenario_file(parts);
   }
   return out;
