@@ -870,6 +870,22 @@ art::PictureRecord picture_of(const Canvas& c, int anchor_h, int x_offset = 0) {
   return p;
 }
 
+// The picture cut to its opaque pixels, placed where the whole canvas
+// would be.
+art::PictureRecord cropped_picture(const Canvas& c, int anchor_h) {
+  int left = c.w, top = c.h, right = -1, bottom = -1;
+  for (int y = 0; y < c.h; ++y)
+    for (int x = 0; x < c.w; ++x)
+      if (c.at(x, y) != 0) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  if (right < 0) return picture_of(c, anchor_h);
+  Canvas out(right - left + 1, bottom - top + 1);
+  for (int y = 0; y < out.h; ++y)
+    for (int x = 0; x < out.w; ++x) out.set(x, y, c.at(left + x, top + y));
+  art::PictureRecord p = picture_of(out, anchor_h, left - c.w / 2 + out.w / 2);
+  p.y_offset = static_cast<std::int16_t>(top);
+  return p;
+}
+
 // An isometric box seen from facing f (0..15, 0 north, 4 east): its body
 // as a parallelogram along the travel direction, its front end lighter.
 Canvas vehicle_picture(int facing, int length, int width, int height, std::uint8_t paint) {
@@ -946,7 +962,7 @@ art::FurnitureFile furniture_file() {
     std::vector<Variant> facings;
     for (int d = 0; d < 16; ++d) {
       const Canvas c = vehicle_picture(d, m.length, m.width, m.height, m.paint);
-      facings.push_back(Variant{{{add_picture(picture_of(c, c.h / 2 + 32))}}, {0}});
+      facings.push_back(Variant{{{add_picture(cropped_picture(c, c.h / 2 + 32))}}, {0}});
     }
     // The picture layer follows the vehicle's frame timer: every layer
     // shows the same body.

@@ -194,7 +194,7 @@ std::vector<data::DatSection> street_traffic(const core::CellMap& map, std::uint
       p.head_b5 = 0;
     };
     ++ring;
-    if (ring % 97 == 0 && cars < 10) {
+    if (ring % 29 == 0 && cars < 48) {
       data::PersonImage car = sample_section15_image(seed + static_cast<std::uint32_t>(units.size()), 13);
       place(car, drive_q);
       static constexpr std::uint16_t kModels[] = {9, 13, 14, 17};
@@ -205,7 +205,7 @@ std::vector<data::DatSection> street_traffic(const core::CellMap& map, std::uint
       car.compact_bit0 = 0;  // driving, not parked
       units.push_back(car);
       ++cars;
-    } else if (ring % 61 == 0 && walkers < 16) {
+    } else if (ring % 11 == 0 && walkers < 96) {
       data::PersonImage man = sample_section15_image(seed + static_cast<std::uint32_t>(units.size()), 16);
       place(man, walk_q);
       man.head_w3 = static_cast<std::uint16_t>((walkers * 37 % 400) * 4);
