@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 namespace vyr::test::synth_art {
@@ -39,6 +37,15 @@ struct Canvas {
     }
   }
 };
+
+// A ".spr" frame of the canvas.
+art::SprFrame frame_of(const Canvas& c) {
+  art::SprFrame f;
+  f.w = static_cast<std::uint16_t>(c.w);
+  f.h = static_cast<std::uint16_t>(c.h);
+  f.pixels = c.px;
+  return f;
+}
 
 // A deterministic speckle so that flat surfaces show a texture.
 std::uint32_t hash(int x, int y, int salt) {
@@ -1022,22 +1029,18 @@ art::FurnitureFile furniture_file() {
 
 Bytes shadow_bank() {
   art::SprFile f;
-  for (int k = 0; k < 4; ++k) {
-    art::SprFrame frame;
-    frame.w = 24;
-    frame.h = 8;
-    // Under the feet of the figure: the renderer places the frame by its
-    // offset from a point 58 pixels above and 64 left of them.
-    frame.x = 52;
-    frame.y = 54;
-    frame.pixels.assign(24 * 8, 0);
-    for (int y = 0; y < 8; ++y)
-      for (int x = 0; x < 24; ++x) {
-        const double dx = (x - 11.5) / 12.0, dy = (y - 3.5) / 4.0;
-        if (dx * dx + dy * dy <= 1.0 && (x + y) % 2 == 0) frame.pixels[static_cast<std::size_t>(y) * 24 + x] = 2;
-      }
-    f.frames.push_back(std::move(frame));
-  }
+  Canvas c(24, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const double dx = (x - 11.5) / 12.0, dy = (y - 3.5) / 4.0;
+      if (dx * dx + dy * dy <= 1.0 && (x + y) % 2 == 0) c.set(x, y, 2);
+    }
+  art::SprFrame frame = frame_of(c);
+  // Under the feet of the figure: the renderer places the frame by its
+  // offset from a point 58 pixels above and 64 left of them.
+  frame.x = 52;
+  frame.y = 54;
+  for (int k = 0; k < 4; ++k) f.frames.push_back(frame);
   return f.bytes();
 }
 
@@ -1381,11 +1384,7 @@ Bytes panel_bank(int count, int w, int h) {
     Canvas c(w, h, static_cast<std::uint8_t>(249 + i % 2));
     bevel(c, 0, 0, w, h);
     if (w >= 12 && h >= 11) digits(c, 3, (h - 7) / 2, i, kInk);
-    art::SprFrame frame;
-    frame.w = static_cast<std::uint16_t>(w);
-    frame.h = static_cast<std::uint16_t>(h);
-    frame.pixels = c.px;
-    f.frames.push_back(std::move(frame));
+    f.frames.push_back(frame_of(c));
   }
   return f.bytes();
 }
@@ -1445,11 +1444,7 @@ art::SprFrame face_part(int k) {
       c.rect(27, 48, 10, 1, 187);
       break;
   }
-  art::SprFrame f;
-  f.w = 64;
-  f.h = 64;
-  f.pixels = c.px;
-  return f;
+  return frame_of(c);
 }
 
 art::SprFrame layer_part(int k) {
@@ -1466,29 +1461,17 @@ art::SprFrame layer_part(int k) {
     c.rect(18, 2, 28, 11, 210);
     c.rect(18, 9, 28, 3, 211);
   }
-  art::SprFrame f;
-  f.w = 64;
-  f.h = 64;
-  f.pixels = c.px;
-  return f;
-}
-
-void put(const std::filesystem::path& path, const Bytes& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("write_faces: cannot write " + path.string());
+  return frame_of(c);
 }
 
 }  // namespace
 
-void write_faces(const std::filesystem::path& folder) {
+std::map<std::string, Bytes> face_files() {
   art::SprFile head;
   for (int k = 0; k < 6; ++k) head.frames.push_back(face_part(k));
-  put(folder / "Head.spr", head.bytes());
   art::SprFile layers;
   for (int k = 0; k < 3; ++k) layers.frames.push_back(layer_part(k));
-  put(folder / "Layers.spr", layers.bytes());
+  return {{"Head.spr", head.bytes()}, {"Layers.spr", layers.bytes()}};
 }
 
 }  // namespace vyr::test::synth_art

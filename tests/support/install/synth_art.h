@@ -5,7 +5,8 @@
 // vehicles, flames and markers, a bitmap font and the interface pictures.
 #include <array>
 #include <cstdint>
-#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "tests/support/art/writers.h"
@@ -77,8 +78,9 @@ art::SprFrame glyph(int code, int scale);
 Bytes panel_bank(int count, int w, int h);
 // A picture w x h with a bevelled frame and a title band.
 Bytes panel_bmp(int w, int h, int shade);
-// The portrait parts of Heads.dat's sample head: face shapes, eyes, noses,
-// mouths, hair and hats that compose into distinguishable faces.
-void write_faces(const std::filesystem::path& folder);
+// The picture files of a Faces folder for Heads.dat's sample head, by name:
+// a face, hair, eyes, a nose and a mouth, a collar, a jacket and a hat,
+// which compose into faces that differ by their parts.
+std::map<std::string, Bytes> face_files();
 
 }  // namespace vyr::test::synth_art

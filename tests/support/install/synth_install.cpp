@@ -289,7 +289,7 @@ std::vector<std::string> write_synth_install(const fs::path& root, const SynthIn
   if (!options.minimal) {
     for (const auto& [rel, bytes] : art_files()) put(root / rel, bytes);
     for (const char* faces : {"Graphics/Menu/Faces", "Graphics/Interface/800/Faces", "Graphics/Interface/640/Faces"})
-      synth_art::write_faces(root / faces);
+      for (const auto& [name, bytes] : synth_art::face_files()) put(root / faces / name, bytes);
     write_tables_install(root);
     write_game_files(root);
     put(root / "Data" / "DefaultHST.txt", bytes_of(default_hof_text(sample_default_hof_rows())));
