@@ -142,6 +142,11 @@ TEST(SynthPictures, StreetViewShowsRoadsBuildingsWaterAndGrass) {
     EXPECT_GE(s[k], 0.03) << "class " << k;
     EXPECT_LE(s[k], 0.70) << "class " << k;
   }
+  // The same place from further off, for a reader to look at.
+  camera.zoom = 0.25f;
+  fb.clear(0xFF000000u);
+  c.session->renderer_index->draw(fb, camera);
+  save(fb, "street_river_zoom025.png");
 }
 
 // The classes that take at least 3 % of a frame.
