@@ -12,10 +12,10 @@
 #include "data/import/original_map.h"
 #include "data/import/save_summary.h"
 #include "data/import/world_import.h"
-#include "tests/support/import/scenario_writer.h"
-#include "tests/support/import/unit_writer.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/temp_dir.h"
+#include "synth/import/scenario_writer.h"
+#include "synth/import/unit_writer.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr {

@@ -13,8 +13,8 @@
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/frontend/game_session.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/temp_dir.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

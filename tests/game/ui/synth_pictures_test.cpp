@@ -25,9 +25,9 @@
 #include "present/png.h"
 #include "present/street/camera.h"
 #include "present/street/street_renderer.h"
-#include "tests/support/install/synth_art.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/temp_dir.h"
+#include "synth/install/synth_art.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {
