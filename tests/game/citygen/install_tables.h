@@ -9,8 +9,8 @@
 #include "core/world/world.h"
 #include "data/tables/economic_model.h"
 #include "game/assets/app_assets.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/temp_dir.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::test {
 
