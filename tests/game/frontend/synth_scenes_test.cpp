@@ -12,6 +12,7 @@
 #include "core/movement/traffic_system.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
+#include "game/commands/commands.h"
 #include "game/frontend/game_session.h"
 #include "synth/install/synth_install.h"
 #include "synth/temp_dir.h"
@@ -27,11 +28,12 @@ TEST(SynthScenes, Scene1StartsWithCarsAndPedestriansThatMove) {
   AppConfig config;
   config.game_root = dir.path();
   core::World world;
+  Commands commands{world, nullptr};
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   test::write_synth_install(dir.path());
   ASSERT_TRUE(assets.load(dir.path()));
-  GameSession session(world, config.game_root, assets, settings, config);
+  GameSession session(world, commands, config.game_root, assets, settings, config);
   session.language_probe = [] { return false; };
   const StartResult started = session.start_key("Scene1", 1, 1, "J. Doe");
   testing::internal::GetCapturedStderr();

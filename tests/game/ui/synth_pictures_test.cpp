@@ -19,6 +19,7 @@
 #include "app/settings.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
+#include "game/commands/commands.h"
 #include "game/frontend/game_session.h"
 #include "present/framebuffer.h"
 #include "present/map/map_view.h"
@@ -43,6 +44,7 @@ struct SynthCity {
   Settings settings{work.path() / "settings.ini"};
   AppConfig config;
   core::World world;
+  Commands commands{world, nullptr};
   std::unique_ptr<GameSession> session;
   bool ok = false;
 
@@ -52,7 +54,7 @@ struct SynthCity {
     test::write_synth_install(dir.path());
     const bool loaded = assets.load(dir.path());
     config.game_root = dir.path();
-    session = std::make_unique<GameSession>(world, config.game_root, assets, settings, config);
+    session = std::make_unique<GameSession>(world, commands, config.game_root, assets, settings, config);
     session->language_probe = [] { return false; };
     ok = loaded && session->start_new_game(1, 1, 1, "", nullptr);
     testing::internal::GetCapturedStderr();
