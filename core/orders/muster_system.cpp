@@ -58,7 +58,14 @@ bool MusterSystem::is_boss(std::int32_t gang, std::uint32_t id) const {
   return gang >= 0 && gang < 4 && id != 0 && boss_ids[gang] == id;
 }
 
-void MusterSystem::reset() { *this = MusterSystem(); }
+void MusterSystem::reset() {
+  musters.clear();
+  next_serial = 1;
+  promotions = 0;
+  demotions = 0;
+  relinks = 0;
+  dispatched = 0;
+}
 
 void MusterSystem::remap_ids(std::uint64_t at, std::uint64_t count) {
   auto shift = [&](std::uint32_t& id) {

@@ -52,6 +52,7 @@ class MusterSystem {
   void prune(MusterRecord& muster, EntityStore& entities, OrderSystem& orders);
   // Shifts every id the musters hold whose index is at or above `at` by count.
   void remap_ids(std::uint64_t at, std::uint64_t count);
+  // Drops every crew and restarts the counters; the bindings stay.
   void reset();
 
   std::int32_t promotions = 0;

@@ -771,7 +771,6 @@ class World final : public IBusinessOps {
   std::array<TaskRoot, 4> task_roots;
   std::vector<PoliceStation> stations;
   IncidentStations incident_stations;
-  std::array<std::vector<std::uint32_t>, 4> tail_records;
 
   // What an imported 1998 file leaves in the world beside its map, gangs
   // and persons.
