@@ -1,5 +1,7 @@
 #include "core/orders/muster_system.h"
 
+#include "core/world/entity_remap.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -67,15 +69,12 @@ void MusterSystem::reset() {
   dispatched = 0;
 }
 
-void MusterSystem::remap_ids(std::uint64_t at, std::uint64_t count) {
-  auto shift = [&](std::uint32_t& id) {
-    if (id != 0 && id != 0xFFFFFFFFu && id > at) id = static_cast<std::uint32_t>(id + count);
-  };
+void MusterSystem::remap_ids(const EntityRemap& r) {
   for (MusterRecord& m : musters) {
-    shift(m.crew_head);
-    for (std::uint32_t& id : m.walking) shift(id);
-    for (std::uint32_t& id : m.arrived) shift(id);
-    for (PlannedRow& row : m.rows) shift(row.row);
+    r.id(m.crew_head);
+    r.ids(m.walking);
+    r.ids(m.arrived);
+    for (PlannedRow& row : m.rows) r.id(row.row);
   }
 }
 

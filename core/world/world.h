@@ -28,6 +28,7 @@
 #include "core/orders/muster_system.h"
 #include "core/orders/order_system.h"
 #include "core/orders/order_time.h"
+#include "core/world/entity_remap.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
@@ -425,6 +426,8 @@ class World final : public IBusinessOps {
   // Shifts every stored entity id and index at or above the insertion point
   // `at` by `count` (ids are 1-based, indices 0-based).
   void remap_entity_ids(std::uint64_t at, std::uint64_t count);
+  // Walks every stored entity id and index through the remap.
+  void remap_entity_ids(const EntityRemap& remap);
   // Whether id names a living person of the gang (false for 0 and ids past
   // the store).
   bool is_gang_member(std::int32_t gang, std::uint32_t id) const { return entities.is_gang_member(gang, id); }

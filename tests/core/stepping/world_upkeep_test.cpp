@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/world/world.h"
+#include "tests/support/field_count.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::core {
@@ -258,10 +259,10 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
 }
 
 // Every 32-bit field of a person, a vehicle and a cell gets its own sentinel
-// id past the insertion point: the id fields must move, every other field
-// must keep its value. A record that gains or loses a field fails the size
-// check below until the new field is sorted into this table (and, when it
-// holds an id, into World::remap_entity_ids).
+// id past the insertion point: the id fields (the lists the remap walks)
+// must move, every other field must keep its value. A record that gains or
+// loses a field fails the field count at the end until the new field is
+// sorted into the table (and, when it holds an id, into the remap's lists).
 TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   using U32 = std::uint32_t Entity::*;
   struct Field {
@@ -269,18 +270,15 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
     bool person_id;   // an id on a person
     bool vehicle_id;  // an id on a vehicle
   };
-  const Field fields[] = {
-      {&Entity::tag, false, false},           {&Entity::ability_bytes, false, false},
-      {&Entity::carried_cash, false, false},  {&Entity::collected_cash, false, false},
-      {&Entity::skimmed, false, false},       {&Entity::look, false, false},
-      {&Entity::bombs_booked, false, false},  {&Entity::hired_week, false, false},
-      {&Entity::escort_id, true, true},       {&Entity::captor_id, true, true},
-      {&Entity::commander, true, true},       {&Entity::crew_leader_id, true, true},
-      {&Entity::leader_id, true, true},       {&Entity::threat_id, true, true},
-      {&Entity::vehicle, true, true},         {&Entity::occupant, true, true},
-      {&Entity::assigned_member, false, true}, {&Entity::holder, false, true},
-      {&Entity::hold_stamp, false, false},    {&Entity::weekly_value, false, false},
+  std::vector<Field> fields = {
+      {&Entity::tag, false, false},          {&Entity::ability_bytes, false, false},
+      {&Entity::carried_cash, false, false}, {&Entity::collected_cash, false, false},
+      {&Entity::skimmed, false, false},      {&Entity::look, false, false},
+      {&Entity::bombs_booked, false, false}, {&Entity::hired_week, false, false},
+      {&Entity::hold_stamp, false, false},   {&Entity::weekly_value, false, false},
   };
+  for (U32 id : kEntityIdFields) fields.push_back({id, true, true});
+  for (U32 id : kVehicleIdFields) fields.push_back({id, false, true});
   constexpr std::uint64_t at = 2, n = 3;
   World world;
   test::install_map(world, test::blank_map(1, 1));
@@ -317,6 +315,8 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   world.orders.bouts.put(bout);
   world.justice.custody = {2, 3};
   world.justice.fbi_prisoners = {4};
+  world.movement.ensure_walker(0);  // below the insertion point
+  world.movement.ensure_walker(2);  // the first index that moves
   const std::vector<Entity> before = world.entities.entities;
 
   world.remap_entity_ids(at, n);
@@ -341,6 +341,11 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(world.orders.bouts.records[1].opponent, 2u);
   EXPECT_EQ(world.justice.custody, (std::vector<std::uint32_t>{2, 3 + n}));
   EXPECT_EQ(world.justice.fbi_prisoners, (std::vector<std::uint32_t>{4 + n}));
+  ASSERT_EQ(world.movement.walkers.size(), 2u);
+  EXPECT_EQ(world.movement.walkers[0].entity, 0u);
+  EXPECT_EQ(world.movement.walkers[1].entity, 2u + n);
+  EXPECT_EQ(world.movement.walker_of(2 + n), &world.movement.walkers[1]);
+  EXPECT_EQ(world.movement.walker_of(2), nullptr);  // an inserted entity has no walker yet
   EXPECT_EQ(world.map->cells[0].manager, 0xFFFFFFFFu);
   EXPECT_EQ(world.map->cells[1].manager, 2u);
   EXPECT_EQ(world.map->cells[2].manager, 6u);
@@ -353,13 +358,14 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(moved->target_entity, order.target_entity + n);
   EXPECT_EQ(moved->amount, order.amount);
 
+  // The records' field counts: a change means a field came or went (padding
+  // hides none of them); sort it into the table above, and into the remap's
+  // lists when it holds an id, before updating the figure.
+  EXPECT_EQ(test::field_count<Entity>(), 137u) << "Entity changed";
+  EXPECT_EQ(test::field_count<Cell>(), 61u) << "Cell changed";
+  EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
-  // The records' sizes under this library: a change means a field came or
-  // went; sort it into the table above before updating the figure.
-  EXPECT_EQ(sizeof(Entity), 608u) << "Entity changed";
-  EXPECT_EQ(sizeof(Cell), 232u) << "Cell changed";
-  EXPECT_EQ(sizeof(Order), 80u) << "Order changed";
-  EXPECT_EQ(sizeof(GangRecord), 496u) << "GangRecord changed";
+  EXPECT_EQ(sizeof(Order), 80u) << "Order changed";  // not an aggregate: its size stands in
 #endif
 }
 
