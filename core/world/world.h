@@ -489,6 +489,12 @@ class World final : public IBusinessOps {
   std::int32_t top_up_hoods();
   // Marks a person removed in place: his id stays, he leaves the city.
   void remove_entity(std::uint64_t index);
+  // Drops the removed persons from every record that still names them, so
+  // that the population top-up can give their slots to new persons.
+  void free_removed_slots();
+  // Puts a person the world creates into the lowest freed slot, else at the
+  // end, tagged for his place; returns his id.
+  std::uint32_t add_created_person(Entity person);
   void release_member(std::uint64_t index);
   // The key shared by every cell of one site (the building's anchor cell).
   std::uint32_t site_key(std::uint32_t x, std::uint32_t y) const;
@@ -737,6 +743,9 @@ class World final : public IBusinessOps {
   std::vector<std::uint32_t> free_street_cars;
   std::uint64_t finalize_watermark = 0;
   std::vector<std::uint32_t> removed_ids;
+  // Removed persons' slots freed for this top-up and not taken yet, lowest
+  // id last (not saved: a top-up frees and fills them in one go).
+  std::vector<std::uint32_t> free_slots;
   AppearanceTables appearance;
   std::vector<WorldEvent> event_queue;
   TelegramInbox inbox;
