@@ -17,11 +17,7 @@ namespace {
 
 TEST(PopulationUpkeep, TwoHundredWeeksKeepTheEntityStoreAndTheSaveBounded) {
   test::InstallTables tables;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  tables.load();
-  testing::internal::GetCapturedStderr();
-  testing::internal::GetCapturedStdout();
+  tables.load_quietly();
   core::CityParams params;
   params.seed = 1;
   std::optional<core::GeneratedCity> city;
