@@ -1,8 +1,9 @@
 #pragma once
 // Every person and vehicle of the city is one Entity held by value in the
 // EntityStore and addressed by a 1-based id (position + 1; 0 means nobody).
-// Records are never taken out of the store while a game runs, so ids stay
-// valid for the life of the world.
+// Records are never taken out of the store while a game runs: a removed
+// person keeps his slot until every record has let go of him
+// (World::free_removed_slots), and only then may a new person take it.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -487,7 +487,8 @@ class World final : public IBusinessOps {
   // pool at ten hoods; returns persons moved + removed + created.
   std::int32_t top_up_population(bool attach);
   std::int32_t top_up_hoods();
-  // Marks a person removed in place: his id stays, he leaves the city.
+  // Marks a person removed in place: he leaves the city, his id stays on
+  // removed_ids until the next population top-up frees his slot.
   void remove_entity(std::uint64_t index);
   // Drops the removed persons from every record that still names them, so
   // that the population top-up can give their slots to new persons.
@@ -701,7 +702,8 @@ class World final : public IBusinessOps {
   std::uint8_t gang_attitudes[4][4] = {{2, 2, 2, 2}, {2, 2, 2, 2}, {2, 2, 2, 2}, {2, 2, 2, 2}};
   std::uint32_t human_boss_id = 0;
   std::uint32_t boss_ids[4] = {};
-  // Per-gang registers of person ids.
+  // Per-gang registers of person ids; a resident on gang_registers is no
+  // free resident and is never thinned. Every world build empties them.
   std::array<std::vector<std::uint32_t>, 4> hire_registers;
   std::array<std::vector<std::uint32_t>, 4> gang_registers;
   std::array<std::vector<std::uint32_t>, 4> demoted_ids;

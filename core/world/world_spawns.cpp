@@ -204,7 +204,8 @@ void World::remap_entity_ids(const EntityRemap& r) {
     if (r.drops(slot.entity)) {
       OrderSlot fresh;
       fresh.entity = slot.entity;
-      fresh.serial = slot.serial + 1;
+      fresh.serial = slot.serial;  // nothing new to announce
+      fresh.shared_serial = slot.shared_serial;
       slot = std::move(fresh);
       continue;
     }
