@@ -369,6 +369,58 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
 #endif
 }
 
+// A dropped entity leaves every record that names him while every other
+// id and index stays; his own slot, walker and order slot stay in place,
+// emptied, for the next person.
+TEST(WorldUpkeep, DroppingLetsGoOfTheEntityEverywhereAndMovesNothingElse) {
+  World world;
+  test::install_map(world, test::blank_map(1, 1));
+  for (int i = 0; i < 3; ++i) world.entities.append(test::person(0));
+  world.entities.entities[2] = test::vehicle(13);
+  for (std::size_t k : {std::size_t{1}, std::size_t{2}}) {
+    Entity& e = world.entities.entities[k];
+    for (std::uint32_t Entity::*f : kEntityIdFields) e.*f = 1;  // the dropped one
+    for (std::uint32_t Entity::*f : kVehicleIdFields) e.*f = 1;
+    e.followers = {1, 2};
+    e.watch_list = {1, 2, 0, 0};
+  }
+  world.orders.rebind(world.entities, false);
+  Order order;
+  order.target_entity = 2;
+  world.orders.push_order(0, order);
+  world.orders.push_order(1, order);
+  BoutRecord bout;
+  bout.person = 0;
+  bout.opponent = 2;
+  world.orders.bouts.put(bout);
+  world.justice.custody = {1, 2};
+  world.movement.ensure_walker(0);
+  world.movement.ensure_walker(1);
+  world.movement.walkers[0].mode = 1;
+  world.removed_ids = {1};
+
+  world.remap_entity_ids(EntityRemap::dropping({1, 0, 0}));
+
+  for (std::size_t k : {std::size_t{1}, std::size_t{2}}) {
+    const Entity& e = world.entities.entities[k];
+    for (std::uint32_t Entity::*f : kEntityIdFields) EXPECT_EQ(e.*f, 0u) << k;
+    EXPECT_EQ(e.followers, std::vector<std::uint32_t>{2}) << k;
+    EXPECT_EQ(e.watch_list, (std::array<std::uint32_t, 4>{0, 2, 0, 0})) << k;
+  }
+  EXPECT_EQ(world.entities.entities[1].assigned_member, 1u);  // a person's vehicle count, no id
+  EXPECT_EQ(world.entities.entities[2].holder, 0u);
+  EXPECT_EQ(world.orders.current_order(0), nullptr);
+  ASSERT_NE(world.orders.current_order(1), nullptr);
+  EXPECT_EQ(world.orders.current_order(1)->target_entity, 2u);
+  EXPECT_TRUE(world.orders.bouts.records.empty());
+  EXPECT_EQ(world.justice.custody, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(world.removed_ids, std::vector<std::uint32_t>{1});  // it names the free slot
+  ASSERT_EQ(world.movement.walkers.size(), 2u);
+  EXPECT_EQ(world.movement.walker_of(0), &world.movement.walkers[0]);
+  EXPECT_EQ(world.movement.walkers[0].mode, 0);
+  EXPECT_EQ(world.movement.walker_of(1), &world.movement.walkers[1]);
+}
+
 TEST(WorldUpkeep, InsertRefusals) {
   World world;
   for (int i = 0; i < 4; ++i) world.entities.append(test::vehicle(13));
