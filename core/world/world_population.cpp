@@ -216,9 +216,9 @@ std::int32_t World::top_up_population(bool attach) {
   CellMap* m = city_map();
   if (m == nullptr || !rng) return 0;
   free_removed_slots();
+  const std::vector<std::uint32_t> freed = free_slots;
   top_up_hoods();
   const std::size_t first_new = entities.size();
-  std::vector<std::size_t> reused;  // freed slots given to new residents
   movement.map = m;
   pavement.bind(entities, *m, movement);
   auto spread = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 2 ? 1 : v); };
@@ -368,20 +368,20 @@ std::int32_t World::top_up_population(bool attach) {
         e.home_x = static_cast<std::uint16_t>(x);
         e.home_y = static_cast<std::uint16_t>(y);
         e.has_home = 1;
-        const std::uint32_t id = add_created_person(std::move(e));
-        if (entity_index(id) < first_new) reused.push_back(entity_index(id));
-        street_pool.push_back(id);
+        street_pool.push_back(add_created_person(std::move(e)));
         ++created;
       }
     }
   }
-  free_slots.clear();
-  // A new resident in a freed slot walks and takes orders like one added at
+  // A new person in a freed slot walks and takes orders like one added at
   // the end.
-  if (!reused.empty()) {
+  if (free_slots.size() < freed.size()) {
     orders.rebind(entities, true);
-    for (const std::size_t i : reused) movement.ensure_walker(i);
+    for (const std::uint32_t id : freed) {
+      if (entities.entities[entity_index(id)].category == kCategoryPerson) movement.ensure_walker(entity_index(id));
+    }
   }
+  free_slots.clear();
   if (attach && created > 0) attach_new_persons(first_new);
   return moved + removed + created;
 }

@@ -37,7 +37,20 @@ TEST(PopulationUpkeep, TwoHundredWeeksKeepTheEntityStoreAndTheSaveBounded) {
     world.roll_week();
   }
   EXPECT_LE(world.entities.size(), settled_count + settled_count / 50);
-  EXPECT_LE(save_size(), settled_save + settled_save / 20);
+  const std::vector<std::uint8_t> saved =
+      core::build_save_stream(world, "upkeep", nullptr, core::kSaveFormatVersion);
+  EXPECT_LE(saved.size(), settled_save + settled_save / 20);
+  // A loaded game goes on reusing slots (loaded into a world built from the
+  // same city, as the game loads a save).
+  std::optional<core::GeneratedCity> again;
+  tables.generate(again, params);
+  ASSERT_TRUE(again.has_value());
+  core::World loaded;
+  tables.lend_tables(loaded);
+  ASSERT_TRUE(core::install_generated_city(loaded, *again, core::GameSetup{}, std::nullopt));
+  ASSERT_TRUE(core::load_world_bytes(loaded, "upkeep", saved));
+  for (int week = 0; week < 20; ++week) loaded.roll_week();
+  EXPECT_LE(loaded.entities.size(), settled_count + settled_count / 50);
   // A freed slot leaves the pools; only this week's removals still wait on
   // the removed list.
   for (const std::uint32_t id : world.street_pool) {
