@@ -145,80 +145,84 @@ TEST(StreetBands, SamePixelsForEveryBandCountAndCacheSetting) {
 }
 
 // After a change to what a block draws, the next frame equals a fresh
-// render; the other blocks keep their pictures.
-TEST(StreetBands, ChangedBlocksAreRedrawnAndOnlyThey) {
+// render; only the changed cells are drawn again, and the block pictures
+// stand until a whole layer is drawn.
+TEST(StreetBands, ChangedCellsAreRedrawnAndOnlyThey) {
   TestCity city;
   StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
   city.attach(r);
   r.bands = 3;
   const View view{0.25f, 0, 0, false};
   Framebuffer fb(800, 600);
-  auto frame_matches = [&](const char* what) {
-    draw(r, fb, camera_for(r, view));
+  auto frame_matches = [&](const Camera& cam, const char* what) {
+    draw(r, fb, cam);
     StreetRenderer fresh(&city.map, &city.art.tiles, &city.art.graphics);
     city.attach(fresh);
     fresh.cut_all = r.cut_all;
     fresh.bands = 1;
     fresh.block_cache = false;
     Framebuffer want(800, 600);
-    draw(fresh, want, camera_for(fresh, view));
+    draw(fresh, want, cam);
     EXPECT_TRUE(fb.pixels == want.pixels) << what;
   };
-  frame_matches("first frame");
+  const Camera still = camera_for(r, view);
+  frame_matches(still, "first frame");
   const std::uint64_t all = r.block_rebuilds();
   EXPECT_EQ(all, 9u);  // the whole 3 x 3 block map is in view
   const std::uint64_t layers = r.static_rebuilds();
-  frame_matches("unchanged");
+  frame_matches(still, "unchanged");
   EXPECT_EQ(r.block_rebuilds(), all);
   EXPECT_EQ(r.static_rebuilds(), layers);
   // Persons move over the kept ground and buildings.
   city.store.entities[2].sub_x = 90;
   city.store.entities[7].x = 5;
-  frame_matches("persons moved");
+  frame_matches(still, "persons moved");
   EXPECT_EQ(r.static_rebuilds(), layers);
   // Scrolling by whole pixels (4 street pixels at a quarter) keeps them.
-  const Camera moved = [&] {
-    Camera c = camera_for(r, view);
-    c.x += 8;
-    c.y -= 4;
-    return c;
-  }();
-  draw(r, fb, moved);
+  Camera moved = still;
+  moved.x += 8;
+  moved.y -= 4;
+  frame_matches(moved, "moved");
   EXPECT_EQ(r.block_rebuilds(), all);
+  EXPECT_EQ(r.static_rebuilds(), layers);
+  EXPECT_EQ(r.static_shifts(), 1u);
 
   core::Cell& ruined = *city.map.cell_at(12, 12);
-  constexpr std::uint64_t kSome = ~std::uint64_t{0};
   struct Change {
     const char* what;
     std::function<void()> apply;
-    std::uint64_t rebuilt;
+    bool whole;  // so much changes that the layer is drawn whole
   };
   const Change changes[] = {
-      {"graphic", [&] { city.map.cell_at(1, 1)->layers[0] = kGfxSparse; }, 1},
-      {"layer mask", [&] { city.map.cell_at(13, 1)->layer_mask ^= 1; }, 1},
-      {"ground graphic", [&] { city.map.cell_at(0, 0)->layers[0] = kGfxMarked; }, 1},
+      {"graphic", [&] { city.map.cell_at(1, 1)->layers[0] = kGfxSparse; }, false},
+      {"layer mask", [&] { city.map.cell_at(13, 1)->layer_mask ^= 1; }, false},
+      {"ground graphic", [&] { city.map.cell_at(0, 0)->layers[0] = kGfxMarked; }, false},
       {"damage", [&] {
          ruined.damage_level() = 1;
          ruined.damage_class() = 1;
-       }, 1},
-      {"burning", [&] { ruined.fire_damage_stage() = 1; }, 0},
-      {"cut-away", [&] { r.cut_all = true; }, kSome},
+       }, false},
+      {"burning", [&] { ruined.fire_damage_stage() = 1; }, false},
+      {"cut-away", [&] { r.cut_all = true; }, true},
   };
   for (const Change& c : changes) {
-    const std::uint64_t before = r.block_rebuilds();
+    const std::uint64_t before_layers = r.static_rebuilds();
+    const std::uint64_t before_blocks = r.block_rebuilds();
     c.apply();
-    frame_matches(c.what);
-    if (c.rebuilt == kSome) {
-      EXPECT_GT(r.block_rebuilds() - before, 1u) << c.what;
+    frame_matches(moved, c.what);
+    if (c.whole) {
+      EXPECT_EQ(r.static_rebuilds() - before_layers, 1u) << c.what;
+      EXPECT_GT(r.block_rebuilds() - before_blocks, 1u) << c.what;
     } else {
-      EXPECT_EQ(r.block_rebuilds() - before, c.rebuilt) << c.what;
+      EXPECT_EQ(r.static_rebuilds(), before_layers) << c.what;
+      EXPECT_EQ(r.block_rebuilds(), before_blocks) << c.what;
     }
   }
 }
 
-// Without block pictures (zoom 1) the layer is made once the camera rests
-// and kept while nothing changes; a moving camera draws straight.
-TEST(StreetBands, AtFullZoomTheLayerIsMadeWhenTheCameraRests) {
+// Without block pictures (zoom 1) the layer is made once and then kept and
+// moved with the camera; a camera moving by fractions no kept layer serves
+// is drawn straight after a few frames.
+TEST(StreetBands, AtFullZoomTheLayerIsKeptWhileTheCameraMovesByWholePixels) {
   TestCity city;
   StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
   city.attach(r);
@@ -234,22 +238,25 @@ TEST(StreetBands, AtFullZoomTheLayerIsMadeWhenTheCameraRests) {
     fresh.block_cache = false;
     Framebuffer want(640, 400);
     draw(fresh, want, camera_for(fresh, view));
-    EXPECT_TRUE(fb.pixels == want.pixels) << what;
+    EXPECT_TRUE(fb.pixels == want.pixels) << what << " " << view.dx;
   };
   const View rest{1.0f, 0, 0, false};
   frame_matches(rest, "first");
-  EXPECT_EQ(r.static_rebuilds(), 0u);
+  EXPECT_EQ(r.static_rebuilds(), 1u);
   frame_matches(rest, "resting");
   EXPECT_EQ(r.static_rebuilds(), 1u);
   city.store.entities[4].sub_y = 10;
   frame_matches(rest, "kept");
-  EXPECT_EQ(r.static_rebuilds(), 1u);
   city.map.cell_at(7, 7)->layers.back() = kGfxCut;  // the middle of the view
   frame_matches(rest, "changed");
-  EXPECT_EQ(r.static_rebuilds(), 2u);
-  frame_matches({1.0f, 1, 0, false}, "moving");
-  frame_matches({1.0f, 2, 0, false}, "moving");
-  EXPECT_EQ(r.static_rebuilds(), 2u);
+  const std::uint64_t built = r.static_rebuilds();
+  for (int step = 1; step <= 80; ++step) frame_matches({1.0f, static_cast<float>(step), 0, false}, "moving");
+  EXPECT_EQ(r.static_rebuilds(), built);
+  EXPECT_EQ(r.static_shifts(), 80u);
+  const std::uint64_t before = r.static_rebuilds();
+  for (int step = 1; step <= 12; ++step)
+    frame_matches({1.0f, 80 + 0.37f * static_cast<float>(step), 0, false}, "fractions");
+  EXPECT_LE(r.static_rebuilds() - before, 4u);
 }
 
 // A map whose visible pictures exceed the cap: pictures are dropped least
