@@ -52,6 +52,8 @@ std::size_t StreetRenderer::BlockPicture::bytes() const {
 void StreetRenderer::invalidate_block_cache() {
   for (BlockPicture& b : blocks_) b.valid = false;
   for (Layer& l : layers_) l.valid = false;
+  // The pre-scaled tile copies are made from the same pixels.
+  for (const auto& band : bands_) band->tile_cache.clear();
 }
 
 bool StreetRenderer::block_cache_usable() const {

@@ -217,9 +217,9 @@ class StreetRenderer {
   std::uint64_t block_rebuilds() const { return block_rebuilds_; }
   std::uint64_t block_evictions() const { return block_evictions_; }
   std::size_t block_cache_stored() const { return block_bytes_; }
-  // Drops every block picture and kept layer; for a change the cache
-  // cannot see (the pixels of the tile set replaced in place, say by a new
-  // palette).
+  // Drops every block picture, kept layer and pre-scaled tile copy; for a
+  // change the cache cannot see (the pixels of the tile set replaced in
+  // place, say by a new palette).
   void invalidate_block_cache();
 
  private:
