@@ -391,6 +391,7 @@ void StreetRenderer::place_layer(Layer& layer, int ox, int oy) {
                                static_cast<std::size_t>(kept.x0 + sx);
         std::memmove(layer.colour.pixels.data() + to, layer.colour.pixels.data() + from, n * sizeof(std::uint32_t));
         std::memmove(layer.keys.data() + to, layer.keys.data() + from, n * sizeof(std::uint32_t));
+        layer.full_rows[static_cast<std::size_t>(r + sy)] = layer.full_rows[static_cast<std::size_t>(r)];
       };
       if (sy > 0) {
         for (int r = kept.y1 - 1; r >= kept.y0; --r) move_row(r);
@@ -564,6 +565,7 @@ bool StreetRenderer::plan_layer(bool moved) {
     if (pick->colour.width != lw || pick->colour.height != lh) {
       pick->colour.resize(lw, lh);
       pick->keys.assign(static_cast<std::size_t>(lw) * static_cast<std::size_t>(lh), 0);
+      pick->full_rows.assign(static_cast<std::size_t>(lh), 0);
     }
     pick->ox = kLayerMargin;
     pick->oy = kLayerMargin;
@@ -709,6 +711,30 @@ void StreetRenderer::draw_static(Band& band) {
   band.blitter.set_origin(0, 0);
   band.blitter.set_columns(0, INT_MAX);
   band.blitter.set_rows(band.row_lo, band.row_hi);
+
+  // Which rows are whole now: a row drawn again across the frame is
+  // looked at whole; one drawn again in part stays whole only when it was
+  // and its new pixels are opaque.
+  auto opaque = [&](int y, int x0, int x1) {
+    const std::uint32_t* p = layer.colour.pixels.data() + origin + static_cast<std::ptrdiff_t>(y) * lw;
+    for (int x = x0; x < x1; ++x)
+      if ((p[x] & present::kAlphaMask) == 0) return false;
+    return true;
+  };
+  const int w = layer.frame_w;
+  for (const bool across : {true, false}) {
+    for (const Rect& d : dirty_) {
+      if ((d.x0 == 0 && d.x1 == w) != across) continue;
+      for (int y = std::max(d.y0, band.row_lo); y < std::min(d.y1, band.row_hi); ++y) {
+        std::uint8_t& full = layer.full_rows[static_cast<std::size_t>(y + layer.oy)];
+        if (across) {
+          full = opaque(y, 0, w) ? 1 : 0;
+        } else if (full != 0 && !opaque(y, d.x0, d.x1)) {
+          full = 0;
+        }
+      }
+    }
+  }
 }
 
 void StreetRenderer::composite_blocks(Layer& layer, const Rect& rect) {

@@ -504,7 +504,11 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
     for (int r = b.row_lo; r < b.row_hi; ++r) {
       std::uint32_t* dst = fb.pixels.data() + w * static_cast<std::size_t>(r);
       const std::uint32_t* src = layer.colour.pixels.data() + origin + static_cast<std::ptrdiff_t>(r) * lw;
-      present::masked_row(dst, src, fb.width);
+      if (layer.full_rows[static_cast<std::size_t>(r + layer.oy)] != 0) {
+        std::memcpy(dst, src, w * sizeof(std::uint32_t));
+      } else {
+        present::masked_row(dst, src, fb.width);
+      }
     }
     b.gate = {layer_->keys.data() + origin, lw, 0, false};
     b.blitter.set_gate(&b.gate);

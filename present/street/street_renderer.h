@@ -315,6 +315,9 @@ class StreetRenderer {
   struct Layer {
     present::Framebuffer colour;
     std::vector<std::uint32_t> keys;
+    // Per buffer row: 1 when the frame's part of it holds no transparent
+    // pixel (0 may be either), so that it is copied without a look.
+    std::vector<std::uint8_t> full_rows;
     bool valid = false;
     Camera eye;                     // the drawing camera it was last brought up to date for
     int frame_w = 0, frame_h = 0;
