@@ -434,6 +434,10 @@ StreetRenderer::Rect StreetRenderer::screen_rect(const CellBox& box) const {
   return r;
 }
 
+bool StreetRenderer::meets(const Rect& a, const Rect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
 void StreetRenderer::add_box(const CellBox& box) {
   const Rect r = screen_rect(box);
   if (r.x0 < r.x1) dirty_.push_back(r);
@@ -601,7 +605,7 @@ bool StreetRenderer::plan_layer(bool moved) {
     const Rect r = screen_rect(all);
     if (r.x0 >= r.x1) continue;
     for (const Rect& d : dirty_) {
-      if (r.x0 < d.x1 && d.x0 < r.x1 && r.y0 < d.y1 && d.y0 < r.y1) {
+      if (meets(r, d)) {
         dirty_blocks_.push_back({block, r});
         break;
       }
@@ -702,9 +706,24 @@ void StreetRenderer::draw_static(Band& band) {
     if (full_build_) {
       for (const std::uint32_t block : visible_blocks_)
         if (!(pictures && blocks_[block].cached == frame_no_)) draw_block(block);
-    } else {
-      for (const auto& [block, b] : dirty_blocks_)
-        if (b.x0 < r.x1 && r.x0 < b.x1 && b.y0 < r.y1 && r.y0 < b.y1) draw_block(block);
+      continue;
+    }
+    // A strip or a changed cell: only the cells whose tiles reach into it.
+    for (const auto& [block, b] : dirty_blocks_) {
+      if (!meets(b, r)) continue;
+      const auto& boxes = blocks_[block].boxes;
+      std::size_t at = 0;
+      bool inside = false;
+      for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+        if (at < boxes.size() && boxes[at].first <= key) {
+          while (at < boxes.size() && boxes[at].first < key) ++at;
+          inside = at < boxes.size() && boxes[at].first == key && meets(screen_rect(boxes[at].second), r);
+          ++at;
+        }
+        if (!inside) return;
+        gate.limit = key;
+        draw_tile(layer.colour, g, px, py, level, layout);
+      });
     }
   }
   band.blitter.set_gate(nullptr);
