@@ -153,13 +153,15 @@ class StreetRenderer {
   // kMaxBands); 1 draws on the calling thread alone.
   int bands = 0;
   static constexpr int kMaxBands = 8;
-  // The ground and buildings of a frame are kept between frames and drawn
-  // again only when the camera or anything they show changes; below
-  // block_cache_zoom they are then put together from a picture of each
-  // city block made once. Only what moves is drawn item by item each
-  // frame, and the pixels are those of drawing every tile in turn. The
-  // block pictures take at most block_cache_bytes; the least recently
-  // drawn go first.
+  // The ground and buildings of a frame are kept between frames: a camera
+  // moving by whole screen pixels at one zoom moves them, and only the
+  // strips it uncovers and the cells whose drawing changed are drawn
+  // again. When they must be drawn whole (a zoom, a turn, a fraction of a
+  // pixel no kept layer has), below block_cache_zoom they are put together
+  // from a picture of each city block made once. Only what moves is drawn
+  // item by item each frame, and the pixels are those of drawing every
+  // tile in turn. The block pictures take at most block_cache_bytes; the
+  // least recently drawn go first.
   bool block_cache = true;
   float block_cache_zoom = 0.6f;
   std::size_t block_cache_bytes = std::size_t{96} << 20;
