@@ -371,7 +371,8 @@ bool StreetRenderer::map_layer(const Layer& layer, int& ox, int& oy) const {
 }
 
 // Moves the frame's origin in the layer to (ox, oy), first moving the kept
-// pixels back to the middle when the frame would leave the buffer, and
+// pixels to the far side of the buffer along an axis the frame would leave
+// it by (so the pan runs the whole margin twice before the next move), and
 // notes the strips of the frame the layer does not hold.
 void StreetRenderer::place_layer(Layer& layer, int ox, int oy) {
   const int w = layer.frame_w;
@@ -379,10 +380,14 @@ void StreetRenderer::place_layer(Layer& layer, int ox, int oy) {
   const int lw = layer.colour.width;
   const int lh = layer.colour.height;
   Rect held{layer.ox, layer.oy, layer.ox + w, layer.oy + h};
-  if (ox < 0 || oy < 0 || ox + w > lw || oy + h > lh) {
+  // Along one axis: where the frame goes when it would leave the buffer.
+  auto landing = [](int o, int room) { return o < 0 ? room : o > room ? 0 : o; };
+  const int to_x = landing(ox, lw - w);
+  const int to_y = landing(oy, lh - h);
+  if (to_x != ox || to_y != oy) {
     const Rect kept{std::max(held.x0, ox), std::max(held.y0, oy), std::min(held.x1, ox + w), std::min(held.y1, oy + h)};
-    const int sx = kLayerMargin - ox;
-    const int sy = kLayerMargin - oy;
+    const int sx = to_x - ox;
+    const int sy = to_y - oy;
     if (kept.x0 < kept.x1 && kept.y0 < kept.y1) {
       const auto n = static_cast<std::size_t>(kept.x1 - kept.x0);
       auto move_row = [&](int r) {
@@ -402,8 +407,8 @@ void StreetRenderer::place_layer(Layer& layer, int ox, int oy) {
     } else {
       held = {};
     }
-    ox = kLayerMargin;
-    oy = kLayerMargin;
+    ox = to_x;
+    oy = to_y;
   }
   layer.ox = ox;
   layer.oy = oy;
@@ -708,7 +713,15 @@ void StreetRenderer::draw_static(Band& band) {
         if (!(pictures && blocks_[block].cached == frame_no_)) draw_block(block);
       continue;
     }
-    // A strip or a changed cell: only the cells whose tiles reach into it.
+    // A strip or a changed cell: only the cells whose tiles reach into it,
+    // and of those only the tiles (told by their street-view corner, a few
+    // pixels wide of where the copy could reach).
+    const double z = eye_.zoom;
+    const double slack = 4.0 / z;
+    const double x_lo = eye_.x + (r.x0 - fb_w_ / 2.0) / z - tile_max_w_ - slack;
+    const double x_hi = eye_.x + (r.x1 - fb_w_ / 2.0) / z + slack;
+    const double y_lo = eye_.y + (r.y0 - fb_h_ / 2.0 - eye_.y_offset) / z - tile_max_h_ - slack;
+    const double y_hi = eye_.y + (r.y1 - fb_h_ / 2.0 - eye_.y_offset) / z + slack;
     for (const auto& [block, b] : dirty_blocks_) {
       if (!meets(b, r)) continue;
       const auto& boxes = blocks_[block].boxes;
@@ -722,7 +735,10 @@ void StreetRenderer::draw_static(Band& band) {
         }
         if (!inside) return;
         gate.limit = key;
-        draw_tile(layer.colour, g, px, py, level, layout);
+        for_each_tile(g, px, py, level, layout, [&](int t, int x, int y) {
+          if (x < x_lo || x > x_hi || y < y_lo || y > y_hi) return;
+          blit_tile(layer.colour, band, t, x, y);
+        });
       });
     }
   }

@@ -710,16 +710,17 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
 void StreetRenderer::draw_tile(present::Framebuffer& fb, int graphic, int px, int py, int level, int layout) {
   if (tiles == nullptr) return;
   Band& b = band();
-  const float zoom = eye_.zoom;
-  for_each_tile(graphic, px, py, level, layout, [&](int t, int x, int y) {
-    const ScreenPoint p = eye_.to_screen(static_cast<float>(x), static_cast<float>(y), fb_w_, fb_h_);
-    const present::PixelView picture = present::pixel_view((*tiles)[static_cast<std::size_t>(t)]);
-    if (prescaled_tiles) {
-      b.tile_cache.blit(fb, static_cast<std::size_t>(t), tiles->size(), picture, p.x, p.y, zoom, b.blitter);
-    } else {
-      b.blitter.blit(fb, picture, p.x, p.y, zoom);
-    }
-  });
+  for_each_tile(graphic, px, py, level, layout, [&](int t, int x, int y) { blit_tile(fb, b, t, x, y); });
+}
+
+void StreetRenderer::blit_tile(present::Framebuffer& fb, Band& b, int t, int x, int y) {
+  const ScreenPoint p = eye_.to_screen(static_cast<float>(x), static_cast<float>(y), fb_w_, fb_h_);
+  const present::PixelView picture = present::pixel_view((*tiles)[static_cast<std::size_t>(t)]);
+  if (prescaled_tiles) {
+    b.tile_cache.blit(fb, static_cast<std::size_t>(t), tiles->size(), picture, p.x, p.y, eye_.zoom, b.blitter);
+  } else {
+    b.blitter.blit(fb, picture, p.x, p.y, eye_.zoom);
+  }
 }
 
 void StreetRenderer::draw_content_item(present::Framebuffer& fb, const ContentItem& item) {

@@ -339,6 +339,8 @@ class StreetRenderer {
   static constexpr int kLayerMargin = 64;
 
   void emit_cell(const core::Cell& cell);
+  // One tile at its street-view top-left corner, through the band's copy.
+  void blit_tile(present::Framebuffer& fb, Band& b, int t, int x, int y);
   Band& band();
   void draw_band(present::Framebuffer& fb, int index);
   static void band_task(void* context, int index, int worker);

@@ -300,12 +300,15 @@ TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
     int frames;
     Event event = Event::kNone;
     bool edge = false;  // starts at the map's left edge
+    bool cut = true;    // the cut-away band (which moves with the camera) on
   };
   const Path paths[] = {
       {"1 px", 1, 0, 10},
       {"7 px", 7, 0, 8},
       {"3/4 px", 0.75f, 0, 12},
       {"diagonal", 3, -2, 10},
+      {"30 px down", 0, 30, 8},
+      {"30 px down without the cut-away", 0, 30, 8, Event::kNone, false, false},
       {"sub-pixel diagonal", 0.75f, -0.75f, 12},
       {"past the map edge", -40, 0, 8, Event::kNone, true},
       {"fire in the uncovered strip", 7, 0, 8, Event::kFire},
@@ -331,6 +334,7 @@ TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
             city.attach(*x);
             x->fire_list = &fire;
             x->set_selection({3, 41});
+            x->cut_away = path.cut;
           }
           r.bands = bands;
           ref.bands = 1;
