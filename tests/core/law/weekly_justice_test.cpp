@@ -5,7 +5,7 @@
 #include "tests/core/law/justice_fixture.h"
 #include "tests/core/orders/order_fixture.h"
 #include "tests/support/world/fresh_child.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::core {
 namespace {
