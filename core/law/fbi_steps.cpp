@@ -85,7 +85,7 @@ void JusticeSystem::review_fbi_prisoners(EntityStore& entities, const std::vecto
       r.released_home.push_back(id);
     }
     ++r.released;
-    VYR_JUS_LOG("jus: fbi prisoner idx1=%u released%s", id, g != nullptr ? " home" : "");
+    VYR_JUS_LOG("jus: fbi prisoner idx1=%u released%s", id, " home");
   };
   std::vector<std::uint32_t> kept;
   for (const std::uint32_t id : fbi_prisoners) {

@@ -52,11 +52,26 @@ std::uint8_t JusticeSystem::roll_verdict(const DocketEntry&, CrimeCase& c, const
   }
   const auto size = static_cast<std::int64_t>(c.jury.size());
   const std::int64_t avg = (sum + size - 1) / size;
-  const auto seat = [&](std::uint32_t& slot, std::uint8_t kind) {
-    if (!live_person(entities.find(slot))) slot = least_loaded_official(kind, entities);
-    return slot != 0;
+  // An empty seat goes to the official of the kind who sits in that seat on
+  // the fewest cases in court; the lowest id wins a tie.
+  const auto seat = [&](std::uint32_t CrimeCase::*slot, std::uint8_t kind) {
+    if (live_person(entities.find(c.*slot))) return true;
+    std::uint32_t best = 0;
+    int best_load = 0;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+      const Entity& e = entities.entities[i];
+      if (!live_person(&e) || e.subtype != kind) continue;
+      int load = 0;
+      for (const CrimeCase& o : cases) load += o.stage == case_status::kInCourt && o.*slot == entity_id(i) ? 1 : 0;
+      if (best == 0 || load < best_load) {
+        best = entity_id(i);
+        best_load = load;
+      }
+    }
+    c.*slot = best;
+    return best != 0;
   };
-  if (!seat(c.judge, 21) || !seat(c.attorney, 22)) return DocketEntry::kVoid;
+  if (!seat(&CrimeCase::judge, 21) || !seat(&CrimeCase::attorney, 22)) return DocketEntry::kVoid;
   const Entity& attorney = *entities.find(c.attorney);
   const std::int64_t e = (in_gang ? attorney.like[g] : 0) + 2 * static_cast<std::int64_t>(c.evidence) + 2 * avg +
                          attorney.stats[kSkillStealth];
@@ -73,7 +88,6 @@ std::uint8_t JusticeSystem::roll_verdict(const DocketEntry&, CrimeCase& c, const
 
 void JusticeSystem::hold_trials(EntityStore& entities, const std::vector<GangRecord>& gangs, JusticeWeekReport& r,
                                 IRng& rng) {
-  const auto valid = [&](std::uint32_t id) { return entities.find(id) != nullptr; };
   const auto leader = [&](const Entity& p, std::uint32_t id) {
     return p.subtype == 30 || (p.gang >= 0 && p.gang <= 3 && boss_ids[p.gang] == id);
   };
@@ -184,7 +198,7 @@ void JusticeSystem::hold_trials(EntityStore& entities, const std::vector<GangRec
         c->stage = case_status::kRemoved;
         for (const std::uint32_t id : c->suspects) {
           Entity* p = entities.find(id);
-          if (!valid(id) || !live_person(p) || !p->convicted() || leader(*p, id)) continue;
+          if (!live_person(p) || !p->convicted() || leader(*p, id)) continue;
           if (!in_custody(*p)) r.taken_out.push_back(id);
           p->alive = 0;
           p->wanted = 0;
