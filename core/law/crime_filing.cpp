@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/law/justice_system.h"
+#include "core/law/justice_log.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/rng.h"
-#include "core/world/sim_log.h"
 
 namespace vyr::core {
 namespace {
-
-bool live_person(const Entity* e) { return e != nullptr && e->category == kCategoryPerson && e->alive != 0; }
 
 // The gang value the register keeps: 0..3, else 15.
 std::int32_t gang_value(std::int32_t gang) { return gang >= 0 && gang <= 3 ? gang : 15; }
@@ -120,10 +117,9 @@ std::uint32_t JusticeSystem::file_crime(int kind, EntityStore& entities, std::ui
 
   ++filed_this_week;
   if (!c.witnesses.empty()) ++witnessed_this_week;
-  if (justice_debug_enabled()) {
-    sim_log("jus: filed #%u kind %d at (%u,%u) witnesses %zu suspect tag-%u g%d", c.id, kind, static_cast<unsigned>(x),
-            static_cast<unsigned>(y), c.witnesses.size(), static_cast<unsigned>(p.subtype), p.gang);
-  }
+  VYR_JUS_LOG("jus: filed #%u kind %d at (%u,%u) witnesses %zu suspect tag-%u g%d", c.id, kind,
+              static_cast<unsigned>(x), static_cast<unsigned>(y), c.witnesses.size(), static_cast<unsigned>(p.subtype),
+              p.gang);
   const std::uint32_t serial = c.id;
   cases.push_back(std::move(c));
   return serial;
@@ -178,7 +174,7 @@ std::vector<std::uint32_t> JusticeSystem::release_held(std::uint32_t person, std
             d.verdict = DocketEntry::kGuilty;
             d.case_serial = split.id;
             touched = split.id;
-            if (justice_debug_enabled()) sim_log("jus: SIM-26 held idx1=%u released, crime #%u split", person, split.id);
+            VYR_JUS_LOG("jus: SIM-26 held idx1=%u released, crime #%u split", person, split.id);
             cases.push_back(std::move(split));
             docket.push_back(d);
           } else if (c.stage == case_status::kInCourt) {

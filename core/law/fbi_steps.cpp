@@ -11,12 +11,6 @@
 #include "core/world/rng.h"
 
 namespace vyr::core {
-namespace {
-
-bool live_person(const Entity* e) { return e != nullptr && e->category == kCategoryPerson && e->alive != 0; }
-
-}  // namespace
-
 bool JusticeSystem::fbi_front_bar(const CrimeCase& c, const EntityStore& entities, std::int32_t& bar,
                                   std::int32_t& rise) const {
   const Cell* cell = map != nullptr ? map->cell_at(c.x, c.y) : nullptr;

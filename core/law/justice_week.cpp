@@ -11,8 +11,6 @@
 namespace vyr::core {
 namespace {
 
-bool live_person(const Entity* e) { return e != nullptr && e->category == kCategoryPerson && e->alive != 0; }
-
 // Kinds the review leaves alone but for an unstarted investigation.
 bool unreviewed_kind(int kind) {
   return kind == 1 || kind == 2 || kind == 30 || kind == 38 || kind == 39 || kind == 40 || kind == 42 ||

@@ -10,8 +10,6 @@
 namespace vyr::core {
 namespace {
 
-bool live_person(const Entity* e) { return e != nullptr && e->category == kCategoryPerson && e->alive != 0; }
-
 bool informer_kind(int kind) { return kind == 37 || kind == 41 || (kind >= 44 && kind <= 58); }
 
 const char* verdict_name(std::uint8_t v) {
