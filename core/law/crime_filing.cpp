@@ -64,11 +64,22 @@ std::uint32_t JusticeSystem::file_crime(int kind, EntityStore& entities, std::ui
   c.freshness = 2;
   c.victim = v != nullptr ? victim : 0;
 
-  // His followers of his own gang share his notoriety and assault counts.
+  // One pass over the store: his followers of his own gang (who share his
+  // notoriety and assault counts) and the civilians near the scene who come
+  // forward, each in store order.
+  const Cell* scene = city != nullptr ? city->cell_at(x, y) : nullptr;
+  const int radius = scene != nullptr && scene->kind != 0 && scene->kind != 12 ? 3 : 5;
+  const std::int32_t hi = constant(39, 20), hc = constant(38, 130), hb = constant(13, -20), ha = constant(12, 100),
+                     hw = constant(127, 64);
   std::vector<std::size_t> followers;
   for (std::size_t i = 0; i < entities.size(); ++i) {
-    const Entity& f = entities.entities[i];
-    if (i != culprit && live_person(&f) && f.leader_id == pid && f.gang == p.gang) followers.push_back(i);
+    const Entity& e = entities.entities[i];
+    if (!live_person(&e)) continue;
+    if (i != culprit && e.leader_id == pid && e.gang == p.gang) followers.push_back(i);
+    if (e.subtype != 16 || c.witnesses.size() >= 6) continue;
+    if (std::max(std::abs(e.x - static_cast<int>(x)), std::abs(e.y - static_cast<int>(y))) > radius) continue;
+    if (in_gang && !hash_witness(e.tag, static_cast<std::uint32_t>(p.gang), hi, hc, hb, ha, hw)) continue;
+    c.witnesses.push_back(entity_id(i));
   }
   if (kind == crime_kind::kKilling && v != nullptr && v->subtype >= 17 && v->subtype <= 20) {
     c.police_victim = 1;
@@ -93,18 +104,7 @@ std::uint32_t JusticeSystem::file_crime(int kind, EntityStore& entities, std::ui
     c.suspects.push_back(entity_id(i));
   }
 
-  const Cell* scene = city != nullptr ? city->cell_at(x, y) : nullptr;
-  const int radius = scene != nullptr && scene->kind != 0 && scene->kind != 12 ? 3 : 5;
-  const std::int32_t hi = constant(39, 20), hc = constant(38, 130), hb = constant(13, -20), ha = constant(12, 100),
-                     hw = constant(127, 64);
-  for (std::size_t i = 0; i < entities.size() && c.witnesses.size() < 6; ++i) {
-    const Entity& w = entities.entities[i];
-    if (!live_person(&w) || w.subtype != 16) continue;
-    if (std::max(std::abs(w.x - static_cast<int>(x)), std::abs(w.y - static_cast<int>(y))) > radius) continue;
-    if (in_gang && !hash_witness(w.tag, static_cast<std::uint32_t>(p.gang), hi, hc, hb, ha, hw)) continue;
-    c.witnesses.push_back(entity_id(i));
-    c.evidence += c.evidence / 4;
-  }
+  for (std::size_t k = 0; k < c.witnesses.size(); ++k) c.evidence += c.evidence / 4;
   const auto drop_witness = [&] {
     const auto n = static_cast<std::uint32_t>(c.witnesses.size());
     const std::uint32_t k = rng != nullptr ? rng->uniform(n) : 0;
