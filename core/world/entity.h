@@ -173,7 +173,10 @@ struct Entity {
   std::uint16_t cell_b_x = 0xFFFF;    // a second cell of the person, 0xFFFF none
   std::uint16_t cell_b_y = 0xFFFF;
   std::uint8_t payroll_bits = 0;      // bit g: on gang g's payroll
-  std::array<std::uint8_t, 4> misc_bytes_i{};  // meaning unknown; kept for the stored layout
+  std::uint8_t former_gang = 0;       // the gang he defected from
+  std::uint8_t sent_home = 0;         // the rollover sent him home
+  std::uint8_t leave_flag = 0;        // leaves at the next rollover even when content
+  std::uint8_t captive = 0;           // held captive by another gang: out of every roster review
   std::uint8_t misc_byte_j = 255;     // meaning unknown; kept for the stored layout
   std::uint8_t image_flag_a = 0;      // bit 21 of the 1998 person flags
   std::uint8_t image_flag_b = 0;      // bit 20 of the 1998 person flags
@@ -189,6 +192,7 @@ struct Entity {
   std::uint32_t captor_id = 0;        // id: the captor, or the raid squad member holding him
   std::uint8_t raid_hold = 0;         // held by a raid squad
   std::uint32_t commander = 0;        // id: the lieutenant whose team he is in
+  std::uint32_t crew_slot = 0;        // id: the team head a hood answers to within that team
   std::uint32_t crew_leader_id = 0;   // id: the head whose crew he follows
   // A lieutenant kept in reserve; the movement reads the same byte as his
   // released flag.
@@ -245,6 +249,13 @@ struct Entity {
   std::uint16_t workplace_y = 0;
   std::uint8_t works_here = 0;
 
+  // Roster state the stored record has no slot for: plain members, not
+  // saved. The ids tied to a crew head, removed from play for good, and the
+  // silence that makes the loyalty test fail.
+  std::vector<std::uint32_t> crew_list;  // ids
+  std::uint8_t gone = 0;
+  std::uint8_t silenced = 0;
+
   // Order and combat state that the stored record has no slot for: plain
   // members, zero in a new person, not saved.
   std::uint8_t burning = 0;
@@ -278,6 +289,11 @@ struct Entity {
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  // A person keeps, in a vehicle's three hold slots, how many cars of each
+  // class (0..2) he held in a loaded game until the fleet is rebuilt.
+  std::uint32_t& vehicles_to_restore(int car_class) {
+    return car_class == 0 ? assigned_member : car_class == 1 ? holder : hold_stamp;
+  }
   // Catches fire, or with the context's instant flag dies on the spot
   // (*out_instant tells the caller to record the death). False when he was
   // no longer alive.
@@ -319,9 +335,20 @@ struct Entity {
   // witness of a case and for the police.
   std::int32_t professional_fee(std::uint32_t id, int g, const JusticeSystem* justice,
                                 const std::vector<std::int32_t>* tuning, const EntityStore& store) const;
-  // Puts the person (0-based index) on this payer's payroll and sets his
-  // payroll bit for the payer's gang; false when nothing was added.
+  // Puts the person (0-based index) on this payer's payroll at a price
+  // from his disposition, halves his like and sets his payroll bit for the
+  // payer's gang; false when nothing was added.
   bool add_to_payroll(std::uint64_t person, std::vector<Entity>& store);
+  // Takes the person off the payroll; his like toward the payer's gang is
+  // raised (x4 below 64, else 255) and his payroll bit cleared.
+  bool remove_from_payroll(std::uint64_t person, std::vector<Entity>& store);
+  // The week's payments within the budget: paid in full, then by halves,
+  // then dropped; payees who have turned leave. The total paid.
+  std::int64_t pay_payroll(std::int64_t budget, std::vector<Entity>& store);
+  // Whether the person keeps quiet about the member's gang: he fears it
+  // more than he likes it (plus the member's notoriety), with 64 more fear
+  // while he is on its payroll.
+  bool loyal_to_gang(const Entity& member) const;
   std::uint8_t animation_phase() const { return next_door & 1; }
 
   Entity() = default;
@@ -349,6 +376,11 @@ struct Entity {
   // The wage for his present subtype and role (0 for subtypes that draw
   // none).
   std::int32_t role_wage() const;
+  // The wage he would ask in another role: the formula only when it beats
+  // his agreed wage by more than 20.
+  std::int32_t wage_as(std::uint8_t new_subtype) const;
+  // The wage the hire page shows: his pay, or for a free man his last pay.
+  std::uint16_t current_wage() const;
 };
 
 // 1-based ids: id = position + 1, 0 is nobody.

@@ -133,8 +133,8 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
 
   // Fields of the entities themselves, and the cells' managers.
   for (Entity& e : entities.entities) {
-    for (std::uint32_t* id : {&e.escort_id, &e.captor_id, &e.commander, &e.crew_leader_id, &e.leader_id, &e.threat_id,
-                              &e.vehicle, &e.occupant}) {
+    for (std::uint32_t* id : {&e.escort_id, &e.captor_id, &e.commander, &e.crew_slot, &e.crew_leader_id, &e.leader_id,
+                              &e.threat_id, &e.vehicle, &e.occupant}) {
       shift_id(*id, at, n);
     }
     // A person keeps vehicle counts, not ids, in a vehicle's hold slots.
@@ -143,6 +143,7 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
       shift_id(e.holder, at, n);
     }
     shift_ids(e.followers, at, n);
+    shift_ids(e.crew_list, at, n);
     for (PayrollEntry& p : e.payroll) shift_id(p.payee, at, n);
     for (std::uint32_t& id : e.watch_list) shift_id(id, at, n);
   }
@@ -158,6 +159,7 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   grow(entities.position_stamps, std::int32_t{0});
   grow(body_flags, std::uint8_t{0});
   grow(decay_list, std::uint8_t{0});
+  grow(rollover_marks, std::uint8_t{0});
 
   // Gang records.
   for (GangRecord& g : gangs) {
@@ -186,6 +188,10 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   // Police, justice and politics.
   shift_ids(justice.custody, at, n);
   shift_ids(justice.fbi_prisoners, at, n);
+  for (CrimeCase& c : justice.cases) shift_id(c.officer_id, at, n);
+  for (RaidSquad& squad : raids.squads) {
+    for (RaidOfficer& officer : squad.officers) shift_id(officer.officer_id, at, n);
+  }
   for (PolicePost& post : police_posts) shift_id(post.officer_id, at, n);
   std::map<std::uint64_t, PolicePostRecord> posts;
   for (auto& [index, assignment] : post_of) {

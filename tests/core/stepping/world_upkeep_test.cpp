@@ -275,7 +275,8 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
       {&Entity::skimmed, false, false},       {&Entity::look, false, false},
       {&Entity::bombs_booked, false, false},  {&Entity::hired_week, false, false},
       {&Entity::escort_id, true, true},       {&Entity::captor_id, true, true},
-      {&Entity::commander, true, true},       {&Entity::crew_leader_id, true, true},
+      {&Entity::commander, true, true},       {&Entity::crew_slot, true, true},
+      {&Entity::crew_leader_id, true, true},
       {&Entity::leader_id, true, true},       {&Entity::threat_id, true, true},
       {&Entity::vehicle, true, true},         {&Entity::occupant, true, true},
       {&Entity::assigned_member, false, true}, {&Entity::holder, false, true},
@@ -291,6 +292,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
     Entity& e = world.entities.entities[k];
     for (const Field& f : fields) e.*f.member = next++;
     e.followers = {next, next + 1};
+    e.crew_list = {next, 1};
     e.payroll = {{next + 2, 5, 0}};
     e.watch_list = {next + 3, next + 4, 0, 1};  // 0 is none; 1 lies below the insertion point
     next += 5;
@@ -317,6 +319,11 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   world.orders.bouts.put(bout);
   world.justice.custody = {2, 3};
   world.justice.fbi_prisoners = {4};
+  world.justice.cases.resize(1);
+  world.justice.cases[0].officer_id = 3;
+  world.raids.squads.resize(1);
+  world.raids.squads[0].officers = {{2}, {4}};
+  world.rollover_marks = {1, 1, 2, 2};
   const std::vector<Entity> before = world.entities.entities;
 
   world.remap_entity_ids(at, n);
@@ -330,6 +337,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
       EXPECT_EQ(b.*f.member, a.*f.member + (id ? n : 0)) << "entity " << k << " field with sentinel " << a.*f.member;
     }
     EXPECT_EQ(b.followers, (std::vector<std::uint32_t>{a.followers[0] + 3, a.followers[1] + 3})) << k;
+    EXPECT_EQ(b.crew_list, (std::vector<std::uint32_t>{a.crew_list[0] + 3, 1})) << k;
     EXPECT_EQ(b.payroll[0].payee, a.payroll[0].payee + n) << k;
     EXPECT_EQ(b.payroll[0].price, 5) << k;
     EXPECT_EQ(b.watch_list, (std::array<std::uint32_t, 4>{a.watch_list[0] + 3, a.watch_list[1] + 3, 0, 1})) << k;
@@ -341,6 +349,10 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(world.orders.bouts.records[1].opponent, 2u);
   EXPECT_EQ(world.justice.custody, (std::vector<std::uint32_t>{2, 3 + n}));
   EXPECT_EQ(world.justice.fbi_prisoners, (std::vector<std::uint32_t>{4 + n}));
+  EXPECT_EQ(world.justice.cases[0].officer_id, 3 + n);
+  EXPECT_EQ(world.raids.squads[0].officers[0].officer_id, 2u);
+  EXPECT_EQ(world.raids.squads[0].officers[1].officer_id, 4 + n);
+  EXPECT_EQ(world.rollover_marks, (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 2, 2}));
   EXPECT_EQ(world.map->cells[0].manager, 0xFFFFFFFFu);
   EXPECT_EQ(world.map->cells[1].manager, 2u);
   EXPECT_EQ(world.map->cells[2].manager, 6u);
@@ -356,7 +368,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
   // The records' sizes under this library: a change means a field came or
   // went; sort it into the table above before updating the figure.
-  EXPECT_EQ(sizeof(Entity), 608u) << "Entity changed";
+  EXPECT_EQ(sizeof(Entity), 640u) << "Entity changed";
   EXPECT_EQ(sizeof(Cell), 232u) << "Cell changed";
   EXPECT_EQ(sizeof(Order), 80u) << "Order changed";
   EXPECT_EQ(sizeof(GangRecord), 496u) << "GangRecord changed";
