@@ -122,8 +122,12 @@ TEST(Hiring, HireListedTakesTheRightPost) {
   EXPECT_EQ(t.w.gangs[0].accountant_id, t.id(acct));
   EXPECT_EQ(t.at(acct_old).gang, -1) << "the old accountant was released first";
 
+  t.w.gangs[2].lawyer_id = t.id(rival);  // the rival's records stay as they are
+  t.w.hire_registers[2] = {t.id(rival)};
   ASSERT_TRUE(t.w.hire_listed(rival, 16, 0));
   EXPECT_EQ(t.at(rival).gang, 0) << "a rival's man is taken";
+  EXPECT_EQ(t.w.gangs[2].lawyer_id, t.id(rival));
+  EXPECT_EQ(t.w.hire_registers[2], std::vector<std::uint32_t>{t.id(rival)});
   EXPECT_EQ(t.at(rival).subtype, 28);
   EXPECT_EQ(t.at(rival).role, 31);
   EXPECT_TRUE(t.w.listed_for_hire().empty());

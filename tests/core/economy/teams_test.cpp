@@ -142,7 +142,11 @@ TEST(Teams, PoolFireKillRenameAndTheHeadAMemberAnswersTo) {
 
   ASSERT_EQ(t.w.assign_to_lieutenant(hood, lt), 0);
   t.at(hood).in_crew = 1;
+  Order stand;
+  stand.kind = order_kind::kStand;
+  t.w.orders.push_order(lt, stand);
   ASSERT_TRUE(t.w.kill_own_member(lt));
+  EXPECT_NE(t.w.orders.current_order(lt), nullptr) << "his orders are left to the loops that skip the dead";
   EXPECT_EQ(t.at(lt).alive, 0);
   EXPECT_EQ(t.at(lt).gone, 1);
   EXPECT_EQ(t.at(hood).commander, 0u);
