@@ -11,6 +11,7 @@ namespace vyr::game {
 
 struct AppAssets;
 struct AppConfig;
+class Commands;
 class Settings;
 
 struct AppRefs {
@@ -20,6 +21,7 @@ struct AppRefs {
   Settings* settings = nullptr;
   core::World* world = nullptr;
   core::World* world2 = nullptr;  // the same world again
+  Commands* commands = nullptr;
 };
 
 }  // namespace vyr::game

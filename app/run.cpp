@@ -15,6 +15,7 @@
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
 #include "app/hall_of_fame_files.h"
+#include "app/perf_window.h"
 #include "app/present_frame.h"
 #include "app/run_bridges.h"
 #include "app/screen_switch.h"
@@ -27,6 +28,7 @@
 #include "core/world/sim_clock.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
+#include "game/commands/commands.h"
 #include "game/display/display_options.h"
 #include "game/frontend/game_catalogue.h"
 #include "game/frontend/game_session.h"
@@ -61,8 +63,28 @@ bool display_available() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+constexpr const char* kGameRootHint = "Check that install, or start the game with --game-root <folder>.";
+
 // A fatal start-up failure: the box only for an interactive run, always 1.
-int startup_failure(const AppConfig& config, const std::string& message) {
+// Standard error always gets the reason, paragraph by paragraph, so a
+// headless run says why it ended; a failure that concerns the game folder
+// ends there with the way to name another one.
+int startup_failure(const AppConfig& config, const std::string& message, bool folder_hint) {
+  std::string text;
+  std::size_t start = 0;
+  while (start <= message.size()) {
+    const std::size_t end = std::min(message.find("\n\n", start), message.size());
+    text += "[app] fatal: ";
+    text.append(message, start, end - start);
+    text += '\n';
+    start = end + 2;
+  }
+  if (folder_hint && message.find("--game-root") == std::string::npos) {
+    text += "[app] fatal: ";
+    text += kGameRootHint;
+    text += '\n';
+  }
+  std::fputs(text.c_str(), stderr);
   if (!config.has_dump_option() && display_available()) platform::show_message_box(kBoxTitle, message);
   return 1;
 }
@@ -75,15 +97,6 @@ const char* picture_dump_option(const AppConfig& config) {
   if (!config.dump_frame.empty()) return "--dump-frame";
   return nullptr;
 }
-
-// Frame and draw times over the last five seconds, for VYR_PERF.
-struct PerfWindow {
-  double elapsed = 0.0;
-  double worst = 0.0;
-  double draw = 0.0;
-  double sim = 0.0;
-  int frames = 0;
-};
 
 void print_perf(const PerfWindow& perf, const present::Framebuffer& frame, const core::World& world) {
   const core::TickProfile& t = world.tick_profile;
@@ -113,8 +126,8 @@ int run(const AppConfig& config) {
         "The original game's art could not be loaded (Graphics\\game.pal and the locations.tyl / locations.dat "
         "tile set).\n\nGame folder: " +
             game_root_text +
-            "\n\nMarrowdale plays from an installed copy of Ostrevane: Kellenrow. Check that install, or start the "
-            "game with --game-root <folder>.");
+            "\n\nMarrowdale plays from an installed copy of Ostrevane: Kellenrow. " + kGameRootHint,
+        true);
   }
 
   if (config.dump_help >= 0) {
@@ -128,6 +141,12 @@ int run(const AppConfig& config) {
 
   core::World world;
   core::install_section_hasher(world);
+
+  Commands commands(world, nullptr);
+  // The journal exists in every run; it records only when the log is on.
+  const std::string cmd_log = cmd_log_path();
+  CommandJournal journal;
+  if (!cmd_log.empty()) commands.journal = &journal;
 
   Settings settings("settings.ini");
   if (!settings.existed) {
@@ -144,7 +163,8 @@ int run(const AppConfig& config) {
   refs.settings = &settings;
   refs.world = &world;
   refs.world2 = &world;
-  GameSession session(world, game_root, assets, settings, config);
+  refs.commands = &commands;
+  GameSession session(world, commands, game_root, assets, settings, config);
 
   const GameCatalogue catalogue = GameCatalogue::build(game_root, config.scene);
   session.catalogue = &catalogue;
@@ -153,8 +173,11 @@ int run(const AppConfig& config) {
     const std::string what = config.new_game ? std::string("The starting city could not be generated.")
                                              : "The starting scenario \"" + config.scene +
                                                    "\" could not be loaded (Scenarios folder of the install).";
-    return startup_failure(config, what + "\n\nGame folder: " + game_root_text);
+    return startup_failure(config, what + "\n\nGame folder: " + game_root_text, true);
   }
+  // The generator dump is the run's product; its failure (told by the
+  // dump) ends the run like a failed picture dump.
+  if (session.citygen_dump_failed) return 1;
 
   DisplayOptions display;
 
@@ -165,6 +188,11 @@ int run(const AppConfig& config) {
   ScreenSwitch screen_switch;
   ui::UiState ui_state;
   ui_state.mixer = mixer;
+  commands.on_result = [](CmdId cmd, const CmdResult& result) {
+    if (!reselects_after(cmd, result)) return;
+    // Re-selecting the unit and marking the plan dirty come with the HUD's
+    // selection state.
+  };
 
   ui::DialogRequest dialog;
 
@@ -183,7 +211,8 @@ int run(const AppConfig& config) {
   platform::Platform platform;
   if (!platform.open(window_spec)) {
     std::fprintf(stderr, "[app] window failed\n");
-    return startup_failure(config, "The game window could not be created (SDL video / renderer initialisation failed).");
+    return startup_failure(config, "The game window could not be created (SDL video / renderer initialisation failed).",
+                           false);
   }
   platform.set_min_size(640, 480);
   if (settings.get_int("SP_VSYNC", 1) == 0) platform.set_vsync(false);
@@ -244,6 +273,9 @@ int run(const AppConfig& config) {
   ExitSummary exit_summary(frame_count, world);
 
   SessionTick session_tick(refs, ui_state, session.game_name, book_available, nullptr, nullptr);
+
+  // The game reset: the journal starts over from the world as it now stands.
+  if (!cmd_log.empty()) journal.restart(save_fingerprint(world));
 
   if (interactive && !config.autoplay && !reels.play_boot_sequence()) running = false;
 
@@ -309,12 +341,14 @@ int run(const AppConfig& config) {
       soundtrack.next_track(audio, mode == kModeGame && ui_state.book_open ? 1 : 0);
     }
 
+    double pass_sim = 0.0;
+    double pass_draw = 0.0;
     if (mode == kModeMenu) {
       menu_resume_pass(screen_switch, mode, world, session.game_name);
     } else {
-      session_tick.step(dt, perf_window.sim, !fixed_step);
+      session_tick.step(dt, pass_sim, !fixed_step);
       if (!ui_state.book_open) {
-        perf_window.draw += street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
+        pass_draw = street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
       }
     }
 
@@ -322,15 +356,11 @@ int run(const AppConfig& config) {
     const bool book_pass = mode == kModeGame && ui_state.book_open;
     present_frame(present_ctx, mode == kModeMenu);
     ++frame_count;
-    if (!book_pass) {
-      perf_window.elapsed += real_dt;
-      perf_window.worst = std::max(perf_window.worst, real_dt);
-      ++perf_window.frames;
-      if (perf_window.elapsed >= kPerfWindowSeconds) {
-        if (perf && perf_window.frames > 0 && mode == kModeGame) print_perf(perf_window, frame, world);
-        perf_window = {};
-        world.tick_profile = {};
-      }
+    perf_window.add_pass(real_dt, pass_sim, pass_draw, !book_pass);
+    if (!book_pass && perf_window.elapsed >= kPerfWindowSeconds) {
+      if (perf && perf_window.frames > 0 && mode == kModeGame) print_perf(perf_window, frame, world);
+      perf_window = {};
+      world.tick_profile = {};
     }
     if (config.frames >= 1 && frame_count >= config.frames) break;
     previous_ns = now_ns;
@@ -339,7 +369,8 @@ int run(const AppConfig& config) {
   // The decoder thread goes before anything it could outlive.
   audio.stop_music();
   soundtrack.join();
-  return 0;
+  if (!cmd_log.empty()) write_command_log(journal, cmd_log);
+  return session.citygen_dump_failed ? 1 : 0;
 }
 
 }  // namespace vyr::game

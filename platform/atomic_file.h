@@ -3,9 +3,10 @@
 // bytes go to a temporary file in the target's folder, which is flushed,
 // closed and checked, then renamed over the target, and the folder is synced.
 // Used for saves, autosaves, settings.ini, the Hall of Fame and the command
-// log. A write that was killed leaves its ".<name>.tmpXXXXXX" file behind;
-// the next write of that target removes such files once they are a few
-// minutes old.
+// log. A write that was killed leaves its ".<name>.vyrtmpXXXXXX" file behind;
+// such files go once they are a few minutes old: those of every target at
+// the process's first write into their folder, and a target's own at each
+// later write of it.
 #include <cstdint>
 #include <filesystem>
 #include <span>

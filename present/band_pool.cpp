@@ -32,6 +32,16 @@ void BandPool::drain(int worker) {
   }
 }
 
+void BandPool::drain_catching(int worker) {
+  try {
+    drain(worker);
+  } catch (...) {
+    next_.store(count_, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!error_) error_ = std::current_exception();
+  }
+}
+
 void BandPool::work(int worker) {
   std::uint64_t seen = 0;
   for (;;) {
@@ -41,7 +51,7 @@ void BandPool::work(int worker) {
       if (stop_) return;
       seen = batch_;
     }
-    drain(worker);
+    drain_catching(worker);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (--busy_ == 0) done_.notify_one();
@@ -65,9 +75,15 @@ void BandPool::run(int count, Task task, void* context) {
     ++batch_;
   }
   start_.notify_all();
-  drain(0);
+  drain_catching(0);
   std::unique_lock<std::mutex> lock(mutex_);
   done_.wait(lock, [&] { return busy_ == 0; });
+  if (error_) {
+    std::exception_ptr error = std::move(error_);
+    error_ = nullptr;
+    lock.unlock();
+    std::rethrow_exception(error);
+  }
 }
 
 }  // namespace vyr::present

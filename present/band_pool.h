@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -26,6 +27,9 @@ class BandPool {
   int size() const { return static_cast<int>(workers_.size()) + 1; }
 
   // Runs task for every index in [0, count) and returns once all are done.
+  // A task that throws stops the handing out of further indices; run still
+  // waits for every worker to leave the batch (the context outlives them
+  // all), then rethrows the first exception on the calling thread.
   void run(int count, Task task, void* context);
 
   // The default thread count: the machine's, at most `cap`, at least 1.
@@ -34,6 +38,7 @@ class BandPool {
  private:
   void work(int worker);
   void drain(int worker);
+  void drain_catching(int worker);
 
   std::vector<std::thread> workers_;
   std::mutex mutex_;
@@ -46,6 +51,7 @@ class BandPool {
   void* context_ = nullptr;
   int count_ = 0;
   std::atomic<int> next_{0};
+  std::exception_ptr error_;  // the batch's first exception; guarded by mutex_
 };
 
 }  // namespace vyr::present

@@ -508,6 +508,10 @@ void install_header_values(SaveLoadContext& c) {
   const std::uint64_t saved_length = c.week_length;
   if (saved_length != 0 && live_length != 0 && saved_length != live_length) t = t * live_length / saved_length;
   if (live_length != 0 && t >= live_length) t = live_length - 1;
+  // A freshly built world's clock may stand before that position; it moves
+  // on to it, so the week start never lies beyond the clock (where the week
+  // would never end).
+  if (world.clock.ticks < t) world.clock.ticks = t;
   world.week_start = world.clock.ticks - t;
 
   const CellMap* map = world.city_map();

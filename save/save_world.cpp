@@ -14,6 +14,10 @@ namespace vyr::core {
 namespace {
 
 constexpr std::uint32_t kOldWeekLength = 12000;
+// The header's ranges: weeks stay within what the game's signed 32-bit
+// week figures hold, and the economy band is one of the three of a new game.
+constexpr std::uint32_t kMaxSavedWeek = 0x7FFFFFFFu;
+constexpr std::uint8_t kMaxEconomyBand = 2;
 constexpr std::uint8_t kGarageCarSubtype = 13;
 constexpr std::uint8_t kGarageCarClass = 253;
 constexpr std::uint32_t kTaggedCarBase = 0xFDA00000u;
@@ -168,6 +172,10 @@ bool load_world_bytes(World& world, std::string_view name, const std::vector<std
   c.week = r.u32();
   r.u64();  // the tick count: the rebuilt world keeps its own clock
   c.outcome = r.u8();
+  // A damaged stream can carry a valid checksum: values no game writes are
+  // refused rather than installed (an unknown outcome freezes the game, a
+  // week at the top of the range wraps at its next rollover).
+  if (!r.ok() || c.outcome > World::kLastOutcome || c.week > kMaxSavedWeek) return false;
   if (version >= 5) {
     const std::uint32_t blocks_w = r.u32();
     const std::uint32_t blocks_h = r.u32();
@@ -190,7 +198,7 @@ bool load_world_bytes(World& world, std::string_view name, const std::vector<std
     c.economy_band = r.u8();
     c.starting_cash = r.u32();
     c.starting_crew = r.u8();
-    if (!r.ok() || c.opponents > 3) return false;
+    if (!r.ok() || c.opponents > 3 || c.economy_band > kMaxEconomyBand) return false;
   }
   if (version >= 88) {
     r.str8();

@@ -5,12 +5,12 @@
 
 namespace vyr::core {
 
-void install_section_hasher(World& world) {
-  world.section_hasher = [](const World& w, const std::string& dump_path) {
-    SectionHashList out;
-    for (SectionHash& block : section_hashes(w, dump_path)) out.emplace_back(std::move(block.name), block.hash);
-    return out;
-  };
+SectionHashList save_section_hashes(const World& world, const std::string& dump_path) {
+  SectionHashList out;
+  for (SectionHash& block : section_hashes(world, dump_path)) out.emplace_back(std::move(block.name), block.hash);
+  return out;
 }
+
+void install_section_hasher(World& world) { world.section_hasher = save_section_hashes; }
 
 }  // namespace vyr::core

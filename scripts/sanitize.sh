@@ -38,7 +38,7 @@ tsan_runs=(
   "vyr_app_tests:RunLog.*"
   "vyr_platform_tests:*"
   "vyr_present_tests:Street*:Scaled*:BandPool*"
-  "vyr_audio_tests:Soundtrack*:AudioEngine*:AudioMixer*"
+  "vyr_audio_tests:Soundtrack*:AudioEngine*:AudioMixer*:ReelPlayer*"
 )
 tsan="$VYR_ROOT/build/tsan"
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"

@@ -357,7 +357,8 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
   auto takes_walkers = [&](std::int32_t cx, std::int32_t cy) {
     const Cell* c = cell(cx, cy);
     const Cell* s = c != nullptr ? site_cell(*c) : nullptr;
-    return s != nullptr && s->kind >= 2 && s->kind <= 11 && (s->flags & (0x040 | kSealed)) == 0 && s->state_code == 0;
+    return s != nullptr && s->kind >= 2 && s->kind <= 11 && !s->is_closed() && (s->flags & kSealed) == 0 &&
+           s->state_code == 0;
   };
   auto same_side = [&](std::int32_t cx, std::int32_t cy, std::int32_t ox, std::int32_t oy) {
     if (index == 1) return true;  // the one draw that may cross the divide

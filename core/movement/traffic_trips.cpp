@@ -43,7 +43,7 @@ using road_rules::one_way_shape;
 bool trip_site(const CellMap& map, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0) return false;
   const Cell* s = site_cell(map, map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)));
-  return s != nullptr && s->kind >= 1 && s->kind <= 11 && (s->flags & kNoTripFlags) == 0 && s->fire_damage_stage() == 0;
+  return s != nullptr && s->kind >= 1 && s->kind <= 11 && (s->flags & kNoTripFlags) == 0 && s->fire_damage_stage == 0;
 }
 
 }  // namespace

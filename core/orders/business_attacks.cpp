@@ -14,6 +14,7 @@
 #include "core/world/cell_ops.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/rng.h"
 
 namespace vyr::core {
@@ -90,7 +91,7 @@ bool OrderSystem::attack_succeeds(std::uint64_t index, const Entity& attacker, c
   int defence = 0;
   for (std::size_t i = 0; i < store.entities.size(); ++i) {
     const Entity& p = store.entities[i];
-    if (p.category != kCategoryPerson || p.alive == 0 || p.held != 0 || p.in_vehicle != 0) continue;
+    if (!usable(p)) continue;
     if (p.x != order.target_x || p.y != order.target_y) continue;
     int d = 0;
     if (p.subtype >= 17 && p.subtype <= 20) {

@@ -11,6 +11,7 @@
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 
 namespace vyr::core {
@@ -30,7 +31,7 @@ bool OrderSystem::run_shoot_target(OrderSlot& slot, Entity& person, Order& order
   if (combat_tables.hit.empty() || combat_tables.damage.empty()) return true;
   const std::uint32_t tid = find_target(store, order);
   Entity* target = store.find(tid);
-  if (target == nullptr || target->alive == 0 || target->held != 0) return true;
+  if (target == nullptr || target->alive == 0 || in_custody(*target)) return true;
   const int distance = cell_distance(person.x, person.y, person.sub_x, person.sub_y, target->x, target->y,
                                      target->sub_x, target->sub_y);
   if (distance > 7 || !has_line_of_sight(person, *target)) return true;
@@ -79,7 +80,7 @@ bool OrderSystem::run_kill_person(OrderSlot& slot, Entity& person, Order& order,
     order.set_phase(4);
     return true;
   }
-  if (target.burning != 0 || target.held != 0) {
+  if (target.burning != 0 || in_custody(target)) {
     note_event(index, order.kind, 0);
     order.set_phase(4);
     return true;
@@ -221,7 +222,7 @@ int OrderSystem::informant_tip(const Entity& searcher, int x, int y, const Entit
   const int own = searcher.gang >= 0 && searcher.gang <= 3 ? searcher.gang : -1;
   int result = 0;
   for (const Entity& p : store.entities) {
-    if (p.category != kCategoryPerson || p.alive == 0 || p.held != 0 || p.in_vehicle != 0 || p.subtype != 29 ||
+    if (!usable(p) || p.subtype != 29 ||
         p.gang >= 0) {
       continue;
     }
@@ -307,7 +308,7 @@ bool OrderSystem::kill_search_step(OrderSlot& slot, Entity& person, Order& order
 Entity* OrderSystem::assault_target(std::uint64_t index, const Order& order, EntityStore& store, std::uint32_t& tid) {
   tid = find_target(store, order);
   Entity* target = store.find(tid);
-  if (target == nullptr || target->alive == 0 || target->held != 0 || target->in_vehicle != 0) {
+  if (target == nullptr || target->alive == 0 || in_custody(*target) || target->in_vehicle != 0) {
     note_event(index, order.kind, 0);
     return nullptr;
   }

@@ -10,6 +10,7 @@
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 
 namespace vyr::core {
 namespace {
@@ -26,8 +27,7 @@ int pos_x(const Entity& e) { return e.x * kSub + e.sub_x; }
 int pos_y(const Entity& e) { return e.y * kSub + e.sub_y; }
 
 bool can_fight(const Entity& e) {
-  return e.category == kCategoryPerson && e.alive != 0 && e.held == 0 && e.in_vehicle == 0 &&
-         (e.captive_flag == 0 || e.raid_hold != 0) && e.burning == 0;
+  return usable(e) && !held_unless_by_squad(e) && e.burning == 0;
 }
 
 // The crew of a head: alive persons whose crew leader he is, in store order.
@@ -837,8 +837,10 @@ void OrderSystem::bout_update(unsigned long long index, MovementSystem& movement
       }
       return;
     }
+    // An opponent still travelling his knock-back stays in the fight; only
+    // one who is down, out of his bout or busy with somebody else is let go.
     orec = bouts.find(rec->opponent - 1);
-    if (!bouts.is_active(rec->opponent - 1) || (orec->opponent != 0 && orec->opponent != my_id)) {
+    if (!bouts.in_bout(rec->opponent - 1) || (orec->opponent != 0 && orec->opponent != my_id)) {
       rec->state = 7;
       rec->opponent = 0;
       return;

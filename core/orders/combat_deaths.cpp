@@ -12,6 +12,7 @@
 #include "core/world/cell_map.h"
 #include "core/world/cell_ops.h"
 #include "core/world/entity.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 #include "core/world/world.h"
 
@@ -28,7 +29,7 @@ int effective_role(const Entity& e, std::uint32_t id, const OrderEnv& env) {
 }
 
 bool free_person(const Entity* e) {
-  return e != nullptr && e->category == kCategoryPerson && e->alive != 0 && e->captive_flag == 0 && e->held == 0;
+  return e != nullptr && e->category == kCategoryPerson && e->alive != 0 && !is_held(*e) && !in_custody(*e);
 }
 
 }  // namespace
@@ -153,7 +154,7 @@ void OrderSystem::flee_point(const Entity& fleer, const Entity& threat, int& out
 bool OrderSystem::order_flee(std::uint64_t index, std::uint64_t threat, EntityStore& store, MovementSystem& movement) {
   if (index >= store.size() || threat >= store.size() || index == threat) return false;
   Entity& e = store.entities[index];
-  if (e.category != kCategoryPerson || e.alive == 0 || e.held != 0 || e.in_vehicle != 0 || e.threat_id != 0) {
+  if (!usable(e) || e.threat_id != 0) {
     return false;
   }
   if (env.map != nullptr) {
@@ -222,7 +223,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
     if (!slot.current || slot.current->kind != order_kind::kArrestEscort || (slot.current->flags & 0x40) == 0) continue;
     if (slot.entity >= store.size() || store.entities[slot.entity].alive == 0) continue;
     Entity* arrestee = store.find(slot.current->target_entity);
-    if (arrestee == nullptr || arrestee->alive == 0 || arrestee->held != 0) continue;
+    if (arrestee == nullptr || arrestee->alive == 0 || in_custody(*arrestee)) continue;
     const std::uint64_t ai = slot.current->target_entity - 1;
     // A team arrest's case serial travels in the order's amount.
     const std::uint32_t serial = static_cast<std::uint32_t>(std::max(slot.current->amount, 0));
@@ -240,7 +241,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
         if (with_case == serial && serial != 0) env.justice->add_suspect(serial, id, p.gang >= 0 ? p.gang : 15);
         env.justice->note_custody(id, with_case);
       }
-      if (p.held == 0 || release_always) {
+      if (!in_custody(p) || release_always) {
         movement.cancel_walk(i);
         movement.set_hold(i, false);
       }
@@ -293,7 +294,7 @@ int OrderSystem::escort_held_crew(std::uint64_t officer, std::uint32_t head_id, 
   int taken = 0;
   for (std::uint64_t i : crew_of(*head, store)) {
     Entity& m = store.entities[i];
-    if (m.held != 0 || m.captive_flag == 0 || m.escort_id != 0 || m.captor_id != 0) continue;
+    if (in_custody(m) || !is_held(m) || m.escort_id != 0 || m.captor_id != 0) continue;
     if (OrderSlot* s = slot_of(i)) reset_slot(*s);
     movement.cancel_walk(i);
     movement.hold_walker(i);

@@ -11,6 +11,7 @@
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 #include "core/world/world.h"
 
@@ -77,13 +78,13 @@ bool OrderSystem::run_kidnap(OrderSlot& slot, Entity& person, Order& order, Move
     note_event(index, order.kind, 0);
     return end(7);
   }
-  if (victim->alive == 0 || victim->held != 0 || victim->in_vehicle != 0) {
+  if (victim->alive == 0 || in_custody(*victim) || victim->in_vehicle != 0) {
     release(*victim, vi, movement);
     drop_pending();
     note_event(index, order.kind, 0);
     return end(7);
   }
-  const bool holds_him = victim->captive_flag != 0 && victim->escort_id == captor_id;
+  const bool holds_him = is_held(*victim) && victim->escort_id == captor_id;
   switch (order.phase()) {
     case 0:
       if (approach_target(slot, person, *victim, movement, 1, true)) order.set_phase(1);
@@ -225,7 +226,7 @@ bool OrderSystem::run_arrest_escort(OrderSlot& slot, Entity& person, Order& orde
   const std::uint64_t index = slot.entity;
   const std::uint32_t officer_id = entity_id(index);
   Entity* arrestee = store.find(order.target_entity);
-  if (arrestee == nullptr || arrestee->alive == 0 || arrestee->held != 0) {
+  if (arrestee == nullptr || arrestee->alive == 0 || in_custody(*arrestee)) {
     slot.escort_stage = 0;
     return true;
   }
@@ -269,7 +270,7 @@ bool OrderSystem::run_arrest_escort(OrderSlot& slot, Entity& person, Order& orde
       if ((order.flags & 0x40) != 0 && (arrestee->subtype == 28 || arrestee->subtype == 31)) {
         for (std::uint32_t id : arrestee->followers) {
           const Entity* m = store.find(id);
-          if (m != nullptr && m->alive != 0 && m->held == 0 && m->escort_id == officer_id && movement.walking(id - 1)) {
+          if (m != nullptr && m->alive != 0 && !in_custody(*m) && m->escort_id == officer_id && movement.walking(id - 1)) {
             return false;
           }
         }
@@ -313,7 +314,7 @@ bool OrderSystem::bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, M
         Entity* m = store.find(id);
         if (m == nullptr || m->category != kCategoryPerson || m->alive == 0 || m->in_vehicle != 0) continue;
         add_once(env.justice->fbi_prisoners, id);
-        if (m->held == 0) {
+        if (!in_custody(*m)) {
           movement.cancel_walk(id - 1);
           movement.set_hold(id - 1, false);
         }

@@ -13,6 +13,7 @@
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 
 namespace vyr::core {
@@ -74,7 +75,7 @@ bool OrderSystem::resolve_gunfire(OrderSlot& slot, Entity& shooter, Entity& targ
   else if (target.subtype == 17 || target.subtype == 19) evasion = officer_byte(target, 2) / 8;
   else if (target.subtype == 28 || target.subtype == 29 || target.subtype == 31) evasion = target.stats[kStealth] / 8;
   else evasion = static_cast<int>(rng.next() & 3u);
-  const bool counted = target.alive != 0 && target.burning == 0 && target.held == 0;
+  const bool counted = target.alive != 0 && target.burning == 0 && !in_custody(target);
   if (target.subtype == 16 && target.alive != 0 && target_id != 0) {
     flee_requests.emplace_back(target_id - 1, shooter_index);
   }
@@ -122,7 +123,7 @@ bool OrderSystem::resolve_strike(OrderSlot& slot, Entity& striker, Order& order,
   for (std::uint32_t id : striker.followers) {
     if (id == 0 || id > store.size() || id - 1 == striker_index) continue;
     const Entity& m = store.entities[id - 1];
-    if (m.category != kCategoryPerson || m.alive == 0 || m.captive_flag != 0 || m.held != 0) continue;
+    if (m.category != kCategoryPerson || m.alive == 0 || in_custody(m) || is_held(m)) continue;
     if (std::find(attackers.begin(), attackers.end(), id - 1) != attackers.end()) continue;
     attackers.push_back(id - 1);
     stealth = std::max<int>(stealth, m.stats[kStealth]);
@@ -142,8 +143,7 @@ bool OrderSystem::resolve_strike(OrderSlot& slot, Entity& striker, Order& order,
   std::vector<std::uint64_t> defenders;
   for (std::size_t i = 0; i < store.size(); ++i) {
     const Entity& d = store.entities[i];
-    if (d.category != kCategoryPerson || d.alive == 0 || d.captive_flag != 0 || d.in_vehicle != 0) continue;
-    if (d.held != 0 && d.raid_hold == 0) continue;
+    if (!usable(d) || held_unless_by_squad(d)) continue;
     if (std::find(attackers.begin(), attackers.end(), i) != attackers.end()) continue;
     const Cell* at = place_of(map, d.x, d.y);
     const bool here = site != nullptr ? at == site : (d.x == target.x && d.y == target.y);
@@ -268,7 +268,7 @@ bool OrderSystem::resolve_indoor_strike(OrderSlot& slot, Entity& striker, Order&
                                         std::uint32_t target_id, EntityStore& store, IRng& rng) {
   const std::uint64_t striker_index = slot.entity;
   push_sim_event(6, striker, striker_index, 1);
-  if ((target.alive != 0 || target.burning != 0) && target.held == 0) {
+  if ((target.alive != 0 || target.burning != 0) && !in_custody(target)) {
     if (env.counters != nullptr) {
       const Cell* at = place_of(env.map, target.x, target.y);
       sim_log("kill: g%d tag-%u (%u) struck%s g%d tag-%u (%u) inside (%u,%u)", striker.gang, striker.subtype,

@@ -44,9 +44,11 @@ std::uint8_t weapon_sprite_action(const ActionLookups& actions, int character_ki
   return current;
 }
 
+// Bouts can only end in a knock-down through the move transitions; without
+// them the assault fights by its plain hit rolls.
 bool OrderSystem::table_assault_ready() const {
   return table_assault != 0 && !combat_tables.hit.empty() && !combat_tables.damage.empty() &&
-         character_types_loaded != 0;
+         character_types_loaded != 0 && !bout_transitions.empty();
 }
 
 int OrderSystem::combat_weapon_class(const Entity& person) const {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/world/det_sort.h"
+#include "core/world/hold_state.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -252,7 +253,7 @@ void World::muster_gang(std::size_t gang, std::vector<PlannedRow> rows) {
   std::vector<std::uint32_t> candidates;
   for (std::size_t i = 0; i < entities.size(); ++i) {
     const Entity& p = entities.entities[i];
-    if (!living_person(&p) || p.held != 0 || p.in_vehicle != 0 || p.gang != g) continue;
+    if (!living_person(&p) || in_custody(p) || p.in_vehicle != 0 || p.gang != g) continue;
     if (managers[i] != 0 && p.subtype != 28 && p.subtype != 31) continue;
     const bool crew = p.subtype == 28 || p.subtype == 29 || p.subtype == 31 ||
                       (p.entity_class == 255 && p.subtype != 26 && p.subtype != 27);

@@ -18,7 +18,6 @@ namespace vyr::core {
 namespace {
 
 constexpr std::uint16_t kOpenFlag = 0x100;
-constexpr std::uint16_t kClosedFlag = 0x40;
 constexpr std::uint16_t kRazeFlag = 0x80;
 
 std::uint32_t draw(IRng* rng) { return rng != nullptr ? rng->next() : 0u; }
@@ -291,7 +290,7 @@ void FireList::weekly_rebuild(ImpactEnv& ctx, IRng* rng) {
   if (ctx.map == nullptr) return;
   CellMap& map = *ctx.map;
   // The week's fires have burnt out.
-  for (Cell& c : map.cells) c.fire_damage_stage() = 0;
+  for (Cell& c : map.cells) c.fire_damage_stage = 0;
   for (std::uint32_t i = 0; i < map.cells.size(); ++i) {
     Cell& c = map.cells[i];
     if (c.has_anchor() || c.damage_level() == 0) continue;

@@ -518,10 +518,10 @@ void FireList::start_fire(ImpactEnv& ctx, std::int32_t x, std::int32_t y, int k,
     // the fire burns out at the week's end.
     const std::uint8_t stage = building->damage_class();
     if (stage != 0) {
-      cell->fire_damage_stage() = stage;
-      building->fire_damage_stage() = stage;
+      cell->fire_damage_stage = stage;
+      building->fire_damage_stage = stage;
       for_each_block_cell(map, *building, [&](Cell& c) {
-        if (&c != building && fire_part_of(c, *building)) c.fire_damage_stage() = stage;
+        if (&c != building && fire_part_of(c, *building)) c.fire_damage_stage = stage;
       });
     }
   }

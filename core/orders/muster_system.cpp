@@ -8,6 +8,7 @@
 #include "core/orders/order_system.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/rng.h"
 #include "core/world/sim_log.h"
 #include "core/world/world.h"
@@ -16,7 +17,6 @@ namespace vyr::core {
 
 namespace {
 
-bool in_custody(const Entity& e) { return e.held != 0; }
 bool alive_free(const Entity& e) { return e.category == kCategoryPerson && e.alive != 0 && !in_custody(e); }
 bool contains(const std::vector<std::uint32_t>& list, std::uint32_t id) {
   return std::find(list.begin(), list.end(), id) != list.end();
@@ -369,7 +369,7 @@ void OrderSystem::attach_followers(std::uint64_t leader, const std::vector<std::
   const std::uint32_t leader_id = entity_id(leader);
   for (std::uint32_t id : ids) {
     Entity* e = id != 0 ? store.find(id) : nullptr;
-    if (e == nullptr || id == leader_id || e->category != kCategoryPerson || e->alive == 0 || e->held != 0 ||
+    if (e == nullptr || id == leader_id || e->category != kCategoryPerson || e->alive == 0 || in_custody(*e) ||
         e->in_vehicle != 0 || e->leader_id != 0 || !e->followers.empty() || slot_of(id - 1) == nullptr) {
       continue;
     }

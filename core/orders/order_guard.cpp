@@ -12,6 +12,7 @@
 #include "core/world/cell_map.h"
 #include "core/world/cell_ops.h"
 #include "core/world/entity.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 
 namespace vyr::core {
@@ -105,7 +106,7 @@ void OrderSystem::squad_members(std::uint64_t leader, const EntityStore& store, 
     const Order& o = *s.current;
     if ((o.kind != order_kind::kGuardPosition && o.kind != order_kind::kStand) || o.target_entity != leader_id) continue;
     const Entity& e = store.entities[s.entity];
-    if (e.category != kCategoryPerson || e.alive == 0 || e.captive_flag != 0 || e.subtype < 17 || e.subtype > 20) {
+    if (e.category != kCategoryPerson || e.alive == 0 || in_custody(e) || e.subtype < 17 || e.subtype > 20) {
       continue;
     }
     out.push_back(s.entity);
@@ -369,7 +370,7 @@ void OrderSystem::watch_step(OrderSlot& slot, const Entity& scout, const Order& 
   if (!open_business(centre) || centre->premises.link_x != order.target_x || centre->premises.link_y != order.target_y) {
     return;
   }
-  if (scout.stats[kStealth] + centre->premises.vigilance < 61) {
+  if (scout.stats[kStealth] + centre->premises.grade < 61) {
     const auto owner = static_cast<std::uint8_t>(centre->premises.owner_gang);
     if ((owner & 0x80) == 0) slot.export_cargo[0] = static_cast<std::uint8_t>(slot.export_cargo[0] | (1u << (owner & 3)));
   } else {

@@ -13,6 +13,7 @@
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 
 namespace vyr::core {
@@ -25,10 +26,6 @@ constexpr std::uint32_t kBlockDraws = 8192;
 constexpr int kCellDraws = 64;
 
 int chebyshev(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
-
-bool free_person(const Entity& e) {
-  return e.category == kCategoryPerson && e.alive != 0 && e.captive_flag == 0 && e.in_vehicle == 0;
-}
 
 void reset_travel_point(Order& order) {
   order.anchor_x = kNotChosen;
@@ -93,7 +90,7 @@ int OrderSystem::hire_at_site(const Entity& recruiter, int x, int y, EntityStore
   const int threshold = recruiter.alertness / 2 + 128;
   std::vector<std::uint64_t> candidates;
   for (std::size_t i = 0; i < store.size(); ++i) {
-    if (free_person(store.entities[i])) candidates.push_back(i);
+    if (usable(store.entities[i])) candidates.push_back(i);
   }
   sort_by_recent_move(store, candidates);
   int taken = 0;
@@ -101,7 +98,7 @@ int OrderSystem::hire_at_site(const Entity& recruiter, int x, int y, EntityStore
     if (taken >= kHireLimit) break;
     Entity& c = store.entities[i];
     const std::uint32_t id = entity_id(i);
-    if (c.gang >= 0 || c.held != 0 || (c.subtype != 26 && c.subtype != 27 && c.subtype != 29)) continue;
+    if (c.gang >= 0 || is_held(c) || (c.subtype != 26 && c.subtype != 27 && c.subtype != 29)) continue;
     const Cell* at = map.cell_at(c.x, c.y);
     if (at == nullptr || site_key(map, *at) != key || in_any_list(env.hire_lists, id)) continue;
     if ((g <= 3 ? c.like[static_cast<std::size_t>(g)] : 0) > threshold) continue;
@@ -139,7 +136,7 @@ bool OrderSystem::run_recruit(OrderSlot& slot, Entity& person, Order& order, Mov
   if (order.target_entity != 0 || order.target_tag != 0) {
     const std::uint32_t id = find_target(store, order);
     Entity* t = store.find(id);
-    if (t == nullptr || !free_person(*t) || t->held != 0 || t->gang == g) {
+    if (t == nullptr || !usable(*t) || is_held(*t) || t->gang == g) {
       note_event(slot.entity, order.kind, 0);
       return true;
     }
@@ -241,7 +238,7 @@ bool OrderSystem::run_bribe_person(OrderSlot& slot, Entity& person, Order& order
   const int g = person.gang;
   const std::uint32_t id = find_target(store, order);
   Entity* t = store.find(id);
-  if (t == nullptr || !free_person(*t)) {
+  if (t == nullptr || !usable(*t)) {
     note_event(slot.entity, order.kind, 0);
     return true;
   }
@@ -303,7 +300,7 @@ bool OrderSystem::run_intimidate(OrderSlot& slot, Entity& person, Order& order, 
   if (order.target_entity != 0 || order.target_tag != 0) {
     const std::uint32_t id = find_target(store, order);
     Entity* t = store.find(id);
-    if (t == nullptr || !free_person(*t)) {
+    if (t == nullptr || !usable(*t)) {
       note_event(slot.entity, order.kind, 0);
       return true;
     }
@@ -424,7 +421,7 @@ bool OrderSystem::nearest_officer(const Entity& employer, std::uint64_t employer
     if (!street(x, y)) return false;
     for (std::size_t i = 0; i < store.size(); ++i) {
       const Entity& e = store.entities[i];
-      if (e.x != x || e.y != y || (e.subtype != 17 && e.subtype != 18) || !free_person(e) || e.held != 0) continue;
+      if (e.x != x || e.y != y || (e.subtype != 17 && e.subtype != 18) || !usable(e) || is_held(e)) continue;
       if (i == employer_index) continue;
       if (g >= 0 && g <= 3 && (e.payroll_bits & (1u << g)) != 0) continue;
       if (!has_line_of_sight(employer, e)) continue;
@@ -498,7 +495,7 @@ bool OrderSystem::run_employ_police_area(OrderSlot& slot, Entity& person, Order&
   }
   const std::uint32_t id = find_target(store, order);
   Entity* officer = store.find(id);
-  if (officer == nullptr || !free_person(*officer) || officer->held != 0) {
+  if (officer == nullptr || !usable(*officer)) {
     order.set_phase(0);
     slot.step_counter = 0;
     slot.wait_counter = 0;

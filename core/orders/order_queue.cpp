@@ -11,6 +11,7 @@
 #include "core/world/cell_ops.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 
 namespace vyr::core {
@@ -178,7 +179,7 @@ void OrderSystem::clear_orders(std::uint64_t index) {
 bool OrderSystem::skip_current_order(std::uint64_t index) {
   if (bound == nullptr || env.entities == nullptr || index >= env.entities->size()) return false;
   const Entity& e = env.entities->entities[index];
-  if (e.category != kCategoryPerson || e.alive == 0 || e.captive_flag != 0 || e.held != 0) return false;
+  if (e.category != kCategoryPerson || e.alive == 0 || is_held(e) || in_custody(e)) return false;
   OrderSlot* slot = slot_of(index);
   if (slot == nullptr || !slot->current || slot->current->kind == order_kind::kReturnToBase) return false;
   return_export_cargo(*slot);
@@ -363,7 +364,7 @@ void OrderSystem::kidnap_pick(KidnapRecord& record, const EntityStore& store) {
 bool OrderSystem::order_guard_here(std::uint64_t index) {
   if (bound == nullptr || env.entities == nullptr || index >= env.entities->size()) return false;
   const Entity& e = env.entities->entities[index];
-  if (e.category != kCategoryPerson || e.alive == 0 || e.captive_flag != 0 || e.held != 0) return false;
+  if (e.category != kCategoryPerson || e.alive == 0 || is_held(e) || in_custody(e)) return false;
   OrderSlot* slot = slot_of(index);
   if (slot == nullptr) return false;
   if (slot->current && slot->current->kind == order_kind::kGuardPosition) return false;
@@ -384,7 +385,7 @@ bool OrderSystem::order_guard_here(std::uint64_t index) {
 bool OrderSystem::mark_guard_flag(std::uint64_t index) {
   if (bound != this || env.entities == nullptr || index >= env.entities->size()) return false;
   const Entity& e = env.entities->entities[index];
-  if (e.category != kCategoryPerson || e.alive == 0 || e.captive_flag != 0 || e.held != 0) return false;
+  if (e.category != kCategoryPerson || e.alive == 0 || is_held(e) || in_custody(e)) return false;
   Order* o = current_order(index);
   if (o == nullptr || o->kind != order_kind::kGuardPosition) return false;
   o->flags |= kOrderAtSite;
@@ -459,7 +460,7 @@ bool OrderSystem::team_wait(OrderSlot& slot, Entity& leader, Order& order, Movem
   for (std::uint32_t id : leader.followers) {
     Entity* f = store.find(id);
     if (f == nullptr || f->leader_id != leader_id) continue;
-    if (f->alive != 0 && f->held == 0) {
+    if (f->alive != 0 && !in_custody(*f)) {
       kept.push_back(id);
     } else {
       f->leader_id = 0;
@@ -526,7 +527,7 @@ bool OrderSystem::follower_step(OrderSlot& slot, Entity& follower, MovementSyste
   const std::uint32_t id = entity_id(slot.entity);
   Entity* leader = store.find(follower.leader_id);
   const bool leader_ok =
-      leader != nullptr && (leader->alive != 0 || leader->burning != 0) && leader->held == 0;
+      leader != nullptr && (leader->alive != 0 || leader->burning != 0) && !in_custody(*leader);
   const bool in_list = leader != nullptr && std::find(leader->followers.begin(), leader->followers.end(), id) !=
                                                 leader->followers.end();
   const bool following = slot.current && (slot.current->flags & kOrderInterruption) != 0;
@@ -577,7 +578,7 @@ bool OrderSystem::follower_step(OrderSlot& slot, Entity& follower, MovementSyste
     return true;
   }
   int gx = leader->x, gy = leader->y;
-  if ((leader->alive == 0 || leader->held != 0 || leader->in_vehicle != 0) && ls->current->has_target_cell()) {
+  if ((leader->alive == 0 || in_custody(*leader) || leader->in_vehicle != 0) && ls->current->has_target_cell()) {
     gx = ls->current->target_x;
     gy = ls->current->target_y;
   }

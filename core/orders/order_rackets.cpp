@@ -15,6 +15,7 @@
 #include "core/world/cell_ops.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 #include "core/world/world.h"
 
@@ -290,7 +291,7 @@ bool OrderSystem::regroup_team(OrderSlot& slot, Entity& person, const Order& ord
   if (order.men <= 1 || person.followers_gathered == 0 || person.followers.empty()) return false;
   for (const std::uint32_t id : person.followers) {
     const Entity* f = store.find(id);
-    if (f == nullptr || f->alive == 0 || f->captive_flag != 0 || f->in_vehicle != 0) continue;
+    if (f == nullptr || f->alive == 0 || in_custody(*f) || f->in_vehicle != 0) continue;
     if (std::max(std::abs(f->x - person.x), std::abs(f->y - person.y)) >= 3) {
       person.followers_gathered = 0;
       share_order_with_team(slot.entity, store);

@@ -16,6 +16,7 @@
 #include "core/world/cell_ops.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 
 namespace vyr::core {
@@ -217,7 +218,7 @@ void sort_by_recent_move(EntityStore& store, std::vector<std::uint64_t>& indices
   for (std::size_t i = 0; i < n; ++i) {
     const Entity& e = store.entities[i];
     if (e.category != kCategoryPerson) continue;
-    const std::int32_t key = (e.alive == 0 || e.held != 0 || e.in_vehicle != 0)
+    const std::int32_t key = (e.alive == 0 || in_custody(e) || e.in_vehicle != 0)
                                  ? -2
                                  : static_cast<std::int32_t>(static_cast<std::uint32_t>(e.y) << 16 | e.x);
     if (key != store.position_keys[i]) {

@@ -494,7 +494,7 @@ class OrderSystem {
   // The weapon kind a person fights with; 0 for one who does not fight.
   int combat_weapon_class(const Entity& person) const;
   // Whether the table-driven assault can run: enabled, with the hit and
-  // damage tables and the character types loaded.
+  // damage tables, the character types and the move transitions loaded.
   bool table_assault_ready() const;
 
   // --- bouts
@@ -681,8 +681,9 @@ class OrderSystem {
   CombatTables combat_tables;  // the game layer copies the hit and damage tables in
   std::uint8_t character_types_loaded = 0;  // set with the tables by the game layer
   BoutTable bouts;
-  // Rows move * 4 + selector of the fight transitions; empty without the
-  // actions data.
+  // Rows move * 4 + selector of the fight transitions. While empty no bout
+  // starts: assaults fight by their plain hit rolls and kidnap victims do
+  // not resist.
   std::vector<std::vector<BoutTransition>> bout_transitions;
   std::uint32_t bouts_timed_out = 0;
   // The action table the dying fall reads, taken from the movement system

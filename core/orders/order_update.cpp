@@ -10,6 +10,7 @@
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 #include "core/world/world.h"
 
@@ -18,11 +19,6 @@ namespace {
 
 bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 bool is_gang_member(const Entity& e) { return e.subtype >= 26 && e.subtype <= 31; }
-bool usable(const Entity& e) {
-  return e.category == kCategoryPerson && e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
-}
-// Free to act: not led away, or held by a police squad that lets him move.
-bool free_to_act(const Entity& e) { return e.captive_flag == 0 || e.raid_hold != 0; }
 int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
 
 }  // namespace
@@ -87,7 +83,7 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
 void OrderSystem::release_holds(EntityStore& store, MovementSystem& movement) {
   for (std::size_t i = 0; i < store.entities.size(); ++i) {
     Entity& e = store.entities[i];
-    if (e.held != 0 || e.escort_id == 0) continue;
+    if (in_custody(e) || e.escort_id == 0) continue;
     const std::uint32_t id = entity_id(i);
     bool stays = false;
     for (const KidnapRecord& r : kidnaps) {
@@ -327,7 +323,7 @@ void OrderSystem::report_step(OrderSlot& slot, Entity& person, MovementSystem& m
                               std::size_t events_before) {
   const std::size_t s = stepping_;
   if (!slot.current && usable(person) && person.gang >= 0 && person.gang <= 3 &&
-      (person.subtype == 28 || person.subtype == 29 || person.subtype == 31) && free_to_act(person) &&
+      (person.subtype == 28 || person.subtype == 29 || person.subtype == 31) && !held_unless_by_squad(person) &&
       movement.cell_walkable(person.x, person.y) && !movement.walkable_off_road(person.x, person.y)) {
     move_off_road(person, slot.entity, movement);
   }
@@ -358,7 +354,7 @@ void OrderSystem::report_step(OrderSlot& slot, Entity& person, MovementSystem& m
                           before.amount});
     }
     if (failed || !eventful) {
-      const std::uint8_t code = failed ? (person.captive_flag != 0 ? 7 : 2) : 1;
+      const std::uint8_t code = failed ? (is_held(person) ? 7 : 2) : 1;
       record_gang_act(slot.entity, person, before.kind, before.target_x, before.target_y, code,
                       {before.target_entity}, 0);
     }
@@ -443,11 +439,11 @@ void OrderSystem::run_retaliation(EntityStore& store) {
     if (o >= store.size() || v >= store.size()) continue;
     const Entity& offender = store.entities[o];
     const Entity& victim = store.entities[v];
-    if (!usable(offender) || !free_to_act(offender)) continue;
+    if (!usable(offender) || held_unless_by_squad(offender)) continue;
     for (std::size_t r = 0; r < store.entities.size(); ++r) {
       if (r == o) continue;
       const Entity& R = store.entities[r];
-      if (!usable(R) || !free_to_act(R)) continue;
+      if (!usable(R) || held_unless_by_squad(R)) continue;
       if (R.gang >= 0 && R.gang == offender.gang) continue;
       if (r != v) {
         if (cell_distance(R.x, R.y, victim.x, victim.y) > 8) continue;
@@ -567,7 +563,7 @@ bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng* rng
   if (raised != nullptr) *raised = false;
   if (index >= store.size()) return false;
   Entity& e = store.entities[index];
-  if (e.category != kCategoryPerson || (e.alive == 0 && e.burning == 0) || e.held != 0) return false;
+  if (e.category != kCategoryPerson || (e.alive == 0 && e.burning == 0) || in_custody(e)) return false;
   const std::uint32_t id = entity_id(index);
   if (e.gang >= 0) deaths.push_back({id, e.x, e.y});
   if (env.counters != nullptr && e.entity_class != 0xFD) {

@@ -15,6 +15,7 @@
 #include "core/world/cell_ops.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
 
 namespace vyr::core {
@@ -248,7 +249,7 @@ bool OrderSystem::run_patrol(OrderSlot& slot, Entity& person, Order& order, Move
   }
   if (order.target_entity != 0) {
     const Entity* t = store.find(order.target_entity);
-    if (t != nullptr && t->category == kCategoryPerson && t->alive != 0 && t->held == 0) {
+    if (t != nullptr && t->category == kCategoryPerson && t->alive != 0 && !in_custody(*t)) {
       movement.ensure_walker(index);
       const MovementSystem::WalkerStatus st = movement.walker_status(order.target_entity - 1);
       if (st.exists != 0 && st.active != 0 && st.finished == 0) {
@@ -326,7 +327,7 @@ std::uint32_t OrderSystem::find_target(const EntityStore& store, const Order& or
 bool OrderSystem::run_tail(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
                            EntityStore& store) {
   const Entity* t = store.find(find_target(store, order));
-  if (t == nullptr || t->alive == 0 || t->held != 0 || t->in_vehicle != 0) return true;
+  if (t == nullptr || t->alive == 0 || in_custody(*t) || t->in_vehicle != 0) return true;
   if (cell_distance(person.x, person.y, t->x, t->y) > 4) {
     approach_target(slot, person, *t, movement, 3, true);
   } else if (slot.walking != 0) {
@@ -421,7 +422,7 @@ bool OrderSystem::run_employ_police(OrderSlot& slot, Entity& person, Order& orde
                                     EntityStore& store) {
   const std::uint32_t id = find_target(store, order);
   const Entity* t = store.find(id);
-  if (t == nullptr || t->alive == 0 || t->held != 0 || t->in_vehicle != 0 || !is_officer(*t)) {
+  if (t == nullptr || t->alive == 0 || in_custody(*t) || t->in_vehicle != 0 || !is_officer(*t)) {
     note_event(slot.entity, order.kind, 0);
     return true;
   }

@@ -61,6 +61,14 @@ std::uint32_t World::plan_team_head(std::uint64_t person) const {
   return team_head_of(entity_id(person));
 }
 
+std::uint64_t World::unit_head(std::uint64_t person) const {
+  if (person >= entities.size()) return person;
+  const Entity& e = entities.entities[person];
+  const bool answers_to_head = e.category == kCategoryPerson && e.subtype == 29 && e.crew_slot != 0;
+  if (answers_to_head && e.crew_slot <= entities.size()) return entity_index(e.crew_slot);
+  return person;
+}
+
 bool World::fill_time_group(std::size_t gang, std::uint64_t person, OrderTimeGroup& group,
                             std::vector<Order>& orders_out, std::int64_t skipped_row) {
   if (gang >= gangs.size() || person >= entities.size()) return false;

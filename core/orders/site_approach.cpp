@@ -14,6 +14,7 @@
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
+#include "core/world/hold_state.h"
 
 namespace vyr::core {
 namespace {
@@ -137,7 +138,7 @@ bool OrderSystem::site_unguarded(const Entity& person, const Order& order, int x
   for (std::size_t i = 0; i < store.size(); ++i) {
     const Entity& e = store.entities[i];
     if (e.x != x || e.y != y || e.category != kCategoryPerson || e.alive == 0) continue;
-    if (e.captive_flag != 0 || e.held != 0 || e.in_vehicle != 0 || e.subtype == 30) continue;
+    if (in_custody(e) || e.in_vehicle != 0 || e.subtype == 30) continue;
     if (e.subtype != 28 && e.subtype != 29 && e.subtype != 31) continue;
     const int h = e.gang;
     if (h < 0 || h > 3 || h == g) continue;

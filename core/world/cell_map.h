@@ -19,6 +19,8 @@ inline constexpr std::uint32_t kCellsPerBlock = 25;
 inline constexpr std::int32_t kUnassignedBlockKind = 58;
 inline constexpr std::uint32_t kMinMapBlocks = 12;
 inline constexpr std::uint32_t kMaxMapBlocks = 128;
+inline constexpr std::uint16_t kClosedFlag = 0x040;  // Cell::flags: the building is not open
+inline constexpr std::uint8_t kMarkBody = 0x02;      // Cell::marks: a body lies here this week
 
 // A gang's business set up in a cell: its kind, its set-up and the week's
 // figures. Seven bytes, seven 16-bit values, the sum still owed, the link
@@ -26,7 +28,9 @@ inline constexpr std::uint32_t kMaxMapBlocks = 128;
 struct Premises {
   std::uint8_t type = 15;              // business type 0..14, 15 none
   std::uint8_t pct = 100;              // 80..120 at set-up
-  std::uint8_t grade = 8;              // 0..16, moved by the weekly step
+  // 8 at set-up, moved within 0..16 by the weekly step. A scout watching
+  // the door is noticed while his Stealth plus the grade stays below 61.
+  std::uint8_t grade = 8;
   std::uint8_t setup_state = 0;        // 4 while the set-up is paid off
   std::uint8_t instalments_left = 0;
   std::uint8_t spare = 0;
@@ -42,9 +46,6 @@ struct Premises {
   std::uint16_t link_x = 0xFFFF;       // the building cell it is linked to
   std::uint16_t link_y = 0xFFFF;
   std::int8_t owner_gang = -1;         // gang 0..3, -1 (255) none
-  // How watchful the staff are: a scout's Stealth plus this below 61 is
-  // noticed. Not in the stored record; 0 in a new premises.
-  std::uint8_t vigilance = 0;
 };
 
 // Street furniture on a cell: sprite id, the view, the turned view, the
@@ -136,12 +137,15 @@ struct Cell {
   std::uint8_t works_instalments = 0;
   std::uint8_t works_counted = 0;
   std::uint32_t works_due = 0;
-  // Weeks closed and the closed flag; to the fire system the burnt bits
-  // (1 bombed, 4 burnt) and the fire-hit bits.
+  // Weeks the business stays shut (4 after a reset, a lot's weeks before it
+  // may be built on again); to the fire system the burnt bits (1 bombed,
+  // 4 burnt), which shut it the same way. Then the week's marks: the fire-hit
+  // bits (1 a blast, 4 a fire) and kMarkBody, all cleared at the week's end.
   std::uint8_t closed_weeks = 0;
-  std::uint8_t closed = 0;
-  // Cleared when the owner changes; to the fire system the fire-damage
-  // stage (0 intact).
+  std::uint8_t marks = 0;
+  // The building's state code: non-zero refuses walkers and hides the owner.
+  // Cleared whenever the owner changes; only the economy's own passes set it
+  // (neither a fire nor the 1998 map writes it).
   std::uint8_t state_code = 0;
   std::uint8_t kind_one_flag = 0;        // 1 on kind-1 cells: the vacant byte of a lot
   std::uint16_t gang_nibbles = 0;        // racket bits: four bits per gang
@@ -150,8 +154,9 @@ struct Cell {
   std::uint8_t holder_standing = 2;      // protection level
   std::uint8_t business_flag = 0;        // independent: a business in civilian hands
   std::uint8_t known_mask = 0;           // bit g: gang g knows the site
-  // 0x40 not open, 0x80 raided or shutdown booked, 0x100 open, 0x200 sale
-  // booked, 0x400 cleared by placing and building; 0x80 or 0x400 seals it.
+  // kClosedFlag (0x40) not open, 0x80 raided or shutdown booked, 0x100 open,
+  // 0x200 sale booked, 0x400 cleared by placing and building; 0x80 or 0x400
+  // seals it.
   std::uint16_t flags = 0;
   std::array<std::uint8_t, 4> influence{128, 128, 128, 128};
   std::array<std::uint8_t, 4> resentment{128, 128, 128, 128};
@@ -170,14 +175,24 @@ struct Cell {
   std::uint8_t raid_marks = 0;
   std::uint16_t arrears = 0;             // protection owed from weeks the business could not pay
   std::array<std::uint8_t, 4> loyalty{};
+  // The stage at which the building burns this week, 0 none (the damage
+  // class of its latest fire): the street view draws the flames by it and
+  // the traffic plans no trip to it. Not saved: the fires burn out at the
+  // week's end, and neither a sale nor the owner's state code puts them out.
+  std::uint8_t fire_damage_stage = 0;
+  // Bytes of a 1998 map that no system here reads yet, kept as the map gave
+  // them: the status byte of a lot or business building (kinds 1, 3, 5 and
+  // 9; its low three bits a damage level, 3 a site valued by its land), the
+  // lit flag and the 11-bit picture id.
+  std::uint8_t status_byte = 0;
+  std::uint8_t lit_flag = 0;
+  std::uint16_t picture_id = 0;
 
   // The fire system's readings of the works bytes (see above).
   std::uint8_t& damage_level() { return works_weeks; }
   std::uint8_t damage_level() const { return works_weeks; }
   std::uint8_t& damage_class() { return works_kind; }
   std::uint8_t damage_class() const { return works_kind; }
-  std::uint8_t& fire_damage_stage() { return state_code; }
-  std::uint8_t fire_damage_stage() const { return state_code; }
   std::uint8_t& scorched() { return works_aux; }
   std::uint8_t scorched() const { return works_aux; }
   std::uint8_t& damage_mark() { return works_instalments; }  // damaged while a computer gang held it
@@ -188,8 +203,8 @@ struct Cell {
   std::uint32_t repair_cost() const { return works_due; }
   std::uint8_t& burnt_bits() { return closed_weeks; }  // 1 bombed, 4 burnt
   std::uint8_t burnt_bits() const { return closed_weeks; }
-  std::uint8_t& fire_hit_bits() { return closed; }
-  std::uint8_t fire_hit_bits() const { return closed; }
+  std::uint8_t& fire_hit_bits() { return marks; }
+  std::uint8_t fire_hit_bits() const { return marks; }
   // Two bits per gang (gang g in bits 2g, 2g + 1): 1 after a first fire on
   // the gang's building, 3 after a second. The racket-kind byte's slot.
   std::uint8_t& fire_marks() { return owner_aux; }
@@ -205,6 +220,9 @@ struct Cell {
   // kind itself, 3 on a linked part, 1 on a razed lot; 1..10 for a site a
   // gang can hold.
   std::uint8_t building_class() const { return part_kind; }
+  // The building's closed flag: shut by a fire or not yet open. Pedestrians
+  // keep away from it; the gang's men still go in.
+  bool is_closed() const { return (flags & kClosedFlag) != 0; }
   // Whether the cell's business is in civilian hands: no gang holds it (the
   // owner, else the premises' owner) and it was set up as independent.
   bool is_independent_business() const;

@@ -162,8 +162,9 @@ struct Entity {
   std::uint16_t notoriety = 0;
   std::uint8_t loyalty_level = 128;
   std::uint8_t wanted = 0;            // wanted by the police
-  std::uint8_t captive_flag = 0;      // held by the police: under escort or in a holding cell
-  std::uint8_t held = 0;              // off the street: in custody, captured or removed
+  // The hold bytes; read them through core/world/hold_state.h.
+  std::uint8_t captive_flag = 0;      // held: kidnapped or arrested and led away by escort_id
+  std::uint8_t held = 0;              // in custody: arrested and taken in, or out of play
   std::uint8_t in_prison = 0;
   std::uint8_t weekly_state = 0;      // the weekly decay's state byte
   std::uint8_t custody_flag_c = 0;    // meaning unknown; kept for the stored layout (cleared weekly)
@@ -190,7 +191,7 @@ struct Entity {
   std::uint32_t escort_id = 0;        // id: who leads the held person away; cleared on arrest and by a load
   std::uint8_t misc_byte_l = 0;       // meaning unknown; a load clears it, and a captive with it set stands down
   std::uint32_t captor_id = 0;        // id: the captor, or the raid squad member holding him
-  std::uint8_t raid_hold = 0;         // held by a raid squad
+  std::uint8_t raid_hold = 0;         // squad-held: set with captive_flag by a police squad
   std::uint32_t commander = 0;        // id: the lieutenant whose team he is in
   std::uint32_t crew_slot = 0;        // id: the team head a hood answers to within that team
   std::uint32_t crew_leader_id = 0;   // id: the head whose crew he follows
@@ -294,6 +295,12 @@ struct Entity {
   std::uint32_t& vehicles_to_restore(int car_class) {
     return car_class == 0 ? assigned_member : car_class == 1 ? holder : hold_stamp;
   }
+  // Carries one of the weapons (item kinds 1, 2, 3, 9 and 10).
+  bool carries_weapon() const {
+    return carried_item == 1 || carried_item == 2 || carried_item == 3 || carried_item == 9 || carried_item == 10;
+  }
+  // Sits in a vehicle (not merely fetching one).
+  bool rides_vehicle() const { return in_vehicle != 0 && vehicle != 0; }
   // Catches fire, or with the context's instant flag dies on the spot
   // (*out_instant tells the caller to record the death). False when he was
   // no longer alive.

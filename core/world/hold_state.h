@@ -1,9 +1,9 @@
 #pragma once
 // How far a person is out of play, read from his three hold bytes. The
-// bytes' names come from the stored person record and do not match the
-// words the rules use, so every reader asks these predicates instead:
+// bytes' names do not match the words the rules use, so every reader asks
+// these predicates instead:
 //
-//   Entity::held          in custody: arrested, jailed or taken out of play;
+//   Entity::held          in custody: arrested and taken in, or out of play;
 //   Entity::captive_flag  held: kidnapped or arrested and being led away by
 //                         someone (his escort_id);
 //   Entity::raid_hold     squad-held: set together with captive_flag when a

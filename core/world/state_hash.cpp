@@ -61,9 +61,11 @@ std::string hash_line(const SectionHashList& hashes) {
   return line;
 }
 
-std::uint64_t state_fingerprint(const World& world) {
+std::uint64_t state_fingerprint(const World& world) { return fingerprint_of(hashes_of(world, std::string())); }
+
+std::uint64_t fingerprint_of(const SectionHashList& hashes) {
   std::uint64_t h = kFnvBasis;
-  for (const auto& [name, hash] : hashes_of(world, std::string())) {
+  for (const auto& [name, hash] : hashes) {
     // The header carries the save's name and time, not the world's state.
     if (name == "hdr_meta") continue;
     h = (h ^ hash) * kFnvPrime;

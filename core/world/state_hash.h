@@ -26,5 +26,7 @@ std::string hash_line(const SectionHashList& hashes);
 // One 64-bit fingerprint of the world's state over its saved blocks, the
 // header block left out.
 std::uint64_t state_fingerprint(const World& world);
+// The same fingerprint over a list of block hashes.
+std::uint64_t fingerprint_of(const SectionHashList& hashes);
 
 }  // namespace vyr::core

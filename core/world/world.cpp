@@ -25,6 +25,30 @@ bool World::push_event(const WorldEvent& event) {
   return true;
 }
 
+bool World::push_voice_request(const VoiceRequest& request) {
+  if (voice_requests.size() >= kMaxVoiceRequests) return false;
+  voice_requests.push_back(request);
+  return true;
+}
+
+bool World::set_entity_flag(std::uint64_t index, bool on) {
+  if (index >= entities.size()) return false;
+  Entity& e = entities.entities[index];
+  if (e.category != kCategoryPerson) return false;
+  if (on) {
+    // Only a computer gang's man, lawyer to boss, may be flagged.
+    const bool computer_gang = e.gang >= 0 && static_cast<std::size_t>(e.gang) < gangs.size() &&
+                               gangs[static_cast<std::size_t>(e.gang)].human == 0;
+    if (e.subtype < 27 || e.subtype > 31 || !computer_gang) return false;
+  } else if (e.subtype < 26 || e.subtype > 31) {
+    return false;
+  }
+  const std::uint8_t wanted = on ? 1 : 0;
+  if (e.person_flag == wanted) return false;
+  e.person_flag = wanted;
+  return true;
+}
+
 std::string format_text(char (&buffer)[256], const char* format, ...) {
   va_list args;
   va_start(args, format);

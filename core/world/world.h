@@ -121,6 +121,14 @@ struct WorldEvent {
   std::uint16_t y = 0;
 };
 
+// A bark asked of a person: 9 the missing-weapon bark, 254 the order
+// acknowledgement.
+struct VoiceRequest {
+  std::uint32_t entity = 0;  // 0-based index
+  std::uint8_t code = 0;
+  bool operator==(const VoiceRequest&) const = default;
+};
+
 // An order that ended, handed from the order system to the look code.
 using LookEvent = OrderOutcome;
 
@@ -384,6 +392,7 @@ enum class TickStep : std::uint8_t {
 class World final : public IBusinessOps {
  public:
   static constexpr std::size_t kMaxEvents = 256;
+  static constexpr std::size_t kMaxVoiceRequests = 64;
   static constexpr std::uint32_t kMainSeed = 0x12345678u;
   static constexpr std::uint32_t kWeekLength = 24000;
   static constexpr std::uint64_t kCheckpointTicks = 2500;
@@ -402,6 +411,12 @@ class World final : public IBusinessOps {
   void set_opponents(std::int32_t level);
   // Queues an event; a full queue drops the new one.
   bool push_event(const WorldEvent& event);
+  // Queues a bark; a full queue drops the new one.
+  bool push_voice_request(const VoiceRequest& request);
+  // Sets or clears a person's flag byte: setting only on a computer gang's
+  // lawyer to boss, clearing on any accountant to boss. True when the byte
+  // changed.
+  bool set_entity_flag(std::uint64_t index, bool on);
 
   // --- reanchoring
   void reanchor_systems();
@@ -648,6 +663,9 @@ class World final : public IBusinessOps {
   bool fill_time_group(std::size_t gang, std::uint64_t person, OrderTimeGroup& group, std::vector<Order>& orders_out,
                        std::int64_t skipped_row);
   std::uint32_t plan_team_head(std::uint64_t person) const;
+  // The index of the person who stands for the unit: a hood's team head
+  // when his crew slot names one inside the store, else himself.
+  std::uint64_t unit_head(std::uint64_t person) const;
   std::int32_t add_plan_row(std::size_t gang, std::uint64_t person, const Order& order);
   std::int32_t set_row_order(std::size_t gang, std::uint64_t person, const Order& order, Order* order_out);
   std::int32_t validate_plan_row(std::size_t gang, std::size_t row, Order* order_out);
@@ -723,6 +741,9 @@ class World final : public IBusinessOps {
   std::int32_t economy_band = 1;
   std::int32_t starting_cash = 0;
   std::int32_t starting_crew = 0;
+  // 0 while the game runs, 1 a session end without a banner, 2 to 7 the
+  // victories and 8 to kLastOutcome the defeats.
+  static constexpr std::uint8_t kLastOutcome = 15;
   std::uint8_t outcome = 0;
   std::uint8_t tutorial = 0;
   std::optional<std::string> text;
@@ -816,6 +837,7 @@ class World final : public IBusinessOps {
   MostWantedRecord most_wanted;
   AppearanceTables appearance;
   std::vector<WorldEvent> event_queue;
+  std::vector<VoiceRequest> voice_requests;  // at most kMaxVoiceRequests
   TelegramInbox inbox;
   std::array<std::vector<Telegram>, 4> telegram_lists;
   IntruderWatch intruder_watch;
@@ -872,6 +894,8 @@ class World final : public IBusinessOps {
   // Stepping state.
   std::array<ArmouryRow, 4> armoury{};
   std::vector<std::vector<PlannedRow>> plan_lists;
+  // The unit's plan time the last removal of a booked order computed.
+  std::int32_t last_plan_time_total = 0;
   std::vector<LookEvent> look_events;
   std::vector<FireRequest> fire_requests;
   std::vector<std::uint32_t> fire_dead;  // ids of those the tick's fires killed

@@ -129,7 +129,8 @@ void World::refresh_cell_owners() {
   for (Cell& cell : m->cells) {
     const int owner = premises_owner(cell);
     cell.owner_cache = static_cast<std::uint8_t>(owner);
-    const bool hidden = cell.works_kind == 3 || (cell.flags & 0x80) != 0 || cell.state_code != 0;
+    // A ruin, a building marked for razing or one under a state code shows no owner.
+    const bool hidden = cell.damage_class() == 3 || (cell.flags & 0x80) != 0 || cell.state_code != 0;
     cell.owner_shown = hidden ? 255 : cell.owner_cache;
   }
 }

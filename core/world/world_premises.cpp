@@ -16,7 +16,6 @@ namespace vyr::core {
 namespace {
 
 constexpr std::uint16_t kOpen = 0x100;
-constexpr std::uint16_t kNotOpen = 0x40;
 constexpr std::uint16_t kCleared = 0x400;
 
 bool gang_index(std::int32_t g) { return g >= 0 && g <= 3; }
@@ -32,9 +31,9 @@ void forget(Cell& cell, std::int32_t g) {
 // A new building's flags: open or not open, no longer cleared.
 void settle_open_flags(Cell& cell) {
   if ((cell.flags & kOpen) != 0) {
-    cell.flags = static_cast<std::uint16_t>(cell.flags & ~kNotOpen);
+    cell.flags = static_cast<std::uint16_t>(cell.flags & ~kClosedFlag);
   } else {
-    cell.flags = static_cast<std::uint16_t>(cell.flags | kNotOpen);
+    cell.flags = static_cast<std::uint16_t>(cell.flags | kClosedFlag);
   }
   cell.flags = static_cast<std::uint16_t>(cell.flags & ~kCleared);
 }

@@ -9,7 +9,6 @@ namespace vyr::core {
 namespace {
 
 constexpr std::uint8_t kBodyLyingDead = 13;
-constexpr std::uint8_t kMarkBody = 2;
 constexpr std::uint8_t kSubtypePedestrian = 16;
 constexpr std::uint8_t kClassClone = 253;
 constexpr std::uint8_t kClassMadeByProgram = 254;
@@ -88,8 +87,7 @@ void World::register_bodies(bool seed_only) {
     if (m == nullptr || e.held != 0 || e.in_vehicle != 0) continue;
     Cell* cell = m->cell_at(e.x, e.y);
     if (cell == nullptr) continue;
-    // The byte before the state code holds the cell's marks.
-    cell->closed |= kMarkBody;
+    cell->marks |= kMarkBody;
     const std::size_t block = static_cast<std::size_t>(cell - m->cells.data()) / kCellsPerBlock;
     if (block < m->block_count()) {
       if (BlockBodies* bodies = m->bodies_at(block)) ++bodies->count;
@@ -103,7 +101,7 @@ void World::clear_week_marks() {
   orders.member_card_rows.clear();
   CellMap* m = city_map();
   if (m == nullptr) return;
-  for (Cell& cell : m->cells) cell.closed = 0;
+  for (Cell& cell : m->cells) cell.marks = 0;
   for (BlockBodies& bodies : m->block_bodies) bodies.count = 0;
 }
 
@@ -133,8 +131,8 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
 
   // Fields of the entities themselves, and the cells' managers.
   for (Entity& e : entities.entities) {
-    for (std::uint32_t* id : {&e.escort_id, &e.captor_id, &e.commander, &e.crew_slot, &e.crew_leader_id, &e.leader_id,
-                              &e.threat_id, &e.vehicle, &e.occupant}) {
+    for (std::uint32_t* id : {&e.escort_id, &e.captor_id, &e.commander, &e.crew_slot, &e.crew_leader_id,
+                              &e.leader_id, &e.threat_id, &e.vehicle, &e.occupant}) {
       shift_id(*id, at, n);
     }
     // A person keeps vehicle counts, not ids, in a vehicle's hold slots.
@@ -217,6 +215,7 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
     r.perpetrator = static_cast<std::int32_t>(id);
   }
   for (WorldEvent& ev : event_queue) shift_id(ev.entity_id, at, n);
+  for (VoiceRequest& v : voice_requests) shift_index(v.entity, at, n);
   shift_id(news_digest.mayor, at, n);
   shift_id(news_digest.saved_values.mayor, at, n);
 

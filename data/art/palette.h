@@ -16,7 +16,9 @@ struct Palette {
   bool valid = false;
 };
 
-// Never refuses: numbers that are missing or cannot be read count as 0.
+// Numbers that are missing or cannot be read count as 0 in the colours, and
+// the palette is then not valid: only a file with all 256 entries of three
+// numbers is. Each colour takes the low 8 bits of its numbers.
 Palette load_palette(std::span<const std::uint8_t> bytes);
 
 // A BMP picture's colour table as a palette for decoding other art: entry 0

@@ -157,13 +157,16 @@ bool read_cell(Bytes& in, std::uint64_t& pos, std::uint32_t bx, std::uint32_t by
   }
   if (kind >= 1 && kind <= 10) {
     const std::uint8_t f0 = in.u8(t);
-    c.works_aux = static_cast<std::uint8_t>(in.u8(t + 8) & 1);
+    // The status byte, the lit flag and the picture id keep fields of their
+    // own: in the state code, the scorch flag and the flags word they would
+    // shut buildings to walkers, draw them scorched and seal them.
+    c.lit_flag = static_cast<std::uint8_t>(in.u8(t + 8) & 1);
     c.kind_one_flag = (f0 & 0x10) ? 1 : 0;
     c.gang_nibbles = in.u16(t + 3);
     c.owner_aux = in.u8(t + 10);
     c.known_mask = static_cast<std::uint8_t>(f0 & 0x0F);
-    c.flags = static_cast<std::uint16_t>(in.u16(t + 6) & 0x7FF);
-    if (kind == 1 || kind == 3 || kind == 5 || kind == 9) c.state_code = in.u8(t + 1);
+    c.picture_id = static_cast<std::uint16_t>(in.u16(t + 6) & 0x7FF);
+    if (kind == 1 || kind == 3 || kind == 5 || kind == 9) c.status_byte = in.u8(t + 1);
   }
   if (kind == 3 || kind == 5 || (kind == 9 && !(anchor_col < 0 && anchor_col != -1))) read_business(in, t, c);
   if (kind == 6) {

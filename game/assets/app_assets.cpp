@@ -133,7 +133,16 @@ bool AppAssets::load(const std::filesystem::path& game_root) {
   }
   palette = assets::load_palette(*pal_bytes);
   const assets::PaletteColours& colours = palette.colours;
-  if (palette.valid) location_tiles = assets::load_location_tiles(*tyl_bytes, colours);
+  if (!palette.valid) {
+    std::fprintf(stderr, "[app] graphics\\game.pal refused: not 256 readable colour entries\n");
+  } else {
+    location_tiles = assets::load_location_tiles(*tyl_bytes, colours);
+    if (location_tiles->empty()) {
+      std::fprintf(stderr, "[app] graphics\\Map Graphics\\locations.tyl refused: no whole %zu-byte tile\n",
+                   assets::kLocationTileRecord);
+      location_tiles.reset();
+    }
+  }
   locations = assets::load_locations(*dat_bytes);
   location_table = core::LocationTable::parse(*dat_bytes);
   if (!location_tiles || !locations || !location_table) {

@@ -71,8 +71,11 @@ std::string citygen_dump_text(const core::CityParams& p, const core::GeneratedCi
 }
 
 bool dump_citygen(const std::string& path, const core::CityParams& params, const core::GeneratedCity& city) {
-  if (path.empty()) return false;
-  if (!platform::write_file_atomic(path, citygen_dump_text(params, city))) return false;
+  std::string error = "no file named";
+  if (path.empty() || !platform::write_file_atomic(path, citygen_dump_text(params, city), &error)) {
+    std::fprintf(stderr, "[citygen] block map write failed -> %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
   std::printf("[citygen] block map -> %s\n", path.c_str());
   return true;
 }

@@ -11,8 +11,9 @@ namespace vyr::game {
 // The dump's text.
 std::string citygen_dump_text(const core::CityParams& params, const core::GeneratedCity& city);
 // Writes the dump to `path` (replacing a file there) and prints
-// "[citygen] block map -> <path>"; false, without the line, when the file
-// could not be written in full.
+// "[citygen] block map -> <path>"; false, with
+// "[citygen] block map write failed -> <path>: <reason>" on standard error
+// instead, when the file could not be written in full.
 bool dump_citygen(const std::string& path, const core::CityParams& params, const core::GeneratedCity& city);
 
 }  // namespace vyr::game

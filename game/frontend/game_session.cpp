@@ -9,6 +9,7 @@
 
 #include "app/app_config.h"
 #include "app/settings.h"
+#include "citygen/city_builder.h"
 #include "citygen/install_city.h"
 #include "citygen/new_world.h"
 #include "core/world/sim_log.h"
@@ -114,9 +115,14 @@ bool valid_stored_game_name(std::string_view name) {
   return plain_name(name);
 }
 
-GameSession::GameSession(core::World& world_, const std::filesystem::path& game_root_, const AppAssets& assets_,
-                         Settings& settings_, const AppConfig& config_)
-    : world(world_), game_root(game_root_), assets(assets_), settings(settings_), config(config_) {
+GameSession::GameSession(core::World& world_, Commands& commands_, const std::filesystem::path& game_root_,
+                         const AppAssets& assets_, Settings& settings_, const AppConfig& config_)
+    : world(world_),
+      commands(commands_),
+      game_root(game_root_),
+      assets(assets_),
+      settings(settings_),
+      config(config_) {
   language_probe = [] { return platform::system_language_is_german(); };
 }
 
@@ -198,13 +204,14 @@ bool GameSession::load_game_file(const std::string& key) {
   }
 
   install_world_tables();
-  world_serial += 1;
-  world.tutorial = 0;
-
+  // A refused map leaves the running game as it was: only a completed
+  // import counts as a replaced world.
   if (!core::import_original(world, sections, dialect) || world.city_map() == nullptr) {
     std::fprintf(stderr, "[app] world load failed for %s\n", key.c_str());
     return false;
   }
+  world_serial += 1;
+  world.tutorial = 0;
 
   if (dialect == 1) {
     core::after_original_save_import(world);
@@ -415,9 +422,19 @@ StartResult GameSession::start_own_save(const std::string& path, std::int32_t ec
   result.replaced = world_serial != s0;
   const core::CellMap* map = world.city_map();
   if (map != nullptr && stored_w != 0 && (stored_w != map->blocks_w || stored_h != map->blocks_h)) {
-    result.message = "SAVE IS A " + std::to_string(stored_w) + "x" + std::to_string(stored_h) +
-                     " CITY - THIS SESSION GENERATES " + std::to_string(map->blocks_w) + "x" +
-                     std::to_string(map->blocks_h) + " (RELAUNCH WITH --map-w/--map-h TO LOAD)";
+    // Only a generated city of a size the generator makes can be had by a
+    // relaunch; any other size means the file is damaged.
+    const auto generated = [](std::uint32_t n) {
+      return n >= static_cast<std::uint32_t>(core::CityBuilder::kMinSize) &&
+             n <= static_cast<std::uint32_t>(core::CityBuilder::kMaxSize);
+    };
+    const std::string size = std::to_string(stored_w) + "x" + std::to_string(stored_h);
+    if (new_city && generated(stored_w) && generated(stored_h)) {
+      result.message = "SAVE IS A " + size + " CITY - THIS SESSION GENERATES " + std::to_string(map->blocks_w) +
+                       "x" + std::to_string(map->blocks_h) + " (RELAUNCH WITH --map-w/--map-h TO LOAD)";
+    } else {
+      result.message = "SAVE IS DAMAGED (CITY SIZE " + size + ")";
+    }
   }
   if (new_city && base_lost) result.error = last_error;
   return result;
@@ -593,7 +610,7 @@ bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, 
       c.avenue_rows[2], c.avenue_rows[3], c.centre_x, c.centre_y, c.pois.size(), c.district_blocks,
       c.business_masters, c.road_vertices.size());
 
-  if (!config.dump_citygen.empty()) dump_citygen(config.dump_citygen, params, c);
+  if (!config.dump_citygen.empty() && !dump_citygen(config.dump_citygen, params, c)) citygen_dump_failed = true;
 
   const core::GameSetup options = short_game_options(params.opponents_ai);
   if (options.game_type != 0) {

@@ -23,6 +23,7 @@
 namespace vyr::game {
 
 class StreetRenderer;
+class Commands;
 struct AppAssets;
 struct AppConfig;
 class Settings;
@@ -64,8 +65,8 @@ bool valid_stored_game_name(std::string_view name);
 
 class GameSession {
  public:
-  GameSession(core::World& world, const std::filesystem::path& game_root, const AppAssets& assets,
-              Settings& settings, const AppConfig& config);
+  GameSession(core::World& world, Commands& commands, const std::filesystem::path& game_root,
+              const AppAssets& assets, Settings& settings, const AppConfig& config);
   ~GameSession();
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
@@ -75,12 +76,14 @@ class GameSession {
   std::string game_name;                           // the catalogue key or "New City #<seed>"
   std::array<std::int32_t, 4> scroll_bounds{};     // left, top, right, bottom in pixels
   core::World& world;
+  Commands& commands;
   const std::filesystem::path& game_root;
   const AppAssets& assets;
   Settings& settings;
   const AppConfig& config;
   std::int32_t world_serial = 0;  // raised each time a world replaces the running one
   std::string last_error;         // "Data", or the first economics table that failed
+  bool citygen_dump_failed = false;  // a --dump-citygen file could not be written; the run ends with 1
   std::array<LeaderIdentity, 4> leaders{};
   const GameCatalogue* catalogue = nullptr;
 

@@ -636,7 +636,7 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
       track_.push_back({&cell, nullptr, px, py, g, pass, 0, diag, vc});
   }
 
-  if (cell.fire_damage_stage() != 0 && damage != nullptr && !damage->groups.empty() && !damage->groups[0].empty()) {
+  if (cell.fire_damage_stage != 0 && damage != nullptr && !damage->groups.empty() && !damage->groups[0].empty()) {
     ContentItem item;
     item.cell = &cell;
     item.px = px;

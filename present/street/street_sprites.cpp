@@ -384,7 +384,7 @@ void StreetRenderer::draw_burning(present::Framebuffer& fb, const Camera& camera
   const auto& pictures = damage->groups[0];
   const int count = static_cast<int>(pictures.size());
   int lo = 4, hi = 9;
-  switch (cell.fire_damage_stage() & 7) {
+  switch (cell.fire_damage_stage & 7) {
     case 1:
       lo = 0;
       hi = 3;

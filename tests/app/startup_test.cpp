@@ -7,6 +7,7 @@
 #include "app/game_root.h"
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
+#include "tests/support/commands/vyrl_reader.h"
 #include "tests/support/install/synth_install.h"
 #include "tests/support/platform/wine_registry.h"
 #include "tests/support/process.h"
@@ -23,8 +24,8 @@ const char* const kAnotherInstance =
     "last-writer-wins (R2-08)\n";
 
 // Without a game folder every run stops at the asset load, which tells its
-// three unread core files and "[app] missing art" on standard error; the
-// start-up steps before it are what these tests look at.
+// three unread core files, "[app] missing art" and the fatal reason on
+// standard error; the start-up steps before it are what these tests look at.
 std::string without_core_art_lines(const std::string& err) {
   std::string out;
   std::size_t start = 0;
@@ -34,7 +35,7 @@ std::string without_core_art_lines(const std::string& err) {
     const std::string line = err.substr(start, end - start);
     const bool core_art = line.rfind("[app] graphics\\game.pal could not be read", 0) == 0 ||
                           line.rfind("[app] graphics\\Map Graphics\\locations.", 0) == 0 ||
-                          line == "[app] missing art\n";
+                          line == "[app] missing art\n" || line.rfind("[app] fatal: ", 0) == 0;
     if (!core_art) out += line;
     start = end;
   }
@@ -204,7 +205,14 @@ TEST_F(Startup, TheAssetLoadIsTheRunsFirstStep) {
             "found; graphics\\Map Graphics\\locations.txt not found\n"
             "[app] graphics\\Map Graphics\\locations.dat could not be read: graphics\\Map Graphics\\locations.dat not "
             "found; graphics\\Map Graphics\\locations.txt not found\n"
-            "[app] missing art\n");
+            "[app] missing art\n"
+            "[app] fatal: The original game's art could not be loaded (Graphics\\game.pal and the locations.tyl / "
+            "locations.dat tile set).\n"
+            "[app] fatal: Game folder: " +
+                missing +
+                "\n"
+                "[app] fatal: Marrowdale plays from an installed copy of Ostrevane: Kellenrow. Check that install, or "
+                "start the game with --game-root <folder>.\n");
 
   // On a synthetic install the run gets past the load: the help dump serves
   // its topic right after it and ends the run with 0.
@@ -263,7 +271,11 @@ TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
       // The help dump comes before the world: no city is generated.
       {{"--game-root", full(), "--new-game", "--dump-help", "3"}, 0, nullptr},
       // A city that cannot be generated (no Data folder) is fatal.
-      {{"--game-root", minimal(), "--new-game", "--frames", "3"}, 1, nullptr},
+      {{"--game-root", minimal(), "--new-game", "--frames", "3"}, 1,
+       "[app] fatal: The starting city could not be generated.\n"},
+      // A generator dump that cannot be written ends the run after the boot.
+      {{"--game-root", full(), "--new-game", "--frames", "3", "--dump-citygen", "/nonexistent-folder/cg.txt"}, 1,
+       "[citygen] block map write failed -> /nonexistent-folder/cg.txt: "},
       // Picture dumps end the run before any window.
       {{"--game-root", full(), "--new-game", "--dump-frame", "frame.png"}, 1,
        "[app] --dump-frame: picture dumps are not available in this build"},
@@ -283,6 +295,10 @@ TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
   EXPECT_TRUE(has_line(help.out, "[help] topic 3: Sorry, No help available on this topic."));
   const auto failed = run_game({"--game-root", minimal(), "--new-game", "--frames", "3"});
   EXPECT_TRUE(has_line(failed.out + failed.err, "[app] new-game: no Data dir")) << failed.out << failed.err;
+  // Headless, the fatal reason names the folder tried and how to name another.
+  EXPECT_TRUE(has_line(failed.err, "[app] fatal: Game folder: " + minimal() + "\n")) << failed.err;
+  EXPECT_TRUE(has_line(failed.err, "[app] fatal: Check that install, or start the game with --game-root <folder>.\n"))
+      << failed.err;
   EXPECT_FALSE(fs::exists(work() / "frame.png"));
 
   // A window that cannot be opened is fatal after the boot.
@@ -307,6 +323,27 @@ TEST_F(RunProcess, FrameLimitEndsWithTheExitLine) {
   EXPECT_EQ(fast.exit_code, 0) << fast.err;
   EXPECT_TRUE(has_line(fast.out, "[menu] PLAY -> New City #1 (autoplay, speed level 4)\n")) << fast.out;
   EXPECT_FALSE(has_line(fast.out, "[app] exited after 3 frame(s); sim week 0, 0 ticks\n")) << fast.out;
+}
+
+TEST_F(RunProcess, TheCommandLogIsWrittenAtTheEndOrWarnedAbout) {
+  fs::create_directories(tmp());
+  const fs::path log = tmp() / "out.vyrl";
+  const std::vector<std::string> args{"--game-root", full(), "--new-game", "--seed", "1", "--frames", "3",
+                                      "--fixed-dt", "1/60"};
+  const auto r = run(args, {{"TMPDIR", tmp().string()}, {"VYR_CMD_LOG", log.string()}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(has_line(r.out, "[cmdlog] 0 command(s) -> " + log.string() + "\n")) << r.out;
+  const std::optional<test::VyrlFile> file = test::read_vyrl(test::read_file_bytes(log));
+  ASSERT_TRUE(file.has_value());
+  EXPECT_TRUE(file->records.empty());
+  EXPECT_NE(file->start_fingerprint, 0u);  // the generated city's, taken at the game reset
+
+  const fs::path nowhere = tmp() / "missing" / "out.vyrl";
+  const auto warned = run(args, {{"TMPDIR", tmp().string()}, {"VYR_CMD_LOG", nowhere.string()}});
+  EXPECT_EQ(warned.exit_code, 0) << warned.err;
+  EXPECT_EQ(warned.out.find("[cmdlog]"), std::string::npos) << warned.out;
+  EXPECT_TRUE(has_line(warned.err, "[app] WARNING: command log not written to " + nowhere.string() + " ("))
+      << warned.err;
 }
 
 TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {

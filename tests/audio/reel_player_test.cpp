@@ -207,8 +207,8 @@ TEST_F(ReelPlayerDummy, MusicPauseIsRestoredAndPlayFileReportsQuit) {
 }
 
 TEST_F(ReelPlayerDummy, WithoutAThreadForTheIntroItIsPreparedInTurn) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer needs more address space than the cap leaves";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers need more address space than the cap leaves";
 #endif
   const auto body = [&] {
     ReelPlayer player(dir.path(), platform, engine, true);

@@ -1,5 +1,5 @@
-// Palette and text-cursor readers under random text: no crash or hang; the
-// palette is always valid with entry 0 transparent.
+// Palette and text-cursor readers under random text: no crash or hang;
+// entry 0 of the palette is always transparent.
 #include <cstdlib>
 #include <string>
 
@@ -12,7 +12,7 @@ using namespace vyr;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto pal = assets::load_palette({data, size});
-  if (!pal.valid || assets::alpha_of(pal.colours[0]) != 0) std::abort();
+  if (assets::alpha_of(pal.colours[0]) != 0) std::abort();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   assets::TextCursor fields(text);
   std::string field;

@@ -73,27 +73,42 @@ TEST(WriteFileAtomic, KilledWritesLeaveTemporariesThatALaterWriteRemoves) {
   ASSERT_TRUE(WIFSIGNALED(status));
   std::string leftover;
   for (const std::string& n : names_in(dir.path())) {
-    if (n.starts_with(".save.bin.tmp")) leftover = n;
+    if (n.starts_with(".save.bin.vyrtmp")) leftover = n;
   }
   ASSERT_FALSE(leftover.empty());
-  EXPECT_EQ(leftover.size(), std::string(".save.bin.tmpXXXXXX").size());
+  EXPECT_EQ(leftover.size(), std::string(".save.bin.vyrtmpXXXXXX").size());
 
-  // Only old files of this target's pattern that are regular files go.
-  dir.write(".save.bin.tmpAAAAAA", "fresh: a write may still be running");
-  dir.write(".other.bin.tmpBBBBBB", "another target's");
-  dir.write(".save.bin.tmpCCCC", "not the pattern");
-  std::filesystem::create_directory(dir.path() / ".save.bin.tmpDDDDDD");
-  std::filesystem::create_symlink(dir.path() / "elsewhere", dir.path() / ".save.bin.tmpEEEEEE");
-  for (const char* n : {".other.bin.tmpBBBBBB", ".save.bin.tmpCCCC", ".save.bin.tmpDDDDDD"}) {
+  // Only old regular files of the writer's pattern go; at the first write
+  // into the folder those of every target (a killed weekly autosave's name
+  // is never written again).
+  dir.write(".save.bin.vyrtmpAAAAAA", "fresh: a write may still be running");
+  dir.write(".other.bin.vyrtmpBBBBBB", "another target's");
+  dir.write(".save.bin.vyrtmpCCCC", "not the pattern");
+  dir.write("plain.vyrtmpGGGGGG", "not ours: no leading dot");
+  dir.write(".notes.txt.tmpKKKKKK", "another program's pattern");
+  dir.write("..vyrtmpHHHHHH", "no target name");
+  std::filesystem::create_directory(dir.path() / ".save.bin.vyrtmpDDDDDD");
+  std::filesystem::create_symlink(dir.path() / "elsewhere", dir.path() / ".save.bin.vyrtmpEEEEEE");
+  for (const char* n :
+       {".other.bin.vyrtmpBBBBBB", ".save.bin.vyrtmpCCCC", ".save.bin.vyrtmpDDDDDD", "plain.vyrtmpGGGGGG",
+        "..vyrtmpHHHHHH", ".notes.txt.tmpKKKKKK"}) {
     age(dir.path() / n, std::chrono::minutes(60));
   }
   const timespec old_times[2] = {{0, 0}, {0, 0}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() / ".save.bin.tmpEEEEEE").c_str(), old_times, AT_SYMLINK_NOFOLLOW), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() / ".save.bin.vyrtmpEEEEEE").c_str(), old_times, AT_SYMLINK_NOFOLLOW), 0);
   age(dir.path() / leftover, std::chrono::minutes(6));
   ASSERT_TRUE(write_file_atomic(target, std::string_view("new")));
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{".other.bin.tmpBBBBBB", ".save.bin.tmpAAAAAA",
-                                                            ".save.bin.tmpCCCC", ".save.bin.tmpDDDDDD",
-                                                            ".save.bin.tmpEEEEEE", "save.bin"}));
+  EXPECT_EQ(names_in(dir.path()),
+            (std::vector<std::string>{"..vyrtmpHHHHHH", ".notes.txt.tmpKKKKKK", ".save.bin.vyrtmpAAAAAA",
+                                      ".save.bin.vyrtmpCCCC", ".save.bin.vyrtmpDDDDDD", ".save.bin.vyrtmpEEEEEE",
+                                      "plain.vyrtmpGGGGGG", "save.bin"}));
+
+  // A later write into the folder still sweeps its own target's leftovers.
+  dir.write(".third.bin.vyrtmpJJJJJJ", "a third target's, killed later");
+  age(dir.path() / ".third.bin.vyrtmpJJJJJJ", std::chrono::minutes(60));
+  ASSERT_TRUE(write_file_atomic(dir.path() / "third.bin", std::string_view("3")));
+  const std::vector<std::string> after = names_in(dir.path());
+  EXPECT_EQ(std::find(after.begin(), after.end(), ".third.bin.vyrtmpJJJJJJ"), after.end());
 }
 
 }  // namespace

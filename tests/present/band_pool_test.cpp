@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace vyr::present {
@@ -38,6 +42,46 @@ TEST(BandPool, RunsEachTaskOncePerBatch) {
   }
   EXPECT_GE(BandPool::machine_threads(8), 1);
   EXPECT_LE(BandPool::machine_threads(8), 8);
+}
+
+
+// A throwing task, on the calling thread or a worker: run waits for every
+// task in flight before it rethrows, and the pool takes the next batch.
+struct Throwing {
+  int throw_at = 0;
+  std::atomic<int> running{0};
+  std::atomic<int> started{0};
+};
+
+void throw_or_linger(void* context, int index, int) {
+  auto* t = static_cast<Throwing*>(context);
+  t->started.fetch_add(1);
+  t->running.fetch_add(1);
+  if (index == t->throw_at) {
+    t->running.fetch_sub(1);
+    throw std::runtime_error("band " + std::to_string(index));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  t->running.fetch_sub(1);
+}
+
+TEST(BandPool, AThrowingTaskIsRethrownAfterEveryWorkerLeftTheBatch) {
+  BandPool pool(4);
+  for (const int throw_at : {0, 1, 2, 3, 11}) {
+    SCOPED_TRACE(throw_at);
+    Throwing t;
+    t.throw_at = throw_at;
+    try {
+      pool.run(12, &throw_or_linger, &t);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "band " + std::to_string(throw_at));
+    }
+    EXPECT_EQ(t.running.load(), 0);
+    Tally after(9, 4);
+    pool.run(9, &count, &after);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(after.runs[static_cast<std::size_t>(i)].load(), 1);
+  }
 }
 
 }  // namespace

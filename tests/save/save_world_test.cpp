@@ -59,6 +59,13 @@ TEST(SaveHeader, RefusesBadFramesAndForeignWorlds) {
                      const std::size_t at = name_end + 13 + 20 + 1 + 4 + 4 + 2;
                      test::patch_save_byte(b, at, 4);
                    })});
+  // Values out of their range behind a valid checksum (a damaged file).
+  const std::size_t opponents_at = name_end + 13 + 20 + 1 + 4 + 4 + 2;
+  cases.push_back({"outcome 16", patched([&](auto& b) { test::patch_save_byte(b, name_end + 12, 16); })});
+  cases.push_back({"outcome 255", patched([&](auto& b) { test::patch_save_byte(b, name_end + 12, 255); })});
+  cases.push_back({"week 0x80000000", patched([&](auto& b) { test::patch_save_u32(b, name_end, 0x80000000u); })});
+  cases.push_back({"week 0xFFFFFFFF", patched([&](auto& b) { test::patch_save_u32(b, name_end, 0xFFFFFFFFu); })});
+  cases.push_back({"economy band 3", patched([&](auto& b) { test::patch_save_byte(b, opponents_at + 1, 3); })});
   cases.push_back({"truncated header", patched([&](auto& b) {
                      b.resize(name_end + 6);
                      test::recompute_save_checksum(b);
@@ -67,10 +74,19 @@ TEST(SaveHeader, RefusesBadFramesAndForeignWorlds) {
   cases.push_back({"magic only", {'V', 'Y', 'R', 'S'}});
   for (const Case& c : cases) EXPECT_FALSE(load_into_fresh(c.bytes)) << c.what;
 
-  // The opponents patch is right where it should be: 3 still loads.
-  std::vector<std::uint8_t> three = good;
-  test::patch_save_byte(three, name_end + 13 + 20 + 1 + 4 + 4 + 2, 3);
-  EXPECT_TRUE(load_into_fresh(three));
+  // The patches are right where they should be: the top of each range
+  // still loads.
+  std::vector<std::uint8_t> top = good;
+  test::patch_save_byte(top, opponents_at, 3);
+  test::patch_save_byte(top, opponents_at + 1, 2);
+  test::patch_save_byte(top, name_end + 12, World::kLastOutcome);
+  test::patch_save_u32(top, name_end, 0x7FFFFFFFu);
+  World loaded;
+  test::fill_save_world(loaded);
+  EXPECT_TRUE(load_world_bytes(loaded, kName, top));
+  EXPECT_EQ(loaded.week, 0x7FFFFFFFu);
+  EXPECT_EQ(loaded.outcome, World::kLastOutcome);
+  EXPECT_EQ(loaded.economy_band, 2);
   EXPECT_FALSE(load_into_fresh(good, "scene1"));
 }
 

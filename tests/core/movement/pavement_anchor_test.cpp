@@ -2,6 +2,7 @@
 // the building takes him, and the level-weighted spawn draws.
 #include <gtest/gtest.h>
 
+#include "core/orders/fire_list.h"
 #include "tests/core/movement/walker_fixture.h"
 #include "tests/support/world/scripted_rng.h"
 
@@ -84,6 +85,34 @@ TEST(PavementAnchors, SealedBuildingsAreRefusedButStillAnchored) {
   core::DefaultRng g(1);
   EXPECT_FALSE(shut.pavement.has_anchor(1, 1, shut.movement));
   EXPECT_FALSE(shut.pavement.site_accepts(1, 1, 15, shut.movement, g));
+}
+
+TEST(PavementAnchors, AFireClosesABuildingToPedestriansOnlyAndRefusesNoMan) {
+  // A smash leaves a light damage (class 1), a fire bomb a burnt building
+  // (class 2) and a bomb a ruin (class 3); the last two burn for the week.
+  // Each closes the building, which keeps ambient walkers away; none turns
+  // the gang's men from its door.
+  struct Case {
+    int kind;
+    int damage_class;
+  };
+  for (const Case c : {Case{3, 1}, Case{2, 2}, Case{1, 3}}) {
+    SCOPED_TRACE(c.kind);
+    WalkerWorld w(TestCity(1, 1));
+    w.city.building(1, 1, 10, 0).street(1, 0);
+    w.bind();
+    core::FireList fire;
+    core::ImpactEnv env;
+    env.map = &w.map;
+    core::DefaultRng g(1);
+    fire.start_fire(env, 1, 1, c.kind, 0, &g);
+    const core::Cell& site = *w.map.cell_at(1, 1);
+    EXPECT_EQ(site.damage_class(), c.damage_class);
+    EXPECT_EQ(site.fire_damage_stage, c.kind == 3 ? 0 : c.damage_class);
+    EXPECT_TRUE(site.is_closed());
+    EXPECT_TRUE(w.pavement.site_accepts(1, 1, 0, w.movement, g));
+    EXPECT_TRUE(w.pavement.site_reachable(1, 1, w.movement, nullptr));
+  }
 }
 
 TEST(PavementAnchors, BlockCentresRedirect) {

@@ -125,6 +125,37 @@ TEST(Bout, AKeptPoseReactionStillSetsTheTimer) {
   EXPECT_EQ(p.rec(p.a).timer, 9);
 }
 
+// Side-steps and knock-backs leave a fighter with a push to travel for a
+// few ticks; his opponent keeps him all the same, so a lone pair fights on
+// until one of them is knocked down.
+TEST(Bout, ALonePairFightsUntilOneIsKnockedDown) {
+  Pair p(10);
+  OrderSystem& o = p.w.orders();
+  o.combat_tables.hit.assign(7, std::vector<std::int32_t>(20, 60));
+  for (int move = 0; move < 16; ++move) {
+    for (int sel = 0; sel < 4; ++sel) {
+      o.bout_transitions.push_back({BoutTransition{static_cast<std::uint8_t>((move + sel) % 13), 4, 1, 3},
+                                    BoutTransition{static_cast<std::uint8_t>((move * 5 + sel) % 13), 6, 0, 0}});
+    }
+  }
+  IRng& rng = *p.w.world.rng;
+  bool pushed = false, down = false;
+  for (int t = 0; t < 2000 && !down; ++t) {
+    o.update_all_bouts(p.w.world.movement, rng);
+    for (const BoutRecord& r : o.bouts.records) {
+      pushed = pushed || r.pushing();
+      down = down || (r.state == 9 && r.entry == 1);
+    }
+    if (!down) {
+      ASSERT_TRUE(o.bouts.in_bout(p.a) && o.bouts.in_bout(p.b)) << "the bout fell apart at tick " << t;
+      ASSERT_EQ(p.rec(p.a).opponent, entity_id(p.b)) << t;
+      ASSERT_EQ(p.rec(p.b).opponent, entity_id(p.a)) << t;
+    }
+  }
+  EXPECT_TRUE(pushed);
+  EXPECT_TRUE(down);
+}
+
 TEST(Bout, KnockDownLengths) {
   struct Case {
     std::uint8_t animation;

@@ -29,6 +29,7 @@ void enable_table_combat(OrderSystem& o) {
   o.combat_tables.hit.assign(7, std::vector<std::int32_t>(20, 0));
   o.combat_tables.damage.assign(7, std::vector<std::int32_t>(160, 0));
   o.character_types_loaded = 1;
+  o.bout_transitions.assign(64, {BoutTransition{0, 4, 0, 0}});
 }
 
 TEST(Kidnap, AVictimInTheCaptorsOwnCellIsSeizedAtOnceANeighbourAfterTheWait) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/orders/fire_list.h"
+#include "core/world/cell_ops.h"
 #include "tests/core/orders/fire_fixture.h"
 
 namespace vyr::core {
@@ -183,18 +184,30 @@ TEST(FireList, OwnersFireMarksAndTheFallenChief) {
 TEST(FireList, TheStreetViewSeesTheBuildingBurnUntilTheWeekEnds) {
   FireScene s;
   Cell& lot = s.building(2, 2, 1);
+  set_cell_gang(s.map, lot, 0);  // owned: the rollover keeps the ruin standing
+  Cell& shop = s.building(7, 7, 3);
+  shop.state_code = 5;  // the economy's own state code, in another block
   auto env = s.env();
   s.fire.start_fire(env, 2, 2, 1, 0, &s.rng);
   EXPECT_EQ(lot.damage_class(), 3);
   EXPECT_GT(lot.damage_level(), 0);
-  EXPECT_EQ(lot.fire_damage_stage(), 3);
+  EXPECT_EQ(lot.fire_damage_stage, 3);
+  EXPECT_EQ(lot.state_code, 0);  // a fire is no state code: walkers are not turned away by it
   EXPECT_EQ(lot.burnt_bits() & 1, 1);
   EXPECT_EQ(lot.fire_hit_bits() & 1, 1);
   ASSERT_FALSE(s.map.block_fire_counts.empty());
   EXPECT_EQ(s.map.block_fire_counts[0][0], 1);
+
+  // A sale clears the state code; the flames burn on.
+  set_cell_gang(s.map, lot, 1);
+  EXPECT_EQ(lot.owner_gang, 1);
+  EXPECT_EQ(lot.fire_damage_stage, 3);
+
   s.fire.weekly_rebuild(env, &s.rng);
-  EXPECT_EQ(lot.fire_damage_stage(), 0);
+  EXPECT_EQ(lot.fire_damage_stage, 0);
+  EXPECT_EQ(lot.damage_class(), 3);  // burnt out, still a ruin
   EXPECT_GT(lot.damage_level(), 0);  // the damage stays for the works
+  EXPECT_EQ(shop.state_code, 5);     // the fires' end touches no state code
 }
 
 TEST(FireList, OnAGermanHostAFlameKillsAtOnce) {

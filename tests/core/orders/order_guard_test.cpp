@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/movement/movement_system.h"
@@ -7,6 +8,7 @@
 #include "core/movement/walk_step.h"
 #include "tests/support/world/scripted_rng.h"
 #include "core/world/entity.h"
+#include "tests/core/economy/economy_fixture.h"
 #include "tests/core/orders/order_fixture.h"
 
 namespace vyr::core {
@@ -137,23 +139,26 @@ Cell& open_shop(OrderWorld& w, std::uint16_t x, std::uint16_t y, std::uint16_t d
   return shop;
 }
 
-// A business at the block centre (7, 7) with its door at (5, 7), owned by
-// gang 1; the scout of gang 0 stands at the door.
-TEST(Explore, TheWatchIsSpoiledBelowSixtyOne) {
-  for (const int vigilance : {20, 21}) {
+// Gang 1 sets up a business at the block centre (7, 7) with its door at
+// (5, 7); the scout of gang 0 watches from the door. A new business is of
+// grade 8: Stealth 52 (sum 60) is noticed, Stealth 53 (sum 61) is not.
+TEST(Explore, TheWatchIsSpoiledWhileStealthAndGradeStayBelowSixtyOne) {
+  for (const int stealth : {52, 53}) {
     OrderWorld w;
+    w.world.economic_model = std::make_unique<EconomyModel>(test::small_economy());
     const std::size_t scout = w.add(0, 29, 5, 7);
-    w.at(scout).stats[0] = 40;
-    Cell& centre = open_shop(w, 7, 7, 5, 7);
-    centre.premises.owner_gang = 1;
-    centre.premises.vigilance = static_cast<std::uint8_t>(vigilance);
+    w.at(scout).stats[0] = static_cast<std::uint8_t>(stealth);
+    Cell& centre = *w.world.map->cell_at(7, 7);
+    centre.kind = 1;
+    ASSERT_TRUE(w.world.set_up_business(7, 7, 3, 1, 0, 5, 7, w.world.entities.size()));
+    ASSERT_EQ(centre.premises.grade, 8);
     w.bind();
     Order o = OrderWorld::order(k::kExplore, 5, 7);
     w.orders().push_order(scout, o);
     w.orders().watch_step(w.slot(scout), w.at(scout), o, w.world.entities);
-    const bool spoiled = vigilance == 20;
-    EXPECT_EQ(w.slot(scout).export_cargo[0], spoiled ? 2 : 0) << vigilance;
-    EXPECT_EQ((centre.known_mask & 1) != 0, !spoiled) << vigilance;
+    const bool spoiled = stealth == 52;
+    EXPECT_EQ(w.slot(scout).export_cargo[0], spoiled ? 2 : 0) << stealth;
+    EXPECT_EQ((centre.known_mask & 1) != 0, !spoiled) << stealth;
 
     // With the owner's bit in the skip mask, the next search passes the
     // business by: the scout ends up elsewhere or not at all.

@@ -128,11 +128,11 @@ TEST(RollWeek, EndsInTheHaltOrTheComputerGangsWeek) {
   ongoing(r);
   r.autosave_hook = [&saves] { ++saves; };
   test::install_map(r, test::blank_map(1, 1));
-  r.map->cells[0].closed = 2;
+  r.map->cells[0].marks = 2;
   r.orders.sightings.resize(2);
   EXPECT_FALSE(r.roll_week());
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(r.map->cells[0].closed, 0);  // the week's marks are cleared
+  EXPECT_EQ(r.map->cells[0].marks, 0);  // the week's marks are cleared
   EXPECT_TRUE(r.orders.sightings.empty());
 
   World bare;  // no hook installed

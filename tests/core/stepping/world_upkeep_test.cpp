@@ -70,24 +70,24 @@ TEST(WorldUpkeep, BodiesRegisterOnce) {
 
   CellMap& m = *world.city_map();
   world.register_bodies(false);
-  EXPECT_EQ(m.cell_at(1, 1)->closed, 0);
-  EXPECT_EQ(m.cell_at(3, 3)->closed, 0);
+  EXPECT_EQ(m.cell_at(1, 1)->marks, 0);
+  EXPECT_EQ(m.cell_at(3, 3)->marks, 0);
 
   world.entities.entities[1].alive = 0;
   world.entities.entities[1].body_state = 13;
   world.register_bodies(false);
   world.register_bodies(false);
-  EXPECT_EQ(m.cell_at(6, 1)->closed, 2);
+  EXPECT_EQ(m.cell_at(6, 1)->marks, 2);
   ASSERT_EQ(m.block_bodies.size(), 4u);
   EXPECT_EQ(m.block_bodies[1].count, 1);
   EXPECT_EQ(m.block_bodies[0].count, 0);
-  EXPECT_EQ(m.cell_at(2, 2)->closed, 0);  // the body in the car leaves no mark
+  EXPECT_EQ(m.cell_at(2, 2)->marks, 0);  // the body in the car leaves no mark
 
   world.orders.report_rows = {1};
   world.orders.sightings.resize(2);
   world.orders.member_card_rows = {3};
   world.clear_week_marks();
-  EXPECT_EQ(m.cell_at(6, 1)->closed, 0);
+  EXPECT_EQ(m.cell_at(6, 1)->marks, 0);
   EXPECT_EQ(m.block_bodies[1].count, 0);
   EXPECT_TRUE(world.orders.report_rows.empty());
   EXPECT_TRUE(world.orders.sightings.empty());
@@ -275,8 +275,8 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
       {&Entity::skimmed, false, false},       {&Entity::look, false, false},
       {&Entity::bombs_booked, false, false},  {&Entity::hired_week, false, false},
       {&Entity::escort_id, true, true},       {&Entity::captor_id, true, true},
-      {&Entity::commander, true, true},       {&Entity::crew_slot, true, true},
-      {&Entity::crew_leader_id, true, true},
+      {&Entity::commander, true, true},       {&Entity::crew_leader_id, true, true},
+      {&Entity::crew_slot, true, true},
       {&Entity::leader_id, true, true},       {&Entity::threat_id, true, true},
       {&Entity::vehicle, true, true},         {&Entity::occupant, true, true},
       {&Entity::assigned_member, false, true}, {&Entity::holder, false, true},
@@ -369,7 +369,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   // The records' sizes under this library: a change means a field came or
   // went; sort it into the table above before updating the figure.
   EXPECT_EQ(sizeof(Entity), 640u) << "Entity changed";
-  EXPECT_EQ(sizeof(Cell), 232u) << "Cell changed";
+  EXPECT_EQ(sizeof(Cell), 240u) << "Cell changed";
   EXPECT_EQ(sizeof(Order), 80u) << "Order changed";
   EXPECT_EQ(sizeof(GangRecord), 496u) << "GangRecord changed";
 #endif

@@ -71,17 +71,31 @@ TEST(Palette, ReadsEntriesAndKeepsIndexZeroTransparent) {
 
   PalFile f;
   f.entries = {{10, 20, 30}, {256, 511, -1}};
-  for (int i = 2; i < 100; ++i) f.entries.push_back({1, 2, 3});
+  for (int i = 2; i < 256; ++i) f.entries.push_back({1, 2, 3});
+  const Palette full = load_palette(f.bytes());
+  EXPECT_TRUE(full.valid) << "numbers out of 0..255 are still numbers";
+  EXPECT_EQ(full.colours[0], rgba(10, 20, 30, 0)) << "entry 0 is transparent";
+  EXPECT_EQ(full.colours[1], rgba(0, 255, 255, 255)) << "low 8 bits of each number";
+
+  // Only a file with every entry is a palette: what is missing reads black.
+  f.entries.resize(100);
   const Palette p = load_palette(f.bytes());
+  EXPECT_FALSE(p.valid);
   EXPECT_EQ(p.colours[0], rgba(10, 20, 30, 0)) << "entry 0 is transparent";
-  EXPECT_EQ(p.colours[1], rgba(0, 255, 255, 255)) << "low 8 bits of each number";
   EXPECT_EQ(p.colours[99], rgba(1, 2, 3, 255));
   for (int i = 100; i < 256; ++i) ASSERT_EQ(p.colours[i], rgba(0, 0, 0, 255)) << i;
 
   const Palette empty = load_palette({});
-  EXPECT_TRUE(empty.valid);
+  EXPECT_FALSE(empty.valid);
   EXPECT_EQ(empty.colours[0], 0u);
   EXPECT_EQ(empty.colours[255], rgba(0, 0, 0, 255));
+
+  // A number garbled in the middle of a complete file refuses it too.
+  f.entries.resize(256, {4, 5, 6});
+  std::vector<std::uint8_t> garbled = f.bytes();
+  const std::string text(garbled.begin(), garbled.end());
+  garbled[text.find("4 5 6")] = 'x';
+  EXPECT_FALSE(load_palette(garbled).valid);
 
   // The header is three lines whatever they hold, and a CR swallows the
   // character after it.

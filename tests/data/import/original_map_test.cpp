@@ -7,6 +7,10 @@
 
 #include "data/import/original_map.h"
 #include "citygen/new_world.h"
+#include "core/movement/movement_system.h"
+#include "core/movement/pavement_system.h"
+#include "core/world/rng.h"
+#include "tests/present/street/street_fixture.h"
 #include "tests/citygen/citygen_fixture.h"
 #include "tests/support/import/map_writer.h"
 
@@ -86,12 +90,12 @@ void expect_same_cell(const Cell& got, const Cell& want, std::uint8_t level, std
     EXPECT_EQ(got.known_mask, want.known_mask & 0x0F);
     EXPECT_EQ(got.kind_one_flag != 0, want.kind_one_flag != 0);
     EXPECT_EQ(got.gang_nibbles, want.gang_nibbles);
-    EXPECT_EQ(got.flags, want.flags & 0x7FF);
-    EXPECT_EQ(got.works_aux, want.works_aux & 1);
+    EXPECT_EQ(got.picture_id, want.picture_id & 0x7FF);
+    EXPECT_EQ(got.lit_flag, want.lit_flag & 1);
     EXPECT_EQ(got.owner_aux, want.owner_aux);
   }
   if (k == 1 || k == 3 || k == 5 || k == 9) {
-    EXPECT_EQ(got.state_code, want.state_code);
+    EXPECT_EQ(got.status_byte, want.status_byte);
   }
   if (k == 3 || k == 5 || k == 9) {
     EXPECT_EQ(got.business_type, want.business_type);
@@ -205,10 +209,10 @@ CellMap every_kind_map() {
     c.known_mask = 0x0A;
     c.kind_one_flag = 1;
     c.gang_nibbles = 0xBEEF;
-    c.flags = 0x5A5;
-    c.works_aux = 1;
+    c.picture_id = 0x5A5;
+    c.lit_flag = 1;
     c.owner_aux = 77;
-    c.state_code = 6;
+    c.status_byte = 6;
     c.business_type = 14;
     c.site_base = 4321;
     c.standing = 12;
@@ -408,6 +412,93 @@ TEST(OriginalMap, LargeDeclaredSizeOnASmallPayloadReservesNothing) {
   EXPECT_EQ(m.valid, 0);
   EXPECT_EQ(m.cell_index.capacity(), 0u);
   EXPECT_EQ(m.cells.capacity(), 0u);
+}
+
+// One block of section 2 written out byte by byte: a kind-3 building at
+// (1, 1) behind a pavement at (1, 0), alleys elsewhere.
+Bytes one_building_section() {
+  Bytes b(324, 0);
+  b[8] = 1;   // W = 1
+  b[12] = 1;  // H = 1
+  b.insert(b.end(), 16, 0);  // four corner entries of flag 0
+  // Block header: level 0x20, two byte layers, kind 58, per-gang bytes, block byte 0.
+  const Bytes block = {0x20, 0, 0, 0, 58, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  b.insert(b.end(), block.begin(), block.end());
+  const Bytes alley = {12, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0,  // kind, no anchor, row 0
+                       0, 0, 0, 255, 0, 0, 0, 0, 0, 0,           // bytes (no rail), no prop, no layer
+                       0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0};   // tile values, mask
+  const Bytes street = {0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0,
+                        0, 0, 0, 255, 0, 0, 0, 0, 0, 1,          // one layer
+                        1, 0, 0,                                 // tile 1 (ground), byte 0
+                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0,
+                        41, 1, 0, 0, 0};                         // shape 41, pavement; 5-byte tail
+  const Bytes building_head = {3, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0,
+                               3, 0, 0, 255, 0, 0, 0, 0, 0, 2,   // source byte 3; two layers
+                               1, 0, 3, 0, 0, 2,                 // tiles 1 and 3, bytes 0 and 2
+                               0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0}; // graphic 0, no cut-aways, mask 0
+  Bytes tail(45, 0);
+  tail[1] = 0x03;   // status byte
+  tail[6] = 0xC5;   // picture id 0x4C5: as flags it would be 0x40 | 0x80 | 0x400
+  tail[7] = 0xFC;   // (the top five bits are not the picture's)
+  tail[8] = 0x01;   // lit flag
+  tail[12] = 0x80;  // no business type
+  tail[17] = 8;
+  tail[30] = 100;
+  for (int j = 0; j < 25; ++j) {
+    const Bytes& cell = j == 1 ? street : j == 6 ? building_head : alley;
+    b.insert(b.end(), cell.begin(), cell.end());
+    if (j == 6) b.insert(b.end(), tail.begin(), tail.end());
+  }
+  b.insert(b.end(), 4, 0);  // empty closing list
+  return b;
+}
+
+TEST(OriginalMap, AKindThreeCellsStatusLitAndPictureBytesNeitherShutNorMarkTheBuilding) {
+  CellMap map = data::parse_original_map(one_building_section());
+  ASSERT_EQ(map.valid, 1);
+  const Cell& c = *map.cell_at(1, 1);
+  ASSERT_EQ(c.kind, 3);
+  EXPECT_EQ(c.site_class, 4);
+  EXPECT_EQ(c.layers, (std::vector<std::uint16_t>{1, 3}));
+  EXPECT_EQ(c.status_byte, 3);
+  EXPECT_EQ(c.lit_flag, 1);
+  EXPECT_EQ(c.picture_id, 0x4C5);
+  EXPECT_EQ(c.flags, 0);
+  EXPECT_EQ(c.state_code, 0);
+  EXPECT_EQ(c.scorched(), 0);
+  EXPECT_EQ(c.fire_damage_stage, 0);
+
+  // The walkers: the building takes the gang's men and the pedestrians.
+  core::EntityStore store;
+  core::MovementSystem movement;
+  core::PavementSystem pavement;
+  movement.map = &map;
+  movement.pavement = &pavement;
+  pavement.map = &map;
+  movement.bind_entities(store);
+  pavement.bind(store, map, movement);
+  core::DefaultRng rng(1);
+  EXPECT_TRUE(pavement.site_accepts(1, 1, 0, movement, rng));
+  EXPECT_TRUE(pavement.site_reachable(1, 1, movement, nullptr));
+  EXPECT_FALSE(c.is_closed());
+
+  // The street view: walls under a roof, and no flames.
+  namespace st = test::street;
+  const st::StreetArt art;
+  game::StreetRenderer r(&map, &art.tiles, &art.graphics);
+  art.attach(r);
+  const game::ScrollBounds bounds = r.scroll_bounds();
+  game::Camera cam;
+  cam.x = static_cast<float>(bounds.left + bounds.right) / 2;
+  cam.y = static_cast<float>(bounds.top + bounds.bottom) / 2;
+  cam.zoom = 0.5f;
+  present::Framebuffer fb(640, 480);
+  fb.clear(0);
+  r.draw(fb, cam);
+  EXPECT_GT(st::count_colour(fb, st::colour(st::tile_index(st::kTileWall))), 100);
+  int flames = 0;
+  for (int k = 0; k < st::kBurningPictures; ++k) flames += st::count_colour(fb, st::colour(st::burning_index(k)));
+  EXPECT_EQ(flames, 0);
 }
 
 }  // namespace

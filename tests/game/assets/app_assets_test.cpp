@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "data/tables/data_ids.h"
 #include "platform/data_path.h"
@@ -226,6 +227,50 @@ TEST(AppAssetsLoad, CoreFileFailures) {
     EXPECT_EQ(lines_of(r.err), c.err) << c.name;
     EXPECT_EQ(r.out, "") << c.name;
     EXPECT_FALSE(a.furniture.has_value()) << c.name;  // nothing after the core files is loaded
+  }
+}
+
+// Core files that are there but damaged: the loader refuses the file by
+// name and the art load fails, rather than playing with black pictures or
+// without tiles.
+TEST(AppAssetsLoad, DamagedPaletteOrTileSetIsRefused) {
+  const std::string pal_refused = "[app] graphics\\game.pal refused: not 256 readable colour entries";
+  struct Case {
+    const char* name;
+    const char* file;
+    std::optional<std::string> bytes;  // none: the first half of the written file
+    std::string refusal;
+  };
+  std::string noise(3000, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : noise) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  const Case cases[] = {
+      {"empty palette", "graphics/game.pal", "", pal_refused},
+      {"half a palette", "graphics/game.pal", std::nullopt, pal_refused},
+      {"random bytes", "graphics/game.pal", noise, pal_refused},
+      {"empty tile set", "graphics/Map Graphics/locations.tyl", "",
+       "[app] graphics\\Map Graphics\\locations.tyl refused: no whole 1028-byte tile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    test::write_synth_install(dir.path(), {});
+    const auto path = game::resolve_data_path(dir.path(), c.file);
+    ASSERT_TRUE(path);
+    std::string bytes = c.bytes.value_or("");
+    if (!c.bytes) {
+      const auto whole = test::read_file_bytes(*path);
+      bytes.assign(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    }
+    write_file(*path, bytes);
+    AppAssets a;
+    const Loaded r = load_into(a, dir.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(lines_of(r.err), (std::vector<std::string>{c.refusal, "[app] art decode failed"}));
+    EXPECT_FALSE(a.location_tiles.has_value());
   }
 }
 

@@ -120,8 +120,11 @@ TEST(CitygenDump, SmallCityWithoutRailOrCivicAndAnUnwritablePath) {
   EXPECT_EQ(lines.back(), "civic 6 20 20 -");
 
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(dump_citygen("/nonexistent-folder/dump.txt", p, city));
+  const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(err.rfind("[citygen] block map write failed -> /nonexistent-folder/dump.txt: ", 0), 0u) << err;
 }
 
 }  // namespace

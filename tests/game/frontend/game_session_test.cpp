@@ -16,6 +16,7 @@
 #include "app/settings.h"
 #include "core/world/sim_log.h"
 #include "game/assets/app_assets.h"
+#include "game/commands/commands.h"
 #include "present/street/street_renderer.h"
 #include "save/save_world.h"
 #include "game/frontend/game_catalogue.h"
@@ -25,6 +26,7 @@
 #include "tests/support/import/scenario_header_writer.h"
 #include "tests/support/import/unit_writer.h"
 #include "tests/support/install/synth_install.h"
+#include "tests/support/save/save_fixtures.h"
 #include "tests/support/scoped_cwd.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
@@ -81,7 +83,7 @@ class Session {
     config.game_root = root != nullptr ? *root : shared().dir.path();
     config.map_w = map_w;
     config.map_h = map_h;
-    session = std::make_unique<GameSession>(world, config.game_root, shared().assets, settings, config);
+    session = std::make_unique<GameSession>(world, commands, config.game_root, shared().assets, settings, config);
     session->language_probe = [] { return false; };
   }
 
@@ -109,6 +111,7 @@ class Session {
   Settings settings;
   AppConfig config;
   core::World world;
+  Commands commands{world, nullptr};
   std::unique_ptr<GameSession> session;
 };
 
@@ -184,22 +187,31 @@ TEST(GameSessionStart, FilesThatCannotBeReadChangeNothing) {
   EXPECT_EQ(s.session->world_serial, 0);
 }
 
-TEST(GameSessionStart, AFileWithoutAMapReplacesTheRunningGameAndFails) {
-  Session s;
-  ASSERT_TRUE(s.new_city(2));
+TEST(GameSessionStart, AFileWhoseMapIsRefusedKeepsTheRunningGame) {
   // A save's release tag in a bare scenario key: routed to the save dialect.
   test::ByteWriter version;
   version.text("build b2r291098", 24);
-  const test::Bytes file = test::dat_encode(test::write_container({test::make_section(24, version.take())}));
-  shared().dir.write("Scenarios/Mapless.dat", file);
-  Printed p;
-  const StartResult r = s.play("Mapless", &p);
-  EXPECT_FALSE(r.ok || r.loaded);
-  EXPECT_EQ(p.out, "[app] Mapless: dialect sniff says save-dialect, routing so\n");
-  EXPECT_EQ(p.err, "[app] world load failed for Mapless\n");
-  // The running game is gone; its name stays until an install completes.
-  EXPECT_EQ(s.session->world_serial, 2);
-  EXPECT_EQ(s.session->game_name, "New City #2");
+  const test::Bytes tag = version.take();
+  const test::Bytes mapless = test::dat_encode(test::write_container({test::make_section(24, tag)}));
+  const test::Bytes bad_map = test::dat_encode(
+      test::write_container({test::make_section(2, test::Bytes(7, 0xEE)), test::make_section(24, tag)}));
+  shared().dir.write("Scenarios/Mapless.dat", mapless);
+  shared().dir.write("Scenarios/BadMap.dat", bad_map);
+
+  // The running game is a tutorial: its flag and serial survive the refusal.
+  Session s;
+  ASSERT_TRUE(s.play("tutorial:Tutorial1").ok);
+  ASSERT_EQ(s.world.tutorial, 1);
+  for (const char* key : {"Mapless", "BadMap"}) {
+    SCOPED_TRACE(key);
+    Printed p;
+    const StartResult r = s.play(key, &p);
+    EXPECT_FALSE(r.ok || r.loaded || r.replaced);
+    EXPECT_EQ(p.err, std::string("[app] world load failed for ") + key + "\n");
+    EXPECT_EQ(s.session->world_serial, 1);
+    EXPECT_EQ(s.world.tutorial, 1);
+    EXPECT_EQ(s.session->game_name, "tutorial:Tutorial1");
+  }
 }
 
 // A 1998 file of our own writers: a small generated city's map, four gangs
@@ -213,7 +225,8 @@ test::Bytes original_file(std::uint8_t dialect, std::uint8_t percent, const std:
     config.map_w = 14;
     config.map_h = 12;
     Settings settings(fs::path("/nonexistent/settings.ini"));
-    GameSession s(w, config.game_root, shared().assets, settings, config);
+    Commands commands(w, nullptr);
+    GameSession s(w, commands, config.game_root, shared().assets, settings, config);
     s.language_probe = [] { return false; };
     capture([&] { s.start_new_game(3, 1, 1, "", nullptr); });
     return *w.city_map();
@@ -498,20 +511,62 @@ TEST(GameSessionTables, TheWorldTakesTheAssetsTables) {
 }
 
 // The combat tables and the character kinds of the action table outlive the
-// World's reset at every install, so a started game runs the table-driven
-// assault; without the tables it runs the plain one.
+// World's reset at every install. The install loads no move transitions, and
+// without them a bout could never knock anybody down: a started game fights
+// its assaults by the plain hit rolls and starts no bout. Transitions given to
+// the world outlive the reset too and switch the table-driven assault on.
 TEST(GameSessionTables, AStartedGameKeepsTheCombatTables) {
   const AppAssets& assets = shared().assets;
   ASSERT_TRUE(assets.hit_damage && assets.actions && assets.actions->ok);
   {
     Session s;
     ASSERT_TRUE(s.new_city(6));
-    EXPECT_EQ(s.world.orders.combat_tables.hit, assets.hit_damage->hit.rows);
-    EXPECT_EQ(s.world.orders.combat_tables.damage, assets.hit_damage->damage.rows);
-    EXPECT_EQ(s.world.orders.character_types_loaded, 1);
-    EXPECT_TRUE(s.world.orders.table_assault_ready());
+    core::World& w = s.world;
+    EXPECT_EQ(w.orders.combat_tables.hit, assets.hit_damage->hit.rows);
+    EXPECT_EQ(w.orders.combat_tables.damage, assets.hit_damage->damage.rows);
+    EXPECT_EQ(w.orders.character_types_loaded, 1);
+    EXPECT_TRUE(w.orders.bout_transitions.empty());
+    EXPECT_FALSE(w.orders.table_assault_ready());
+
+    // A hood of gang 0 assaults one of gang 1 on his cell.
+    std::size_t a = w.entities.size(), t = w.entities.size();
+    for (std::size_t i = 0; i < w.entities.size(); ++i) {
+      const core::Entity& e = w.entities.entities[i];
+      if (e.category != core::kCategoryPerson || e.alive == 0 || e.subtype != 29 || e.in_vehicle != 0) continue;
+      if (e.gang == 0 && a == w.entities.size()) a = i;
+      if (e.gang == 1 && t == w.entities.size()) t = i;
+    }
+    ASSERT_LT(a, w.entities.size());
+    ASSERT_LT(t, w.entities.size());
+    core::Entity& attacker = w.entities.entities[a];
+    attacker.x = w.entities.entities[t].x;
+    attacker.y = w.entities.entities[t].y;
+    w.orders.clear_orders(a);
+    core::Order assault;
+    assault.kind = core::order_kind::kAssault;
+    assault.target_entity = core::entity_id(t);
+    assault.target_tag = w.entities.entities[t].tag;
+    w.orders.push_order(a, assault);
+    // The plain assault has no phases and strikes every tenth order tick;
+    // the synthetic hit table has no row for bare fists, so his blows never
+    // land here and he keeps at it.
+    bool bout = false, struck = false;
+    for (int tick = 0; tick < 600; ++tick) {
+      w.run_sim_tick(1);
+      bout = bout || !w.orders.bouts.empty();
+      const core::Order* o = w.orders.current_order(a);
+      ASSERT_NE(o, nullptr);
+      ASSERT_EQ(o->kind, core::order_kind::kAssault);
+      EXPECT_EQ(o->phase(), 0);
+      struck = struck || w.orders.slot_of(a)->cooldown != 0;
+    }
+    EXPECT_TRUE(struck);
+    EXPECT_FALSE(bout);
+
+    w.orders.bout_transitions.assign(64, {core::BoutTransition{0, 4, 1, 3}});
     ASSERT_TRUE(s.play("Scene1").ok);
-    EXPECT_TRUE(s.world.orders.table_assault_ready());
+    EXPECT_FALSE(w.orders.bout_transitions.empty());
+    EXPECT_TRUE(w.orders.table_assault_ready());
   }
   for (const char* omitted : {"Data/Hit Table.txt", "Graphics/actions.txt"}) {
     SCOPED_TRACE(omitted);
@@ -526,7 +581,7 @@ TEST(GameSessionTables, AStartedGameKeepsTheCombatTables) {
     ASSERT_FALSE(lacking.hit_damage && lacking.actions);
     Session s;
     const fs::path game_root = root.path();
-    GameSession session(s.world, game_root, lacking, s.settings, s.config);
+    GameSession session(s.world, s.commands, game_root, lacking, s.settings, s.config);
     session.language_probe = [] { return false; };
     bool ok = false;
     capture([&] { ok = session.start_new_game(6, 1, 1, "", nullptr); });
@@ -650,7 +705,7 @@ TEST(GameSessionNewGame, DataFailuresKeepTheRunningWorld) {
 
   test::TempDir empty;
   const fs::path empty_root = empty.path();
-  GameSession bare(s.world, empty_root, shared().assets, s.settings, s.config);
+  GameSession bare(s.world, s.commands, empty_root, shared().assets, s.settings, s.config);
   bool ok = true;
   Printed p = capture([&] { ok = bare.start_new_game(4, 1, 1, "", nullptr); });
   EXPECT_FALSE(ok);
@@ -671,7 +726,7 @@ TEST(GameSessionNewGame, DataFailuresKeepTheRunningWorld) {
   options.omit = {"Data/economics.txt"};
   capture([&] { test::write_synth_install(partial.path(), options); });
   const fs::path partial_root = partial.path();
-  GameSession lacking(s.world, partial_root, shared().assets, s.settings, s.config);
+  GameSession lacking(s.world, s.commands, partial_root, shared().assets, s.settings, s.config);
   p = capture([&] { ok = lacking.start_new_game(4, 1, 1, "", nullptr); });
   EXPECT_FALSE(ok);
   EXPECT_TRUE(has(p.err, "[app] new-game: economics tables failed - Sorry..  Unable to start game")) << p.err;
@@ -682,7 +737,7 @@ TEST(GameSessionNewGame, DataFailuresKeepTheRunningWorld) {
   AppConfig tiny = s.config;
   tiny.map_w = 4;
   tiny.map_h = 4;
-  GameSession small(s.world, s.config.game_root, shared().assets, s.settings, tiny);
+  GameSession small(s.world, s.commands, s.config.game_root, shared().assets, s.settings, tiny);
   small.language_probe = [] { return false; };
   p = capture([&] { ok = small.start_new_game(4, 1, 1, "", nullptr); });
   EXPECT_FALSE(ok);
@@ -777,12 +832,75 @@ TEST(GameSessionOwnSaves, ASaveOfAnotherCitySizeIsRefusedWithTheSizeMessage) {
   EXPECT_FALSE(k.ok);
   EXPECT_TRUE(has(p.out, "[menu] LOAD FAILED <- saves/big.vyrsave | SAVE IS A 50x40 CITY")) << p.out;
 
+  // A size no generator makes, behind a valid checksum: the file is damaged,
+  // and no relaunch could load it.
+  std::vector<std::uint8_t> damaged =
+      core::build_save_stream(big.world, "New City #11", nullptr, core::save_format_version());
+  test::patch_save_u32(damaged, 12 + 1 + std::string("New City #11").size() + 13, 4294967295u);
+  const fs::path damaged_path = big.work.write("saves/damaged.vyrsave", damaged);
+  StartResult d;
+  capture([&] { d = s.session->start_own_save(damaged_path.string(), 1, 1, ""); });
+  EXPECT_FALSE(d.ok);
+  EXPECT_EQ(d.message, "SAVE IS DAMAGED (CITY SIZE 4294967295x40)");
+
   // A format-4 save stores no map size and never gets the message.
   const std::vector<std::uint8_t> old = core::build_save_stream(big.world, "New City #11", nullptr, 4);
   const fs::path old_path = big.work.write("saves/old.vyrsave", old);
   StartResult o;
   capture([&] { o = s.session->start_own_save(old_path.string(), 1, 1, ""); });
   EXPECT_TRUE(o.message.empty());
+}
+
+// Pumps at the clock speed until the week moves on or the tick bound runs
+// out; the ticks it took.
+std::uint64_t pump_to_week_end(core::World& world, std::int32_t speed, std::uint64_t bound) {
+  world.clock.paused = 0;
+  world.clock.set_speed(speed);
+  const std::uint32_t week = world.week;
+  const std::uint64_t start = world.clock.ticks;
+  while (world.week == week && world.clock.ticks - start <= bound) world.pump(0.24, nullptr);
+  return world.clock.ticks - start;
+}
+
+TEST(GameSessionOwnSaves, ASaveLoadedIntoAFreshWorldReachesItsNextWeekEnd) {
+  struct Case {
+    const char* name;
+    std::int32_t first_ticks;  // at the slowest speed, before the fast ones
+    bool past_week_end;        // then on at the fastest speed over a week end
+    std::uint64_t fast_ticks;
+  };
+  const Case cases[] = {
+      {"at tick 0", 0, false, 0},
+      {"mid-week", 3, false, 12000},
+      // A speed change makes the week end overshoot by a few ticks.
+      {"just past a week end", 3, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s(nullptr, 14, 12);
+    ASSERT_TRUE(s.new_city(5));
+    s.world.clock.paused = 0;
+    s.world.clock.set_speed(0);
+    while (s.world.clock.ticks < static_cast<std::uint64_t>(c.first_ticks)) s.world.pump(0.03, nullptr);
+    s.world.clock.set_speed(4);
+    while (s.world.clock.ticks < static_cast<std::uint64_t>(c.first_ticks) + c.fast_ticks) s.world.pump(0.03, nullptr);
+    if (c.past_week_end) pump_to_week_end(s.world, 4, core::World::kWeekLength);
+    const std::uint64_t into = s.world.clock.ticks - s.world.week_start;
+    ASSERT_LT(into, core::World::kWeekLength);
+    const std::uint32_t week = s.world.week;
+    const std::string path = s.save("week.vyrsave", "New City #5");
+
+    Session fresh(nullptr, 14, 12);
+    StartResult r;
+    const Printed p = capture([&] { r = fresh.session->start_own_save(path, 1, 1, ""); });
+    ASSERT_TRUE(r.ok) << p.err;
+    ASSERT_EQ(fresh.world.week, week);
+    const std::uint64_t left = core::World::kWeekLength - into;
+    const std::uint64_t took = pump_to_week_end(fresh.world, 4, left + 10);
+    EXPECT_EQ(fresh.world.week, week + 1);
+    EXPECT_GE(took, left);
+    EXPECT_LE(took, left + 10);
+  }
 }
 
 TEST(GameSessionOwnSaves, StoredNamesOutsideTheCatalogueAreRefused) {

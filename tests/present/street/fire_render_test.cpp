@@ -49,7 +49,7 @@ TEST(FireRender, ABurningBuildingAndARuinWithTheirDecals) {
     env.parity = t % 2 == 1;
     fire.tick(env, &rng, 1);
   }
-  ASSERT_EQ(burning.fire_damage_stage(), 2);
+  ASSERT_EQ(burning.fire_damage_stage, 2);
   ASSERT_EQ(ruin.damage_class(), 3);
   ASSERT_EQ(ruin.layers[0], kGfxCut);
   ASSERT_EQ(map.cell_at(3, 2)->props.size(), 1u);  // rubble on the road east of the ruin

@@ -52,7 +52,7 @@ struct TestCity {
     core::Cell& ruined = *map.cell_at(7, 2);
     ruined.damage_level() = 1;
     ruined.damage_class() = 2;
-    map.cell_at(2, 7)->fire_damage_stage() = 3;  // burning
+    map.cell_at(2, 7)->fire_damage_stage = 3;  // burning
   }
 
   void attach(StreetRenderer& r) const {
@@ -201,7 +201,7 @@ TEST(StreetBands, ChangedBlocksAreRedrawnAndOnlyThey) {
          ruined.damage_level() = 1;
          ruined.damage_class() = 1;
        }, 1},
-      {"burning", [&] { ruined.fire_damage_stage() = 1; }, 0},
+      {"burning", [&] { ruined.fire_damage_stage = 1; }, 0},
       {"cut-away", [&] { r.cut_all = true; }, kSome},
   };
   for (const Change& c : changes) {

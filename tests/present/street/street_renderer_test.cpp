@@ -299,7 +299,7 @@ TEST(StreetRenderer, WritesAStreetPicture) {
   for (int i = 0; i < 10; ++i) store.append(person(0, static_cast<std::uint16_t>(i), i % kPersonSets, 60, 30));
   store.append(vehicle(4, 4, 2));
   store.append(vehicle(9, 5, 6));
-  map.cell_at(2, 2)->fire_damage_stage() = 4;  // burning
+  map.cell_at(2, 2)->fire_damage_stage = 4;  // burning
   StreetRenderer r(&map, &art.tiles, &art.graphics);
   art.attach(r);
   r.entities = &store;

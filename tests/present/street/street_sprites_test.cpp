@@ -196,7 +196,7 @@ TEST(StreetSprites, BurningBuildingsFlickerOutOfStep) {
   auto picture = [&](int c, int r, std::uint8_t state) {
     s.fb.clear(kBlack);
     core::Cell& cell = *s.map.cell_at(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(r));
-    cell.fire_damage_stage() = state;
+    cell.fire_damage_stage = state;
     const ScreenPoint o = iso_cell_origin(c, r);
     s.cam.x = o.x;
     s.cam.y = o.y;

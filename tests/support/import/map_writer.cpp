@@ -77,10 +77,10 @@ void OriginalMapWriter::write_cell(ByteWriter& out, const core::Cell& c, std::ui
   }
   if (k >= 1 && k <= 10) {
     t[0] = static_cast<std::uint8_t>((c.known_mask & 0x0F) | (c.kind_one_flag ? 0x10 : 0));
-    if (k == 1 || k == 3 || k == 5 || k == 9) t[1] = c.state_code;
+    if (k == 1 || k == 3 || k == 5 || k == 9) t[1] = c.status_byte;
     put16(t, 3, c.gang_nibbles);
-    put16(t, 6, c.flags & 0x7FF);
-    t[8] = static_cast<std::uint8_t>(c.works_aux & 1);
+    put16(t, 6, c.picture_id & 0x7FF);
+    t[8] = static_cast<std::uint8_t>(c.lit_flag & 1);
     t[10] = c.owner_aux;
   }
   if (k == 3 || k == 5 || (k == 9 && !(col16 < 0 && col16 != -1))) {
