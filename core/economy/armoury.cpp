@@ -41,8 +41,6 @@ constexpr std::array<CarForm, kCarClasses> kCars{{{13, 0, 9, 3000}, {12, 0, 17, 
 // The armoury slot each car class stands for.
 constexpr std::array<std::size_t, kCarClasses> kCarSlots{3, 8, 9};
 
-constexpr std::uint32_t kNoHolder = 0xFFFFFFFFu;
-
 bool is_gang_car(const Entity& e) {
   return e.category == kCategoryVehicle && e.alive != 0 && e.gang >= 0 && (e.subtype == 12 || e.subtype == 13);
 }
@@ -103,7 +101,7 @@ std::int32_t car_class_of(const Entity& v) {
 std::uint32_t next_vehicle_number(const EntityStore& store) {
   std::uint32_t highest = 0;
   for (const Entity& e : store.entities) {
-    if (e.category == kCategoryVehicle || (e.category == kCategoryEmpty && e.assigned_member == kNoHolder)) {
+    if (e.category == kCategoryVehicle || e.retired_vehicle()) {
       highest = std::max(highest, e.hold_stamp);
     }
   }
@@ -226,8 +224,8 @@ void World::remove_vehicle(std::uint64_t index) {
   car.alive = 0;
   car.gang = -1;
   car.occupant = 0;
-  car.holder = kNoHolder;
-  car.assigned_member = kNoHolder;
+  car.holder = kNoVehicleHolder;
+  car.assigned_member = kNoVehicleHolder;
 }
 
 bool World::equip_member(std::int32_t op, std::uint32_t member_id, std::int32_t b, std::int64_t c) {

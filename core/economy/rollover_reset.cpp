@@ -39,8 +39,6 @@ void make_hood(Entity& e) {
 
 }  // namespace
 
-// A member the rollover's walks collect: alive, of the gang, not working on
-// a crew, and a gang man by subtype or class.
 bool collect_gang_member(const EntityStore& store, std::int32_t gang, std::size_t index,
                          std::vector<std::uint64_t>& out, std::vector<std::uint8_t>& taken) {
   if (index >= store.size() || taken[index] != 0) return false;

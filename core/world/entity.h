@@ -68,6 +68,8 @@ struct AppearanceTables {
 inline constexpr std::uint8_t kCategoryPerson = 1;
 inline constexpr std::uint8_t kCategoryVehicle = 2;
 inline constexpr std::uint8_t kCategoryEmpty = 4;
+// A car's holder once it is sold: no member, not the pool.
+inline constexpr std::uint32_t kNoVehicleHolder = 0xFFFFFFFFu;
 
 // One person or vehicle. Field order, widths and defaults are shared with
 // the save format and the 1998 import; do not reorder. Each field is named by
@@ -290,6 +292,8 @@ struct Entity {
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  // A gang car taken out of play (sold): removed, and no member to drive it.
+  bool retired_vehicle() const { return category == kCategoryEmpty && assigned_member == kNoVehicleHolder; }
   // A person keeps, in a vehicle's three hold slots, how many cars of each
   // class (0..2) he held in a loaded game until the fleet is rebuilt.
   std::uint32_t& vehicles_to_restore(int car_class) {
@@ -389,6 +393,10 @@ struct Entity {
   // The wage the hire page shows: his pay, or for a free man his last pay.
   std::uint16_t current_wage() const;
 };
+
+// A car of the ambient traffic made by the program (its serial's top byte
+// is 251).
+inline bool is_synthetic_ambient_car(const Entity& e) { return e.category == kCategoryVehicle && (e.tag >> 24) == 251; }
 
 // 1-based ids: id = position + 1, 0 is nobody.
 constexpr std::uint32_t entity_id(std::size_t index) { return static_cast<std::uint32_t>(index + 1); }

@@ -41,6 +41,18 @@ TEST(Attitudes, LoyaltyTestAddsThePayrollAndFailsWhenSilenced) {
   EXPECT_FALSE(person.loyal_to_gang(member));
 }
 
+TEST(Attitudes, SyntheticAmbientCarsByTheirSerial) {
+  Entity car;
+  car.category = kCategoryVehicle;
+  car.tag = 0xFB000012u;
+  EXPECT_TRUE(is_synthetic_ambient_car(car));
+  car.tag = 0xFA000012u;
+  EXPECT_FALSE(is_synthetic_ambient_car(car));
+  car.tag = 0xFB000012u;
+  car.category = kCategoryPerson;
+  EXPECT_FALSE(is_synthetic_ambient_car(car));
+}
+
 TEST(Payroll, ABribeRecordsItsPriceAndHalvesTheLike) {
   std::vector<Entity> store(3);
   store[0].gang = 1;

@@ -38,6 +38,29 @@ TEST(Names, FallbackNamesAndTeamNames) {
     EXPECT_EQ(t.w.team_name(charles), team);
   }
   EXPECT_FALSE(t.w.draw_random_name(false, first, surname)) << "no names data";
+  data::NamePool pool;
+  pool.groups = {{{"Al"}, {"Bea", "Cy"}, {"Dunn", "Eck"}}, {{"Fio"}, {}, {"Gale"}}};
+  t.w.names_data = &pool;
+  t.w.name_cursors[1] = NameCursor{3, 1, 3, 1, 0};  // set 3 mod 2, female list
+  ASSERT_TRUE(t.w.draw_random_name(true, first, surname));
+  EXPECT_EQ(first + " " + surname, "Fio Gale") << "set 1 has no female names: its male list";
+  t.w.name_cursors[1].group = 0;
+  ASSERT_TRUE(t.w.draw_random_name(true, first, surname));
+  EXPECT_EQ(first + " " + surname, "Cy Eck");
+}
+
+TEST(Wages, TheHirePageShowsThePayOrTheLastPay) {
+  Entity e;
+  e.wage = 0;
+  e.last_wage = 70;
+  EXPECT_EQ(e.current_wage(), 70) << "a free man";
+  e.wage = 90;
+  EXPECT_EQ(e.current_wage(), 90);
+  e.gang = 1;
+  e.wage = 0;
+  EXPECT_EQ(e.current_wage(), 0) << "a member: his pay";
+  e.captive = 1;
+  EXPECT_EQ(e.current_wage(), 70) << "a captive: as a free man";
 }
 
 TEST(Wages, TheFormulaTruncatesAndCountsStrongSkills) {
