@@ -114,6 +114,16 @@ TEST(Payroll, ATurnedPayeeLeavesAndRaisesThePenalty) {
   EXPECT_EQ(store[2].fear[2], 68) << "the second payee feels the penalty of 32";
 }
 
+// An incident of the kind at (3, 3), struck at the person (0 none).
+IncidentParty party_of(int kind, std::uint32_t person = 0) {
+  IncidentParty party;
+  party.code = kind;
+  party.x = 3;
+  party.y = 3;
+  party.person_id = static_cast<std::int32_t>(person);
+  return party;
+}
+
 struct ImpactWorld : test::RosterWorld {
   ImpactEnv env() {
     ImpactEnv e;
@@ -139,11 +149,7 @@ TEST(IncidentImpact, OfficersHearOfAnAttackOnThePolice) {
   const std::size_t officer = t.add(18);
   const std::size_t judge = t.add(21);
   t.w.city_values.chief_bytes[1] = 100;
-  IncidentParty party;
-  party.code = 17;
-  party.x = 3;
-  party.y = 3;
-  party.person_id = static_cast<std::int32_t>(t.id(victim));
+  IncidentParty party = party_of(17, t.id(victim));
   t.apply(1, 200, party);
   EXPECT_EQ(t.w.city_values.chief_bytes[1], 132);
   EXPECT_EQ(t.at(officer).like[1], 128 + 16);
@@ -160,11 +166,7 @@ TEST(IncidentImpact, KindTwentyThreeAndKindsOutOfRangeChangeNothing) {
   for (const int kind : {23, 14, 36, 0}) {
     ImpactWorld t;
     const std::size_t p = t.add(18);
-    IncidentParty party;
-    party.code = kind;
-    party.x = 3;
-    party.y = 3;
-    party.person_id = static_cast<std::int32_t>(t.id(p));
+    IncidentParty party = party_of(kind, t.id(p));
     t.apply(0, 300, party);
     EXPECT_EQ(t.at(p).like, (std::array<std::uint8_t, 4>{128, 128, 128, 128})) << kind;
     EXPECT_EQ(t.at(p).fear, (std::array<std::uint8_t, 4>{128, 128, 128, 128})) << kind;
@@ -176,11 +178,7 @@ TEST(IncidentImpact, ARaisedLikeStopsAt255) {
   ImpactWorld t;
   const std::size_t p = t.hire(2, 29);
   t.at(p).like[0] = 250;
-  IncidentParty party;
-  party.code = 28;
-  party.x = 3;
-  party.y = 3;
-  party.person_id = static_cast<std::int32_t>(t.id(p));
+  IncidentParty party = party_of(28, t.id(p));
   t.apply(0, 200, party);
   EXPECT_EQ(t.at(p).like[0], 255);
 }
@@ -233,11 +231,7 @@ TEST(IncidentImpact, OtherKindsOfTheFirstStep) {
   CrimeCase c;
   c.witnesses = {t.id(witness)};
   t.w.justice.cases.push_back(c);
-  IncidentParty party;
-  party.code = 16;
-  party.x = 3;
-  party.y = 3;
-  party.person_id = static_cast<std::int32_t>(t.id(witness));
+  IncidentParty party = party_of(16, t.id(witness));
   t.apply(2, 100, party);
   EXPECT_EQ(t.at(witness).fear[2], 128 + 32);
   party.person_id = static_cast<std::int32_t>(t.id(stranger));
@@ -255,10 +249,7 @@ TEST(IncidentImpact, OtherKindsOfTheFirstStep) {
   EXPECT_EQ(t.w.gangs[3].hostility[2], 106);
 
   // Kind 15: the cell's resentment.
-  IncidentParty cell;
-  cell.code = 15;
-  cell.x = 3;
-  cell.y = 3;
+  IncidentParty cell = party_of(15);
   t.apply(2, 100, cell);
   EXPECT_EQ(t.w.city_map()->cell_at(3, 3)->resentment[2], 128 + 48);
 }
@@ -270,10 +261,7 @@ TEST(IncidentImpact, StationsAndTheirUnits) {
   const std::size_t u0 = t.add(25);
   const std::size_t u1 = t.add(25);
   t.w.incident_stations.units = {{static_cast<std::uint32_t>(u0), 0}, {static_cast<std::uint32_t>(u1), 1}};
-  IncidentParty party;
-  party.code = 35;
-  party.x = 3;
-  party.y = 3;
+  IncidentParty party = party_of(35);
   party.station = 0;
   t.apply(1, 100, party);
   EXPECT_EQ(t.w.incident_stations.stations[0].attitude(1), 128);
