@@ -256,3 +256,4 @@ TEST(MostWanted, TheWeeklyListsPublishTheNotorious) {
 
 }  // namespace
 }  // namespace vyr::core
+
