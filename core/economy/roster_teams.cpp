@@ -248,7 +248,7 @@ void World::remove_entity(std::uint64_t index) {
   };
   strike(justice.custody);
   for (std::vector<std::uint32_t>& reg : hire_registers) strike(reg);
-  removed_ids.push_back(id);
+  if (std::find(removed_ids.begin(), removed_ids.end(), id) == removed_ids.end()) removed_ids.push_back(id);
 }
 
 void World::disband_raid_squad(RaidSquad& squad) {
