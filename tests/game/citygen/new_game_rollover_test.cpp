@@ -2,9 +2,9 @@
 // headquarters stands on its premises and no boss dies of the check.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <utility>
+#include <vector>
 
-#include "citygen/install_city.h"
 #include "tests/game/citygen/install_tables.h"
 
 namespace vyr::game {
@@ -12,19 +12,9 @@ namespace {
 
 TEST(NewGameRollover, TheHeadquartersCheckKeepsEveryGangsCommand) {
   test::InstallTables tables;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  tables.load();
-  testing::internal::GetCapturedStderr();
-  testing::internal::GetCapturedStdout();
-  core::CityParams params;
-  params.seed = 1;
-  std::optional<core::GeneratedCity> city;
-  tables.generate(city, params);
-  ASSERT_TRUE(city.has_value());
+  tables.load_quietly();
   core::World world;
-  tables.lend_tables(world);
-  ASSERT_TRUE(core::install_generated_city(world, *city, core::GameSetup{}, std::nullopt));
+  ASSERT_TRUE(tables.install_seed(world, 1));
   std::vector<std::pair<std::int32_t, std::int32_t>> hqs;
   for (const core::GangRecord& g : world.gangs) hqs.emplace_back(g.hq_x, g.hq_y);
   world.rollover_reset();
