@@ -478,12 +478,10 @@ void World::release_member(std::uint64_t index, bool keep_ties) {
   const std::uint32_t id = entity_id(index);
   const bool is_gang = static_cast<std::size_t>(g) < gangs.size() && g <= 3;
   if (keep_ties && entities.entities[index].sent_home != 0) {
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-      Entity& e = entities.entities[i];
-      if (i == index || !living_person(e) || e.gang != g || e.captive != 0) continue;
-      if (is_gang && e.subtype == 31 && entity_id(i) == boss_ids[g]) continue;
-      e.loyalty_level = static_cast<std::uint8_t>(std::max(0, e.loyalty_level - 2));
-    }
+    // His fellows lose heart; he himself is leaving.
+    const std::uint8_t own = entities.entities[index].loyalty_level;
+    shift_member_morale(g, -2);
+    entities.entities[index].loyalty_level = own;
   }
   orders.clear_orders(index);
   entities.entities[index].parked = 0;

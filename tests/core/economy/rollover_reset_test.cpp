@@ -254,6 +254,22 @@ TEST(MostWanted, TheWeeklyListsPublishTheNotorious) {
   EXPECT_EQ(t.at(boss).notoriety, 0) << "the heat is the copy's";
 }
 
+TEST(MemberMorale, MovesTheMembersButNotTheBossOrTheExempt) {
+  test::RosterWorld t;
+  const std::size_t boss = t.boss(1);
+  const std::size_t hood = plain_hood(t, 1);
+  const std::size_t exempt = plain_hood(t, 1);
+  t.at(exempt).loyalty_exempt = 1;
+  const std::size_t other = plain_hood(t, 2);
+  t.at(hood).loyalty_level = 250;
+  t.w.shift_member_morale(1, 10);
+  EXPECT_EQ(t.at(hood).loyalty_level, 255);
+  EXPECT_EQ(t.at(boss).loyalty_level, 128);
+  EXPECT_EQ(t.at(exempt).loyalty_level, 128);
+  EXPECT_EQ(t.at(other).loyalty_level, 128);
+  t.w.shift_member_morale(1, -300);
+  EXPECT_EQ(t.at(hood).loyalty_level, 0);
+}
+
 }  // namespace
 }  // namespace vyr::core
-
