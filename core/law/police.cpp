@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+
 namespace vyr::core {
 
 int race_slot_of_gang(const CityHall& hall, int gang) {

@@ -30,7 +30,7 @@ void World::run_weekly_justice() {
   for (const std::uint32_t id : r.convicts) {
     const Entity* e = entities.find(id);
     if (e == nullptr) continue;
-    if (e->gang >= 0) release_member(entity_index(id));
+    if (e->gang >= 0) release_member(entity_index(id), true);
     std::erase(street_pool, id);
   }
   for (const std::uint32_t id : r.taken_out) {

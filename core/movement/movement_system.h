@@ -152,6 +152,14 @@ class MovementSystem {
   void bind_entities(EntityStore& store);
   void ensure_walker(std::uint64_t index);
   void reset_walker(std::uint64_t index);
+  // Binds the walks to a map (none without one); another map drops the
+  // cached walk data.
+  void bind_map(const CellMap* m) {
+    if (map != m) drop_path_cache();
+    map = m;
+  }
+  // Puts him in wander mode from where he stands: an idle cycle at his cell.
+  void wander(Entity& e, std::uint64_t index, IRng& rng);
   // Forgets the walk grid built for the previous map.
   void drop_path_cache();
   Walker* walker_of(std::uint64_t index) {
@@ -186,9 +194,6 @@ class MovementSystem {
   // Idle behaviour.
   void end_idle_step(Entity& e, std::uint64_t index, IRng& rng);
   void rest(Entity& e, Walker& w, IRng& rng);
-  // A live walker without a goal takes an idle step in a drawn direction,
-  // or rests when that way is blocked.
-  void wander(Entity& e, std::uint64_t index, IRng& rng);
   void hold_walker(std::uint64_t index);
   std::uint8_t set_hold(std::uint64_t index, bool hold);
   void set_frozen(std::uint64_t index, bool frozen);
@@ -241,9 +246,6 @@ class MovementSystem {
   void advance_walk(Entity& e, Walker& w, IRng& rng);
   void next_fine_step(Entity& e, Walker& w);
   void start_step(Entity& e, Walker& w, std::int32_t dx, std::int32_t dy);
-  // One idle step in a drawn direction; false when blocked (he rests).
-  template <class G>
-  bool idle_step(Entity& e, Walker& w, G& g);
   int collide(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy, const Walker& w,
               std::int32_t& car_x, std::int32_t& car_y) const;
   bool kerb_traffic(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y, std::int32_t dx,

@@ -52,24 +52,6 @@ std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::i
   return w.crossing != 0 ? kHurry : kWalk;
 }
 
-template <class G>
-bool MovementSystem::idle_step(Entity& e, Walker& w, G& g) {
-  const std::uint32_t r = g.next();
-  const std::int32_t dx = kIdleDx[r & 7], dy = kIdleDy[r & 7];
-  if (cell_walkable(e.x + dx, e.y + dy) && ((dx != 0 && dy != 0) || wall_between(e.x, e.y, dx, dy) != 3)) {
-    start_step(e, w, dx, dy);
-    return true;
-  }
-  rest(e, w, g);
-  return false;
-}
-
-void MovementSystem::wander(Entity& e, std::uint64_t index, IRng& g) {
-  Walker* w = walker_of(index);
-  if (w == nullptr || e.alive == 0 || w->active != 0 || w->mode != 0) return;
-  idle_step(e, *w, g);
-}
-
 void MovementSystem::start_step(Entity& e, Walker& w, std::int32_t dx, std::int32_t dy) {
   w.mode = 1;
   w.step_dx = dx;
@@ -145,7 +127,14 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
         if (w.held != 0 || e.gang >= 0) continue;
         w.timer -= n;
         if (w.timer > 0) continue;
-        if (!idle_step(e, w, g)) continue;
+        const std::uint32_t r = g.next();
+        const std::int32_t dx = kIdleDx[r & 7], dy = kIdleDy[r & 7];
+        if (cell_walkable(e.x + dx, e.y + dy) && ((dx != 0 && dy != 0) || wall_between(e.x, e.y, dx, dy) != 3)) {
+          start_step(e, w, dx, dy);
+        } else {
+          rest(e, w, g);
+          continue;
+        }
       }
     }
     move_walker<G, kTraffic>(e, w, g, n);
