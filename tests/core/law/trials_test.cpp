@@ -170,6 +170,22 @@ TEST(Trials, TheHumanLeadersConvictionEndsTheGame) {
   EXPECT_TRUE(outcome == 10 || outcome == 11) << int{outcome};
 }
 
+TEST(Trials, TheWeeklyRunTakesConvictsOutOfTheirGangAndCountsThem) {
+  JusticeWorld t;
+  const std::uint32_t hood = t.add(1, 29);
+  t.at(hood).captive_flag = 1;
+  t.w.street_pool = {hood};
+  lawyer(t, 1, 200);
+  trial(t, {hood}, 50, 1, 128, DocketEntry::kOnTrial, 1);
+  t.w.week_stats.total_convictions = 5;
+  t.w.run_weekly_justice();
+  EXPECT_EQ(t.at(hood).gang, -1);
+  EXPECT_EQ(t.at(hood).in_prison, 1);
+  EXPECT_TRUE(t.w.street_pool.empty());
+  EXPECT_EQ(t.w.week_stats.convictions, 1u);
+  EXPECT_EQ(t.w.week_stats.total_convictions, 6u);
+}
+
 TEST(Trials, InformerConvictsBookAPendingCharge) {
   JusticeWorld t;
   const std::uint32_t p = t.add(1, 29);
