@@ -7,7 +7,6 @@
 
 namespace vyr::core {
 
-void World::run_weekly_politics() {}
 // The guard posts come with the police's weekly deployment.
 void World::guard_post_cells() {}
 void World::update_income_trends(const IncomeSnapshot&) {}

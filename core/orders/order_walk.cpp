@@ -433,7 +433,7 @@ bool OrderSystem::run_employ_police(OrderSlot& slot, Entity& person, Order& orde
   Entity& payer = store.entities[slot.entity];
   if (!payer.add_to_payroll(id - 1, store.entities)) note_event(slot.entity, order.kind, 0);
   if (env.city_hall != nullptr && payer.gang >= 0 && payer.gang <= 3) {
-    env.city_hall->police_on_payroll[payer.gang] = static_cast<std::int32_t>(payer.payroll.size());
+    env.city_hall->payroll_count[payer.gang] = static_cast<std::int32_t>(payer.payroll.size());
   }
   return true;
 }
@@ -449,13 +449,13 @@ bool OrderSystem::run_for_office(OrderSlot& slot, Entity& person, const Order& o
   const std::int32_t min_blocks = tuning != nullptr && tuning->size() > 120 ? (*tuning)[120] : 100;
   std::int32_t divisor = tuning != nullptr && tuning->size() > 121 ? (*tuning)[121] : 4;
   if (divisor < 1) divisor = 1;
-  if (hall.race_stage == 0) {
+  if (hall.race_week == 0) {
     note_event(slot.entity, order.kind, 0);
     return true;
   }
-  const bool candidate = std::find(std::begin(hall.candidates), std::end(hall.candidates), g) != std::end(hall.candidates);
+  const bool candidate = std::find(std::begin(hall.race_slots), std::end(hall.race_slots), g) != std::end(hall.race_slots);
   if (!candidate) {
-    if (hall.race_stage > 4) {
+    if (hall.race_week > 4) {
       note_event(slot.entity, order.kind, 0);
       return true;
     }
@@ -479,29 +479,19 @@ bool OrderSystem::run_for_office(OrderSlot& slot, Entity& person, const Order& o
     }
   }
   if (race_slot_of_gang(hall, g) != 0) return true;
-  hall.running[g] = 1;
-  for (std::int8_t& place : hall.candidates) {
-    if ((static_cast<std::uint8_t>(place) & 0x80) != 0) {
-      place = static_cast<std::int8_t>(g);
-      break;
-    }
-  }
+  hall.in_race[g] = 1;
+  add_race_gang(hall, g);
   return true;
 }
 
 void OrderSystem::withdraw_campaign(const Entity& person) {
   if (env.city_hall == nullptr || person.gang < 0 || person.gang > 3) return;
   CityHall& hall = *env.city_hall;
-  if (std::find(std::begin(hall.candidates), std::end(hall.candidates), person.gang) == std::end(hall.candidates)) {
+  if (std::find(std::begin(hall.race_slots), std::end(hall.race_slots), person.gang) == std::end(hall.race_slots)) {
     return;
   }
-  hall.running[person.gang] = 0;
-  std::int8_t kept[4];
-  int n = 0;
-  for (std::int8_t place : hall.candidates) {
-    if (place != person.gang && (static_cast<std::uint8_t>(place) & 0x80) == 0) kept[n++] = place;
-  }
-  for (int i = 0; i < 4; ++i) hall.candidates[i] = i < n ? kept[i] : static_cast<std::int8_t>(-1);
+  hall.in_race[person.gang] = 0;
+  remove_race_gang(hall, person.gang);
 }
 
 }  // namespace vyr::core

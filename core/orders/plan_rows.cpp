@@ -238,7 +238,7 @@ std::int32_t World::order_blocker(std::int64_t gang, int kind, std::int64_t amou
   const GangRecord& g = gangs[static_cast<std::size_t>(gang)];
   switch (kind) {
     case order_kind::kGoStraight: {
-      if (city_hall.going_straight[gang] != 0) return 0;
+      if (city_hall.go_straight[gang] != 0) return 0;
       const int b = go_straight_blocker(static_cast<int>(gang));
       if (b == 2 || b == 3) return -7;
       if (b == 4 || b == 5) return -11;
@@ -260,11 +260,11 @@ std::int32_t World::order_blocker(std::int64_t gang, int kind, std::int64_t amou
 
 std::int32_t CityHall::race_entry_check(const CellMap* map, std::int32_t gang, std::int64_t cash,
                                         std::int32_t block_threshold, std::int32_t cash_divisor) const {
-  if (race_stage == 0) return -9;
-  for (const std::int8_t c : candidates) {
+  if (race_week == 0) return -9;
+  for (const std::int8_t c : race_slots) {
     if (c >= 0 && c == gang) return 1;
   }
-  if (race_stage > 4) return -1;
+  if (race_week > 4) return -1;
   if (map == nullptr || gang < 0 || gang > 3 ||
       count_gang_blocks(*map, static_cast<std::uint32_t>(gang)) < static_cast<std::uint32_t>(std::max(block_threshold, 0))) {
     return -8;

@@ -142,6 +142,13 @@ struct NameCursor {
   std::uint8_t spare = 0;
 };
 
+// The mayor's contact record: a flag the bribe events carry and one bit per
+// gang that bribed the mayor in office.
+struct MayorContact {
+  std::uint8_t flag = 0;
+  std::uint8_t bribed_by = 0;
+};
+
 struct CellPos {
   std::int32_t x = -1;
   std::int32_t y = -1;
@@ -630,6 +637,26 @@ class World final : public IBusinessOps {
 
   // --- weekly phases of the police, justice and politics
   void run_weekly_politics();
+  // Starts a race now: the incumbent or a fresh official and a second one.
+  void begin_election_race(bool mayor_died);
+  // Drops dead principals and vanished gangs and refills the principals.
+  void refresh_race();
+  std::uint32_t pick_principal();
+  // The first live official not yet put into a race (marked used), 0 none.
+  std::uint32_t free_official();
+  bool is_live_official(std::uint32_t id) const;
+  // A new official at City Hall; 0 without a street map, generator or cell.
+  std::uint32_t spawn_official(bool mark_used);
+  void hold_election_day();
+  // Updates the campaign, then the leading candidate 1..6 (0 none).
+  int poll_leader(int* best);
+  // Recomputes the six polls from the city map.
+  void update_campaign();
+  // The City Hall cell: the generated city's first landmark, else the
+  // imported mayor's office.
+  CellPos city_hall_cell() const;
+  // Entry of the constants table, the fallback when the table is shorter.
+  std::int32_t constant_entry(std::size_t entry, std::int32_t fallback) const;
   void update_income_trends(const IncomeSnapshot& snapshot);
   void run_weekly_knownness();
   void weekly_force_upkeep();
@@ -897,6 +924,8 @@ class World final : public IBusinessOps {
   OfficeRecord office_a;                 // the police chief's office: his bribes go to its cell
   OfficeRecord office_b;
   CellPos office_c;                      // the mayor's office: his bribes go to this cell
+  MayorContact mayor_contact;
+  std::uint8_t hall_lost_to_rival = 0;   // a rival took City Hall from the racing human gang
   CellPos office_d;
   CellPos office_e;
   std::array<std::uint8_t, 40> section4_flags{};
@@ -920,7 +949,7 @@ class World final : public IBusinessOps {
   std::uint64_t halt_pump_count = 0;
   std::uint8_t first_pump = 0;
   std::uint8_t planned_week = 0;
-  std::int32_t going_straight_weeks = 0;
+  std::int32_t go_straight_count = 0;
   std::vector<TickStep>* tick_trace = nullptr;
 
   // Weekly state of the rollover, the outcome check and the statistics.
@@ -951,7 +980,7 @@ class World final : public IBusinessOps {
   void stand_down_human_gang();
   void raise_peaks();
   void pay_weekly_taxes();
-  void count_going_straight_weeks();
+  void run_go_straight_gate();
   void decay_heat();
   void age_pool();
   void log_weekly_report();
