@@ -449,34 +449,11 @@ bool OrderSystem::run_for_office(OrderSlot& slot, Entity& person, const Order& o
   const std::int32_t min_blocks = tuning != nullptr && tuning->size() > 120 ? (*tuning)[120] : 100;
   std::int32_t divisor = tuning != nullptr && tuning->size() > 121 ? (*tuning)[121] : 4;
   if (divisor < 1) divisor = 1;
-  if (hall.race_week == 0) {
-    note_event(slot.entity, order.kind, 0);
+  const std::int32_t entry =
+      hall.race_entry_check(env.map, g, (*env.gangs)[static_cast<std::size_t>(g)].cash, min_blocks, divisor);
+  if (entry < 0) {
+    note_event(slot.entity, order.kind, entry == -7 ? -7 : 0);
     return true;
-  }
-  const bool candidate = std::find(std::begin(hall.race_slots), std::end(hall.race_slots), g) != std::end(hall.race_slots);
-  if (!candidate) {
-    if (hall.race_week > 4) {
-      note_event(slot.entity, order.kind, 0);
-      return true;
-    }
-    if (env.map == nullptr ||
-        static_cast<std::int64_t>(count_gang_blocks(*env.map, static_cast<std::uint32_t>(g))) < min_blocks) {
-      note_event(slot.entity, order.kind, 0);
-      return true;
-    }
-    std::int64_t sum = 0;
-    const CellMap& map = *env.map;
-    for (std::uint32_t by = 0; by < map.blocks_h; ++by) {
-      for (std::uint32_t bx = 0; bx < map.blocks_w; ++bx) {
-        const std::uint8_t* presence = map.presence_at(bx, by);
-        if (presence == nullptr || presence[g] == 0) continue;
-        if (const Cell* c = map.cell_at(bx * 5, by * 5)) sum += c->land_value;
-      }
-    }
-    if ((*env.gangs)[static_cast<std::size_t>(g)].cash < sum / divisor) {
-      note_event(slot.entity, order.kind, -7);
-      return true;
-    }
   }
   if (race_slot_of_gang(hall, g) != 0) return true;
   hall.in_race[g] = 1;

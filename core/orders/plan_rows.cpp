@@ -245,10 +245,7 @@ std::int32_t World::order_blocker(std::int64_t gang, int kind, std::int64_t amou
       return 0;
     }
     case order_kind::kRunForOffice: {
-      const std::int32_t threshold = tuning_values.size() > 120 ? tuning_values[120] : 100;
-      const std::int32_t divisor = tuning_values.size() > 121 ? tuning_values[121] : 4;
-      const std::int32_t r = city_hall.race_entry_check(map.has_value() ? &*map : nullptr,
-                                                        static_cast<std::int32_t>(gang), g.cash, threshold, divisor);
+      const std::int32_t r = race_entry_code(static_cast<int>(gang));
       return r < 0 ? r : 0;
     }
     case order_kind::kBribeOfficial:
@@ -269,16 +266,7 @@ std::int32_t CityHall::race_entry_check(const CellMap* map, std::int32_t gang, s
       count_gang_blocks(*map, static_cast<std::uint32_t>(gang)) < static_cast<std::uint32_t>(std::max(block_threshold, 0))) {
     return -8;
   }
-  std::int64_t sum = 0;
-  for (std::uint32_t by = 0; by < map->blocks_h; ++by) {
-    for (std::uint32_t bx = 0; bx < map->blocks_w; ++bx) {
-      const std::uint8_t* presence = map->presence_at(bx, by);
-      if (presence == nullptr || presence[gang] == 0) continue;
-      const Cell* first = map->cell_at(bx * kBlockCells, by * kBlockCells);
-      if (first != nullptr) sum += first->land_value;
-    }
-  }
-  return cash < sum / std::max(cash_divisor, 1) ? -7 : 1;
+  return cash < gang_presence_value(*map, static_cast<std::uint64_t>(gang)) / std::max(cash_divisor, 1) ? -7 : 1;
 }
 
 }  // namespace vyr::core

@@ -667,8 +667,23 @@ class World final : public IBusinessOps {
   void fbi_front_raids();
   void launch_weekly_raids();
   void deploy_police();
-  // Non-zero when something keeps the gang from going straight.
+  // What keeps the gang from going straight: 0 nothing, 1 no lawyer, 2 the
+  // lawyer is held, 3 too little worth, 4 open court cases, 5 rackets.
   int go_straight_blocker(int gang);
+  // The lawyer page's text for the blocker; null when nothing refuses.
+  const char* go_straight_refusal(int gang);
+  bool go_straight_now(int gang);
+  void cancel_go_straight(int gang);
+  // The rollover's weekly count of the human gang's weeks gone straight.
+  void run_go_straight_gate();
+  // The race-entry rule: 1 may enter (or is in), -9 no race, -1 too late,
+  // -8 too few blocks, -7 cannot afford.
+  std::int32_t race_entry_code(int gang) const;
+  const char* election_refusal(int gang);
+  bool enter_election(int gang);
+  void withdraw_campaign(int gang);
+  void set_tax_evasion(int gang, std::uint8_t value);
+  void set_gang_stance(int a, int b, int stance);
 
   // --- weekly newspaper
   void write_weekly_newspaper();
@@ -980,7 +995,6 @@ class World final : public IBusinessOps {
   void stand_down_human_gang();
   void raise_peaks();
   void pay_weekly_taxes();
-  void run_go_straight_gate();
   void decay_heat();
   void age_pool();
   void log_weekly_report();

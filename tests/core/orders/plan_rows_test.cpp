@@ -127,9 +127,11 @@ TEST(PlanRows, PoliticalBlockers) {
   w.world.gangs[0].lawyer_id = entity_id(lawyer);
   EXPECT_EQ(w.world.go_straight_blocker(0), 0);
   w.at(lawyer).in_prison = 1;
+  EXPECT_EQ(w.world.go_straight_blocker(0), 0) << "a prison term alone keeps him a lawyer";
+  w.at(lawyer).captive_flag = 1;
   EXPECT_EQ(w.world.go_straight_blocker(0), 2);
   EXPECT_EQ(w.world.order_blocker(0, 39, 0), -7);
-  w.at(lawyer).in_prison = 0;
+  w.at(lawyer).captive_flag = 0;
   w.world.gangs[0].cash = 249999;
   EXPECT_EQ(w.world.go_straight_blocker(0), 3);
   EXPECT_EQ(w.world.order_blocker(0, 39, 0), -7);
