@@ -149,6 +149,10 @@ struct MayorContact {
   std::uint8_t bribed_by = 0;
 };
 
+// The class of person an office's bribe goes to: 0 mayor 32, 1 police chief
+// 33, 2 judge 21, 3 attorney 22, 4 F.B.I. director 34; 0 for others.
+std::int32_t office_class(std::int32_t office);
+
 struct CellPos {
   std::int32_t x = -1;
   std::int32_t y = -1;
@@ -652,6 +656,9 @@ class World final : public IBusinessOps {
   int poll_leader(int* best);
   // Recomputes the six polls from the city map.
   void update_campaign();
+  // Gang g's vote over a coverage grid of blocks; the grid keeps the blocks
+  // that stay.
+  int tally_gang_blocks(int g, std::vector<std::uint8_t>& coverage);
   // The City Hall cell: the generated city's first landmark, else the
   // imported mayor's office.
   CellPos city_hall_cell() const;
@@ -742,6 +749,14 @@ class World final : public IBusinessOps {
   void emit_telegrams();
   bool look_check(std::uint64_t entity, int x, int y, int sub_x, int sub_y);
   int resolve_bribe(std::uint64_t entity, const Order& order);
+  // A bribe's price for an official of the class (a person id for the
+  // classes that name one) from his disposition toward the gang.
+  std::int64_t offer_bribe(std::int32_t klass, std::uint32_t target, int gang) const;
+  std::int64_t offer_bribe_to_office(std::int32_t office, int gang, std::uint32_t target) const;
+  // (like - fear + 256) / 2 of the office or person toward the gang.
+  int office_disposition(std::int32_t klass, std::uint32_t target, int gang) const;
+  // The first case, police before F.B.I., whose judge (or attorney) he is.
+  const CrimeCase* case_of_official(std::uint32_t person, bool judge) const;
   // --- premises on lots
   // The gang that owns a premises cell, -1 none (and for a part).
   int premises_owner(const Cell& cell) const;
