@@ -1,0 +1,90 @@
+// The copies the tick keeps (the walk grid) stay what a full rebuild from
+// the records gives, over the benchmarks' cities, a week end and a save and
+// load; and a writer that bypasses the change signal is caught.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/world/world.h"
+#include "save/save_stream.h"
+#include "save/save_world.h"
+#include "tests/core/movement/walker_fixture.h"
+#include "tests/support/world/bench_cities.h"
+#include "tests/support/world/ordered_city.h"
+#include "tests/support/world/tick_drift.h"
+
+namespace vyr::test {
+namespace {
+
+template <class City, class Tick>
+void tick_checked(City& city, const core::World& w, int ticks, int every, Tick&& tick, const char* what) {
+  for (int t = 1; t <= ticks; ++t) {
+    tick(city);
+    if (t % every != 0 && t != ticks) continue;
+    const std::string drift = tick_drift(w);
+    ASSERT_EQ(drift, "") << what << ", after tick " << t;
+  }
+}
+
+TEST(TickDrift, TheBenchmarkCitiesKeepTheirCopies) {
+  {
+    SiteOrderCity city;
+    tick_checked(city, *city.world, 400, 1, [](SiteOrderCity& c) { c.tick(); }, "site orders");
+  }
+  FightingCity f;
+  tick_checked(f, *f.city.world, 400, 1, [](FightingCity& c) {
+    c.top_up();
+    c.city.world->run_sim_tick(1);
+  }, "bouts and shooters");
+}
+
+TEST(TickDrift, AWeekEndAndASaveAndLoadKeepTheWalkGrid) {
+  OrderedCity city;
+  core::World& w = *city.world;
+  // A drift stays until a full rebuild, so a check every few ticks still
+  // catches a writer that bypasses the signal; around the week end every
+  // tick is checked.
+  tick_checked(city, w, 24000, 250, [](OrderedCity& c) { c.tick(); }, "the week");
+  w.roll_week();
+  ASSERT_EQ(tick_drift(w), "") << "at the week end";
+  tick_checked(city, w, 100, 1, [](OrderedCity& c) { c.tick(); }, "after the week end");
+
+  const std::vector<std::uint8_t> stream = core::build_save_stream(w, "Scene1", nullptr, core::kSaveFormatVersion);
+  ASSERT_TRUE(core::load_world_bytes(w, "Scene1", stream));
+  tick_checked(city, w, 100, 1, [](OrderedCity& c) { c.tick(); }, "after the load");
+}
+
+TEST(TickDrift, AWriterThatBypassesTheSignalIsCaughtAndANotedOneIsFollowed) {
+  // A pavement row on a one-block map: the change at the map's last column
+  // goes through the signal, the one beside it does not.
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  w.add_person(0, 0);
+  w.bind();
+  w.movement.tick(w.store, &w.rng, 1);
+  ASSERT_EQ(w.movement.walk_grid_drift(), "");
+
+  w.map.set_kind(*w.map.cell_at(4, 0), 1);
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_FALSE(w.movement.cell_walkable(4, 0));
+  EXPECT_EQ(w.movement.walk_grid_drift(), "");
+
+  w.map.cell_at(2, 0)->kind = 1;
+  w.movement.tick(w.store, &w.rng, 1);
+  const std::string drift = w.movement.walk_grid_drift();
+  EXPECT_NE(drift.find("cell (2, 0): walk byte kept 1, the map gives 0"), std::string::npos) << drift;
+
+  core::CellProp wall;
+  wall.sprite = 28;
+  wall.sub_x = 90;
+  wall.sub_y = 48;
+  w.map.cell_at(1, 0)->props.push_back(wall);
+  w.map.note_walk_change(*w.map.cell_at(2, 0));
+  w.movement.tick(w.store, &w.rng, 1);
+  const std::string walls = w.movement.walk_grid_drift();
+  EXPECT_NE(walls.find("cell (1, 0): walls"), std::string::npos) << walls;
+}
+
+}  // namespace
+}  // namespace vyr::test
