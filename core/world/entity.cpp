@@ -104,8 +104,16 @@ void EntityStore::track_positions() {
   const std::size_t n = entities.size();
   if (position_keys.size() < n) position_keys.resize(n, -1);
   if (position_stamps.size() < n) position_stamps.resize(n, 0);
+  // Each entity's state flags lie on lines of their own, fetched a few
+  // entities ahead.
+  constexpr std::size_t kAhead = 8;
+  const Entity* const list = entities.data();
   for (std::size_t i = 0; i < n; ++i) {
-    const Entity& e = entities[i];
+    if (i + kAhead < n) {
+      __builtin_prefetch(&list[i + kAhead].alive);
+      __builtin_prefetch(&list[i + kAhead].in_vehicle);
+    }
+    const Entity& e = list[i];
     if (e.category != kCategoryPerson) continue;
     const std::int32_t key = (e.alive == 0 || e.held != 0 || e.in_vehicle != 0)
                                  ? -2
