@@ -52,8 +52,8 @@ std::uint32_t World::site_key(std::uint32_t x, std::uint32_t y) const {
 void World::remove_entity(std::uint64_t index) {
   if (index >= entities.size()) return;
   Entity& e = entities.entities[index];
-  e.category = kCategoryEmpty;
-  e.alive = 0;
+  entities.set_category(e, kCategoryEmpty);
+  entities.set_alive(e, 0);
   e.gang = -1;
   const std::uint32_t id = entity_id(index);
   if (std::find(removed_ids.begin(), removed_ids.end(), id) == removed_ids.end()) removed_ids.push_back(id);
@@ -86,7 +86,7 @@ std::uint32_t World::add_created_person(Entity person) {
   }
   person.tag = static_cast<std::uint32_t>(index - entities.synthetic_count) - kCreatedTagBase;
   if (index == entities.size()) return entities.append(std::move(person));
-  entities.entities[index] = std::move(person);
+  entities.replace(index, std::move(person));
   return entity_id(index);
 }
 

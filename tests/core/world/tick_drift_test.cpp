@@ -1,5 +1,5 @@
-// The copies the tick keeps (the walk grid) stay what a full rebuild from
-// the records gives, over the benchmarks' cities, a week end and a save and
+// The copies the tick keeps (the walk grid, the store's row of person
+// state) stay what a full rebuild from the records gives, over the benchmarks' cities, a week end and a save and
 // load; and a writer that bypasses the change signal is caught.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(TickDrift, TheBenchmarkCitiesKeepTheirCopies) {
   }, "bouts and shooters");
 }
 
-TEST(TickDrift, AWeekEndAndASaveAndLoadKeepTheWalkGrid) {
+TEST(TickDrift, AWeekEndAndASaveAndLoadKeepTheCopies) {
   OrderedCity city;
   core::World& w = *city.world;
   // A drift stays until a full rebuild, so a check every few ticks still
@@ -84,6 +84,32 @@ TEST(TickDrift, AWriterThatBypassesTheSignalIsCaughtAndANotedOneIsFollowed) {
   w.movement.tick(w.store, &w.rng, 1);
   const std::string walls = w.movement.walk_grid_drift();
   EXPECT_NE(walls.find("cell (1, 0): walls"), std::string::npos) << walls;
+}
+
+TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
+  core::EntityStore store;
+  core::Entity p;
+  p.category = core::kCategoryPerson;
+  for (int i = 0; i < 3; ++i) store.append(p);
+  ASSERT_TRUE(core::EntityStore::free_person(store.hot_row()[1]));
+
+  // The setters, a removed person's slot taken by a driver, and records
+  // pushed by hand (read again whole at the next scan).
+  store.set_alive(store.entities[0], 0);
+  store.set_category(store.entities[1], core::kCategoryEmpty);
+  core::Entity driver = p;
+  driver.in_vehicle = 1;
+  store.replace(1, driver);
+  store.entities.push_back(p);
+  const std::uint8_t* row = store.hot_row();
+  EXPECT_FALSE(core::EntityStore::free_person(row[0]));
+  EXPECT_EQ(row[1], core::EntityStore::kHotPerson | core::EntityStore::kHotAlive | core::EntityStore::kHotInVehicle);
+  EXPECT_TRUE(core::EntityStore::free_person(row[3]));
+  EXPECT_EQ(store.hot_drift(), "");
+
+  store.entities[2].held = 1;
+  EXPECT_NE(store.hot_drift().find("person 2 (id 3): held kept as clear, the record says set"), std::string::npos)
+      << store.hot_drift();
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 namespace vyr::test {
 
 std::string tick_drift(const core::World& world) {
-  return world.movement.walk_grid_drift();
+  std::string drift = world.movement.walk_grid_drift();
+  if (drift.empty()) drift = world.entities.hot_drift();
+  return drift;
 }
 
 }  // namespace vyr::test
