@@ -2,6 +2,7 @@
 // The economy's weekly passes that the rollover calls between its own steps.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct IncomeSnapshot {
   std::array<std::int64_t, 4> legal{};
   std::array<std::int64_t, 4> illegal{};
 };
+
+// The rollover walks' visitor: appends the person once when he is a living
+// man of the gang who works on no crew (a gang subtype 26..31 or class 255).
+bool collect_gang_member(const EntityStore& store, std::int32_t gang, std::size_t index,
+                         std::vector<std::uint64_t>& out, std::vector<std::uint8_t>& taken);
 
 void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& entities, CellMap* map, CityHall& city_hall,
                    std::vector<std::int32_t>& week_cash_changes, std::vector<GangLanes>& last_week_ledgers,

@@ -21,6 +21,7 @@ struct CrimeCase {
   std::int32_t suspect_gang = 15;
   std::vector<std::uint32_t> witnesses;  // ids
   std::int32_t stage = 0;               // how far the case has come; lower is less advanced
+  std::uint32_t officer_id = 0;         // id: the officer assigned to the case, 0 none
 };
 
 // A post of the justice system: a cell with its sub-position.
@@ -54,6 +55,9 @@ class JusticeSystem {
   std::uint32_t fbi_case_of(std::uint32_t person) const { return case_of(person, 1); }
   CrimeCase* find_case(std::uint32_t serial);
   std::uint32_t case_of(std::uint32_t person, std::uint8_t jurisdiction) const;
+  // Who goes free with a member who leaves his gang under arrest: the
+  // other arrested suspects of his cases, of the given gang (15: any).
+  std::vector<std::uint32_t> release_held(std::uint32_t person, std::int32_t gang, const EntityStore& entities) const;
   std::vector<std::uint32_t> custody;  // ids
   std::vector<std::uint32_t> fbi_prisoners;  // ids taken by team arrests
   static constexpr std::uint8_t kChiefFallen = 1;
