@@ -18,19 +18,13 @@ using namespace vyr;
 
 void BM_GeneratedCityTickWithOrders(benchmark::State& state) {
   test::InstallTables tables;
-  tables.load();
-  if (!tables.assets.location_table) {
-    state.SkipWithError("no location table");
-    return;
-  }
   core::CityParams params;
   params.seed = 1;
   params.width = static_cast<int>(state.range(0));
   params.height = static_cast<int>(state.range(1));
   std::optional<core::GeneratedCity> generated;
-  tables.generate(generated, params);
-  if (!generated) {
-    state.SkipWithError("generation failed");
+  if (const char* why = tables.load_and_generate(generated, params)) {
+    state.SkipWithError(why);
     return;
   }
   auto world = std::make_unique<core::World>();
