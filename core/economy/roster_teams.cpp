@@ -246,7 +246,8 @@ void World::remove_entity(std::uint64_t index) {
   const auto strike = [id](std::vector<std::uint32_t>& list) {
     list.erase(std::remove(list.begin(), list.end(), id), list.end());
   };
-  strike(justice.custody);
+  std::erase_if(justice.custody, [id](const CustodyNote& note) { return note.person == id; });
+  strike(justice.fbi_prisoners);
   for (std::vector<std::uint32_t>& reg : hire_registers) strike(reg);
   if (std::find(removed_ids.begin(), removed_ids.end(), id) == removed_ids.end()) removed_ids.push_back(id);
 }

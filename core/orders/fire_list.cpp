@@ -22,7 +22,6 @@ namespace vyr::core {
 namespace {
 
 constexpr int kSub = 96;
-constexpr std::size_t kSkillStealth = 0, kSkillArson = 5, kSkillFists = 6, kSkillExplosives = 8;
 constexpr int kStreetReach = 40;  // sub-units a flame or a blast reaches on each axis
 
 // The height of a thrown object along its flight, by 34ths of it.

@@ -300,7 +300,7 @@ std::int32_t Entity::professional_fee(std::uint32_t id, int g, const JusticeSyst
   const CrimeCase* assigned = nullptr;
   if (subtype == 18 && justice != nullptr) {
     for (const CrimeCase& c : justice->cases) {
-      if (c.jurisdiction == 0 && c.officer_id == id) {
+      if (c.police() && c.investigator == id) {
         assigned = &c;
         break;
       }

@@ -72,6 +72,12 @@ inline constexpr std::uint8_t kCategoryEmpty = 4;
 // A car's holder once it is sold: no member, not the pool.
 inline constexpr std::uint32_t kNoVehicleHolder = 0xFFFFFFFFu;
 
+// Positions of the ten skill bytes in Entity::stats; Intelligence is the
+// alertness byte.
+inline constexpr std::size_t kSkillStealth = 0, kSkillIntimidation = 1, kSkillFirearms = 2, kSkillBusiness = 3,
+                             kSkillOrganization = 4, kSkillArson = 5, kSkillFists = 6, kSkillDriving = 7,
+                             kSkillExplosives = 8, kSkillKnives = 9;
+
 // One person or vehicle. Field order, widths and defaults are shared with
 // the save format and the 1998 import; do not reorder. Each field is named by
 // what it holds. Where two systems read one slot differently, the field takes
@@ -168,9 +174,11 @@ struct Entity {
   // The hold bytes; read them through core/world/hold_state.h.
   std::uint8_t captive_flag = 0;      // held: kidnapped or arrested and led away by escort_id
   std::uint8_t held = 0;              // in custody: arrested and taken in, or out of play
-  std::uint8_t in_prison = 0;
-  std::uint8_t weekly_state = 0;      // the weekly decay's state byte
-  std::uint8_t custody_flag_c = 0;    // meaning unknown; kept for the stored layout (cleared weekly)
+  std::uint8_t in_prison = 0;         // convicted
+  // Assaults on the police: a five-bit count (police_assault_count) under a
+  // three-bit week counter that the weekly decay ages.
+  std::uint8_t police_assaults = 0;
+  std::uint8_t arrest_on_sight = 0;   // the police arrest him on sight; the weekly decay clears it
   std::array<std::uint8_t, 4> like{128, 128, 128, 128};
   std::array<std::uint8_t, 4> fear{128, 128, 128, 128};
   std::array<std::uint8_t, 4> loyalty{};
@@ -290,9 +298,41 @@ struct Entity {
   std::uint8_t fall_kind = 0;
   std::uint8_t bare_hands = 0;  // fights without his hand weapon
   std::uint8_t knife_mode = 0;  // 2: a gang fighter takes the knife
+  // The higher, the less he talks when held; not stored, so a load gives
+  // every person the starting value again.
+  std::uint8_t nerve = 128;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  // The assault count, and adding to it: it wraps within its five bits and
+  // leaves the week counter above it alone.
+  int police_assault_count() const { return police_assaults & 0x1F; }
+  void add_police_assaults(int n) {
+    police_assaults = static_cast<std::uint8_t>((police_assaults & 0xE0) | ((police_assaults + n) & 0x1F));
+  }
+  // An accountant's sixteen weekly ledger figures (k 0..15), kept in his
+  // walk block as little-endian i32.
+  std::int32_t ledger_figure(std::size_t k) const {
+    std::uint32_t v = 0;
+    for (std::size_t b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(walk_block[k * 4 + b]) << (8 * b);
+    return static_cast<std::int32_t>(v);
+  }
+  void set_ledger_figure(std::size_t k, std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (std::size_t b = 0; b < 4; ++b) walk_block[k * 4 + b] = static_cast<std::uint8_t>(v >> (8 * b));
+  }
+  // How many of the sixteen figures are above 0.
+  int ledger_figures_above_zero() const {
+    int n = 0;
+    for (std::size_t k = 0; k < 16; ++k) n += ledger_figure(k) > 0 ? 1 : 0;
+    return n;
+  }
+  // Written off by his gang: left out of the command-tree walks and of the
+  // justice counts.
+  bool written_off() const { return walk_excluded != 0; }
+  bool convicted() const { return in_prison != 0; }
+  // An officer's rank byte: the low ability byte, rolled with him.
+  int rank_byte() const { return static_cast<int>(ability_bytes & 0xFFu); }
   // A gang car taken out of play (sold): removed, and no member to drive it.
   bool retired_vehicle() const { return category == kCategoryEmpty && assigned_member == kNoVehicleHolder; }
   // A person keeps, in a vehicle's three hold slots, how many cars of each

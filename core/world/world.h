@@ -108,6 +108,7 @@ struct GameSetup {
   std::int32_t final_value = 0;
 
   std::int32_t& opponents() { return values[2]; }
+  std::int32_t opponents() const { return values[2]; }
   std::int32_t& cars_per_gang() { return values[6]; }
 };
 
@@ -173,6 +174,7 @@ struct DeathEntry {
 
 struct WeekStats {
   std::uint64_t total_deaths = 0;
+  std::uint64_t total_convictions = 0;
   std::uint32_t kills = 0;
   std::uint32_t arrests = 0;
   std::uint32_t convictions = 0;
@@ -631,6 +633,8 @@ class World final : public IBusinessOps {
   void update_income_trends(const IncomeSnapshot& snapshot);
   void run_weekly_knownness();
   void weekly_force_upkeep();
+  // Officers gather at the police chief before the justice week.
+  void pull_officers_to_chief();
   void run_weekly_justice();
   void fbi_payroll_crackdown();
   void fbi_front_raids();
@@ -880,7 +884,7 @@ class World final : public IBusinessOps {
   std::array<std::uint32_t, 2> hall_counters{};
   std::vector<std::uint64_t> news_entries;  // the 64-bit entries the newspaper reads
   std::uint32_t history_week = 0;
-  const void* crime_tables = nullptr;
+  const std::vector<CrimeType>* crime_tables = nullptr;
   std::vector<std::uint32_t> police_ids;
   std::uint8_t officials_set_up = 0;
   std::array<IncomeTrend, 4> income_trends{};
@@ -920,7 +924,6 @@ class World final : public IBusinessOps {
   std::vector<TickStep>* tick_trace = nullptr;
 
   // Weekly state of the rollover, the outcome check and the statistics.
-  std::int32_t difficulty = 0;               // 0 easy .. 2 hard
   std::uint8_t boss_convicted[2] = {};       // raised by the weekly justice and by loading
   std::vector<std::int32_t> week_cash_changes;  // one per gang
   std::vector<GangLanes> last_week_ledgers;     // one per gang

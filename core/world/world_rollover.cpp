@@ -295,7 +295,7 @@ bool World::roll_week() {
 
   const std::int32_t pay_level =
       tuning_values.size() > kPayLevelValue ? tuning_values[kPayLevelValue] : kDefaultPayLevel;
-  remit_payroll(gangs, entities, city_map(), city_hall, week_cash_changes, last_week_ledgers, difficulty, pay_level);
+  remit_payroll(gangs, entities, city_map(), city_hall, week_cash_changes, last_week_ledgers, setup.opponents(), pay_level);
   update_income_trends(income);
   raise_peaks();
   checkpoint("wk:fin");
@@ -375,7 +375,7 @@ bool World::roll_week() {
   for (BitGrid& grid : search_grids) std::fill(grid.bytes.begin(), grid.bytes.end(), std::uint8_t{0});
   weekly_person_decay();
   decay_heat();
-  justice.weekly_tax_suspicion(gangs, last_week_ledgers, entities, difficulty);
+  justice.weekly_tax_suspicion(gangs, last_week_ledgers, entities, setup.opponents());
   count_premises_by_type();
   intruder_watch.reset_week();
   recompute_territory();
@@ -412,8 +412,10 @@ bool World::roll_week() {
   if (traffic_perf_enabled()) print_traffic_profile(week, traffic, driving, entities);
 
   const std::uint64_t total_deaths = week_stats.total_deaths;
+  const std::uint64_t total_convictions = week_stats.total_convictions;
   week_stats = WeekStats{};
   week_stats.total_deaths = total_deaths;
+  week_stats.total_convictions = total_convictions;
 
   if (CellMap* m = city_map()) {
     std::int32_t last_human = -1;
