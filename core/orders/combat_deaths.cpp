@@ -245,7 +245,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
         movement.cancel_walk(i);
         movement.set_hold(i, false);
       }
-      p.held = 1;
+      store.set_held(p, 1);
       p.captive_flag = 1;
       p.escort_id = 0;
       p.x = slot.home_x;
