@@ -141,18 +141,16 @@ void BM_StreetScroll(benchmark::State& state) {
   state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds());
   state.counters["blocks"] = static_cast<double>(s.r.block_rebuilds());
 }
+// The pans of the scroll rows: {zoom%, step, rise, pictures}, each in the
+// machine's default bands and on one thread.
+void scroll_args(benchmark::internal::Benchmark* b) {
+  const int pans[][4] = {{100, 1, 0, 1}, {100, 1, 1, 1}, {50, 2, 0, 1}, {50, 2, 0, 2}, {25, 4, 0, 1}, {25, 4, 0, 0},
+                         {25, 4, 4, 1}, {25, 3, 0, 1}, {25, 3, 3, 1}};
+  for (const int bands : {0, 1})
+    for (const auto& p : pans) b->Args({1920, 1080, p[0], p[1], bands, p[3], p[2]});
+}
 BENCHMARK(BM_StreetScroll)
-    ->Args({1920, 1080, 100, 1, 0, 1, 0})
-    ->Args({1920, 1080, 100, 1, 0, 1, 1})
-    ->Args({1920, 1080, 50, 2, 0, 1, 0})
-    ->Args({1920, 1080, 50, 2, 0, 2, 0})
-    ->Args({1920, 1080, 25, 4, 0, 1, 0})
-    ->Args({1920, 1080, 25, 4, 0, 0, 0})
-    ->Args({1920, 1080, 25, 4, 0, 1, 4})
-    ->Args({1920, 1080, 25, 3, 0, 1, 0})
-    ->Args({1920, 1080, 25, 3, 0, 1, 3})
-    ->Args({1920, 1080, 25, 4, 1, 1, 0})
-    ->Args({1920, 1080, 25, 4, 1, 0, 0})
+    ->Apply(scroll_args)
     ->ArgNames({"w", "h", "zoom%", "step", "bands", "pictures", "rise"})
     ->Unit(benchmark::kMillisecond);
 
