@@ -21,7 +21,12 @@ struct CrimeCase {
   std::int32_t suspect_gang = 15;
   std::vector<std::uint32_t> witnesses;  // ids
   std::int32_t stage = 0;               // how far the case has come; lower is less advanced
+  std::int32_t weeks_left = 0;          // weeks before the case moves on
 };
+
+// Stages a case passes through.
+inline constexpr std::int32_t kCaseFiled = 1;
+inline constexpr std::int32_t kCaseDropped = 3;
 
 // A post of the justice system: a cell with its sub-position.
 struct JusticePost {
@@ -60,6 +65,8 @@ class JusticeSystem {
   static constexpr std::uint8_t kFbiHeadFallen = 2;
 
   void set_next_case_serial(std::int32_t serial) { next_case_serial = serial; }
+  // The serial of a new case; the counter moves on.
+  std::int32_t take_case_serial() { return next_case_serial++; }
   void clear();
 
   std::vector<CrimeCase> cases;
@@ -76,7 +83,7 @@ class JusticeSystem {
   std::int32_t justice_counter[4] = {};  // per gang, weekly
 
   void weekly_tax_suspicion(std::vector<GangRecord>& gangs, const std::vector<GangLanes>& last_week_ledgers,
-                            EntityStore& entities, std::int32_t difficulty);
+                            EntityStore& entities, std::int32_t opponents);
 };
 
 }  // namespace vyr::core

@@ -390,7 +390,7 @@ bool OrderSystem::run_intimidate(OrderSlot& slot, Entity& person, Order& order, 
       success = resolve_intimidation(slot, person, order, 15, 0, a, store, &rng);
     } else if (code.code == 28) {
       attempted = true;
-      success = resolve_intimidation(slot, person, order, 28, a->manager, a, store, &rng);
+      success = resolve_intimidation(slot, person, order, 28, a->manager_id, a, store, &rng);
     } else if (code.code == 30) {
       note_event(slot.entity, order.kind, 0);
     } else {

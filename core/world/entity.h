@@ -19,6 +19,7 @@ namespace vyr::core {
 class CellMap;
 class IRng;
 struct EntityStore;
+struct GangRecord;
 class MovementSystem;
 class PavementSystem;
 class JusticeSystem;
@@ -68,6 +69,9 @@ struct AppearanceTables {
 inline constexpr std::uint8_t kCategoryPerson = 1;
 inline constexpr std::uint8_t kCategoryVehicle = 2;
 inline constexpr std::uint8_t kCategoryEmpty = 4;
+// Positions of the skills in Entity::stats.
+inline constexpr std::size_t kStatBusiness = 3;
+inline constexpr std::size_t kStatOrganization = 4;
 
 // One person or vehicle. Field order, widths and defaults are shared with
 // the save format and the 1998 import; do not reorder. Each field is named by
@@ -174,7 +178,10 @@ struct Entity {
   std::uint16_t cell_b_x = 0xFFFF;    // a second cell of the person, 0xFFFF none
   std::uint16_t cell_b_y = 0xFFFF;
   std::uint8_t payroll_bits = 0;      // bit g: on gang g's payroll
-  std::array<std::uint8_t, 4> misc_bytes_i{};  // meaning unknown; kept for the stored layout
+  std::uint8_t former_gang = 0;       // the gang he defected from
+  std::uint8_t sent_home = 0;         // the rollover sent him home
+  std::uint8_t leave_flag = 0;        // leaves at the next rollover even when content
+  std::uint8_t captive = 0;           // held captive by another gang: out of every roster review
   std::uint8_t misc_byte_j = 255;     // meaning unknown; kept for the stored layout
   std::uint8_t image_flag_a = 0;      // bit 21 of the 1998 person flags
   std::uint8_t image_flag_b = 0;      // bit 20 of the 1998 person flags
@@ -280,6 +287,27 @@ struct Entity {
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  // The takings a manager holds for his gang: a signed sum in the stored
+  // unsigned slot.
+  std::int32_t held_cash() const { return static_cast<std::int32_t>(carried_cash); }
+  void set_held_cash(std::int64_t v) { carried_cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(v)); }
+  void add_held_cash(std::int64_t v) { set_held_cash(held_cash() + v); }
+  // An accountant keeps his sixteen weekly evaded sums (i32, low byte
+  // first) in the walk block, the current one at evasion_slot.
+  std::int32_t evasion_entry(std::size_t slot) const {
+    const std::size_t at = (slot & 15u) * 4;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(walk_block[at]) | walk_block[at + 1] << 8 |
+                                     walk_block[at + 2] << 16 | static_cast<std::uint32_t>(walk_block[at + 3]) << 24);
+  }
+  void set_evasion_entry(std::size_t slot, std::int32_t value) {
+    const std::size_t at = (slot & 15u) * 4;
+    const auto v = static_cast<std::uint32_t>(value);
+    for (std::size_t k = 0; k < 4; ++k) walk_block[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+  }
+  std::int32_t intelligence() const { return alertness; }
+  // Hands the takings he holds in to his gang (id: his own); the sum handed
+  // in, less what he skims.
+  std::int64_t remit_takings(std::uint32_t id, GangRecord& gang, const CellMap* map);
   // Carries one of the weapons (item kinds 1, 2, 3, 9 and 10).
   bool carries_weapon() const {
     return carried_item == 1 || carried_item == 2 || carried_item == 3 || carried_item == 9 || carried_item == 10;

@@ -201,7 +201,7 @@ std::int32_t World::top_up_population(bool attach) {
   auto hood_site = [&](std::uint32_t x, std::uint32_t y) {
     const Cell* c = m->cell_at(x, y);
     if (c == nullptr) return false;
-    if (c->kind == 3) return c->business_type == 57 || c->business_type == 91 || c->business_type == 124;
+    if (c->kind == 3) return c->business_row == 57 || c->business_row == 91 || c->business_row == 124;
     return c->kind == 8 && c->sub_kind == 2;
   };
 
@@ -214,7 +214,7 @@ std::int32_t World::top_up_population(bool attach) {
       const ResidentRow* row = nullptr;
       for (const ResidentRow& r : kResidentRows) {
         if (r.kind != cell->kind) continue;
-        if (r.kind == 3 && cell->business_type == r.key) row = &r;
+        if (r.kind == 3 && cell->business_row == r.key) row = &r;
         if (r.kind == 8 && cell->sub_kind == r.key && is_site_anchor(*cell)) row = &r;
         if (row != nullptr) break;
       }
@@ -223,7 +223,7 @@ std::int32_t World::top_up_population(bool attach) {
       std::array<std::uint8_t, 4> a{};
       std::array<std::int32_t, 4> b{};
       for (std::size_t g = 0; g < 4; ++g) {
-        if (cell->business_flag != 0) {
+        if (cell->independent != 0) {
           a[g] = cell->influence[g];
           b[g] = cell->influence[g];
         } else {

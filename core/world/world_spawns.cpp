@@ -87,7 +87,7 @@ void World::register_bodies(bool seed_only) {
     if (m == nullptr || e.held != 0 || e.in_vehicle != 0) continue;
     Cell* cell = m->cell_at(e.x, e.y);
     if (cell == nullptr) continue;
-    cell->marks |= kMarkBody;
+    cell->fire_hit_bits |= kMarkBody;
     const std::size_t block = static_cast<std::size_t>(cell - m->cells.data()) / kCellsPerBlock;
     if (block < m->block_count()) {
       if (BlockBodies* bodies = m->bodies_at(block)) ++bodies->count;
@@ -101,7 +101,7 @@ void World::clear_week_marks() {
   orders.member_card_rows.clear();
   CellMap* m = city_map();
   if (m == nullptr) return;
-  for (Cell& cell : m->cells) cell.marks = 0;
+  for (Cell& cell : m->cells) cell.fire_hit_bits = 0;
   for (BlockBodies& bodies : m->block_bodies) bodies.count = 0;
 }
 
@@ -145,7 +145,7 @@ void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
     for (std::uint32_t& id : e.watch_list) shift_id(id, at, n);
   }
   if (CellMap* m = city_map()) {
-    for (Cell& cell : m->cells) shift_id(cell.manager, at, n);
+    for (Cell& cell : m->cells) shift_id(cell.manager_id, at, n);
   }
 
   // Per-entity lists grow by the inserted entries.

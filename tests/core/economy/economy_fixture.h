@@ -56,7 +56,7 @@ inline core::Cell& make_lot(core::CellMap& map, std::uint32_t x, std::uint32_t y
   c.kind = 1;
   c.part_kind = 1;
   c.site_class = 2;
-  c.kind_one_flag = 1;
+  c.vacant = 1;
   return c;
 }
 

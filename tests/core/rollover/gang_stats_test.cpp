@@ -198,7 +198,7 @@ TEST(RiskyMoney, OnlyIllegalIncomeFarAboveTheLegal) {
   World w;
   two_gangs(w);
   w.gangs[0].human = 1;
-  w.difficulty = 1;
+  w.setup.opponents() = 1;
   GangLanes& lanes = w.gangs[0].lanes;
   lanes.legal = 1000;  // d = 10 x 1000 / 10 = 1000
   w.justice.tax_suspicion[0] = 5;
@@ -223,7 +223,7 @@ TEST(RiskyMoney, OnlyIllegalIncomeFarAboveTheLegal) {
   // Hard difficulty: c = 8 for the player (d = 800), 14 for a computer gang.
   w.justice.tax_suspicion[0] = 5;
   w.gangs[0].accountant_id = 0;
-  w.difficulty = 2;
+  w.setup.opponents() = 2;
   EXPECT_EQ(w.risky_money(0), (25500 / 800 - 10) * 800);
   w.gangs[0].human = 0;
   EXPECT_EQ(w.risky_money(0), (25500 / 1400 - 10) * 1400);
@@ -332,9 +332,9 @@ TEST(GangWorth, PremisesByTheirLandLevel) {
     Cell& c = m.cells[i];
     c.kind = kind;
     c.owner_gang = 0;
-    c.land_value = level;
+    c.level = level;
     c.standing = 200;  // not the level
-    c.kind_one_flag = vacant;
+    c.vacant = vacant;
     c.owner_cache = 0;
     c.owner_shown = 0;
     return c;
