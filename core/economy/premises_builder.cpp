@@ -51,6 +51,7 @@ void reset_business_cell(CellMap& map, Cell& cell) {
   cell.known_mask = 0;
   release_cell_holder(map, cell);
   cell.closed_weeks = 4;
+  cell.closed = 1;
   cell.vacant = 1;
 }
 
