@@ -27,20 +27,20 @@ struct NewWorld {
   }
 };
 
-// Steps 2 and 3: cells with their land values and ground, then the map
-// (the builder's cells are moved into it).
+// The cells with their land values and ground, then the map (the
+// builder's cells are moved into it).
 void build_map(CityBuilder& b);
-// Step 4: the master buildings as businesses in civilian hands.
+// The master buildings as businesses in civilian hands.
 void seed_business_masters(CityBuilder& b);
-// Step 15.
+// The game setup the new world starts with: economy band, opponents,
+// starting cash, crew size, the neutral gang and the succession rules.
 void fill_setup(NewWorld& w);
-// Step 16: the digest moved into the city with its first prices.
+// The digest moved into the city with its first prices.
 void settle_digest(CityBuilder& b, const LocationTable& locations);
-// Steps 6 and 7: the gang records with their hostility, then one
-// headquarters per gang.
+// The gang records with their hostility, then one headquarters per gang.
 void make_gangs(NewWorld& w);
 void place_headquarters(NewWorld& w);
-// Steps 8 to 14: everybody who lives in the city.
+// Everybody who lives in the city.
 void populate_persons(NewWorld& w);
 
 }  // namespace vyr::core

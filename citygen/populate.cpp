@@ -19,7 +19,7 @@ bool drifting_group(std::int32_t group) { return group == 0 || group == 1 || gro
 
 }  // namespace
 
-// Steps 2 and 3: the land values and ground tiles of the cells, then the map
+// The land values and ground tiles of the cells, then the map
 // built from them, with the avenues and the river band.
 void build_map(CityBuilder& b) {
   GeneratedCity& city = b.city;
@@ -54,7 +54,7 @@ void build_map(CityBuilder& b) {
       static_cast<std::uint16_t>(city.has_river != 0 ? 5 * city.river_bottom + 4 : city.river_bottom);
 }
 
-// Step 4: every master building is a business in civilian hands with its
+// Every master building is a business in civilian hands with its
 // opening influence and resentment toward each gang.
 void seed_business_masters(CityBuilder& b) {
   CellMap& map = b.city.map;
@@ -93,7 +93,7 @@ void fill_setup(NewWorld& w) {
   s.succession_floor = c4 < 1 ? 0 : c4;
 }
 
-// Step 16: the caps from what was placed, the digest moved into the city,
+// The caps from what was placed, the digest moved into the city,
 // eight weeks of market drift, the first development of the blocks and the
 // opening prices.
 void settle_digest(CityBuilder& b, const LocationTable& locations) {

@@ -40,7 +40,9 @@ struct EconomyModel {
     std::int32_t saturation = 0;      // +64 for each site built
     std::int32_t capacity_base = 0;   // scales a new site's reserve
     std::int32_t setup_cost = 0;
-    std::array<std::uint16_t, 4> scale_step{};  // per gang
+    // Per gang: how many of the row's sites the gang runs, recounted by
+    // World::count_premises_by_type; the cost formulas scale by it.
+    std::array<std::uint16_t, 4> scale_step{};
     std::uint8_t trend = 0;           // unsigned: it wraps
     std::int8_t last_move = 0;
     // Whether the site trades goods of category 0 (liquor), 1 (stolen

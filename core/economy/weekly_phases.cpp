@@ -466,7 +466,37 @@ void CellMap::drift_protection_influence(CellMap& map) {
 void World::snapshot_gang_income(IncomeSnapshot& out) { out = IncomeSnapshot{}; }
 void World::rollover_reset() {}
 void World::run_succession_gate() {}
-void World::count_premises_by_type() {}
+// The site rows' per-gang counters (the scale step the cost formulas read)
+// hold how many of the row's sites each gang runs: every main cell counts
+// once, for the live manager's gang, else for its owner.
+void World::count_premises_by_type() {
+  CellMap* m = city_map();
+  EconomyModel* model = economic_model.get();
+  if (m == nullptr || model == nullptr) return;
+  for (EconomyModel::SiteRow& row : model->site_rows) row.scale_step.fill(0);
+  for (const Cell& c : m->cells) {
+    if (c.has_anchor()) continue;
+    std::int32_t gang = -1;
+    const Entity* manager = c.manager_id != 0 ? entities.find(c.manager_id) : nullptr;
+    if (manager != nullptr && manager->alive != 0 && manager->gang >= 0 && manager->gang <= 3) {
+      gang = manager->gang;
+    } else if (c.owner_gang >= 0 && c.owner_gang <= 3) {
+      gang = c.owner_gang;
+    }
+    if (gang < 0) continue;
+    std::int64_t row = -1;
+    if (business_use_code(c)) {
+      row = c.business_row;
+    } else if (c.kind == 6) {
+      row = model->warehouse_row;
+    } else if (c.kind == 7) {
+      const std::int32_t variant = building_anchor_state(*m, c.x, c.y);
+      if (variant < 0 || model->first_soup_kitchen_row < 0) continue;
+      row = static_cast<std::int64_t>(model->first_soup_kitchen_row) + variant;
+    }
+    if (EconomyModel::SiteRow* r = model->site_row(row)) ++r->scale_step[static_cast<std::size_t>(gang)];
+  }
+}
 void World::update_most_wanted() {}
 
 std::vector<std::uint64_t> World::gang_lieutenants(std::int32_t gang, std::int32_t limit) const {

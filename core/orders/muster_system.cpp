@@ -1,5 +1,7 @@
 #include "core/orders/muster_system.h"
 
+#include "core/world/entity_remap.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -58,17 +60,21 @@ bool MusterSystem::is_boss(std::int32_t gang, std::uint32_t id) const {
   return gang >= 0 && gang < 4 && id != 0 && boss_ids[gang] == id;
 }
 
-void MusterSystem::reset() { *this = MusterSystem(); }
+void MusterSystem::reset() {
+  musters.clear();
+  next_serial = 1;
+  promotions = 0;
+  demotions = 0;
+  relinks = 0;
+  dispatched = 0;
+}
 
-void MusterSystem::remap_ids(std::uint64_t at, std::uint64_t count) {
-  auto shift = [&](std::uint32_t& id) {
-    if (id != 0 && id != 0xFFFFFFFFu && id > at) id = static_cast<std::uint32_t>(id + count);
-  };
+void MusterSystem::remap_ids(const EntityRemap& r) {
   for (MusterRecord& m : musters) {
-    shift(m.crew_head);
-    for (std::uint32_t& id : m.walking) shift(id);
-    for (std::uint32_t& id : m.arrived) shift(id);
-    for (PlannedRow& row : m.rows) shift(row.row);
+    r.id(m.crew_head);
+    r.ids(m.walking);
+    r.ids(m.arrived);
+    for (PlannedRow& row : m.rows) r.id(row.row);
   }
 }
 

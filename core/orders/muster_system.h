@@ -14,6 +14,7 @@ namespace vyr::core {
 
 class CellMap;
 struct CrimeType;
+class EntityRemap;
 struct EntityStore;
 class IRng;
 class MovementSystem;
@@ -50,8 +51,9 @@ class MusterSystem {
   void arrive(MusterRecord& muster, std::uint32_t id, EntityStore& entities, OrderSystem& orders,
               MovementSystem& movement);
   void prune(MusterRecord& muster, EntityStore& entities, OrderSystem& orders);
-  // Shifts every id the musters hold whose index is at or above `at` by count.
-  void remap_ids(std::uint64_t at, std::uint64_t count);
+  // Walks every id the musters hold through the remap.
+  void remap_ids(const EntityRemap& remap);
+  // Drops every crew and restarts the counters; the bindings stay.
   void reset();
 
   std::int32_t promotions = 0;

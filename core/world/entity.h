@@ -1,8 +1,9 @@
 #pragma once
 // Every person and vehicle of the city is one Entity held by value in the
 // EntityStore and addressed by a 1-based id (position + 1; 0 means nobody).
-// Records are never taken out of the store while a game runs, so ids stay
-// valid for the life of the world.
+// Records are never taken out of the store while a game runs: a removed
+// person keeps his slot until every record has let go of him
+// (World::free_removed_slots), and only then may a new person take it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -360,11 +361,7 @@ struct Entity {
   bool add_to_payroll(std::uint64_t person, std::vector<Entity>& store);
   std::uint8_t animation_phase() const { return next_door & 1; }
 
-  Entity() = default;
-  Entity(const Entity&) = default;             // patrol area shared
-  Entity(Entity&&) noexcept = default;         // patrol area moved
-  Entity& operator=(const Entity&) = default;
-  Entity& operator=(Entity&&) noexcept = default;
+  // Copies share the patrol area; moves take it.
 
   // Draws the packed look bits and the sprite from the appearance tables.
   // Returns false at the first failed test, leaving what was written so far.
@@ -386,6 +383,15 @@ struct Entity {
   // none).
   std::int32_t role_wage() const;
 };
+
+// The fields of an entity that hold an entity id, and those only a vehicle
+// uses for ids (a person keeps vehicle counts in those slots). The id remap
+// walks these lists and its test plants a sentinel in each, so an id field
+// must be listed here to be kept right when the store changes.
+inline constexpr std::array kEntityIdFields{&Entity::escort_id, &Entity::captor_id,      &Entity::commander,
+                                            &Entity::crew_slot, &Entity::crew_leader_id, &Entity::leader_id, &Entity::threat_id,
+                                            &Entity::vehicle,   &Entity::occupant};
+inline constexpr std::array kVehicleIdFields{&Entity::assigned_member, &Entity::holder};
 
 // 1-based ids: id = position + 1, 0 is nobody.
 constexpr std::uint32_t entity_id(std::size_t index) { return static_cast<std::uint32_t>(index + 1); }

@@ -28,6 +28,7 @@
 #include "core/orders/muster_system.h"
 #include "core/orders/order_system.h"
 #include "core/orders/order_time.h"
+#include "core/world/entity_remap.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
@@ -441,6 +442,8 @@ class World final : public IBusinessOps {
   // Shifts every stored entity id and index at or above the insertion point
   // `at` by `count` (ids are 1-based, indices 0-based).
   void remap_entity_ids(std::uint64_t at, std::uint64_t count);
+  // Walks every stored entity id and index through the remap.
+  void remap_entity_ids(const EntityRemap& remap);
   // Whether id names a living person of the gang (false for 0 and ids past
   // the store).
   bool is_gang_member(std::int32_t gang, std::uint32_t id) const { return entities.is_gang_member(gang, id); }
@@ -535,8 +538,15 @@ class World final : public IBusinessOps {
   // pool at ten hoods; returns persons moved + removed + created.
   std::int32_t top_up_population(bool attach);
   std::int32_t top_up_hoods();
-  // Marks a person removed in place: his id stays, he leaves the city.
+  // Marks a person removed in place: he leaves the city, his id stays on
+  // removed_ids until the next population top-up frees his slot.
   void remove_entity(std::uint64_t index);
+  // Drops the removed persons from every record that still names them, so
+  // that the population top-up can give their slots to new persons.
+  void free_removed_slots();
+  // Puts a person the world creates into the lowest freed slot, else at the
+  // end, tagged for his place; returns his id.
+  std::uint32_t add_created_person(Entity person);
   void release_member(std::uint64_t index);
   // The key shared by every cell of one site (the building's anchor cell).
   std::uint32_t site_key(std::uint32_t x, std::uint32_t y) const;
@@ -749,7 +759,8 @@ class World final : public IBusinessOps {
   std::uint8_t gang_attitudes[4][4] = {{2, 2, 2, 2}, {2, 2, 2, 2}, {2, 2, 2, 2}, {2, 2, 2, 2}};
   std::uint32_t human_boss_id = 0;
   std::uint32_t boss_ids[4] = {};
-  // Per-gang registers of person ids.
+  // Per-gang registers of person ids; a resident on gang_registers is no
+  // free resident and is never thinned. Every world build empties them.
   std::array<std::vector<std::uint32_t>, 4> hire_registers;
   std::array<std::vector<std::uint32_t>, 4> gang_registers;
   std::array<std::vector<std::uint32_t>, 4> demoted_ids;
@@ -791,6 +802,9 @@ class World final : public IBusinessOps {
   std::vector<std::uint32_t> free_street_cars;
   std::uint64_t finalize_watermark = 0;
   std::vector<std::uint32_t> removed_ids;
+  // Removed persons' slots freed for this top-up and not taken yet, lowest
+  // id last (not saved: a top-up frees and fills them in one go).
+  std::vector<std::uint32_t> free_slots;
   AppearanceTables appearance;
   std::vector<WorldEvent> event_queue;
   std::vector<VoiceRequest> voice_requests;  // at most kMaxVoiceRequests
@@ -829,7 +843,6 @@ class World final : public IBusinessOps {
   std::array<TaskRoot, 4> task_roots;
   std::vector<PoliceStation> stations;
   IncidentStations incident_stations;
-  std::array<std::vector<std::uint32_t>, 4> tail_records;
 
   // What an imported 1998 file leaves in the world beside its map, gangs
   // and persons.

@@ -120,9 +120,10 @@ std::uint32_t World::add_image_member(const data::PersonImage& image, std::uint8
   std::int64_t x = ix;
   std::int64_t y = iy;
   if (ix == 0xFFFF || iy == 0xFFFF || !on_map(*m, ix, iy)) {
+    // A headquarters off the map places nobody, like a missing one.
     x = gangs[gang].hq_x;
     y = gangs[gang].hq_y;
-    if (x < 0 || y < 0) return 0;
+    if (!on_map(*m, x, y)) return 0;
   }
   Entity e;
   copy_image_head(e, image);
@@ -177,12 +178,16 @@ void World::reset_transient_state() {
   for (TaskRoot& root : task_roots) root.tree.reset();
   for (IncomeTrend& trend : income_trends) trend = IncomeTrend{};
   plan_lists.clear();
+  last_plan_time_total = 0;
+  voice_requests.clear();
   planner_records = {};
   look_timers.clear();
   sightings.clear();
   raid_list.clear();
   patrol_areas.clear();
-  for (auto& list : tail_records) list.clear();
+  for (auto* registers : {&hire_registers, &gang_registers, &demoted_ids, &like_bonus_ids}) {
+    for (std::vector<std::uint32_t>& list : *registers) list.clear();
+  }
   body_flags.clear();
   obituaries.clear();
   precincts.clear();
@@ -197,7 +202,7 @@ void World::reset_transient_state() {
   driving.map = nullptr;
   driving.dirty = 1;
   rail = RailSystem{};
-  muster.next_serial = 1;
+  muster.reset();
   {
     // The switch and the game data's combat tables belong to the program,
     // not to the game being replaced: they are installed before the World
@@ -375,8 +380,7 @@ void World::finalize_load() {
   justice.tuning = &tuning_values;
   std::copy(std::begin(boss_ids), std::end(boss_ids), justice.boss_ids);
 
-  muster = MusterSystem{};
-  muster.next_serial = 1;
+  muster.reset();
   raids = RaidSquads{};
 
   for (auto& list : telegram_lists) list.clear();

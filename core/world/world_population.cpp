@@ -3,6 +3,7 @@
 // resident site, ten hoods in the pool.
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 #include "core/world/sim_log.h"
@@ -58,6 +59,37 @@ void World::remove_entity(std::uint64_t index) {
   if (std::find(removed_ids.begin(), removed_ids.end(), id) == removed_ids.end()) removed_ids.push_back(id);
 }
 
+// A removed person keeps his slot, and the ids that name him stay in the
+// records, until his slot is freed: the city's residents are thinned out and
+// replaced every week, so without reuse the store, the tick and the save
+// would grow with every week played.
+void World::free_removed_slots() {
+  free_slots.clear();
+  std::vector<std::uint8_t> gone(entities.size(), 0);
+  for (const std::uint32_t id : removed_ids) {
+    const Entity* e = entities.find(id);
+    if (e == nullptr || e->category != kCategoryEmpty || gone[entity_index(id)] != 0) continue;
+    gone[entity_index(id)] = 1;
+    free_slots.push_back(id);
+  }
+  if (free_slots.empty()) return;
+  remap_entity_ids(EntityRemap::dropping(std::move(gone)));
+  std::sort(free_slots.begin(), free_slots.end(), std::greater<>());
+}
+
+std::uint32_t World::add_created_person(Entity person) {
+  std::size_t index = entities.size();
+  if (!free_slots.empty()) {
+    index = entity_index(free_slots.back());
+    free_slots.pop_back();
+    std::erase(removed_ids, entity_id(index));
+  }
+  person.tag = static_cast<std::uint32_t>(index - entities.synthetic_count) - kCreatedTagBase;
+  if (index == entities.size()) return entities.append(std::move(person));
+  entities.entities[index] = std::move(person);
+  return entity_id(index);
+}
+
 void World::release_member(std::uint64_t index) {
   if (index >= entities.size()) return;
   Entity& e = entities.entities[index];
@@ -73,7 +105,6 @@ void World::release_member(std::uint64_t index) {
 
 void World::mint_civilian(std::uint8_t subtype, const CellPos& at, bool set_home) {
   Entity e;
-  e.tag = static_cast<std::uint32_t>(entities.size() - entities.synthetic_count) - kCreatedTagBase;
   e.category = kCategoryPerson;
   e.subtype = subtype;
   e.entity_class = 254;
@@ -90,7 +121,7 @@ void World::mint_civilian(std::uint8_t subtype, const CellPos& at, bool set_home
   }
   if (subtype == 22 && rng) e.stats[0] = static_cast<std::uint8_t>(rng->uniform(128) + 128);
   if (rng) e.roll_look(appearance, *rng);
-  entities.append(e);
+  add_created_person(std::move(e));
 }
 
 std::int32_t World::top_up_hoods() {
@@ -124,7 +155,6 @@ std::int32_t World::top_up_hoods() {
     if (chosen == records) continue;
     const HoodRow& rec = (*hood_records)[chosen];
     Entity e;
-    e.tag = static_cast<std::uint32_t>(entities.size() - entities.synthetic_count) - kCreatedTagBase;
     e.category = kCategoryPerson;
     e.subtype = 29;
     e.entity_class = 254;
@@ -169,7 +199,7 @@ std::int32_t World::top_up_hoods() {
     e.nickname_index = rec[kHoodNames + 2];
     const std::uint8_t* f = &rec[kHoodLookBits];
     e.look = (f[0] & 63u) + ((f[1] & 3u) << 6) + ((f[2] & 7u) << 8) + ((f[3] & 1u) << 11) + ((f[4] & 7u) << 12);
-    const std::uint32_t id = entities.append(e);
+    const std::uint32_t id = add_created_person(std::move(e));
     hood_used[chosen] = 1;
     if (std::find(hood_pool.begin(), hood_pool.end(), id) == hood_pool.end()) {
       hood_pool.push_back(id);
@@ -185,7 +215,10 @@ std::int32_t World::top_up_hoods() {
 std::int32_t World::top_up_population(bool attach) {
   CellMap* m = city_map();
   if (m == nullptr || !rng) return 0;
+  free_removed_slots();
+  const std::vector<std::uint32_t> freed = free_slots;
   top_up_hoods();
+  const std::size_t first_new = entities.size();
   movement.map = m;
   pavement.bind(entities, *m, movement);
   auto spread = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 2 ? 1 : v); };
@@ -193,7 +226,6 @@ std::int32_t World::top_up_population(bool attach) {
   const std::int32_t base_a = tuning_or(tuning_values, 43, 0);
   const std::uint32_t spread_b = spread(tuning_or(tuning_values, 16, 128));
   const std::int32_t base_b = tuning_or(tuning_values, 17, 0);
-  const std::size_t first_new = entities.size();
   std::int32_t moved = 0;
   std::int32_t removed = 0;
   std::int32_t created = 0;
@@ -296,7 +328,6 @@ std::int32_t World::top_up_population(bool attach) {
           continue;
         }
         Entity e;
-        e.tag = static_cast<std::uint32_t>(entities.size() - entities.synthetic_count) - kCreatedTagBase;
         e.category = kCategoryPerson;
         e.subtype = row->subtype;
         e.entity_class = 254;
@@ -337,11 +368,20 @@ std::int32_t World::top_up_population(bool attach) {
         e.home_x = static_cast<std::uint16_t>(x);
         e.home_y = static_cast<std::uint16_t>(y);
         e.has_home = 1;
-        street_pool.push_back(entities.append(e));
+        street_pool.push_back(add_created_person(std::move(e)));
         ++created;
       }
     }
   }
+  // A new person in a freed slot walks and takes orders like one added at
+  // the end.
+  if (free_slots.size() < freed.size()) {
+    orders.rebind(entities, true);
+    for (const std::uint32_t id : freed) {
+      if (entities.entities[entity_index(id)].category == kCategoryPerson) movement.ensure_walker(entity_index(id));
+    }
+  }
+  free_slots.clear();
   if (attach && created > 0) attach_new_persons(first_new);
   return moved + removed + created;
 }

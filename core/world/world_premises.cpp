@@ -9,6 +9,7 @@
 #include "core/world/cell_ops.h"
 #include "core/world/location_table.h"
 #include "core/world/name_pool.h"
+#include "core/world/person_names.h"
 #include "core/world/sim_log.h"
 #include "core/world/world.h"
 
@@ -61,14 +62,6 @@ void fill_premises(Cell& cell, std::int32_t type, std::uint32_t d, const Economy
   p.link_y = static_cast<std::uint16_t>(link_y);
   p.owner_gang = static_cast<std::int8_t>(gang);
 }
-
-constexpr std::array<const char*, 20> kFirstNames{"Tony",  "Frank",  "Vito",    "Salvatore", "Jimmy",
-                                                   "Mickey", "Eddie", "Louie",   "Rocco",     "Angelo",
-                                                   "Carmine", "Paulie", "Sean",  "Otto",      "Bruno",
-                                                   "Nathan", "Felix",  "Maurice", "Gus",      "Sidney"};
-constexpr std::array<const char*, 18> kSurnames{"Moretti", "Capella",   "Falcone", "Riley",    "Delgado", "Kowalski",
-                                                "Marino",  "Bernstein", "Costa",   "Gallagher", "Romano", "Weiss",
-                                                "Lombardi", "Novak",    "Greco",   "Donnelly",  "Vitale", "Kaminski"};
 
 }  // namespace
 
@@ -210,8 +203,9 @@ OwnerLabel World::premises_owner_label(int x, int y, int viewer) const {
   const bool flag = ((key * 433u) & 0x380u) == 0;
   if (names_data != nullptr) label.name = names_data->full_name(key, flag);
   if (label.name.empty()) {
-    label.name = std::string(kFirstNames[(key * 0x85EBCA77u) % kFirstNames.size()]) + " " +
-                 kSurnames[(key * 0xC2B2AE3Du) % kSurnames.size()];
+    std::string first, last;
+    random_person_name(key, first, last);
+    label.name = first + " " + last;
   }
   if (gang_index(viewer)) {
     const auto v = static_cast<std::size_t>(viewer);

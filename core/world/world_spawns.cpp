@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/world/entity_remap.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -18,19 +19,7 @@ bool is_registrable_body(const Entity& e) {
   return e.category == 1 && e.alive == 0 && e.body_state == kBodyLyingDead;
 }
 
-// A 1-based id that names an entity at or above the insertion point moves
-// up; 0 and 0xFFFFFFFF (-1) mean none and stay.
-void shift_id(std::uint32_t& id, std::uint64_t at, std::uint64_t n) {
-  if (id != 0 && id != 0xFFFFFFFFu && id > at) id += static_cast<std::uint32_t>(n);
-}
-void shift_ids(std::vector<std::uint32_t>& ids, std::uint64_t at, std::uint64_t n) {
-  for (std::uint32_t& id : ids) shift_id(id, at, n);
-}
-template <typename Index>
-void shift_index(Index& index, std::uint64_t at, std::uint64_t n) {
-  if (index >= at) index += static_cast<Index>(n);
-}
-void shift_order(Order& order, std::uint64_t at, std::uint64_t n) { shift_id(order.target_entity, at, n); }
+void remap_order(Order& order, const EntityRemap& r) { r.id(order.target_entity); }
 
 }  // namespace
 
@@ -122,200 +111,178 @@ std::int64_t World::insert_entity_copies(std::uint64_t a) {
   return static_cast<std::int64_t>(n);
 }
 
-// The one place that knows every entity id and index the world stores.
-// Every new field that holds an entity id (1-based) or an entity index
-// (0-based), and every new per-entity list, must be added here, or an
-// insertion into the entity vector leaves it pointing at the wrong entity.
 void World::remap_entity_ids(std::uint64_t at, std::uint64_t n) {
   if (n == 0) return;
+  remap_entity_ids(EntityRemap::insertion(at, n));
+}
 
+// The one place that knows every entity id and index the world stores.
+// Every new field that holds an entity id (1-based) or an entity index
+// (0-based), and every new per-entity list, must be added here, or a change
+// of the entity vector leaves it pointing at the wrong entity.
+void World::remap_entity_ids(const EntityRemap& r) {
   // Fields of the entities themselves, and the cells' managers.
   for (Entity& e : entities.entities) {
-    for (std::uint32_t* id : {&e.escort_id, &e.captor_id, &e.commander, &e.crew_slot, &e.crew_leader_id,
-                              &e.leader_id, &e.threat_id, &e.vehicle, &e.occupant}) {
-      shift_id(*id, at, n);
-    }
+    for (std::uint32_t Entity::*field : kEntityIdFields) r.id(e.*field);
     // A person keeps vehicle counts, not ids, in a vehicle's hold slots.
     if (e.category == kCategoryVehicle) {
-      shift_id(e.assigned_member, at, n);
-      shift_id(e.holder, at, n);
+      for (std::uint32_t Entity::*field : kVehicleIdFields) r.id(e.*field);
     }
-    shift_ids(e.followers, at, n);
-    for (PayrollEntry& p : e.payroll) shift_id(p.payee, at, n);
-    for (std::uint32_t& id : e.watch_list) shift_id(id, at, n);
+    r.ids(e.followers);
+    for (PayrollEntry& p : e.payroll) r.id(p.payee);
+    if (r.is_dropping()) std::erase_if(e.payroll, [](const PayrollEntry& p) { return p.payee == 0; });
+    for (std::uint32_t& id : e.watch_list) r.id(id);
   }
   if (CellMap* m = city_map()) {
-    for (Cell& cell : m->cells) shift_id(cell.manager_id, at, n);
+    for (Cell& cell : m->cells) r.id(cell.manager_id);
   }
 
-  // Per-entity lists grow by the inserted entries.
-  auto grow = [&](auto& list, auto fill) {
-    if (at <= list.size()) list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), n, fill);
-  };
-  grow(entities.position_keys, std::int32_t{-1});
-  grow(entities.position_stamps, std::int32_t{0});
-  grow(body_flags, std::uint8_t{0});
-  grow(decay_list, std::uint8_t{0});
+  // Per-entity lists grow by the inserted entries; a dropped entity's entry
+  // starts over.
+  r.per_entity(entities.position_keys, std::int32_t{-1});
+  r.per_entity(entities.position_stamps, std::int32_t{0});
+  r.per_entity(body_flags, std::uint8_t{0});
+  r.per_entity(decay_list, std::uint8_t{0});
 
   // Gang records.
   for (GangRecord& g : gangs) {
-    shift_id(g.accountant_id, at, n);
-    shift_id(g.lawyer_id, at, n);
+    r.id(g.accountant_id);
+    r.id(g.lawyer_id);
   }
 
   // Bosses and their copies.
-  shift_id(human_boss_id, at, n);
+  r.id(human_boss_id);
   for (std::uint32_t* list :
        {boss_ids, week_start_bosses, stored_boss_ids, image_leader_ids.data(), justice.boss_ids, muster.boss_ids}) {
-    for (int g = 0; g < 4; ++g) shift_id(list[g], at, n);
+    for (int g = 0; g < 4; ++g) r.id(list[g]);
   }
-  muster.remap_ids(at, n);
+  muster.remap_ids(r);
 
-  // Registers and pools of person ids.
+  // Registers and pools of person ids. The removed list keeps a dropped
+  // entity: it names the free slot.
   for (auto* registers : {&hire_registers, &gang_registers, &demoted_ids, &like_bonus_ids}) {
-    for (std::vector<std::uint32_t>& list : *registers) shift_ids(list, at, n);
+    for (std::vector<std::uint32_t>& list : *registers) r.ids(list);
   }
-  for (std::vector<std::uint32_t>* list : {&hood_pool, &pool_ids, &hood_ids, &street_pool, &removed_ids, &police_ids, &save_ids}) {
-    shift_ids(*list, at, n);
+  for (std::vector<std::uint32_t>* list : {&hood_pool, &pool_ids, &hood_ids, &street_pool, &police_ids, &save_ids}) {
+    r.ids(*list);
   }
-  for (std::uint32_t& car : free_street_cars) shift_index(car, at, n);
-  for (std::uint64_t& index : pending_clones) shift_index(index, at, n);
+  if (!r.is_dropping()) r.ids(removed_ids);
+  r.records(free_street_cars, [](std::uint32_t& car) -> std::uint32_t& { return car; });
+  r.records(pending_clones, [](std::uint64_t& index) -> std::uint64_t& { return index; });
 
   // Police, justice and politics.
-  shift_ids(justice.custody, at, n);
-  shift_ids(justice.fbi_prisoners, at, n);
-  for (PolicePost& post : police_posts) shift_id(post.officer_id, at, n);
+  r.ids(justice.custody);
+  r.ids(justice.fbi_prisoners);
+  for (PolicePost& post : police_posts) r.id(post.officer_id);
   std::map<std::uint64_t, PolicePostRecord> posts;
   for (auto& [index, assignment] : post_of) {
     std::uint64_t key = index;
-    shift_index(key, at, n);
-    posts.emplace(key, assignment);
+    if (r.index(key)) posts.emplace(key, assignment);
   }
   post_of.swap(posts);
-  for (IncidentStations::Unit& unit : incident_stations.units) shift_index(unit.entity, at, n);
-  for (PatrolSystem::Unit& unit : patrol.units) shift_index(unit.entity, at, n);
-  shift_id(city_hall.mayor_id, at, n);
+  r.records(incident_stations.units, [](IncidentStations::Unit& u) -> auto& { return u.entity; });
+  r.records(patrol.units, [](PatrolSystem::Unit& u) -> auto& { return u.entity; });
+  r.id(city_hall.mayor_id);
 
   // The week's records and queues.
-  for (DeathEntry& d : week_stats.deaths) shift_id(d.person_id, at, n);
-  for (FireRequest& r : fire_requests) {
-    shift_id(r.person_id, at, n);
-    shift_id(r.target_id, at, n);
+  for (DeathEntry& d : week_stats.deaths) r.id(d.person_id);
+  for (FireRequest& q : fire_requests) {
+    r.id(q.person_id);
+    r.id(q.target_id);
   }
-  shift_ids(fire_dead, at, n);
-  for (EffectRecord& r : fire.records) {
-    auto id = static_cast<std::uint32_t>(r.perpetrator);
-    shift_id(id, at, n);
-    r.perpetrator = static_cast<std::int32_t>(id);
-  }
-  for (WorldEvent& ev : event_queue) shift_id(ev.entity_id, at, n);
-  for (VoiceRequest& v : voice_requests) shift_index(v.entity, at, n);
-  shift_id(news_digest.mayor, at, n);
-  shift_id(news_digest.saved_values.mayor, at, n);
+  r.ids(fire_dead);
+  for (EffectRecord& q : fire.records) r.id(q.perpetrator);
+  for (WorldEvent& ev : event_queue) r.id(ev.entity_id);
+  r.records(voice_requests, [](VoiceRequest& v) -> std::uint32_t& { return v.entity; });
+  r.id(news_digest.mayor);
+  r.id(news_digest.saved_values.mayor);
 
-  // Orders: the slots, their orders and the plans.
+  // Orders: the slots, their orders and the plans. A dropped entity's slot
+  // stays his slot's place and starts over empty.
   for (OrderSlot& slot : orders.slots) {
-    shift_index(slot.entity, at, n);
-    if (slot.current) shift_order(*slot.current, at, n);
-    for (Order& o : slot.queue) shift_order(o, at, n);
-  }
-  grow(orders.slot_index, std::int32_t{-1});
-  for (KidnapRecord& r : orders.kidnaps) {
-    shift_id(r.kidnapper_id, at, n);
-    shift_id(r.victim_id, at, n);
-    shift_ids(r.revealed_persons, at, n);
-  }
-  for (DeathRecord& d : orders.deaths) shift_id(d.person_id, at, n);
-  for (CollectionReport& r : orders.collection_reports) shift_index(r.entity, at, n);
-  for (IntruderRecord& r : intruder_watch.records) shift_id(r.visitor_id, at, n);
-  for (BoutRecord& r : orders.bouts.records) {
-    auto p = static_cast<std::uint32_t>(r.person);
-    shift_index(p, at, n);
-    r.person = static_cast<std::int32_t>(p);
-    shift_id(r.opponent, at, n);
-  }
-  for (RolloverBooking& b : orders.rollover_bookings) {
-    for (std::int32_t* id : {&b.booker_id, &b.person_id}) {
-      auto v = static_cast<std::uint32_t>(*id);
-      shift_id(v, at, n);
-      *id = static_cast<std::int32_t>(v);
+    if (r.drops(slot.entity)) {
+      OrderSlot fresh;
+      fresh.entity = slot.entity;
+      fresh.serial = slot.serial;  // nothing new to announce
+      fresh.shared_serial = slot.shared_serial;
+      slot = std::move(fresh);
+      continue;
     }
-    shift_order(b.order, at, n);
+    r.index(slot.entity);
+    if (slot.current) remap_order(*slot.current, r);
+    for (Order& o : slot.queue) remap_order(o, r);
+  }
+  // Slots stay in place, so the index of a dropped entity's slot holds.
+  if (!r.is_dropping()) r.per_entity(orders.slot_index, std::int32_t{-1});
+  for (KidnapRecord& k : orders.kidnaps) {
+    r.id(k.kidnapper_id);
+    r.id(k.victim_id);
+    r.ids(k.revealed_persons);
+  }
+  for (DeathRecord& d : orders.deaths) r.id(d.person_id);
+  r.records(orders.collection_reports, [](CollectionReport& c) -> auto& { return c.entity; });
+  for (IntruderRecord& q : intruder_watch.records) r.id(q.visitor_id);
+  r.records(orders.bouts.records, [](BoutRecord& b) -> auto& { return b.person; });
+  for (BoutRecord& b : orders.bouts.records) r.id(b.opponent);
+  for (RolloverBooking& b : orders.rollover_bookings) {
+    r.id(b.booker_id);
+    r.id(b.person_id);
+    remap_order(b.order, r);
   }
   for (auto* pairs : {&orders.retaliation_pairs, &orders.flee_requests}) {
-    for (auto& [a, b] : *pairs) {
-      shift_index(a, at, n);
-      shift_index(b, at, n);
-    }
+    std::erase_if(*pairs, [&](auto& pair) { return !r.index(pair.first) || !r.index(pair.second); });
   }
   for (GangAct& act : orders.gang_acts) {
-    shift_id(act.actor, at, n);
-    shift_ids(act.persons, at, n);
+    r.id(act.actor);
+    r.ids(act.persons);
   }
-  for (OrderOutcome& o : orders.outcomes) {
-    shift_index(o.entity, at, n);
-    auto id = static_cast<std::uint32_t>(o.target_id);
-    shift_id(id, at, n);
-    o.target_id = static_cast<std::int32_t>(id);
-  }
-  for (LookEvent& o : look_events) {
-    shift_index(o.entity, at, n);
-    auto id = static_cast<std::uint32_t>(o.target_id);
-    shift_id(id, at, n);
-    o.target_id = static_cast<std::int32_t>(id);
-  }
+  r.records(orders.outcomes, [](OrderOutcome& o) -> auto& { return o.entity; });
+  for (OrderOutcome& o : orders.outcomes) r.id(o.target_id);
+  r.records(look_events, [](LookEvent& o) -> auto& { return o.entity; });
+  for (LookEvent& o : look_events) r.id(o.target_id);
   for (auto* events : {&orders.tick_events, &orders.event_history}) {
-    for (TickEvent& ev : *events) shift_index(ev.entity, at, n);
+    r.records(*events, [](TickEvent& ev) -> auto& { return ev.entity; });
   }
-  for (BribeEvent& ev : orders.bribe_events) shift_index(ev.entity, at, n);
-  for (PlayerReport& r : orders.player_reports) shift_index(r.entity, at, n);
-  for (Notice& notice : inbox.notices) {
-    auto id = static_cast<std::uint32_t>(notice.person_id);
-    shift_id(id, at, n);
-    notice.person_id = static_cast<std::int32_t>(id);
-  }
-  for (SimEvent& ev : orders.sim_events) shift_id(ev.person_id, at, n);
-  for (Sighting& s : orders.sightings) {
-    if (s.entity > 0) {
-      auto id = static_cast<std::uint32_t>(s.entity);
-      shift_id(id, at, n);
-      s.entity = static_cast<std::int32_t>(id);
-    }
-  }
+  r.records(orders.bribe_events, [](BribeEvent& ev) -> auto& { return ev.entity; });
+  r.records(orders.player_reports, [](PlayerReport& p) -> auto& { return p.entity; });
+  for (Notice& notice : inbox.notices) r.id(notice.person_id);
+  for (SimEvent& ev : orders.sim_events) r.id(ev.person_id);
+  for (Sighting& sighting : orders.sightings) r.id(sighting.entity);
   for (std::vector<PlannedRow>& plan : plan_lists) {
     for (PlannedRow& row : plan) {
-      shift_id(row.row, at, n);
-      shift_order(row.order, at, n);
+      r.id(row.row);
+      remap_order(row.order, r);
     }
   }
 
   // Traffic: the cars' entity indices and the ids holding the cells.
-  for (TrafficSystem::Car& car : traffic.cars) shift_index(car.entity, at, n);
-  for (std::int32_t& holder : traffic.occupancy) {
-    if (holder <= 0) continue;
-    auto id = static_cast<std::uint32_t>(holder);
-    shift_id(id, at, n);
-    holder = static_cast<std::int32_t>(id);
-  }
+  r.records(traffic.cars, [](TrafficSystem::Car& car) -> auto& { return car.entity; });
+  for (std::int32_t& holder : traffic.occupancy) r.id(holder);
 
   // Journeys (rider and car ids) and the gang cars.
   for (DrivingSystem::Journey& j : driving.journeys) {
-    shift_id(j.person, at, n);
-    shift_id(j.car, at, n);
+    r.id(j.person);
+    r.id(j.car);
   }
-  for (std::uint32_t& car : driving.gang_cars) shift_index(car, at, n);
+  r.records(driving.gang_cars, [](std::uint32_t& car) -> std::uint32_t& { return car; });
 
-  // Pedestrians.
-  for (PavementSystem::AmbientWalker& w : pavement.walkers) shift_index(w.entity, at, n);
+  // Walkers: a dropped entity's walker starts over; pedestrians.
+  for (MovementSystem::Walker& w : movement.walkers) {
+    if (r.drops(w.entity)) {
+      const std::uint32_t index = w.entity;
+      w = MovementSystem::Walker{};
+      w.entity = index;
+      continue;
+    }
+    r.index(w.entity);
+  }
+  if (!r.is_dropping()) r.per_entity(movement.walker_index, std::int32_t{-1});
+  r.records(pavement.walkers, [](PavementSystem::AmbientWalker& w) -> auto& { return w.entity; });
 
   // Rail.
-  if (rail.engine > 0) {
-    auto id = static_cast<std::uint32_t>(rail.engine);
-    shift_id(id, at, n);
-    rail.engine = static_cast<std::int32_t>(id);
-  }
-  for (RailSystem::Tram& t : rail.trams) shift_index(t.entity, at, n);
-  for (std::uint32_t& w : rail.wagons) shift_index(w, at, n);
+  r.id(rail.engine);
+  r.records(rail.trams, [](RailSystem::Tram& t) -> auto& { return t.entity; });
+  r.records(rail.wagons, [](std::uint32_t& w) -> std::uint32_t& { return w; });
 }
 
 bool World::toggle_option_flag(std::uint64_t index) {

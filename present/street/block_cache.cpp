@@ -10,8 +10,18 @@
 // their places, levels, layouts, cut-away and damage) is unchanged and
 // every street column and row of its tiles falls on the same pixel
 // fraction: scrolling by whole pixels keeps it, a zoom or a turn does not.
+//
+// The frame's whole static part is kept too, in a layer a margin larger
+// than the frame. When every street column and row of the view lands on
+// the same pixel fraction as when the layer was drawn, only shifted by a
+// whole number of pixels, the kept pixels are exactly those a fresh draw
+// would make there: the frame's origin moves in the layer, and only the
+// strips the move uncovers and the cells whose drawing changed are drawn
+// again, each through the same keys. A steady sub-pixel pan cycles
+// through a few fractions, so a few layers are kept, one per fraction.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "present/pixel_rows.h"
 #include "present/street/street_renderer.h"
@@ -41,7 +51,9 @@ std::size_t StreetRenderer::BlockPicture::bytes() const {
 
 void StreetRenderer::invalidate_block_cache() {
   for (BlockPicture& b : blocks_) b.valid = false;
-  static_valid_ = false;
+  for (Layer& l : layers_) l.valid = false;
+  // The pre-scaled tile copies are made from the same pixels.
+  for (const auto& band : bands_) band->tile_cache.clear();
 }
 
 bool StreetRenderer::block_cache_usable() const {
@@ -93,6 +105,26 @@ void StreetRenderer::block_signature(std::size_t block, std::vector<std::uint32_
     out.push_back(static_cast<std::uint32_t>(px));
     out.push_back(static_cast<std::uint32_t>(py));
     out.push_back(static_cast<std::uint32_t>(level) << 8 | static_cast<std::uint32_t>(layout & 0xFF));
+  });
+}
+
+// Where each cell of the block that draws puts its tiles, in key order.
+void StreetRenderer::block_boxes(std::size_t block) {
+  auto& boxes = blocks_[block].boxes;
+  boxes.clear();
+  for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+    if (boxes.empty() || boxes.back().first != key) boxes.push_back({key, CellBox{}});
+    CellBox& box = boxes.back().second;
+    for_each_tile(g, px, py, level, layout, [&](int, int x, int y) {
+      if (box.x0 > box.x1) {
+        box = {x, y, x, y};
+        return;
+      }
+      box.x0 = std::min(box.x0, x);
+      box.x1 = std::max(box.x1, x);
+      box.y0 = std::min(box.y0, y);
+      box.y1 = std::max(box.y1, y);
+    });
   });
 }
 
@@ -224,7 +256,9 @@ void StreetRenderer::signature_task(void* context, int index, int /*worker*/) {
   BlockPicture& b = self->blocks_[block];
   self->block_signature(block, b.pending);
   b.changed = b.pending != b.signature;
-  if (b.changed) b.signature.swap(b.pending);
+  if (!b.changed) return;
+  b.signature.swap(b.pending);
+  self->block_boxes(block);
 }
 
 void StreetRenderer::rebuild_task(void* context, int index, int worker) {
@@ -239,10 +273,13 @@ void StreetRenderer::measure_tiles() {
   tile_size_of_ = tiles;
   tile_size_count_ = tiles->size();
   tile_w_ = tile_h_ = 0;
+  tile_max_w_ = tile_max_h_ = 0;
   bool uniform = true;
   for (const auto& t : *tiles) {
     const present::PixelView v = present::pixel_view(t);
     if (v.pixels == nullptr) continue;
+    tile_max_w_ = std::max(tile_max_w_, v.width);
+    tile_max_h_ = std::max(tile_max_h_, v.height);
     if (tile_w_ == 0) {
       tile_w_ = v.width;
       tile_h_ = v.height;
@@ -258,28 +295,11 @@ bool StreetRenderer::pictures_possible() const {
   return tile_w_ > 0 && eye_.zoom < std::min(block_cache_zoom, 1.0f);
 }
 
-bool StreetRenderer::block_cached(const core::Cell& cell) const {
-  const std::size_t wide = map->width_cells() / 5;
-  const std::size_t block = static_cast<std::size_t>(cell.y / 5) * wide + cell.x / 5;
-  return block < blocks_.size() && blocks_[block].cached == frame_no_;
-}
 
-void StreetRenderer::plan_blocks() {
-  if (cache_tiles_ != tiles || cache_graphics_ != graphics || cache_zoom_ != eye_.zoom || cache_turned_ != turned_) {
-    cache_tiles_ = tiles;
-    cache_graphics_ = graphics;
-    cache_zoom_ = eye_.zoom;
-    cache_turned_ = turned_;
-    for (BlockPicture& b : blocks_) b.valid = false;
-  }
-  pictures_on_ = pictures_possible();
-
-  // The static layer stands while the camera and everything it shows stay.
-  bool changed = !static_valid_ || static_eye_.x != eye_.x || static_eye_.y != eye_.y ||
-                 static_eye_.zoom != eye_.zoom || static_eye_.y_offset != eye_.y_offset ||
-                 static_turned_ != turned_ || static_tiles_ != tiles || static_graphics_ != graphics ||
-                 visible_blocks_ != static_blocks_;
-  // What each block draws, worked out on every thread at once.
+// What each visible block draws this frame, worked out on every thread at
+// once; a block whose drawing changed gets a new version and loses its
+// picture.
+void StreetRenderer::track_blocks() {
   if (pool_ != nullptr && band_count_ > 1 && visible_blocks_.size() > 16) {
     pool_->run(static_cast<int>(visible_blocks_.size()), &StreetRenderer::signature_task, this);
   } else {
@@ -289,21 +309,326 @@ void StreetRenderer::plan_blocks() {
     BlockPicture& b = blocks_[block];
     b.drawn = frame_no_;
     if (!b.changed) continue;
-    changed = true;
+    b.version = ++version_counter_;
     b.valid = false;
   }
-  rebuild_static_ = changed;
-  rebuild_list_.clear();
-  if (!changed) return;
-  ++static_rebuilds_;
-  static_valid_ = true;
-  static_eye_ = eye_;
-  static_turned_ = turned_;
-  static_tiles_ = tiles;
-  static_graphics_ = graphics;
-  static_blocks_.assign(visible_blocks_.begin(), visible_blocks_.end());
-  if (!pictures_on_) return;
+}
 
+namespace {
+
+// A span whose pixel fraction is exact, so that its pixels depend on the
+// fraction alone (see ScaledPictureCache): every position but the tiniest
+// magnitudes just below 0.
+bool exact_span(const ScaledSpan& s, float pos) { return s.shareable || pos <= -0x1p-20f; }
+
+}  // namespace
+
+// Whether the layer's pixels stand for this frame's camera: every street
+// column and row whose tiles reach into the frame lands on the same pixel
+// fraction, with the same extent, as for the camera the layer was drawn
+// for, all shifted by one whole number of pixels. Then (ox, oy) is where
+// this frame's pixel (0, 0) lies in the layer.
+bool StreetRenderer::map_layer(const Layer& layer, int& ox, int& oy) const {
+  if (!layer.valid || tile_w_ < 1 || layer.eye.zoom != eye_.zoom || layer.turned != turned_ ||
+      layer.frame_w != static_cast<int>(fb_w_) || layer.frame_h != static_cast<int>(fb_h_) || layer.tiles != tiles ||
+      layer.graphics != graphics)
+    return false;
+  const float z = eye_.zoom;
+  // One axis: street coordinates `unit` apart, tiles `length` long.
+  auto axis = [&](float centre, float half, int unit, int length, bool across, int& shift) {
+    const double reach = (static_cast<double>(length) + 4.0 / z) + unit;
+    const auto lo = static_cast<std::int64_t>(std::floor((centre - half - reach) / unit));
+    const auto hi = static_cast<std::int64_t>(std::ceil((centre + half + reach) / unit));
+    if (hi - lo > 20000) return false;
+    bool first = true;
+    for (std::int64_t k = lo; k <= hi; ++k) {
+      const auto street = static_cast<float>(unit * k);
+      const float now = across ? eye_.to_screen(street, 0.0f, fb_w_, fb_h_).x : eye_.to_screen(0.0f, street, fb_w_, fb_h_).y;
+      const float then = across ? layer.eye.to_screen(street, 0.0f, fb_w_, fb_h_).x
+                                : layer.eye.to_screen(0.0f, street, fb_w_, fb_h_).y;
+      const ScaledSpan a = scaled_span(now, length, z);
+      const ScaledSpan b = scaled_span(then, length, z);
+      if (!exact_span(a, now) || !exact_span(b, then) || a.frac != b.frac || a.end - a.first != b.end - b.first)
+        return false;
+      const int d = b.first - a.first;
+      if (first) {
+        shift = d;
+        first = false;
+      } else if (d != shift) {
+        return false;
+      }
+    }
+    return true;
+  };
+  int dx = 0;
+  int dy = 0;
+  if (!axis(eye_.x, fb_w_ / (2 * z), 32, tile_w_, true, dx)) return false;
+  const float centre_y = eye_.y - eye_.y_offset / z;
+  if (!axis(centre_y, fb_h_ / (2 * z), 16, tile_h_, false, dy)) return false;
+  ox = layer.ox + dx;
+  oy = layer.oy + dy;
+  return true;
+}
+
+// Moves the frame's origin in the layer to (ox, oy), first moving the kept
+// pixels to the far side of the buffer along an axis the frame would leave
+// it by (so the pan runs the whole margin twice before the next move), and
+// notes the strips of the frame the layer does not hold.
+void StreetRenderer::place_layer(Layer& layer, int ox, int oy) {
+  const int w = layer.frame_w;
+  const int h = layer.frame_h;
+  const int lw = layer.colour.width;
+  const int lh = layer.colour.height;
+  Rect held{layer.ox, layer.oy, layer.ox + w, layer.oy + h};
+  // Along one axis: where the frame goes when it would leave the buffer.
+  auto landing = [](int o, int room) { return o < 0 ? room : o > room ? 0 : o; };
+  const int to_x = landing(ox, lw - w);
+  const int to_y = landing(oy, lh - h);
+  if (to_x != ox || to_y != oy) {
+    const Rect kept{std::max(held.x0, ox), std::max(held.y0, oy), std::min(held.x1, ox + w), std::min(held.y1, oy + h)};
+    const int sx = to_x - ox;
+    const int sy = to_y - oy;
+    if (kept.x0 < kept.x1 && kept.y0 < kept.y1) {
+      const auto n = static_cast<std::size_t>(kept.x1 - kept.x0);
+      auto move_row = [&](int r) {
+        const std::size_t from = static_cast<std::size_t>(r) * static_cast<std::size_t>(lw) + static_cast<std::size_t>(kept.x0);
+        const std::size_t to = static_cast<std::size_t>(r + sy) * static_cast<std::size_t>(lw) +
+                               static_cast<std::size_t>(kept.x0 + sx);
+        std::memmove(layer.colour.pixels.data() + to, layer.colour.pixels.data() + from, n * sizeof(std::uint32_t));
+        std::memmove(layer.keys.data() + to, layer.keys.data() + from, n * sizeof(std::uint32_t));
+        layer.full_rows[static_cast<std::size_t>(r + sy)] = layer.full_rows[static_cast<std::size_t>(r)];
+      };
+      if (sy > 0) {
+        for (int r = kept.y1 - 1; r >= kept.y0; --r) move_row(r);
+      } else {
+        for (int r = kept.y0; r < kept.y1; ++r) move_row(r);
+      }
+      held = {kept.x0 + sx, kept.y0 + sy, kept.x1 + sx, kept.y1 + sy};
+    } else {
+      held = {};
+    }
+    ox = to_x;
+    oy = to_y;
+  }
+  layer.ox = ox;
+  layer.oy = oy;
+  const Rect f{std::max(held.x0 - ox, 0), std::max(held.y0 - oy, 0), std::min(held.x1 - ox, w),
+               std::min(held.y1 - oy, h)};
+  if (f.x0 >= f.x1 || f.y0 >= f.y1) {
+    full_build_ = true;
+    return;
+  }
+  const Rect strips[4] = {{0, 0, w, f.y0}, {0, f.y1, w, h}, {0, f.y0, f.x0, f.y1}, {f.x1, f.y0, w, f.y1}};
+  for (const Rect& r : strips)
+    if (r.x0 < r.x1 && r.y0 < r.y1) dirty_.push_back(r);
+}
+
+// The frame pixels a cell's tiles may cover under this frame's camera, cut
+// to the frame; a pixel or two wider than the scaled copies reach.
+StreetRenderer::Rect StreetRenderer::screen_rect(const CellBox& box) const {
+  if (box.x0 > box.x1) return {};
+  const double z = eye_.zoom;
+  const double x0 = (box.x0 - static_cast<double>(eye_.x)) * z + fb_w_ / 2.0;
+  const double x1 = (box.x1 - static_cast<double>(eye_.x)) * z + fb_w_ / 2.0 + tile_max_w_ * z;
+  const double y0 = (box.y0 - static_cast<double>(eye_.y)) * z + fb_h_ / 2.0 + eye_.y_offset;
+  const double y1 = (box.y1 - static_cast<double>(eye_.y)) * z + fb_h_ / 2.0 + eye_.y_offset + tile_max_h_ * z;
+  auto cut = [](double v, double limit) { return static_cast<int>(std::clamp(v, 0.0, limit)); };
+  Rect r{cut(std::floor(x0) - 2, fb_w_), cut(std::floor(y0) - 2, fb_h_), cut(std::ceil(x1) + 3, fb_w_),
+         cut(std::ceil(y1) + 3, fb_h_)};
+  if (r.x0 >= r.x1 || r.y0 >= r.y1) return {};
+  return r;
+}
+
+bool StreetRenderer::meets(const Rect& a, const Rect& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+void StreetRenderer::add_box(const CellBox& box) {
+  const Rect r = screen_rect(box);
+  if (r.x0 < r.x1) dirty_.push_back(r);
+}
+
+// The cells whose drawing changed since the layer last showed their block,
+// and the blocks it shows that left the view: their old and new places are
+// drawn again. The layer then records what it shows.
+void StreetRenderer::note_changes(Layer& layer) {
+  // The per-cell runs of a signature: its mask, then five words per drawn
+  // graphic, the first the cell's key.
+  auto next_run = [](const std::vector<std::uint32_t>& sig, std::size_t at) {
+    std::size_t end = at;
+    while (end < sig.size() && sig[end] == sig[at]) end += 5;
+    return end;
+  };
+  for (const std::uint32_t block : visible_blocks_) {
+    const BlockPicture& b = blocks_[block];
+    if (layer.version[block] == b.version) continue;
+    const std::vector<std::uint32_t>& was = layer.signature[block];
+    const auto& was_boxes = layer.boxes[block];
+    std::size_t i = was.empty() ? 0 : 1, j = 1, bi = 0, bj = 0;
+    while (i < was.size() || j < b.signature.size()) {
+      const bool old_left = i < was.size();
+      const bool new_left = j < b.signature.size();
+      if (old_left && (!new_left || was[i] < b.signature[j])) {
+        add_box(was_boxes[bi++].second);
+        i = next_run(was, i);
+      } else if (new_left && (!old_left || b.signature[j] < was[i])) {
+        add_box(b.boxes[bj++].second);
+        j = next_run(b.signature, j);
+      } else {
+        const std::size_t i_end = next_run(was, i);
+        const std::size_t j_end = next_run(b.signature, j);
+        if (i_end - i != j_end - j || !std::equal(was.begin() + static_cast<std::ptrdiff_t>(i),
+                                                  was.begin() + static_cast<std::ptrdiff_t>(i_end),
+                                                  b.signature.begin() + static_cast<std::ptrdiff_t>(j))) {
+          add_box(was_boxes[bi].second);
+          add_box(b.boxes[bj].second);
+        }
+        ++bi;
+        ++bj;
+        i = i_end;
+        j = j_end;
+      }
+    }
+  }
+  for (const std::uint32_t block : layer.held) {
+    if (blocks_[block].visible == frame_no_) continue;
+    for (const auto& [key, box] : layer.boxes[block]) add_box(box);
+  }
+  keep_records(layer);
+}
+
+void StreetRenderer::keep_records(Layer& layer) {
+  if (layer.version.size() != blocks_.size()) {
+    layer.version.assign(blocks_.size(), 0);
+    layer.signature.assign(blocks_.size(), {});
+    layer.boxes.assign(blocks_.size(), {});
+    layer.held.clear();
+  }
+  for (const std::uint32_t block : layer.held) {
+    if (blocks_[block].visible == frame_no_) continue;
+    layer.version[block] = 0;
+    layer.signature[block].clear();
+    layer.boxes[block].clear();
+  }
+  for (const std::uint32_t block : visible_blocks_) {
+    const BlockPicture& b = blocks_[block];
+    if (layer.version[block] == b.version) continue;
+    layer.version[block] = b.version;
+    layer.signature[block] = b.signature;
+    layer.boxes[block] = b.boxes;
+  }
+  layer.held.assign(visible_blocks_.begin(), visible_blocks_.end());
+}
+
+// Picks the kept layer this frame's ground and buildings come from and
+// what of it is drawn again; false when the frame is better drawn straight
+// (a moving camera no layer serves, above the block-picture zoom, where a
+// whole layer costs more than the frame).
+bool StreetRenderer::plan_layer(bool moved) {
+  track_blocks();
+  pictures_on_ = pictures_possible();
+  dirty_.clear();
+  dirty_blocks_.clear();
+  rebuild_list_.clear();
+  full_build_ = false;
+  layer_ = nullptr;
+
+  Layer* found = nullptr;
+  int ox = 0;
+  int oy = 0;
+  {
+    // The most recently used first: a steady pan comes back to it.
+    std::vector<Layer*>& order = layer_order_;
+    order.clear();
+    for (Layer& l : layers_)
+      if (l.valid) order.push_back(&l);
+    std::sort(order.begin(), order.end(), [](const Layer* a, const Layer* b) { return a->used > b->used; });
+    for (Layer* l : order)
+      if (map_layer(*l, ox, oy)) {
+        found = l;
+        break;
+      }
+  }
+  const int w = static_cast<int>(fb_w_);
+  const int h = static_cast<int>(fb_h_);
+  if (found != nullptr) {
+    misses_ = 0;
+    layer_ = found;
+    place_layer(*found, ox, oy);
+    if (!full_build_) note_changes(*found);
+    std::int64_t area = 0;
+    for (const Rect& r : dirty_) area += std::int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
+    if (area * 2 > std::int64_t{w} * h) full_build_ = true;
+    if (moved && !full_build_) ++static_shifts_;
+  } else {
+    ++misses_;
+    if (!pictures_on_ && moved && misses_ > kLayers) return false;
+    if (layers_.size() < static_cast<std::size_t>(kLayers)) layers_.emplace_back();
+    Layer* pick = nullptr;
+    for (Layer& l : layers_)
+      if (pick == nullptr || (!l.valid && pick->valid) || (l.valid == pick->valid && l.used < pick->used)) pick = &l;
+    layer_ = pick;
+    full_build_ = true;
+    const int lw = w + 2 * kLayerMargin;
+    const int lh = h + 2 * kLayerMargin;
+    if (pick->colour.width != lw || pick->colour.height != lh) {
+      pick->colour.resize(lw, lh);
+      pick->keys.assign(static_cast<std::size_t>(lw) * static_cast<std::size_t>(lh), 0);
+      pick->full_rows.assign(static_cast<std::size_t>(lh), 0);
+    }
+    pick->ox = kLayerMargin;
+    pick->oy = kLayerMargin;
+  }
+  Layer& layer = *layer_;
+  layer.valid = true;
+  layer.eye = eye_;
+  layer.frame_w = w;
+  layer.frame_h = h;
+  layer.turned = turned_;
+  layer.tiles = tiles;
+  layer.graphics = graphics;
+  layer.used = frame_no_;
+  if (full_build_) {
+    ++static_rebuilds_;
+    keep_records(layer);
+    dirty_.assign(1, Rect{0, 0, w, h});
+    if (pictures_on_) plan_pictures();
+    return true;
+  }
+  if (dirty_.empty()) return true;
+  // The blocks that reach into what is drawn again.
+  for (const std::uint32_t block : visible_blocks_) {
+    CellBox all;
+    for (const auto& [key, box] : blocks_[block].boxes) {
+      if (box.x0 > box.x1) continue;
+      if (all.x0 > all.x1) {
+        all = box;
+        continue;
+      }
+      all = {std::min(all.x0, box.x0), std::min(all.y0, box.y0), std::max(all.x1, box.x1), std::max(all.y1, box.y1)};
+    }
+    const Rect r = screen_rect(all);
+    if (r.x0 >= r.x1) continue;
+    for (const Rect& d : dirty_) {
+      if (meets(r, d)) {
+        dirty_blocks_.push_back({block, r});
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// For a layer drawn whole below the block-picture zoom: the pictures of the
+// visible blocks, made again where their drawing or pixel fractions moved.
+void StreetRenderer::plan_pictures() {
+  if (cache_tiles_ != tiles || cache_graphics_ != graphics || cache_zoom_ != eye_.zoom || cache_turned_ != turned_) {
+    cache_tiles_ = tiles;
+    cache_graphics_ = graphics;
+    cache_zoom_ = eye_.zoom;
+    cache_turned_ = turned_;
+    for (BlockPicture& b : blocks_) b.valid = false;
+  }
   for (const std::uint32_t block : visible_blocks_) {
     BlockPicture& b = blocks_[block];
     b.cached = 0;
@@ -352,56 +677,120 @@ void StreetRenderer::plan_blocks() {
   }
 }
 
-// One band's rows of the static layer: the block pictures, then the cells
-// no picture covers, each layer stack raising the keys it draws over.
+// One band's rows of what the layer draws again this frame: each rectangle
+// cleared, then (for a whole layer) the block pictures laid down, then the
+// cells reaching into it drawn tile by tile, each raising the keys it
+// draws over. The order of the cells does not matter: a pixel ends with
+// the highest key that covers it, as in the frame's own order.
 void StreetRenderer::draw_static(Band& band) {
-  const std::size_t w = static_cast<std::size_t>(static_colour_.width);
-  const auto lo = static_cast<std::ptrdiff_t>(w * static_cast<std::size_t>(band.row_lo));
-  const auto hi = static_cast<std::ptrdiff_t>(w * static_cast<std::size_t>(band.row_hi));
-  std::fill(static_colour_.pixels.begin() + lo, static_colour_.pixels.begin() + hi, 0u);
-  std::fill(static_keys_.begin() + lo, static_keys_.begin() + hi, 0u);
-  if (pictures_on_) composite_blocks(static_colour_, band);
-  band.gate.raise = true;
-  for (const GroundItem& g : ground_) {
-    if (pictures_on_ && block_cached(*g.cell)) continue;
-    band.gate.limit = ground_key(*g.cell);
-    draw_tile(static_colour_, g.graphic, g.px, g.py, g.level, g.layout);
+  Layer& layer = *layer_;
+  const int lw = layer.colour.width;
+  const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(layer.oy) * lw + layer.ox;
+  KeyGate gate{layer.keys.data() + origin, lw, 0, true};
+  band.blitter.set_origin(layer.ox, layer.oy);
+  band.blitter.set_gate(&gate);
+  const bool pictures = full_build_ && pictures_on_;
+  for (const Rect& d : dirty_) {
+    const Rect r{d.x0, std::max(d.y0, band.row_lo), d.x1, std::min(d.y1, band.row_hi)};
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) continue;
+    const auto n = static_cast<std::size_t>(r.x1 - r.x0);
+    for (int y = r.y0; y < r.y1; ++y) {
+      const std::ptrdiff_t at = origin + static_cast<std::ptrdiff_t>(y) * lw + r.x0;
+      std::fill_n(layer.colour.pixels.data() + at, n, 0u);
+      std::fill_n(layer.keys.data() + at, n, 0u);
+    }
+    band.blitter.set_rows(r.y0, r.y1);
+    band.blitter.set_columns(r.x0, r.x1);
+    if (pictures) composite_blocks(layer, r);
+    auto draw_block = [&](std::uint32_t block) {
+      for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+        gate.limit = key;
+        draw_tile(layer.colour, g, px, py, level, layout);
+      });
+    };
+    if (full_build_) {
+      for (const std::uint32_t block : visible_blocks_)
+        if (!(pictures && blocks_[block].cached == frame_no_)) draw_block(block);
+      continue;
+    }
+    // A strip or a changed cell: only the cells whose tiles reach into it,
+    // and of those only the tiles (told by their street-view corner, a few
+    // pixels wide of where the copy could reach).
+    const double z = eye_.zoom;
+    const double slack = 4.0 / z;
+    const double x_lo = eye_.x + (r.x0 - fb_w_ / 2.0) / z - tile_max_w_ - slack;
+    const double x_hi = eye_.x + (r.x1 - fb_w_ / 2.0) / z + slack;
+    const double y_lo = eye_.y + (r.y0 - fb_h_ / 2.0 - eye_.y_offset) / z - tile_max_h_ - slack;
+    const double y_hi = eye_.y + (r.y1 - fb_h_ / 2.0 - eye_.y_offset) / z + slack;
+    for (const auto& [block, b] : dirty_blocks_) {
+      if (!meets(b, r)) continue;
+      const auto& boxes = blocks_[block].boxes;
+      std::size_t at = 0;
+      bool inside = false;
+      for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+        if (at < boxes.size() && boxes[at].first <= key) {
+          while (at < boxes.size() && boxes[at].first < key) ++at;
+          inside = at < boxes.size() && boxes[at].first == key && meets(screen_rect(boxes[at].second), r);
+          ++at;
+        }
+        if (!inside) return;
+        gate.limit = key;
+        for_each_tile(g, px, py, level, layout, [&](int t, int x, int y) {
+          if (x < x_lo || x > x_hi || y < y_lo || y > y_hi) return;
+          blit_tile(layer.colour, band, t, x, y);
+        });
+      });
+    }
   }
-  for (const ContentItem& c : content_) {
-    if (c.kind != 0 || c.cell == nullptr || (pictures_on_ && block_cached(*c.cell))) continue;
-    band.gate.limit = content_key(*c.cell);
-    draw_content_item(static_colour_, c);
-  }
-  band.gate.raise = false;
-  // Rows the layer covers whole are copied over the frame without a look
-  // at what is under them.
-  for (int r = band.row_lo; r < band.row_hi; ++r) {
-    const std::uint32_t* row = static_colour_.pixels.data() + w * static_cast<std::size_t>(r);
-    bool full = true;
-    for (std::size_t k = 0; k < w && full; ++k) full = (row[k] & present::kAlphaMask) != 0;
-    static_full_rows_[static_cast<std::size_t>(r)] = full ? 1 : 0;
+  band.blitter.set_gate(nullptr);
+  band.blitter.set_origin(0, 0);
+  band.blitter.set_columns(0, INT_MAX);
+  band.blitter.set_rows(band.row_lo, band.row_hi);
+
+  // Which rows are whole now: a row drawn again across the frame is
+  // looked at whole; one drawn again in part stays whole only when it was
+  // and its new pixels are opaque.
+  auto opaque = [&](int y, int x0, int x1) {
+    const std::uint32_t* p = layer.colour.pixels.data() + origin + static_cast<std::ptrdiff_t>(y) * lw;
+    for (int x = x0; x < x1; ++x)
+      if ((p[x] & present::kAlphaMask) == 0) return false;
+    return true;
+  };
+  const int w = layer.frame_w;
+  for (const bool across : {true, false}) {
+    for (const Rect& d : dirty_) {
+      if ((d.x0 == 0 && d.x1 == w) != across) continue;
+      for (int y = std::max(d.y0, band.row_lo); y < std::min(d.y1, band.row_hi); ++y) {
+        std::uint8_t& full = layer.full_rows[static_cast<std::size_t>(y + layer.oy)];
+        if (across) {
+          full = opaque(y, 0, w) ? 1 : 0;
+        } else if (full != 0 && !opaque(y, d.x0, d.x1)) {
+          full = 0;
+        }
+      }
+    }
   }
 }
 
-void StreetRenderer::composite_blocks(present::Framebuffer& fb, const Band& band) {
-  const std::size_t fw = static_cast<std::size_t>(fb.width);
+void StreetRenderer::composite_blocks(Layer& layer, const Rect& rect) {
+  const auto lw = static_cast<std::ptrdiff_t>(layer.colour.width);
+  const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(layer.oy) * lw + layer.ox;
   for (const std::uint32_t block : visible_blocks_) {
     const BlockPicture& b = blocks_[block];
     if (b.cached != frame_no_ || b.picture.width < 1) continue;
     const int w = b.picture.width;
-    const int r0 = std::max({b.y, band.row_lo, 0});
-    const int r1 = static_cast<int>(std::min<std::int64_t>({std::int64_t{b.y} + b.picture.height, band.row_hi,
-                                                            fb.height}));
-    const int c0 = std::max(b.x, 0);
-    const int c1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{b.x} + w, fb.width));
+    const int r0 = std::max(b.y, rect.y0);
+    const int r1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{b.y} + b.picture.height, rect.y1));
+    const int c0 = std::max(b.x, rect.x0);
+    const int c1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{b.x} + w, rect.x1));
     for (int r = r0; r < r1; ++r) {
       const auto j = static_cast<std::size_t>(r - b.y);
       const int lo = std::max(c0, b.x + b.span_lo[j]);
       const int hi = std::min(c1, b.x + b.span_hi[j]);
       if (lo >= hi) continue;
-      const std::size_t at = static_cast<std::size_t>(r) * fw + static_cast<std::size_t>(lo);
+      const std::ptrdiff_t at = origin + static_cast<std::ptrdiff_t>(r) * lw + lo;
       const std::size_t from = j * static_cast<std::size_t>(w) + static_cast<std::size_t>(lo - b.x);
-      present::keyed_max_row(fb.pixels.data() + at, static_keys_.data() + at, b.picture.pixels.data() + from,
+      present::keyed_max_row(layer.colour.pixels.data() + at, layer.keys.data() + at, b.picture.pixels.data() + from,
                              b.keys.data() + from, hi - lo);
     }
   }

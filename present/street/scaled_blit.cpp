@@ -83,6 +83,11 @@ const std::int32_t* ScaledBlitter::axis_table(Axis& axis, float pos, int first, 
   return axis.index.data();
 }
 
+ScaledBlitter::Clip ScaledBlitter::clip(const present::Framebuffer& fb) const {
+  return {std::max(col_lo_, -origin_x_), std::min(col_hi_, fb.width - origin_x_), std::max(row_lo_, -origin_y_),
+          std::min(row_hi_, fb.height - origin_y_)};
+}
+
 void ScaledBlitter::blit(present::Framebuffer& fb, present::PixelView picture, float x, float y, float scale) {
   const int pw = picture.width;
   const int ph = picture.height;
@@ -90,29 +95,29 @@ void ScaledBlitter::blit(present::Framebuffer& fb, present::PixelView picture, f
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(scale)) return;
   const int x0 = to_int(std::floor(x));
   const int y0 = to_int(std::floor(y));
-  const int band_lo = std::max(0, row_lo_);
-  const int band_hi = std::min(fb.height, row_hi_);
+  const Clip cl = clip(fb);
+  const auto stride = static_cast<std::ptrdiff_t>(fb.width);
+  std::uint32_t* const origin = fb.pixels.data() + origin_y_ * stride + origin_x_;
   if (scale == 1.0f) {
-    if (band_lo == 0 && band_hi == fb.height && gate_ == nullptr) {
+    if (plain()) {
       fb.blit(picture, x0, y0);
       return;
     }
-    // The framebuffer's copy, cut to the band's rows.
-    const std::int64_t c_lo = std::max<std::int64_t>(x0, 0);
-    const std::int64_t c_hi = std::min<std::int64_t>(std::int64_t{x0} + pw, fb.width);
-    const std::int64_t r_lo = std::max<std::int64_t>(y0, band_lo);
-    const std::int64_t r_hi = std::min<std::int64_t>(std::int64_t{y0} + ph, band_hi);
+    // The framebuffer's copy, cut to the band's rows and columns.
+    const std::int64_t c_lo = std::max<std::int64_t>(x0, cl.c_lo);
+    const std::int64_t c_hi = std::min<std::int64_t>(std::int64_t{x0} + pw, cl.c_hi);
+    const std::int64_t r_lo = std::max<std::int64_t>(y0, cl.r_lo);
+    const std::int64_t r_hi = std::min<std::int64_t>(std::int64_t{y0} + ph, cl.r_hi);
     if (c_lo >= c_hi || r_lo >= r_hi) return;
     const int n = static_cast<int>(c_hi - c_lo);
     for (std::int64_t r = r_lo; r < r_hi; ++r) {
       const std::uint32_t* src =
           picture.pixels + static_cast<std::size_t>(r - y0) * static_cast<std::size_t>(pw) + (c_lo - x0);
-      const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) +
-                             static_cast<std::size_t>(c_lo);
+      std::uint32_t* dst = origin + r * stride + c_lo;
       if (gate_ != nullptr) {
-        present::gated_row(fb.pixels.data() + at, gate_->keys + at, src, n, gate_->limit, gate_->raise);
+        present::gated_row(dst, gate_->keys + r * gate_->stride + c_lo, src, n, gate_->limit, gate_->raise);
       } else {
-        masked_row(fb.pixels.data() + at, src, n);
+        masked_row(dst, src, n);
       }
     }
     return;
@@ -120,11 +125,10 @@ void ScaledBlitter::blit(present::Framebuffer& fb, present::PixelView picture, f
   const int e = scale < 1.5f ? 1 : 0;
   const int x1 = to_int(std::floor(static_cast<float>(pw) * scale + x)) + e;
   const int y1 = to_int(std::floor(static_cast<float>(ph) * scale + y)) + e;
-  if (x1 < 1 || y1 < 1 || x0 >= fb.width || y0 >= fb.height) return;
-  const int c_lo = std::max(x0, 0);
-  const int c_hi = std::min(fb.width, x1);
-  const int r_lo = std::max(y0, band_lo);
-  const int r_hi = std::min(band_hi, y1);
+  const int c_lo = std::max(x0, cl.c_lo);
+  const int c_hi = std::min(cl.c_hi, x1);
+  const int r_lo = std::max(y0, cl.r_lo);
+  const int r_hi = std::min(cl.r_hi, y1);
   if (c_lo >= c_hi || r_lo >= r_hi) return;
   const auto n = static_cast<std::size_t>(c_hi - c_lo);
   const std::int32_t* cols = axis_table(columns_, x, x0, pw, scale, c_hi - x0) + (c_lo - x0);
@@ -134,10 +138,9 @@ void ScaledBlitter::blit(present::Framebuffer& fb, present::PixelView picture, f
   for (int r = r_lo; r < r_hi; ++r) {
     const int sy = rows[r - y0];
     const std::uint32_t* src = picture.pixels + static_cast<std::size_t>(sy) * static_cast<std::size_t>(pw);
-    const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) + c_lo;
-    std::uint32_t* dst = fb.pixels.data() + at;
+    std::uint32_t* dst = origin + r * stride + c_lo;
     if (gate_ != nullptr) {
-      std::uint32_t* keys = gate_->keys + at;
+      std::uint32_t* keys = gate_->keys + static_cast<std::ptrdiff_t>(r) * gate_->stride + c_lo;
       for (std::size_t k = 0; k < n; ++k) {
         const std::uint32_t p = src[cols[k]];
         if ((p & present::kAlphaMask) == 0 || keys[k] > gate_->limit) continue;
@@ -158,25 +161,29 @@ void ScaledBlitter::blit_spans(present::Framebuffer& fb, present::PixelView pict
   const int pw = picture.width;
   const int ph = picture.height;
   if (pw < 1 || ph < 1 || picture.pixels == nullptr || !(scale > 0.0f)) return;
-  const int c_lo = std::max(sx.first, 0);
-  const int c_hi = std::min(fb.width, sx.end);
-  const int r_lo = std::max({sy.first, 0, row_lo_});
-  const int r_hi = std::min({fb.height, sy.end, row_hi_});
+  const Clip cl = clip(fb);
+  const int c_lo = std::max(sx.first, cl.c_lo);
+  const int c_hi = std::min(cl.c_hi, sx.end);
+  const int r_lo = std::max(sy.first, cl.r_lo);
+  const int r_hi = std::min(cl.r_hi, sy.end);
   if (c_lo >= c_hi || r_lo >= r_hi) return;
+  const auto stride = static_cast<std::ptrdiff_t>(fb.width);
+  std::uint32_t* const origin = fb.pixels.data() + origin_y_ * stride + origin_x_;
   const double s = scale;
   for (int r = r_lo; r < r_hi; ++r) {
     const int src_row = source_index((static_cast<double>(r - sy.first) + 0.5 - sy.frac) / s, ph);
     const std::uint32_t* src = picture.pixels + static_cast<std::size_t>(src_row) * static_cast<std::size_t>(pw);
-    const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width);
+    std::uint32_t* dst = origin + r * stride;
+    std::uint32_t* keys = gate_ != nullptr ? gate_->keys + static_cast<std::ptrdiff_t>(r) * gate_->stride : nullptr;
     for (int c = c_lo; c < c_hi; ++c) {
       const std::uint32_t p = src[source_index((static_cast<double>(c - sx.first) + 0.5 - sx.frac) / s, pw)];
       if ((p & present::kAlphaMask) == 0) continue;
-      if (gate_ != nullptr) {
-        std::uint32_t& key = gate_->keys[at + static_cast<std::size_t>(c)];
+      if (keys != nullptr) {
+        std::uint32_t& key = keys[c];
         if (key > gate_->limit) continue;
         if (gate_->raise) key = gate_->limit;
       }
-      fb.pixels[at + static_cast<std::size_t>(c)] = p;
+      dst[c] = p;
     }
   }
 }
@@ -267,11 +274,11 @@ bool ScaledPictureCache::blit_spans(present::Framebuffer& fb, std::size_t key, s
   const int y0 = sy.first;
   const int x1 = sx.end;
   const int y1 = sy.end;
-  if (x1 < 1 || y1 < 1 || x0 >= fb.width || y0 >= fb.height) return true;
-  const int c_lo = std::max(x0, 0);
-  const int c_hi = std::min(fb.width, x1);
-  const int r_lo = std::max({y0, 0, fallback.row_lo()});
-  const int r_hi = std::min({fb.height, y1, fallback.row_hi()});
+  const ScaledBlitter::Clip cl = fallback.clip(fb);
+  const int c_lo = std::max(x0, cl.c_lo);
+  const int c_hi = std::min(cl.c_hi, x1);
+  const int r_lo = std::max(y0, cl.r_lo);
+  const int r_hi = std::min(cl.r_hi, y1);
   if (c_lo >= c_hi || r_lo >= r_hi) return true;
 
   if (scale != scale_ || entries_.size() != key_count) {
@@ -306,15 +313,17 @@ bool ScaledPictureCache::blit_spans(present::Framebuffer& fb, std::size_t key, s
   const std::uint32_t* copy = pixels_.data() + v->pixels + (c_lo - x0);
   const std::uint8_t* kinds = row_kind_.data() + v->rows;
   const KeyGate* gate = fallback.gate();
+  const auto stride = static_cast<std::ptrdiff_t>(fb.width);
+  std::uint32_t* const origin = fb.pixels.data() + fallback.origin_y() * stride + fallback.origin_x();
   for (int r = r_lo; r < r_hi; ++r) {
     const int j = r - y0;
     const std::uint8_t kind = kinds[j];
     if (kind == kRowClear) continue;
     const std::uint32_t* src = copy + static_cast<std::size_t>(j) * static_cast<std::size_t>(e.w);
-    const std::size_t at = static_cast<std::size_t>(r) * static_cast<std::size_t>(fb.width) + c_lo;
-    std::uint32_t* dst = fb.pixels.data() + at;
+    std::uint32_t* dst = origin + r * stride + c_lo;
     if (gate != nullptr) {
-      present::gated_row(dst, gate->keys + at, src, n, gate->limit, gate->raise);
+      present::gated_row(dst, gate->keys + static_cast<std::ptrdiff_t>(r) * gate->stride + c_lo, src, n, gate->limit,
+                         gate->raise);
     } else if (kind == kRowOpaque) {
       copy_row(dst, src, n);
     } else {

@@ -17,7 +17,7 @@ namespace vyr::game {
 // the frame's key is at most `limit`, and with `raise` set stores `limit`
 // as the pixel's new key.
 struct KeyGate {
-  std::uint32_t* keys = nullptr;  // one per frame pixel, row-major
+  std::uint32_t* keys = nullptr;  // the key of frame pixel (0, 0); row r starts r * stride further
   int stride = 0;
   std::uint32_t limit = 0;
   bool raise = false;
@@ -54,6 +54,29 @@ class ScaledBlitter {
   }
   int row_lo() const { return row_lo_; }
   int row_hi() const { return row_hi_; }
+  // Likewise columns outside [lo, hi).
+  void set_columns(int lo, int hi) {
+    col_lo_ = lo;
+    col_hi_ = hi;
+  }
+  // Frame pixel (x, y) is the target's (x + ox, y + oy): a frame drawn into
+  // a larger layer. The gate's keys stay in frame coordinates.
+  void set_origin(int ox, int oy) {
+    origin_x_ = ox;
+    origin_y_ = oy;
+  }
+  int origin_x() const { return origin_x_; }
+  int origin_y() const { return origin_y_; }
+  // The frame pixels a copy into fb may write: rows and columns set above,
+  // cut to the target.
+  struct Clip {
+    int c_lo, c_hi, r_lo, r_hi;
+  };
+  Clip clip(const present::Framebuffer& fb) const;
+  bool plain() const {
+    return gate_ == nullptr && origin_x_ == 0 && origin_y_ == 0 && row_lo_ <= 0 && row_hi_ == INT_MAX &&
+           col_lo_ <= 0 && col_hi_ == INT_MAX;
+  }
   // Null for plain copies.
   void set_gate(const KeyGate* gate) { gate_ = gate; }
   const KeyGate* gate() const { return gate_; }
@@ -75,6 +98,10 @@ class ScaledBlitter {
   Axis rows_;
   int row_lo_ = 0;
   int row_hi_ = INT_MAX;
+  int col_lo_ = 0;
+  int col_hi_ = INT_MAX;
+  int origin_x_ = 0;
+  int origin_y_ = 0;
   const KeyGate* gate_ = nullptr;
 };
 

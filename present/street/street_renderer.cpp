@@ -182,19 +182,10 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   vehicles_drawn_ = 0;
   ++frame_no_;
   cache_on_ = block_cache_usable();
-  if (cache_on_) {
-    // Without block pictures a layer drawn for a moving camera would be
-    // thrown away at once: the frame is drawn straight, and the layer made
-    // once the camera rests.
-    measure_tiles();
-    const bool moved = eye_.x != last_eye_.x || eye_.y != last_eye_.y || eye_.zoom != last_eye_.zoom ||
-                       eye_.y_offset != last_eye_.y_offset || turned_ != last_turned_ || last_w_ != fb.width ||
-                       last_h_ != fb.height;
-    if (moved && !pictures_possible()) {
-      cache_on_ = false;
-      static_valid_ = false;
-    }
-  }
+  const bool moved = eye_.x != last_eye_.x || eye_.y != last_eye_.y || eye_.zoom != last_eye_.zoom ||
+                     eye_.y_offset != last_eye_.y_offset || turned_ != last_turned_ || last_w_ != fb.width ||
+                     last_h_ != fb.height;
+  if (cache_on_) measure_tiles();
   last_eye_ = eye_;
   last_turned_ = turned_;
   last_w_ = fb.width;
@@ -376,13 +367,12 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   in_frame_ = true;
   frame_pulses_.clear();
   if (cache_on_) {
-    if (static_colour_.width != fb.width || static_colour_.height != fb.height) {
-      static_colour_.resize(fb.width, fb.height);
-      static_keys_.assign(static_cast<std::size_t>(fb.width) * static_cast<std::size_t>(fb.height), 0);
-      static_full_rows_.assign(static_cast<std::size_t>(fb.height), 0);
-      static_valid_ = false;
-    }
-    plan_blocks();
+    cache_on_ = plan_layer(moved);
+    // A frame drawn straight leaves the layers behind what it showed.
+    if (!cache_on_)
+      for (Layer& l : layers_) l.valid = false;
+  } else {
+    for (Layer& l : layers_) l.valid = false;
   }
   Clock::time_point t4{};
   if (prof.enabled) t4 = Clock::now();
@@ -495,27 +485,33 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
     b.last = now;
   };
   b.blitter.set_rows(b.row_lo, b.row_hi);
-  b.gate = {static_keys_.data(), fb.width, 0, false};
-  b.blitter.set_gate(cache_on_ ? &b.gate : nullptr);
+  b.blitter.set_columns(0, INT_MAX);
+  b.blitter.set_origin(0, 0);
+  b.blitter.set_gate(nullptr);
   auto gate = [&](std::uint32_t limit, bool raise) {
     b.gate.limit = limit;
     b.gate.raise = raise;
   };
 
   if (cache_on_) {
-    // The ground and buildings, drawn again when they changed, under
-    // everything else.
-    if (rebuild_static_) draw_static(b);
+    // The ground and buildings, drawn again where the move or a change
+    // asks, under everything else.
+    const Layer& layer = *layer_;
+    if (!dirty_.empty()) draw_static(b);
+    const int lw = layer.colour.width;
+    const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(layer.oy) * lw + layer.ox;
     const std::size_t w = static_cast<std::size_t>(fb.width);
     for (int r = b.row_lo; r < b.row_hi; ++r) {
       std::uint32_t* dst = fb.pixels.data() + w * static_cast<std::size_t>(r);
-      const std::uint32_t* src = static_colour_.pixels.data() + w * static_cast<std::size_t>(r);
-      if (static_full_rows_[static_cast<std::size_t>(r)] != 0) {
+      const std::uint32_t* src = layer.colour.pixels.data() + origin + static_cast<std::ptrdiff_t>(r) * lw;
+      if (layer.full_rows[static_cast<std::size_t>(r + layer.oy)] != 0) {
         std::memcpy(dst, src, w * sizeof(std::uint32_t));
       } else {
         present::masked_row(dst, src, fb.width);
       }
     }
+    b.gate = {layer_->keys.data() + origin, lw, 0, false};
+    b.blitter.set_gate(&b.gate);
   } else {
     for (const GroundItem& g : ground_) draw_tile(fb, g.graphic, g.px, g.py, g.level, g.layout);
   }
@@ -714,16 +710,17 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
 void StreetRenderer::draw_tile(present::Framebuffer& fb, int graphic, int px, int py, int level, int layout) {
   if (tiles == nullptr) return;
   Band& b = band();
-  const float zoom = eye_.zoom;
-  for_each_tile(graphic, px, py, level, layout, [&](int t, int x, int y) {
-    const ScreenPoint p = eye_.to_screen(static_cast<float>(x), static_cast<float>(y), fb_w_, fb_h_);
-    const present::PixelView picture = present::pixel_view((*tiles)[static_cast<std::size_t>(t)]);
-    if (prescaled_tiles) {
-      b.tile_cache.blit(fb, static_cast<std::size_t>(t), tiles->size(), picture, p.x, p.y, zoom, b.blitter);
-    } else {
-      b.blitter.blit(fb, picture, p.x, p.y, zoom);
-    }
-  });
+  for_each_tile(graphic, px, py, level, layout, [&](int t, int x, int y) { blit_tile(fb, b, t, x, y); });
+}
+
+void StreetRenderer::blit_tile(present::Framebuffer& fb, Band& b, int t, int x, int y) {
+  const ScreenPoint p = eye_.to_screen(static_cast<float>(x), static_cast<float>(y), fb_w_, fb_h_);
+  const present::PixelView picture = present::pixel_view((*tiles)[static_cast<std::size_t>(t)]);
+  if (prescaled_tiles) {
+    b.tile_cache.blit(fb, static_cast<std::size_t>(t), tiles->size(), picture, p.x, p.y, eye_.zoom, b.blitter);
+  } else {
+    b.blitter.blit(fb, picture, p.x, p.y, eye_.zoom);
+  }
 }
 
 void StreetRenderer::draw_content_item(present::Framebuffer& fb, const ContentItem& item) {

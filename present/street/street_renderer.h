@@ -153,13 +153,15 @@ class StreetRenderer {
   // kMaxBands); 1 draws on the calling thread alone.
   int bands = 0;
   static constexpr int kMaxBands = 8;
-  // The ground and buildings of a frame are kept between frames and drawn
-  // again only when the camera or anything they show changes; below
-  // block_cache_zoom they are then put together from a picture of each
-  // city block made once. Only what moves is drawn item by item each
-  // frame, and the pixels are those of drawing every tile in turn. The
-  // block pictures take at most block_cache_bytes; the least recently
-  // drawn go first.
+  // The ground and buildings of a frame are kept between frames: a camera
+  // moving by whole screen pixels at one zoom moves them, and only the
+  // strips it uncovers and the cells whose drawing changed are drawn
+  // again. When they must be drawn whole (a zoom, a turn, a fraction of a
+  // pixel no kept layer has), below block_cache_zoom they are put together
+  // from a picture of each city block made once. Only what moves is drawn
+  // item by item each frame, and the pixels are those of drawing every
+  // tile in turn. The block pictures take at most block_cache_bytes; the
+  // least recently drawn go first.
   bool block_cache = true;
   float block_cache_zoom = 0.6f;
   std::size_t block_cache_bytes = std::size_t{96} << 20;
@@ -209,14 +211,17 @@ class StreetRenderer {
   int kerb_drop(const core::Entity& e) const;
 
   // The cache since construction: frames whose ground and buildings were
-  // drawn again, block pictures made, pictures dropped for the memory cap,
-  // and the bytes the pictures hold now.
+  // drawn again whole, frames of a moved camera that kept them and drew
+  // only what the move uncovered or changed, block pictures made, pictures
+  // dropped for the memory cap, and the bytes the pictures hold now.
   std::uint64_t static_rebuilds() const { return static_rebuilds_; }
+  std::uint64_t static_shifts() const { return static_shifts_; }
   std::uint64_t block_rebuilds() const { return block_rebuilds_; }
   std::uint64_t block_evictions() const { return block_evictions_; }
   std::size_t block_cache_stored() const { return block_bytes_; }
-  // Drops every block picture; for a change the cache cannot see (the
-  // pixels of the tile set replaced in place, say by a new palette).
+  // Drops every block picture, kept layer and pre-scaled tile copy; for a
+  // change the cache cannot see (the pixels of the tile set replaced in
+  // place, say by a new palette).
   void invalidate_block_cache();
 
  private:
@@ -273,6 +278,15 @@ class StreetRenderer {
     int extent = 0;
     bool operator==(const BlockAxis&) const = default;
   };
+  // The street-view corners of the tiles one cell draws: x0..x1, y0..y1
+  // (empty when x0 > x1).
+  struct CellBox {
+    int x0 = 1, y0 = 1, x1 = 0, y1 = 0;
+  };
+  // A rectangle of frame pixels [x0, x1) x [y0, y1).
+  struct Rect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
   struct BlockPicture {
     std::uint64_t drawn = 0;    // frame of its last use, 0 never
     std::uint64_t visible = 0;  // frame in which it was last seen in the window
@@ -282,6 +296,9 @@ class StreetRenderer {
     std::vector<std::uint32_t> signature;  // what its cells draw
     std::vector<std::uint32_t> pending;    // this frame's, while compared
     bool changed = false;
+    std::uint64_t version = 0;  // bumped whenever the signature changes
+    // Per cell that draws, in key order: its key and where its tiles lie.
+    std::vector<std::pair<std::uint32_t, CellBox>> boxes;
     int col_lo = 0, col_hi = -1, row_lo = 0, row_hi = -1;  // street columns (32 px) and rows (16 px)
     std::vector<BlockAxis> cols, rows;
     int left = 0, top = 0;      // picture origin relative to the first column's and row's place
@@ -291,8 +308,39 @@ class StreetRenderer {
     std::vector<std::int32_t> span_lo, span_hi;  // per row: the columns holding pixels
     std::size_t bytes() const;
   };
+  // A kept ground-and-buildings layer: the static part of a frame (alpha 0
+  // where none) with its drawing-order keys, in a buffer a margin larger
+  // than the frame. A camera that moves by whole screen pixels only moves
+  // the frame's origin in it, and the strips it uncovers and the cells
+  // whose drawing changed are drawn again. Several are kept, one per pixel
+  // fraction of a sub-pixel pan.
+  struct Layer {
+    present::Framebuffer colour;
+    std::vector<std::uint32_t> keys;
+    // Per buffer row: 1 when the frame's part of it holds no transparent
+    // pixel (0 may be either), so that it is copied without a look.
+    std::vector<std::uint8_t> full_rows;
+    bool valid = false;
+    Camera eye;                     // the drawing camera it was last brought up to date for
+    int frame_w = 0, frame_h = 0;
+    bool turned = false;
+    const void* tiles = nullptr;
+    const void* graphics = nullptr;
+    int ox = 0, oy = 0;             // where frame pixel (0, 0) lies in it
+    std::uint64_t used = 0;         // frame of its last use
+    // Per block: the signature version it shows (0 none), that signature
+    // and its cells' boxes.
+    std::vector<std::uint64_t> version;
+    std::vector<std::vector<std::uint32_t>> signature;
+    std::vector<std::vector<std::pair<std::uint32_t, CellBox>>> boxes;
+    std::vector<std::uint32_t> held;  // blocks it shows
+  };
+  static constexpr int kLayers = 4;
+  static constexpr int kLayerMargin = 64;
 
   void emit_cell(const core::Cell& cell);
+  // One tile at its street-view top-left corner, through the band's copy.
+  void blit_tile(present::Framebuffer& fb, Band& b, int t, int x, int y);
   Band& band();
   void draw_band(present::Framebuffer& fb, int index);
   static void band_task(void* context, int index, int worker);
@@ -303,17 +351,26 @@ class StreetRenderer {
   std::uint32_t ground_key(const core::Cell& cell) const;
   std::uint32_t content_key(const core::Cell& cell) const;
   bool fast_ground(const core::Cell& cell) const;
-  // Block cache.
+  // Block cache and kept layers.
   bool block_cache_usable() const;
   void measure_tiles();
   bool pictures_possible() const;
-  void plan_blocks();
+  void track_blocks();
+  bool plan_layer(bool moved);
+  bool map_layer(const Layer& layer, int& ox, int& oy) const;
+  void place_layer(Layer& layer, int ox, int oy);
+  void note_changes(Layer& layer);
+  void keep_records(Layer& layer);
+  void add_box(const CellBox& box);
+  Rect screen_rect(const CellBox& box) const;
+  static bool meets(const Rect& a, const Rect& b);
+  void plan_pictures();
   void block_signature(std::size_t block, std::vector<std::uint32_t>& out) const;
+  void block_boxes(std::size_t block);
   bool block_axes(BlockPicture& b, bool store) const;
   void rebuild_block(std::size_t block, Band& scratch);
-  void composite_blocks(present::Framebuffer& target, const Band& band);
+  void composite_blocks(Layer& layer, const Rect& rect);
   void draw_static(Band& band);
-  bool block_cached(const core::Cell& cell) const;
   template <class F>
   void for_each_block_draw(std::size_t block, F&& f) const;
   template <class F>
@@ -358,26 +415,24 @@ class StreetRenderer {
   bool in_frame_ = false;
   std::unique_ptr<std::mutex> pulse_mutex_ = std::make_unique<std::mutex>();  // held apart: the renderer moves
   std::vector<std::pair<std::uint32_t, int>> frame_pulses_;
-  // Block cache.
-  bool cache_on_ = false;     // this frame: the ground and buildings come from the static layer
-  bool pictures_on_ = false;  // this frame: the static layer is put together from block pictures
-  bool rebuild_static_ = false;
+  // Block cache and kept layers.
+  bool cache_on_ = false;     // this frame: the ground and buildings come from a kept layer
+  bool pictures_on_ = false;  // this frame: a full layer is put together from block pictures
+  bool full_build_ = false;   // this frame: the layer is drawn whole
   std::uint64_t frame_no_ = 0;
-  // The static layer: the frame's ground and buildings alone (alpha 0
-  // where none) with their drawing-order keys, and what it was drawn for.
-  present::Framebuffer static_colour_;
-  std::vector<std::uint32_t> static_keys_;
-  std::vector<std::uint8_t> static_full_rows_;  // 1 where a row holds no transparent pixel
-  bool static_valid_ = false;
-  Camera static_eye_;
-  bool static_turned_ = false;
-  const void* static_tiles_ = nullptr;
-  const void* static_graphics_ = nullptr;
-  std::vector<std::uint32_t> static_blocks_;
+  std::uint64_t version_counter_ = 0;
+  std::vector<Layer> layers_;
+  Layer* layer_ = nullptr;    // this frame's
+  std::vector<Layer*> layer_order_;
+  std::vector<Rect> dirty_;   // this frame: frame pixels of the layer drawn again
+  std::vector<std::pair<std::uint32_t, Rect>> dirty_blocks_;  // visible blocks reaching into them
+  int misses_ = 0;            // frames in a row no kept layer served
   std::uint64_t static_rebuilds_ = 0;
+  std::uint64_t static_shifts_ = 0;
   Camera last_eye_;  // the previous frame's drawing camera
   bool last_turned_ = false;
   int last_w_ = 0, last_h_ = 0;
+  int tile_max_w_ = 0, tile_max_h_ = 0;
   std::vector<BlockPicture> blocks_;
   std::vector<std::uint32_t> visible_blocks_;
   std::vector<std::uint32_t> rebuild_list_;

@@ -4,7 +4,7 @@
 
 #include "app/settings.h"
 #include "audio/audio_engine.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "tests/support/platform/wine_registry.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

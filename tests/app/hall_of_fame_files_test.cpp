@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "game/frontend/game_catalogue.h"
-#include "tests/support/frontend/hall_of_fame_writer.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/process.h"
+#include "synth/frontend/hall_of_fame_writer.h"
+#include "synth/install/synth_install.h"
+#include "synth/process.h"
 #include "tests/support/scoped_cwd.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

@@ -16,7 +16,7 @@
 #include "present/png.h"
 #include "tests/support/fifo.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

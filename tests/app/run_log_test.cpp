@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "tests/support/process.h"
+#include "synth/process.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

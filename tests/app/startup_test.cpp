@@ -8,11 +8,11 @@
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
 #include "tests/support/commands/vyrl_reader.h"
-#include "tests/support/install/synth_install.h"
+#include "synth/install/synth_install.h"
 #include "tests/support/platform/wine_registry.h"
-#include "tests/support/process.h"
+#include "synth/process.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "audio/smk_stream.h"
 #include "platform/audio/mixer.h"
-#include "tests/support/media/smk_writer.h"
-#include "tests/support/media/sound_writers.h"
+#include "synth/media/smk_writer.h"
+#include "synth/media/sound_writers.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "audio/audio_engine.h"
-#include "tests/support/media/sound_writers.h"
-#include "tests/support/process.h"
-#include "tests/support/temp_dir.h"
+#include "synth/media/sound_writers.h"
+#include "synth/process.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/audio/mixer.h"
-#include "tests/support/media/sound_writers.h"
+#include "synth/media/sound_writers.h"
 
 namespace vyr::platform {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "audio/pcm_clip.h"
-#include "tests/support/media/sound_writers.h"
-#include "tests/support/temp_dir.h"
+#include "synth/media/sound_writers.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

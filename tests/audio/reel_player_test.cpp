@@ -8,11 +8,11 @@
 
 #include "audio/reel_player.h"
 #include "platform/window/platform.h"
-#include "tests/support/media/smk_writer.h"
+#include "synth/media/smk_writer.h"
 #include "tests/support/address_cap.h"
-#include "tests/support/process.h"
+#include "synth/process.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "audio/smk_stream.h"
-#include "tests/support/art/byte_writer.h"
-#include "tests/support/media/smk_writer.h"
+#include "synth/art/byte_writer.h"
+#include "synth/media/smk_writer.h"
 
 namespace vyr::game {
 namespace {

@@ -9,10 +9,10 @@
 #include "app/settings.h"
 #include "audio/audio_engine.h"
 #include "audio/soundtrack.h"
-#include "tests/support/install/synth_install.h"
+#include "synth/install/synth_install.h"
 #include "tests/support/address_cap.h"
-#include "tests/support/process.h"
-#include "tests/support/temp_dir.h"
+#include "synth/process.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

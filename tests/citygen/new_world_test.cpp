@@ -15,7 +15,7 @@
 #include "data/tables/constants.h"
 #include "data/tables/small_tables.h"
 #include "tests/citygen/citygen_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::core {
 namespace {

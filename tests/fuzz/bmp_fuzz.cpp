@@ -4,7 +4,7 @@
 
 #include "data/art/bmp.h"
 #include "data/art/palette.h"
-#include "tests/support/art/picture_writers.h"
+#include "synth/art/picture_writers.h"
 #include "tests/support/fuzz_driver.h"
 
 using namespace vyr;

@@ -9,7 +9,7 @@
 #include "data/import/dat_codec.h"
 #include "data/import/dat_sections.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/import/dat_writer.h"
+#include "synth/import/dat_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> file(data, data + size);

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "data/art/furniture_bank.h"
-#include "tests/support/art/bank_writers.h"
-#include "tests/support/art/palette_fixture.h"
+#include "synth/art/bank_writers.h"
+#include "synth/art/palette_fixture.h"
 #include "tests/support/fuzz_driver.h"
 
 using namespace vyr;

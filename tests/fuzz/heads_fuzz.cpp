@@ -7,8 +7,8 @@
 #include "core/world/location_table.h"
 #include "data/art/heads.h"
 #include "data/art/location_graphics.h"
-#include "tests/support/art/heads_writer.h"
-#include "tests/support/art/locations_writer.h"
+#include "synth/art/heads_writer.h"
+#include "synth/art/locations_writer.h"
 #include "tests/support/fuzz_driver.h"
 
 using namespace vyr;

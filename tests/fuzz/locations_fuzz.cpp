@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "data/art/location_graphics.h"
-#include "tests/support/art/locations_writer.h"
+#include "synth/art/locations_writer.h"
 #include "tests/support/fuzz_driver.h"
 
 using namespace vyr;

@@ -6,7 +6,7 @@
 
 #include "data/tables/name_pool.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/tables/binary_writer.h"
+#include "synth/tables/binary_writer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "data/import/original_map.h"
 #include "data/import/section2_scan.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/import/economy_writer.h"
-#include "tests/support/import/map_writer.h"
+#include "synth/import/economy_writer.h"
+#include "synth/import/map_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> all(data, size);

@@ -16,7 +16,7 @@
 #include "data/import/small_sections.h"
 #include "data/import/unit_records.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/import/unit_writer.h"
+#include "synth/import/unit_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vyr::data;

@@ -5,7 +5,7 @@
 
 #include "data/art/palette.h"
 #include "data/art/text_cursor.h"
-#include "tests/support/art/picture_writers.h"
+#include "synth/art/picture_writers.h"
 #include "tests/support/fuzz_driver.h"
 
 using namespace vyr;

@@ -6,7 +6,7 @@
 
 #include "audio/smk_stream.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/media/smk_writer.h"
+#include "synth/media/smk_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (const bool predecode : {false, true}) {

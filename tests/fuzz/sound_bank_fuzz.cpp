@@ -6,7 +6,7 @@
 
 #include "data/tables/sound_bank.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/tables/binary_writer.h"
+#include "synth/tables/binary_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> bytes(data, data + size);

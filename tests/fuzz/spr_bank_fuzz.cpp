@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "data/art/spr_bank.h"
-#include "tests/support/art/palette_fixture.h"
-#include "tests/support/art/spr_writer.h"
+#include "synth/art/palette_fixture.h"
+#include "synth/art/spr_writer.h"
 #include "tests/support/fuzz_driver.h"
 
 using namespace vyr;

@@ -8,7 +8,7 @@
 
 #include "data/tables/text_index.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/tables/binary_writer.h"
+#include "synth/tables/binary_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -15,7 +15,7 @@
 #include "data/tables/small_tables.h"
 #include "data/tables/xtx.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/tables/text_writer.h"
+#include "synth/tables/text_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

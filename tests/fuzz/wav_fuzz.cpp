@@ -6,7 +6,7 @@
 
 #include "audio/pcm_clip.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/media/sound_writers.h"
+#include "synth/media/sound_writers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const vyr::game::PcmClip clip = vyr::game::load_wav_bytes(data, size);

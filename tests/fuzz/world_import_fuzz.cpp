@@ -14,9 +14,9 @@
 #include "data/import/save_summary.h"
 #include "data/import/world_import.h"
 #include "tests/support/fuzz_driver.h"
-#include "tests/support/import/economy_writer.h"
-#include "tests/support/import/scenario_writer.h"
-#include "tests/support/import/unit_writer.h"
+#include "synth/import/economy_writer.h"
+#include "synth/import/scenario_writer.h"
+#include "synth/import/unit_writer.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

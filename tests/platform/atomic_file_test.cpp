@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::platform {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "tests/support/process.h"
-#include "tests/support/temp_dir.h"
+#include "synth/process.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::platform {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "platform/folder_list.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::platform {
 namespace {

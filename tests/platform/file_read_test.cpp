@@ -4,7 +4,7 @@
 
 #include "platform/data_path.h"
 #include "tests/support/fifo.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::platform {
 namespace {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/process.h"
+#include "synth/process.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::platform {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "present/framebuffer.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::present {
 namespace {

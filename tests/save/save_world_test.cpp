@@ -10,7 +10,7 @@
 #include "save/save_blocks.h"
 #include "save/save_world.h"
 #include "tests/support/save/save_fixtures.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::core {
 namespace {

@@ -9,7 +9,7 @@
 #include "save/save_world.h"
 #include "save/section_hashes.h"
 #include "tests/support/save/save_fixtures.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::core {
 namespace {

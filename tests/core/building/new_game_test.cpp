@@ -49,6 +49,18 @@ TEST(NewGame, ASecondBuildKeepsNothingOfTheFirst) {
   w.peaks[0][0] = 9;
   w.car_targets_given = 1;
   w.load_hint = 40;
+  // Registers and musters of the first game's men.
+  w.hire_registers[0] = {4};
+  w.gang_registers[1] = {5};
+  w.demoted_ids[2] = {3};
+  w.like_bonus_ids[3] = {2};
+  w.muster.musters.resize(2);
+  w.muster.next_serial = 7;
+  w.muster.promotions = 3;
+  w.muster.dispatched = 2;
+  // What the command layer left of the first game.
+  w.voice_requests.push_back({0, 1});
+  w.last_plan_time_total = 90;
   ASSERT_TRUE(build(w, small_city()));
   EXPECT_EQ(w.map->blocks_w, 2u);
   EXPECT_EQ(w.new_game, 1);
@@ -63,6 +75,18 @@ TEST(NewGame, ASecondBuildKeepsNothingOfTheFirst) {
   EXPECT_EQ(w.peaks[0][0], 0);
   EXPECT_EQ(w.car_targets_given, 0);
   EXPECT_EQ(w.load_hint, 0);
+  for (int g = 0; g < 4; ++g) {
+    EXPECT_TRUE(w.hire_registers[g].empty()) << g;
+    EXPECT_TRUE(w.gang_registers[g].empty()) << g;
+    EXPECT_TRUE(w.demoted_ids[g].empty()) << g;
+    EXPECT_TRUE(w.like_bonus_ids[g].empty()) << g;
+  }
+  EXPECT_TRUE(w.muster.musters.empty());
+  EXPECT_EQ(w.muster.next_serial, 1);
+  EXPECT_EQ(w.muster.promotions, 0);
+  EXPECT_EQ(w.muster.dispatched, 0);
+  EXPECT_TRUE(w.voice_requests.empty());
+  EXPECT_EQ(w.last_plan_time_total, 0);
   // Only the given persons (and what finishing adds; nothing on this map).
   ASSERT_EQ(w.entities.size(), 3u);
   EXPECT_EQ(w.entities.entities[0].subtype, 31);

@@ -132,6 +132,45 @@ TEST(Residents, ThinningRemovesInPlaceAndKeepsIds) {
   }
 }
 
+// A removed resident's slot is freed at the next top-up: every record that
+// named him lets go, and the next newcomer takes the slot, tagged for it.
+TEST(Residents, ARemovedResidentsSlotGoesToTheNextNewcomer) {
+  World w;
+  resident_world(w, 0, true);
+  const std::uint32_t gone = w.entities.append(living(26, -1, 1, 1));
+  w.street_pool.push_back(gone);
+  Entity watcher = living(28, 0, 3, 3);
+  watcher.threat_id = gone;
+  watcher.watch_list = {gone, 0, 0, 0};
+  const std::uint32_t watcher_id = w.entities.append(watcher);
+  w.hood_pool.push_back(gone);
+  w.movement.ensure_walker(0);
+  w.movement.walkers[0].mode = 1;
+  w.remove_entity(entity_index(gone));
+
+  EXPECT_EQ(w.top_up_population(false), 1);  // one created, in the freed slot
+  ASSERT_EQ(w.entities.size(), 2u);
+  const Entity& newcomer = w.entities.entities[0];
+  EXPECT_EQ(newcomer.category, kCategoryPerson);
+  EXPECT_EQ(newcomer.subtype, 26);
+  EXPECT_EQ(newcomer.tag, 0u - 0x300000u);
+  EXPECT_TRUE(w.removed_ids.empty());
+  EXPECT_EQ(w.street_pool, (std::vector<std::uint32_t>{gone}));  // the newcomer's id, listed once
+  EXPECT_TRUE(w.hood_pool.empty());
+  const Entity& still = *w.entities.find(watcher_id);
+  EXPECT_EQ(still.threat_id, 0u);
+  EXPECT_EQ(still.watch_list[0], 0u);
+  ASSERT_NE(w.movement.walker_of(0), nullptr);
+  EXPECT_EQ(w.movement.walker_of(0)->mode, 0);  // his walker starts over
+
+  // With no slot free, a newcomer goes at the end.
+  w.free_removed_slots();
+  Entity extra;
+  extra.category = kCategoryPerson;
+  EXPECT_EQ(w.add_created_person(extra), 3u);
+  EXPECT_EQ(w.entities.entities[2].tag, 2u - 0x300000u);
+}
+
 TEST(Looks, OnlyTheFirstSixtyFourCandidatesArePicked) {
   AppearanceTables t;
   AppearanceClass cls;

@@ -223,13 +223,14 @@ TEST(PersonImage, ExtendedFieldsOnlyWithTheExtendedFlag) {
 TEST(ImagePersons, MembersAtTheirCellOrHeadquartersOrDropped) {
   World w;
   test::install_map(w, test::blank_map(2, 2));
-  w.gangs = {gang_at(3, 4), gang_at(-1, -1), gang_at(6, 7)};
+  w.gangs = {gang_at(3, 4), gang_at(-1, -1), gang_at(6, 7), gang_at(10, 2)};  // gang 3: one column off the map
   data::PersonImage at_cell = image_at(2, 2, 11);
   data::PersonImage nowhere = image_at(-1, -1, 12);  // 0xFFFF
   data::PersonImage past_edge = image_at(10, 0, 13);
   EXPECT_EQ(w.add_image_member(at_cell, 28, 0), 1u);
   EXPECT_EQ(w.add_image_member(nowhere, 28, 2), 2u);
   EXPECT_EQ(w.add_image_member(past_edge, 28, 1), 0u);
+  EXPECT_EQ(w.add_image_member(nowhere, 28, 3), 0u);  // an off-map headquarters places nobody
   EXPECT_EQ(w.entities.size(), 2u);
   const Entity& member = w.entities.entities[1];
   EXPECT_EQ(member.x, 6);

@@ -248,6 +248,40 @@ TEST(Premises, BuyVacantLotActsOnTheAnchorAndClosesTheBusiness) {
   EXPECT_FALSE(w.world.construct_building(5, 2, 2, 0, 0, 0));
 }
 
+// Every main cell counts once in its site row for the gang that runs it:
+// the live manager's gang, else the owner.
+TEST(Premises, HoldingsByTypeCountEachBuildingForTheGangThatRunsIt) {
+  PremisesWorld w(3, std::vector<std::uint32_t>(64, 0));
+  for (std::uint32_t y = 1; y <= 3; ++y)
+    for (std::uint32_t x = 1; x <= 3; ++x) {
+      make_lot(w.map(), x, y);
+      make_lot(w.map(), x + 5, y);
+    }
+  make_lot(w.map(), 11, 1);
+  make_lot(w.map(), 13, 3);
+  ASSERT_TRUE(w.world.place_business(1, 2, 4, 1, 0));        // two cells: the part does not count again
+  ASSERT_TRUE(w.world.place_business(3, 3, 2, 0, 0));        // one cell of gang 0 ...
+  ASSERT_TRUE(w.world.construct_building(6, 7, 2, 0, 2, 0));  // a warehouse of gang 2
+  ASSERT_TRUE(w.world.construct_building(7, 11, 1, 1, 3, 0)); // a charitable institution of gang 3
+  ASSERT_TRUE(w.world.construct_building(7, 13, 3, 0, -1, 0)); // a soup kitchen of nobody
+  const std::uint32_t manager = w.world.entities.append(test::person(2, 28));
+  w.cell(3, 3).manager_id = manager;                            // ... run by a man of gang 2
+  w.model().site_rows[5].scale_step = {9, 9, 9, 9};          // last week's figure goes
+
+  using Counts = std::array<std::uint16_t, 4>;
+  w.world.count_premises_by_type();
+  EXPECT_EQ(w.model().site_rows[4].scale_step, (Counts{0, 1, 0, 0}));
+  EXPECT_EQ(w.model().site_rows[2].scale_step, (Counts{0, 0, 1, 0}));
+  EXPECT_EQ(w.model().site_rows[12].scale_step, (Counts{0, 0, 1, 0}));
+  EXPECT_EQ(w.model().site_rows[14].scale_step, (Counts{0, 0, 0, 1}));
+  EXPECT_EQ(w.model().site_rows[13].scale_step, (Counts{0, 0, 0, 0}));
+  EXPECT_EQ(w.model().site_rows[5].scale_step, (Counts{0, 0, 0, 0}));
+
+  w.world.entities.entities[manager - 1].alive = 0;  // a dead manager leaves it to the owner
+  w.world.count_premises_by_type();
+  EXPECT_EQ(w.model().site_rows[2].scale_step, (Counts{1, 0, 0, 0}));
+}
+
 TEST(Premises, CloseBusiness) {
   struct Case {
     std::int32_t saturation, after;

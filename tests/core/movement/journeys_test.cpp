@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "tests/core/movement/drive_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 
 namespace vyr::core {

@@ -10,7 +10,7 @@
 #include "core/movement/traffic_system.h"
 #include "core/world/world.h"
 #include "tests/core/movement/walker_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 #include "tests/support/world/road_city.h"
 #include "tests/support/world/scripted_rng.h"

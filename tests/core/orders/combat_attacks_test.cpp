@@ -10,7 +10,7 @@
 #include "tests/core/orders/order_fixture.h"
 #include "tests/support/world/fresh_child.h"
 #include "tests/support/world/scripted_rng.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::core {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/law/justice_system.h"
 #include "core/movement/movement_system.h"
 #include "tests/core/orders/order_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 #include "tests/support/world/scripted_rng.h"
 

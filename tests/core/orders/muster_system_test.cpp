@@ -185,7 +185,7 @@ TEST(MusterRemap, IdsShiftWithInsertions) {
   m.arrived = {7};
   m.rows = {row(9, 1, 1), row(0, 0, 0)};
   s.musters.push_back(m);
-  s.remap_ids(4, 3);  // indices 4 and on (ids 5 and on) move up by three
+  s.remap_ids(EntityRemap::insertion(4, 3));  // indices 4 and on (ids 5 and on) move up by three
   EXPECT_EQ(s.musters[0].crew_head, 8u);
   EXPECT_EQ(s.musters[0].walking, (std::vector<std::uint32_t>{2, 9}));
   EXPECT_EQ(s.musters[0].arrived, (std::vector<std::uint32_t>{10}));

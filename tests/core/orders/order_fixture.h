@@ -13,7 +13,7 @@
 
 #include "core/orders/order_system.h"
 #include "core/world/world.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 #include "tests/support/world/stepping_fixtures.h"
 #include "tests/support/world/test_city.h"

@@ -8,7 +8,7 @@
 #include "core/world/entity.h"
 #include "core/world/gang.h"
 #include "tests/core/orders/order_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 
 namespace vyr::core {

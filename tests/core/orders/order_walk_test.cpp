@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "tests/core/orders/order_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 
 namespace vyr::core {

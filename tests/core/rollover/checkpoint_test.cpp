@@ -11,8 +11,8 @@
 #include "core/world/fnv.h"
 #include "core/world/state_hash.h"
 #include "core/world/world.h"
-#include "tests/support/process.h"
-#include "tests/support/temp_dir.h"
+#include "synth/process.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 #include "tests/support/world/stepping_fixtures.h"
 

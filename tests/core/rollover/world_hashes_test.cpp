@@ -12,9 +12,9 @@
 #include "core/world/world.h"
 #include "save/section_hashes.h"
 #include "save/world_hash_hook.h"
-#include "tests/support/process.h"
+#include "synth/process.h"
 #include "tests/support/save/save_fixtures.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 
 namespace vyr::core {

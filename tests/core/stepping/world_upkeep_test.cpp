@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/world/world.h"
+#include "tests/support/field_count.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::core {
@@ -172,6 +173,8 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.week_stats.deaths.push_back({6, 0});
   world.push_event({1, 0, 0, 0, 5, 0, 0});
   world.news_digest.mayor = 4;
+  world.voice_requests.push_back({4, 1});  // index 4 moves to 5
+  world.voice_requests.push_back({2, 1});
   world.orders.rebind(world.entities, false);
   Order o;
   o.target_entity = 5;
@@ -230,6 +233,8 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.week_stats.deaths[0].person_id, 7u);
   EXPECT_EQ(world.event_queue[0].entity_id, 6u);
   EXPECT_EQ(world.news_digest.mayor, 5u);
+  EXPECT_EQ(world.voice_requests[0].entity, 5u);
+  EXPECT_EQ(world.voice_requests[1].entity, 2u);
   EXPECT_EQ(world.orders.sim_events[0].person_id, 5u);
   EXPECT_EQ(world.orders.sightings[0].entity, 5);
   EXPECT_EQ(world.plan_lists[0][0].row, 5u);
@@ -258,10 +263,10 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
 }
 
 // Every 32-bit field of a person, a vehicle and a cell gets its own sentinel
-// id past the insertion point: the id fields must move, every other field
-// must keep its value. A record that gains or loses a field fails the size
-// check below until the new field is sorted into this table (and, when it
-// holds an id, into World::remap_entity_ids).
+// id past the insertion point: the id fields (the lists the remap walks)
+// must move, every other field must keep its value. A record that gains or
+// loses a field fails the field count at the end until the new field is
+// sorted into the table (and, when it holds an id, into the remap's lists).
 TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   using U32 = std::uint32_t Entity::*;
   struct Field {
@@ -269,19 +274,15 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
     bool person_id;   // an id on a person
     bool vehicle_id;  // an id on a vehicle
   };
-  const Field fields[] = {
-      {&Entity::tag, false, false},           {&Entity::ability_bytes, false, false},
-      {&Entity::carried_cash, false, false},  {&Entity::collected_cash, false, false},
-      {&Entity::skimmed, false, false},       {&Entity::look, false, false},
-      {&Entity::bombs_booked, false, false},  {&Entity::hired_week, false, false},
-      {&Entity::escort_id, true, true},       {&Entity::captor_id, true, true},
-      {&Entity::commander, true, true},       {&Entity::crew_leader_id, true, true},
-      {&Entity::crew_slot, true, true},
-      {&Entity::leader_id, true, true},       {&Entity::threat_id, true, true},
-      {&Entity::vehicle, true, true},         {&Entity::occupant, true, true},
-      {&Entity::assigned_member, false, true}, {&Entity::holder, false, true},
-      {&Entity::hold_stamp, false, false},    {&Entity::weekly_value, false, false},
+  std::vector<Field> fields = {
+      {&Entity::tag, false, false},          {&Entity::ability_bytes, false, false},
+      {&Entity::carried_cash, false, false}, {&Entity::collected_cash, false, false},
+      {&Entity::skimmed, false, false},      {&Entity::look, false, false},
+      {&Entity::bombs_booked, false, false}, {&Entity::hired_week, false, false},
+      {&Entity::hold_stamp, false, false},   {&Entity::weekly_value, false, false},
   };
+  for (U32 id : kEntityIdFields) fields.push_back({id, true, true});
+  for (U32 id : kVehicleIdFields) fields.push_back({id, false, true});
   constexpr std::uint64_t at = 2, n = 3;
   World world;
   test::install_map(world, test::blank_map(1, 1));
@@ -318,6 +319,8 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   world.orders.bouts.put(bout);
   world.justice.custody = {2, 3};
   world.justice.fbi_prisoners = {4};
+  world.movement.ensure_walker(0);  // below the insertion point
+  world.movement.ensure_walker(2);  // the first index that moves
   const std::vector<Entity> before = world.entities.entities;
 
   world.remap_entity_ids(at, n);
@@ -342,6 +345,11 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(world.orders.bouts.records[1].opponent, 2u);
   EXPECT_EQ(world.justice.custody, (std::vector<std::uint32_t>{2, 3 + n}));
   EXPECT_EQ(world.justice.fbi_prisoners, (std::vector<std::uint32_t>{4 + n}));
+  ASSERT_EQ(world.movement.walkers.size(), 2u);
+  EXPECT_EQ(world.movement.walkers[0].entity, 0u);
+  EXPECT_EQ(world.movement.walkers[1].entity, 2u + n);
+  EXPECT_EQ(world.movement.walker_of(2 + n), &world.movement.walkers[1]);
+  EXPECT_EQ(world.movement.walker_of(2), nullptr);  // an inserted entity has no walker yet
   EXPECT_EQ(world.map->cells[0].manager_id, 0xFFFFFFFFu);
   EXPECT_EQ(world.map->cells[1].manager_id, 2u);
   EXPECT_EQ(world.map->cells[2].manager_id, 6u);
@@ -354,14 +362,67 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(moved->target_entity, order.target_entity + n);
   EXPECT_EQ(moved->amount, order.amount);
 
+  // The records' field counts: a change means a field came or went (padding
+  // hides none of them); sort it into the table above, and into the remap's
+  // lists when it holds an id, before updating the figure.
+  EXPECT_EQ(test::field_count<Entity>(), 141u) << "Entity changed";
+  EXPECT_EQ(test::field_count<Cell>(), 67u) << "Cell changed";
+  EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
-  // The records' sizes under this library: a change means a field came or
-  // went; sort it into the table above before updating the figure.
-  EXPECT_EQ(sizeof(Entity), 608u) << "Entity changed";
-  EXPECT_EQ(sizeof(Cell), 240u) << "Cell changed";
-  EXPECT_EQ(sizeof(Order), 80u) << "Order changed";
-  EXPECT_EQ(sizeof(GangRecord), 496u) << "GangRecord changed";
+  EXPECT_EQ(sizeof(Order), 80u) << "Order changed";  // not an aggregate: its size stands in
 #endif
+}
+
+// A dropped entity leaves every record that names him while every other
+// id and index stays; his own slot, walker and order slot stay in place,
+// emptied, for the next person.
+TEST(WorldUpkeep, DroppingLetsGoOfTheEntityEverywhereAndMovesNothingElse) {
+  World world;
+  test::install_map(world, test::blank_map(1, 1));
+  for (int i = 0; i < 3; ++i) world.entities.append(test::person(0));
+  world.entities.entities[2] = test::vehicle(13);
+  for (std::size_t k : {std::size_t{1}, std::size_t{2}}) {
+    Entity& e = world.entities.entities[k];
+    for (std::uint32_t Entity::*f : kEntityIdFields) e.*f = 1;  // the dropped one
+    for (std::uint32_t Entity::*f : kVehicleIdFields) e.*f = 1;
+    e.followers = {1, 2};
+    e.watch_list = {1, 2, 0, 0};
+  }
+  world.orders.rebind(world.entities, false);
+  Order order;
+  order.target_entity = 2;
+  world.orders.push_order(0, order);
+  world.orders.push_order(1, order);
+  BoutRecord bout;
+  bout.person = 0;
+  bout.opponent = 2;
+  world.orders.bouts.put(bout);
+  world.justice.custody = {1, 2};
+  world.movement.ensure_walker(0);
+  world.movement.ensure_walker(1);
+  world.movement.walkers[0].mode = 1;
+  world.removed_ids = {1};
+
+  world.remap_entity_ids(EntityRemap::dropping({1, 0, 0}));
+
+  for (std::size_t k : {std::size_t{1}, std::size_t{2}}) {
+    const Entity& e = world.entities.entities[k];
+    for (std::uint32_t Entity::*f : kEntityIdFields) EXPECT_EQ(e.*f, 0u) << k;
+    EXPECT_EQ(e.followers, std::vector<std::uint32_t>{2}) << k;
+    EXPECT_EQ(e.watch_list, (std::array<std::uint32_t, 4>{0, 2, 0, 0})) << k;
+  }
+  EXPECT_EQ(world.entities.entities[1].assigned_member, 1u);  // a person's vehicle count, no id
+  EXPECT_EQ(world.entities.entities[2].holder, 0u);
+  EXPECT_EQ(world.orders.current_order(0), nullptr);
+  ASSERT_NE(world.orders.current_order(1), nullptr);
+  EXPECT_EQ(world.orders.current_order(1)->target_entity, 2u);
+  EXPECT_TRUE(world.orders.bouts.records.empty());
+  EXPECT_EQ(world.justice.custody, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(world.removed_ids, std::vector<std::uint32_t>{1});  // it names the free slot
+  ASSERT_EQ(world.movement.walkers.size(), 2u);
+  EXPECT_EQ(world.movement.walker_of(0), &world.movement.walkers[0]);
+  EXPECT_EQ(world.movement.walkers[0].mode, 0);
+  EXPECT_EQ(world.movement.walker_of(1), &world.movement.walkers[1]);
 }
 
 TEST(WorldUpkeep, InsertRefusals) {

@@ -5,7 +5,7 @@
 #include "core/world/cell_map.h"
 #include "data/art/location_graphics.h"
 #include "tests/support/world/scripted_rng.h"
-#include "tests/support/art/locations_writer.h"
+#include "synth/art/locations_writer.h"
 
 namespace vyr::core {
 namespace {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 
 namespace vyr::core {

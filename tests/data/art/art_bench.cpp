@@ -8,8 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include "data/art/spr_bank.h"
-#include "tests/support/art/palette_fixture.h"
-#include "tests/support/art/spr_writer.h"
+#include "synth/art/palette_fixture.h"
+#include "synth/art/spr_writer.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "tests/support/art/bank_writers.h"
-#include "tests/support/art/palette_fixture.h"
+#include "synth/art/bank_writers.h"
+#include "synth/art/palette_fixture.h"
 #include "tests/support/art/reader_cases.h"
 
 namespace vyr::assets {

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "tests/support/art/reader_cases.h"
-#include "tests/support/art/locations_writer.h"
+#include "synth/art/locations_writer.h"
 
 namespace vyr::assets {
 namespace {

@@ -6,9 +6,9 @@
 #include "data/art/palette.h"
 #include "data/art/text_cursor.h"
 #include "data/art/tiles.h"
-#include "tests/support/art/palette_fixture.h"
-#include "tests/support/art/picture_writers.h"
-#include "tests/support/temp_dir.h"
+#include "synth/art/palette_fixture.h"
+#include "synth/art/picture_writers.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::assets {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/art/palette_fixture.h"
-#include "tests/support/art/spr_writer.h"
-#include "tests/support/temp_dir.h"
+#include "synth/art/palette_fixture.h"
+#include "synth/art/spr_writer.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::assets {
 namespace {

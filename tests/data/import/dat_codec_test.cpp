@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data/import/dat_sections.h"
-#include "tests/support/import/dat_writer.h"
+#include "synth/import/dat_writer.h"
 
 namespace vyr::data {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/import/economy_section.h"
-#include "tests/support/import/economy_writer.h"
+#include "synth/import/economy_writer.h"
 
 namespace vyr {
 namespace {

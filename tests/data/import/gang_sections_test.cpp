@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/world/gang.h"
-#include "tests/support/import/unit_writer.h"
+#include "synth/import/unit_writer.h"
 
 namespace vyr::data {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/import/import_sections.h"
-#include "tests/support/import/scenario_header_writer.h"
+#include "synth/import/scenario_header_writer.h"
 
 namespace vyr {
 namespace {

@@ -8,7 +8,7 @@
 #include "data/import/original_map.h"
 #include "data/import/section2_scan.h"
 #include "tests/citygen/citygen_fixture.h"
-#include "tests/support/import/map_writer.h"
+#include "synth/import/map_writer.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/world/rng.h"
 #include "tests/present/street/street_fixture.h"
 #include "tests/citygen/citygen_fixture.h"
-#include "tests/support/import/map_writer.h"
+#include "synth/import/map_writer.h"
 
 namespace vyr {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/import/unit_forms.h"
-#include "tests/support/import/unit_writer.h"
+#include "synth/import/unit_writer.h"
 
 namespace vyr::data {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "data/import/save_reader.h"
 #include "data/import/section22.h"
-#include "tests/support/import/unit_writer.h"
+#include "synth/import/unit_writer.h"
 
 namespace vyr::data {
 namespace {

@@ -11,7 +11,7 @@
 #include "data/import/section5.h"
 #include "data/import/sections10_14.h"
 #include "data/import/small_sections.h"
-#include "tests/support/import/unit_writer.h"
+#include "synth/import/unit_writer.h"
 
 namespace vyr::data {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "data/import/section15.h"
 #include "data/import/section5.h"
-#include "tests/support/import/unit_writer.h"
+#include "synth/import/unit_writer.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tests/support/import/unit_writer.h"
+#include "synth/import/unit_writer.h"
 
 namespace vyr::data {
 namespace {

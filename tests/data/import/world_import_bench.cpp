@@ -11,8 +11,8 @@
 #include "data/import/dat_codec.h"
 #include "data/import/dat_sections.h"
 #include "data/import/world_import.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/temp_dir.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
 
 namespace {
 

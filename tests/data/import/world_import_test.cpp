@@ -12,10 +12,10 @@
 #include "data/import/original_map.h"
 #include "data/import/save_summary.h"
 #include "data/import/world_import.h"
-#include "tests/support/import/scenario_writer.h"
-#include "tests/support/import/unit_writer.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/temp_dir.h"
+#include "synth/import/scenario_writer.h"
+#include "synth/import/unit_writer.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr {
@@ -55,6 +55,18 @@ std::vector<DatSection> with_gangs(std::vector<DatSection> sections, const data:
   return sections;
 }
 
+// The sections with `section` in place of the first of its type (the one
+// the import reads), or added when there is none.
+std::vector<DatSection> with_section(std::vector<DatSection> sections, const DatSection& section) {
+  for (DatSection& s : sections)
+    if (s.type == section.type) {
+      s = section;
+      return sections;
+    }
+  sections.push_back(section);
+  return sections;
+}
+
 std::uint32_t id_of_tag(const World& w, std::int32_t tag, std::uint8_t subtype) {
   for (std::size_t i = 0; i < w.entities.size(); ++i) {
     const core::Entity& e = w.entities.entities[i];
@@ -68,7 +80,7 @@ TEST(WorldImport, EveryFileOfTheSyntheticInstallImportsWithItsGangsAndMen) {
   const struct {
     const char* file;
     std::uint8_t dialect;
-  } files[] = {{"Scenarios/Scene1.dat", 0}, {"Scenarios/Scene2.dat", 0}, {"Tutorials/Tutorial1.dat", 0},
+  } files[] = {{"Scenarios/Scene1.dat", 0}, {"Scenarios/Scene2.dat", 0}, {"Tutorials/Tutorial1.dat", 1},
                {"Saved Games/GAME1.01", 1}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.file);
@@ -311,7 +323,7 @@ TEST(WorldImport, UnitListEntitiesOffTheMapAreDropped) {
     units.push_back(on);
     units.push_back(off);
   }
-  sections.push_back(test::write_section15(units, 0));
+  sections = with_section(std::move(sections), test::write_section15(units, 0));
   World w;
   ASSERT_TRUE(core::import_original(w, sections, 0));
   ASSERT_TRUE(w.image.gangs.ok);
@@ -347,7 +359,7 @@ TEST(WorldImport, Section14CarsKeepTheirParkedFlag) {
   ASSERT_EQ(s14.kind12s.size(), 1u);
   s14.kind12s[0].compact_bit0 = 1;
   s14.kind13s[0].compact_bit0 = 0;
-  sections.push_back(test::write_section14(s14));
+  sections = with_section(std::move(sections), test::write_section14(s14));
   World w;
   ASSERT_TRUE(core::import_original(w, sections, 0));
   ASSERT_TRUE(w.image.section14.ok);
@@ -382,7 +394,7 @@ TEST(WorldImport, Section5GroupsGiveTheGangCellsAndTheStationEntries) {
     s5.groups[i].like = {1, 2, 3, static_cast<std::uint8_t>(i)};
   }
   std::vector<DatSection> sections = scene1();
-  sections.push_back(test::write_section5(s5, 0));
+  sections = with_section(std::move(sections), test::write_section5(s5, 0));
   World w;
   ASSERT_TRUE(core::import_original(w, sections, 0));
   const std::array<std::array<std::int16_t, 2>, 4> want{{{11, 21}, {12, 22}, {10, 20}, {13, 23}}};

@@ -6,8 +6,8 @@
 #include "data/tables/name_pool.h"
 #include "data/tables/sound_bank.h"
 #include "data/tables/text_index.h"
-#include "tests/support/tables/binary_writer.h"
-#include "tests/support/temp_dir.h"
+#include "synth/tables/binary_writer.h"
+#include "synth/temp_dir.h"
 
 namespace vyr {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/tables/text_writer.h"
+#include "synth/tables/text_writer.h"
 
 namespace vyr::data {
 namespace {

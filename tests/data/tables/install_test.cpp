@@ -11,9 +11,9 @@
 #include "data/tables/sound_bank.h"
 #include "data/tables/text_index.h"
 #include "data/tables/text_table.h"
-#include "tests/support/tables/install_writer.h"
-#include "tests/support/tables/text_writer.h"
-#include "tests/support/temp_dir.h"
+#include "synth/tables/install_writer.h"
+#include "synth/tables/text_writer.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::data {
 namespace {

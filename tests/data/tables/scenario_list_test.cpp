@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/tables/safe_name.h"
-#include "tests/support/tables/text_writer.h"
+#include "synth/tables/text_writer.h"
 
 namespace vyr::data {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "data/tables/action_table.h"
 #include "data/tables/text_table.h"
-#include "tests/support/tables/text_writer.h"
-#include "tests/support/temp_dir.h"
+#include "synth/tables/text_writer.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::data {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "data/tables/small_tables.h"
 #include "data/tables/xtx.h"
-#include "tests/support/tables/text_writer.h"
-#include "tests/support/temp_dir.h"
+#include "synth/tables/text_writer.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::data {
 namespace {

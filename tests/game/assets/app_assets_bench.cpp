@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "game/assets/app_assets.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/temp_dir.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "data/tables/data_ids.h"
 #include "platform/data_path.h"
 #include "tests/support/fifo.h"
-#include "tests/support/install/synth_install.h"
+#include "synth/install/synth_install.h"
 #include "tests/support/lines.h"
-#include "tests/support/tables/text_writer.h"
-#include "tests/support/temp_dir.h"
+#include "synth/tables/text_writer.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

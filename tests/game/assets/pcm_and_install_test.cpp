@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "audio/pcm_clip.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/temp_dir.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 // The synthetic install's tables, loaded once, and seeded cities generated
 // from them.
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +11,8 @@
 #include "core/world/world.h"
 #include "data/tables/economic_model.h"
 #include "game/assets/app_assets.h"
-#include "tests/support/install/synth_install.h"
-#include "tests/support/temp_dir.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::test {
 
@@ -27,6 +29,15 @@ struct InstallTables {
     const std::string data_folder = (dir.path() / "Data").string();
     economy = data::load_economic_model(data_folder, nullptr);
     core::read_street_tables(data_folder, avenues, streets);
+  }
+
+  // The same, with the loaders' lines kept off the test's output.
+  void load_quietly() {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    load();
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
   }
 
   void generate(std::optional<core::GeneratedCity>& city, const core::CityParams& params) const {

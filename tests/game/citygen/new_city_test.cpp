@@ -9,9 +9,9 @@
 #include "game/assets/app_assets.h"
 #include "game/citygen/citygen_dump.h"
 #include "tests/game/citygen/install_tables.h"
-#include "tests/support/install/synth_install.h"
+#include "synth/install/synth_install.h"
 #include "tests/support/lines.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

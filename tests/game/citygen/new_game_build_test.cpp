@@ -21,11 +21,7 @@ std::optional<core::GeneratedCity> seed_one(const test::InstallTables& tables) {
 
 TEST(NewGameBuild, SeedOneBuildsTheSameWorldTwice) {
   test::InstallTables tables;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  tables.load();
-  testing::internal::GetCapturedStderr();
-  testing::internal::GetCapturedStdout();
+  tables.load_quietly();
   ASSERT_TRUE(tables.economy.ok);
   ASSERT_TRUE(tables.assets.location_table.has_value());
   std::uint64_t fingerprints[2] = {};

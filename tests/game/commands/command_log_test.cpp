@@ -12,7 +12,7 @@
 #include "save/world_hash_hook.h"
 #include "tests/support/commands/vyrl_reader.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::game {

@@ -6,7 +6,7 @@
 
 #include "app/settings.h"
 #include "platform/window/platform.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

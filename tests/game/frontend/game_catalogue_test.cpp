@@ -13,8 +13,8 @@
 #include "tests/support/save/save_fixtures.h"
 #include "tests/support/scoped_cwd.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/tables/install_writer.h"
-#include "tests/support/temp_dir.h"
+#include "synth/tables/install_writer.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game {
 namespace {

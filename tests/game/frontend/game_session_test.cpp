@@ -20,15 +20,15 @@
 #include "present/street/street_renderer.h"
 #include "save/save_world.h"
 #include "game/frontend/game_catalogue.h"
-#include "tests/support/import/dat_writer.h"
-#include "tests/support/import/economy_writer.h"
-#include "tests/support/import/map_writer.h"
-#include "tests/support/import/scenario_header_writer.h"
-#include "tests/support/import/unit_writer.h"
-#include "tests/support/install/synth_install.h"
+#include "synth/import/dat_writer.h"
+#include "synth/import/economy_writer.h"
+#include "synth/import/map_writer.h"
+#include "synth/import/scenario_header_writer.h"
+#include "synth/import/unit_writer.h"
+#include "synth/install/synth_install.h"
 #include "tests/support/save/save_fixtures.h"
 #include "tests/support/scoped_cwd.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/fresh_child.h"
 
 namespace vyr::game {
@@ -317,6 +317,7 @@ TEST(GameSessionImport, ScenariosTutorialsAndOriginalSaves) {
     ASSERT_TRUE(s.world.boss_names(1, rival));
     EXPECT_EQ(s.session->leaders[1].first_name, rival.first_name);
     EXPECT_FALSE(has(p.out, "[import]")) << p.out;
+    EXPECT_FALSE(has(p.out, "dialect sniff")) << p.out;
   }
 
   // A 1998 save: its import line, and its bosses stay.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/frontend/hall_of_fame_writer.h"
+#include "synth/frontend/hall_of_fame_writer.h"
 
 namespace vyr::game {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/game/ui/ui_fixture.h"
-#include "tests/support/art/palette_fixture.h"
+#include "synth/art/palette_fixture.h"
 
 namespace vyr::game::ui {
 namespace {

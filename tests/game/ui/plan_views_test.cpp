@@ -4,7 +4,7 @@
 
 #include "game/ui/framed_text.h"
 #include "tests/game/ui/ui_fixture.h"
-#include "tests/support/art/palette_fixture.h"
+#include "synth/art/palette_fixture.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::game::ui {

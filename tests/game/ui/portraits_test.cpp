@@ -6,9 +6,9 @@
 
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
-#include "tests/support/art/heads_writer.h"
-#include "tests/support/art/palette_fixture.h"
-#include "tests/support/temp_dir.h"
+#include "synth/art/heads_writer.h"
+#include "synth/art/palette_fixture.h"
+#include "synth/temp_dir.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::game::ui {

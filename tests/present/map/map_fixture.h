@@ -12,7 +12,7 @@
 #include "data/art/sprite.h"
 #include "present/framebuffer.h"
 #include "present/map/map_view.h"
-#include "tests/support/art/palette_fixture.h"
+#include "synth/art/palette_fixture.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::test::map {

@@ -2,9 +2,13 @@
 // same frames drawn on one thread tile by tile: pixel for pixel the same.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
+
+#include "core/orders/fire_list.h"
+#include "core/world/rng.h"
 
 #include "present/street/street_renderer.h"
 #include "tests/present/street/street_fixture.h"
@@ -145,80 +149,85 @@ TEST(StreetBands, SamePixelsForEveryBandCountAndCacheSetting) {
 }
 
 // After a change to what a block draws, the next frame equals a fresh
-// render; the other blocks keep their pictures.
-TEST(StreetBands, ChangedBlocksAreRedrawnAndOnlyThey) {
+// render; only the changed cells are drawn again, and the block pictures
+// stand until a whole layer is drawn.
+TEST(StreetBands, ChangedCellsAreRedrawnAndOnlyThey) {
   TestCity city;
   StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
   city.attach(r);
   r.bands = 3;
   const View view{0.25f, 0, 0, false};
   Framebuffer fb(800, 600);
-  auto frame_matches = [&](const char* what) {
-    draw(r, fb, camera_for(r, view));
+  auto frame_matches = [&](const Camera& cam, const char* what) {
+    draw(r, fb, cam);
     StreetRenderer fresh(&city.map, &city.art.tiles, &city.art.graphics);
     city.attach(fresh);
     fresh.cut_all = r.cut_all;
     fresh.bands = 1;
     fresh.block_cache = false;
     Framebuffer want(800, 600);
-    draw(fresh, want, camera_for(fresh, view));
+    draw(fresh, want, cam);
     EXPECT_TRUE(fb.pixels == want.pixels) << what;
   };
-  frame_matches("first frame");
+  const Camera still = camera_for(r, view);
+  frame_matches(still, "first frame");
   const std::uint64_t all = r.block_rebuilds();
   EXPECT_EQ(all, 9u);  // the whole 3 x 3 block map is in view
   const std::uint64_t layers = r.static_rebuilds();
-  frame_matches("unchanged");
+  frame_matches(still, "unchanged");
   EXPECT_EQ(r.block_rebuilds(), all);
   EXPECT_EQ(r.static_rebuilds(), layers);
   // Persons move over the kept ground and buildings.
   city.store.entities[2].sub_x = 90;
   city.store.entities[7].x = 5;
-  frame_matches("persons moved");
+  frame_matches(still, "persons moved");
   EXPECT_EQ(r.static_rebuilds(), layers);
   // Scrolling by whole pixels (4 street pixels at a quarter) keeps them.
-  const Camera moved = [&] {
-    Camera c = camera_for(r, view);
-    c.x += 8;
-    c.y -= 4;
-    return c;
-  }();
-  draw(r, fb, moved);
+  Camera moved = still;
+  moved.x += 8;
+  moved.y -= 4;
+  frame_matches(moved, "moved");
   EXPECT_EQ(r.block_rebuilds(), all);
+  EXPECT_EQ(r.static_rebuilds(), layers);
+  EXPECT_EQ(r.static_shifts(), 1u);
 
   core::Cell& ruined = *city.map.cell_at(12, 12);
-  constexpr std::uint64_t kSome = ~std::uint64_t{0};
   struct Change {
     const char* what;
     std::function<void()> apply;
-    std::uint64_t rebuilt;
+    bool whole;  // so much changes that the layer is drawn whole
   };
   const Change changes[] = {
-      {"graphic", [&] { city.map.cell_at(1, 1)->layers[0] = kGfxSparse; }, 1},
-      {"layer mask", [&] { city.map.cell_at(13, 1)->layer_mask ^= 1; }, 1},
-      {"ground graphic", [&] { city.map.cell_at(0, 0)->layers[0] = kGfxMarked; }, 1},
+      {"graphic", [&] { city.map.cell_at(1, 1)->layers[0] = kGfxSparse; }, false},
+      {"layer mask", [&] { city.map.cell_at(13, 1)->layer_mask ^= 1; }, false},
+      {"ground graphic", [&] { city.map.cell_at(0, 0)->layers[0] = kGfxMarked; }, false},
+      {"building gone", [&] { city.map.cell_at(8, 8)->layers.clear(); }, false},
       {"damage", [&] {
          ruined.damage_level() = 1;
          ruined.damage_class() = 1;
-       }, 1},
-      {"burning", [&] { ruined.fire_damage_stage = 1; }, 0},
-      {"cut-away", [&] { r.cut_all = true; }, kSome},
+       }, false},
+      {"burning", [&] { ruined.fire_damage_stage = 1; }, false},
+      {"cut-away", [&] { r.cut_all = true; }, true},
   };
   for (const Change& c : changes) {
-    const std::uint64_t before = r.block_rebuilds();
+    const std::uint64_t before_layers = r.static_rebuilds();
+    const std::uint64_t before_blocks = r.block_rebuilds();
     c.apply();
-    frame_matches(c.what);
-    if (c.rebuilt == kSome) {
-      EXPECT_GT(r.block_rebuilds() - before, 1u) << c.what;
+    frame_matches(moved, c.what);
+    if (c.whole) {
+      EXPECT_EQ(r.static_rebuilds() - before_layers, 1u) << c.what;
+      EXPECT_GT(r.block_rebuilds() - before_blocks, 1u) << c.what;
     } else {
-      EXPECT_EQ(r.block_rebuilds() - before, c.rebuilt) << c.what;
+      EXPECT_EQ(r.static_rebuilds(), before_layers) << c.what;
+      EXPECT_EQ(r.block_rebuilds(), before_blocks) << c.what;
     }
   }
 }
 
-// Without block pictures (zoom 1) the layer is made once the camera rests
-// and kept while nothing changes; a moving camera draws straight.
-TEST(StreetBands, AtFullZoomTheLayerIsMadeWhenTheCameraRests) {
+// Without block pictures (zoom 1) the layer is made once and then kept and
+// moved with the camera; a camera moving by fractions no kept layer serves
+// is drawn straight after a few frames.
+TEST(StreetBands, AtFullZoomTheLayerIsKeptWhileTheCameraMovesByWholePixels) {
   TestCity city;
   StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
   city.attach(r);
@@ -234,22 +243,25 @@ TEST(StreetBands, AtFullZoomTheLayerIsMadeWhenTheCameraRests) {
     fresh.block_cache = false;
     Framebuffer want(640, 400);
     draw(fresh, want, camera_for(fresh, view));
-    EXPECT_TRUE(fb.pixels == want.pixels) << what;
+    EXPECT_TRUE(fb.pixels == want.pixels) << what << " " << view.dx;
   };
   const View rest{1.0f, 0, 0, false};
   frame_matches(rest, "first");
-  EXPECT_EQ(r.static_rebuilds(), 0u);
+  EXPECT_EQ(r.static_rebuilds(), 1u);
   frame_matches(rest, "resting");
   EXPECT_EQ(r.static_rebuilds(), 1u);
   city.store.entities[4].sub_y = 10;
   frame_matches(rest, "kept");
-  EXPECT_EQ(r.static_rebuilds(), 1u);
   city.map.cell_at(7, 7)->layers.back() = kGfxCut;  // the middle of the view
   frame_matches(rest, "changed");
-  EXPECT_EQ(r.static_rebuilds(), 2u);
-  frame_matches({1.0f, 1, 0, false}, "moving");
-  frame_matches({1.0f, 2, 0, false}, "moving");
-  EXPECT_EQ(r.static_rebuilds(), 2u);
+  const std::uint64_t built = r.static_rebuilds();
+  for (int step = 1; step <= 80; ++step) frame_matches({1.0f, static_cast<float>(step), 0, false}, "moving");
+  EXPECT_EQ(r.static_rebuilds(), built);
+  EXPECT_EQ(r.static_shifts(), 80u);
+  const std::uint64_t before = r.static_rebuilds();
+  for (int step = 1; step <= 12; ++step)
+    frame_matches({1.0f, 80 + 0.37f * static_cast<float>(step), 0, false}, "fractions");
+  EXPECT_LE(r.static_rebuilds() - before, 4u);
 }
 
 // A map whose visible pictures exceed the cap: pictures are dropped least
@@ -274,6 +286,146 @@ TEST(StreetBands, CacheCapEvictsAndFramesStayRight) {
   }
   EXPECT_GT(r.block_evictions(), 0u);
   EXPECT_GT(r.block_rebuilds(), 20u);
+}
+
+// A camera moving along a path, frame after frame, with a world that
+// changes under it: every frame of a cached renderer (its layer kept,
+// moved and drawn again in strips) equals an uncached single-band draw of
+// the same camera and world.
+TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
+  enum class Event { kNone, kFire, kZoom, kPalette, kMovers };
+  struct Path {
+    const char* name;
+    float step_x, step_y;  // screen pixels a frame
+    int frames;
+    Event event = Event::kNone;
+    bool edge = false;  // starts at the map's left edge
+    bool cut = true;    // the cut-away band (which moves with the camera) on
+  };
+  const Path paths[] = {
+      {"1 px", 1, 0, 10},
+      {"7 px", 7, 0, 8},
+      {"3/4 px", 0.75f, 0, 12},
+      {"diagonal", 3, -2, 10},
+      {"30 px down", 0, 30, 8},
+      {"30 px down without the cut-away", 0, 30, 8, Event::kNone, false, false},
+      {"sub-pixel diagonal", 0.75f, -0.75f, 12},
+      {"past the map edge", -40, 0, 8, Event::kNone, true},
+      {"fire in the uncovered strip", 7, 0, 8, Event::kFire},
+      {"zoom change", 1, 0, 8, Event::kZoom},
+      {"walker and car at the strip edge", 2, 1, 10, Event::kMovers},
+      {"palette change", 1, 0, 8, Event::kPalette},
+  };
+  constexpr int kW = 331, kH = 247;
+  for (const Path& path : paths) {
+    for (const float zoom : {1.0f, 0.5f, 0.25f}) {
+      for (const bool turned : {false, true}) {
+        for (const int bands : {1, 4}) {
+          TestCity city;
+          core::FireList fire;
+          core::EntityStore fire_store;
+          core::DefaultRng rng(5);
+          core::ImpactEnv env;
+          env.map = &city.map;
+          env.entities = &fire_store;
+          StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
+          StreetRenderer ref(&city.map, &city.art.tiles, &city.art.graphics);
+          for (StreetRenderer* x : {&r, &ref}) {
+            city.attach(*x);
+            x->fire_list = &fire;
+            x->set_selection({3, 41});
+            x->cut_away = path.cut;
+          }
+          r.bands = bands;
+          ref.bands = 1;
+          ref.block_cache = false;
+          ref.prescaled_tiles = false;
+          const ScrollBounds b = r.scroll_bounds();
+          Camera cam = camera_for(r, {zoom, 0, 0, turned});
+          if (path.edge) cam.x = static_cast<float>(turned ? b.right : b.left) + kW / (2 * zoom) * (turned ? -1 : 1);
+          const std::string what = std::string(path.name) + " | " + describe({zoom, 0, 0, turned}, bands, true);
+          for (int f = 0; f < path.frames; ++f) {
+            if (f == path.frames / 2) {
+              switch (path.event) {
+                case Event::kFire: {
+                  // A building just beyond the edge the pan uncovers.
+                  const Camera eye = r.effective_camera(cam);
+                  const float edge = eye.x + (kW / 2.0f + 8) / cam.zoom;
+                  int best_c = -1, best_r = -1;
+                  float best = 1e9f;
+                  for (const core::Cell& c : city.map.cells) {
+                    if (c.kind == 0) continue;
+                    const int vc = turned ? static_cast<int>(city.map.width_cells()) - 1 - c.x : c.x;
+                    const int vr = turned ? static_cast<int>(city.map.height_cells()) - 1 - c.y : c.y;
+                    const ScreenPoint o = iso_cell_origin(vc, vr);
+                    const float d = std::fabs(o.x - edge) + std::fabs(o.y - eye.y);
+                    if (d < best) {
+                      best = d;
+                      best_c = c.x;
+                      best_r = c.y;
+                    }
+                  }
+                  ASSERT_GE(best_c, 0);
+                  city.map.cell_at(best_c, best_r)->kind = 1;  // a lot: it burns without economy rows
+                  fire.start_fire(env, best_c, best_r, 2, 0, &rng);
+                  for (int t = 0; t < 60 && city.map.cell_at(best_c, best_r)->fire_damage_stage == 0; ++t) {
+                    env.parity = t % 2 == 1;
+                    fire.tick(env, &rng, 1);
+                  }
+                  ASSERT_NE(city.map.cell_at(best_c, best_r)->fire_damage_stage, 0) << what;
+                  break;
+                }
+                case Event::kZoom:
+                  cam.zoom *= 0.8f;
+                  break;
+                case Event::kPalette:
+                  // Every tile recoloured in place, as a new palette does.
+                  for (assets::Image& t : city.art.tiles)
+                    for (std::uint32_t& p : t.pixels)
+                      if ((p & present::kAlphaMask) != 0) p ^= 0x00FFFFFFu;
+                  r.invalidate_block_cache();
+                  break;
+                default:
+                  break;
+              }
+            }
+            if (path.event == Event::kMovers) {
+              // A walker and a car on the street cells nearest the edge
+              // the pan uncovers, stepping across it.
+              const Camera eye = r.effective_camera(cam);
+              const float edge_x = eye.x + (path.step_x > 0 ? 1 : -1) * (turned ? -1 : 1) * kW / (2 * cam.zoom);
+              const int cols = static_cast<int>(city.map.width_cells());
+              const int rows = static_cast<int>(city.map.height_cells());
+              float best = 1e9f;
+              for (const core::Cell& c : city.map.cells) {
+                if (c.kind != 0 || c.x % 5 != 0) continue;
+                const int vc = turned ? cols - 1 - c.x : c.x;
+                const int vr = turned ? rows - 1 - c.y : c.y;
+                const ScreenPoint o = iso_cell_origin(vc, vr);
+                const float d = std::fabs(o.x - edge_x) + std::fabs(o.y - eye.y) / 4;
+                if (d >= best) continue;
+                best = d;
+                for (core::Entity* e : {&city.store.entities[0], &city.store.entities[40]}) {
+                  e->x = c.x;
+                  e->y = c.y;
+                  e->sub_x = static_cast<std::uint8_t>(f * 9 % 96);
+                  e->sub_y = static_cast<std::uint8_t>(f * 23 % 96);
+                }
+              }
+            }
+            Framebuffer want(kW, kH), got(kW, kH);
+            draw(ref, want, cam);
+            draw(r, got, cam);
+            ASSERT_TRUE(got.pixels == want.pixels) << what << " frame " << f;
+            cam.x += path.step_x / cam.zoom;
+            cam.y += path.step_y / cam.zoom;
+          }
+          // Frames came from a kept, moved layer, not only redrawn ones.
+          EXPECT_GT(r.static_shifts(), 0u) << what;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 #include "data/art/spr_bank.h"
 #include "data/art/tiles.h"
 #include "present/street/street_renderer.h"
-#include "tests/support/art/writers.h"
+#include "synth/art/writers.h"
 
 namespace vyr::test::street {
 

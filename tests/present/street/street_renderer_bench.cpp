@@ -115,8 +115,9 @@ BENCHMARK(BM_StreetFrame)
     ->ArgNames({"w", "h", "zoom%", "bands", "cache"})
     ->Unit(benchmark::kMillisecond);
 
-// The camera moving every frame by `step` street-view pixels to the right:
-// whole screen pixels keep the block pictures, fractions redraw them.
+// The camera moving every frame by `step` street-view pixels to the right
+// and `rise` down (a diagonal pan): whole screen pixels shift the kept
+// layer, fractions cycle through a few kept layers.
 void BM_StreetScroll(benchmark::State& state) {
   Street s(state);
   s.r.bands = static_cast<int>(state.range(4));
@@ -125,11 +126,15 @@ void BM_StreetScroll(benchmark::State& state) {
   // default zoom (2).
   if (state.range(5) != 2) s.r.block_cache_zoom = state.range(5) != 0 ? 1.0f : 0.0f;
   const float step = static_cast<float>(state.range(3));
-  const float start = s.cam.x;
+  const float rise = static_cast<float>(state.range(6));
+  const float start_x = s.cam.x;
+  const float start_y = s.cam.y;
   int frame = 0;
   for (auto _ : state) {
     // Back and forth over 200 frames, so the view stays over the city.
-    s.cam.x = start + step * static_cast<float>(frame % 200 < 100 ? frame % 100 : 100 - frame % 100);
+    const auto k = static_cast<float>(frame % 200 < 100 ? frame % 100 : 100 - frame % 100);
+    s.cam.x = start_x + step * k;
+    s.cam.y = start_y + rise * k;
     ++frame;
     s.frame();
   }
@@ -137,15 +142,18 @@ void BM_StreetScroll(benchmark::State& state) {
   state.counters["blocks"] = static_cast<double>(s.r.block_rebuilds());
 }
 BENCHMARK(BM_StreetScroll)
-    ->Args({1920, 1080, 100, 1, 0, 1})
-    ->Args({1920, 1080, 50, 2, 0, 1})
-    ->Args({1920, 1080, 50, 2, 0, 2})
-    ->Args({1920, 1080, 25, 4, 0, 1})
-    ->Args({1920, 1080, 25, 4, 0, 0})
-    ->Args({1920, 1080, 25, 3, 0, 1})
-    ->Args({1920, 1080, 25, 4, 1, 1})
-    ->Args({1920, 1080, 25, 4, 1, 0})
-    ->ArgNames({"w", "h", "zoom%", "step", "bands", "pictures"})
+    ->Args({1920, 1080, 100, 1, 0, 1, 0})
+    ->Args({1920, 1080, 100, 1, 0, 1, 1})
+    ->Args({1920, 1080, 50, 2, 0, 1, 0})
+    ->Args({1920, 1080, 50, 2, 0, 2, 0})
+    ->Args({1920, 1080, 25, 4, 0, 1, 0})
+    ->Args({1920, 1080, 25, 4, 0, 0, 0})
+    ->Args({1920, 1080, 25, 4, 0, 1, 4})
+    ->Args({1920, 1080, 25, 3, 0, 1, 0})
+    ->Args({1920, 1080, 25, 3, 0, 1, 3})
+    ->Args({1920, 1080, 25, 4, 1, 1, 0})
+    ->Args({1920, 1080, 25, 4, 1, 0, 0})
+    ->ArgNames({"w", "h", "zoom%", "step", "bands", "pictures", "rise"})
     ->Unit(benchmark::kMillisecond);
 
 void BM_FullFrameMemcpy(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <span>
 
-#include "tests/support/art/byte_writer.h"
+#include "synth/art/byte_writer.h"
 
 namespace vyr::test::art {
 

@@ -14,7 +14,7 @@
 #include "tests/support/save/save_fixtures.h"
 #include "tests/support/scoped_cwd.h"
 #include "tests/support/scoped_env.h"
-#include "tests/support/temp_dir.h"
+#include "synth/temp_dir.h"
 
 namespace vyr::game::ui::book {
 namespace {

@@ -1,0 +1,63 @@
+// A generated city left to itself for 200 weeks: the weekly population
+// top-up thins out the free residents and puts new ones in their place, so
+// once the pedestrians have reached their cap the entity store and the save
+// keep their size instead of growing with every week.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "citygen/install_city.h"
+#include "save/save_stream.h"
+#include "save/save_world.h"
+#include "tests/game/citygen/install_tables.h"
+
+namespace vyr::game {
+namespace {
+
+TEST(PopulationUpkeep, TwoHundredWeeksKeepTheEntityStoreAndTheSaveBounded) {
+  test::InstallTables tables;
+  tables.load_quietly();
+  core::CityParams params;
+  params.seed = 1;
+  std::optional<core::GeneratedCity> city;
+  tables.generate(city, params);
+  ASSERT_TRUE(city.has_value());
+  core::World world;
+  tables.lend_tables(world);
+  ASSERT_TRUE(core::install_generated_city(world, *city, core::GameSetup{}, std::nullopt));
+  auto save_size = [&] { return core::build_save_stream(world, "upkeep", nullptr, core::kSaveFormatVersion).size(); };
+
+  // The pedestrians grow to their cap over the first weeks.
+  constexpr int kSettled = 20;
+  for (int week = 0; week < kSettled; ++week) world.roll_week();
+  const std::size_t settled_count = world.entities.size();
+  const std::size_t settled_save = save_size();
+  for (int week = kSettled; week < 200; ++week) {
+    world.roll_week();
+  }
+  EXPECT_LE(world.entities.size(), settled_count + settled_count / 50);
+  const std::vector<std::uint8_t> saved =
+      core::build_save_stream(world, "upkeep", nullptr, core::kSaveFormatVersion);
+  EXPECT_LE(saved.size(), settled_save + settled_save / 20);
+  // A loaded game goes on reusing slots (loaded into a world built from the
+  // same city, as the game loads a save).
+  std::optional<core::GeneratedCity> again;
+  tables.generate(again, params);
+  ASSERT_TRUE(again.has_value());
+  core::World loaded;
+  tables.lend_tables(loaded);
+  ASSERT_TRUE(core::install_generated_city(loaded, *again, core::GameSetup{}, std::nullopt));
+  ASSERT_TRUE(core::load_world_bytes(loaded, "upkeep", saved));
+  for (int week = 0; week < 20; ++week) loaded.roll_week();
+  EXPECT_LE(loaded.entities.size(), settled_count + settled_count / 50);
+  // A freed slot leaves the pools; only this week's removals still wait on
+  // the removed list.
+  for (const std::uint32_t id : world.street_pool) {
+    const bool waiting = std::find(world.removed_ids.begin(), world.removed_ids.end(), id) != world.removed_ids.end();
+    EXPECT_TRUE(world.entities.find(id)->category == core::kCategoryPerson || waiting) << id;
+  }
+}
+
+}  // namespace
+}  // namespace vyr::game
