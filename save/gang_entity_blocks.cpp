@@ -518,6 +518,8 @@ void install_header_values(SaveLoadContext& c) {
   if (world.movement.map != map) world.movement.drop_path_cache();
   world.movement.map = map;
   world.movement.bind_entities(world.entities);
+  // Cars a person held in the saved game come back as cars of his gang.
+  world.rebuild_gang_vehicles();
   world.bind_journeys_and_rail(false);
   if (map != nullptr) world.traffic.rebuild(world.entities, *map);
   world.orders.rebind(world.entities, false);

@@ -26,15 +26,11 @@ constexpr std::uint8_t kLeaderFemale = 2;
 
 std::uint8_t clamp_u8(std::int64_t v) { return static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)); }
 
-// A vehicle's assigned person (-1 none) is the first of its hold values.
-std::int32_t assigned_person(const Entity& e) { return static_cast<std::int32_t>(e.assigned_member); }
-
 std::array<std::uint8_t, 4> garage_cars(const World& world) {
   std::array<std::uint8_t, 4> counts{};
   std::uint32_t tagged_seen = 0;
   for (const Entity& e : world.entities.entities) {
-    const bool vehicle =
-        e.category == kCategoryVehicle || (e.category == kCategoryEmpty && assigned_person(e) == -1);
+    const bool vehicle = e.category == kCategoryVehicle || e.retired_vehicle();
     if (!vehicle || e.subtype != kGarageCarSubtype || e.entity_class != kGarageCarClass) continue;
     std::int64_t gang = e.gang;
     if (e.tag >= kTaggedCarBase && e.tag <= kTaggedCarLast) {

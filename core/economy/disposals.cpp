@@ -128,7 +128,7 @@ bool World::sack_manager(std::int32_t x, std::int32_t y, std::int32_t gang) {
     return false;
   }
   orders.clear_orders(index);
-  if (p->category == kCategoryPerson && p->gang >= 0) release_member(index);
+  if (p->category == kCategoryPerson && p->gang >= 0) release_member(index, true);
   c->manager_id = 0;
   set_cell_gang(*city_map(), *c, gang);
   sim_log("disposal: g%d sacked the manager of (%u,%u) (entity %zu)", gang, static_cast<unsigned>(c->x),

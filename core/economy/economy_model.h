@@ -12,6 +12,17 @@ namespace vyr::core {
 
 using IntRows = std::vector<std::vector<std::int32_t>>;
 
+// Bounded reads of a table of integer rows.
+struct EconomicTable {
+  // The value at (row, column), 0 outside the table.
+  static std::int32_t at(const IntRows& table, std::int64_t row, std::int64_t column) {
+    if (row < 0 || static_cast<std::uint64_t>(row) >= table.size()) return 0;
+    const std::vector<std::int32_t>& r = table[static_cast<std::size_t>(row)];
+    if (column < 0 || static_cast<std::uint64_t>(column) >= r.size()) return 0;
+    return r[static_cast<std::size_t>(column)];
+  }
+};
+
 struct EconomyModel {
   // One kind of legal site (a shop, a two-cell building, a whole block ...).
   struct SiteRow {

@@ -224,6 +224,12 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
     }
 
     Entity* lawyer = store.is_gang_member(gang, g.lawyer_id) ? store.find(g.lawyer_id) : nullptr;
+    if (lawyer != nullptr && !lawyer->payroll.empty()) {
+      const std::int64_t fees = lawyer->pay_payroll(g.cash, people);
+      g.cash -= fees;
+      g.lanes.wages += fees;
+      add_flow(cash_flow, gi, -fees);
+    }
     if (city_hall != nullptr && gi < 4) {
       city_hall->police_on_payroll[gi] = lawyer != nullptr ? static_cast<std::int32_t>(lawyer->payroll.size()) : 0;
     }

@@ -2,6 +2,7 @@
 // The economy's weekly passes that the rollover calls between its own steps.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct EconomyWeek {
   std::vector<std::int32_t> gang_cash_flow;  // one per gang
   std::vector<GangLanes> gang_lanes;         // one per gang
 };
+
+// The rollover walks' visitor: appends the person once when he is a living
+// man of the gang who works on no crew (a gang subtype 26..31 or class 255).
+bool collect_gang_member(const EntityStore& store, std::int32_t gang, std::size_t index,
+                         std::vector<std::uint64_t>& out, std::vector<std::uint8_t>& taken);
+
 
 // The week's payroll: takings handed in, wages, campaign, lawyer, levy and
 // budget of every active gang. `opponents` is the game's opponents setting,

@@ -461,10 +461,8 @@ void CellMap::drift_protection_influence(CellMap& map) {
   }
 }
 
-// The rollover's phases that the roster brings; until then each leaves the
+// The succession gate comes with the succession; until then it leaves the
 // world as it is.
-void World::snapshot_gang_income(IncomeSnapshot& out) { out = IncomeSnapshot{}; }
-void World::rollover_reset() {}
 void World::run_succession_gate() {}
 // The site rows' per-gang counters (the scale step the cost formulas read)
 // hold how many of the row's sites each gang runs: every main cell counts
@@ -497,21 +495,6 @@ void World::count_premises_by_type() {
     if (EconomyModel::SiteRow* r = model->site_row(row)) ++r->scale_step[static_cast<std::size_t>(gang)];
   }
 }
-void World::update_most_wanted() {}
-
-std::vector<std::uint64_t> World::gang_lieutenants(std::int32_t gang, std::int32_t limit) const {
-  std::vector<std::uint64_t> out;
-  if (gang < 0 || gang > 3) return out;
-  for (std::size_t i = 0; i < entities.entities.size(); ++i) {
-    if (limit >= 0 && out.size() >= static_cast<std::size_t>(limit)) break;
-    const Entity& e = entities.entities[i];
-    if (e.category == kCategoryPerson && e.alive != 0 && e.gang == gang && e.subtype == kSubtypeLieutenant) {
-      out.push_back(i);
-    }
-  }
-  return out;
-}
-
 void World::attach_new_persons(std::uint64_t first_index) {
   orders.rebind(entities, true);
   for (std::uint64_t i = first_index; i < entities.entities.size(); ++i) {

@@ -22,6 +22,7 @@ struct CrimeCase {
   std::vector<std::uint32_t> witnesses;  // ids
   std::int32_t stage = 0;               // how far the case has come; lower is less advanced
   std::int32_t weeks_left = 0;          // weeks before the case moves on
+  std::uint32_t officer_id = 0;         // id: the officer assigned to the case, 0 none
 };
 
 // Stages a case passes through.
@@ -59,6 +60,9 @@ class JusticeSystem {
   std::uint32_t fbi_case_of(std::uint32_t person) const { return case_of(person, 1); }
   CrimeCase* find_case(std::uint32_t serial);
   std::uint32_t case_of(std::uint32_t person, std::uint8_t jurisdiction) const;
+  // Who goes free with a member who leaves his gang under arrest: the
+  // other arrested suspects of his cases, of the given gang (15: any).
+  std::vector<std::uint32_t> release_held(std::uint32_t person, std::int32_t gang, const EntityStore& entities) const;
   std::vector<std::uint32_t> custody;  // ids
   std::vector<std::uint32_t> fbi_prisoners;  // ids taken by team arrests
   static constexpr std::uint8_t kChiefFallen = 1;
@@ -82,7 +86,7 @@ class JusticeSystem {
   std::int32_t tax_suspicion[4] = {};    // per gang
   std::int32_t justice_counter[4] = {};  // per gang, weekly
 
-  void weekly_tax_suspicion(std::vector<GangRecord>& gangs, const std::vector<GangLanes>& last_week_ledgers,
+  void weekly_tax_suspicion(std::vector<GangRecord>& gangs, const std::vector<GangLanes>& gang_lanes,
                             EntityStore& entities, std::int32_t opponents);
 };
 

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "core/world/entity.h"
+#include "core/world/hold_state.h"
+
 namespace vyr::core {
 
 std::uint32_t JusticeSystem::file_crime(int, EntityStore&, std::uint64_t, std::uint32_t, int, int, const CellMap*,
@@ -89,6 +92,26 @@ void IntruderWatch::reset_week() {}
 IntruderRecord& IntruderWatch::ensure_record(std::size_t index) {
   if (records.size() <= index) records.resize(index + 1);
   return records[index];
+}
+
+}  // namespace vyr::core
+
+namespace vyr::core {
+
+std::vector<std::uint32_t> JusticeSystem::release_held(std::uint32_t person, std::int32_t gang,
+                                                       const EntityStore& entities) const {
+  std::vector<std::uint32_t> out;
+  for (const CrimeCase& c : cases) {
+    if (std::find(c.suspects.begin(), c.suspects.end(), person) == c.suspects.end()) continue;
+    for (const std::uint32_t id : c.suspects) {
+      if (id == person || std::find(out.begin(), out.end(), id) != out.end()) continue;
+      const Entity* e = entities.find(id);
+      if (e == nullptr || e->category != kCategoryPerson || !is_held(*e)) continue;
+      if (gang != 15 && e->gang != gang) continue;
+      out.push_back(id);
+    }
+  }
+  return out;
 }
 
 }  // namespace vyr::core

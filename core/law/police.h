@@ -19,6 +19,10 @@ struct CityHall {
   std::uint32_t mayor_id = 0;
   std::int32_t hall_gang = -1;  // gang holding City Hall, -1 none
   std::uint8_t mayor_sits = 1;
+  // The mayor's attitude toward each gang.
+  std::array<std::uint8_t, 4> mayor_like{128, 128, 128, 128};
+  std::array<std::uint8_t, 4> mayor_fear{128, 128, 128, 128};
+  std::array<std::uint8_t, 4> mayor_loyalty{128, 128, 128, 128};
   std::array<std::int8_t, 4> race_slots{-1, -1, -1, -1};
   std::uint32_t term_weeks = 4;
   std::int64_t tax_due[4] = {};
@@ -106,8 +110,19 @@ class IncidentStations {
     std::int32_t home_x = -1;  // the imported station's home cell, else the station cell
     std::int32_t home_y = -1;
     std::int32_t value_a = 0;
+    // The station's attitude row: one byte per gang, gang g in bits
+    // 8g..8g+7.
     std::int32_t value_b = 0;
     std::vector<std::uint8_t> list;
+
+    std::uint8_t attitude(int g) const {
+      return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value_b) >> (8 * g));
+    }
+    void set_attitude(int g, std::uint8_t v) {
+      const std::uint32_t shift = 8u * static_cast<std::uint32_t>(g);
+      const std::uint32_t word = (static_cast<std::uint32_t>(value_b) & ~(0xFFu << shift)) | (std::uint32_t{v} << shift);
+      value_b = static_cast<std::int32_t>(word);
+    }
   };
   struct Unit {
     std::uint32_t entity = 0;  // 0-based index
@@ -149,9 +164,26 @@ class IntruderWatch {
   std::vector<IntruderRecord> records;
 };
 
+// One officer of a raid squad.
+struct RaidOfficer {
+  std::uint32_t officer_id = 0;  // id
+};
+
+// A raid squad: where it raids, the precinct it came from, its officers.
+struct RaidSquad {
+  std::uint8_t state = 0;  // 2: the officers are put down at the precinct
+  std::uint16_t target_x = 0;
+  std::uint16_t target_y = 0;
+  std::uint16_t precinct_x = 0;
+  std::uint16_t precinct_y = 0;
+  std::vector<RaidOfficer> officers;
+  std::uint8_t active = 0;
+};
+
 class RaidSquads {
  public:
   std::int32_t value_a = 1;
+  std::vector<RaidSquad> squads;
 };
 
 }  // namespace vyr::core

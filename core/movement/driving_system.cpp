@@ -278,7 +278,7 @@ bool DrivingSystem::end_journey_at_rollover(EntityStore& entities, std::uint64_t
     bool keep = false;
     if (car != nullptr) {
       if (car->occupant == id) car->occupant = 0;
-      const bool retired = car->category == kCategoryEmpty && car->assigned_member == 0xFFFFFFFFu;
+      const bool retired = car->retired_vehicle();
       if (!retired && j.stage == 2) {
         j.person = 0;
         keep = true;

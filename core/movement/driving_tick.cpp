@@ -36,7 +36,7 @@ constexpr std::uint32_t pack(std::int32_t x, std::int32_t y) {
 constexpr std::int32_t packed_x(std::uint32_t p) { return static_cast<std::int32_t>(p & 0xFFFF); }
 constexpr std::int32_t packed_y(std::uint32_t p) { return static_cast<std::int32_t>(p >> 16); }
 
-bool retired(const Entity& car) { return car.category == kCategoryEmpty && car.assigned_member == 0xFFFFFFFFu; }
+bool retired(const Entity& car) { return car.retired_vehicle(); }
 
 std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
   return std::max(std::abs(ax - bx), std::abs(ay - by));

@@ -261,6 +261,14 @@ void MovementSystem::end_idle_step(Entity& e, std::uint64_t index, IRng& given) 
   rest(e, *w, w->own_rng != 0 ? static_cast<IRng&>(rng) : given);
 }
 
+void MovementSystem::wander(Entity& e, std::uint64_t index, IRng& given) {
+  ensure_walker(index);
+  Walker* w = walker_of(index);
+  if (w == nullptr || e.alive == 0) return;
+  w->active = 0;
+  rest(e, *w, w->own_rng != 0 ? static_cast<IRng&>(rng) : given);
+}
+
 void MovementSystem::rest(Entity& e, Walker& w, IRng& g) {
   w.mode = 0;
   const std::uint32_t r = g.next();

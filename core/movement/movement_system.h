@@ -152,6 +152,14 @@ class MovementSystem {
   void bind_entities(EntityStore& store);
   void ensure_walker(std::uint64_t index);
   void reset_walker(std::uint64_t index);
+  // Binds the walks to a map (none without one); another map drops the
+  // cached walk data.
+  void bind_map(const CellMap* m) {
+    if (map != m) drop_path_cache();
+    map = m;
+  }
+  // Puts him in wander mode from where he stands: an idle cycle at his cell.
+  void wander(Entity& e, std::uint64_t index, IRng& rng);
   // Forgets the walk grid built for the previous map.
   void drop_path_cache();
   Walker* walker_of(std::uint64_t index) {

@@ -261,7 +261,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
     }
     if (arrestee->subtype == 26 || arrestee->subtype == 27) {
       for (Entity& v : store.entities) {
-        if (v.category == kCategoryVehicle && v.assigned_member == entity_id(ai)) v.assigned_member = 0xFFFFFFFFu;
+        if (v.category == kCategoryVehicle && v.assigned_member == entity_id(ai)) v.assigned_member = kNoVehicleHolder;
       }
     }
     std::uint32_t own = serial;

@@ -156,7 +156,7 @@ bool OrderSystem::run_kidnap(OrderSlot& slot, Entity& person, Order& order, Move
       kidnaps.push_back(std::move(record));
       if (victim->subtype == 26 || victim->subtype == 27) {
         for (Entity& v : store.entities) {
-          if (v.category == kCategoryVehicle && v.assigned_member == vid) v.assigned_member = 0xFFFFFFFFu;
+          if (v.category == kCategoryVehicle && v.assigned_member == vid) v.assigned_member = kNoVehicleHolder;
         }
       }
       post_notice(3, static_cast<std::int32_t>(vid), 0);

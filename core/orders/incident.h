@@ -20,7 +20,7 @@ struct IncidentParty {
   std::int32_t y = -1;
   const Cell* cell = nullptr;
   std::int32_t person_id = 0;
-  std::int32_t last = -1;
+  std::int32_t station = -1;  // the incident station it happened at, -1 none
 };
 
 // The party of an incident at a cell with its site code.
@@ -28,8 +28,9 @@ IncidentParty incident_party(const Cell* cell, SiteCode code, const EntityStore&
 // The impact environment the order system hands to the economy.
 ImpactEnv impact_env_from(const OrderEnv& env);
 
-// Changes the attitudes, influence and gang values an incident moves. The
-// formulas come with the economy's attitude rules; until then nothing moves.
+// Changes the attitudes, influence and gang values an incident of kind
+// 15..35 moves, scaled by its magnitude; block_flag narrows the area effect
+// to two blocks around the incident.
 struct IncidentImpact {
   static void apply(ImpactEnv& env, int gang, int weight, const IncidentParty& party, bool block_flag);
 };

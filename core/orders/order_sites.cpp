@@ -549,6 +549,5 @@ void OrderSystem::settle_extortion_week(std::uint64_t index, const Order& order)
   }
 }
 
-void IncidentImpact::apply(ImpactEnv&, int, int, const IncidentParty&, bool) {}
 
 }  // namespace vyr::core

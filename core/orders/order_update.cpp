@@ -594,7 +594,7 @@ bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng* rng
   }
   if (e.subtype == 28 && e.role != 31) {
     hand_over();
-    if (env.return_carried_item) env.return_carried_item(index);
+    if (env.lose_carried_item) env.lose_carried_item(index);
     fall();
     return true;
   }
@@ -603,10 +603,10 @@ bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng* rng
     if (env.queue_clone) env.queue_clone(index);
     dead_without_body();
     if (e.gang >= 0) post_notice(1, static_cast<std::int32_t>(id), 0);
-    if (env.return_carried_item) env.return_carried_item(index);
+    if (env.lose_carried_item) env.lose_carried_item(index);
     return true;
   }
-  if (e.subtype == 29 && env.return_carried_item) env.return_carried_item(index);
+  if (e.subtype == 29 && env.lose_carried_item) env.lose_carried_item(index);
   fall();
   return true;
 }

@@ -120,30 +120,143 @@ void EntityStore::track_positions() {
 
 namespace {
 std::uint8_t clamp_byte(int v) { return static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
+std::uint8_t raise_half(std::uint8_t v) { return clamp_byte(v + v / 2); }
+std::uint8_t doubled(std::uint8_t v) { return clamp_byte(v * 2); }
 }  // namespace
 
+// The delta is a 16-bit value in the callers' records.
 void Entity::add_like(int g, int amount) {
-  if (g >= 0 && g < 4) like[g] = clamp_byte(like[g] + amount);
+  if (g >= 0 && g < 4) like[g] = clamp_byte(like[g] + static_cast<std::int16_t>(amount));
 }
 void Entity::add_fear(int g, int amount) {
-  if (g >= 0 && g < 4) fear[g] = clamp_byte(fear[g] + amount);
+  if (g >= 0 && g < 4) fear[g] = clamp_byte(fear[g] + static_cast<std::int16_t>(amount));
 }
 void Entity::set_fear(int g, int value) {
   if (g >= 0 && g < 4) fear[g] = clamp_byte(value);
 }
 int Entity::disposition(int g) const {
   if (g < 0 || g > 3) return 128;
-  return (like[g] - fear[g] + 256) / 2;
+  return ((like[g] - fear[g] + 256) >> 1) & 0xFF;
 }
+
+bool Entity::loyal_to_gang(const Entity& member) const {
+  const int g = member.gang;
+  if (g < 0 || g > 3 || member.silenced != 0) return false;
+  const int paid = (payroll_bits & (1u << g)) != 0 ? 64 : 0;
+  return member.notoriety + like[g] < fear[g] + paid;
+}
+
 bool Entity::add_to_payroll(std::uint64_t person, std::vector<Entity>& store) {
   if (person >= store.size() || gang < 0 || gang > 3) return false;
+  Entity& payee = store[person];
+  if (&payee == this || (payee.payroll_bits & (1u << gang)) != 0) return false;
   const std::uint32_t id = entity_id(person);
   for (const PayrollEntry& p : payroll) {
     if (p.payee == id) return false;
   }
-  payroll.push_back({id, 0, 0});
-  store[person].payroll_bits = static_cast<std::uint8_t>(store[person].payroll_bits | (1u << gang));
+  const int l = payee.like[gang];
+  const int price = ((l - payee.fear[gang] + 256) >> 2) + 50;
+  payee.like[gang] = static_cast<std::uint8_t>(l - l / 2);
+  payroll.push_back({id, price, 0});
+  payee.payroll_bits = static_cast<std::uint8_t>(payee.payroll_bits | (1u << gang));
   return true;
+}
+
+bool Entity::remove_from_payroll(std::uint64_t person, std::vector<Entity>& store) {
+  const std::uint32_t id = entity_id(person);
+  const auto it = std::find_if(payroll.begin(), payroll.end(), [id](const PayrollEntry& p) { return p.payee == id; });
+  if (it == payroll.end()) return false;
+  payroll.erase(it);
+  if (person < store.size() && gang >= 0 && gang <= 3) {
+    Entity& payee = store[person];
+    const std::uint8_t l = payee.like[gang];
+    payee.like[gang] = l < 64 ? static_cast<std::uint8_t>(l * 4) : 255;
+    payee.payroll_bits = static_cast<std::uint8_t>(payee.payroll_bits & ~(1u << gang));
+  }
+  return true;
+}
+
+std::int64_t Entity::pay_payroll(std::int64_t budget, std::vector<Entity>& store) {
+  if (gang < 0 || gang > 3) return 0;
+  const int g = gang;
+  const std::uint8_t bit = static_cast<std::uint8_t>(1u << g);
+  enum class Mode { kFull, kHalf, kNone };
+  Mode mode = Mode::kFull;
+  std::int64_t total = 0;
+  int penalty = 0;
+  std::size_t i = 0;
+  while (i < payroll.size()) {
+    PayrollEntry& entry = payroll[i];
+    if (entry.payee == 0 || entry.payee > store.size()) {
+      payroll.erase(payroll.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    Entity& payee = store[entity_index(entry.payee)];
+    payee.fear[g] = clamp_byte(payee.fear[g] - penalty);
+    const int expected = ((payee.like[g] - payee.fear[g] + 256) >> 2) + 50;
+    if (entry.price < expected / 5) payee.like[g] = clamp_byte(payee.like[g] + (expected / 5 - entry.price));
+    if (payee.like[g] - payee.fear[g] > 128) {
+      payee.like[g] = clamp_byte(payee.like[g] + 32);
+      penalty += 32;
+      payroll.erase(payroll.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    const std::int64_t price = entry.price;
+    bool drop = false;
+    if (mode == Mode::kFull) {
+      total += price;
+      if (total <= budget) {
+        if (entry.flag != 0) {
+          payee.like[g] = static_cast<std::uint8_t>(payee.like[g] - payee.like[g] / 2);
+          entry.flag = 0;
+        }
+      } else {
+        total -= price / 2;
+        payee.like[g] = raise_half(payee.like[g]);
+        entry.flag = 1;
+        mode = Mode::kHalf;
+      }
+    } else if (mode == Mode::kHalf) {
+      total += price / 2;
+      payee.like[g] = raise_half(payee.like[g]);
+      entry.flag = 1;
+      if (total > budget) {
+        total -= price / 2;
+        payee.like[g] = doubled(payee.like[g]);
+        drop = true;
+        mode = Mode::kNone;
+      }
+    } else {
+      payee.like[g] = doubled(payee.like[g]);
+      drop = true;
+    }
+    if (drop) {
+      payee.payroll_bits = static_cast<std::uint8_t>(payee.payroll_bits & ~bit);
+      payroll.erase(payroll.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    ++i;
+  }
+  return total;
+}
+
+std::int32_t Entity::wage_as(std::uint8_t new_subtype) const {
+  std::int32_t base = 0;
+  switch (new_subtype) {
+    case 26:
+    case 27:
+    case 31: base = 100; break;
+    case 28:
+    case 29: base = 50; break;
+    default: return 0;
+  }
+  const std::int32_t w = wage_for(base, gang);
+  return expected_wage + 20 < w ? w : expected_wage;
+}
+
+std::uint16_t Entity::current_wage() const {
+  if (subtype == 31 || (gang >= 0 && captive == 0)) return wage;
+  return wage != 0 ? wage : last_wage;
 }
 
 }  // namespace vyr::core
@@ -152,15 +265,31 @@ namespace vyr::core {
 
 std::int32_t Entity::professional_fee(std::uint32_t id, int g, const JusticeSystem* justice,
                                       const std::vector<std::int32_t>* tuning, const EntityStore& store) const {
-  (void)store;
   const std::int64_t d = disposition(g);
   const auto value = [&](std::size_t k, std::int64_t fallback) -> std::int64_t {
     return tuning != nullptr && tuning->size() > k ? (*tuning)[k] : fallback;
   };
   std::int64_t fee = 0;
-  if (subtype == 17 || subtype == 18) {
-    // Cases name no assigned officer yet, so an officer is priced by his
-    // disposition alone.
+  const CrimeCase* assigned = nullptr;
+  if (subtype == 18 && justice != nullptr) {
+    for (const CrimeCase& c : justice->cases) {
+      if (c.jurisdiction == 0 && c.officer_id == id) {
+        assigned = &c;
+        break;
+      }
+    }
+  }
+  const auto suspect_of_gang = [&](const CrimeCase& c) {
+    for (const std::uint32_t s : c.suspects) {
+      const Entity* p = store.find(s);
+      if (p != nullptr && p->gang == g) return true;
+    }
+    return false;
+  };
+  if (assigned != nullptr && suspect_of_gang(*assigned)) {
+    // The officer on a case against the gang asks for the case's weight.
+    fee = value(110, 2000) + value(111, 3000) * (d + assigned->evidence) / 510;
+  } else if (subtype == 17 || subtype == 18) {
     fee = value(112, 500) + d * value(113, 500) / 255;
   } else if (subtype == 25) {
     fee = 2000 + d * 2000 / 255;

@@ -73,6 +73,8 @@ inline constexpr std::uint8_t kCategoryEmpty = 4;
 // Positions of the skills in Entity::stats.
 inline constexpr std::size_t kStatBusiness = 3;
 inline constexpr std::size_t kStatOrganization = 4;
+// A car's holder once it is sold: no member, not the pool.
+inline constexpr std::uint32_t kNoVehicleHolder = 0xFFFFFFFFu;
 
 // One person or vehicle. Field order, widths and defaults are shared with
 // the save format and the 1998 import; do not reorder. Each field is named by
@@ -255,6 +257,13 @@ struct Entity {
   std::uint16_t workplace_y = 0;
   std::uint8_t works_here = 0;
 
+  // Roster state the stored record has no slot for: plain members, not
+  // saved. The ids tied to a crew head, removed from play for good, and the
+  // silence that makes the loyalty test fail.
+  std::vector<std::uint32_t> crew_list;  // ids
+  std::uint8_t gone = 0;
+  std::uint8_t silenced = 0;
+
   // Order and combat state that the stored record has no slot for: plain
   // members, zero in a new person, not saved.
   std::uint8_t burning = 0;
@@ -309,6 +318,13 @@ struct Entity {
   // Hands the takings he holds in to his gang (id: his own); the sum handed
   // in, less what he skims.
   std::int64_t remit_takings(std::uint32_t id, GangRecord& gang, const CellMap* map);
+  // A gang car taken out of play (sold): removed, and no member to drive it.
+  bool retired_vehicle() const { return category == kCategoryEmpty && assigned_member == kNoVehicleHolder; }
+  // A person keeps, in a vehicle's three hold slots, how many cars of each
+  // class (0..2) he held in a loaded game until the fleet is rebuilt.
+  std::uint32_t& vehicles_to_restore(int car_class) {
+    return car_class == 0 ? assigned_member : car_class == 1 ? holder : hold_stamp;
+  }
   // Carries one of the weapons (item kinds 1, 2, 3, 9 and 10).
   bool carries_weapon() const {
     return carried_item == 1 || carried_item == 2 || carried_item == 3 || carried_item == 9 || carried_item == 10;
@@ -356,9 +372,20 @@ struct Entity {
   // witness of a case and for the police.
   std::int32_t professional_fee(std::uint32_t id, int g, const JusticeSystem* justice,
                                 const std::vector<std::int32_t>* tuning, const EntityStore& store) const;
-  // Puts the person (0-based index) on this payer's payroll and sets his
-  // payroll bit for the payer's gang; false when nothing was added.
+  // Puts the person (0-based index) on this payer's payroll at a price
+  // from his disposition, halves his like and sets his payroll bit for the
+  // payer's gang; false when nothing was added.
   bool add_to_payroll(std::uint64_t person, std::vector<Entity>& store);
+  // Takes the person off the payroll; his like toward the payer's gang is
+  // raised (x4 below 64, else 255) and his payroll bit cleared.
+  bool remove_from_payroll(std::uint64_t person, std::vector<Entity>& store);
+  // The week's payments within the budget: paid in full, then by halves,
+  // then dropped; payees who have turned leave. The total paid.
+  std::int64_t pay_payroll(std::int64_t budget, std::vector<Entity>& store);
+  // Whether the person keeps quiet about the member's gang: he fears it
+  // more than he likes it (plus the member's notoriety), with 64 more fear
+  // while he is on its payroll.
+  bool loyal_to_gang(const Entity& member) const;
   std::uint8_t animation_phase() const { return next_door & 1; }
 
   // Copies share the patrol area; moves take it.
@@ -382,7 +409,16 @@ struct Entity {
   // The wage for his present subtype and role (0 for subtypes that draw
   // none).
   std::int32_t role_wage() const;
+  // The wage he would ask in another role: the formula only when it beats
+  // his agreed wage by more than 20.
+  std::int32_t wage_as(std::uint8_t new_subtype) const;
+  // The wage the hire page shows: his pay, or for a free man his last pay.
+  std::uint16_t current_wage() const;
 };
+
+// A car of the ambient traffic made by the program (its serial's top byte
+// is 251).
+inline bool is_synthetic_ambient_car(const Entity& e) { return e.category == kCategoryVehicle && (e.tag >> 24) == 251; }
 
 // The fields of an entity that hold an entity id, and those only a vehicle
 // uses for ids (a person keeps vehicle counts in those slots). The id remap

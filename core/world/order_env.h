@@ -70,7 +70,7 @@ struct OrderEnv {
 
   std::function<bool(std::uint64_t, int, int, int, int)> look_check;
   std::function<int(std::uint64_t, const Order&)> resolve_bribe;
-  std::function<void(std::uint64_t)> return_carried_item;
+  std::function<void(std::uint64_t)> lose_carried_item;
   std::function<void(std::uint64_t)> queue_clone;
 };
 

@@ -81,7 +81,6 @@ void World::police_look_tick() {}
 void World::emit_telegrams() {}
 bool World::look_check(std::uint64_t, int, int, int, int) { return false; }
 int World::resolve_bribe(std::uint64_t, const Order&) { return 0; }
-void World::return_carried_item(std::uint64_t) {}
 
 
 Entity make_ambient_driver(std::uint64_t car_index, const Entity& car) {

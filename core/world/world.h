@@ -16,6 +16,7 @@
 #include "core/economy/economy_model.h"
 #include "core/economy/weekly_economy.h"
 #include "core/law/justice_system.h"
+#include "core/law/most_wanted.h"
 #include "core/law/police.h"
 #include "core/movement/driving_system.h"
 #include "core/movement/movement_system.h"
@@ -538,16 +539,91 @@ class World final : public IBusinessOps {
   // pool at ten hoods; returns persons moved + removed + created.
   std::int32_t top_up_population(bool attach);
   std::int32_t top_up_hoods();
-  // Marks a person removed in place: he leaves the city, his id stays on
-  // removed_ids until the next population top-up frees his slot.
+  // Marks a person removed in place: he leaves the city (his orders, walk,
+  // custody and register entries go), his id stays on removed_ids until the
+  // next population top-up frees his slot.
   void remove_entity(std::uint64_t index);
+  // Takes the person out of his gang; with keep_ties his fellows who saw
+  // him sent home lose heart.
+  void release_member(std::uint64_t index, bool keep_ties);
+
+  // --- attitudes
+  // Morale of the gang's members (not the boss) moved by delta.
+  void shift_member_morale(std::int32_t gang, std::int32_t delta);
+  bool is_gang_lieutenant(std::int32_t gang, std::uint64_t index) const;
+
+  // --- hiring, names and wages
+  // First, nickname-or-first and surname of a gang's person; false when the
+  // id names nobody and the gang's name stands in.
+  bool member_name_parts(std::int32_t gang, std::uint32_t person_id, std::string& first, std::string& second,
+                         std::string& surname) const;
+  bool draw_random_name(bool female, std::string& first, std::string& surname) const;
+  std::vector<std::uint64_t> listed_for_hire() const;
+  bool is_player_member(std::uint64_t index) const;
+  void take_from_register(std::uint64_t index, std::int32_t gang);
+  // role: 15 into the lieutenant's team, 16 as a lieutenant, 26 into the
+  // pool (a specialist takes his post whatever the role).
+  bool hire_listed(std::uint64_t index, std::int32_t role, std::uint64_t lieutenant);
+  std::int32_t hire_all_listed();
+  std::vector<std::uint64_t> hq_followers(std::int32_t gang) const;
+
+  // --- teams and lieutenants
+  std::int32_t assign_to_lieutenant(std::uint64_t member, std::uint64_t lieutenant);
+  bool promote_member(std::uint64_t member);
+  std::int32_t demote_lieutenant(std::uint64_t lieutenant);
+  bool send_to_pool(std::uint64_t member);
+  void fire_member(std::uint64_t member);
+  bool kill_own_member(std::uint64_t member);
+  bool rename_team(std::uint64_t lieutenant, const std::string& text);
+  std::int32_t set_patrol_area(std::uint32_t lieutenant_id, std::int32_t x0, std::int32_t y0, std::int32_t x1,
+                               std::int32_t y1);
+  void set_player_colour(std::int32_t slot);
+  // A dead man's carried item is lost once: from his carrier's counts, else
+  // from the gang's armoury.
+  void lose_carried_item(std::uint64_t index);
+  void disband_raid_squad(RaidSquad& squad);
+  // The loyalty a gang's hold on the person's block adds (8-bit).
+  std::uint8_t home_turf_bonus(const Entity& person, std::int32_t gang) const;
+
+  // --- armoury and cars
+  const ArmouryRow& armoury_of(std::int32_t gang) const;
+  std::int32_t armoury_count(std::int32_t gang, std::int32_t position) const;
+  std::int32_t member_item_count(std::uint32_t member_id, std::int32_t position) const;
+  bool buy_armoury_item(std::int32_t gang, std::int32_t slot);
+  // ops 27..30 items (b a shop position), 31..34 cars (b a car class).
+  bool equip_member(std::int32_t op, std::uint32_t member_id, std::int32_t b, std::int64_t price);
+  std::vector<std::uint64_t> gang_vehicles(std::int32_t gang, std::uint32_t holder_id) const;
+  std::int32_t gang_vehicle_count(std::int32_t gang, std::int32_t car_class) const;
+  std::int32_t vehicles_held_by(std::uint32_t member_id, std::int32_t car_class) const;
+  std::int64_t add_gang_vehicle(std::int32_t gang, std::int32_t car_class, std::uint32_t holder_id);
+  bool move_vehicle(std::int32_t gang, std::uint32_t from, std::uint32_t to, std::int32_t car_class);
+  void return_member_items(std::int32_t gang, std::uint64_t member);
+  void rebuild_gang_vehicles();
+  void remove_vehicle(std::uint64_t index);
+
+  // --- the rollover reset
+  bool check_hq(std::int32_t gang);
+  std::vector<std::uint64_t> rollover_member_order(std::int32_t gang) const;
+  std::vector<std::uint64_t> release_lieutenant_crew(std::uint64_t lieutenant);
+  void purge_dead_lieutenants(std::int32_t gang);
+  struct TeamRelease {
+    std::int32_t men = 0;
+    std::int32_t heads = 0;
+  };
+  TeamRelease release_lieutenant_team(std::int32_t gang, std::uint64_t lieutenant, bool clear_own_orders,
+                                      bool clear_heads_orders);
+  void release_head_ties(std::uint64_t person, bool clear_orders);
+  void release_crew_of(std::uint32_t commander_id);
+  // role 31, 28 or anything else (a hood's).
+  void stand_down_member(std::uint64_t person, std::int32_t role);
+  void move_hq(std::int32_t gang, std::int32_t x, std::int32_t y);
+  std::int32_t site_damage_level(std::int32_t x, std::int32_t y) const;
   // Drops the removed persons from every record that still names them, so
   // that the population top-up can give their slots to new persons.
   void free_removed_slots();
   // Puts a person the world creates into the lowest freed slot, else at the
   // end, tagged for his place; returns his id.
   std::uint32_t add_created_person(Entity person);
-  void release_member(std::uint64_t index);
   // The key shared by every cell of one site (the building's anchor cell).
   std::uint32_t site_key(std::uint32_t x, std::uint32_t y) const;
 
@@ -656,7 +732,6 @@ class World final : public IBusinessOps {
   void emit_telegrams();
   bool look_check(std::uint64_t entity, int x, int y, int sub_x, int sub_y);
   int resolve_bribe(std::uint64_t entity, const Order& order);
-  void return_carried_item(std::uint64_t entity);
   // --- premises on lots
   // The gang that owns a premises cell, -1 none (and for a part).
   int premises_owner(const Cell& cell) const;
@@ -802,6 +877,11 @@ class World final : public IBusinessOps {
   std::vector<std::uint32_t> free_street_cars;
   std::uint64_t finalize_watermark = 0;
   std::vector<std::uint32_t> removed_ids;
+  // One byte per entity, zeroed by every rollover reset: 1 reviewed, 2
+  // defected.
+  std::vector<std::uint8_t> rollover_marks;
+  std::int64_t defections_total = 0;
+  MostWantedRecord most_wanted;
   // Removed persons' slots freed for this top-up and not taken yet, lowest
   // id last (not saved: a top-up frees and fills them in one go).
   std::vector<std::uint32_t> free_slots;

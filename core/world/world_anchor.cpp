@@ -16,8 +16,7 @@ constexpr std::uint8_t kSubtypeTram = 8;
 void World::reanchor_systems() {
   CellMap* m = city_map();
 
-  if (movement.map != m) movement.drop_path_cache();
-  movement.map = m;
+  movement.bind_map(m);
   movement.traffic = &traffic;
   movement.entities = &entities;
   movement.pavement = &pavement;
@@ -68,7 +67,7 @@ void World::reanchor_systems() {
   env.pavement = &pavement;
   env.look_check = [this](std::uint64_t e, int x, int y, int sx, int sy) { return look_check(e, x, y, sx, sy); };
   env.resolve_bribe = [this](std::uint64_t e, const Order& o) { return resolve_bribe(e, o); };
-  env.return_carried_item = [this](std::uint64_t e) { return_carried_item(e); };
+  env.lose_carried_item = [this](std::uint64_t e) { lose_carried_item(e); };
   env.queue_clone = [this](std::uint64_t e) { pending_clones.push_back(e); };
   bind_order_env(env);
 

@@ -459,6 +459,9 @@ void World::spawn_station_units() {
       station.y = entry.y;
       station.home_x = entry.x;
       station.home_y = entry.y;
+      // The attitude row starts neutral: 128 toward every gang.
+      station.value_a = static_cast<std::int32_t>(entry.word_a);
+      station.value_b = static_cast<std::int32_t>(entry.word_b);
       incident_stations.stations.push_back(station);
       // A station whose cell lies off the map keeps its record but gets no units.
       if (entry.x < 0 || m == nullptr || !on_map(*m, entry.x, entry.y)) continue;

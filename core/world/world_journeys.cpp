@@ -6,14 +6,12 @@
 
 namespace vyr::core {
 
-void World::end_member_journey(std::uint64_t index) { driving.end_journey_at_rollover(entities, index, movement); }
-
 void World::end_journeys_at_rollover() {
   std::vector<std::uint32_t> riders;
   for (const DrivingSystem::Journey& j : driving.journeys) {
     if (j.person != 0) riders.push_back(j.person);
   }
-  for (const std::uint32_t id : riders) end_member_journey(id - 1);
+  for (const std::uint32_t id : riders) driving.end_journey_at_rollover(entities, id - 1, movement);
 }
 
 void World::bind_journeys_and_rail(bool new_city, const std::vector<int>& counts) {

@@ -49,20 +49,6 @@ std::uint32_t World::site_key(std::uint32_t x, std::uint32_t y) const {
   return x | (y << 16);
 }
 
-void World::remove_entity(std::uint64_t index) {
-  if (index >= entities.size()) return;
-  Entity& e = entities.entities[index];
-  e.category = kCategoryEmpty;
-  e.alive = 0;
-  e.gang = -1;
-  const std::uint32_t id = entity_id(index);
-  if (std::find(removed_ids.begin(), removed_ids.end(), id) == removed_ids.end()) removed_ids.push_back(id);
-}
-
-// A removed person keeps his slot, and the ids that name him stay in the
-// records, until his slot is freed: the city's residents are thinned out and
-// replaced every week, so without reuse the store, the tick and the save
-// would grow with every week played.
 void World::free_removed_slots() {
   free_slots.clear();
   std::vector<std::uint8_t> gone(entities.size(), 0);
@@ -88,19 +74,6 @@ std::uint32_t World::add_created_person(Entity person) {
   if (index == entities.size()) return entities.append(std::move(person));
   entities.entities[index] = std::move(person);
   return entity_id(index);
-}
-
-void World::release_member(std::uint64_t index) {
-  if (index >= entities.size()) return;
-  Entity& e = entities.entities[index];
-  const std::uint32_t id = entity_id(index);
-  if (e.gang >= 0 && static_cast<std::size_t>(e.gang) < gang_lists.size()) {
-    auto& list = gang_lists[static_cast<std::size_t>(e.gang)];
-    list.erase(std::remove(list.begin(), list.end(), id), list.end());
-  }
-  e.gang = -1;
-  e.commander = 0;
-  e.crew_leader_id = 0;
 }
 
 void World::mint_civilian(std::uint8_t subtype, const CellPos& at, bool set_home) {
@@ -315,7 +288,7 @@ std::int32_t World::top_up_population(bool attach) {
           break;
         }
         if (taken < entities.size()) {
-          if (entities.entities[taken].gang >= 0) release_member(taken);
+          if (entities.entities[taken].gang >= 0) release_member(taken, false);
           Entity& e = entities.entities[taken];
           e.gang = -1;
           e.x = static_cast<std::uint16_t>(x);

@@ -129,6 +129,7 @@ void World::remap_entity_ids(const EntityRemap& r) {
       for (std::uint32_t Entity::*field : kVehicleIdFields) r.id(e.*field);
     }
     r.ids(e.followers);
+    r.ids(e.crew_list);
     for (PayrollEntry& p : e.payroll) r.id(p.payee);
     if (r.is_dropping()) std::erase_if(e.payroll, [](const PayrollEntry& p) { return p.payee == 0; });
     for (std::uint32_t& id : e.watch_list) r.id(id);
@@ -143,6 +144,7 @@ void World::remap_entity_ids(const EntityRemap& r) {
   r.per_entity(entities.position_stamps, std::int32_t{0});
   r.per_entity(body_flags, std::uint8_t{0});
   r.per_entity(decay_list, std::uint8_t{0});
+  r.per_entity(rollover_marks, std::uint8_t{0});
 
   // Gang records.
   for (GangRecord& g : gangs) {
@@ -173,6 +175,10 @@ void World::remap_entity_ids(const EntityRemap& r) {
   // Police, justice and politics.
   r.ids(justice.custody);
   r.ids(justice.fbi_prisoners);
+  for (CrimeCase& c : justice.cases) r.id(c.officer_id);
+  for (RaidSquad& squad : raids.squads) {
+    for (RaidOfficer& officer : squad.officers) r.id(officer.officer_id);
+  }
   for (PolicePost& post : police_posts) r.id(post.officer_id);
   std::map<std::uint64_t, PolicePostRecord> posts;
   for (auto& [index, assignment] : post_of) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/economy/armoury.h"
 #include "core/economy/value_formulas.h"
 #include "core/world/world.h"
 
@@ -21,19 +22,9 @@ constexpr std::uint8_t kSubtypeAttorney = 22;
 constexpr std::uint8_t kClassMadeByProgram = 254;
 constexpr std::uint8_t kClassGangMan = 255;
 constexpr std::uint8_t kClassHireling = 15;
-constexpr std::uint32_t kNoHolder = 0xFFFFFFFFu;
 constexpr std::uint32_t kCourtTagBase = 0x300000u;
 constexpr std::size_t kRatedHistoryWeeks = 8;
 
-// Shop order: armoury slot and price of each of the six items.
-struct ShopItem {
-  std::size_t slot;
-  std::int64_t price;
-};
-constexpr ShopItem kShop[6] = {{7, 3000}, {2, 2000}, {6, 750}, {1, 750}, {0, 100}, {5, 500}};
-// A person's carried counts hold the same items in another order.
-constexpr std::int64_t kCarriedPrices[6] = {3000, 100, 750, 750, 2000, 500};
-constexpr std::int64_t kCarPrices[3] = {3000, 3000, 5000};
 
 bool living_person(const Entity& e) { return e.category == kCategoryPerson && e.alive != 0; }
 bool free_of_prison(const Entity& e) { return e.in_prison == 0; }
@@ -84,20 +75,21 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
   const auto gi = static_cast<std::int32_t>(g);
   std::int64_t worth = gang.cash;
 
-  if (g < armoury.size()) {
-    for (const ShopItem& item : kShop) worth += armoury[g][item.slot] * item.price / 2;
-  }
-
+  // Half the shop price of every item in the armoury and on the lieutenants.
   const std::vector<std::uint64_t> lieutenants = gang_lieutenants(gi, -1);
-  for (const std::uint64_t i : lieutenants) {
-    if (i >= entities.entities.size()) continue;
-    const Entity& p = entities.entities[i];
-    for (std::size_t k = 0; k < 6; ++k) worth += p.carried_counts[k] * kCarriedPrices[k] / 2;
+  for (std::int32_t position = 0; position < kShopPositions; ++position) {
+    std::int32_t slot = 0, carry = 0;
+    shop_item_slots(position, slot, carry);
+    const std::int64_t half = item_price(position) / 2;
+    if (g < armoury.size()) worth += armoury[g][static_cast<std::size_t>(slot)] * half;
+    for (const std::uint64_t i : lieutenants) {
+      if (i < entities.entities.size()) worth += entities.entities[i].carried_counts[static_cast<std::size_t>(carry)] * half;
+    }
   }
 
   // Cars. The accountant and the lawyer count only the newest car each holds.
   const std::size_t count = entities.entities.size();
-  auto holder_valid = [count](std::uint32_t id) { return id != 0 && id != kNoHolder && id <= count; };
+  auto holder_valid = [count](std::uint32_t id) { return id != 0 && id != kNoVehicleHolder && id <= count; };
   auto is_lieutenant = [&lieutenants](std::uint32_t id) {
     return std::find(lieutenants.begin(), lieutenants.end(), static_cast<std::uint64_t>(id) - 1) != lieutenants.end();
   };
@@ -116,14 +108,8 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
   };
   for (const Entity& v : entities.entities) {
     if (v.category != kCategoryVehicle || v.alive == 0 || v.gang != gi) continue;
-    std::size_t price = 0;
-    if (v.subtype == 12) {
-      price = 1;
-    } else if (v.subtype == 13 && (v.role == 0 || v.role == 1)) {
-      price = v.role == 0 ? 0 : 2;
-    } else {
-      continue;
-    }
+    const std::int32_t car_class = car_class_of(v);
+    if (car_class < 0) continue;
     const std::uint32_t holder = v.holder;
     const std::uint32_t stamp = v.hold_stamp;
     bool counts = false;
@@ -134,7 +120,7 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
                (holder == gang.accountant_id && person_of_gang(holder) && stamp == accountant_stamp) ||
                (holder == gang.lawyer_id && person_of_gang(holder) && stamp == lawyer_stamp);
     }
-    if (counts) worth += kCarPrices[price] / 2;
+    if (counts) worth += vehicle_price(car_class) / 2;
   }
 
   const CellMap* m = city_map();

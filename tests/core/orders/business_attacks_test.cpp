@@ -72,7 +72,9 @@ TEST(BusinessAttacks, TorchingAndBombingRaiseTheOwnersHostility) {
     std::uint8_t before;
     std::uint8_t after;
   };
-  for (const Case c : {Case{false, 30, 106}, Case{true, 200, 255}, Case{false, 150, 216}}) {
+  // The raise, then the incident's own step: x 1.2 for a torching (x 1.4
+  // for a bombing), never below 106.
+  for (const Case c : {Case{false, 30, 127}, Case{true, 200, 255}, Case{false, 150, 255}, Case{false, 10, 127}}) {
     OrderWorld w;
     Cell& target = shop(w, 1);
     const std::uint8_t quality = target.level;
@@ -160,7 +162,7 @@ TEST(BusinessAttacks, AThrowAtArmsLengthSendsNothingYetTheBombingCounts) {
     }
     EXPECT_TRUE(done);
     EXPECT_EQ(w.world.fire.records.size(), c.tracer ? 1u : 0u) << c.from_y;
-    EXPECT_EQ(w.world.gangs[1].hostility[0], 220) << c.from_y;
+    EXPECT_EQ(w.world.gangs[1].hostility[0], 255) << c.from_y << ": 220, then x 1.4 for the bombing";
     if (c.tracer) {
       EXPECT_EQ(w.world.fire.records[0].kind, 3);
       EXPECT_EQ(w.world.fire.records[0].armed, 1);
@@ -230,7 +232,7 @@ TEST(BusinessAttacks, SmashingUpInsideHalvesTheTillAndLeavesASmash) {
   OrderSlot& s = w.slot(a);
   EXPECT_TRUE(w.orders().run_raid_business(s, w.at(a), o, w.world.movement, w.world.entities, *w.world.rng));
   EXPECT_EQ(target.reserve, -150);
-  EXPECT_EQ(w.world.gangs[1].hostility[0], 183);
+  EXPECT_EQ(w.world.gangs[1].hostility[0], 201);  // 183, then x 1.1 for the smash
   EXPECT_EQ(w.world.fire.fires_started, 1u);
   ASSERT_EQ(w.world.fire.records.size(), 1u);
   EXPECT_EQ(w.world.fire.records[0].kind, 1);

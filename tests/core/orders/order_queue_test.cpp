@@ -280,7 +280,7 @@ TEST(KillPerson, ByRole) {
     w.bind();
     if (c.recorded_boss) w.world.boss_ids[1] = 1;
     int fallen = 0, clones = 0;
-    w.orders().env.return_carried_item = [&](std::uint64_t) { ++fallen; };
+    w.orders().env.lose_carried_item = [&](std::uint64_t) { ++fallen; };
     w.orders().env.queue_clone = [&](std::uint64_t) { ++clones; };
     w.at(a).threat_id = 5;
     EXPECT_TRUE(w.orders().kill_person(a, w.world.entities, nullptr, 0, 0, nullptr, nullptr, false));

@@ -270,7 +270,8 @@ TEST(RollWeek, PoolAgesAndTheHumanGangStandsDown) {
   w.hood_pool = {a, b, c, 0, 99};
   w.pool_ids = {d, c};
   const std::uint32_t mine = add(0, 29, 0);
-  const std::uint32_t theirs = add(1, 29, 0);
+  // Not a member: the reset, which ends every member's orders, leaves him.
+  const std::uint32_t theirs = add(1, 12, 0);
   w.orders.rebind(w.entities, false);
   Order order;
   w.orders.push_order(mine - 1, order);

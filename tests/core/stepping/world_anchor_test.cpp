@@ -24,7 +24,7 @@ TEST(WorldAnchor, WithoutMapEverySystemPointsAtNothing) {
   EXPECT_EQ(world.pavement.appearance, &world.appearance);
   EXPECT_EQ(world.orders.bound, &world.orders);
   EXPECT_TRUE(world.orders.env.look_check && world.orders.env.resolve_bribe &&
-              world.orders.env.return_carried_item && world.orders.env.queue_clone);
+              world.orders.env.lose_carried_item && world.orders.env.queue_clone);
 
   world.rebuild_rail();
   world.refresh_cell_owners();  // both need a map: nothing happens

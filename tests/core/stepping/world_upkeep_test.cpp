@@ -293,6 +293,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
     Entity& e = world.entities.entities[k];
     for (const Field& f : fields) e.*f.member = next++;
     e.followers = {next, next + 1};
+    e.crew_list = {next, 1};
     e.payroll = {{next + 2, 5, 0}};
     e.watch_list = {next + 3, next + 4, 0, 1};  // 0 is none; 1 lies below the insertion point
     next += 5;
@@ -319,6 +320,11 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   world.orders.bouts.put(bout);
   world.justice.custody = {2, 3};
   world.justice.fbi_prisoners = {4};
+  world.justice.cases.resize(1);
+  world.justice.cases[0].officer_id = 3;
+  world.raids.squads.resize(1);
+  world.raids.squads[0].officers = {{2}, {4}};
+  world.rollover_marks = {1, 1, 2, 2};
   world.movement.ensure_walker(0);  // below the insertion point
   world.movement.ensure_walker(2);  // the first index that moves
   const std::vector<Entity> before = world.entities.entities;
@@ -334,6 +340,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
       EXPECT_EQ(b.*f.member, a.*f.member + (id ? n : 0)) << "entity " << k << " field with sentinel " << a.*f.member;
     }
     EXPECT_EQ(b.followers, (std::vector<std::uint32_t>{a.followers[0] + 3, a.followers[1] + 3})) << k;
+    EXPECT_EQ(b.crew_list, (std::vector<std::uint32_t>{a.crew_list[0] + 3, 1})) << k;
     EXPECT_EQ(b.payroll[0].payee, a.payroll[0].payee + n) << k;
     EXPECT_EQ(b.payroll[0].price, 5) << k;
     EXPECT_EQ(b.watch_list, (std::array<std::uint32_t, 4>{a.watch_list[0] + 3, a.watch_list[1] + 3, 0, 1})) << k;
@@ -345,6 +352,10 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(world.orders.bouts.records[1].opponent, 2u);
   EXPECT_EQ(world.justice.custody, (std::vector<std::uint32_t>{2, 3 + n}));
   EXPECT_EQ(world.justice.fbi_prisoners, (std::vector<std::uint32_t>{4 + n}));
+  EXPECT_EQ(world.justice.cases[0].officer_id, 3 + n);
+  EXPECT_EQ(world.raids.squads[0].officers[0].officer_id, 2u);
+  EXPECT_EQ(world.raids.squads[0].officers[1].officer_id, 4 + n);
+  EXPECT_EQ(world.rollover_marks, (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 2, 2}));
   ASSERT_EQ(world.movement.walkers.size(), 2u);
   EXPECT_EQ(world.movement.walkers[0].entity, 0u);
   EXPECT_EQ(world.movement.walkers[1].entity, 2u + n);
@@ -365,7 +376,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   // The records' field counts: a change means a field came or went (padding
   // hides none of them); sort it into the table above, and into the remap's
   // lists when it holds an id, before updating the figure.
-  EXPECT_EQ(test::field_count<Entity>(), 141u) << "Entity changed";
+  EXPECT_EQ(test::field_count<Entity>(), 144u) << "Entity changed";
   EXPECT_EQ(test::field_count<Cell>(), 67u) << "Cell changed";
   EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "citygen/install_city.h"
 #include "citygen/new_world.h"
 #include "core/world/world.h"
 #include "data/tables/economic_model.h"
@@ -46,6 +47,18 @@ struct InstallTables {
                              assets.char_generation ? &*assets.char_generation : nullptr,
                              assets.crime ? &*assets.crime : nullptr,
                              assets.business_suspicion ? &*assets.business_suspicion : nullptr);
+  }
+
+  // Generates the city of the seed and installs it into the world with the
+  // tables it reads; false when either step fails.
+  bool install_seed(core::World& world, std::uint32_t seed) const {
+    core::CityParams params;
+    params.seed = seed;
+    std::optional<core::GeneratedCity> city;
+    generate(city, params);
+    if (!city.has_value()) return false;
+    lend_tables(world);
+    return core::install_generated_city(world, *city, core::GameSetup{}, std::nullopt);
   }
 
   // The hood list and the character-generation table the world reads.

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 
-#include "citygen/install_city.h"
 #include "save/save_stream.h"
 #include "save/save_world.h"
 #include "tests/game/citygen/install_tables.h"
@@ -18,14 +16,8 @@ namespace {
 TEST(PopulationUpkeep, TwoHundredWeeksKeepTheEntityStoreAndTheSaveBounded) {
   test::InstallTables tables;
   tables.load_quietly();
-  core::CityParams params;
-  params.seed = 1;
-  std::optional<core::GeneratedCity> city;
-  tables.generate(city, params);
-  ASSERT_TRUE(city.has_value());
   core::World world;
-  tables.lend_tables(world);
-  ASSERT_TRUE(core::install_generated_city(world, *city, core::GameSetup{}, std::nullopt));
+  ASSERT_TRUE(tables.install_seed(world, 1));
   auto save_size = [&] { return core::build_save_stream(world, "upkeep", nullptr, core::kSaveFormatVersion).size(); };
 
   // The pedestrians grow to their cap over the first weeks.
@@ -42,12 +34,8 @@ TEST(PopulationUpkeep, TwoHundredWeeksKeepTheEntityStoreAndTheSaveBounded) {
   EXPECT_LE(saved.size(), settled_save + settled_save / 20);
   // A loaded game goes on reusing slots (loaded into a world built from the
   // same city, as the game loads a save).
-  std::optional<core::GeneratedCity> again;
-  tables.generate(again, params);
-  ASSERT_TRUE(again.has_value());
   core::World loaded;
-  tables.lend_tables(loaded);
-  ASSERT_TRUE(core::install_generated_city(loaded, *again, core::GameSetup{}, std::nullopt));
+  ASSERT_TRUE(tables.install_seed(loaded, 1));
   ASSERT_TRUE(core::load_world_bytes(loaded, "upkeep", saved));
   for (int week = 0; week < 20; ++week) loaded.roll_week();
   EXPECT_LE(loaded.entities.size(), settled_count + settled_count / 50);
