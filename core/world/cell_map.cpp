@@ -254,6 +254,20 @@ bool CellMap::nearest_lane_cell_if(std::int32_t x, std::int32_t y, std::int32_t 
   return false;
 }
 
+std::int64_t CellMap::site_key(std::uint32_t x, std::uint32_t y) const {
+  const Cell* c = cell_at(x, y);
+  if (c == nullptr) return -1;
+  if (c->has_anchor()) {
+    c = anchor_of(*c);
+    if (c == nullptr) return -1;
+  }
+  if (c->kind == 8) {
+    const std::int64_t block = static_cast<std::int64_t>(index_of(*c) / kCellsPerBlock) | (std::int64_t{1} << 32);
+    return (block << 8) + c->sub_kind;
+  }
+  return static_cast<std::int64_t>(c->x) + static_cast<std::int64_t>(c->y) * 65536;
+}
+
 }  // namespace vyr::core
 
 namespace vyr::game {

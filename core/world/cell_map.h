@@ -366,6 +366,10 @@ class CellMap {
   // ascending.
   void avenue_lines(std::vector<std::int32_t>& rows, std::vector<std::int32_t>& columns) const;
 
+  // The key every cell of one site shares, -1 off the map: a municipal
+  // building's block (with bit 32 set) shifted by 8 plus its building
+  // number, any other cell its building's main cell, x + y * 65536.
+  std::int64_t site_key(std::uint32_t x, std::uint32_t y) const;
   // Lists a cell whose premises changed, once, in the order of first marking.
   void mark_cell_changed(std::int32_t index);
   // ORs the bits into the cell's fire-hit bits and counts the hit in its

@@ -625,7 +625,7 @@ class World final : public IBusinessOps {
   // end, tagged for his place; returns his id.
   std::uint32_t add_created_person(Entity person);
   // The key shared by every cell of one site (the building's anchor cell).
-  std::uint32_t site_key(std::uint32_t x, std::uint32_t y) const;
+  std::int64_t site_key(std::uint32_t x, std::uint32_t y) const;
 
   // --- finishing a built or imported world
   void finalize_load();

@@ -42,11 +42,9 @@ bool civilian_resident_subtype(std::uint8_t s) { return s == 26 || s == 27 || s 
 
 }  // namespace
 
-std::uint32_t World::site_key(std::uint32_t x, std::uint32_t y) const {
+std::int64_t World::site_key(std::uint32_t x, std::uint32_t y) const {
   const CellMap* m = city_map();
-  const Cell* c = m != nullptr ? m->cell_at(x, y) : nullptr;
-  if (c != nullptr && c->has_anchor()) return static_cast<std::uint32_t>(c->anchor_x) | (static_cast<std::uint32_t>(c->anchor_y) << 16);
-  return x | (y << 16);
+  return m != nullptr ? m->site_key(x, y) : -1;
 }
 
 void World::free_removed_slots() {
@@ -240,7 +238,7 @@ std::int32_t World::top_up_population(bool attach) {
         continue;
       }
 
-      const std::uint32_t key = site_key(x, y);
+      const std::int64_t key = site_key(x, y);
       entities.track_positions();
       std::vector<std::size_t> residents;
       for (std::size_t i = 0; i < entities.size(); ++i) {
