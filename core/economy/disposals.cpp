@@ -57,23 +57,36 @@ std::int32_t World::disposal_check(std::int32_t x, std::int32_t y, std::int32_t 
   return 0;
 }
 
+namespace {
+
+// Books the sale or the shutdown on the cell's anchor: the booking bit and
+// not open. Null, with the refusal code, when the check refuses.
+Cell* book_disposal(World& world, std::int32_t x, std::int32_t y, std::int32_t gang, bool sale, std::int32_t& code) {
+  code = world.disposal_check(x, y, gang, sale);
+  if (code != 0) return nullptr;
+  Cell& c = *world.anchor_cell_at(x, y);
+  const std::uint16_t booked = sale ? kSaleBooked : kShutdownBooked;
+  c.flags = static_cast<std::uint16_t>((c.flags & ~kOpenBit) | booked | kNotOpen);
+  return &c;
+}
+
+}  // namespace
+
 std::int32_t World::book_sale(std::int32_t x, std::int32_t y, std::int32_t gang) {
-  const std::int32_t code = disposal_check(x, y, gang, true);
-  if (code != 0) return code;
-  Cell& c = *anchor_cell_at(x, y);
-  c.flags = static_cast<std::uint16_t>((c.flags & ~kOpenBit) | kSaleBooked | kNotOpen);
+  std::int32_t code = 0;
+  const Cell* c = book_disposal(*this, x, y, gang, true, code);
+  if (c == nullptr) return code;
   const std::int64_t price = property_value(x, y, 0);
-  sim_log("disposal: g%d booked SALE of (%u,%u) at $%d", gang, static_cast<unsigned>(c.x), static_cast<unsigned>(c.y),
-          static_cast<int>(price));
+  sim_log("disposal: g%d booked SALE of (%u,%u) at $%d", gang, static_cast<unsigned>(c->x),
+          static_cast<unsigned>(c->y), static_cast<int>(price));
   return 0;
 }
 
 std::int32_t World::book_shutdown(std::int32_t x, std::int32_t y, std::int32_t gang) {
-  const std::int32_t code = disposal_check(x, y, gang, false);
-  if (code != 0) return code;
-  Cell& c = *anchor_cell_at(x, y);
-  c.flags = static_cast<std::uint16_t>((c.flags & ~kOpenBit) | kShutdownBooked | kNotOpen);
-  sim_log("disposal: g%d booked SHUTDOWN of (%u,%u)", gang, static_cast<unsigned>(c.x), static_cast<unsigned>(c.y));
+  std::int32_t code = 0;
+  const Cell* c = book_disposal(*this, x, y, gang, false, code);
+  if (c == nullptr) return code;
+  sim_log("disposal: g%d booked SHUTDOWN of (%u,%u)", gang, static_cast<unsigned>(c->x), static_cast<unsigned>(c->y));
   return 0;
 }
 

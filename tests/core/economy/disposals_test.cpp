@@ -16,13 +16,7 @@ using test::cell_in;
 struct DisposalWorld {
   World world;
   DisposalWorld() {
-    test::install_map(world, test::blank_map(2, 1, {15, 15}));
-    world.economic_model = std::make_unique<EconomyModel>(test::small_economy());
-    world.value_tables = std::make_unique<EconomyValues>();
-    world.value_tables->model = world.economic_model.get();
-    world.rng = std::make_unique<ScriptedRng>();
-    world.gangs.resize(4);
-    for (GangRecord& g : world.gangs) g.active = 1;
+    test::install_small_economy(world, 2);
   }
   Cell& cell(std::uint32_t x, std::uint32_t y) { return cell_in(*world.city_map(), x, y); }
   // A legal business of gang 1 at (x, y).

@@ -19,13 +19,7 @@ using test::cell_in;
 struct EconomyWorld {
   World world;
   explicit EconomyWorld(std::uint32_t w = 1) {
-    test::install_map(world, test::blank_map(w, 1, std::vector<std::int32_t>(w, 15)));
-    world.economic_model = std::make_unique<EconomyModel>(test::small_economy());
-    world.value_tables = std::make_unique<EconomyValues>();
-    world.value_tables->model = world.economic_model.get();
-    world.rng = std::make_unique<ScriptedRng>();
-    world.gangs.resize(4);
-    for (GangRecord& g : world.gangs) g.active = 1;
+    test::install_small_economy(world, w);
     model().site_rows[0].income_addend = 300;
     model().site_rows[0].running_cost = 100;
     world.economy_week.gang_cash_flow.assign(4, 0);
