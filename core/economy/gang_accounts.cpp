@@ -35,9 +35,6 @@ void add_flow(std::vector<std::int32_t>* flow, std::size_t g, std::int64_t amoun
 
 bool is_member_subtype(std::uint8_t s) { return s >= 26 && s <= 31; }
 
-// Taken by the police or in custody.
-bool out_of_reach(const Entity& e) { return is_held(e) || in_custody(e); }
-
 // Whether he skims: his pay below what he expects and his like of the gang
 // well above his fear of it.
 bool skims(const Entity& e, std::int32_t g, std::int32_t pay) {
@@ -145,7 +142,7 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
       }
       if (boss) continue;
       const bool crew_head = e.subtype == kSubtypeLieutenant && e.role == kHiredLieutenant && e.captive == 0;
-      if (crew_head && !out_of_reach(e) && e.collected_cash != 0) {
+      if (crew_head && !arrested_or_held(e) && e.collected_cash != 0) {
         const std::int64_t collected = static_cast<std::int32_t>(e.collected_cash);
         const std::int64_t skim = skims(e, gang, e.wage) ? collected * e.disposition(gang) / 256 : 0;
         e.skimmed = static_cast<std::uint32_t>(manages[i] != 0 ? e.skimmed + skim : skim);
@@ -157,7 +154,7 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
       }
       const std::uint32_t id = entity_id(i);
       if (crew_head && regular) {
-        if (!out_of_reach(e)) {
+        if (!arrested_or_held(e)) {
           g.cash += e.held_cash();
           add_flow(cash_flow, gi, e.held_cash());
           e.set_held_cash(0);
@@ -178,7 +175,7 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
     if (accountant != nullptr) {
       accountant->evasion_slot = static_cast<std::uint8_t>((accountant->evasion_slot + 1) & 15);
       accountant->set_evasion_entry(accountant->evasion_slot, 0);
-      if (!out_of_reach(*accountant)) {
+      if (!arrested_or_held(*accountant)) {
         g.lanes.hidden = std::max<std::int64_t>(g.lanes.hidden - accountant->intelligence() * g.lanes.legal / 31, 0);
       }
     }
@@ -238,7 +235,7 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
     const std::int64_t net = l.sales + l.illegal + l.legal - l.setup - l.prot - l.buys - l.wages;
     l.levy_due = net < 0 ? 0 : net / 5;
     std::int64_t hidden = 0;
-    if (accountant != nullptr && !out_of_reach(*accountant) && (accountant->evades_tax != 0 || g.human == 0)) {
+    if (accountant != nullptr && !arrested_or_held(*accountant) && (accountant->evades_tax != 0 || g.human == 0)) {
       hidden = accountant->intelligence() * l.levy_due / 256;
       accountant->set_evasion_entry(accountant->evasion_slot, static_cast<std::int32_t>(hidden));
       l.hidden += hidden;

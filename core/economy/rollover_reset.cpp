@@ -22,7 +22,6 @@ bool living_person(const Entity& e) { return e.category == kCategoryPerson && e.
 bool hired_lieutenant(const Entity& e) { return e.subtype == 28 && e.role == 31; }
 bool plain_lieutenant(const Entity& e) { return e.subtype == 28 && e.role != 31; }
 // Arrested (being led away) or in custody: out of the rollover's reach.
-bool arrested_or_held(const Entity& e) { return is_held(e) || in_custody(e); }
 bool member_kind(const Entity& e) { return (e.subtype >= 26 && e.subtype <= 31) || e.entity_class == 255; }
 
 std::int32_t tuning_or(const std::vector<std::int32_t>& values, std::size_t k, std::int32_t fallback) {

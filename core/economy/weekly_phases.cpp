@@ -249,8 +249,8 @@ void World::run_premises_week(Cell& cell, bool record) {
 }
 
 void World::charge_charity_upkeep(Cell& cell, bool record) {
-  if (cell.kind != 7 || !has_gang(gangs, cell.owner_gang) || !economic_model) return;
-  const std::int32_t variant = charity_variant(cell);
+  if (cell.kind != 7 || !has_gang(gangs, cell.owner_gang) || !economic_model || city_map() == nullptr) return;
+  const std::int32_t variant = building_anchor_state(*city_map(), cell.x, cell.y);
   const EconomyModel::SiteRow* row = economic_model->site_row(economic_model->first_soup_kitchen_row + variant);
   if (variant < 0 || economic_model->first_soup_kitchen_row < 0 || row == nullptr) return;
   const std::int32_t upkeep =
@@ -261,20 +261,6 @@ void World::charge_charity_upkeep(Cell& cell, bool record) {
     economy_week.legal_cost += upkeep;
     add_flow(&economy_week.gang_cash_flow, cell.owner_gang, -upkeep);
   }
-}
-
-std::int32_t World::charity_variant(const Cell& cell) const {
-  if (cell.sub_kind != 255) return cell.sub_kind;
-  if (cell.has_anchor()) return 1;
-  const CellMap* m = city_map();
-  if (m == nullptr) return 0;
-  for (std::uint32_t dy = 0; dy < kBlockCells; ++dy) {
-    for (std::uint32_t dx = 0; dx < kBlockCells; ++dx) {
-      const Cell* c = m->cell_at(cell.x / kBlockCells * kBlockCells + dx, cell.y / kBlockCells * kBlockCells + dy);
-      if (c != nullptr && c != &cell && c->anchor_x == cell.x && c->anchor_y == cell.y) return 1;
-    }
-  }
-  return 0;
 }
 
 void World::file_premises_crime(Cell& cell) {

@@ -497,8 +497,6 @@ class World final : public IBusinessOps {
   bool run_business_week(Cell& cell, bool record);
   void run_premises_week(Cell& cell, bool record);
   void charge_charity_upkeep(Cell& cell, bool record);
-  // 0 a soup kitchen, 1 a charitable institution.
-  std::int32_t charity_variant(const Cell& cell) const;
   // Opens an F.B.I. case on running premises, one open case a cell.
   void file_premises_crime(Cell& cell);
   void refresh_premises_link(Cell& cell);

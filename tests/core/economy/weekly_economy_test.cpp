@@ -146,6 +146,22 @@ TEST(PremisesWeek, GradeCapsAndInstalments) {
   EXPECT_EQ(w.world.economy_week.premises_count, 2);
 }
 
+TEST(CharityUpkeep, TheOwnerPaysTheRowsCostAndTheWeekRecordsIt) {
+  EconomyWorld w;
+  w.model().site_rows[14].running_cost = 70;  // the charitable institution's row
+  Cell& c = w.cell(2, 2);
+  c.kind = 7;
+  c.sub_kind = 1;
+  c.owner_gang = 3;
+  w.world.charge_charity_upkeep(c, true);
+  EXPECT_EQ(w.world.gangs[3].cash, -70);
+  EXPECT_EQ(w.world.economy_week.legal_cost, 70);
+  EXPECT_EQ(w.world.economy_week.gang_cash_flow[3], -70);
+  c.owner_gang = -1;  // nobody's charity costs nothing
+  w.world.charge_charity_upkeep(c, true);
+  EXPECT_EQ(w.world.economy_week.legal_cost, 70);
+}
+
 TEST(PremisesCrime, OfficeFilesNothingAndACellHoldsOneOpenCase) {
   EconomyWorld w;
   auto open_premises = [&](std::uint32_t x, int type) -> Cell& {
