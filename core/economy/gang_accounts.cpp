@@ -174,7 +174,7 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
     Entity* accountant = store.is_gang_member(gang, g.accountant_id) ? store.find(g.accountant_id) : nullptr;
     if (accountant != nullptr) {
       accountant->evasion_slot = static_cast<std::uint8_t>((accountant->evasion_slot + 1) & 15);
-      accountant->set_evasion_entry(accountant->evasion_slot, 0);
+      accountant->set_ledger_figure(accountant->evasion_slot, 0);
       if (!arrested_or_held(*accountant)) {
         g.lanes.hidden = std::max<std::int64_t>(g.lanes.hidden - accountant->intelligence() * g.lanes.legal / 31, 0);
       }
@@ -237,7 +237,7 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
     std::int64_t hidden = 0;
     if (accountant != nullptr && !arrested_or_held(*accountant) && (accountant->evades_tax != 0 || g.human == 0)) {
       hidden = accountant->intelligence() * l.levy_due / 256;
-      accountant->set_evasion_entry(accountant->evasion_slot, static_cast<std::int32_t>(hidden));
+      accountant->set_ledger_figure(accountant->evasion_slot, static_cast<std::int32_t>(hidden));
       l.hidden += hidden;
     }
     l.levy = l.levy_due - hidden;

@@ -98,7 +98,7 @@ void PremisesBuilder::pick(Cell& cell, const Piece& piece, std::int32_t row, con
 }
 
 void PremisesBuilder::make_site_cell(Cell& cell, std::int32_t row) {
-  cell.kind = 3;
+  map_.set_kind(cell, 3);
   cell.part_kind = 3;
   cell.flags = static_cast<std::uint16_t>(cell.flags | kOpen);
   cell.site_class = 4;
@@ -148,7 +148,7 @@ void PremisesBuilder::open_site_group(std::size_t block, Cell& anchor, std::int3
 }
 
 void PremisesBuilder::reset_to_lot(Cell& cell, std::uint8_t weeks, bool wipe) {
-  cell.kind = 1;
+  map_.set_kind(cell, 1);
   cell.part_kind = 1;
   cell.business_net = 0;
   cell.reserve = 0;
@@ -195,7 +195,7 @@ void PremisesBuilder::clear_owner(Cell& cell) {
 }
 
 void PremisesBuilder::link_part_cell(Cell& part, const Cell& anchor) {
-  part.kind = 3;
+  map_.set_kind(part, 3);
   make_building_part(part, anchor.x, anchor.y);
   part.business_row = anchor.business_row;
   part.closed_weeks = 0;
@@ -333,7 +333,7 @@ void PremisesBuilder::fill_small_block(std::size_t block, std::int32_t row, int 
   if (anchor == nullptr) return;
   make_site_cell(*anchor, row);
   if (kind == 9) {
-    anchor->kind = 9;
+    map_.set_kind(*anchor, 9);
     anchor->part_kind = 9;
     anchor->site_class = 8;
     pick(*anchor, 9, static_cast<int>(rng_.next() & 3u), 2, 2, nullptr);
@@ -345,7 +345,7 @@ void PremisesBuilder::fill_small_block(std::size_t block, std::int32_t row, int 
       Cell* c = block_cell(block, x, y);
       if (c == nullptr || c == anchor) continue;
       link_part_cell(*c, *anchor);
-      c->kind = static_cast<std::uint8_t>(kind);
+      map_.set_kind(*c, static_cast<std::uint8_t>(kind));
       if (kind == 9) {
         pick(*c, 9, static_cast<int>(rng_.next() & 3u), 2, 2, nullptr);
       } else if (x == 2 || y == 2) {
@@ -359,8 +359,8 @@ void PremisesBuilder::fill_small_block(std::size_t block, std::int32_t row, int 
 
 namespace {
 
-void make_centre_part(Cell& centre, const Cell& anchor) {
-  centre.kind = 3;
+void make_centre_part(CellMap& map, Cell& centre, const Cell& anchor) {
+  map.set_kind(centre, 3);
   make_building_part(centre, anchor.x, anchor.y);
   centre.business_row = kNoRow;
   centre.closed_weeks = 0;
@@ -389,7 +389,7 @@ void PremisesBuilder::fill_large_block(std::size_t block, std::int32_t row, int 
     }
   }
   if (Cell* centre = block_cell(block, 2, 2)) {
-    make_centre_part(*centre, *anchor);
+    make_centre_part(map_, *centre, *anchor);
     pick(*centre, centre_piece, row, anchor);
     map_.mark_cell_changed(index_of(*centre));
   }
@@ -409,7 +409,7 @@ void PremisesBuilder::fill_large_block_variant(std::size_t block, std::int32_t r
     pick(*c, piece_for_position(i, style, row, layers, mirror), row, anchor);
   }
   if (Cell* centre = block_cell(block, 2, 2)) {
-    make_centre_part(*centre, *anchor);
+    make_centre_part(map_, *centre, *anchor);
     pick(*centre, centre_piece, row, anchor);
     map_.mark_cell_changed(index_of(*centre));
   }
@@ -451,7 +451,7 @@ PremisesBuilder::Piece PremisesBuilder::piece_for_position(int position, int sty
 }
 
 void PremisesBuilder::place_yard_cell(Cell& cell) {
-  cell.kind = 6;
+  map_.set_kind(cell, 6);
   cell.part_kind = 6;
   cell.site_class = 13;
   cell.business_row = kNoRow;
@@ -680,7 +680,7 @@ bool PremisesBuilder::construct_soup_kitchen(std::int32_t cell_index, std::int32
   if (model_.first_soup_kitchen_row < 0 || r == nullptr) return false;
   reroll_block_quarter(block_of(cell));
   clear_owner(cell);
-  cell.kind = 7;
+  map_.set_kind(cell, 7);
   cell.part_kind = 7;
   cell.site_class = 6;
   cell.anchor_x = 0xFFFF;

@@ -643,7 +643,7 @@ void World::end_member_journey(std::uint64_t index) {
   }
   Entity& rider = entities.entities[index];
   if (rider.in_vehicle != 0) {
-    rider.in_vehicle = 0;
+    entities.set_in_vehicle(rider, 0);
     rider.vehicle = 0;
   }
 }

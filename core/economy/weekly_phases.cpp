@@ -30,8 +30,6 @@ constexpr std::uint8_t kSubtypeHood = 29;
 constexpr std::uint8_t kSubtypeOther = 30;
 constexpr std::uint8_t kSubtypeBoss = 31;
 constexpr std::int16_t kHiredLieutenant = 31;
-constexpr std::int32_t kDefaultCaseWindow = 4;
-constexpr std::size_t kWindowColumn = 5;
 constexpr std::uint8_t kTypeCounterfeitPress = 2;
 constexpr std::uint8_t kTypeMoonshineStill = 8;
 constexpr std::uint8_t kTypeOffice = 10;
@@ -278,19 +276,15 @@ void World::file_premises_crime(Cell& cell) {
     accused = p.owner_gang;
   }
   for (const CrimeCase& c : justice.cases) {
-    if (c.jurisdiction == 1 && c.x == cell.x && c.y == cell.y && c.stage != kCaseDropped) return;
+    if (c.jurisdiction == 1 && c.x == cell.x && c.y == cell.y && c.stage != case_status::kDropped) return;
   }
   CrimeCase c;
-  c.id = static_cast<std::uint32_t>(justice.take_case_serial());
+  c.id = justice.take_serial();
   c.kind = static_cast<std::uint8_t>(kind);
-  c.stage = kCaseFiled;
+  c.stage = case_status::kFiled;
   c.jurisdiction = 1;
   c.evidence = p.claim_code;
-  c.weeks_left = kDefaultCaseWindow;
-  if (orders.crime_types != nullptr && static_cast<std::size_t>(kind) < orders.crime_types->size()) {
-    const std::int32_t w = (*orders.crime_types)[static_cast<std::size_t>(kind)].values[kWindowColumn];
-    if (w >= 1) c.weeks_left = w;
-  }
+  c.weeks_left = justice.case_weeks(kind);
   c.suspect_gang = accused;
   c.x = cell.x;
   c.y = cell.y;
@@ -300,7 +294,7 @@ void World::file_premises_crime(Cell& cell) {
 
 void World::refresh_premises_link(Cell& cell) {
   Premises& p = cell.premises;
-  if (orders.crime_types == nullptr || site_suitability == nullptr || p.type > 14) return;
+  if (justice.crime_tables == nullptr || site_suitability == nullptr || p.type > 14) return;
   if (p.link_x == 0xFFFF || p.link_y == 0xFFFF) return;
   CellMap* m = city_map();
   const Cell* link = m != nullptr ? m->cell_at(p.link_x, p.link_y) : nullptr;

@@ -1,6 +1,8 @@
 // The weekly phases of the police, justice and politics as the rollover
 // calls them; the phases themselves come with the police and justice.
 
+#include "core/law/justice_log.h"
+#include "core/world/hold_state.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -11,7 +13,56 @@ void World::guard_post_cells() {}
 void World::update_income_trends(const IncomeSnapshot&) {}
 void World::run_weekly_knownness() {}
 void World::weekly_force_upkeep() {}
-void World::run_weekly_justice() {}
+// The police force's gathering at its chief comes with the force's weekly
+// deployment.
+void World::pull_officers_to_chief() {}
+
+void World::run_weekly_justice() {
+  pull_officers_to_chief();
+  justice.map = city_map();
+  orders.deliver_arrestee(movement, entities);
+  if (!rng) return;
+  justice.batch = 1;
+  IRng& draw = *rng;
+  JusticeWeekReport r = justice.run_week(entities, gangs, draw);
+  justice.batch = 0;
+  if (r.leader_convicted != 0) boss_convicted[0] = 1;
+  for (const std::uint32_t id : r.convicts) {
+    const Entity* e = entities.find(id);
+    if (e == nullptr) continue;
+    if (e->gang >= 0) release_member(entity_index(id), true);
+    std::erase(street_pool, id);
+  }
+  for (const std::uint32_t id : r.taken_out) {
+    if (entities.find(id) == nullptr) continue;
+    orders.clear_orders(entity_index(id));
+    movement.reset_walker(entity_index(id));
+  }
+  if (r.convicted > 0) {
+    week_stats.convictions += static_cast<std::uint32_t>(r.convicted);
+    week_stats.total_convictions += static_cast<std::uint64_t>(r.convicted);
+  }
+  sim_log("justice: filed %d witnessed %d | docket P%d I%d S%d C%d | to-court %d cases %d | convicted %d acquitted %d "
+          "dropped %d | custody %d released %d removed %d | bench %dj/%da",
+          r.filed, r.witnessed, r.filed_open, r.investigating, r.solved, r.in_court, r.to_court, r.docket_size,
+          r.convicted, r.acquitted, r.dropped, r.custody, r.released, r.removed, r.judges, r.attorneys);
+  if (r.solved_by_squads > 0) sim_log("justice: %d police crime(s) solved by their squads", r.solved_by_squads);
+  for (const std::uint32_t id : r.fbi_prisoners_seen) {
+    orders.reset_progress(entity_index(id));
+    movement.cancel_walk(entity_index(id));
+  }
+  for (const std::uint32_t id : r.leaders_kept) {
+    movement.cancel_walk(entity_index(id));
+    orders.clear_slot_target(entity_index(id));
+  }
+  for (const std::uint32_t id : r.released_home) {
+    Entity* e = entities.find(id);
+    if (e == nullptr) continue;
+    e->sub_x = 48;
+    e->sub_y = 48;
+    if (e->alive != 0 && !in_custody(*e) && e->in_vehicle == 0) movement.wander(*e, entity_index(id), draw);
+  }
+}
 void World::fbi_payroll_crackdown() {}
 void World::fbi_front_raids() {}
 void World::launch_weekly_raids() {}
@@ -29,8 +80,6 @@ int World::go_straight_blocker(int gang) {
   return 0;
 }
 
-void JusticeSystem::weekly_tax_suspicion(std::vector<GangRecord>&, const std::vector<GangLanes>&, EntityStore&,
-                                         std::int32_t) {}
 int PatrolSystem::keep_units(EntityStore&, std::vector<GangRecord>&, const CellMap*, IRng*, std::uint32_t) {
   return 0;
 }

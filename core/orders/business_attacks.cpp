@@ -20,7 +20,6 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::size_t kSkillStealth = 0, kSkillBusiness = 3, kSkillArson = 5, kSkillExplosives = 8;
 constexpr std::size_t kBombSlot = 5;
 constexpr std::uint8_t kThrowAction = 11;
 constexpr std::uint8_t kThrowFallbackSet = 81;

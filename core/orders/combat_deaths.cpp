@@ -236,7 +236,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
       Entity& p = store.entities[i];
       const std::uint32_t id = entity_id(i);
       if (env.justice != nullptr) {
-        auto& list = env.justice->custody;
+        auto& list = env.justice->fbi_prisoners;
         if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
         if (with_case == serial && serial != 0) env.justice->add_suspect(serial, id, p.gang >= 0 ? p.gang : 15);
         env.justice->note_custody(id, with_case);
@@ -245,7 +245,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
         movement.cancel_walk(i);
         movement.set_hold(i, false);
       }
-      p.held = 1;
+      store.set_held(p, 1);
       p.captive_flag = 1;
       p.escort_id = 0;
       p.x = slot.home_x;

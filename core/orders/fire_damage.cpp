@@ -235,7 +235,7 @@ void FireList::burn_look(ImpactEnv& ctx, Cell& c, IRng* rng) {
     if (lying) continue;
     CellProp prop;
     init_rubble_prop(prop, s);
-    road->props.push_back(prop);
+    map.add_prop(*road, prop);
     rubble.push_back({road->x, road->y, static_cast<std::uint8_t>(s)});
   }
 
@@ -379,7 +379,7 @@ void FireList::raze_cell(CellMap& map, Cell& c, std::int32_t owner, std::uint8_t
     const int p = c.premises.owner_gang;
     if (p >= 0 && p <= 3 && p != owner) c.known_mask = static_cast<std::uint8_t>(c.known_mask & ~(1u << p));
   }
-  c.kind = 1;
+  map.set_kind(c, 1);
   c.part_kind = 1;
   c.site_class = 2;
   c.anchor_x = 0xFFFF;

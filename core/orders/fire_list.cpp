@@ -22,7 +22,6 @@ namespace vyr::core {
 namespace {
 
 constexpr int kSub = 96;
-constexpr std::size_t kSkillStealth = 0, kSkillArson = 5, kSkillFists = 6, kSkillExplosives = 8;
 constexpr int kStreetReach = 40;  // sub-units a flame or a blast reaches on each axis
 
 // The height of a thrown object along its flight, by 34ths of it.
@@ -344,7 +343,8 @@ void FireList::burn_person(ImpactEnv& ctx, Entity& person, std::uint64_t index, 
     person.set_on_fire(fc, *rng, &at_once);
   } else if (person.alive != 0) {
     // Without a generator nobody can run burning: he dies on the spot.
-    person.alive = 0;
+    if (ctx.entities != nullptr) ctx.entities->set_alive(person, 0);
+    else person.alive = 0;
     person.burning = 1;
     at_once = true;
   }

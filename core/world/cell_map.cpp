@@ -1,6 +1,7 @@
 #include "core/world/cell_map.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/world/entity.h"
 
@@ -64,7 +65,13 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   column_street_names = std::move(other.column_street_names);
   row_street_names = std::move(other.row_street_names);
   section0_bytes = other.section0_bytes;
+  walk_log.note_all();
   return *this;
+}
+
+std::uint64_t WalkChangeLog::fresh_epoch() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 namespace {

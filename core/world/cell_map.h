@@ -262,6 +262,50 @@ struct BlockBodies {
 
 using GangBytes = std::array<std::uint8_t, 4>;
 
+// The cells whose walk bytes (kind, shape, road flags, wall props) changed,
+// in the order they were written, for the copies kept of them (the walk
+// grid). Readers remember how far they have read; a log they cannot read on
+// from (another map, or one copied, moved or rewritten wholesale) has a new
+// epoch, and the reader then takes the whole map again.
+class WalkChangeLog {
+ public:
+  WalkChangeLog() : epoch_(fresh_epoch()) {}
+  WalkChangeLog(const WalkChangeLog&) : epoch_(fresh_epoch()) {}
+  WalkChangeLog& operator=(const WalkChangeLog&) {
+    note_all();
+    return *this;
+  }
+
+  void note(std::uint32_t cell) {
+    if (cells_.size() >= kMaxListed) {
+      note_all();
+      return;
+    }
+    cells_.push_back(cell);
+  }
+  // Every cell may have changed.
+  void note_all() {
+    epoch_ = fresh_epoch();
+    base_ += cells_.size();
+    cells_.clear();
+  }
+  std::uint64_t epoch() const { return epoch_; }
+  // Sequence numbers of the listed changes run from base() to end().
+  std::uint64_t base() const { return base_; }
+  std::uint64_t end() const { return base_ + cells_.size(); }
+  std::uint32_t at(std::uint64_t seq) const { return cells_[static_cast<std::size_t>(seq - base_)]; }
+
+ private:
+  // Past this many listed changes a reader takes the whole map again, which
+  // bounds the log when nothing reads it (a city being generated).
+  static constexpr std::size_t kMaxListed = 4096;
+  static std::uint64_t fresh_epoch();
+
+  std::uint64_t epoch_;
+  std::uint64_t base_ = 0;
+  std::vector<std::uint32_t> cells_;
+};
+
 class CellMap {
  public:
   std::uint8_t territory_threshold = 125;  // ("control_base")
@@ -298,6 +342,10 @@ class CellMap {
   std::vector<std::string> column_street_names;
   std::vector<std::string> row_street_names;
   std::array<std::uint8_t, 2> section0_bytes{};  // the two bytes of an imported file's section 0
+  // Every write of a cell's kind, shape, road flags or props is noted here
+  // (set_kind, add_prop, note_walk_change), so the walk grid follows the map
+  // without passes over it.
+  WalkChangeLog walk_log;
 
   CellMap() = default;
   // Builds a map from a cell vector and block kinds, both taken over.
@@ -370,6 +418,19 @@ class CellMap {
   // building's block (with bit 32 set) shifted by 8 plus its building
   // number, any other cell its building's main cell, x + y * 65536.
   std::int64_t site_key(std::uint32_t x, std::uint32_t y) const;
+  // Writers of what the walk grid reads: the cell's kind and props, or any
+  // of kind, shape, road flags and props written by hand before the note.
+  void set_kind(Cell& cell, std::uint8_t kind) {
+    if (cell.kind == kind) return;
+    cell.kind = kind;
+    note_walk_change(cell);
+  }
+  void add_prop(Cell& cell, const CellProp& prop) {
+    cell.props.push_back(prop);
+    note_walk_change(cell);
+  }
+  void note_walk_change(const Cell& cell) { walk_log.note(index_of(cell)); }
+
   // Lists a cell whose premises changed, once, in the order of first marking.
   void mark_cell_changed(std::int32_t index);
   // ORs the bits into the cell's fire-hit bits and counts the hit in its

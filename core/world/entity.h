@@ -76,6 +76,12 @@ inline constexpr std::size_t kStatOrganization = 4;
 // A car's holder once it is sold: no member, not the pool.
 inline constexpr std::uint32_t kNoVehicleHolder = 0xFFFFFFFFu;
 
+// Positions of the ten skill bytes in Entity::stats; Intelligence is the
+// alertness byte.
+inline constexpr std::size_t kSkillStealth = 0, kSkillIntimidation = 1, kSkillFirearms = 2, kSkillBusiness = 3,
+                             kSkillOrganization = 4, kSkillArson = 5, kSkillFists = 6, kSkillDriving = 7,
+                             kSkillExplosives = 8, kSkillKnives = 9;
+
 // One person or vehicle. Field order, widths and defaults are shared with
 // the save format and the 1998 import; do not reorder. Each field is named by
 // what it holds. Where two systems read one slot differently, the field takes
@@ -172,9 +178,11 @@ struct Entity {
   // The hold bytes; read them through core/world/hold_state.h.
   std::uint8_t captive_flag = 0;      // held: kidnapped or arrested and led away by escort_id
   std::uint8_t held = 0;              // in custody: arrested and taken in, or out of play
-  std::uint8_t in_prison = 0;
-  std::uint8_t weekly_state = 0;      // the weekly decay's state byte
-  std::uint8_t custody_flag_c = 0;    // meaning unknown; kept for the stored layout (cleared weekly)
+  std::uint8_t in_prison = 0;         // convicted
+  // Assaults on the police: a five-bit count (police_assault_count) under a
+  // three-bit week counter that the weekly decay ages.
+  std::uint8_t police_assaults = 0;
+  std::uint8_t arrest_on_sight = 0;   // the police arrest him on sight; the weekly decay clears it
   std::array<std::uint8_t, 4> like{128, 128, 128, 128};
   std::array<std::uint8_t, 4> fear{128, 128, 128, 128};
   std::array<std::uint8_t, 4> loyalty{};
@@ -294,6 +302,9 @@ struct Entity {
   std::uint8_t fall_kind = 0;
   std::uint8_t bare_hands = 0;  // fights without his hand weapon
   std::uint8_t knife_mode = 0;  // 2: a gang fighter takes the knife
+  // The higher, the less he talks when held; not stored, so a load gives
+  // every person the starting value again.
+  std::uint8_t nerve = 128;
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
@@ -302,22 +313,39 @@ struct Entity {
   std::int32_t held_cash() const { return static_cast<std::int32_t>(carried_cash); }
   void set_held_cash(std::int64_t v) { carried_cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(v)); }
   void add_held_cash(std::int64_t v) { set_held_cash(held_cash() + v); }
-  // An accountant keeps his sixteen weekly evaded sums (i32, low byte
-  // first) in the walk block, the current one at evasion_slot.
-  std::int32_t evasion_entry(std::size_t slot) const {
-    const std::size_t at = (slot & 15u) * 4;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(walk_block[at]) | walk_block[at + 1] << 8 |
-                                     walk_block[at + 2] << 16 | static_cast<std::uint32_t>(walk_block[at + 3]) << 24);
-  }
-  void set_evasion_entry(std::size_t slot, std::int32_t value) {
-    const std::size_t at = (slot & 15u) * 4;
-    const auto v = static_cast<std::uint32_t>(value);
-    for (std::size_t k = 0; k < 4; ++k) walk_block[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
-  }
   std::int32_t intelligence() const { return alertness; }
   // Hands the takings he holds in to his gang (id: his own); the sum handed
   // in, less what he skims.
   std::int64_t remit_takings(std::uint32_t id, GangRecord& gang, const CellMap* map);
+  // The assault count, and adding to it: it wraps within its five bits and
+  // leaves the week counter above it alone.
+  int police_assault_count() const { return police_assaults & 0x1F; }
+  void add_police_assaults(int n) {
+    police_assaults = static_cast<std::uint8_t>((police_assaults & 0xE0) | ((police_assaults + n) & 0x1F));
+  }
+  // An accountant's sixteen weekly ledger figures (k 0..15), kept in his
+  // walk block as little-endian i32.
+  std::int32_t ledger_figure(std::size_t k) const {
+    std::uint32_t v = 0;
+    for (std::size_t b = 0; b < 4; ++b) v |= static_cast<std::uint32_t>(walk_block[k * 4 + b]) << (8 * b);
+    return static_cast<std::int32_t>(v);
+  }
+  void set_ledger_figure(std::size_t k, std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    for (std::size_t b = 0; b < 4; ++b) walk_block[k * 4 + b] = static_cast<std::uint8_t>(v >> (8 * b));
+  }
+  // How many of the sixteen figures are above 0.
+  int ledger_figures_above_zero() const {
+    int n = 0;
+    for (std::size_t k = 0; k < 16; ++k) n += ledger_figure(k) > 0 ? 1 : 0;
+    return n;
+  }
+  // Written off by his gang: left out of the command-tree walks and of the
+  // justice counts.
+  bool written_off() const { return walk_excluded != 0; }
+  bool convicted() const { return in_prison != 0; }
+  // An officer's rank byte: the low ability byte, rolled with him.
+  int rank_byte() const { return static_cast<int>(ability_bytes & 0xFFu); }
   // A gang car taken out of play (sold): removed, and no member to drive it.
   bool retired_vehicle() const { return category == kCategoryEmpty && assigned_member == kNoVehicleHolder; }
   // A person keeps, in a vehicle's three hold slots, how many cars of each
@@ -440,6 +468,7 @@ struct EntityStore {
   std::vector<std::int32_t> position_keys;    // packed cell, -1 before tracking, -2 off street
   std::vector<std::int32_t> position_stamps;  // change counter at the last key change
   std::uint32_t change_counter = 0;
+  mutable std::vector<std::uint8_t> hot;      // hot_byte of each entity
 
   std::size_t size() const { return entities.size(); }
   // A finished fall: the index, and whether it ended straight from the
@@ -462,7 +491,66 @@ struct EntityStore {
   // Appends a copy and returns its id.
   std::uint32_t append(const Entity& e) {
     entities.push_back(e);
+    if (hot.size() + 1 == entities.size()) hot.push_back(hot_byte(e));
     return entity_id(entities.size() - 1);
+  }
+  // Writes a whole record in place (a freed slot taken again).
+  void replace(std::size_t index, Entity e) {
+    entities[index] = std::move(e);
+    refresh_hot(entities[index]);
+  }
+
+  // The state every scan of the tick tests on every entity, one byte each
+  // in a contiguous row: the scans read it instead of three lines of each
+  // record. Kept by the setters below, which every writer of these fields
+  // on a stored record uses; appends keep it, and a store whose size it no
+  // longer matches (records pushed by hand, a load) is read again whole at
+  // the next scan.
+  static constexpr std::uint8_t kHotPerson = 0x01;     // category 1
+  static constexpr std::uint8_t kHotAlive = 0x02;
+  static constexpr std::uint8_t kHotHeld = 0x04;
+  static constexpr std::uint8_t kHotInVehicle = 0x08;
+  static std::uint8_t hot_byte(const Entity& e) {
+    return static_cast<std::uint8_t>((e.category == kCategoryPerson ? kHotPerson : 0) |
+                                     (e.alive != 0 ? kHotAlive : 0) | (e.held != 0 ? kHotHeld : 0) |
+                                     (e.in_vehicle != 0 ? kHotInVehicle : 0));
+  }
+  void set_category(Entity& e, std::uint8_t v) {
+    e.category = v;
+    refresh_hot(e);
+  }
+  void set_alive(Entity& e, std::uint8_t v) {
+    e.alive = v;
+    refresh_hot(e);
+  }
+  void set_held(Entity& e, std::uint8_t v) {
+    e.held = v;
+    refresh_hot(e);
+  }
+  void set_in_vehicle(Entity& e, std::uint8_t v) {
+    e.in_vehicle = v;
+    refresh_hot(e);
+  }
+  // After a record of the store was written whole or by hand.
+  void refresh_hot(const Entity& e) {
+    // A record outside the store (a copy being built) has no byte.
+    const auto at = reinterpret_cast<std::uintptr_t>(&e), first = reinterpret_cast<std::uintptr_t>(entities.data());
+    if (at < first || hot.size() != entities.size()) return;
+    const std::size_t i = (at - first) / sizeof(Entity);
+    if (i < hot.size()) hot[i] = hot_byte(e);
+  }
+  // The row, read again whole when its size no longer matches the store's.
+  const std::uint8_t* hot_row() const {
+    if (hot.size() != entities.size()) sync_hot();
+    return hot.data();
+  }
+  void sync_hot() const;
+  // The first entity whose row byte differs from its record, described;
+  // empty when they agree (checked after every tick in the test build).
+  std::string hot_drift() const;
+  // Alive, not held, not in a vehicle: a person on his feet in the street.
+  static bool free_person(std::uint8_t hot_bits) {
+    return (hot_bits & (kHotPerson | kHotAlive | kHotHeld | kHotInVehicle)) == (kHotPerson | kHotAlive);
   }
 
   // Whether id names a live entity of the gang (the world's membership test).
@@ -474,6 +562,7 @@ struct EntityStore {
   // Empties the store and its tracking (new-game build, 1998 import).
   void clear() {
     entities.clear();
+    hot.clear();
     synthetic_count = 0;
     first_synthetic_id = 0;
     position_keys.clear();

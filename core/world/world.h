@@ -174,6 +174,7 @@ struct DeathEntry {
 
 struct WeekStats {
   std::uint64_t total_deaths = 0;
+  std::uint64_t total_convictions = 0;
   std::uint32_t kills = 0;
   std::uint32_t arrests = 0;
   std::uint32_t convictions = 0;
@@ -665,6 +666,8 @@ class World final : public IBusinessOps {
   void update_income_trends(const IncomeSnapshot& snapshot);
   void run_weekly_knownness();
   void weekly_force_upkeep();
+  // Officers gather at the police chief before the justice week.
+  void pull_officers_to_chief();
   void run_weekly_justice();
   void fbi_payroll_crackdown();
   void fbi_front_raids();
@@ -914,7 +917,7 @@ class World final : public IBusinessOps {
   std::array<std::uint32_t, 2> hall_counters{};
   std::vector<std::uint64_t> news_entries;  // the 64-bit entries the newspaper reads
   std::uint32_t history_week = 0;
-  const void* crime_tables = nullptr;
+  const std::vector<CrimeType>* crime_tables = nullptr;
   std::vector<std::uint32_t> police_ids;
   std::uint8_t officials_set_up = 0;
   std::array<IncomeTrend, 4> income_trends{};

@@ -70,7 +70,7 @@ std::uint32_t World::add_created_person(Entity person) {
   }
   person.tag = static_cast<std::uint32_t>(index - entities.synthetic_count) - kCreatedTagBase;
   if (index == entities.size()) return entities.append(std::move(person));
-  entities.entities[index] = std::move(person);
+  entities.replace(index, std::move(person));
   return entity_id(index);
 }
 

@@ -270,7 +270,7 @@ bool World::set_up_business(int x, int y, int type, int gang, std::int32_t cost,
     cell.cut_ground = ground;
     cell.layer_mask = mask;
   }
-  cell.kind = 2;
+  m->set_kind(cell, 2);
   cell.part_kind = 2;
   cell.site_class = 3;
 

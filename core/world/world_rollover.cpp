@@ -414,8 +414,10 @@ bool World::roll_week() {
   if (traffic_perf_enabled()) print_traffic_profile(week, traffic, driving, entities);
 
   const std::uint64_t total_deaths = week_stats.total_deaths;
+  const std::uint64_t total_convictions = week_stats.total_convictions;
   week_stats = WeekStats{};
   week_stats.total_deaths = total_deaths;
+  week_stats.total_convictions = total_convictions;
 
   if (CellMap* m = city_map()) {
     std::int32_t last_human = -1;

@@ -173,9 +173,22 @@ void World::remap_entity_ids(const EntityRemap& r) {
   r.records(pending_clones, [](std::uint64_t& index) -> std::uint64_t& { return index; });
 
   // Police, justice and politics.
-  r.ids(justice.custody);
+  for (CrimeCase& c : justice.cases) {
+    r.ids(c.suspects);
+    r.ids(c.witnesses);
+    r.ids(c.jury);
+    for (std::uint32_t* id : {&c.investigator, &c.judge, &c.attorney, &c.victim}) r.id(*id);
+  }
+  // A note or request names one person: a dropped person's leaves.
+  std::erase_if(justice.custody, [&](CustodyNote& note) {
+    r.id(note.person);
+    return note.person == 0;
+  });
+  std::erase_if(justice.arrest_requests, [&](ArrestRequest& request) {
+    r.id(request.person);
+    return request.person == 0;
+  });
   r.ids(justice.fbi_prisoners);
-  for (CrimeCase& c : justice.cases) r.id(c.officer_id);
   for (RaidSquad& squad : raids.squads) {
     for (RaidOfficer& officer : squad.officers) r.id(officer.officer_id);
   }

@@ -187,9 +187,9 @@ std::int64_t World::risky_money(std::uint64_t g) const {
   const std::int32_t difficulty = setup.opponents();
   std::int64_t c = 10;
   if (gang.human != 0) {
-    c = difficulty == 0 ? 16 : difficulty == 2 ? 8 : 10;
+    c = setup.opponents() == 0 ? 16 : setup.opponents() == 2 ? 8 : 10;
   } else {
-    c = difficulty == 2 ? 14 : 10;
+    c = setup.opponents() == 2 ? 14 : 10;
   }
   const std::int64_t d = std::max<std::int64_t>(c * gang.lanes.legal / 10, 100);
   std::int64_t f = 0;
@@ -307,9 +307,9 @@ void World::weekly_person_decay() {
     for (int k = 0; k < passes; ++k) {
       e.weekly_value = 0;
       e.weekly_byte = 0;
-      e.custody_flag_c = 0;
+      e.arrest_on_sight = 0;
       e.person_flag = 0;
-      std::uint8_t& state = e.weekly_state;
+      std::uint8_t& state = e.police_assaults;
       if ((state & 0xE0) == 0xE0) {
         const std::uint8_t low = state & 0x1F;
         state = low == 0 ? 0 : static_cast<std::uint8_t>(low - 1);

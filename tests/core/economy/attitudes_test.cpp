@@ -278,7 +278,7 @@ TEST(ProfessionalFee, TheOfficerOnACaseAgainstTheGangAsksItsWeight) {
   CrimeCase c;
   c.jurisdiction = 0;
   c.evidence = 254;
-  c.officer_id = t.id(officer);
+  c.investigator = t.id(officer);
   c.suspects = {t.id(suspect)};
   t.w.justice.cases.push_back(c);
   const Entity& o = t.at(officer);

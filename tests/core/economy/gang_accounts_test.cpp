@@ -113,7 +113,7 @@ TEST(Payroll, TheAccountantHidesPartOfTheLevy) {
     EXPECT_EQ(b.gangs[0].lanes.levy, 200 - c.hidden) << c.what;
     const Entity& a = b.at(b.gangs[0].accountant_id);
     EXPECT_EQ(a.evasion_slot, 1) << c.what;
-    EXPECT_EQ(a.evasion_entry(1), c.hidden) << c.what;
+    EXPECT_EQ(a.ledger_figure(1), c.hidden) << c.what;
   }
 }
 

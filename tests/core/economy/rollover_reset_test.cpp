@@ -215,14 +215,19 @@ TEST(ReleaseMember, CellsTiesAndThosePostedWithHim) {
   EXPECT_EQ(acct_cell.owner_gang, -1) << "the accountant's cell becomes unowned";
   EXPECT_EQ(t.w.gangs[0].accountant_id, 0u);
 
-  // Released under arrest: the others arrested in his case go free too.
+  // Released under arrest: the others of his case in court go free too.
   const std::size_t a = plain_hood(t, 2);
   const std::size_t b = plain_hood(t, 2);
   const std::size_t c = plain_hood(t, 3);
   for (const std::size_t p : {a, b, c}) t.at(p).captive_flag = 1;
   CrimeCase crime;
+  crime.id = 1;
+  crime.stage = case_status::kInCourt;
   crime.suspects = {t.id(a), t.id(b), t.id(c)};
   t.w.justice.cases.push_back(crime);
+  DocketEntry entry;
+  entry.case_serial = 1;
+  t.w.justice.docket.push_back(entry);
   t.w.release_member(a, true);
   for (const std::size_t p : {a, b, c}) EXPECT_EQ(t.at(p).gang, -1) << p;
   EXPECT_EQ(t.at(b).captive_flag, 0);

@@ -161,13 +161,15 @@ TEST(Teams, PoolFireKillRenameAndTheHeadAMemberAnswersTo) {
 TEST(Teams, RemovingAPersonStrikesHimFromTheLists) {
   test::RosterWorld t;
   const std::size_t p = t.hire(1, 29);
-  t.w.justice.custody = {t.id(p), 7, t.id(p)};
+  t.w.justice.custody = {{t.id(p), 3}, {7, 3}};
+  t.w.justice.fbi_prisoners = {t.id(p), 7};
   t.w.hire_registers[2] = {t.id(p), 9};
   t.w.remove_entity(p);
   EXPECT_EQ(t.at(p).category, kCategoryEmpty);
   EXPECT_EQ(t.at(p).alive, 0);
   EXPECT_EQ(t.at(p).gang, -1);
-  EXPECT_EQ(t.w.justice.custody, std::vector<std::uint32_t>{7});
+  EXPECT_EQ(t.w.justice.custody, (std::vector<CustodyNote>{{7, 3}}));
+  EXPECT_EQ(t.w.justice.fbi_prisoners, std::vector<std::uint32_t>{7});
   EXPECT_EQ(t.w.hire_registers[2], std::vector<std::uint32_t>{9});
   EXPECT_EQ(t.w.removed_ids.back(), t.id(p));
   t.w.remove_entity(1000);

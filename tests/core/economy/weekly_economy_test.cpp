@@ -180,7 +180,7 @@ TEST(PremisesCrime, OfficeFilesNothingAndACellHoldsOneOpenCase) {
 
   Cell& still = open_premises(3, 8);
   still.premises.claim_code = 77;
-  w.world.justice.set_next_case_serial(40);
+  w.world.justice.next_case_serial = 40;
   w.world.file_premises_crime(still);
   w.world.file_premises_crime(still);
   ASSERT_EQ(w.world.justice.cases.size(), 1u);
@@ -192,7 +192,7 @@ TEST(PremisesCrime, OfficeFilesNothingAndACellHoldsOneOpenCase) {
   EXPECT_EQ(c.weeks_left, 4);  // no crime table
   EXPECT_EQ(c.suspect_gang, 1);
   EXPECT_TRUE(c.suspects.empty());
-  w.world.justice.cases[0].stage = kCaseDropped;
+  w.world.justice.cases[0].stage = case_status::kDropped;
   w.world.file_premises_crime(still);
   EXPECT_EQ(w.world.justice.cases.size(), 2u);
   EXPECT_EQ(w.world.justice.next_case_serial, 42);

@@ -254,8 +254,14 @@ int weekly_report_body() {
   w.entities.append(test::person(1, 29));
   Entity held = test::person(1, 29);
   held.held = 1;
+  held.wanted = 1;  // named by a case: the justice week keeps him
   w.entities.append(held);
   w.entities.append(test::person(-1, 16));
+  CrimeCase named;
+  named.id = 1;
+  named.stage = case_status::kFiled;
+  named.suspects = {2};
+  w.justice.cases = {named};
   w.economy_week.gang_lanes.resize(2);
   GangLanes& lanes = w.gangs[1].lanes;
   lanes.legal = 500;

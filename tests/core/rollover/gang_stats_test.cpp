@@ -198,7 +198,7 @@ TEST(RiskyMoney, OnlyIllegalIncomeFarAboveTheLegal) {
   World w;
   two_gangs(w);
   w.gangs[0].human = 1;
-  w.setup.opponents() = 1;
+  w.set_opponents(1);
   GangLanes& lanes = w.gangs[0].lanes;
   lanes.legal = 1000;  // d = 10 x 1000 / 10 = 1000
   w.justice.tax_suspicion[0] = 5;
@@ -220,10 +220,10 @@ TEST(RiskyMoney, OnlyIllegalIncomeFarAboveTheLegal) {
   EXPECT_EQ(w.risky_money(0), 3119);
   w.justice.tax_suspicion[0] = 0;
   EXPECT_EQ(w.risky_money(0), 0);
-  // Hard difficulty: c = 8 for the player (d = 800), 14 for a computer gang.
+  // Opponents setting 2: c = 8 for the player (d = 800), 14 for a computer gang.
   w.justice.tax_suspicion[0] = 5;
   w.gangs[0].accountant_id = 0;
-  w.setup.opponents() = 2;
+  w.set_opponents(2);
   EXPECT_EQ(w.risky_money(0), (25500 / 800 - 10) * 800);
   w.gangs[0].human = 0;
   EXPECT_EQ(w.risky_money(0), (25500 / 1400 - 10) * 1400);
@@ -237,8 +237,8 @@ TEST(PersonDecay, WeeklyStateByteAndPasses) {
   for (const Case& c : {Case{226, 1}, Case{224, 0}, Case{100, 132}, Case{0xC5, 0xE5}}) {
     World w;
     Entity p = test::person(-1, 26);  // a gangless hood: one pass by default
-    p.weekly_state = c.state;
-    p.custody_flag_c = 7;
+    p.police_assaults = c.state;
+    p.arrest_on_sight = 7;
     p.weekly_value = 9;
     p.weekly_byte = 3;
     p.person_flag = 1;
@@ -246,8 +246,8 @@ TEST(PersonDecay, WeeklyStateByteAndPasses) {
     w.entities.append(p);
     w.weekly_person_decay();
     const Entity& e = w.entities.entities[0];
-    EXPECT_EQ(e.weekly_state, c.after) << int{c.state};
-    EXPECT_EQ(e.custody_flag_c, 0);
+    EXPECT_EQ(e.police_assaults, c.after) << int{c.state};
+    EXPECT_EQ(e.arrest_on_sight, 0);
     EXPECT_EQ(e.weekly_value, 0u);
     EXPECT_EQ(e.weekly_byte, 0);
     EXPECT_EQ(e.person_flag, 0);

@@ -157,6 +157,7 @@ TEST(RollWeek, WeekBookkeepingLedgersPeaksAndTallies) {
   w.map->block_presence[3][0] = 9;
   w.entities.append(test::person(0, 29));
   w.week_stats.total_deaths = 12;
+  w.week_stats.total_convictions = 4;
   w.week_stats.kills = 3;
   w.week_stats.take = 400;
   w.week_stats.deaths.push_back({1, 2});
@@ -177,6 +178,7 @@ TEST(RollWeek, WeekBookkeepingLedgersPeaksAndTallies) {
   EXPECT_EQ(w.peaks[0], (std::array<std::int32_t, 5>{5, 1, 99850, 750, 77}));  // the levy took 150
   EXPECT_EQ(w.peaks[1][2], 99999);  // a levy of 1 on a net of 9
   EXPECT_EQ(w.week_stats.total_deaths, 12u);
+  EXPECT_EQ(w.week_stats.total_convictions, 4u);
   EXPECT_EQ(w.week_stats.kills, 0u);
   EXPECT_EQ(w.week_stats.take, 0);
   EXPECT_TRUE(w.week_stats.deaths.empty());

@@ -318,10 +318,19 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   bout.person = 3;
   bout.opponent = 2;
   world.orders.bouts.put(bout);
-  world.justice.custody = {2, 3};
+  world.justice.custody = {{2, 7}, {3, 8}};
   world.justice.fbi_prisoners = {4};
-  world.justice.cases.resize(1);
-  world.justice.cases[0].officer_id = 3;
+  CrimeCase crime;
+  crime.id = 9;
+  crime.suspects = {2, 3};
+  crime.witnesses = {3};
+  crime.jury = {2, 3};
+  crime.investigator = 3;
+  crime.judge = 2;
+  crime.attorney = 3;
+  crime.victim = 3;
+  world.justice.cases = {crime};
+  world.justice.arrest_requests = {{1, 2, 3}};
   world.raids.squads.resize(1);
   world.raids.squads[0].officers = {{2}, {4}};
   world.rollover_marks = {1, 1, 2, 2};
@@ -350,9 +359,19 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(world.orders.bouts.records[0].opponent, 4u + n);
   EXPECT_EQ(world.orders.bouts.records[1].person, 3 + static_cast<int>(n));
   EXPECT_EQ(world.orders.bouts.records[1].opponent, 2u);
-  EXPECT_EQ(world.justice.custody, (std::vector<std::uint32_t>{2, 3 + n}));
+  EXPECT_EQ(world.justice.custody, (std::vector<CustodyNote>{{2, 7}, {3 + n, 8}}));
   EXPECT_EQ(world.justice.fbi_prisoners, (std::vector<std::uint32_t>{4 + n}));
-  EXPECT_EQ(world.justice.cases[0].officer_id, 3 + n);
+  const CrimeCase& crime_after = world.justice.cases[0];
+  EXPECT_EQ(crime_after.id, 9u);
+  EXPECT_EQ(crime_after.suspects, (std::vector<std::uint32_t>{2, 3 + n}));
+  EXPECT_EQ(crime_after.witnesses, (std::vector<std::uint32_t>{3 + n}));
+  EXPECT_EQ(crime_after.jury, (std::vector<std::uint32_t>{2, 3 + n}));
+  EXPECT_EQ(crime_after.investigator, 3 + n);
+  EXPECT_EQ(crime_after.judge, 2u);
+  EXPECT_EQ(crime_after.attorney, 3 + n);
+  EXPECT_EQ(crime_after.victim, 3 + n);
+  EXPECT_EQ(world.justice.arrest_requests[0].person, 3 + n);
+  EXPECT_EQ(world.justice.arrest_requests[0].x, 1);
   EXPECT_EQ(world.raids.squads[0].officers[0].officer_id, 2u);
   EXPECT_EQ(world.raids.squads[0].officers[1].officer_id, 4 + n);
   EXPECT_EQ(world.rollover_marks, (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 2, 2}));
@@ -376,7 +395,10 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   // The records' field counts: a change means a field came or went (padding
   // hides none of them); sort it into the table above, and into the remap's
   // lists when it holds an id, before updating the figure.
-  EXPECT_EQ(test::field_count<Entity>(), 144u) << "Entity changed";
+  EXPECT_EQ(test::field_count<Entity>(), 145u) << "Entity changed";
+  EXPECT_EQ(test::field_count<CrimeCase>(), 21u) << "CrimeCase changed";
+  EXPECT_EQ(test::field_count<CustodyNote>(), 2u) << "CustodyNote changed";
+  EXPECT_EQ(test::field_count<ArrestRequest>(), 3u) << "ArrestRequest changed";
   EXPECT_EQ(test::field_count<Cell>(), 67u) << "Cell changed";
   EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
@@ -408,7 +430,12 @@ TEST(WorldUpkeep, DroppingLetsGoOfTheEntityEverywhereAndMovesNothingElse) {
   bout.person = 0;
   bout.opponent = 2;
   world.orders.bouts.put(bout);
-  world.justice.custody = {1, 2};
+  world.justice.custody = {{1, 4}, {2, 5}};
+  CrimeCase crime;
+  crime.suspects = {1, 2};
+  crime.judge = 1;
+  world.justice.cases = {crime};
+  world.justice.arrest_requests = {{0, 0, 1}};
   world.movement.ensure_walker(0);
   world.movement.ensure_walker(1);
   world.movement.walkers[0].mode = 1;
@@ -428,7 +455,10 @@ TEST(WorldUpkeep, DroppingLetsGoOfTheEntityEverywhereAndMovesNothingElse) {
   ASSERT_NE(world.orders.current_order(1), nullptr);
   EXPECT_EQ(world.orders.current_order(1)->target_entity, 2u);
   EXPECT_TRUE(world.orders.bouts.records.empty());
-  EXPECT_EQ(world.justice.custody, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(world.justice.custody, (std::vector<CustodyNote>{{2, 5}}));
+  EXPECT_EQ(world.justice.cases[0].suspects, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(world.justice.cases[0].judge, 0u);
+  EXPECT_TRUE(world.justice.arrest_requests.empty());
   EXPECT_EQ(world.removed_ids, std::vector<std::uint32_t>{1});  // it names the free slot
   ASSERT_EQ(world.movement.walkers.size(), 2u);
   EXPECT_EQ(world.movement.walker_of(0), &world.movement.walkers[0]);
