@@ -15,7 +15,7 @@ bool JusticeSystem::fbi_front_bar(const CrimeCase& c, const EntityStore& entitie
                                   std::int32_t& rise) const {
   const Cell* cell = map != nullptr ? map->cell_at(c.x, c.y) : nullptr;
   if (cell == nullptr || cell->has_premises == 0 || cell->premises.type > 14) return false;
-  const Entity* manager = entities.find(cell->manager);
+  const Entity* manager = entities.find(cell->manager_id);
   if (!live_person(manager) || manager->subtype != 28) return false;
   bar = manager->stats[kSkillBusiness] + manager->stats[kSkillOrganization] + 180;
   rise = manager->gang >= 0 && manager->gang <= 3 ? tax_suspicion[manager->gang] : 0;

@@ -12,6 +12,15 @@ int race_slot_of_gang(const CityHall& hall, int gang) {
   return 0;
 }
 
+void CityHall::leave_race(std::int32_t gang) {
+  std::int8_t kept[4] = {-1, -1, -1, -1};
+  std::size_t n = 0;
+  for (const std::int8_t c : candidates) {
+    if (c >= 0 && c != gang) kept[n++] = c;
+  }
+  std::copy(std::begin(kept), std::end(kept), std::begin(candidates));
+}
+
 // Patrols, stations and the intruder watch come with the police subsystem.
 void PatrolSystem::tick(EntityStore&, MovementSystem&, PavementSystem&, OrderSystem&, IRng*, std::int32_t) {}
 

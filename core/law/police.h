@@ -35,6 +35,9 @@ struct CityHall {
   // The candidate places: gang indices, negative (255 written) for free.
   std::int8_t candidates[4] = {-1, -1, -1, -1};
   std::int32_t police_on_payroll[4] = {};  // per gang
+  std::int64_t race_reserve[4] = {};       // per gang: campaign spending
+  // The gang gives up its candidate place; the others close up.
+  void leave_race(std::int32_t gang);
   // Carried over from an imported save for the politics code: a flag per
   // gang (set from the gang's 1998 image), a flag per gang and a value set
   // for the human gang.

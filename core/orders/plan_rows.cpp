@@ -275,7 +275,7 @@ std::int32_t CityHall::race_entry_check(const CellMap* map, std::int32_t gang, s
       const std::uint8_t* presence = map->presence_at(bx, by);
       if (presence == nullptr || presence[gang] == 0) continue;
       const Cell* first = map->cell_at(bx * kBlockCells, by * kBlockCells);
-      if (first != nullptr) sum += first->land_value;
+      if (first != nullptr) sum += first->level;
     }
   }
   return cash < sum / std::max(cash_divisor, 1) ? -7 : 1;

@@ -20,6 +20,7 @@ namespace vyr::core {
 class CellMap;
 class IRng;
 struct EntityStore;
+struct GangRecord;
 class MovementSystem;
 class PavementSystem;
 class JusticeSystem;
@@ -69,6 +70,9 @@ struct AppearanceTables {
 inline constexpr std::uint8_t kCategoryPerson = 1;
 inline constexpr std::uint8_t kCategoryVehicle = 2;
 inline constexpr std::uint8_t kCategoryEmpty = 4;
+// Positions of the skills in Entity::stats.
+inline constexpr std::size_t kStatBusiness = 3;
+inline constexpr std::size_t kStatOrganization = 4;
 // A car's holder once it is sold: no member, not the pool.
 inline constexpr std::uint32_t kNoVehicleHolder = 0xFFFFFFFFu;
 
@@ -304,6 +308,15 @@ struct Entity {
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  // The takings a manager holds for his gang: a signed sum in the stored
+  // unsigned slot.
+  std::int32_t held_cash() const { return static_cast<std::int32_t>(carried_cash); }
+  void set_held_cash(std::int64_t v) { carried_cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(v)); }
+  void add_held_cash(std::int64_t v) { set_held_cash(held_cash() + v); }
+  std::int32_t intelligence() const { return alertness; }
+  // Hands the takings he holds in to his gang (id: his own); the sum handed
+  // in, less what he skims.
+  std::int64_t remit_takings(std::uint32_t id, GangRecord& gang, const CellMap* map);
   // The assault count, and adding to it: it wraps within its five bits and
   // leaves the week counter above it alone.
   int police_assault_count() const { return police_assaults & 0x1F; }
