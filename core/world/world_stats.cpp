@@ -184,7 +184,6 @@ std::int64_t World::risky_money(std::uint64_t g) const {
   if (g >= gangs.size() || g > 3) return 0;
   const GangRecord& gang = gangs[g];
   if (justice.tax_suspicion[g] <= 0 || gang.lanes.illegal < 0) return 0;
-  const std::int32_t difficulty = setup.opponents();
   std::int64_t c = 10;
   if (gang.human != 0) {
     c = setup.opponents() == 0 ? 16 : setup.opponents() == 2 ? 8 : 10;

@@ -239,7 +239,7 @@ TEST(Sales, OnlyALieutenantOrHoodOfTheOwnerSells) {
 }
 
 TEST(Shutdowns, ClosingPremisesLowersTheRowSaturation) {
-  for (const auto [before, after] : {std::pair{40, 32}, std::pair{100, 36}}) {
+  for (const auto& [before, after] : {std::pair{40, 32}, std::pair{100, 36}}) {
     EconomyWorld w;
     Cell& c = w.cell(2, 2);
     c.kind = 2;
