@@ -68,8 +68,8 @@ void CityBuilder::make_business_anchor(Cell& cell, int type, int kind, int role)
   cell.kind = static_cast<std::uint8_t>(kind);
   cell.part_kind = static_cast<std::uint8_t>(kind);
   cell.site_class = static_cast<std::uint8_t>(role);
-  cell.business_type = static_cast<std::uint8_t>(type);
-  cell.business_flag = 1;
+  cell.business_row = static_cast<std::uint8_t>(type);
+  cell.independent = 1;
   cell.standing = 8;
   cell.business_param = static_cast<std::uint8_t>(80 + detail_rng.next() % 41);
   const std::uint32_t r = detail_rng.next();
@@ -234,11 +234,11 @@ void CityBuilder::build_mixed_block(int bx, int by) {
         for (int cx = 1; cx <= 3; ++cx) {
           const Cell& c = cell_of(x, y, cx, cy);
           if (c.kind != 3) continue;
-          int t = c.business_type;
+          int t = c.business_row;
           if (c.has_anchor()) {
             const Cell* a = map_cell(c.anchor_x, c.anchor_y);
             if (a == nullptr) continue;
-            t = a->business_type;
+            t = a->business_row;
           }
           const auto it = std::find(candidates.begin(), candidates.end(), t);
           if (it != candidates.end()) candidates.erase(it);
@@ -392,7 +392,7 @@ void CityBuilder::build_block_variant(int bx, int by, int flag) {
         c.kind = 10;
         c.part_kind = 10;
         c.site_class = 9;
-        c.business_flag = 1;
+        c.independent = 1;
         const int g = 268 + static_cast<int>(detail_rng.next() & 1u);
         c.layers.assign(1, static_cast<std::uint16_t>(g));
         c.layer_levels.assign(1, 0);

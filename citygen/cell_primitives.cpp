@@ -181,7 +181,7 @@ void CityBuilder::make_part_cell(int bx, int by, int cx, int cy, int ax, int ay,
   reset_cell(c);
   c.kind = u8(kind);
   make_building_part(c, u16(bx * 5 + ax), u16(by * 5 + ay));
-  c.business_type = 128;
+  c.business_row = 128;
 }
 
 }  // namespace vyr::core

@@ -165,7 +165,7 @@ std::uint8_t headquarters_value(const NewWorld& w, const std::vector<std::uint8_
   if (c.kind == 9) return 85;
   if (c.kind != 3) return 0;
   const BusinessDigest& d = w.builder.digest;
-  const std::size_t t = c.business_type;
+  const std::size_t t = c.business_row;
   if (!d.has_site_row(static_cast<std::int64_t>(t))) return 0;
   const std::size_t band = w.builder.block_at(static_cast<int>(bx), static_cast<int>(by)).land_value >> 4;
   if (band >= d.income_table.size()) return 0;
@@ -242,9 +242,9 @@ std::uint8_t protection_value(const NewWorld& w, const Cell& site) {
   const std::int32_t c = w.crime->size() > 44 ? static_cast<std::uint8_t>((*w.crime)[44].values[3]) : 0;
   std::int32_t v = 0;
   bool qualifies = false;
-  if (site.kind == 3 && site.owner_aux == 0 && site.business_type < w.suspicion->rows.size()) {
+  if (site.kind == 3 && site.owner_aux == 0 && site.business_row < w.suspicion->rows.size()) {
     qualifies = true;
-    v = w.suspicion->at(site.business_type, 10);
+    v = w.suspicion->at(site.business_row, 10);
   }
   std::int32_t p = 4 * c;
   if (qualifies && v != 0) p = v == 1 ? 2 * c : (v == 2 ? c : 0);
@@ -259,7 +259,7 @@ void seed_influence(NewWorld& w, int o, std::int64_t hq_x, std::int64_t hq_y) {
     for (std::int64_t y = 0; y < H5; ++y) {
       Cell* c = map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
       if (c == nullptr || !master(*c) || c->kind < 1 || c->kind > 10) continue;
-      if (c->business_flag == 0 || c->has_premises != 0) continue;
+      if (c->independent == 0 || c->has_premises != 0) continue;
       const std::int64_t dy = 96 * (y - hq_y);
       const std::int64_t dx = 96 * (x - hq_x);
       const std::int64_t d = isqrt(dy * dy + dx * dx) / 480;
@@ -310,7 +310,7 @@ void place_headquarters(NewWorld& w) {
         bool counts = false;
         if (c->kind == 3) {
           const Cell* anchor = master(*c) ? c : map.cell_at(c->anchor_x, c->anchor_y);
-          const std::uint8_t t = anchor != nullptr ? anchor->business_type : 128;
+          const std::uint8_t t = anchor != nullptr ? anchor->business_row : 128;
           counts = t == 57 || t == 91 || t == 124;
         } else if (c->kind == 8) {
           counts = c->sub_kind == 2;
@@ -361,14 +361,14 @@ void place_headquarters(NewWorld& w) {
     if (site == nullptr) continue;
 
     if (w.params.before_v88) {
-      site->business_type = value;
+      site->business_row = value;
     } else {
       site->business_param = value;  // the headquarters value
     }
     site->owner_gang = static_cast<std::int8_t>(o);
-    site->holder_standing = 2;
-    site->business_flag = 1;
-    site->holder_gang = static_cast<std::uint8_t>(o);
+    site->protection_level = 2;
+    site->independent = 1;
+    site->protector_gang = static_cast<std::uint8_t>(o);
     add_hold(map, *site, o);
 
     const std::uint32_t bx = site->x / 5u;
@@ -394,8 +394,8 @@ void place_headquarters(NewWorld& w) {
     pr.link_y = site->y;
     pr.owner_gang = static_cast<std::int8_t>(o);
     if (host->has_premises == 0) host->has_premises = 1;
-    host->holder_gang = static_cast<std::uint8_t>(o);
-    host->holder_standing = 2;
+    host->protector_gang = static_cast<std::uint8_t>(o);
+    host->protection_level = 2;
     add_hold(map, *host, o);
 
     gang.hq_x = gang.home_x = static_cast<std::int32_t>(bx * 5 + 2);

@@ -140,7 +140,7 @@ void CityBuilder::place_civic_cells() {
     bool has_shop = false;
     for (std::size_t i = first; i < first + kCellsPerBlock && !has_shop; ++i) {
       const Cell& c = cells[i];
-      has_shop = c.kind == 3 && !c.has_anchor() && c.business_type < n;
+      has_shop = c.kind == 3 && !c.has_anchor() && c.business_row < n;
     }
     if (!has_shop) continue;
     for (std::size_t i = first; i < first + kCellsPerBlock; ++i)

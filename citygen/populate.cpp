@@ -34,7 +34,7 @@ void build_map(CityBuilder& b) {
           Cell& c = b.cell_of(bx, by, col, row);
           c.x = static_cast<std::uint16_t>(5 * bx + col);
           c.y = static_cast<std::uint16_t>(5 * by + row);
-          c.land_value = lv;
+          c.level = lv;
           if (c.layers.empty()) {
             c.layers = {kGroundTile};
             c.layer_levels = {0};
@@ -61,7 +61,7 @@ void seed_business_masters(CityBuilder& b) {
   std::int32_t masters = 0;
   for (Cell& c : map.cells) {
     if ((c.kind != 3 && c.kind != 5 && c.kind != 9) || c.anchor_x != 0xFFFF || c.anchor_y != 0xFFFF) continue;
-    c.business_flag = 1;
+    c.independent = 1;
     for (std::size_t g = 0; g < 4; ++g) {
       c.influence[g] = static_cast<std::uint8_t>(96 + (b.detail_rng.next() & 63u));
       c.resentment[g] = static_cast<std::uint8_t>(96 + (b.detail_rng.next() & 63u));

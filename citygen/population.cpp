@@ -321,7 +321,7 @@ struct Population {
         if (c->has_anchor()) {
           if (Cell* a = city.map.cell_at(c->anchor_x, c->anchor_y)) c = a;
         }
-        c->business_flag = 1;
+        c->independent = 1;
       }
       ++i;
     }
@@ -387,7 +387,7 @@ struct Population {
       e.home_x = site->x;
       e.home_y = site->y;
       e.has_home = 1;
-      site->manager = append(e);
+      site->manager_id = append(e);
     }
   }
 };

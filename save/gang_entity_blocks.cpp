@@ -480,6 +480,9 @@ void install_entities_block(SaveLoadContext& c) {
       e.escort_id = 0;
     }
   }
+  // The records were written in place: the tick's row of their state is
+  // read again.
+  c.world.entities.sync_hot();
   c.created_persons = {};
   c.entity_states = {};
 }
@@ -550,6 +553,7 @@ void finish_load(SaveLoadContext& c) {
     e.gang = -1;
     world.removed_ids.push_back(id);
   }
+  world.entities.sync_hot();
   sim_log("load: %zu synthetic ambient driver(s) of a pre-v96 writer dropped", static_cast<std::size_t>(count));
 }
 

@@ -208,6 +208,8 @@ bool load_world_bytes(World& world, std::string_view name, const std::vector<std
   for (const SaveBlock& block : save_blocks()) {
     if (version >= block.since && block.read != nullptr && !block.read(r, c)) return false;
   }
+  // A saved week's passing marks do not carry over into the loaded one.
+  c.world.clear_transient_cell_flags();
   for (const SaveBlock& block : save_blocks()) {
     if (block.after != nullptr) block.after(c);
   }

@@ -220,8 +220,8 @@ bool World::move_vehicle(std::int32_t gang, std::uint32_t from, std::uint32_t to
 void World::remove_vehicle(std::uint64_t index) {
   if (index >= entities.size()) return;
   Entity& car = entities.entities[index];
-  car.category = kCategoryEmpty;
-  car.alive = 0;
+  entities.set_category(car, kCategoryEmpty);
+  entities.set_alive(car, 0);
   car.gang = -1;
   car.occupant = 0;
   car.holder = kNoVehicleHolder;

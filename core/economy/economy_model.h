@@ -56,6 +56,11 @@ struct EconomyModel {
     std::array<std::uint16_t, 4> scale_step{};
     std::uint8_t trend = 0;           // unsigned: it wraps
     std::int8_t last_move = 0;
+    // Whether the site trades goods of category 0 (liquor), 1 (stolen
+    // goods) or 2 (counterfeit money).
+    bool takes(std::size_t category) const {
+      return (category == 0 ? liquor : category == 1 ? stolen : category == 2 ? counterfeit : 0) != 0;
+    }
   };
 
   // One business type a gang may set up in a shop.
@@ -78,6 +83,12 @@ struct EconomyModel {
     std::int32_t figure_13 = 0;
     std::int32_t saturation = 0;            // +64 for each set-up
     std::array<std::int32_t, 5> tail{};
+    // The figures after the production cap read as a site row's goods
+    // columns: capacity, the three take flags, then (after figure_13) the
+    // restock flag that lets the depot fill the premises.
+    std::int32_t capacity() const { return figures[0]; }
+    bool takes(std::size_t category) const { return category < 3 && figures[1 + category] != 0; }
+    bool restocks() const { return figures[4] != 0; }
   };
 
   std::vector<SiteRow> site_rows;

@@ -236,7 +236,7 @@ void IncidentImpact::apply(ImpactEnv& env, int g, int magnitude, const IncidentP
             if (anchor != nullptr && (anchor->kind == 3 || anchor->kind == 9)) c = anchor;
           }
           if (c->kind < 1 || c->kind > 10 || !c->is_independent_business()) continue;
-          if (own) raise(c->resentment[g], c->holder_gang == g ? p(48) : p(8));
+          if (own) raise(c->resentment[g], c->protector_gang == g ? p(48) : p(8));
           if (present == nullptr) continue;
           for (int k = 0; k < 4; ++k) {
             if (present[k] != 0) raise(c->influence[k], p(8));

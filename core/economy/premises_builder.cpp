@@ -34,24 +34,25 @@ void clear_gang_marks(Cell& c) {
 }  // namespace
 
 void release_cell_holder(CellMap& map, Cell& cell) {
-  if (cell.holder_gang <= 3) {
-    if (std::uint8_t* p = map.presence_at(cell.x / kBlockCells, cell.y / kBlockCells); p != nullptr && p[cell.holder_gang] > 0) {
-      --p[cell.holder_gang];
+  if (cell.protector_gang <= 3) {
+    if (std::uint8_t* p = map.presence_at(cell.x / kBlockCells, cell.y / kBlockCells); p != nullptr && p[cell.protector_gang] > 0) {
+      --p[cell.protector_gang];
     }
   }
-  cell.holder_gang = 255;
-  cell.holder_standing = 0;
+  cell.protector_gang = 255;
+  cell.protection_level = 0;
 }
 
 void reset_business_cell(CellMap& map, Cell& cell) {
   set_cell_gang(map, cell, -1);
   clear_gang_marks(cell);
-  cell.manager = 0;
-  cell.business_flag = 0;
+  cell.manager_id = 0;
+  cell.independent = 0;
   cell.known_mask = 0;
   release_cell_holder(map, cell);
   cell.closed_weeks = 4;
-  cell.kind_one_flag = 1;
+  cell.closed = 1;
+  cell.vacant = 1;
 }
 
 Cell* PremisesBuilder::cell_by_index(std::int32_t index) {
@@ -80,7 +81,7 @@ bool PremisesBuilder::running_business(const Cell& cell) const {
 }
 
 std::int32_t PremisesBuilder::row_of_site(const Cell& cell) const {
-  return cell.kind == 9 ? model_.block9_row : cell.business_type;
+  return cell.kind == 9 ? model_.block9_row : cell.business_row;
 }
 
 void PremisesBuilder::lower_saturation(std::int32_t row) {
@@ -97,15 +98,15 @@ void PremisesBuilder::pick(Cell& cell, const Piece& piece, std::int32_t row, con
 }
 
 void PremisesBuilder::make_site_cell(Cell& cell, std::int32_t row) {
-  cell.kind = 3;
+  map_.set_kind(cell, 3);
   cell.part_kind = 3;
   cell.flags = static_cast<std::uint16_t>(cell.flags | kOpen);
   cell.site_class = 4;
   cell.anchor_x = 0xFFFF;
   cell.anchor_y = 0xFFFF;
-  cell.business_type = static_cast<std::uint8_t>(row);
+  cell.business_row = static_cast<std::uint8_t>(row);
   cell.closed_weeks = 0;
-  cell.kind_one_flag = 0;
+  cell.vacant = 0;
   clear_works(cell);
   cell.layer_mask = 0;
   EconomyModel::SiteRow* r = model_.site_row(row);
@@ -117,7 +118,7 @@ void PremisesBuilder::make_site_cell(Cell& cell, std::int32_t row) {
   cell.weeks_held = 0;
   cell.goods = {0, 0, 0};
   cell.business_param = static_cast<std::uint8_t>(80 + rng_.next() % 41);
-  cell.business_flag = 1;
+  cell.independent = 1;
   cell.site_base = r != nullptr ? static_cast<std::uint32_t>(std::max(r->base_value, 0)) : 0;
   for (std::int32_t g = 0; g < 4; ++g) {
     cell.control[static_cast<std::size_t>(g)] = map_.gang_control(cell, g, cell.x / kBlockCells, cell.y / kBlockCells, true);
@@ -147,7 +148,7 @@ void PremisesBuilder::open_site_group(std::size_t block, Cell& anchor, std::int3
 }
 
 void PremisesBuilder::reset_to_lot(Cell& cell, std::uint8_t weeks, bool wipe) {
-  cell.kind = 1;
+  map_.set_kind(cell, 1);
   cell.part_kind = 1;
   cell.business_net = 0;
   cell.reserve = 0;
@@ -156,24 +157,24 @@ void PremisesBuilder::reset_to_lot(Cell& cell, std::uint8_t weeks, bool wipe) {
   cell.site_class = 2;
   cell.anchor_x = 0xFFFF;
   cell.anchor_y = 0xFFFF;
-  cell.business_type = kNoRow;
+  cell.business_row = kNoRow;
   cell.standing = 8;
   cell.business_param = 100;
   cell.weeks_held = 0;
   cell.goods[0] = 0;
   cell.goods[1] = 0;
-  if (cell.holder_gang <= 3) cell.known_mask = static_cast<std::uint8_t>(cell.known_mask & ~(1u << cell.holder_gang));
+  if (cell.protector_gang <= 3) cell.known_mask = static_cast<std::uint8_t>(cell.known_mask & ~(1u << cell.protector_gang));
   if (cell.owner_gang >= 0 && cell.owner_gang <= 3) {
     cell.known_mask = static_cast<std::uint8_t>(cell.known_mask & ~(1u << cell.owner_gang));
   }
-  cell.holder_gang = 255;
-  cell.holder_standing = 0;
+  cell.protector_gang = 255;
+  cell.protection_level = 0;
   cell.flags = static_cast<std::uint16_t>(cell.flags & ~0x280u);
   cell.owner_gang = -1;
-  cell.manager = 0;
-  cell.business_flag = 0;
+  cell.manager_id = 0;
+  cell.independent = 0;
   cell.closed_weeks = weeks;
-  cell.kind_one_flag = 1;
+  cell.vacant = 1;
   cell.influence = {128, 128, 128, 128};
   cell.resentment = {128, 128, 128, 128};
   cell.control = {0, 0, 0, 0};
@@ -190,16 +191,16 @@ void PremisesBuilder::reset_to_lot(Cell& cell, std::uint8_t weeks, bool wipe) {
 
 void PremisesBuilder::clear_owner(Cell& cell) {
   set_cell_gang(map_, cell, -1);
-  cell.manager = 0;
+  cell.manager_id = 0;
 }
 
 void PremisesBuilder::link_part_cell(Cell& part, const Cell& anchor) {
-  part.kind = 3;
+  map_.set_kind(part, 3);
   make_building_part(part, anchor.x, anchor.y);
-  part.business_type = anchor.business_type;
+  part.business_row = anchor.business_row;
   part.closed_weeks = 0;
-  part.kind_one_flag = 0;
-  part.business_flag = 0;
+  part.vacant = 0;
+  part.independent = 0;
   part.flags = static_cast<std::uint16_t>(part.flags | kOpen);
   clear_works(part);
   part.layer_mask = 0;
@@ -332,7 +333,7 @@ void PremisesBuilder::fill_small_block(std::size_t block, std::int32_t row, int 
   if (anchor == nullptr) return;
   make_site_cell(*anchor, row);
   if (kind == 9) {
-    anchor->kind = 9;
+    map_.set_kind(*anchor, 9);
     anchor->part_kind = 9;
     anchor->site_class = 8;
     pick(*anchor, 9, static_cast<int>(rng_.next() & 3u), 2, 2, nullptr);
@@ -344,7 +345,7 @@ void PremisesBuilder::fill_small_block(std::size_t block, std::int32_t row, int 
       Cell* c = block_cell(block, x, y);
       if (c == nullptr || c == anchor) continue;
       link_part_cell(*c, *anchor);
-      c->kind = static_cast<std::uint8_t>(kind);
+      map_.set_kind(*c, static_cast<std::uint8_t>(kind));
       if (kind == 9) {
         pick(*c, 9, static_cast<int>(rng_.next() & 3u), 2, 2, nullptr);
       } else if (x == 2 || y == 2) {
@@ -358,10 +359,10 @@ void PremisesBuilder::fill_small_block(std::size_t block, std::int32_t row, int 
 
 namespace {
 
-void make_centre_part(Cell& centre, const Cell& anchor) {
-  centre.kind = 3;
+void make_centre_part(CellMap& map, Cell& centre, const Cell& anchor) {
+  map.set_kind(centre, 3);
   make_building_part(centre, anchor.x, anchor.y);
-  centre.business_type = kNoRow;
+  centre.business_row = kNoRow;
   centre.closed_weeks = 0;
   clear_works(centre);
 }
@@ -388,7 +389,7 @@ void PremisesBuilder::fill_large_block(std::size_t block, std::int32_t row, int 
     }
   }
   if (Cell* centre = block_cell(block, 2, 2)) {
-    make_centre_part(*centre, *anchor);
+    make_centre_part(map_, *centre, *anchor);
     pick(*centre, centre_piece, row, anchor);
     map_.mark_cell_changed(index_of(*centre));
   }
@@ -408,7 +409,7 @@ void PremisesBuilder::fill_large_block_variant(std::size_t block, std::int32_t r
     pick(*c, piece_for_position(i, style, row, layers, mirror), row, anchor);
   }
   if (Cell* centre = block_cell(block, 2, 2)) {
-    make_centre_part(*centre, *anchor);
+    make_centre_part(map_, *centre, *anchor);
     pick(*centre, centre_piece, row, anchor);
     map_.mark_cell_changed(index_of(*centre));
   }
@@ -450,13 +451,13 @@ PremisesBuilder::Piece PremisesBuilder::piece_for_position(int position, int sty
 }
 
 void PremisesBuilder::place_yard_cell(Cell& cell) {
-  cell.kind = 6;
+  map_.set_kind(cell, 6);
   cell.part_kind = 6;
   cell.site_class = 13;
-  cell.business_type = kNoRow;
+  cell.business_row = kNoRow;
   cell.goods[0] = 0;
   cell.goods[2] = 0;
-  cell.kind_one_flag = 0;
+  cell.vacant = 0;
   clear_works(cell);
   cell.layer_mask = 0;
   cell.anchor_x = 0xFFFF;
@@ -679,13 +680,13 @@ bool PremisesBuilder::construct_soup_kitchen(std::int32_t cell_index, std::int32
   if (model_.first_soup_kitchen_row < 0 || r == nullptr) return false;
   reroll_block_quarter(block_of(cell));
   clear_owner(cell);
-  cell.kind = 7;
+  map_.set_kind(cell, 7);
   cell.part_kind = 7;
   cell.site_class = 6;
   cell.anchor_x = 0xFFFF;
   cell.anchor_y = 0xFFFF;
   cell.sub_kind = static_cast<std::uint8_t>(variant);
-  cell.business_flag = 0;
+  cell.independent = 0;
   cell.closed_weeks = 0;
   clear_works(cell);
   cell.layer_mask = 0;
@@ -823,7 +824,7 @@ std::int32_t PremisesBuilder::pick_site_row(std::size_t block, std::int32_t size
     g = rng_.next() % static_cast<std::uint32_t>(count);
   }
   const Cell* centre = block_cell(block, 2, 2);
-  const std::int32_t level = centre != nullptr ? centre->land_value : 0;
+  const std::int32_t level = centre != nullptr ? centre->level : 0;
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int64_t row = base + ((i + g) % count + count) % count;
     const EconomyModel::SiteRow* r = model_.site_row(row);
@@ -838,7 +839,7 @@ std::int32_t PremisesBuilder::pick_site_row(std::size_t block, std::int32_t size
     for (int y = 1; y <= 3 && !rejected; ++y) {
       for (int x = 1; x <= 3; ++x) {
         const Cell* c = block_cell(block, x, y);
-        if (c != nullptr && c->kind == 3 && c->closed_weeks == 0 && c->business_type == current_g) {
+        if (c != nullptr && c->kind == 3 && c->closed_weeks == 0 && c->business_row == current_g) {
           rejected = true;
           break;
         }
@@ -955,13 +956,13 @@ PremisesBuilder::BlockReport PremisesBuilder::analyse_blocks(const Hooks* hooks)
     const std::uint8_t stored = map_.block_site_count[b];
     if (count != stored && stored != 0) {
       const Cell* centre = block_cell(b, 2, 2);
-      const std::int64_t level = centre != nullptr ? centre->land_value : 0;
+      const std::int64_t level = centre != nullptr ? centre->level : 0;
       const auto scaled = static_cast<std::uint8_t>(count * level / stored);
       const std::uint8_t floor = map_.block_level_floor[b];
       const std::uint8_t value = scaled < floor ? floor : scaled;
       for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 5; ++x) {
-          if (Cell* c = block_cell(b, x, y)) c->land_value = value;
+          if (Cell* c = block_cell(b, x, y)) c->level = value;
         }
       }
       map_.block_site_count[b] = static_cast<std::uint8_t>(count);

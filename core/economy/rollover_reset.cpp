@@ -22,7 +22,6 @@ bool living_person(const Entity& e) { return e.category == kCategoryPerson && e.
 bool hired_lieutenant(const Entity& e) { return e.subtype == 28 && e.role == 31; }
 bool plain_lieutenant(const Entity& e) { return e.subtype == 28 && e.role != 31; }
 // Arrested (being led away) or in custody: out of the rollover's reach.
-bool arrested_or_held(const Entity& e) { return is_held(e) || in_custody(e); }
 bool member_kind(const Entity& e) { return (e.subtype >= 26 && e.subtype <= 31) || e.entity_class == 255; }
 
 std::int32_t tuning_or(const std::vector<std::int32_t>& values, std::size_t k, std::int32_t fallback) {
@@ -195,7 +194,7 @@ void World::rollover_reset() {
       const std::int64_t rest = collected - skim;
       gangs[gi].cash += rest;
       gangs[gi].lanes.illegal += rest;
-      if (gi < week_cash_changes.size()) week_cash_changes[gi] += static_cast<std::int32_t>(rest);
+      if (gi < economy_week.gang_cash_flow.size()) economy_week.gang_cash_flow[gi] += static_cast<std::int32_t>(rest);
       e.collected_cash = 0;
     };
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -276,7 +275,7 @@ void World::rollover_reset() {
       if (hired_lieutenant(e)) {
         hand_over(e);
         gangs[gi].cash += e.carried_cash;
-        if (gi < week_cash_changes.size()) week_cash_changes[gi] += static_cast<std::int32_t>(e.carried_cash);
+        if (gi < economy_week.gang_cash_flow.size()) economy_week.gang_cash_flow[gi] += static_cast<std::int32_t>(e.carried_cash);
         e.carried_cash = 0;
       }
       release_member(t, true);
@@ -495,8 +494,8 @@ void World::release_member(std::uint64_t index, bool keep_ties) {
   if (CellMap* m = city_map()) {
     const bool keeps_cells = p.subtype == 29 || plain_lieutenant(p);
     for (Cell& c : m->cells) {
-      if (c.manager != id) continue;
-      c.manager = 0;
+      if (c.manager_id != id) continue;
+      c.manager_id = 0;
       if (keeps_cells && c.kind >= 1 && c.kind <= 10 && c.owner_gang == g) {
         set_cell_gang(*m, c, g);
       } else if (c.owner_gang >= 0) {
@@ -644,7 +643,7 @@ void World::end_member_journey(std::uint64_t index) {
   }
   Entity& rider = entities.entities[index];
   if (rider.in_vehicle != 0) {
-    rider.in_vehicle = 0;
+    entities.set_in_vehicle(rider, 0);
     rider.vehicle = 0;
   }
 }

@@ -133,7 +133,7 @@ bool World::kill_own_member(std::uint64_t member) {
   Entity& e = entities.entities[member];
   // His orders, walk and journey are left to the loops, which skip the
   // dead.
-  e.alive = 0;
+  entities.set_alive(e, 0);
   e.gone = 1;
   const std::uint32_t id = entity_id(member);
   release_crew_of(id);
@@ -239,8 +239,8 @@ void World::remove_entity(std::uint64_t index) {
   orders.clear_orders(index);
   movement.reset_walker(index);
   Entity& e = entities.entities[index];
-  e.category = kCategoryEmpty;
-  e.alive = 0;
+  entities.set_category(e, kCategoryEmpty);
+  entities.set_alive(e, 0);
   e.gang = -1;
   const std::uint32_t id = entity_id(index);
   const auto strike = [id](std::vector<std::uint32_t>& list) {
@@ -265,7 +265,7 @@ void World::disband_raid_squad(RaidSquad& squad) {
       continue;
     }
     if (k != 0 && o->in_vehicle == 0) continue;
-    o->in_vehicle = 0;
+    entities.set_in_vehicle(*o, 0);
     o->vehicle = 0;
     std::int32_t px = hx, py = hy;
     bool found = movement.cell_walkable(hx, hy);

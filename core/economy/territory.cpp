@@ -13,7 +13,7 @@ namespace vyr::core {
 bool Cell::is_independent_business() const {
   std::int32_t holder = owner_gang;
   if (holder < 0 && has_premises != 0 && premises.type <= 14) holder = premises.owner_gang;
-  return holder < 0 && business_flag != 0;
+  return holder < 0 && independent != 0;
 }
 
 Cell* CellMap::anchor_of(Cell& cell) {
@@ -43,7 +43,7 @@ bool CellMap::gang_holds_block(std::int64_t bx, std::int64_t by, std::int32_t ga
     for (std::int64_t y = by * kBlockCells + 1; y <= by * kBlockCells + 3; ++y) {
       const Cell* c = cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
       if (c == nullptr || (c->known_mask & (1u << viewer)) == 0) continue;
-      if (c->owner_gang == gang || (gang >= 0 && c->holder_gang == gang)) return true;
+      if (c->owner_gang == gang || (gang >= 0 && c->protector_gang == gang)) return true;
     }
   }
   return false;

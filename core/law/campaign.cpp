@@ -75,11 +75,11 @@ std::int32_t count_uncovered_cells(const CellMap& map, const std::vector<ByteGri
 
 CellAllegiance cell_allegiance(const World& world, const Cell& cell) {
   CellAllegiance out;
-  const Entity* m = world.entities.find(cell.manager);
+  const Entity* m = world.entities.find(cell.manager_id);
   if (m != nullptr && m->alive != 0 && m->gang >= 0) {
     out.code = CellAllegiance::kManaged;
     out.a = out.b = m->gang;
-    out.person = cell.manager;
+    out.person = cell.manager_id;
     return out;
   }
   int owner = cell.owner_gang;
@@ -89,7 +89,7 @@ CellAllegiance cell_allegiance(const World& world, const Cell& cell) {
     out.a = out.b = owner;
     return out;
   }
-  if (cell.manager != 0) out.code = CellAllegiance::kOccupied;
+  if (cell.manager_id != 0) out.code = CellAllegiance::kOccupied;
   return out;
 }
 

@@ -15,7 +15,7 @@ bool JusticeSystem::fbi_front_bar(const CrimeCase& c, const EntityStore& entitie
                                   std::int32_t& rise) const {
   const Cell* cell = map != nullptr ? map->cell_at(c.x, c.y) : nullptr;
   if (cell == nullptr || cell->has_premises == 0 || cell->premises.type > 14) return false;
-  const Entity* manager = entities.find(cell->manager);
+  const Entity* manager = entities.find(cell->manager_id);
   if (!live_person(manager) || manager->subtype != 28) return false;
   bar = manager->stats[kSkillBusiness] + manager->stats[kSkillOrganization] + 180;
   rise = manager->gang >= 0 && manager->gang <= 3 ? tax_suspicion[manager->gang] : 0;
@@ -68,7 +68,7 @@ void JusticeSystem::review_fbi_prisoners(EntityStore& entities, const std::vecto
   };
   const auto release_home = [&](Entity& p, std::uint32_t id) {
     p.captive_flag = 0;
-    p.held = 0;
+    entities.set_held(p, 0);
     p.raid_hold = 0;
     p.captor_id = 0;
     p.escort_id = 0;
@@ -98,7 +98,7 @@ void JusticeSystem::review_fbi_prisoners(EntityStore& entities, const std::vecto
         add_solved_case(crime_kind::kBooks, 1, n * crime_type(crime_kind::kBooks).value(), p->gang,
                         g != nullptr ? g->hq_x : p->home_x, g != nullptr ? g->hq_y : p->home_y, id);
         ++r.books_cases;
-        p->held = 1;
+        entities.set_held(*p, 1);
         place_at_post(*p);
       }
       kept.push_back(id);
@@ -109,10 +109,10 @@ void JusticeSystem::review_fbi_prisoners(EntityStore& entities, const std::vecto
       VYR_JUS_LOG("jus: fbi prisoner idx1=%u held (named on the F.B.I. docket)", id);
       const bool leader = p->subtype == 30 || (p->gang >= 0 && p->gang <= 3 && boss_ids[p->gang] == id);
       if (leader) {
-        p->held = 0;
+        entities.set_held(*p, 0);
         if (place_at_post(*p)) r.leaders_kept.push_back(id);
       } else {
-        p->held = 1;
+        entities.set_held(*p, 1);
         p->raid_hold = 0;
         place_at_post(*p);
       }

@@ -164,6 +164,8 @@ class JusticeSystem {
   static constexpr std::uint8_t kChiefFallen = 1;
   static constexpr std::uint8_t kFbiHeadFallen = 2;
 
+  // The serial of a new case; the counter moves on.
+  std::uint32_t take_serial();
   // --- records and lookups
   CrimeType crime_type(int kind) const;
   // The low byte of the kind's window; 0 past the table, 4 without one.
@@ -239,7 +241,6 @@ class JusticeSystem {
 
  private:
   std::int32_t constant(std::size_t entry, std::int32_t fallback) const;
-  std::uint32_t take_serial();
   // A solved case's suspects and the court's officials, filed directly.
   CrimeCase& add_solved_case(int kind, std::uint8_t jurisdiction, std::int32_t value, std::int32_t gang,
                              std::int32_t x, std::int32_t y, std::uint32_t suspect);

@@ -178,7 +178,7 @@ void JusticeSystem::hold_trials(EntityStore& entities, const std::vector<GangRec
               charge = {c->kind, c->evidence};
               ++r.informer_charges;
             }
-            if (is_held(*p) || in_custody(*p)) p->held = 1;
+            if (is_held(*p) || in_custody(*p)) entities.set_held(*p, 1);
             p->captive_flag = 0;
             p->in_prison = 1;
             r.convicts.push_back(id);
@@ -198,10 +198,10 @@ void JusticeSystem::hold_trials(EntityStore& entities, const std::vector<GangRec
           Entity* p = entities.find(id);
           if (!live_person(p) || !p->convicted() || leader(*p, id)) continue;
           if (!in_custody(*p)) r.taken_out.push_back(id);
-          p->alive = 0;
+          entities.set_alive(*p, 0);
           p->wanted = 0;
           p->captive_flag = 0;
-          p->held = 0;
+          entities.set_held(*p, 0);
           p->in_prison = 0;
           ++r.removed;
         }

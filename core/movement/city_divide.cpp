@@ -14,6 +14,15 @@ bool is_fallback_kind(std::int32_t k) { return k == 20 || k == 37 || k == 40; }
 CityDivide::CityDivide(const CellMap& map) { rebuild(map); }
 
 void CityDivide::rebuild(const CellMap& map) {
+  if (built_ != 0 && built_w_ == map.blocks_w && built_h_ == map.blocks_h && layout_a == map.river_band_top &&
+      layout_b == map.river_band_bottom && has_band.size() == map.blocks_w && first_row.size() == map.blocks_w &&
+      height.size() == map.blocks_w && built_kinds_ == map.block_kind) {
+    return;
+  }
+  built_kinds_ = map.block_kind;
+  built_w_ = map.blocks_w;
+  built_h_ = map.blocks_h;
+  built_ = 1;
   has_band.assign(map.blocks_w, 0);
   first_row.assign(map.blocks_w, static_cast<std::int32_t>(map.blocks_h));
   height.assign(map.blocks_w, 0);

@@ -25,6 +25,14 @@ class CityDivide {
   std::vector<std::int32_t> height;     // per block column
   std::int32_t layout_a = 0;
   std::int32_t layout_b = 0;
+
+ private:
+  // What the index was last built from: a rebuild from the same block kinds
+  // and river band keeps it (the tick asks for one twice a tick).
+  std::vector<std::int32_t> built_kinds_;
+  std::uint32_t built_w_ = 0;
+  std::uint32_t built_h_ = 0;
+  std::uint8_t built_ = 0;
 };
 
 }  // namespace vyr::core

@@ -258,7 +258,7 @@ void DrivingSystem::drop_journeys_of(EntityStore& entities, std::uint64_t p, Mov
     if (p < entities.size()) {
       Entity& rider = entities.entities[p];
       cut_links(rider, id, entities.find(journeys[k].car));
-      rider.in_vehicle = 0;
+      entities.set_in_vehicle(rider, 0);
     }
     movement.cancel_walk(p);
     journeys.erase(journeys.begin() + static_cast<std::ptrdiff_t>(k));
@@ -291,7 +291,7 @@ bool DrivingSystem::end_journey_at_rollover(EntityStore& entities, std::uint64_t
   }
   Entity& rider = entities.entities[p];
   rider.vehicle = 0;
-  rider.in_vehicle = 0;
+  entities.set_in_vehicle(rider, 0);
   movement.cancel_walk(p);
   return found;
 }
@@ -305,7 +305,7 @@ void DrivingSystem::reset(EntityStore& entities, const CellMap* city) {
   driverless_moves = 0;
   for (Entity& e : entities.entities) {
     if (e.category == kCategoryPerson) {
-      e.in_vehicle = 0;
+      entities.set_in_vehicle(e, 0);
       e.vehicle = 0;
     } else if (e.category == kCategoryVehicle) {
       e.occupant = 0;

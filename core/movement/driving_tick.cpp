@@ -49,8 +49,8 @@ std::int32_t watch_position(const Entity& car) {
 }
 
 // Persons get out beside the car, standing.
-void put_out(Entity& p, std::uint64_t index, MovementSystem& movement) {
-  p.in_vehicle = 0;
+void put_out(EntityStore& entities, Entity& p, std::uint64_t index, MovementSystem& movement) {
+  entities.set_in_vehicle(p, 0);
   p.body_state = 2;
   movement.set_standing_pose(p, false, false);
   p.vehicle = 0;
@@ -191,13 +191,13 @@ void DrivingSystem::tick(EntityStore& entities, MovementSystem& movement, std::i
       }
       case 1:
         if (door_step(j, rider, car, doors, m, true)) {
-          rider.in_vehicle = 1;
+          entities.set_in_vehicle(rider, 1);
           const std::uint32_t rider_id = j.person;
           for (std::size_t i = 0; i < count; ++i) {
             Entity& f = entities.entities[i];
             if (i == ri || f.category != kCategoryPerson || f.alive == 0 || f.held != 0 || f.in_vehicle != 0) continue;
             if (f.leader_id != rider_id || f.vehicle != 0 || chebyshev(f.x, f.y, car.x, car.y) > 2) continue;
-            f.in_vehicle = 1;
+            entities.set_in_vehicle(f, 1);
             f.vehicle = j.car;
             movement.cancel_walk(i);
           }
@@ -486,7 +486,7 @@ void DrivingSystem::finish_journey(const Journey& j, EntityStore& entities, Move
   if (car == nullptr || retired(*car) || car->x == 0xFFFF || car->y == 0xFFFF) {
     if (car != nullptr && car->occupant == j.person) car->occupant = 0;
     if (rider != nullptr) {
-      rider->in_vehicle = 0;
+      entities.set_in_vehicle(*rider, 0);
       rider->vehicle = 0;
       movement.cancel_walk(j.person - 1);
       movement.ensure_walker(j.person - 1);
@@ -519,7 +519,7 @@ void DrivingSystem::unload_rider(const Journey& j, Entity& rider, Entity& car, E
     rider.sub_x = static_cast<std::uint8_t>(car.sub_x < 49 ? car.sub_x + 16 : car.sub_x - 16);
     rider.sub_y = static_cast<std::uint8_t>(car.sub_y < 49 ? car.sub_y + 16 : car.sub_y - 16);
   }
-  put_out(rider, j.person - 1, movement);
+  put_out(entities, rider, j.person - 1, movement);
   car.occupant = 0;
   unload_passengers(j.car, j.person, rider.x, rider.y, entities, movement);
 }
@@ -544,7 +544,7 @@ void DrivingSystem::unload_passengers(std::uint32_t car_id, std::uint32_t rider_
     p.y = static_cast<std::uint16_t>(py);
     p.sub_x = 48;
     p.sub_y = 48;
-    put_out(p, i, movement);
+    put_out(entities, p, i, movement);
     ++n;
   }
 }

@@ -114,6 +114,9 @@ void MovementSystem::drop_path_cache() {
   search_queue.clear();
   stamp_counter = 0;
   grid_stale = 0;
+  seen_walk_epoch_ = 0;
+  seen_walk_change_ = 0;
+  labels_dirty_ = 0;
   built_cells_ = nullptr;
   built_cell_count_ = 0;
   grid_w = 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/movement/city_divide.h"
@@ -264,8 +265,10 @@ class MovementSystem {
   PavementSystem* pavement = nullptr;
   std::vector<Walker> walkers;
   std::vector<std::int32_t> walker_index;
-  std::vector<std::uint8_t> walk_grid;
-  std::vector<std::uint8_t> edge_bits;
+  // Kept in step with the map's walk log: mutable because the stale grid's
+  // readers take the logged changes first.
+  mutable std::vector<std::uint8_t> walk_grid;
+  mutable std::vector<std::uint8_t> edge_bits;
   std::vector<std::int32_t> region_labels;
   std::vector<std::uint32_t> search_stamps;
   std::vector<std::uint32_t> search_parents;
@@ -275,10 +278,10 @@ class MovementSystem {
   std::int32_t grid_w = 0;
   std::int32_t grid_h = 0;
   std::uint8_t grid_built = 0;
-  // Set by the tick in place of a rebuild: the grid's bytes and walls are
-  // then read from the map itself, and the grid is rebuilt only when a
-  // search needs the regions, so a tick whose walkers only step pays no
-  // pass over the map.
+  // Set by the tick in place of a rebuild: the grid's bytes and walls then
+  // follow the map's every change as it is logged, and the regions are
+  // labelled again only when a search needs them and a cell changed.
+  // Between the search and the next tick the grid keeps what it had.
   std::uint8_t grid_stale = 0;
   std::array<std::uint8_t, kShapeCodes> pavement_quadrants = kPavementQuadrants;
   TrafficSystem* traffic = nullptr;
@@ -303,6 +306,15 @@ class MovementSystem {
   void label_regions();
   // Rebuilds the grid when the tick left it stale.
   void refresh_grid();
+  // Takes the stale grid up to the map as it is now: the logged changes, the
+  // regions again where a cell changed; a full rebuild when the log cannot
+  // say what changed.
+  void settle_grid();
+  // Writes the map's logged changes into the grid; false when the log does
+  // not reach back to the grid's last build.
+  bool take_walk_changes() const;
+  // Whether the grid was built from the map's present cells and log.
+  bool grid_follows_map() const;
   bool map_walkable(std::int32_t x, std::int32_t y) const;
   std::uint8_t map_edge_bits(std::int32_t x, std::int32_t y) const;
   // The cell vector the grid was last built from: while the map keeps it,
@@ -310,6 +322,17 @@ class MovementSystem {
   // when a cell's walk byte or walls changed.
   const Cell* built_cells_ = nullptr;
   std::size_t built_cell_count_ = 0;
+  // How far the grid has read the map's walk log, and whether a change it
+  // took since the regions were last labelled moved a byte or a wall.
+  std::uint64_t seen_walk_epoch_ = 0;
+  mutable std::uint64_t seen_walk_change_ = 0;
+  mutable std::uint8_t labels_dirty_ = 0;
+
+ public:
+  // The first cell where the kept grid differs from a full rebuild of the
+  // map (changes logged but not taken yet excepted), described; empty when
+  // they agree. The test build checks it after every tick.
+  std::string walk_grid_drift() const;
 };
 
 }  // namespace vyr::core

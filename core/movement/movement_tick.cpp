@@ -106,17 +106,19 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
     if (a.entity >= entity_count) return;
     const Entity& e = entities_begin[a.entity];
     __builtin_prefetch(&e.x);
-    __builtin_prefetch(&e.alive);
     __builtin_prefetch(&e.threat_id);
     if (a.mode == 0 && !a.cell_path.empty()) __builtin_prefetch(&a.cell_path.back());
   };
+  const std::uint8_t* const flags = store.hot_row();
+  constexpr std::uint8_t kStill = EntityStore::kHotHeld | EntityStore::kHotInVehicle;
   for (std::size_t k = 0; k < walker_count; ++k) {
     if (k + kAhead < walker_count) prefetch(walkers_begin[k + kAhead]);
     Walker& w = walkers_begin[k];
     if (w.entity >= entity_count) continue;
     w.blocked = 0;
+    const std::uint8_t state = flags[w.entity];
+    if ((state & EntityStore::kHotAlive) == 0 || (state & kStill) != 0 || w.frozen != 0 || w.week_rest != 0) continue;
     Entity& e = entities_begin[w.entity];
-    if (e.alive == 0 || (e.held != 0) || e.in_vehicle != 0 || w.frozen != 0 || w.week_rest != 0) continue;
     if (w.mode == 0) {
       const bool was_active = w.active != 0;
       if (was_active) advance_walk(e, w, g);

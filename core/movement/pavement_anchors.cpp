@@ -131,7 +131,7 @@ bool PavementSystem::inner_ring(std::int32_t bx, std::int32_t by, int gang, bool
       if (s == nullptr) continue;
       const std::uint8_t cls = s->building_class();
       if (cls < 1 || cls > 10) continue;
-      if (s->owner_gang != gang && static_cast<std::int8_t>(s->holder_gang) != gang) continue;
+      if (s->owner_gang != gang && static_cast<std::int8_t>(s->protector_gang) != gang) continue;
       if (!anchor_mode && !site_reachable(cx, cy, movement, nullptr)) continue;
       x = cx;
       y = cy;
@@ -243,7 +243,7 @@ bool PavementSystem::site_accepts(std::int32_t x, std::int32_t y, int gang, cons
   if (s == nullptr || !site_kind(*s)) return false;
   if ((s->flags & kSealed) != 0 || s->state_code != 0) return false;
   bool centre_step = true;
-  if (s->kind == 1 && s->kind_one_flag != 0 && !has_anchor(x, y, movement)) {
+  if (s->kind == 1 && s->vacant != 0 && !has_anchor(x, y, movement)) {
     std::int32_t fx = 0, fy = 0;
     if (!inner_ring(x / 5, y / 5, gang, true, movement, fx, fy)) return false;
     x = fx;
@@ -296,7 +296,7 @@ bool PavementSystem::weighted_draw(IRng& rng, const std::uint8_t (&thresholds)[1
       x = dx;
       y = dy;
       const Cell* c = cell(dx, dy);
-      const std::uint32_t level = c != nullptr ? c->land_value : 0;
+      const std::uint32_t level = c != nullptr ? c->level : 0;
       if (level > threshold && (rng.next() & 0xFF) < level) return true;
     }
     if (have) {

@@ -100,23 +100,20 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   person_next.clear();
   person_positions.clear();
   if (shape_grid.empty()) return;
-  // Written in place and cut to the count at the end; each entity's state
-  // flags lie on lines of their own, fetched a few entities ahead.
+  // Written in place and cut to the count at the end; the store's row of
+  // state bytes picks the free persons, whose positions are then read.
   const std::size_t count = store.entities.size();
   const Entity* const list = store.entities.data();
+  const std::uint8_t* const flags = store.hot_row();
   person_positions.resize(count);
   person_next.resize(count);
   PersonPosition* const positions = person_positions.data();
   std::int32_t* const next = person_next.data();
   std::int32_t n = 0;
-  constexpr std::size_t kAhead = 8;
   for (std::size_t k = 0; k < count; ++k) {
-    if (k + kAhead < count) {
-      __builtin_prefetch(&list[k + kAhead].alive);
-      __builtin_prefetch(&list[k + kAhead].in_vehicle);
-    }
+    if (!EntityStore::free_person(flags[k])) continue;
     const Entity& e = list[k];
-    if (e.category != kCategoryPerson || !inside(e.x, e.y) || e.alive == 0 || e.held != 0 || e.in_vehicle != 0) continue;
+    if (!inside(e.x, e.y)) continue;
     positions[n] = {e.x * 96 + e.sub_x, e.y * 96 + e.sub_y};
     const std::size_t c = at(e.x, e.y);
     std::int32_t& head = person_heads[c];

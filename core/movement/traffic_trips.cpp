@@ -204,7 +204,7 @@ bool TrafficSystem::pick_trip_target(std::int32_t car_x, std::int32_t car_y, IRn
     out_x = tx;
     out_y = ty;
     const Cell* c = map->cell_at(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty));
-    const std::int32_t level = c != nullptr ? c->land_value : 0;
+    const std::int32_t level = c != nullptr ? c->level : 0;
     if (threshold < level && static_cast<std::int32_t>(rng.next() & 0xFF) < level) return true;
   }
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,6 +18,14 @@ constexpr std::int32_t kNeighbourDx[4] = {-1, 0, 0, 1};
 constexpr std::int32_t kNeighbourDy[4] = {0, -1, 1, 0};
 
 bool closes_edge(std::uint16_t id) { return id == 5 || id == 28 || id == 37; }
+
+// Whether a person may stand on the cell: open ground (a pavement, a lane
+// open to cars or a shape with pavement quadrants) of kind 0.
+std::uint8_t walk_byte_of(const Cell& c, const std::uint8_t* quadrants) {
+  const std::uint8_t shape = c.shape;
+  const bool open = (c.road_flags & 3) != 0 || (shape < kShapeCodes && quadrants[shape] != 0);
+  return open && c.kind == 0 ? 1 : 0;
+}
 
 // The halves of a cell's edges that its wall props close.
 std::uint8_t edge_bits_of(const std::vector<CellProp>& props) {
@@ -65,9 +74,7 @@ void MovementSystem::rebuild_walk_grid() {
     __builtin_prefetch(reinterpret_cast<const char*>(c + 8) + 64);
     if (c->x >= w || c->y >= h) continue;
     const std::size_t i = static_cast<std::size_t>(c->y) * uw + c->x;
-    const std::uint8_t shape = c->shape;
-    const bool open = (c->road_flags & 3) != 0 || (shape < kShapeCodes && quadrants[shape] != 0);
-    const std::uint8_t walk = open && c->kind == 0 ? 1 : 0;
+    const std::uint8_t walk = walk_byte_of(*c, quadrants);
     const std::uint8_t edge = c->props.empty() ? 0 : edge_bits_of(c->props);
     changes |= static_cast<std::uint32_t>(grid[i] ^ walk) | static_cast<std::uint32_t>(edges[i] ^ edge);
     grid[i] = walk;
@@ -75,15 +82,100 @@ void MovementSystem::rebuild_walk_grid() {
   }
   built_cells_ = cells.data();
   built_cell_count_ = cells.size();
+  seen_walk_epoch_ = map->walk_log.epoch();
+  seen_walk_change_ = map->walk_log.end();
   grid_w = w;
   grid_h = h;
   grid_stale = 0;
-  if (!in_place || changes != 0) label_regions();
+  if (!in_place || changes != 0 || labels_dirty_ != 0) label_regions();
+  labels_dirty_ = 0;
   grid_built = 1;
 }
 
+bool MovementSystem::grid_follows_map() const {
+  return map->walk_log.epoch() == seen_walk_epoch_ && built_cells_ == map->cells.data() &&
+         built_cell_count_ == map->cells.size();
+}
+
+bool MovementSystem::take_walk_changes() const {
+  if (!grid_follows_map()) return false;
+  const WalkChangeLog& log = map->walk_log;
+  const std::uint64_t end = log.end();
+  if (seen_walk_change_ == end) return true;
+  if (seen_walk_change_ < log.base()) return false;
+  const std::vector<Cell>& cells = map->cells;
+  const std::uint8_t* quadrants = pavement_quadrants.data();
+  for (std::uint64_t seq = seen_walk_change_; seq < end; ++seq) {
+    const std::uint32_t k = log.at(seq);
+    if (k >= cells.size()) continue;
+    const Cell& c = cells[k];
+    if (c.x >= grid_w || c.y >= grid_h) continue;
+    const std::size_t i = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(grid_w) + c.x;
+    const std::uint8_t walk = walk_byte_of(c, quadrants);
+    const std::uint8_t edge = c.props.empty() ? 0 : edge_bits_of(c.props);
+    if (walk_grid[i] == walk && edge_bits[i] == edge) continue;
+    walk_grid[i] = walk;
+    edge_bits[i] = edge;
+    labels_dirty_ = 1;
+  }
+  seen_walk_change_ = end;
+  return true;
+}
+
+void MovementSystem::settle_grid() {
+  const bool same_size = grid_built != 0 && grid_w == static_cast<std::int32_t>(map->width_cells()) &&
+                         grid_h == static_cast<std::int32_t>(map->height_cells()) &&
+                         region_labels.size() == walk_grid.size();
+  if (!same_size || !take_walk_changes()) {
+    rebuild_walk_grid();
+    return;
+  }
+  divide.rebuild(*map);
+  grid_stale = 0;
+  if (labels_dirty_ != 0) label_regions();
+  labels_dirty_ = 0;
+}
+
 void MovementSystem::refresh_grid() {
-  if (grid_built == 0 || grid_stale != 0) rebuild_walk_grid();
+  if (grid_built == 0) rebuild_walk_grid();
+  else if (grid_stale != 0) settle_grid();
+}
+
+std::string MovementSystem::walk_grid_drift() const {
+  if (map == nullptr || grid_built == 0) return {};
+  const std::int32_t w = static_cast<std::int32_t>(map->width_cells());
+  const std::int32_t h = static_cast<std::int32_t>(map->height_cells());
+  if (w != grid_w || h != grid_h) return {};
+  const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (walk_grid.size() != n || edge_bits.size() != n) return "the walk grid has the wrong size";
+  // Cells whose change is logged but not taken yet may differ: the grid
+  // takes them at its next read or search.
+  std::vector<std::uint8_t> pending(n, 0);
+  const WalkChangeLog& log = map->walk_log;
+  if (!grid_follows_map()) return {};
+  for (std::uint64_t seq = std::max(seen_walk_change_, log.base()); seq < log.end(); ++seq) {
+    const std::uint32_t k = log.at(seq);
+    if (k >= map->cells.size()) continue;
+    const Cell& c = map->cells[k];
+    if (c.x < w && c.y < h) pending[static_cast<std::size_t>(c.y) * static_cast<std::size_t>(w) + c.x] = 1;
+  }
+  for (const Cell& c : map->cells) {
+    if (c.x >= w || c.y >= h) continue;
+    const std::size_t i = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(w) + c.x;
+    if (pending[i] != 0) continue;
+    const std::uint8_t walk = walk_byte_of(c, pavement_quadrants.data());
+    const std::uint8_t edge = c.props.empty() ? 0 : edge_bits_of(c.props);
+    if (walk_grid[i] == walk && edge_bits[i] == edge) continue;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "walk grid drift at cell (%u, %u): %s kept %u, the map gives %u (a cell writer did not note "
+                  "its change)",
+                  static_cast<unsigned>(c.x), static_cast<unsigned>(c.y), walk_grid[i] != walk ? "walk byte" : "walls",
+                  static_cast<unsigned>(walk_grid[i] != walk ? walk_grid[i] : edge_bits[i]),
+                  static_cast<unsigned>(walk_grid[i] != walk ? walk : edge));
+    return line;
+  }
+  return {};
 }
 
 bool MovementSystem::map_walkable(std::int32_t x, std::int32_t y) const {
@@ -130,7 +222,9 @@ void MovementSystem::label_regions() {
 }
 
 bool MovementSystem::grid_walkable(std::int32_t x, std::int32_t y) const {
-  if (grid_stale != 0) return x >= 0 && y >= 0 && x < grid_w && y < grid_h && map_walkable(x, y);
+  if (grid_stale != 0 && !take_walk_changes()) {
+    return x >= 0 && y >= 0 && x < grid_w && y < grid_h && map_walkable(x, y);
+  }
   if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
   const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
   return i < walk_grid.size() && walk_grid[i] != 0;
@@ -143,8 +237,9 @@ std::int32_t MovementSystem::region_of(std::int32_t x, std::int32_t y) const {
 }
 
 std::uint8_t MovementSystem::wall_between(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) const {
+  const bool live = grid_stale != 0 && !take_walk_changes();
   auto bits = [&](std::int32_t cx, std::int32_t cy) -> std::uint32_t {
-    if (grid_stale != 0) return map_edge_bits(cx, cy);
+    if (live) return map_edge_bits(cx, cy);
     if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return 0;
     const std::size_t i =
         static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(cx);
@@ -163,7 +258,7 @@ std::vector<WalkStep> MovementSystem::cell_search(std::int32_t x0, std::int32_t 
                                                   std::int32_t y1) {
   std::vector<WalkStep> out;
   if (map == nullptr || (x0 == x1 && y0 == y1)) return out;
-  if (grid_stale != 0) rebuild_walk_grid();
+  if (grid_stale != 0) settle_grid();
   if (!cell_walkable(x1, y1)) return out;
   if (grid_built != 0 && grid_walkable(x0, y0) && region_of(x0, y0) != region_of(x1, y1)) return out;
   const std::int32_t w = static_cast<std::int32_t>(map->width_cells());

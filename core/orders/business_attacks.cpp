@@ -65,7 +65,7 @@ void lower_block_quality(CellMap& map, int x, int y, int amount) {
   const std::uint32_t by = static_cast<std::uint32_t>(y) / kBlockCells * kBlockCells;
   for (std::uint32_t dy = 0; dy < kBlockCells; ++dy) {
     for (std::uint32_t dx = 0; dx < kBlockCells; ++dx) {
-      if (Cell* c = map.cell_at(bx + dx, by + dy)) c->land_value = static_cast<std::uint8_t>(std::max(0, c->land_value - amount));
+      if (Cell* c = map.cell_at(bx + dx, by + dy)) c->level = static_cast<std::uint8_t>(std::max(0, c->level - amount));
     }
   }
 }
@@ -113,9 +113,9 @@ bool OrderSystem::attack_succeeds(std::uint64_t index, const Entity& attacker, c
       building->reported_mask = static_cast<std::uint8_t>(building->reported_mask | (1u << g));
     }
   } else if (code.code == 28) {
-    Entity* manager = store.find(building->manager);
+    Entity* manager = store.find(building->manager_id);
     if (manager != nullptr && manager->loyalty[static_cast<std::size_t>(g)] >= 201 &&
-        env.justice->report_crime(order.kind, store, index, building->manager, manager->x, manager->y, env.map,
+        env.justice->report_crime(order.kind, store, index, building->manager_id, manager->x, manager->y, env.map,
                                   &rng) != 0) {
       manager->reported_by = static_cast<std::uint8_t>(manager->reported_by | (1u << g));
     }
@@ -147,7 +147,7 @@ void OrderSystem::report_attack(std::uint64_t index, const Order& order, EntityS
   std::uint32_t witness = 0;
   if (const Cell* building = business_cell_at(*env.map, order.target_x, order.target_y);
       building != nullptr && site_code(*building, store).code == 28) {
-    witness = building->manager;
+    witness = building->manager_id;
   }
   env.justice->file_crime(order.kind, store, index, witness, order.target_x, order.target_y, env.map, &rng);
 }
@@ -515,7 +515,7 @@ bool OrderSystem::run_raid_business(OrderSlot& slot, Entity& person, Order& orde
 
   if (raid) {
     const SiteCode code = site_code(*building, store);
-    if (building->business_type != 150) {
+    if (building->business_row != 150) {
       const std::int64_t g = std::max<std::int64_t>(building->business_net, 0);
       const std::int64_t take = g / 2 + g * person.stats[kSkillBusiness] / 126;
       person.carried_cash = static_cast<std::uint32_t>(person.carried_cash + take);

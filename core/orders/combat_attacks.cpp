@@ -142,7 +142,7 @@ bool OrderSystem::run_kill_person(OrderSlot& slot, Entity& person, Order& order,
     // A lieutenant at premises he manages is known to be there.
     if (!straight && target.subtype == 28 && env.map != nullptr) {
       const Cell* there = anchor_cell(*env.map, env.map->cell_at(target.x, target.y));
-      straight = there != nullptr && there->manager == tid;
+      straight = there != nullptr && there->manager_id == tid;
     }
     if (!straight) {
       if (target.x != person.x || target.y != person.y) {
@@ -183,7 +183,7 @@ namespace {
 bool informant_building(const CellMap* map, int x, int y) {
   if (map == nullptr || x < 0 || y < 0) return false;
   const Cell* c = anchor_cell(*map, map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)));
-  return c != nullptr && c->kind == 3 && (c->business_type == 57 || c->business_type == 91);
+  return c != nullptr && c->kind == 3 && (c->business_row == 57 || c->business_row == 91);
 }
 
 const Cell* building_of(const CellMap* map, int x, int y) {
@@ -215,7 +215,7 @@ int OrderSystem::informant_tip(const Entity& searcher, int x, int y, const Entit
     if (rank == 28 || rank == 29 || rank == 31) reserve = target.stats[kStealth] / 4;
   }
   const Cell* building = building_of(env.map, target.x, target.y);
-  const bool shielded = building != nullptr && building->business_type == 10 && (building->flags & 0x100) != 0 &&
+  const bool shielded = building != nullptr && building->business_row == 10 && (building->flags & 0x100) != 0 &&
                         building->kind != 4;
   const bool exposed = rank != 30 && !shielded;
   if (building == nullptr) return 0;

@@ -54,8 +54,8 @@ std::int64_t OrderSystem::hand_over_order(std::uint64_t index, EntityStore& stor
   if (env.map != nullptr && fallen.gang >= 0 && (role == 28 || fallen.subtype == 29)) {
     CellMap& map = *env.map;
     for (Cell& c : map.cells) {
-      if (c.manager != fallen_id) continue;
-      c.manager = 0;
+      if (c.manager_id != fallen_id) continue;
+      c.manager_id = 0;
       const int owner = c.has_premises != 0 ? c.premises.owner_gang : c.owner_gang;
       if (c.kind >= 1 && c.kind <= 11 && (c.owner_gang == fallen.gang || owner == fallen.gang)) {
         set_cell_gang(map, c, fallen.gang);
@@ -245,7 +245,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
         movement.cancel_walk(i);
         movement.set_hold(i, false);
       }
-      p.held = 1;
+      store.set_held(p, 1);
       p.captive_flag = 1;
       p.escort_id = 0;
       p.x = slot.home_x;

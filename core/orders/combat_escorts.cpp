@@ -302,7 +302,7 @@ bool OrderSystem::run_arrest_escort(OrderSlot& slot, Entity& person, Order& orde
 bool OrderSystem::bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, MovementSystem& movement,
                               EntityStore& store, bool banked) {
   const std::uint32_t aid = order.target_entity;
-  arrestee.held = 1;
+  store.set_held(arrestee, 1);
   arrestee.escort_id = 0;
   movement.set_hold(aid - 1, false);
   const auto add_once = [](std::vector<std::uint32_t>& list, std::uint32_t id) {
@@ -319,7 +319,7 @@ bool OrderSystem::bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, M
           movement.set_hold(id - 1, false);
         }
         m->captive_flag = 1;
-        m->held = 1;
+        store.set_held(*m, 1);
         m->escort_id = 0;
       }
     }

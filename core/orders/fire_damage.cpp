@@ -116,9 +116,9 @@ std::int32_t FireList::damage_cell(ImpactEnv& ctx, Cell& b, int k, int a, IRng* 
   // damage fields stand for it.
   if (b.has_premises != 0 && b.premises.type <= 14 && model != nullptr &&
       model->business_row(b.premises.type) != nullptr) {
-    const std::int64_t h = model->site_row(b.business_type) != nullptr ? site_size_class(*model, b.business_type) : 1;
+    const std::int64_t h = model->site_row(b.business_row) != nullptr ? site_size_class(*model, b.business_row) : 1;
     const SizeFactors s = premises_size(h);
-    const std::int64_t value = std::max(type_value(*model, 2, b.premises.type, b.land_value, 0), 0);
+    const std::int64_t value = std::max(type_value(*model, 2, b.premises.type, b.level, 0), 0);
     b.damage_class() = static_cast<std::uint8_t>(c);
     b.damage_processed() = 0;
     close_building(b);
@@ -128,15 +128,15 @@ std::int32_t FireList::damage_cell(ImpactEnv& ctx, Cell& b, int k, int a, IRng* 
     return hand_in();
   }
 
-  if (business_use_code(b) && model != nullptr && model->site_row(b.business_type) != nullptr) {
-    const SizeFactors s = business_size(site_size_class(*model, b.business_type));
+  if (business_use_code(b) && model != nullptr && model->site_row(b.business_row) != nullptr) {
+    const SizeFactors s = business_size(site_size_class(*model, b.business_row));
     b.damage_class() = static_cast<std::uint8_t>(c);
     b.damage_processed() = 0;
     close_building(b);
     b.damage_level() = capped_level(std::min<std::int64_t>(s.cap, b.damage_level() + roll(rng) * f * d * s.weight / 102400 + 1), s.cap);
     if (values) {
       const std::int64_t worth =
-          std::max(type_value(*model, b.kind == 9 ? 9 : 3, b.business_type, b.land_value, 0), 0);
+          std::max(type_value(*model, b.kind == 9 ? 9 : 3, b.business_row, b.level, 0), 0);
       const std::int64_t l = roll(rng) * (worth * 6 / 5);
       t = static_cast<std::int64_t>(a) * l * g / 63000;
       raise_repair_cost(b, t);
@@ -144,7 +144,7 @@ std::int32_t FireList::damage_cell(ImpactEnv& ctx, Cell& b, int k, int a, IRng* 
     return hand_in();
   }
 
-  const bool owned_unmanaged = b.owner_gang >= 0 && b.manager == 0;
+  const bool owned_unmanaged = b.owner_gang >= 0 && b.manager_id == 0;
   const std::int32_t anchor_state = b.kind == 7 && ctx.map != nullptr ? building_anchor_state(*ctx.map, b.x, b.y) : -1;
   if ((b.kind == 6 || (b.kind == 7 && anchor_state == 0)) && values) {
     const std::int64_t row = b.kind == 6 ? model->warehouse_row : model->first_soup_kitchen_row;
@@ -155,7 +155,7 @@ std::int32_t FireList::damage_cell(ImpactEnv& ctx, Cell& b, int k, int a, IRng* 
     const std::int64_t u = !owned_unmanaged ? (63 * s.weight * bb + a) / 630 : roll(rng) * bp * f * s.weight / 102400;
     b.damage_level() = capped_level(std::min<std::int64_t>(s.cap, b.damage_level() + u + 1), s.cap);
     const std::int64_t worth =
-        std::max(b.kind == 6 ? type_value(*model, 6, 0, b.land_value, 0) : type_value(*model, 2, 0, b.land_value, 0), 0);
+        std::max(b.kind == 6 ? type_value(*model, 6, 0, b.level, 0) : type_value(*model, 2, 0, b.level, 0), 0);
     const std::int64_t l = roll(rng) * worth;
     const std::int64_t gp = bb == 2 ? 3 : bb < 3 ? 1 : 10;
     t = static_cast<std::int64_t>(a) * l * gp / 63000;
@@ -235,7 +235,7 @@ void FireList::burn_look(ImpactEnv& ctx, Cell& c, IRng* rng) {
     if (lying) continue;
     CellProp prop;
     init_rubble_prop(prop, s);
-    road->props.push_back(prop);
+    map.add_prop(*road, prop);
     rubble.push_back({road->x, road->y, static_cast<std::uint8_t>(s)});
   }
 
@@ -302,17 +302,17 @@ void FireList::weekly_rebuild(ImpactEnv& ctx, IRng* rng) {
       c.damage_processed() = 0;
       c.repair_cost() = 0;
       c.layer_mask = 0;
-      c.burnt_bits() = 0;
+      c.burnt_bits = 0;
       map.mark_cell_changed(static_cast<std::int32_t>(i));
       continue;
     }
     const bool destroyed = c.damage_class() == 3;
     if (destroyed && c.damage_processed() == 0) {
-      const std::uint8_t bits = c.burnt_bits();
+      const std::uint8_t bits = c.burnt_bits;
       for_each_block_cell(map, c, [&](Cell& part) {
         if (!part.same_building(c)) return;
         part.reset_layer_mask(true);
-        part.burnt_bits() = bits;
+        part.burnt_bits = bits;
         ++cells_wrecked;
       });
     }
@@ -333,7 +333,7 @@ void FireList::weekly_transfers(ImpactEnv& ctx) {
     for (const std::uint32_t i : *list) {
       Cell* c = listed_cell(map, i);
       if (c == nullptr) continue;
-      if (c->owner_gang >= 0 || c->manager != 0 || c->business_flag != 0) reset_business_cell(map, *c);
+      if (c->owner_gang >= 0 || c->manager_id != 0 || c->independent != 0) reset_business_cell(map, *c);
       c->flags = static_cast<std::uint16_t>(c->flags | kRazeFlag);
     }
   }
@@ -361,7 +361,7 @@ void FireList::raze_building(ImpactEnv& ctx, Cell& m) {
       const int owner = m.premises.owner_gang;
       if (owner >= 0 && owner <= 3 && row->counts[static_cast<std::size_t>(owner)] > 0) --row->counts[static_cast<std::size_t>(owner)];
     } else if (business_use_code(m)) {
-      EconomyModel::SiteRow* site = model->site_row(m.kind == 9 ? model->block9_row : m.business_type);
+      EconomyModel::SiteRow* site = model->site_row(m.kind == 9 ? model->block9_row : m.business_row);
       if (site != nullptr && site->saturation > 63) site->saturation -= 64;
     }
   }
@@ -374,17 +374,17 @@ void FireList::raze_building(ImpactEnv& ctx, Cell& m) {
 }
 
 void FireList::raze_cell(CellMap& map, Cell& c, std::int32_t owner, std::uint8_t level) {
-  if (c.holder_gang <= 3) c.known_mask = static_cast<std::uint8_t>(c.known_mask & ~(1u << c.holder_gang));
+  if (c.protector_gang <= 3) c.known_mask = static_cast<std::uint8_t>(c.known_mask & ~(1u << c.protector_gang));
   if (c.has_premises != 0) {
     const int p = c.premises.owner_gang;
     if (p >= 0 && p <= 3 && p != owner) c.known_mask = static_cast<std::uint8_t>(c.known_mask & ~(1u << p));
   }
-  c.kind = 1;
+  map.set_kind(c, 1);
   c.part_kind = 1;
   c.site_class = 2;
   c.anchor_x = 0xFFFF;
   c.anchor_y = 0xFFFF;
-  c.business_type = 128;
+  c.business_row = 128;
   c.business_net = 0;
   c.reserve = 0;
   c.standing = 8;
@@ -396,15 +396,15 @@ void FireList::raze_cell(CellMap& map, Cell& c, std::int32_t owner, std::uint8_t
   release_cell_holder(map, c);
   c.flags = 256;
   c.owner_gang = static_cast<std::int8_t>(owner);
-  c.manager = 0;
-  c.business_flag = 0;
+  c.manager_id = 0;
+  c.independent = 0;
   c.influence = {128, 128, 128, 128};
   c.resentment = {128, 128, 128, 128};
   c.control = {0, 0, 0, 0};
   c.has_premises = 0;
   c.premises = Premises{};
   c.closed_weeks = 4;
-  c.kind_one_flag = 1;
+  c.vacant = 1;
   c.damage_level() = level;
   c.damage_mark() = 0;
   c.repair_cost() = 0;
@@ -427,19 +427,19 @@ void FireList::weekly_ruins(ImpactEnv& ctx, IRng* rng) {
       if (!part.same_building(*c)) return;
       if (rng != nullptr && part.repick_building_tiles(3, location_index(map), *rng)) ++tiles_repicked;
       part.layer_mask = 0;
-      part.burnt_bits() = 0;
+      part.burnt_bits = 0;
       map.mark_cell_changed(static_cast<std::int32_t>(map.index_of(part)));
     });
-    if (business_use_code(*c) && c->business_flag == 0 && c->owner_gang < 0) {
-      c->business_flag = 1;
+    if (business_use_code(*c) && c->independent == 0 && c->owner_gang < 0) {
+      c->independent = 1;
       for (int g = 0; g < 4; ++g) c->control[static_cast<std::size_t>(g)] = map.gang_control(*c, g, 0, 0, true);
     }
   }
   destroyed_level_one.clear();
   for (Cell& c : map.cells) {
-    if (c.burnt_bits() == 0) continue;
+    if (c.burnt_bits == 0) continue;
     const Cell* m = master_of(map, c);
-    if (m != nullptr && m->damage_level() == 0) c.burnt_bits() = 0;
+    if (m != nullptr && m->damage_level() == 0) c.burnt_bits = 0;
   }
   for (const std::uint32_t i : level_one) {
     Cell* c = listed_cell(map, i);

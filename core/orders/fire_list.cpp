@@ -343,7 +343,8 @@ void FireList::burn_person(ImpactEnv& ctx, Entity& person, std::uint64_t index, 
     person.set_on_fire(fc, *rng, &at_once);
   } else if (person.alive != 0) {
     // Without a generator nobody can run burning: he dies on the spot.
-    person.alive = 0;
+    if (ctx.entities != nullptr) ctx.entities->set_alive(person, 0);
+    else person.alive = 0;
     person.burning = 1;
     at_once = true;
   }
@@ -360,8 +361,8 @@ void FireList::burn_person(ImpactEnv& ctx, Entity& person, std::uint64_t index, 
   const int s = rank_subtype(person);
   if ((s != 28 && s != 29 && s != 31) || is_boss(ctx, person, id) || ctx.map == nullptr) return;
   for (Cell& c : ctx.map->cells) {
-    if (c.manager != id) continue;
-    c.manager = 0;
+    if (c.manager_id != id) continue;
+    c.manager_id = 0;
     if (c.kind < 1 || c.kind > 11) continue;
     if (person.gang >= 0 && building_owner(c) == person.gang) set_cell_gang(*ctx.map, c, person.gang);
   }
@@ -485,18 +486,18 @@ void FireList::start_fire(ImpactEnv& ctx, std::int32_t x, std::int32_t y, int k,
   }
 
   if (force > 0) {
-    if (building->business_flag != 0 && building->owner_gang < 0) {
+    if (building->independent != 0 && building->owner_gang < 0) {
       if (reach > 32) {
         reset_business_cell(map, *building);
         ++deaths;
         ++businesses_destroyed;
       }
-    } else if (Entity* m = person_by_id(ctx, building->manager);
+    } else if (Entity* m = person_by_id(ctx, building->manager_id);
                m != nullptr && m->subtype > 15 && m->subtype != 30 &&
-               fire_defence(ctx, *m, building->manager) < reach) {
+               fire_defence(ctx, *m, building->manager_id) < reach) {
       const bool counted = m->alive != 0 && m->burning == 0 && m->held == 0;
-      burn_person(ctx, *m, building->manager - 1, instant_death != 0, rng);
-      if (counted) book_death(*m, building->manager);
+      burn_person(ctx, *m, building->manager_id - 1, instant_death != 0, rng);
+      if (counted) book_death(*m, building->manager_id);
     }
   }
 
@@ -532,12 +533,12 @@ void FireList::start_fire(ImpactEnv& ctx, std::int32_t x, std::int32_t y, int k,
   }
 
   if (k == 1) {
-    cell->burnt_bits() = static_cast<std::uint8_t>(cell->burnt_bits() | 1);
+    cell->burnt_bits = static_cast<std::uint8_t>(cell->burnt_bits | 1);
   } else {
     int owner = -1;
-    if (const Entity* m = person_by_id(ctx, building->manager)) {
+    if (const Entity* m = person_by_id(ctx, building->manager_id)) {
       const int s = rank_subtype(*m);
-      if ((s == 28 || s == 29) && !is_boss(ctx, *m, building->manager)) owner = m->gang;
+      if ((s == 28 || s == 29) && !is_boss(ctx, *m, building->manager_id)) owner = m->gang;
     } else {
       owner = building_owner(*building);
     }
@@ -546,10 +547,10 @@ void FireList::start_fire(ImpactEnv& ctx, std::int32_t x, std::int32_t y, int k,
                             (*ctx.gangs)[static_cast<std::size_t>(owner)].human == 0;
       if (computer) building->damage_mark() = 1;
     }
-    if (k == 2) cell->burnt_bits() = static_cast<std::uint8_t>(cell->burnt_bits() | 4);
+    if (k == 2) cell->burnt_bits = static_cast<std::uint8_t>(cell->burnt_bits | 4);
     if (k == 3) return;
   }
-  if (cell != building) building->burnt_bits() = static_cast<std::uint8_t>(building->burnt_bits() | cell->burnt_bits());
+  if (cell != building) building->burnt_bits = static_cast<std::uint8_t>(building->burnt_bits | cell->burnt_bits);
 }
 
 }  // namespace vyr::core

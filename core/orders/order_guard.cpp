@@ -359,7 +359,7 @@ void OrderSystem::watch_step(OrderSlot& slot, const Entity& scout, const Order& 
   if (const Cell* here = mark_site_known(map, scout.x, scout.y, static_cast<std::uint32_t>(g))) {
     const Cell* a = anchor_cell(map, here);
     if (a == nullptr) a = here;
-    if (Entity* manager = store.find(a->manager);
+    if (Entity* manager = store.find(a->manager_id);
         manager != nullptr && manager->category == kCategoryPerson && manager->gang >= 0 && manager->gang != g) {
       manager->known_by = static_cast<std::uint8_t>(manager->known_by | (1u << g));
     }

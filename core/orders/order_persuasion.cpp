@@ -44,16 +44,6 @@ std::int32_t tuning_value(const std::vector<std::int32_t>* tuning, std::size_t i
   return tuning != nullptr && tuning->size() > i ? (*tuning)[i] : fallback;
 }
 
-// Where hiring counts a person as standing at the same site: the building's
-// anchor, or for a municipal building its block and building number.
-std::int64_t site_key(const CellMap& map, const Cell& c) {
-  if (c.kind == 8) return (static_cast<std::int64_t>(1) << 40) | (static_cast<std::int64_t>(c.y / 5) << 24) |
-                           (static_cast<std::int64_t>(c.x / 5) << 8) | c.sub_kind;
-  const Cell* a = anchor_cell(map, &c);
-  if (a == nullptr) return -1;
-  return (static_cast<std::int64_t>(a->y) << 16) | a->x;
-}
-
 }  // namespace
 
 void OrderSystem::join_gang(Entity& recruit, int g) {
@@ -78,7 +68,7 @@ int OrderSystem::hire_at_site(const Entity& recruiter, int x, int y, EntityStore
   const Cell* site = x >= 0 && y >= 0 ? map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y))
                                       : nullptr;
   if (site == nullptr || site->kind < 1 || site->kind > 10) return 0;
-  const std::int64_t key = site_key(map, *site);
+  const std::int64_t key = map.site_key(site->x, site->y);
   int size = 0;
   for (const Entity& e : store.entities) {
     if (e.category != kCategoryPerson || e.alive == 0 || e.gang != g || e.in_prison != 0) continue;
@@ -100,7 +90,7 @@ int OrderSystem::hire_at_site(const Entity& recruiter, int x, int y, EntityStore
     const std::uint32_t id = entity_id(i);
     if (c.gang >= 0 || is_held(c) || (c.subtype != 26 && c.subtype != 27 && c.subtype != 29)) continue;
     const Cell* at = map.cell_at(c.x, c.y);
-    if (at == nullptr || site_key(map, *at) != key || in_any_list(env.hire_lists, id)) continue;
+    if (at == nullptr || map.site_key(at->x, at->y) != key || in_any_list(env.hire_lists, id)) continue;
     if ((g <= 3 ? c.like[static_cast<std::size_t>(g)] : 0) > threshold) continue;
     const int skill = c.skill_average();
     int top = c.alertness / 4;
@@ -390,7 +380,7 @@ bool OrderSystem::run_intimidate(OrderSlot& slot, Entity& person, Order& order, 
       success = resolve_intimidation(slot, person, order, 15, 0, a, store, &rng);
     } else if (code.code == 28) {
       attempted = true;
-      success = resolve_intimidation(slot, person, order, 28, a->manager, a, store, &rng);
+      success = resolve_intimidation(slot, person, order, 28, a->manager_id, a, store, &rng);
     } else if (code.code == 30) {
       note_event(slot.entity, order.kind, 0);
     } else {

@@ -28,7 +28,7 @@ bool station_counts(const OrderEnv& env, std::size_t i) {
   if (i >= env.incident_stations->stations.size()) return true;
   const IncidentStations::Station& s = env.incident_stations->stations[i];
   const Cell* c = env.map->cell_at(static_cast<std::uint32_t>(s.x), static_cast<std::uint32_t>(s.y));
-  return c != nullptr && c->kind == 3 && c->business_type == 139;
+  return c != nullptr && c->kind == 3 && c->business_row == 139;
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int site_purchase_kind(const CellMap* map, int x, int y) {
   }
   if (c == nullptr || c->kind == 0 || c->kind > 11) return 6;
   if (c->owner_gang >= 0) return 0;
-  if (c->kind_one_flag != 0) return c->kind == 1 ? 5 : 4;
+  if (c->vacant != 0) return c->kind == 1 ? 5 : 4;
   if (c->kind == 3 || c->kind == 9) return 1;
   if (c->kind == 6) return 2;
   if (c->kind == 7 && building_anchor_state(*map, c->x, c->y) == 0) return 3;
@@ -81,9 +81,9 @@ void OrderSystem::buy_premises(std::uint64_t index, EntityStore& store, const Or
   if (order.amount <= 0 && !interruption) {
     const EconomyModel* model = value_model(env.value_tables);
     switch (k) {
-      case 2: price = model != nullptr ? type_value(*model, 6, 0, cell->land_value, 0) : 1700; break;
-      case 3: price = model != nullptr ? type_value(*model, 7, 0, cell->land_value, 0) : 120; break;
-      case 5: price = model != nullptr ? quality_row_value(model, cell->land_value) : 48; break;
+      case 2: price = model != nullptr ? type_value(*model, 6, 0, cell->level, 0) : 1700; break;
+      case 3: price = model != nullptr ? type_value(*model, 7, 0, cell->level, 0) : 120; break;
+      case 5: price = model != nullptr ? quality_row_value(model, cell->level) : 48; break;
       default: price = 500; break;
     }
   }
@@ -99,7 +99,7 @@ void OrderSystem::buy_premises(std::uint64_t index, EntityStore& store, const Or
   }
   set_cell_gang(map, *cell, g);
   if (g <= 3) cell->known_mask = static_cast<std::uint8_t>(cell->known_mask | (1u << g));
-  if (cell->business_type == 139 && env.stations != nullptr && g <= 3) {
+  if (cell->business_row == 139 && env.stations != nullptr && g <= 3) {
     for (std::size_t i = 0; i < env.stations->size(); ++i) {
       PoliceStation& st = (*env.stations)[i];
       if (st.x != cell->x || st.y != cell->y || !station_counts(env, i)) continue;
@@ -109,9 +109,9 @@ void OrderSystem::buy_premises(std::uint64_t index, EntityStore& store, const Or
     }
   }
   if (k == 4 || k == 5) {
-    cell->manager = 0;
+    cell->manager_id = 0;
   } else {
-    cell->manager = entity_id(index);
+    cell->manager_id = entity_id(index);
     buyer.home_x = cell->x;
     buyer.home_y = cell->y;
     buyer.has_home = 1;
@@ -135,7 +135,7 @@ void OrderSystem::run_business(std::uint64_t index, EntityStore& store, const Or
     if (!qualifies) {
       failure = "not a business";
     } else if (cell->owner_gang == g || ours) {
-      cell->manager = entity_id(index);
+      cell->manager_id = entity_id(index);
       person.home_x = cell->x;
       person.home_y = cell->y;
       person.has_home = 1;
@@ -187,7 +187,7 @@ void OrderSystem::deliver_money(std::uint64_t booker, EntityStore& store, const 
   const int g = store.entities[booker].gang;
   if (g < 0 || static_cast<std::size_t>(g) >= env.gangs->size()) return;
   const Cell* target = env.map != nullptr ? env.map->cell_at(order.target_x, order.target_y) : nullptr;
-  const std::int64_t amount = order.amount >= 1 ? order.amount : quality_price(target != nullptr ? target->land_value : 0);
+  const std::int64_t amount = order.amount >= 1 ? order.amount : quality_price(target != nullptr ? target->level : 0);
   GangRecord& gang = (*env.gangs)[static_cast<std::size_t>(g)];
   gang.cash -= amount;
   gang.deliveries_total += amount;
@@ -216,7 +216,7 @@ void OrderSystem::deliver_money(std::uint64_t booker, EntityStore& store, const 
       for (int cy = 0; cy < 5; ++cy) {
         for (int cx = 0; cx < 5; ++cx) {
           Cell* c = map.cell_at(static_cast<std::uint32_t>(bx * 5 + cx), static_cast<std::uint32_t>(by * 5 + cy));
-          if (c != nullptr) c->land_value = static_cast<std::uint8_t>(std::min(255, c->land_value + 16));
+          if (c != nullptr) c->level = static_cast<std::uint8_t>(std::min(255, c->level + 16));
         }
       }
       for (int cy = 1; cy <= 3; ++cy) {
@@ -297,8 +297,8 @@ void OrderSystem::set_protection_level(const Entity& person, const Order& order)
       for (std::uint32_t cy = 0; cy < 5; ++cy) {
         for (std::uint32_t cx = 0; cx < 5; ++cx) {
           Cell* c = map.cell_at(bx * 5 + cx, by * 5 + cy);
-          if (c == nullptr || c->holder_gang != g) continue;
-          c->holder_standing = static_cast<std::uint8_t>(level);
+          if (c == nullptr || c->protector_gang != g) continue;
+          c->protection_level = static_cast<std::uint8_t>(level);
           if (cx < 1 || cx > 3 || cy > 3) continue;
           const Cell* a = anchor_cell(map, c);
           const bool business = c->kind == 3 || c->kind == 9 || (a != nullptr && (a->kind == 3 || a->kind == 9));
@@ -308,7 +308,7 @@ void OrderSystem::set_protection_level(const Entity& person, const Order& order)
           const EconomyModel* model = env.economic_model;
           // The fifth value of the type's row.
           if (model != nullptr) {
-            if (const EconomyModel::BusinessRow* row = model->business_row(c->business_type)) v = row->setup_weeks;
+            if (const EconomyModel::BusinessRow* row = model->business_row(c->business_row)) v = row->setup_weeks;
           }
           c->protection_fee = static_cast<std::uint16_t>(level * v * 50 / 100);
         }
@@ -319,7 +319,7 @@ void OrderSystem::set_protection_level(const Entity& person, const Order& order)
 
 void OrderSystem::note_business_event(std::uint8_t kind, const Cell& cell, int gang) {
   static constexpr std::uint8_t kNewsTypes[] = {31, 67, 68, 79, 102, 103, 110, 139, 142};
-  const bool listed = cell.kind == 3 && std::find(std::begin(kNewsTypes), std::end(kNewsTypes), cell.business_type) !=
+  const bool listed = cell.kind == 3 && std::find(std::begin(kNewsTypes), std::end(kNewsTypes), cell.business_row) !=
                                             std::end(kNewsTypes);
   const bool kitchen =
       cell.kind == 7 && (env.map == nullptr || building_anchor_state(*env.map, cell.x, cell.y) == 0);
@@ -340,7 +340,7 @@ void OrderSystem::record_racket(Cell& cell, int g, const char* text) {
     if (presence[0] == 0 && presence[1] == 0 && presence[2] == 0 && presence[3] == 0) presence[g] = 1;
   }
   const std::uint8_t* standing = map.standing_at(bx, by);
-  cell.holder_standing = standing != nullptr ? standing[g] : 2;
+  cell.protection_level = standing != nullptr ? standing[g] : 2;
 }
 
 }  // namespace vyr::core

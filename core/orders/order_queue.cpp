@@ -350,7 +350,7 @@ void OrderSystem::kidnap_pick(KidnapRecord& record, const EntityStore& store) {
   for (const Cell& c : env.map->cells) {
     if (c.kind < 1 || c.kind > 10 || c.has_anchor()) continue;
     const bool business = c.has_premises != 0 && c.premises.owner_gang == v;
-    if (c.owner_gang != v && c.holder_gang != v && !business) continue;
+    if (c.owner_gang != v && c.protector_gang != v && !business) continue;
     if ((c.known_mask & bit) != 0) continue;
     sites.push_back(static_cast<std::uint32_t>(c.y) << 16 | c.x);
   }

@@ -91,7 +91,7 @@ Cell* OrderSystem::protected_cell(const Entity& collector, const Order& order, s
   Cell* c = env.map->cell_at(order.target_x / 5 * 5 + column, order.target_y / 5 * 5 + row);
   if (c == nullptr || !business_use(*c) || (c->flags & kSiteCollected) != 0 || c->has_anchor()) return nullptr;
   if (c->kind != 3 && c->kind != 9) return nullptr;
-  if (c->holder_gang != collector.gang || c->owner_gang == collector.gang) return nullptr;
+  if (c->protector_gang != collector.gang || c->owner_gang == collector.gang) return nullptr;
   return c;
 }
 
@@ -131,7 +131,7 @@ bool OrderSystem::collect_from(Cell& b, Entity& collector, std::uint64_t index, 
   if (code.code == 15) {
     b.influence[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(std::min(255, b.influence[static_cast<std::size_t>(g)] + 16));
   } else if (code.code == 28) {
-    if (Entity* manager = store.find(b.manager); manager != nullptr && manager->gang != g) manager->add_like(g, 16);
+    if (Entity* manager = store.find(b.manager_id); manager != nullptr && manager->gang != g) manager->add_like(g, 16);
   } else if (code.code == 30 && env.gangs != nullptr) {
     raise_hostility_raw(*env.gangs, code.gang, g, 16, "collector refused");
   }
@@ -319,10 +319,10 @@ bool OrderSystem::extort_attempt(std::uint64_t index, EntityStore& store, const 
   Cell* c = map.cell_at(order.target_x, order.target_y);
   Cell* b = c != nullptr ? anchor_cell(map, c) : nullptr;
   if (b == nullptr || !business_use(*b) || site_code(*b, store).code == 0) return false;
-  if (b->holder_gang == g || b->owner_gang >= 0) return false;
+  if (b->protector_gang == g || b->owner_gang >= 0) return false;
   const int toward_g = disposition_of(*b, g);
-  if (b->holder_gang <= 3) {
-    const int r = b->holder_gang;
+  if (b->protector_gang <= 3) {
+    const int r = b->protector_gang;
     if (static_cast<std::int64_t>(count_gang_blocks(map, static_cast<std::uint32_t>(r))) + toward_g + 20 >=
         disposition_of(*b, r) + static_cast<std::int64_t>(count_gang_blocks(map, static_cast<std::uint32_t>(g)))) {
       mark_warning(env.gangs, *b, g);
@@ -340,11 +340,11 @@ bool OrderSystem::extort_attempt(std::uint64_t index, EntityStore& store, const 
   if (gang_is_human(g)) clear_warning(*b, g);
   record_racket(*b, g, "extorted");
   std::int64_t base = 20;
-  if (env.economic_model != nullptr && b->business_type < env.economic_model->site_rows.size()) {
-    base = env.economic_model->site_rows[b->business_type].base_value;
+  if (env.economic_model != nullptr && b->business_row < env.economic_model->site_rows.size()) {
+    base = env.economic_model->site_rows[b->business_row].base_value;
   }
   const std::uint8_t* standing = map.standing_at(b->x / 5, b->y / 5);
-  const std::int64_t level = standing != nullptr ? standing[g] : b->holder_standing;
+  const std::int64_t level = standing != nullptr ? standing[g] : b->protection_level;
   b->protection_fee = static_cast<std::uint16_t>(std::clamp<std::int64_t>(base * level / 2, 0, 0xFFFF));
   const std::int64_t taken = take_protection(*b, e);
   if (taken > 0 && env.counters != nullptr) env.counters->shakedowns += taken;

@@ -48,8 +48,8 @@ void raise_pressure(Cell& c, int g) {
 
 SiteCode site_code(const Cell& cell, const EntityStore& store) {
   const int holder = holding_gang(cell);
-  if (holder < 0) return cell.business_flag != 0 ? SiteCode{15, -1} : SiteCode{0, -1};
-  if (const Entity* owner = store.find(cell.manager); owner != nullptr && owner->alive != 0 && owner->gang >= 0) {
+  if (holder < 0) return cell.independent != 0 ? SiteCode{15, -1} : SiteCode{0, -1};
+  if (const Entity* owner = store.find(cell.manager_id); owner != nullptr && owner->alive != 0 && owner->gang >= 0) {
     return {28, owner->gang};
   }
   return {30, holder};
@@ -64,7 +64,7 @@ IncidentParty incident_party(const Cell* cell, SiteCode code, const EntityStore&
   party.y = cell->y;
   if (code.code == 15) party.cell = cell;
   if (code.code == 28) {
-    if (const Entity* owner = store.find(cell->manager)) {
+    if (const Entity* owner = store.find(cell->manager_id)) {
       party.x = owner->x;
       party.y = owner->y;
     }
@@ -129,7 +129,7 @@ void OrderSystem::apply_person_incident(int gang, int magnitude, const Entity& v
 
 void OrderSystem::mark_owner_known(const Cell* cell, int g) {
   if (env.entities == nullptr || cell == nullptr || g < 0 || g > 3) return;
-  Entity* owner = env.entities->find(cell->manager);
+  Entity* owner = env.entities->find(cell->manager_id);
   if (owner != nullptr && owner->category == kCategoryPerson && owner->gang != g) {
     owner->known_by = static_cast<std::uint8_t>(owner->known_by | (1u << g));
   }
@@ -243,7 +243,7 @@ bool OrderSystem::ring_search(int x, int y, int w, int h, RingSearchState& state
     if (map == nullptr || cx < 0 || cy < 0) return false;
     const Cell* c = map->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
     const Cell* a = c != nullptr ? anchor_cell(*map, c) : nullptr;
-    if (a == nullptr || a->kind != 3 || (a->business_type != 57 && a->business_type != 91)) return false;
+    if (a == nullptr || a->kind != 3 || (a->business_row != 57 && a->business_row != 91)) return false;
     state.visited.set(cx, cy);
     state.out_x = static_cast<int>(cx);
     state.out_y = static_cast<int>(cy);
@@ -459,7 +459,7 @@ bool OrderSystem::resolve_intimidation(OrderSlot& slot, Entity& intimidator, con
   switch (target_code) {
     case 15: {
       if (g < 0 || g > 3 || target_cell == nullptr) return false;
-      const bool protected_by_other = target_cell->holder_gang <= 3 && target_cell->holder_gang != g;
+      const bool protected_by_other = target_cell->protector_gang <= 3 && target_cell->protector_gang != g;
       if (protected_by_other) {
         target_cell->flags |= 0x4;
         if (human) set_pressure(*target_cell, g, 2);
@@ -468,7 +468,7 @@ bool OrderSystem::resolve_intimidation(OrderSlot& slot, Entity& intimidator, con
       target_cell->flags |= 0x10;
       target_cell->influence[g] = static_cast<std::uint8_t>(std::max(0, target_cell->influence[g] - 32));
       target_cell->resentment[g] = static_cast<std::uint8_t>(std::min(255, target_cell->resentment[g] + 32));
-      if (target_cell->holder_gang > 3) record_racket(*target_cell, g, "intimidated");
+      if (target_cell->protector_gang > 3) record_racket(*target_cell, g, "intimidated");
       set_pressure(*target_cell, g, 0);
       return true;
     }
@@ -524,13 +524,13 @@ void OrderSystem::settle_extortion_week(std::uint64_t index, const Order& order)
       if (!grid.test(x, y)) continue;
       Cell* c = anchor_cell(map, map.cell_at(x, y));
       if (c == nullptr || (c->kind != 3 && c->kind != 9)) continue;
-      const Entity* m = store.find(c->manager);
+      const Entity* m = store.find(c->manager_id);
       if (m != nullptr && m->category == kCategoryPerson) {
         const bool own_man = m->subtype >= 26 && m->subtype <= 31 && m->gang == g;
-        if (!own_man && std::find(managers.begin(), managers.end(), c->manager) == managers.end()) {
-          managers.push_back(c->manager);
+        if (!own_man && std::find(managers.begin(), managers.end(), c->manager_id) == managers.end()) {
+          managers.push_back(c->manager_id);
         }
-      } else if (c->owner_gang < 0 && c->has_premises != 0 && c->holder_gang != g &&
+      } else if (c->owner_gang < 0 && c->has_premises != 0 && c->protector_gang != g &&
                  std::find(cells.begin(), cells.end(), c) == cells.end()) {
         cells.push_back(c);
       }

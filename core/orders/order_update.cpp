@@ -572,7 +572,7 @@ bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng* rng
   }
   const bool recorded_boss = e.gang >= 0 && e.gang <= 3 && env.boss_ids != nullptr && env.boss_ids[e.gang] == id;
   auto dead_without_body = [&]() {
-    e.alive = 0;
+    store.set_alive(e, 0);
     e.burning = 0;
     e.falling = 0;
     e.dead_mark = 1;

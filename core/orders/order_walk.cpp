@@ -196,7 +196,7 @@ bool OrderSystem::walk_branch(OrderSlot& slot, Entity& person, Order& order, Mov
       case kDeliverMoney: {
         if (order.amount < 1) {
           const Cell* c = env.map != nullptr ? env.map->cell_at(order.target_x, order.target_y) : nullptr;
-          order.amount = quality_price(c != nullptr ? c->land_value : 0);
+          order.amount = quality_price(c != nullptr ? c->level : 0);
         }
         week_events.push_back({12, 0, 0, static_cast<std::uint8_t>(person.gang), order.amount, 0});
         order.set_phase(3);

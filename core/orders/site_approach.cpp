@@ -184,7 +184,7 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
     case kCollectProtection:
       if (!open || !site) return false;
       // The racket a business pays to is its holder gang.
-      if (anchor->holder_gang != g || (anchor->flags & (kSiteCollected | kSiteRefused | kSitePaymentRefused)) != 0) {
+      if (anchor->protector_gang != g || (anchor->flags & (kSiteCollected | kSiteRefused | kSitePaymentRefused)) != 0) {
         return false;
       }
       if (!reachable()) return false;
@@ -203,7 +203,7 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
       return open && site && reachable();
     case kExtortBusiness:
       if (!open || !site) return false;
-      if (g >= 0 && anchor->holder_gang == g) {
+      if (g >= 0 && anchor->protector_gang == g) {
         anchor->flags |= kSiteOwnRacket;
         return false;
       }

@@ -1,6 +1,7 @@
 #include "core/world/cell_map.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/world/entity.h"
 
@@ -23,7 +24,7 @@ CellMap::CellMap(std::uint32_t w, std::uint32_t h, std::vector<Cell> cell_vector
   const std::uint64_t height = static_cast<std::uint64_t>(h) * kBlockCells;
   cell_index.assign(static_cast<std::size_t>(width * height), -1);
   for (Cell& c : cells) {
-    if (c.kind == 1) c.kind_one_flag = 1;
+    if (c.kind == 1) c.vacant = 1;
   }
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const Cell& c = cells[i];
@@ -64,7 +65,13 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   column_street_names = std::move(other.column_street_names);
   row_street_names = std::move(other.row_street_names);
   section0_bytes = other.section0_bytes;
+  walk_log.note_all();
   return *this;
+}
+
+std::uint64_t WalkChangeLog::fresh_epoch() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 namespace {
@@ -105,12 +112,12 @@ void CellMap::mark_cell_changed(std::int32_t index) {
 }
 
 void CellMap::mark_fire_hit(Cell& cell, std::uint8_t bits) {
-  cell.fire_hit_bits() = static_cast<std::uint8_t>(cell.fire_hit_bits() | bits);
+  cell.fire_hit_bits = static_cast<std::uint8_t>(cell.fire_hit_bits | bits);
   if (block_fire_counts.size() < block_count()) block_fire_counts.resize(block_count(), {0, 0});
   const std::size_t block = static_cast<std::size_t>(cell.y / kBlockCells) * blocks_w + cell.x / kBlockCells;
   if (block >= block_fire_counts.size()) return;
   std::uint16_t& hits = block_fire_counts[block][0];
-  hits = cell.fire_hit_bits() != 0 ? static_cast<std::uint16_t>(hits + 1) : std::uint16_t{0};
+  hits = cell.fire_hit_bits != 0 ? static_cast<std::uint16_t>(hits + 1) : std::uint16_t{0};
 }
 
 bool Cell::same_building(const Cell& master) const {
@@ -168,8 +175,8 @@ std::uint32_t Cell::count_defenders(const std::vector<Entity>* entities,
                                     const std::array<std::vector<std::uint32_t>, 4>* registers) const {
   if (entities == nullptr) return 0;
   std::uint32_t side = 15;
-  if (holder_gang <= 3) {
-    side = holder_gang;
+  if (protector_gang <= 3) {
+    side = protector_gang;
   } else if (owner_gang >= 0 && owner_gang <= 3) {
     side = static_cast<std::uint32_t>(owner_gang);
   }
@@ -252,6 +259,20 @@ bool CellMap::nearest_lane_cell_if(std::int32_t x, std::int32_t y, std::int32_t 
     return true;
   }
   return false;
+}
+
+std::int64_t CellMap::site_key(std::uint32_t x, std::uint32_t y) const {
+  const Cell* c = cell_at(x, y);
+  if (c == nullptr) return -1;
+  if (c->has_anchor()) {
+    c = anchor_of(*c);
+    if (c == nullptr) return -1;
+  }
+  if (c->kind == 8) {
+    const std::int64_t block = static_cast<std::int64_t>(index_of(*c) / kCellsPerBlock) | (std::int64_t{1} << 32);
+    return (block << 8) + c->sub_kind;
+  }
+  return static_cast<std::int64_t>(c->x) + static_cast<std::int64_t>(c->y) * 65536;
 }
 
 }  // namespace vyr::core

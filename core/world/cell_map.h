@@ -20,7 +20,7 @@ inline constexpr std::int32_t kUnassignedBlockKind = 58;
 inline constexpr std::uint32_t kMinMapBlocks = 12;
 inline constexpr std::uint32_t kMaxMapBlocks = 128;
 inline constexpr std::uint16_t kClosedFlag = 0x040;  // Cell::flags: the building is not open
-inline constexpr std::uint8_t kMarkBody = 0x02;      // Cell::marks: a body lies here this week
+inline constexpr std::uint8_t kMarkBody = 0x02;      // Cell::fire_hit_bits: a body lies here this week
 
 // A gang's business set up in a cell: its kind, its set-up and the week's
 // figures. Seven bytes, seven 16-bit values, the sum still owed, the link
@@ -96,7 +96,7 @@ struct Cell {
   std::uint16_t y = 0;
   // The block's land value, copied into each of its cells (the district
   // byte); on a block's first cell it is the block's value.
-  std::uint8_t land_value = 58;
+  std::uint8_t level = 58;
   std::vector<std::uint16_t> layers;     // tile ids, ground up
   std::vector<std::uint8_t> layer_levels;  // draw level per layer
   std::uint16_t location = 0xFFFF;       // location record, 0xFFFF none
@@ -109,7 +109,7 @@ struct Cell {
   std::uint8_t road_flags = 0;           // bit 0 pavement, bit 1 open to cars, bit 4 water
   std::uint8_t corner_mark = 0;          // 1 on street-corner areas
   std::vector<CellProp> props;           // street furniture
-  std::uint8_t business_type = 128;      // row of the economy model, 128 none
+  std::uint8_t business_row = 128;       // row of the economy model, 128 none
   // Business values, takings and counters. The city builder knows reserve,
   // standing, business_param and site_base as its free-trade share, grade,
   // rating (also the headquarters value) and property value.
@@ -122,7 +122,7 @@ struct Cell {
   std::uint32_t site_base = 0;
   std::uint16_t protection_fee = 0;
   std::int8_t owner_gang = -1;
-  std::uint32_t manager = 0;             // id of the person managing the business, 0 none
+  std::uint32_t manager_id = 0;          // id of the person managing the business, 0 none
   // The owner cache and the owner as displayed (refresh_cell_owners), then
   // the works of a new building or a repair: weeks left, the aux byte, the
   // works kind (4 a new building's works; to the fire system the damage
@@ -137,22 +137,24 @@ struct Cell {
   std::uint8_t works_instalments = 0;
   std::uint8_t works_counted = 0;
   std::uint32_t works_due = 0;
-  // Weeks the business stays shut (4 after a reset, a lot's weeks before it
-  // may be built on again); to the fire system the burnt bits (1 bombed,
-  // 4 burnt), which shut it the same way. Then the week's marks: the fire-hit
-  // bits (1 a blast, 4 a fire) and kMarkBody, all cleared at the week's end.
+  // The fire's lasting damage: 1 bombed, 4 burnt (saved with the fires).
+  std::uint8_t burnt_bits = 0;
+  // The business state: weeks it stays shut (4 after a reset, 8 after going
+  // bust; on a lot the weeks before it may be built on again).
   std::uint8_t closed_weeks = 0;
-  std::uint8_t marks = 0;
+  // The economy's closed flag: set when the business goes bust and by the
+  // business reset; the pop-up then shows it empty.
+  std::uint8_t closed = 0;
   // The building's state code: non-zero refuses walkers and hides the owner.
   // Cleared whenever the owner changes; only the economy's own passes set it
   // (neither a fire nor the 1998 map writes it).
   std::uint8_t state_code = 0;
-  std::uint8_t kind_one_flag = 0;        // 1 on kind-1 cells: the vacant byte of a lot
+  std::uint8_t vacant = 0;               // 1 on kind-1 cells: the vacant byte of a lot
   std::uint16_t gang_nibbles = 0;        // racket bits: four bits per gang
   std::uint8_t owner_aux = 0;            // racket kind; cleared when the owner changes
-  std::uint8_t holder_gang = 255;        // gang that holds (protects) the building, 255 none
-  std::uint8_t holder_standing = 2;      // protection level
-  std::uint8_t business_flag = 0;        // independent: a business in civilian hands
+  std::uint8_t protector_gang = 255;     // gang that holds (protects) the building, 255 none
+  std::uint8_t protection_level = 2;     // protection level
+  std::uint8_t independent = 0;          // a business in civilian hands
   std::uint8_t known_mask = 0;           // bit g: gang g knows the site
   // kClosedFlag (0x40) not open, 0x80 raided or shutdown booked, 0x100 open,
   // 0x200 sale booked, 0x400 cleared by placing and building; 0x80 or 0x400
@@ -180,6 +182,9 @@ struct Cell {
   // the traffic plans no trip to it. Not saved: the fires burn out at the
   // week's end, and neither a sale nor the owner's state code puts them out.
   std::uint8_t fire_damage_stage = 0;
+  // This week's marks, cleared at the week's end (not saved): the fire-hit
+  // bits (1 a blast, 4 a fire) and kMarkBody.
+  std::uint8_t fire_hit_bits = 0;
   // Bytes of a 1998 map that no system here reads yet, kept as the map gave
   // them: the status byte of a lot or business building (kinds 1, 3, 5 and
   // 9; its low three bits a damage level, 3 a site valued by its land), the
@@ -201,10 +206,6 @@ struct Cell {
   std::uint8_t damage_processed() const { return works_counted; }
   std::uint32_t& repair_cost() { return works_due; }
   std::uint32_t repair_cost() const { return works_due; }
-  std::uint8_t& burnt_bits() { return closed_weeks; }  // 1 bombed, 4 burnt
-  std::uint8_t burnt_bits() const { return closed_weeks; }
-  std::uint8_t& fire_hit_bits() { return marks; }
-  std::uint8_t fire_hit_bits() const { return marks; }
   // Two bits per gang (gang g in bits 2g, 2g + 1): 1 after a first fire on
   // the gang's building, 3 after a second. The racket-kind byte's slot.
   std::uint8_t& fire_marks() { return owner_aux; }
@@ -226,6 +227,8 @@ struct Cell {
   // Whether the cell's business is in civilian hands: no gang holds it (the
   // owner, else the premises' owner) and it was set up as independent.
   bool is_independent_business() const;
+  // Whether a gang 0..3 protects the business.
+  bool has_protector() const { return protector_gang <= 3; }
 
   // Live-or-dead persons on the cell, free (not held, not in a vehicle), who
   // side with the cell's holder or owner (police when it has neither), at
@@ -258,6 +261,50 @@ struct BlockBodies {
 };
 
 using GangBytes = std::array<std::uint8_t, 4>;
+
+// The cells whose walk bytes (kind, shape, road flags, wall props) changed,
+// in the order they were written, for the copies kept of them (the walk
+// grid). Readers remember how far they have read; a log they cannot read on
+// from (another map, or one copied, moved or rewritten wholesale) has a new
+// epoch, and the reader then takes the whole map again.
+class WalkChangeLog {
+ public:
+  WalkChangeLog() : epoch_(fresh_epoch()) {}
+  WalkChangeLog(const WalkChangeLog&) : epoch_(fresh_epoch()) {}
+  WalkChangeLog& operator=(const WalkChangeLog&) {
+    note_all();
+    return *this;
+  }
+
+  void note(std::uint32_t cell) {
+    if (cells_.size() >= kMaxListed) {
+      note_all();
+      return;
+    }
+    cells_.push_back(cell);
+  }
+  // Every cell may have changed.
+  void note_all() {
+    epoch_ = fresh_epoch();
+    base_ += cells_.size();
+    cells_.clear();
+  }
+  std::uint64_t epoch() const { return epoch_; }
+  // Sequence numbers of the listed changes run from base() to end().
+  std::uint64_t base() const { return base_; }
+  std::uint64_t end() const { return base_ + cells_.size(); }
+  std::uint32_t at(std::uint64_t seq) const { return cells_[static_cast<std::size_t>(seq - base_)]; }
+
+ private:
+  // Past this many listed changes a reader takes the whole map again, which
+  // bounds the log when nothing reads it (a city being generated).
+  static constexpr std::size_t kMaxListed = 4096;
+  static std::uint64_t fresh_epoch();
+
+  std::uint64_t epoch_;
+  std::uint64_t base_ = 0;
+  std::vector<std::uint32_t> cells_;
+};
 
 class CellMap {
  public:
@@ -295,6 +342,10 @@ class CellMap {
   std::vector<std::string> column_street_names;
   std::vector<std::string> row_street_names;
   std::array<std::uint8_t, 2> section0_bytes{};  // the two bytes of an imported file's section 0
+  // Every write of a cell's kind, shape, road flags or props is noted here
+  // (set_kind, add_prop, note_walk_change), so the walk grid follows the map
+  // without passes over it.
+  WalkChangeLog walk_log;
 
   CellMap() = default;
   // Clears the blocks of a block grid that never vote: unassigned blocks,
@@ -365,6 +416,23 @@ class CellMap {
   // whose track covers at least a quarter of the map's width or height,
   // ascending.
   void avenue_lines(std::vector<std::int32_t>& rows, std::vector<std::int32_t>& columns) const;
+
+  // The key every cell of one site shares, -1 off the map: a municipal
+  // building's block (with bit 32 set) shifted by 8 plus its building
+  // number, any other cell its building's main cell, x + y * 65536.
+  std::int64_t site_key(std::uint32_t x, std::uint32_t y) const;
+  // Writers of what the walk grid reads: the cell's kind and props, or any
+  // of kind, shape, road flags and props written by hand before the note.
+  void set_kind(Cell& cell, std::uint8_t kind) {
+    if (cell.kind == kind) return;
+    cell.kind = kind;
+    note_walk_change(cell);
+  }
+  void add_prop(Cell& cell, const CellProp& prop) {
+    cell.props.push_back(prop);
+    note_walk_change(cell);
+  }
+  void note_walk_change(const Cell& cell) { walk_log.note(index_of(cell)); }
 
   // Lists a cell whose premises changed, once, in the order of first marking.
   void mark_cell_changed(std::int32_t index);

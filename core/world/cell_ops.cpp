@@ -63,26 +63,26 @@ void set_cell_gang(CellMap& map, Cell& cell, std::int32_t g) {
   if (const Cell* centre = block_centre(map, cell); centre != nullptr && centre->kind >= 1 && centre->kind <= 10) {
     mark_site_known(map, centre->x, centre->y, static_cast<std::uint32_t>(g));
   }
-  if (g <= 3 && g != static_cast<std::int8_t>(cell.holder_gang)) {
+  if (g <= 3 && g != static_cast<std::int8_t>(cell.protector_gang)) {
     set_building_gang(map, cell, g);
-    cell.holder_standing = block_standing_for(map, cell, static_cast<std::uint32_t>(g));
+    cell.protection_level = block_standing_for(map, cell, static_cast<std::uint32_t>(g));
   }
   cell.state_code = 0;
-  cell.kind_one_flag = cell.kind == 1 ? 1 : 0;
+  cell.vacant = cell.kind == 1 ? 1 : 0;
 }
 
 void set_building_gang(CellMap& map, Cell& cell, std::int32_t g) {
-  const std::uint8_t old = cell.holder_gang;
+  const std::uint8_t old = cell.protector_gang;
   if (old <= 3) {
     cell.known_mask = static_cast<std::uint8_t>(cell.known_mask & ~(1u << old));
     presence_down(map, cell, old);
   }
   cell.known_mask = 0;
   if (g < 0 || g > 3) {
-    cell.holder_gang = 255;
+    cell.protector_gang = 255;
     return;
   }
-  cell.holder_gang = static_cast<std::uint8_t>(g);
+  cell.protector_gang = static_cast<std::uint8_t>(g);
   cell.gang_nibbles = static_cast<std::uint16_t>(cell.gang_nibbles & ~(0xFu << (4 * g)));
   cell.known_mask = static_cast<std::uint8_t>(1u << g);
   presence_up(map, cell, static_cast<std::uint32_t>(g));
@@ -125,7 +125,7 @@ std::int64_t gang_presence_value(const CellMap& map, std::uint64_t g) {
       const std::uint8_t* p = map.presence_at(bx, by);
       if (p == nullptr || p[g] == 0) continue;
       const std::size_t first = (static_cast<std::size_t>(by) * map.blocks_w + bx) * kCellsPerBlock;
-      if (first < map.cells.size()) sum += map.cells[first].land_value;
+      if (first < map.cells.size()) sum += map.cells[first].level;
     }
   }
   return sum;
@@ -163,10 +163,10 @@ bool claim_territory_cell(ClaimContext& c, std::int64_t x, std::int64_t y) {
     return true;
   }
   // Buildings held already are passed over without counting.
-  if (static_cast<std::int8_t>(cell->holder_gang) >= 0) return true;
+  if (static_cast<std::int8_t>(cell->protector_gang) >= 0) return true;
   set_building_gang(*c.map, *cell, c.gang);
   const std::uint8_t s = block_standing_for(*c.map, *cell, static_cast<std::uint32_t>(c.gang));
-  cell->holder_standing = s != 0 ? s : 2;
+  cell->protection_level = s != 0 ? s : 2;
   ++c.total;
   ++c.claimed;
   return true;

@@ -1,6 +1,7 @@
 #include "core/world/entity.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/world/rng.h"
 #include <climits>
@@ -100,16 +101,42 @@ bool EntityStore::is_gang_member(std::int32_t g, std::uint32_t id) const {
   return e != nullptr && e->alive != 0 && e->gang == g;
 }
 
+void EntityStore::sync_hot() const {
+  hot.resize(entities.size());
+  for (std::size_t i = 0; i < entities.size(); ++i) hot[i] = hot_byte(entities[i]);
+}
+
+std::string EntityStore::hot_drift() const {
+  if (hot.size() != entities.size()) return {};
+  static constexpr const char* kFields[4] = {"category", "alive", "held", "in_vehicle"};
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    const std::uint8_t want = hot_byte(entities[i]);
+    if (hot[i] == want) continue;
+    const std::uint8_t diff = static_cast<std::uint8_t>(hot[i] ^ want);
+    int bit = 0;
+    while (bit < 3 && (diff & (1u << bit)) == 0) ++bit;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "hot copy drift at person %zu (id %u): %s kept as %s, the record says %s (a writer did not use "
+                  "the store's setter)",
+                  i, entity_id(i), kFields[bit], (hot[i] >> bit) & 1 ? "set" : "clear", (want >> bit) & 1 ? "set" : "clear");
+    return line;
+  }
+  return {};
+}
+
 void EntityStore::track_positions() {
   const std::size_t n = entities.size();
   if (position_keys.size() < n) position_keys.resize(n, -1);
   if (position_stamps.size() < n) position_stamps.resize(n, 0);
+  // Each entity's state flags lie on lines of their own, fetched a few
+  // entities ahead.
+  const Entity* const list = entities.data();
+  const std::uint8_t* const flags = hot_row();
   for (std::size_t i = 0; i < n; ++i) {
-    const Entity& e = entities[i];
-    if (e.category != kCategoryPerson) continue;
-    const std::int32_t key = (e.alive == 0 || e.held != 0 || e.in_vehicle != 0)
-                                 ? -2
-                                 : static_cast<std::int32_t>((static_cast<std::uint32_t>(e.y) << 16) | e.x);
+    if ((flags[i] & kHotPerson) == 0) continue;
+    const std::int32_t key =
+        !free_person(flags[i]) ? -2 : static_cast<std::int32_t>((static_cast<std::uint32_t>(list[i].y) << 16) | list[i].x);
     if (key != position_keys[i]) {
       position_keys[i] = key;
       ++change_counter;

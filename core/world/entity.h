@@ -20,6 +20,7 @@ namespace vyr::core {
 class CellMap;
 class IRng;
 struct EntityStore;
+struct GangRecord;
 class MovementSystem;
 class PavementSystem;
 class JusticeSystem;
@@ -69,6 +70,9 @@ struct AppearanceTables {
 inline constexpr std::uint8_t kCategoryPerson = 1;
 inline constexpr std::uint8_t kCategoryVehicle = 2;
 inline constexpr std::uint8_t kCategoryEmpty = 4;
+// Positions of the skills in Entity::stats.
+inline constexpr std::size_t kStatBusiness = 3;
+inline constexpr std::size_t kStatOrganization = 4;
 // A car's holder once it is sold: no member, not the pool.
 inline constexpr std::uint32_t kNoVehicleHolder = 0xFFFFFFFFu;
 
@@ -304,6 +308,15 @@ struct Entity {
 
   // The second readings of shared slots.
   std::uint8_t vehicle_layer() const { return frame_timer; }
+  // The takings a manager holds for his gang: a signed sum in the stored
+  // unsigned slot.
+  std::int32_t held_cash() const { return static_cast<std::int32_t>(carried_cash); }
+  void set_held_cash(std::int64_t v) { carried_cash = static_cast<std::uint32_t>(static_cast<std::int32_t>(v)); }
+  void add_held_cash(std::int64_t v) { set_held_cash(held_cash() + v); }
+  std::int32_t intelligence() const { return alertness; }
+  // Hands the takings he holds in to his gang (id: his own); the sum handed
+  // in, less what he skims.
+  std::int64_t remit_takings(std::uint32_t id, GangRecord& gang, const CellMap* map);
   // The assault count, and adding to it: it wraps within its five bits and
   // leaves the week counter above it alone.
   int police_assault_count() const { return police_assaults & 0x1F; }
@@ -455,6 +468,7 @@ struct EntityStore {
   std::vector<std::int32_t> position_keys;    // packed cell, -1 before tracking, -2 off street
   std::vector<std::int32_t> position_stamps;  // change counter at the last key change
   std::uint32_t change_counter = 0;
+  mutable std::vector<std::uint8_t> hot;      // hot_byte of each entity
 
   std::size_t size() const { return entities.size(); }
   // A finished fall: the index, and whether it ended straight from the
@@ -477,7 +491,66 @@ struct EntityStore {
   // Appends a copy and returns its id.
   std::uint32_t append(const Entity& e) {
     entities.push_back(e);
+    if (hot.size() + 1 == entities.size()) hot.push_back(hot_byte(e));
     return entity_id(entities.size() - 1);
+  }
+  // Writes a whole record in place (a freed slot taken again).
+  void replace(std::size_t index, Entity e) {
+    entities[index] = std::move(e);
+    refresh_hot(entities[index]);
+  }
+
+  // The state every scan of the tick tests on every entity, one byte each
+  // in a contiguous row: the scans read it instead of three lines of each
+  // record. Kept by the setters below, which every writer of these fields
+  // on a stored record uses; appends keep it, and a store whose size it no
+  // longer matches (records pushed by hand, a load) is read again whole at
+  // the next scan.
+  static constexpr std::uint8_t kHotPerson = 0x01;     // category 1
+  static constexpr std::uint8_t kHotAlive = 0x02;
+  static constexpr std::uint8_t kHotHeld = 0x04;
+  static constexpr std::uint8_t kHotInVehicle = 0x08;
+  static std::uint8_t hot_byte(const Entity& e) {
+    return static_cast<std::uint8_t>((e.category == kCategoryPerson ? kHotPerson : 0) |
+                                     (e.alive != 0 ? kHotAlive : 0) | (e.held != 0 ? kHotHeld : 0) |
+                                     (e.in_vehicle != 0 ? kHotInVehicle : 0));
+  }
+  void set_category(Entity& e, std::uint8_t v) {
+    e.category = v;
+    refresh_hot(e);
+  }
+  void set_alive(Entity& e, std::uint8_t v) {
+    e.alive = v;
+    refresh_hot(e);
+  }
+  void set_held(Entity& e, std::uint8_t v) {
+    e.held = v;
+    refresh_hot(e);
+  }
+  void set_in_vehicle(Entity& e, std::uint8_t v) {
+    e.in_vehicle = v;
+    refresh_hot(e);
+  }
+  // After a record of the store was written whole or by hand.
+  void refresh_hot(const Entity& e) {
+    // A record outside the store (a copy being built) has no byte.
+    const auto at = reinterpret_cast<std::uintptr_t>(&e), first = reinterpret_cast<std::uintptr_t>(entities.data());
+    if (at < first || hot.size() != entities.size()) return;
+    const std::size_t i = (at - first) / sizeof(Entity);
+    if (i < hot.size()) hot[i] = hot_byte(e);
+  }
+  // The row, read again whole when its size no longer matches the store's.
+  const std::uint8_t* hot_row() const {
+    if (hot.size() != entities.size()) sync_hot();
+    return hot.data();
+  }
+  void sync_hot() const;
+  // The first entity whose row byte differs from its record, described;
+  // empty when they agree (checked after every tick in the test build).
+  std::string hot_drift() const;
+  // Alive, not held, not in a vehicle: a person on his feet in the street.
+  static bool free_person(std::uint8_t hot_bits) {
+    return (hot_bits & (kHotPerson | kHotAlive | kHotHeld | kHotInVehicle)) == (kHotPerson | kHotAlive);
   }
 
   // Whether id names a live entity of the gang (the world's membership test).
@@ -489,6 +562,7 @@ struct EntityStore {
   // Empties the store and its tracking (new-game build, 1998 import).
   void clear() {
     entities.clear();
+    hot.clear();
     synthetic_count = 0;
     first_synthetic_id = 0;
     position_keys.clear();

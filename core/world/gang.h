@@ -12,13 +12,17 @@
 
 namespace vyr::core {
 
+class CellMap;
+struct EconomyModel;
+
 inline constexpr std::size_t kMaxGangs = 4;
 
 // A shipment the goods dispatch appends to a gang's list.
 struct Shipment {
   std::uint8_t goods_kind = 0;   // category 0..2 (above 2 counts as 0)
-  std::uint32_t tag = 0;         // non-zero: goods to be sold
-  std::int32_t load = 0;         // units (100 hundredths each)
+  std::uint8_t tag = 0;          // non-zero: goods to be sold
+  std::uint8_t load = 0;         // units carried (100 hundredths each)
+  std::uint8_t reserved = 0;
   std::uint16_t dest_x = 0xFFFF;
   std::uint16_t dest_y = 0xFFFF;
 };
@@ -104,6 +108,9 @@ struct GangRecord {
 
   // Resets every field to its default.
   void init() { *this = GangRecord{}; }
+  // Hands the listed shipments over at their destinations (gang: this
+  // record's number); what no destination takes comes back as returned.
+  void deliver_shipments(std::int32_t gang, CellMap* map, const EconomyModel* model);
 };
 
 }  // namespace vyr::core

@@ -24,6 +24,9 @@ inline bool is_held(const Entity& e) { return e.captive_flag != 0; }
 // Held, and not by a police squad that lets him move.
 inline bool held_unless_by_squad(const Entity& e) { return e.captive_flag != 0 && e.raid_hold == 0; }
 
+// Taken by the police or in custody: out of reach of his gang's business.
+inline bool arrested_or_held(const Entity& e) { return is_held(e) || in_custody(e); }
+
 // A person who can act at all: alive, not in custody, not in a vehicle.
 inline bool usable(const Entity& e) {
   return e.category == kCategoryPerson && e.alive != 0 && !in_custody(e) && e.in_vehicle == 0;

@@ -197,9 +197,9 @@ LocationTable LocationTable::derive_from_map(const CellMap& map) {
       if (cell.layers.back() != kNone16) add_distinct(roofs, static_cast<std::int16_t>(cell.layers.back()));
     }
 
-    if (business_use_code(cell) && (cell.business_type != 0x80 || cell.kind == 3) &&
+    if (business_use_code(cell) && (cell.business_row != 0x80 || cell.kind == 3) &&
         cell.anchor_x == kNone16 && cell.anchor_y == kNone16) {
-      const std::int64_t d = static_cast<std::int64_t>(id) - cell.business_type;
+      const std::int64_t d = static_cast<std::int64_t>(id) - cell.business_row;
       if (d >= 0) {
         auto it = std::find_if(offsets.begin(), offsets.end(), [d](const auto& e) { return e.first == d; });
         if (it == offsets.end()) {

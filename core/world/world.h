@@ -491,6 +491,7 @@ class World final : public IBusinessOps {
   void run_succession_gate();
   void snapshot_gang_income(IncomeSnapshot& out);
   void rollover_reset();
+  void execute_sales();
   void execute_shutdowns();
   void count_premises_by_type();
   void recompute_territory();
@@ -507,9 +508,41 @@ class World final : public IBusinessOps {
   // books nothing into the week's totals.
   bool run_business_week(Cell& cell, bool record);
   void run_premises_week(Cell& cell, bool record);
+  void charge_charity_upkeep(Cell& cell, bool record);
+  // Opens an F.B.I. case on running premises, one open case a cell.
+  void file_premises_crime(Cell& cell);
+  void refresh_premises_link(Cell& cell);
+  // After a load: building cells keep only their open, not-open and
+  // shutdown bits.
+  void clear_transient_cell_flags();
+  // The living person the id names, else null.
+  Entity* live_person(std::uint32_t id);
   // 0-based indices of the gang's lieutenants; limit -1 for all.
   std::vector<std::uint64_t> gang_lieutenants(std::int32_t gang, std::int32_t limit) const;
-  std::int64_t property_value(std::int32_t x, std::int32_t y, std::int32_t flag) const;
+  // --- disposals, sale offers and shipments
+  // The cell's building anchor, null off the map or without a map.
+  Cell* anchor_cell_at(std::int32_t x, std::int32_t y);
+  const Cell* anchor_cell_at(std::int32_t x, std::int32_t y) const;
+  // 0 when the gang may sell (sale) or shut down the cell, else the
+  // refusal code 1..5.
+  std::int32_t disposal_check(std::int32_t x, std::int32_t y, std::int32_t gang, bool sale) const;
+  std::int32_t book_sale(std::int32_t x, std::int32_t y, std::int32_t gang);
+  std::int32_t book_shutdown(std::int32_t x, std::int32_t y, std::int32_t gang);
+  // What the cell is worth; list: the listed price, without its owner
+  // and manager.
+  std::int64_t property_value(std::int32_t x, std::int32_t y, std::int32_t list) const;
+  std::int64_t sale_offer(std::int32_t x, std::int32_t y) const;
+  // What a computer gang reckons a site is worth.
+  std::int64_t ai_site_value(const Cell& cell) const;
+  bool sack_manager(std::int32_t x, std::int32_t y, std::int32_t gang);
+  bool set_premises_toggle(std::int32_t x, std::int32_t y, bool open);
+  // The cell itself when a walker can stand there, else the first such cell
+  // one and then two rings around it; false when there is none.
+  bool walkable_near(CellPos& at) const;
+  // Sends the goods by carriers of at most 32 units each; cursor: where the
+  // search for idle carriers goes on in the entity store.
+  void dispatch_shipment(std::int32_t gang, CellPos from, CellPos to, std::uint8_t kind, std::int64_t amount,
+                         std::uint8_t tag, std::uint64_t& cursor);
   void attach_new_persons(std::uint64_t first_index);
   void mint_civilian(std::uint8_t subtype, const CellPos& at, bool set_home);
   // Keeps every resident site at its target of free residents and the hire
@@ -602,7 +635,7 @@ class World final : public IBusinessOps {
   // end, tagged for his place; returns his id.
   std::uint32_t add_created_person(Entity person);
   // The key shared by every cell of one site (the building's anchor cell).
-  std::uint32_t site_key(std::uint32_t x, std::uint32_t y) const;
+  std::int64_t site_key(std::uint32_t x, std::uint32_t y) const;
 
   // --- finishing a built or imported world
   void finalize_load();
@@ -984,8 +1017,11 @@ class World final : public IBusinessOps {
 
   // Weekly state of the rollover, the outcome check and the statistics.
   std::uint8_t boss_convicted[2] = {};       // raised by the weekly justice and by loading
-  std::vector<std::int32_t> week_cash_changes;  // one per gang
-  std::vector<GangLanes> last_week_ledgers;     // one per gang
+  EconomyWeek economy_week;
+  // Booked disposals carried out: shutdowns, and the sales with their sum.
+  std::int64_t shutdown_count = 0;
+  std::int64_t sale_count = 0;
+  std::int64_t sale_sum = 0;
   // Per gang: blocks, members, worth, income, and one the Hall of Fame keeps.
   std::array<std::array<std::int32_t, 5>, 4> peaks{};
   std::array<std::int32_t, 4> power_shares{};

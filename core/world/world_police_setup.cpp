@@ -90,7 +90,7 @@ std::vector<StationCell> find_station_cells(const CellMap& map) {
       bool station = false;
       for (std::uint32_t i = 0; i < kCellsPerBlock && !station; ++i) {
         const Cell* c = map.cell_at(bx * kBlockCells + i % kBlockCells, by * kBlockCells + i / kBlockCells);
-        station = free_building(c) && c->business_type == 139;
+        station = free_building(c) && c->business_row == 139;
       }
       if (!station) continue;
       StationCell found{-1, -1};
@@ -233,7 +233,7 @@ void World::mark_known_sites() {
       continue;
     }
     if (cell.has_anchor()) continue;
-    if (cell.holder_gang <= 3) cell.known_mask |= static_cast<std::uint8_t>(1u << cell.holder_gang);
+    if (cell.protector_gang <= 3) cell.known_mask |= static_cast<std::uint8_t>(1u << cell.protector_gang);
     if (cell.owner_gang >= 0 && cell.owner_gang <= 3) {
       cell.known_mask |= static_cast<std::uint8_t>(1u << cell.owner_gang);
       mark_block_site_known(*m, cell, cell.owner_gang);
@@ -245,7 +245,7 @@ void World::mark_known_sites() {
   }
   for (const Cell& cell : m->cells) {
     if (cell.has_anchor() || cell.known_mask == 0) continue;
-    Entity* manager = entities.find(cell.manager);
+    Entity* manager = entities.find(cell.manager_id);
     if (manager == nullptr || manager->category != kCategoryPerson) continue;
     std::uint8_t mask = cell.known_mask & 15;
     if (manager->gang >= 0 && manager->gang <= 3) mask &= static_cast<std::uint8_t>(~(1u << manager->gang));

@@ -42,11 +42,9 @@ bool civilian_resident_subtype(std::uint8_t s) { return s == 26 || s == 27 || s 
 
 }  // namespace
 
-std::uint32_t World::site_key(std::uint32_t x, std::uint32_t y) const {
+std::int64_t World::site_key(std::uint32_t x, std::uint32_t y) const {
   const CellMap* m = city_map();
-  const Cell* c = m != nullptr ? m->cell_at(x, y) : nullptr;
-  if (c != nullptr && c->has_anchor()) return static_cast<std::uint32_t>(c->anchor_x) | (static_cast<std::uint32_t>(c->anchor_y) << 16);
-  return x | (y << 16);
+  return m != nullptr ? m->site_key(x, y) : -1;
 }
 
 void World::free_removed_slots() {
@@ -72,7 +70,7 @@ std::uint32_t World::add_created_person(Entity person) {
   }
   person.tag = static_cast<std::uint32_t>(index - entities.synthetic_count) - kCreatedTagBase;
   if (index == entities.size()) return entities.append(std::move(person));
-  entities.entities[index] = std::move(person);
+  entities.replace(index, std::move(person));
   return entity_id(index);
 }
 
@@ -206,7 +204,7 @@ std::int32_t World::top_up_population(bool attach) {
   auto hood_site = [&](std::uint32_t x, std::uint32_t y) {
     const Cell* c = m->cell_at(x, y);
     if (c == nullptr) return false;
-    if (c->kind == 3) return c->business_type == 57 || c->business_type == 91 || c->business_type == 124;
+    if (c->kind == 3) return c->business_row == 57 || c->business_row == 91 || c->business_row == 124;
     return c->kind == 8 && c->sub_kind == 2;
   };
 
@@ -219,7 +217,7 @@ std::int32_t World::top_up_population(bool attach) {
       const ResidentRow* row = nullptr;
       for (const ResidentRow& r : kResidentRows) {
         if (r.kind != cell->kind) continue;
-        if (r.kind == 3 && cell->business_type == r.key) row = &r;
+        if (r.kind == 3 && cell->business_row == r.key) row = &r;
         if (r.kind == 8 && cell->sub_kind == r.key && is_site_anchor(*cell)) row = &r;
         if (row != nullptr) break;
       }
@@ -228,7 +226,7 @@ std::int32_t World::top_up_population(bool attach) {
       std::array<std::uint8_t, 4> a{};
       std::array<std::int32_t, 4> b{};
       for (std::size_t g = 0; g < 4; ++g) {
-        if (cell->business_flag != 0) {
+        if (cell->independent != 0) {
           a[g] = cell->influence[g];
           b[g] = cell->influence[g];
         } else {
@@ -240,7 +238,7 @@ std::int32_t World::top_up_population(bool attach) {
         continue;
       }
 
-      const std::uint32_t key = site_key(x, y);
+      const std::int64_t key = site_key(x, y);
       entities.track_positions();
       std::vector<std::size_t> residents;
       for (std::size_t i = 0; i < entities.size(); ++i) {

@@ -87,7 +87,7 @@ std::int32_t claim_tuning_row(std::int32_t type) {
 std::int32_t business_claim_state(const Cell* cell, std::int32_t type, const IntRows* suitability) {
   if (cell == nullptr || cell->works_kind != 0) return 4;
   if (cell->kind == 3) {
-    const std::int32_t v = suitability != nullptr ? EconomyModel::table_at(*suitability, cell->business_type, type) : 0;
+    const std::int32_t v = suitability != nullptr ? EconomyModel::table_at(*suitability, cell->business_row, type) : 0;
     if (v == 1) return 2;
     if (v == 2) return 1;
     if (v != 0) return 0;
@@ -106,7 +106,7 @@ std::vector<std::uint8_t> premises_manager_mask(const CellMap* map, std::size_t 
   std::vector<std::uint8_t> mask(n, 0);
   if (map == nullptr) return mask;
   for (const Cell& c : map->cells) {
-    if (c.manager >= 1 && c.manager <= n) mask[c.manager - 1] = 1;
+    if (c.manager_id >= 1 && c.manager_id <= n) mask[c.manager_id - 1] = 1;
   }
   return mask;
 }
@@ -140,16 +140,16 @@ const PatrolArea* World::find_patrol_area(std::uint32_t lieutenant_id) const {
 void World::reset_business_cell(CellMap& m, Cell& cell) { core::reset_business_cell(m, cell); }
 
 void World::clear_cell_holder(Cell& cell) {
-  cell.kind_one_flag = cell.kind == 1 ? 1 : 0;
+  cell.vacant = cell.kind == 1 ? 1 : 0;
   cell.gang_nibbles = 0;
   cell.owner_aux = 0;
   cell.known_mask = 0;
-  if (CellMap* m = city_map(); m != nullptr && cell.holder_gang <= 3) {
+  if (CellMap* m = city_map(); m != nullptr && cell.protector_gang <= 3) {
     std::uint8_t* p = m->presence_at(cell.x / kBlockCells, cell.y / kBlockCells);
-    if (p != nullptr && p[cell.holder_gang] > 0) --p[cell.holder_gang];
+    if (p != nullptr && p[cell.protector_gang] > 0) --p[cell.protector_gang];
   }
-  cell.holder_gang = 255;
-  cell.holder_standing = 0;
+  cell.protector_gang = 255;
+  cell.protection_level = 0;
   cell.closed_weeks = 0;
 }
 
@@ -165,7 +165,7 @@ int World::premises_owner(const Cell& cell) const {
 }
 
 int World::business_owner_gang(const Cell& cell) const {
-  if (const Entity* e = entities.find(cell.manager);
+  if (const Entity* e = entities.find(cell.manager_id);
       e != nullptr && e->category == kCategoryPerson && e->alive != 0 && gang_index(e->gang)) {
     return e->gang;
   }
@@ -252,7 +252,7 @@ bool World::set_up_business(int x, int y, int type, int gang, std::int32_t cost,
   Cell* found = m->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   if (found == nullptr || found->kind != 1 || found->has_premises != 0) return false;
   Cell& cell = *found;
-  if (cell.land_value < row->lowest_level || cell.land_value > row->highest_level) return false;
+  if (cell.level < row->lowest_level || cell.level > row->highest_level) return false;
 
   if (gang_index(cell.owner_gang) && cell.owner_gang != gang) forget(cell, cell.owner_gang);
   const std::uint32_t d = rng->uniform(41);
@@ -270,7 +270,7 @@ bool World::set_up_business(int x, int y, int type, int gang, std::int32_t cost,
     cell.cut_ground = ground;
     cell.layer_mask = mask;
   }
-  cell.kind = 2;
+  m->set_kind(cell, 2);
   cell.part_kind = 2;
   cell.site_class = 3;
 
@@ -286,13 +286,13 @@ bool World::set_up_business(int x, int y, int type, int gang, std::int32_t cost,
   set_cell_gang(*m, cell, gang);
 
   Entity* person = manager < entities.size() ? &entities.entities[manager] : nullptr;
-  cell.manager = person != nullptr ? entity_id(manager) : 0;
+  cell.manager_id = person != nullptr ? entity_id(manager) : 0;
   if (person != nullptr) {
     person->workplace_x = cell.x;
     person->workplace_y = cell.y;
     person->works_here = 1;
   }
-  cell.business_flag = 1;
+  cell.independent = 1;
   if (gang_index(gang)) {
     ++row->counts[static_cast<std::size_t>(gang)];
     know(cell, gang);
@@ -311,7 +311,7 @@ bool World::open_business(int x, int y, int type, int gang, std::int32_t cost) {
   if (found != nullptr) found = m->anchor_of(*found);
   if (found == nullptr || found->has_premises != 0) return false;
   Cell& cell = *found;
-  if (cell.land_value < row->lowest_level || cell.land_value > row->highest_level) return false;
+  if (cell.level < row->lowest_level || cell.level > row->highest_level) return false;
   const std::uint32_t d = rng->uniform(41);
   const std::uint8_t claim = business_claim_code(&cell, type, 0);
   if (gang >= 0 && static_cast<std::size_t>(gang) < gangs.size()) {
@@ -401,10 +401,10 @@ bool World::buy_vacant_lot(int x, int y, int gang) {
   PremisesBuilder builder(*m, *economic_model, *rng, locations);
   const std::int32_t at = builder.index_of(*cell);
   const bool released = cell->kind == 2 ? builder.claim_lot(at, -1) : builder.raze_to_lot(at, -1);
-  cell->kind_one_flag = 1;
+  cell->vacant = 1;
   set_cell_gang(*m, *cell, gang);
   know(*cell, gang);
-  cell->manager = 0;
+  cell->manager_id = 0;
   sim_log("buy: g%d vacant (%u,%u)%s", gang, static_cast<unsigned>(cell->x), static_cast<unsigned>(cell->y),
           released ? " razed to lots" : "");
   return true;

@@ -17,8 +17,8 @@ namespace {
 
 constexpr std::uint16_t kNoCell = 0xFFFF;
 constexpr std::size_t kUpkeepValue = 7;
-constexpr std::size_t kPayLevelValue = 121;
-constexpr std::int32_t kDefaultPayLevel = 4;
+constexpr std::size_t kCampaignDivisorValue = 121;
+constexpr std::int32_t kDefaultCampaignDivisor = 4;
 
 bool anchorless(const Cell& c) { return c.anchor_x == kNoCell && c.anchor_y == kNoCell; }
 
@@ -102,7 +102,7 @@ void World::weekly_premises_upkeep() {
   CellMap* m = city_map();
   if (!economic_model || m == nullptr) return;
   for (Cell& c : m->cells) {
-    if (!anchorless(c) || (c.kind != 1 && c.kind != 10) || c.manager != 0) continue;
+    if (!anchorless(c) || (c.kind != 1 && c.kind != 10) || c.manager_id != 0) continue;
     const std::int32_t g = c.owner_gang;
     if (g < 0 || static_cast<std::size_t>(g) >= gangs.size() || gangs[g].active == 0) continue;
     const std::size_t row = c.standing >> 4;
@@ -112,7 +112,7 @@ void World::weekly_premises_upkeep() {
     const std::int32_t upkeep = values[kUpkeepValue];
     gangs[g].cash -= upkeep;
     gangs[g].lanes.legal -= upkeep;
-    if (static_cast<std::size_t>(g) < week_cash_changes.size()) week_cash_changes[g] -= upkeep;
+    if (static_cast<std::size_t>(g) < economy_week.gang_cash_flow.size()) economy_week.gang_cash_flow[g] -= upkeep;
   }
 }
 
@@ -144,7 +144,7 @@ void World::raise_peaks() {
     for (const Entity& e : entities.entities) members += living_person(e) && e.gang == static_cast<std::int32_t>(g);
     const std::int64_t worth = gang_worth(g);
     std::int64_t income = 0;
-    if (g < last_week_ledgers.size()) income = last_week_ledgers[g].legal + last_week_ledgers[g].illegal;
+    if (g < economy_week.gang_lanes.size()) income = economy_week.gang_lanes[g].legal + economy_week.gang_lanes[g].illegal;
     const std::int32_t values[4] = {blocks, members, static_cast<std::int32_t>(static_cast<std::uint32_t>(worth)),
                                     static_cast<std::int32_t>(static_cast<std::uint32_t>(income))};
     for (int k = 0; k < 4; ++k) peaks[g][k] = std::max(peaks[g][k], values[k]);
@@ -164,7 +164,7 @@ void World::pay_weekly_taxes() {
     if (due <= 0 || gang.cash < due) continue;
     gang.cash -= due;
     city_hall.tax_paid[g] += due;
-    if (g < week_cash_changes.size()) week_cash_changes[g] -= static_cast<std::int32_t>(due);
+    if (g < economy_week.gang_cash_flow.size()) economy_week.gang_cash_flow[g] -= static_cast<std::int32_t>(due);
     city_hall.tax_due[g] = 0;
   }
 }
@@ -250,8 +250,8 @@ void World::log_weekly_report() {
             r.human != 0 ? " (human)" : "", static_cast<long long>(r.cash), members, blocks_held(m, g), r.stance[0],
             r.stance[1], r.stance[2], r.stance[3], r.hostility[0], r.hostility[1], r.hostility[2], r.hostility[3],
             city_hall.in_race[g] != 0 ? " campaigning" : "");
-    if (g < last_week_ledgers.size()) {
-      const GangLanes& l = last_week_ledgers[g];
+    if (g < economy_week.gang_lanes.size()) {
+      const GangLanes& l = economy_week.gang_lanes[g];
       const std::int64_t net = l.legal + l.illegal + l.sales - l.wages - l.buys - l.prot - l.setup;
       sim_log("    lanes legal %lld illegal %lld sales %lld | wages %lld buys %lld prot %lld setup %lld | levy %lld net "
               "%lld pay %u",
@@ -293,9 +293,10 @@ bool World::roll_week() {
   stand_down_human_gang();
   checkpoint("wk:morale");
 
-  const std::int32_t pay_level =
-      tuning_values.size() > kPayLevelValue ? tuning_values[kPayLevelValue] : kDefaultPayLevel;
-  remit_payroll(gangs, entities, city_map(), city_hall, week_cash_changes, last_week_ledgers, setup.opponents(), pay_level);
+  const std::int32_t campaign_divisor =
+      tuning_values.size() > kCampaignDivisorValue ? tuning_values[kCampaignDivisorValue] : kDefaultCampaignDivisor;
+  remit_payroll(gangs, entities, city_map(), &city_hall, &economy_week.gang_cash_flow, &economy_week.gang_lanes,
+                setup.opponents(), campaign_divisor);
   update_income_trends(income);
   raise_peaks();
   checkpoint("wk:fin");
@@ -321,11 +322,11 @@ bool World::roll_week() {
     if (CellMap* m = city_map()) {
       for (Cell& c : m->cells) {
         if (!anchorless(c) || (c.kind != 3 && c.kind != 6 && c.kind != 7 && c.kind != 9)) continue;
-        if (c.manager == 0 || c.manager > entities.entities.size()) continue;
-        const Entity& manager = entities.entities[c.manager - 1];
+        if (c.manager_id == 0 || c.manager_id > entities.entities.size()) continue;
+        const Entity& manager = entities.entities[c.manager_id - 1];
         if (manager.category == kCategoryPerson && manager.alive == 0) reset_business_cell(*m, c);
       }
-      collect_weekly_takings(*m, gangs, week_cash_changes);
+      collect_weekly_takings(*m, gangs, &economy_week.gang_cash_flow);
       CellMap::decay_resentment(*m);
       CellMap::drift_protection_influence(*m);
     }
@@ -333,7 +334,7 @@ bool World::roll_week() {
     checkpoint("wk:works");
 
     if (CellMap* m = city_map()) {
-      settle_warehouses(*m, gangs, entities, value_tables.get(), week_cash_changes);
+      settle_warehouses(*m, gangs, entities, value_tables.get(), &economy_week.gang_cash_flow);
       for (Cell& c : m->cells) {
         if (!anchorless(c) || c.has_premises != 0 || c.kind < 1 || c.kind > 10) continue;
         const bool bit8 = (c.flags & 0x100) != 0;
@@ -347,7 +348,7 @@ bool World::roll_week() {
     checkpoint("wk:firepost");
   }
 
-  weekly_gang_accounts(gangs, city_map(), economic_model.get(), week_cash_changes);
+  run_goods_depot(gangs, city_map(), economic_model.get(), &economy_week.gang_cash_flow);
   checkpoint("wk:depot");
   pay_weekly_taxes();
   checkpoint("wk:pol");
@@ -375,7 +376,7 @@ bool World::roll_week() {
   for (BitGrid& grid : search_grids) std::fill(grid.bytes.begin(), grid.bytes.end(), std::uint8_t{0});
   weekly_person_decay();
   decay_heat();
-  justice.weekly_tax_suspicion(gangs, last_week_ledgers, entities, setup.opponents());
+  justice.weekly_tax_suspicion(gangs, economy_week.gang_lanes, entities, setup.opponents());
   count_premises_by_type();
   intruder_watch.reset_week();
   recompute_territory();
@@ -403,7 +404,8 @@ bool World::roll_week() {
   }
   write_weekly_newspaper();
   news_obituaries();
-  for (std::size_t g = 0; g < gangs.size() && g < last_week_ledgers.size(); ++g) last_week_ledgers[g] = gangs[g].lanes;
+  economy_week.gang_lanes.resize(gangs.size());
+  for (std::size_t g = 0; g < gangs.size(); ++g) economy_week.gang_lanes[g] = gangs[g].lanes;
 
   if (sim_log_enabled()) {
     log_weekly_report();

@@ -76,7 +76,7 @@ void World::register_bodies(bool seed_only) {
     if (m == nullptr || e.held != 0 || e.in_vehicle != 0) continue;
     Cell* cell = m->cell_at(e.x, e.y);
     if (cell == nullptr) continue;
-    cell->marks |= kMarkBody;
+    cell->fire_hit_bits |= kMarkBody;
     const std::size_t block = static_cast<std::size_t>(cell - m->cells.data()) / kCellsPerBlock;
     if (block < m->block_count()) {
       if (BlockBodies* bodies = m->bodies_at(block)) ++bodies->count;
@@ -90,7 +90,7 @@ void World::clear_week_marks() {
   orders.member_card_rows.clear();
   CellMap* m = city_map();
   if (m == nullptr) return;
-  for (Cell& cell : m->cells) cell.marks = 0;
+  for (Cell& cell : m->cells) cell.fire_hit_bits = 0;
   for (BlockBodies& bodies : m->block_bodies) bodies.count = 0;
 }
 
@@ -135,7 +135,7 @@ void World::remap_entity_ids(const EntityRemap& r) {
     for (std::uint32_t& id : e.watch_list) r.id(id);
   }
   if (CellMap* m = city_map()) {
-    for (Cell& cell : m->cells) r.id(cell.manager);
+    for (Cell& cell : m->cells) r.id(cell.manager_id);
   }
 
   // Per-entity lists grow by the inserted entries; a dropped entity's entry

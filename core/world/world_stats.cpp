@@ -130,7 +130,7 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
       // A cell whose cached owner is the gang but whose displayed owner is
       // not (shut, booked for shutdown or destroyed) is not counted.
       if (c.owner_cache == g && c.owner_shown != g) continue;
-      const std::int32_t level = c.land_value;
+      const std::int32_t level = c.level;
       if (c.has_premises != 0) {
         worth += quality_row_value(economic_model.get(), level);
         continue;
@@ -140,16 +140,16 @@ std::int64_t World::gang_worth(std::uint64_t g) const {
         case 9:
           if (c.works_kind == 3) {
             worth += quality_row_value(economic_model.get(), level);
-          } else if (economic_model->has_site_row(c.business_type)) {
+          } else if (economic_model->has_site_row(c.business_row)) {
             const std::int64_t v = property_value(c.x, c.y, 0);
-            worth += c.kind_one_flag != 0 ? v : v * 6 / 5;
+            worth += c.vacant != 0 ? v : v * 6 / 5;
           }
           break;
         case 6:
-          worth += warehouse_value(level, c.kind_one_flag != 0);
+          worth += warehouse_value(level, c.vacant != 0);
           break;
         case 7:
-          worth += soup_kitchen_value(level, c.kind_one_flag != 0);
+          worth += soup_kitchen_value(level, c.vacant != 0);
           break;
         default:
           break;

@@ -48,7 +48,7 @@ std::uint8_t class_of(std::uint8_t kind, std::int16_t anchor_col, std::uint16_t 
 }
 
 void read_business(Bytes& in, std::uint64_t t, core::Cell& c) {
-  c.business_type = in.u8(t + 12);
+  c.business_row = in.u8(t + 12);
   c.business_net = static_cast<std::int16_t>(in.u16(t + 22));
   c.reserve = static_cast<std::int32_t>(in.u32(t + 31));
   c.standing = in.u8(t + 17);
@@ -106,13 +106,13 @@ bool read_cell(Bytes& in, std::uint64_t& pos, std::uint32_t bx, std::uint32_t by
   c = core::Cell{};
   c.owner_cache = 255;
   c.owner_shown = 255;
-  c.holder_standing = 0;
+  c.protection_level = 0;
   c.kind = kind;
   c.part_kind = in.u8(cp);
   c.site_class = class_of(kind, anchor_col, anchor_row);
   c.x = static_cast<std::uint16_t>(bx * core::kBlockCells + j % 5);
   c.y = static_cast<std::uint16_t>(by * core::kBlockCells + j / 5);
-  c.land_value = level;
+  c.level = level;
   c.no_cut = block_byte;
   c.rail_marker = in.u8(cp + 3);
 
@@ -161,7 +161,7 @@ bool read_cell(Bytes& in, std::uint64_t& pos, std::uint32_t bx, std::uint32_t by
     // own: in the state code, the scorch flag and the flags word they would
     // shut buildings to walkers, draw them scorched and seal them.
     c.lit_flag = static_cast<std::uint8_t>(in.u8(t + 8) & 1);
-    c.kind_one_flag = (f0 & 0x10) ? 1 : 0;
+    c.vacant = (f0 & 0x10) ? 1 : 0;
     c.gang_nibbles = in.u16(t + 3);
     c.owner_aux = in.u8(t + 10);
     c.known_mask = static_cast<std::uint8_t>(f0 & 0x0F);

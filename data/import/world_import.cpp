@@ -146,14 +146,14 @@ void apply_cell_records(CellMap& map, const std::vector<PersonImage>& records) {
       cell = map.cell_at(cell->anchor_x, cell->anchor_y);
       if (cell == nullptr) continue;
     }
-    cell->business_flag = 1;
+    cell->independent = 1;
     cell->influence = r.like;
     cell->resentment = r.fear;
     cell->control = r.loyalty;
     const int gang = static_cast<int>(r.core_b40) - 1;
     if (gang >= 0 && gang <= 3) {
-      cell->holder_gang = static_cast<std::uint8_t>(gang);
-      cell->holder_standing = 1;
+      cell->protector_gang = static_cast<std::uint8_t>(gang);
+      cell->protection_level = 1;
     }
   }
 }
@@ -173,9 +173,9 @@ void apply_overlay(World& world, CellMap& map) {
     if (gang < 0 || gang > 3 || static_cast<std::size_t>(gang) >= count) continue;
     Cell* cell = map.cell_at(r.x, r.y);
     if (cell == nullptr || cell->anchor_x != 0xFFFF) continue;
-    cell->holder_gang = static_cast<std::uint8_t>(gang);
+    cell->protector_gang = static_cast<std::uint8_t>(gang);
     const std::uint8_t* standing = map.standing_at(r.x / kBlockCells, r.y / kBlockCells);
-    cell->holder_standing = standing != nullptr ? standing[gang] : 0;
+    cell->protection_level = standing != nullptr ? standing[gang] : 0;
     cell->known_mask = static_cast<std::uint8_t>(cell->known_mask | 1u << gang);
   }
   for (const data::CellOverlay& r : world.image.overlay.records) {
@@ -190,7 +190,7 @@ void apply_overlay(World& world, CellMap& map) {
       if (e.category != kCategoryPerson || e.tag != r.manager_tag) continue;
       if (e.subtype == kLieutenantSubtype && e.entity_class >= 6 && e.entity_class <= 9 && e.gang >= 0) {
         cell->owner_gang = static_cast<std::int8_t>(e.gang);
-        cell->manager = static_cast<std::uint32_t>(i + 1);
+        cell->manager_id = static_cast<std::uint32_t>(i + 1);
       }
       break;
     }

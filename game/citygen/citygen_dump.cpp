@@ -56,7 +56,7 @@ std::string citygen_dump_text(const core::CityParams& p, const core::GeneratedCi
       const std::size_t block = static_cast<std::size_t>(by) * map.blocks_w + bx;
       const core::Cell* centre = map.cell_at(bx * 5 + 2, by * 5 + 2);
       append(out, "b %u %u %u %u\n", bx, by, static_cast<unsigned>(map.block_kind_at(block)),
-             centre != nullptr ? static_cast<unsigned>(centre->land_value) : 0u);
+             centre != nullptr ? static_cast<unsigned>(centre->level) : 0u);
     }
   for (const core::Cell& cell : map.cells) {
     if (!master(cell)) continue;

@@ -46,7 +46,7 @@ std::int32_t BusinessTypes::type_of_cell(const SpecialTypes& special, const Cell
   if (kind == 0 || kind == 5 || kind >= 11) return -1;
   if (cell.has_premises != 0 && cell.premises.type <= 14) return special.count + cell.premises.type;
   if (kind == 2) return -1;
-  if ((kind == 3 || cell.business_type != 128) && cell.business_type < special.count) return cell.business_type;
+  if ((kind == 3 || cell.business_row != 128) && cell.business_row < special.count) return cell.business_row;
   switch (kind) {
     case 1:
       return special.empty_land;

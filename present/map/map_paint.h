@@ -115,10 +115,10 @@ inline unsigned premises_owner(const core::Cell& a) {
 inline int band_colour(long long index) {
   return kBandColours[static_cast<std::size_t>(std::clamp<long long>(index, 0, 7))];
 }
-inline bool has_business_values(const core::Cell& c) { return c.business_type != 128; }
+inline bool has_business_values(const core::Cell& c) { return c.business_row != 128; }
 inline const core::Entity* manager_of(const core::Cell& c, const EntityList* entities) {
-  if (c.manager == 0 || entities == nullptr || c.manager > entities->size()) return nullptr;
-  return &(*entities)[c.manager - 1];
+  if (c.manager_id == 0 || entities == nullptr || c.manager_id > entities->size()) return nullptr;
+  return &(*entities)[c.manager_id - 1];
 }
 inline const core::GangRecord* gang_of(const GangList* gangs, int o) {
   if (gangs == nullptr || o < 0 || o > 3 || static_cast<std::size_t>(o) >= gangs->size()) return nullptr;
@@ -139,7 +139,7 @@ struct Finder {
     if (type == -1) return false;
     if (flags & plan_flags::kFinderOwned) {
       const bool owns = a.owner_gang == gang;
-      const bool protects = a.holder_gang == gang && !owns;
+      const bool protects = a.protector_gang == gang && !owns;
       if (((owner_filter <= 1 && owns) || ((owner_filter == 0 || owner_filter == 2) && protects)) &&
           (wanted == -1 || type == wanted))
         return true;

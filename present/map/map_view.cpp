@@ -138,7 +138,7 @@ std::uint8_t presence_of(const core::CellMap& map, std::size_t block, int gang, 
     const bool building = (c.kind >= 1 && c.kind <= 8 && c.kind != 3) || ((c.kind == 3 || c.kind == 9) && !c.has_anchor());
     if (!building) return;
     const core::Cell& a = *building_anchor(map, &c);
-    if (a.owner_gang != gang && a.holder_gang != gang) return;
+    if (a.owner_gang != gang && a.protector_gang != gang) return;
     sum += std::min<std::uint32_t>(a.count_defenders(entities), 15);
     ++count;
   });
@@ -161,7 +161,7 @@ std::uint8_t attitude_of(const core::CellMap& map, std::size_t block, int gang, 
     if (const core::Entity* m = map_paint::manager_of(a, entities)) {
       h = m->like[g];
       k = m->fear[g];
-    } else if (a.manager == 0 && (owner = map_paint::gang_of(gangs, a.owner_gang)) != nullptr) {
+    } else if (a.manager_id == 0 && (owner = map_paint::gang_of(gangs, a.owner_gang)) != nullptr) {
       h = owner->hostility[g];
     } else if (map_paint::has_business_values(a)) {
       h = a.influence[g];
@@ -269,7 +269,7 @@ struct PlanContext {
       const std::int32_t kind = map.block_kind_at(block);
       const bool tram = (kind >= 34 && kind <= 37) || kind == 41;
       if (!tram)
-        if (const core::Cell* corner = map.cell_at(5 * bx, 5 * by)) c = band_colour(corner->land_value / 32);
+        if (const core::Cell* corner = map.cell_at(5 * bx, 5 * by)) c = band_colour(corner->level / 32);
     }
     if (c < 0 && (f & kPresence)) {
       if (refresh_row && params.hook != nullptr) params.hook->refresh_presence(block);

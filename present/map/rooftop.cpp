@@ -33,7 +33,7 @@ struct RoofContext {
   int attitude_value(const core::Cell& a) const {
     const auto g = static_cast<std::size_t>(params.gang);
     if (const core::Entity* m = map_paint::manager_of(a, entities)) return ((m->like[g] - m->fear[g] + 256) >> 1) & 255;
-    if (a.manager == 0)
+    if (a.manager_id == 0)
       if (const core::GangRecord* o = map_paint::gang_of(params.gangs, a.owner_gang)) return (o->hostility[g] + 256) >> 1;
     if (map_paint::has_business_values(a)) return ((a.influence[g] - a.resentment[g] + 256) >> 1) & 255;
     return -1;
@@ -62,7 +62,7 @@ struct RoofContext {
       int attitude = -1;
       if (building && finder && (f & (kFinderOwned | kFinderType)) && finder->hit(a)) return 8;
       if ((f & kDistricts) && cell.kind != 0) {
-        c = band_colour(cell.land_value / 32);
+        c = band_colour(cell.level / 32);
       } else if ((f & kPresence) && ours) {
         c = band_colour(static_cast<int>(a.count_defenders(entities)) >> 1);
       } else if ((f & kAttitude) && ours && (attitude = attitude_value(a)) >= 0) {

@@ -298,9 +298,11 @@ bool StreetRenderer::pictures_possible() const {
 
 // What each visible block draws this frame, worked out on every thread at
 // once; a block whose drawing changed gets a new version and loses its
-// picture.
+// picture. A block takes about half a microsecond, so a near view's few
+// dozen are done on the calling thread: waking the band threads costs more,
+// the more so on a busy machine.
 void StreetRenderer::track_blocks() {
-  if (pool_ != nullptr && band_count_ > 1 && visible_blocks_.size() > 16) {
+  if (pool_ != nullptr && band_count_ > 1 && visible_blocks_.size() > 128) {
     pool_->run(static_cast<int>(visible_blocks_.size()), &StreetRenderer::signature_task, this);
   } else {
     for (std::size_t i = 0; i < visible_blocks_.size(); ++i) signature_task(this, static_cast<int>(i), 0);

@@ -19,6 +19,29 @@ constexpr std::uint32_t kEmptyKey = 0xFFFFFFFFu;
 // ceil(n / 2) for any sign.
 constexpr int ceil_half(int n) { return (n + 1) >> 1; }
 
+// Copies a row of the kept layer into the frame around the cache: the
+// frame was just cleared by streaming stores, so its lines are not cached,
+// and reading each one in before overwriting it would double the traffic.
+void stream_row(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+#if defined(__SSE2__)
+  while (n > 0 && (reinterpret_cast<std::uintptr_t>(dst) & 15u) != 0) {
+    *dst++ = *src++;
+    --n;
+  }
+  for (; n >= 16; n -= 16, dst += 16, src += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 4), b);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8), c);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 12), d);
+  }
+#endif
+  std::memcpy(dst, src, n * sizeof(std::uint32_t));
+}
+
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 std::uint32_t bucket_key(int c, int r) {
@@ -505,11 +528,14 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
       std::uint32_t* dst = fb.pixels.data() + w * static_cast<std::size_t>(r);
       const std::uint32_t* src = layer.colour.pixels.data() + origin + static_cast<std::ptrdiff_t>(r) * lw;
       if (layer.full_rows[static_cast<std::size_t>(r + layer.oy)] != 0) {
-        std::memcpy(dst, src, w * sizeof(std::uint32_t));
+        stream_row(dst, src, w);
       } else {
         present::masked_row(dst, src, fb.width);
       }
     }
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
     b.gate = {layer_->keys.data() + origin, lw, 0, false};
     b.blitter.set_gate(&b.gate);
   } else {

@@ -76,7 +76,7 @@ void OriginalMapWriter::write_cell(ByteWriter& out, const core::Cell& c, std::ui
     t[1] = c.road_flags;
   }
   if (k >= 1 && k <= 10) {
-    t[0] = static_cast<std::uint8_t>((c.known_mask & 0x0F) | (c.kind_one_flag ? 0x10 : 0));
+    t[0] = static_cast<std::uint8_t>((c.known_mask & 0x0F) | (c.vacant ? 0x10 : 0));
     if (k == 1 || k == 3 || k == 5 || k == 9) t[1] = c.status_byte;
     put16(t, 3, c.gang_nibbles);
     put16(t, 6, c.picture_id & 0x7FF);
@@ -84,7 +84,7 @@ void OriginalMapWriter::write_cell(ByteWriter& out, const core::Cell& c, std::ui
     t[10] = c.owner_aux;
   }
   if (k == 3 || k == 5 || (k == 9 && !(col16 < 0 && col16 != -1))) {
-    t[12] = c.business_type;
+    t[12] = c.business_row;
     put16(t, 13, static_cast<std::uint16_t>(c.site_base));
     t[17] = c.standing;
     put16(t, 22, static_cast<std::uint16_t>(c.business_net));
@@ -158,7 +158,7 @@ Bytes OriginalMapWriter::write(const core::CellMap& map, const MapWriteOptions& 
     const std::uint32_t by = static_cast<std::uint32_t>(u / map.blocks_w);
     const core::Cell* first = map.cell_at(bx * core::kBlockCells, by * core::kBlockCells);
     if (!first) throw std::invalid_argument("map writer: block without its first cell");
-    out.u8(first->land_value).u8(0);
+    out.u8(first->level).u8(0);
     out.u8(u < map.block_site_count.size() ? map.block_site_count[u] : 0);
     out.u8(u < map.block_level_floor.size() ? map.block_level_floor[u] : 0);
     out.i32(map.block_kind_at(u));

@@ -271,7 +271,7 @@ TEST(StreetTemplates, RailwayOnAnAvenueARiverAndOpenGround) {
     EXPECT_EQ(r->block_at(3, 3).land_value, 65);
     const Cell& anchor = r.cell(3, 3, 1, 2);
     EXPECT_EQ(anchor.kind, 9);
-    EXPECT_EQ(anchor.business_type, 170);
+    EXPECT_EQ(anchor.business_row, 170);
     EXPECT_EQ(anchor.site_class, 8);
     for (int cy : {1, 3}) {
       const Cell& p = r.cell(3, 3, 2, cy);

@@ -16,7 +16,7 @@ std::vector<int> anchor_types(const CityBuilder& b, int bx, int by) {
   for (int cy = 1; cy <= 3; ++cy)
     for (int cx = 1; cx <= 3; ++cx) {
       const Cell& c = b.cell_of(bx, by, cx, cy);
-      if (c.kind == 3 && !c.has_anchor()) out.push_back(c.business_type);
+      if (c.kind == 3 && !c.has_anchor()) out.push_back(c.business_row);
     }
   return out;
 }
@@ -83,8 +83,8 @@ TEST(BuildingBlocks, BusinessAnchorFigures) {
   EXPECT_EQ(c.kind, 3);
   EXPECT_EQ(c.part_kind, 3);
   EXPECT_EQ(c.site_class, 4);
-  EXPECT_EQ(c.business_type, 3);
-  EXPECT_EQ(c.business_flag, 1);
+  EXPECT_EQ(c.business_row, 3);
+  EXPECT_EQ(c.independent, 1);
   EXPECT_EQ(c.standing, 8);
   EXPECT_EQ(c.business_param, 80 + r1 % 41);
   EXPECT_EQ(c.reserve, static_cast<std::int32_t>((10 + r2 % 81) * 1000 / 100));
@@ -96,7 +96,7 @@ TEST(BuildingBlocks, BusinessAnchorFigures) {
   Cell& d = b->cell_of(0, 0, 2, 1);
   const std::uint32_t before = b.detail();
   b->make_business_anchor(d, 170, 9, 8);
-  EXPECT_EQ(d.business_type, 170);
+  EXPECT_EQ(d.business_row, 170);
   EXPECT_EQ(d.reserve, 0);
   EXPECT_EQ(steps_between(before, b.detail()), 2);
   for (const auto& t : b->digest.site_rows) EXPECT_EQ(t.saturation, t.saturation == 64 ? 64 : 0);
@@ -195,7 +195,7 @@ TEST(BuildingBlocks, LandmarkBlockFallsBackToTypeOneHundredTwo) {
   BlankBuilder b;
   ASSERT_TRUE(b->build_block(3, 3, 16));
   EXPECT_EQ(b->block_at(3, 3).kind, 16);
-  EXPECT_EQ(b.cell(3, 3, 2, 1).business_type, 102);
+  EXPECT_EQ(b.cell(3, 3, 2, 1).business_row, 102);
   EXPECT_EQ(b.cell(3, 3, 2, 2).kind, 1);
   for (int cy = 1; cy <= 3; ++cy)
     for (int cx = 1; cx <= 3; ++cx)
@@ -214,7 +214,7 @@ TEST(BuildingBlocks, CivicBlocksAndTheirCornerOffsets) {
     ASSERT_TRUE(b->build_block(1, 2, c.kind));
     EXPECT_EQ(b->block_at(1, 2).kind, c.kind);
     const Cell& anchor = b.cell(1, 2, 2, 3);
-    EXPECT_EQ(anchor.business_type, c.type);
+    EXPECT_EQ(anchor.business_row, c.type);
     EXPECT_EQ(anchor.location, 95 + c.type);
     EXPECT_EQ(b->digest.site_rows[static_cast<std::size_t>(c.type)].saturation, 64);
     for (int cy = 1; cy <= 3; ++cy)
@@ -237,7 +237,7 @@ TEST(BuildingBlocks, ClustersOfBothModes) {
   EXPECT_EQ(b.cell(0, 0, 1, 2).kind, 9);
   EXPECT_EQ(b.cell(0, 0, 1, 2).part_kind, 9);
   EXPECT_EQ(b.cell(0, 0, 1, 2).site_class, 8);
-  EXPECT_EQ(b.cell(0, 0, 1, 2).business_type, 170);
+  EXPECT_EQ(b.cell(0, 0, 1, 2).business_row, 170);
   for (const auto& t : b->digest.site_rows) EXPECT_EQ(t.saturation, 0);  // short digest: nothing counted
   for (int cy = 1; cy <= 3; ++cy)
     for (int cx = 1; cx <= 3; ++cx) {
@@ -268,7 +268,7 @@ TEST(BuildingBlocks, ClustersOfBothModes) {
     const Cell& anchor = m.cell(2, 2, ax, ay);
     EXPECT_EQ(anchor.kind, 3);
     EXPECT_EQ(anchor.site_class, 4);
-    EXPECT_EQ(anchor.business_type, 4);
+    EXPECT_EQ(anchor.business_row, 4);
     for (int cy = 1; cy <= 3; ++cy)
       for (int cx = 1; cx <= 3; ++cx) {
         if (cx == 2 && cy == 2) continue;
@@ -310,7 +310,7 @@ TEST(BuildingBlocks, MixedBlockCandidatesAndNeighbours) {
     b->make_part_cell(6, 5, 1, 1, 3, 3, 3);
     b->cell_of(6, 5, 1, 1).anchor_x = 6 * 5 + 3;
     b->cell_of(6, 5, 1, 1).anchor_y = 6 * 5 + 3;
-    b->cell_of(6, 6, 3, 3).business_type = 9;  // the part's anchor names type 3 below
+    b->cell_of(6, 6, 3, 3).business_row = 9;  // the part's anchor names type 3 below
     b->make_business_anchor(b->cell_of(6, 6, 3, 3), 3, 3, 4);
     ASSERT_TRUE(b->build_block(5, 5, 12));
     const int kind = b->block_at(5, 5).kind;
@@ -431,7 +431,7 @@ TEST(BuildingBlocks, FillerVariants) {
       const Cell& s = b.cell(0, 0, strip, cy);
       EXPECT_EQ(s.kind, 10);
       EXPECT_EQ(s.site_class, 9);
-      EXPECT_EQ(s.business_flag, 1);
+      EXPECT_EQ(s.independent, 1);
       EXPECT_TRUE(s.location == 268 || s.location == 269);
     }
     const int other = 4 - strip;
@@ -451,7 +451,7 @@ TEST(BuildingBlocks, FillerVariants) {
   h->build_block_variant(0, 0, 2);
   EXPECT_GE(h->block_at(0, 0).kind, 1);
   EXPECT_LE(h->block_at(0, 0).kind, 3);
-  EXPECT_EQ(h.cell(0, 0, 1, 2).business_type, 170);
+  EXPECT_EQ(h.cell(0, 0, 1, 2).business_row, 170);
   EXPECT_EQ(h->digest.site_rows[170].saturation, 64);
   h->block_at(1, 0).land_value = 67;
   h->build_block_variant(1, 0, 2);

@@ -207,7 +207,7 @@ TEST(CellPrimitives, GroundFillAndSpecialCells) {
   BlankBuilder b;
   Cell& old = b->cell_of(3, 3, 2, 2);
   old.kind = 9;
-  old.business_type = 12;
+  old.business_row = 12;
   old.props.push_back({});
   b->fill_block_ground(3, 3);
   for (int cy = 1; cy <= 3; ++cy)
@@ -217,7 +217,7 @@ TEST(CellPrimitives, GroundFillAndSpecialCells) {
       EXPECT_EQ(c.shape, 54);
       EXPECT_EQ(c.road_flags, 0);
       EXPECT_EQ(c.layers, std::vector<std::uint16_t>{54});
-      EXPECT_EQ(c.business_type, 128);
+      EXPECT_EQ(c.business_row, 128);
       EXPECT_TRUE(c.props.empty());
       EXPECT_EQ(c.x, 3 * 5 + cx);
       EXPECT_EQ(c.y, 3 * 5 + cy);
@@ -239,14 +239,14 @@ TEST(CellPrimitives, GroundFillAndSpecialCells) {
     BlankBuilder s;
     Cell& cell = s->cell_of(1, 1, 2, 2);
     cell.layers = {1, 2, 3};
-    cell.business_type = 40;
+    cell.business_row = 40;
     cell.shape = 7;
     c.make(*s);
     EXPECT_EQ(cell.kind, c.kind) << c.what;
     EXPECT_EQ(cell.part_kind, c.part) << c.what;
     EXPECT_EQ(cell.site_class, c.role) << c.what;
     EXPECT_EQ(cell.shape, 255) << c.what;
-    EXPECT_EQ(cell.business_type, 128) << c.what;
+    EXPECT_EQ(cell.business_row, 128) << c.what;
     if (c.graphic >= 0)
       EXPECT_EQ(cell.layers, std::vector<std::uint16_t>{static_cast<std::uint16_t>(c.graphic)}) << c.what;
     else

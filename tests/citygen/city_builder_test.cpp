@@ -96,7 +96,7 @@ TEST(CityBuilder, BlankLayoutHasUnassignedBlocksAndPlacedDefaultCells) {
   EXPECT_EQ(static_cast<std::int16_t>(c.cut_ground), -1);
   EXPECT_EQ(c.rail_marker, 255);
   EXPECT_EQ(c.shape, 255);
-  EXPECT_EQ(c.business_type, 128);
+  EXPECT_EQ(c.business_row, 128);
   EXPECT_FALSE(c.has_anchor());
 }
 

@@ -37,12 +37,12 @@ std::uint64_t cell_hash(const Cell& c) {
   mix(c.cut_ground);
   for (auto v : {c.layer_mask, c.no_cut, c.rail_marker, c.shape, c.road_flags, c.corner_mark}) mix(v);
   for (const auto& p : c.props) mix(p.sprite | p.kind << 16 | std::uint64_t{p.sub_x} << 24 | std::uint64_t{p.sub_y} << 32);
-  mix(c.business_type);
+  mix(c.business_row);
   mix(static_cast<std::uint32_t>(c.reserve));
   mix(c.standing);
   mix(c.business_param);
   mix(c.site_base);
-  mix(c.business_flag);
+  mix(c.independent);
   mix(c.anchor_x);
   mix(c.anchor_y);
   return h;
@@ -667,7 +667,7 @@ TEST(CityLayout, CivicCellsReplaceShopBlockCentres) {
     // A linked part of type 0 does not qualify a block.
     b->make_centre_cell(5, 5, 2, 2);
     b->make_part_cell(5, 5, 1, 1, 2, 3, 3);
-    b->cell_of(5, 5, 1, 1).business_type = 0;
+    b->cell_of(5, 5, 1, 1).business_row = 0;
     Msvc1998Rng peek = b->detail_rng;
     const int k = 2 + static_cast<int>(peek.next() & 3u);
     b->place_civic_cells();

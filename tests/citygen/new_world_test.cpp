@@ -85,10 +85,10 @@ std::uint64_t fingerprint(const GeneratedCity& c) {
   };
   for (const Cell& x : c.map.cells) {
     for (std::uint64_t v : {std::uint64_t{x.kind}, std::uint64_t{x.part_kind}, std::uint64_t{x.sub_kind},
-                            std::uint64_t{x.site_class}, std::uint64_t{x.land_value}, std::uint64_t{x.location},
-                            std::uint64_t{x.business_type}, std::uint64_t{x.business_param},
-                            static_cast<std::uint64_t>(x.owner_gang), std::uint64_t{x.holder_gang},
-                            std::uint64_t{x.holder_standing}, std::uint64_t{x.business_flag}, std::uint64_t{x.manager},
+                            std::uint64_t{x.site_class}, std::uint64_t{x.level}, std::uint64_t{x.location},
+                            std::uint64_t{x.business_row}, std::uint64_t{x.business_param},
+                            static_cast<std::uint64_t>(x.owner_gang), std::uint64_t{x.protector_gang},
+                            std::uint64_t{x.protection_level}, std::uint64_t{x.independent}, std::uint64_t{x.manager_id},
                             std::uint64_t{x.has_premises}, std::uint64_t{x.premises.pct},
                             std::uint64_t{x.premises.claim_code}, std::uint64_t{x.anchor_x}})
       mix(v);
@@ -245,7 +245,7 @@ TEST(NewWorld, MapAndBusinessMastersFromTheLayout) {
   ASSERT_EQ(map.blocks_w, 16u);
   for (const Cell& c : map.cells) {
     ASSERT_FALSE(c.layers.empty());
-    EXPECT_EQ(c.land_value, b.block_at(c.x / 5, c.y / 5).land_value);
+    EXPECT_EQ(c.level, b.block_at(c.x / 5, c.y / 5).land_value);
   }
   EXPECT_EQ(map.map_values[0], b.city.avenue_columns[0]);
   EXPECT_EQ(map.river_band_top, 5 * b.city.river_top);
@@ -256,7 +256,7 @@ TEST(NewWorld, MapAndBusinessMastersFromTheLayout) {
   for (const Cell& c : map.cells) {
     const bool master = (c.kind == 3 || c.kind == 5 || c.kind == 9) && !c.has_anchor();
     if (!master) continue;
-    EXPECT_EQ(c.business_flag, 1);
+    EXPECT_EQ(c.independent, 1);
     for (std::size_t g = 0; g < 4; ++g) {
       EXPECT_GE(c.influence[g], 96);
       EXPECT_LE(c.resentment[g], 159);
@@ -390,7 +390,7 @@ TEST(Headquarters, EachGangTakesItsOwnQuarter) {
     const Cell* site = s.builder->city.map.cell_at(host->premises.link_x, host->premises.link_y);
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(site->owner_gang, static_cast<std::int8_t>(o));
-    EXPECT_EQ(site->holder_gang, o);
+    EXPECT_EQ(site->protector_gang, o);
   }
   EXPECT_EQ(quarters.size(), 4u);
 }
@@ -779,7 +779,7 @@ TEST(Population, PoliceMarkersCiviliansAndManagers) {
   for (const Entity* m : managers) {
     const Cell* site = city->map.cell_at(m->x, m->y);
     ASSERT_NE(site, nullptr);
-    EXPECT_EQ(site->manager, static_cast<std::uint32_t>(m - city->persons.data()) + 1);
+    EXPECT_EQ(site->manager_id, static_cast<std::uint32_t>(m - city->persons.data()) + 1);
     EXPECT_EQ(site->owner_gang, m->gang);
     EXPECT_EQ(m->known_by, 1u << m->gang);
   }

@@ -247,12 +247,12 @@ TEST(StationCells, BlocksWithAStationBuildingGiveTheirFirstInnerBuildingCell) {
   CellMap map = test::blank_map(3, 2);
   Cell& station = *map.cell_at(5, 0);  // block (1, 0)
   station.kind = 3;
-  station.business_type = 139;
+  station.business_row = 139;
   map.cell_at(7, 2)->kind = 3;
   map.cell_at(6, 3)->kind = 3;  // later row
   Cell& bare = *map.cell_at(10, 5);  // block (2, 1): its corner, no inner building
   bare.kind = 3;
-  bare.business_type = 139;
+  bare.business_row = 139;
   const std::vector<StationCell> cells = find_station_cells(map);
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(cells[0].x, 7);

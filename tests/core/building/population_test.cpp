@@ -79,7 +79,7 @@ TEST_F(Hoods, DeadIdsAreDroppedAndEachRecordIsMintedOnce) {
 void resident_world(World& w, std::uint8_t business_type, bool reachable) {
   test::TestCity city(1, 1);
   city.building(1, 1, 3, 0).street(1, 0);
-  city.cell(1, 1).business_type = business_type;
+  city.cell(1, 1).business_row = business_type;
   if (!reachable) city.cell(1, 1).flags = 0x80;
   test::install_map(w, city.map());
 }
@@ -192,7 +192,7 @@ TEST(Defenders, CountCapsAtFifteenAndPoliceCountOnlyOnCellsWithoutASide) {
   Cell held;
   held.x = 2;
   held.y = 2;
-  held.holder_gang = 1;
+  held.protector_gang = 1;
   std::vector<Entity> people;
   for (int i = 0; i < 20; ++i) people.push_back(living(29, 1, 2, 2));
   people.push_back(living(17, -1, 2, 2));

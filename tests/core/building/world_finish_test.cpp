@@ -92,7 +92,7 @@ class Stations : public ::testing::Test {
     for (auto [bx, by] : {std::pair{2u, 1u}, std::pair{7u, 9u}}) {
       Cell& building = *map.cell_at(bx * 5, by * 5);
       building.kind = 3;
-      building.business_type = 139;
+      building.business_row = 139;
       map.cell_at(bx * 5 + 2, by * 5 + 2)->kind = 3;
     }
     test::install_map(world, std::move(map));

@@ -27,7 +27,7 @@ struct City {
     map = vyr::test::blank_map(w, h, kinds);
     for (vyr::core::Cell& c : map.cells) {
       const std::uint32_t x = c.x % 5, y = c.y % 5;
-      c.land_value = static_cast<std::uint8_t>((c.x * 7 + c.y * 3) % 256);
+      c.level = static_cast<std::uint8_t>((c.x * 7 + c.y * 3) % 256);
       if (x >= 1 && x <= 3 && y >= 1 && y <= 3) {
         c.kind = 1;
         c.site_class = 2;

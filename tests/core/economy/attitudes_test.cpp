@@ -187,7 +187,7 @@ TEST(IncidentImpact, TheAreaEffectReachesIndependentBusinessesAround) {
   // Incident at block (0, 0); gang 1 holds a cell in block (3, 0).
   const auto independent = [](Cell& c) {
     c.kind = 4;
-    c.business_flag = 1;
+    c.independent = 1;
   };
   for (const bool near : {false, true}) {
     ImpactWorld t;
@@ -206,7 +206,7 @@ TEST(IncidentImpact, TheAreaEffectReachesIndependentBusinessesAround) {
     make_building_part(part, 1, 3);
     Cell& holder_side = *m.cell_at(3, 1);
     independent(holder_side);
-    holder_side.holder_gang = 0;
+    holder_side.protector_gang = 0;
     set_cell_gang(m, *m.cell_at(18, 4), 1);  // presence of gang 1 in block 3 (an outer cell)
 
     IncidentParty party;

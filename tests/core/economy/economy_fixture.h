@@ -6,8 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
 #include "core/economy/economy_model.h"
 #include "core/world/cell_map.h"
+#include "core/world/world.h"
+#include "tests/support/world/scripted_rng.h"
+#include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::test {
 
@@ -56,8 +61,20 @@ inline core::Cell& make_lot(core::CellMap& map, std::uint32_t x, std::uint32_t y
   c.kind = 1;
   c.part_kind = 1;
   c.site_class = 2;
-  c.kind_one_flag = 1;
+  c.vacant = 1;
   return c;
+}
+
+// A world of w x 1 blocks with the small economy and its value handle, a
+// scripted generator and four active gangs.
+inline void install_small_economy(core::World& world, std::uint32_t w = 1) {
+  install_map(world, blank_map(w, 1, std::vector<std::int32_t>(w, 15)));
+  world.economic_model = std::make_unique<core::EconomyModel>(small_economy());
+  world.value_tables = std::make_unique<core::EconomyValues>();
+  world.value_tables->model = world.economic_model.get();
+  world.rng = std::make_unique<core::ScriptedRng>();
+  world.gangs.resize(4);
+  for (core::GangRecord& g : world.gangs) g.active = 1;
 }
 
 }  // namespace vyr::test

@@ -201,7 +201,7 @@ TEST(Hiring, HqFollowersComeInTheirOrder) {
   t.at(parked).parked = 1;
   const std::size_t pool = t.hire(0, 29);
   const std::size_t manager = t.hire(0, 29);
-  t.w.city_map()->cell_at(4, 4)->manager = t.id(manager);
+  t.w.city_map()->cell_at(4, 4)->manager_id = t.id(manager);
   const std::size_t lawyer = t.hire(0, 27);
   t.w.gangs[0].lawyer_id = t.id(lawyer);
   const std::size_t stray = t.hire(0, 29);

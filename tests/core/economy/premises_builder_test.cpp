@@ -57,7 +57,7 @@ TEST(PremisesBuilder, TwoCellBuildingTakesTheWholeSide) {
   EXPECT_EQ(cell_in(s.map, 1, 1).owner_gang, -1);
   const Cell& a = cell_in(s.map, 1, 2);
   EXPECT_FALSE(a.has_anchor());
-  EXPECT_EQ(a.business_type, 4);
+  EXPECT_EQ(a.business_row, 4);
   EXPECT_EQ(a.works_kind, 4);
   EXPECT_EQ(a.reserve, 10);  // (0 + 10) x 100 / 100
   EXPECT_EQ(a.business_param, 80);
@@ -103,7 +103,7 @@ TEST(PremisesBuilder, RazedLotWaitsFourPasses) {
 
 TEST(PremisesBuilder, PickTriesRowsTwoApart) {
   Site s;
-  cell_in(s.map, 2, 2).land_value = 0;
+  cell_in(s.map, 2, 2).level = 0;
   struct Case {
     std::vector<std::size_t> fitting;
     std::uint32_t start;
@@ -123,10 +123,10 @@ TEST(PremisesBuilder, PickTriesRowsTwoApart) {
   test::make_fit(s.model, 2);
   Cell& site = cell_in(s.map, 3, 3);
   site.kind = 3;
-  site.business_type = 2;
+  site.business_row = 2;
   ScriptedRng rng({0});
   EXPECT_EQ(s.builder(rng).pick_site_row(0, 8), 2);  // row 2 is tried with offset 1
-  site.business_type = 1;
+  site.business_row = 1;
   ScriptedRng again({0});
   EXPECT_EQ(s.builder(again).pick_site_row(0, 8), 2);  // rejected at offset 1, taken at offset 5
 }
@@ -184,7 +184,7 @@ TEST(PremisesBuilder, BlockBuildingStyleRedrawIsBounded) {
 
 TEST(PremisesBuilder, DevelopmentPassByHand) {
   Site s(2, 1, {15, 30});
-  for (Cell& c : s.map.cells) c.land_value = 100;
+  for (Cell& c : s.map.cells) c.level = 100;
   make_lot(s.map, 1, 1);
   make_lot(s.map, 3, 3).closed_weeks = 2;
   cell_in(s.map, 2, 2).kind = 8;
@@ -195,7 +195,7 @@ TEST(PremisesBuilder, DevelopmentPassByHand) {
   make_lot(s.map, 6, 1);  // in a block of a kind no row is picked for
   Cell& failing = cell_in(s.map, 8, 3);
   failing.kind = 3;
-  failing.business_type = 1;
+  failing.business_row = 1;
   failing.reserve = -5;
   s.model.site_rows[1].saturation = 64;
 
@@ -215,8 +215,8 @@ TEST(PremisesBuilder, DevelopmentPassByHand) {
   EXPECT_EQ(s.model.site_rows[1].saturation, 0);
   // One site where two were counted: the block's level halves.
   EXPECT_EQ(s.map.block_site_count[0], 1);
-  EXPECT_EQ(cell_in(s.map, 0, 0).land_value, 50);
-  EXPECT_EQ(cell_in(s.map, 5, 0).land_value, 100);  // a block counted 0 is never rescaled
+  EXPECT_EQ(cell_in(s.map, 0, 0).level, 50);
+  EXPECT_EQ(cell_in(s.map, 5, 0).level, 100);  // a block counted 0 is never rescaled
   EXPECT_EQ(s.map.block_site_count[1], 0);
 }
 

@@ -56,7 +56,7 @@ TEST(Premises, SetUpRefusalsDrawNothingAndChangeNothing) {
   };
   for (const Case& c : cases) {
     PremisesWorld w;
-    make_lot(w.map(), 1, 1).land_value = 100;
+    make_lot(w.map(), 1, 1).level = 100;
     w.cell(1, 1).owner_gang = 2;
     c.prepare(w);
     const Cell before = w.cell(1, 1);
@@ -76,16 +76,16 @@ TEST(Premises, SetUpRefusalsDrawNothingAndChangeNothing) {
 TEST(Premises, SetUpFillsThePremisesAndLinksToTheBuildingsAnchor) {
   PremisesWorld w(1, {5});
   Cell& lot = make_lot(w.map(), 1, 1);
-  lot.land_value = 100;
+  lot.level = 100;
   set_cell_gang(w.map(), lot, 2);
   lot.known_mask = 0x05;
   // The link names a part of the building anchored at (2, 1).
   Cell& anchor = w.cell(2, 1);
   anchor.kind = 3;
-  anchor.business_type = 5;
+  anchor.business_row = 5;
   Cell& part = w.cell(3, 1);
   part.kind = 3;
-  part.business_type = 6;
+  part.business_row = 6;
   part.anchor_x = 2;
   part.anchor_y = 1;
   IntRows suitability(7, std::vector<std::int32_t>(15, 0));
@@ -117,8 +117,8 @@ TEST(Premises, SetUpFillsThePremisesAndLinksToTheBuildingsAnchor) {
   EXPECT_EQ(lot.owner_gang, 0);
   EXPECT_EQ(lot.known_mask & 0x05, 0x01);  // the former owner's bit goes
   EXPECT_EQ(lot.flags & 0x100, 0x100);
-  EXPECT_EQ(lot.business_flag, 1);
-  EXPECT_EQ(lot.manager, 1u);
+  EXPECT_EQ(lot.independent, 1);
+  EXPECT_EQ(lot.manager_id, 1u);
   EXPECT_EQ(w.model().business_rows[3].saturation, 64);
   EXPECT_EQ(w.model().business_rows[3].counts[0], 1);
   const Entity& manager = w.world.entities.entities[0];
@@ -134,7 +134,7 @@ TEST(Premises, SetUpFillsThePremisesAndLinksToTheBuildingsAnchor) {
   ASSERT_TRUE(v.world.set_up_business(1, 1, 3, 1, 900, -1, -1, 99));
   EXPECT_EQ(v.cell(1, 1).premises.claim_code, 28);
   EXPECT_EQ(v.cell(1, 1).premises.instalment_due, 900u);
-  EXPECT_EQ(v.cell(1, 1).manager, 0u);  // index 99 names nobody
+  EXPECT_EQ(v.cell(1, 1).manager_id, 0u);  // index 99 names nobody
 }
 
 TEST(Premises, ClaimAndStaffTables) {
@@ -145,7 +145,7 @@ TEST(Premises, ClaimAndStaffTables) {
   IntRows table{{0, 1, 2, 5}};
   Cell site;
   site.kind = 3;
-  site.business_type = 0;
+  site.business_row = 0;
   struct Case {
     std::int32_t type, state;
   };
@@ -222,15 +222,15 @@ TEST(Premises, BuyVacantLotActsOnTheAnchorAndClosesTheBusiness) {
   ASSERT_TRUE(w.world.place_business(1, 2, 4, 1, 300));  // a two-cell building on the west side
   const Cell& anchor = w.cell(1, 2);
   EXPECT_EQ(anchor.owner_gang, 1);
-  EXPECT_EQ(anchor.works_due, 300u);
+  EXPECT_EQ(anchor.works_due, 150u);  // the first of two instalments is paid at once
   EXPECT_EQ(anchor.flags & 0x440, 0);
   EXPECT_EQ(w.world.premises_owner(anchor), 1);
   EXPECT_EQ(w.world.premises_owner(w.cell(1, 1)), -1);  // a part
   ASSERT_TRUE(w.world.buy_vacant_lot(1, 1, 3));          // bought through a part
   for (std::uint32_t y = 1; y <= 3; ++y) EXPECT_EQ(w.cell(1, y).kind, 1) << y;
   EXPECT_EQ(anchor.owner_gang, 3);
-  EXPECT_EQ(anchor.kind_one_flag, 1);
-  EXPECT_EQ(anchor.manager, 0u);
+  EXPECT_EQ(anchor.vacant, 1);
+  EXPECT_EQ(anchor.manager_id, 0u);
   EXPECT_EQ(w.cell(1, 1).owner_gang, -1);
 
   ASSERT_TRUE(w.world.set_up_business(3, 3, 7, 2, 100, -1, -1, 99));
@@ -265,7 +265,7 @@ TEST(Premises, HoldingsByTypeCountEachBuildingForTheGangThatRunsIt) {
   ASSERT_TRUE(w.world.construct_building(7, 11, 1, 1, 3, 0)); // a charitable institution of gang 3
   ASSERT_TRUE(w.world.construct_building(7, 13, 3, 0, -1, 0)); // a soup kitchen of nobody
   const std::uint32_t manager = w.world.entities.append(test::person(2, 28));
-  w.cell(3, 3).manager = manager;                            // ... run by a man of gang 2
+  w.cell(3, 3).manager_id = manager;                            // ... run by a man of gang 2
   w.model().site_rows[5].scale_step = {9, 9, 9, 9};          // last week's figure goes
 
   using Counts = std::array<std::uint16_t, 4>;
@@ -369,7 +369,7 @@ TEST(Premises, OwnersAndLabels) {
   // The manager's gang first, then the owner.
   c.owner_gang = 3;
   w.world.entities.append(test::person(1, 28));
-  c.manager = 1;
+  c.manager_id = 1;
   EXPECT_EQ(w.world.business_owner_gang(c), 1);
   w.world.entities.entities[0].alive = 0;
   EXPECT_EQ(w.world.business_owner_gang(c), 3);
@@ -390,7 +390,7 @@ TEST(Territory, ControlScoresWrapAndPullIndependentBusinesses) {
   PremisesWorld w;
   Cell& c = w.cell(1, 1);
   c.site_class = 4;
-  c.business_flag = 1;
+  c.independent = 1;
   struct Case {
     std::uint8_t influence, resentment, base;
     bool presence;
@@ -423,7 +423,7 @@ TEST(Territory, ControlScoresWrapAndPullIndependentBusinesses) {
   w.map().presence_at(0, 0)[0] = 0;
   Cell& owned = w.cell(2, 1);
   owned.site_class = 4;
-  owned.business_flag = 1;
+  owned.independent = 1;
   owned.owner_gang = 1;
   w.world.recompute_territory();
   // Targets 245 for gang 0 and 145 for the others (no presence): a quarter
@@ -506,22 +506,22 @@ TEST(Premises, CityBuildingWithAPavementEntryIsTheAnchor) {
 TEST(Premises, ClearCellHolder) {
   PremisesWorld w;
   Cell& c = make_lot(w.map(), 1, 1);
-  c.kind_one_flag = 0;
-  c.holder_gang = 2;
-  c.holder_standing = 3;
+  c.vacant = 0;
+  c.protector_gang = 2;
+  c.protection_level = 3;
   c.known_mask = 0x0F;
   c.gang_nibbles = 0x1234;
   c.closed_weeks = 3;
   w.map().presence_at(0, 0)[2] = 1;
   w.world.clear_cell_holder(c);
-  EXPECT_EQ(c.kind_one_flag, 1);
-  EXPECT_EQ(c.holder_gang, 255);
-  EXPECT_EQ(c.holder_standing, 0);
+  EXPECT_EQ(c.vacant, 1);
+  EXPECT_EQ(c.protector_gang, 255);
+  EXPECT_EQ(c.protection_level, 0);
   EXPECT_EQ(c.known_mask, 0);
   EXPECT_EQ(c.gang_nibbles, 0);
   EXPECT_EQ(c.closed_weeks, 0);
   EXPECT_EQ(w.map().presence_at(0, 0)[2], 0);
-  c.holder_gang = 2;
+  c.protector_gang = 2;
   w.world.clear_cell_holder(c);  // the count does not fall below 0
   EXPECT_EQ(w.map().presence_at(0, 0)[2], 0);
 }

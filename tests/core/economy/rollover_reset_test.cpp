@@ -191,11 +191,11 @@ TEST(ReleaseMember, CellsTiesAndThosePostedWithHim) {
   Cell& hood_cell = *m.cell_at(11, 11);
   hood_cell.kind = 2;
   set_cell_gang(m, hood_cell, 0);
-  hood_cell.manager = t.id(hood);
+  hood_cell.manager_id = t.id(hood);
   Cell& acct_cell = *m.cell_at(12, 11);
   acct_cell.kind = 2;
   set_cell_gang(m, acct_cell, 0);
-  acct_cell.manager = t.id(acct);
+  acct_cell.manager_id = t.id(acct);
   const std::size_t follower = plain_hood(t, 0);
   t.at(follower).crew_slot = t.id(hood);
   t.at(hood).sent_home = 1;
@@ -205,7 +205,7 @@ TEST(ReleaseMember, CellsTiesAndThosePostedWithHim) {
 
   t.w.release_member(hood, true);
   EXPECT_EQ(t.at(hood).gang, -1);
-  EXPECT_EQ(hood_cell.manager, 0u);
+  EXPECT_EQ(hood_cell.manager_id, 0u);
   EXPECT_EQ(hood_cell.owner_gang, 0) << "a hood's cell stays with the gang";
   EXPECT_EQ(t.at(follower).crew_slot, 0u);
   EXPECT_EQ(t.w.armoury[0][7], 1);

@@ -27,10 +27,10 @@ TEST(TaxSuspicion, RiseFromIllegalIncomeAboveTheWeightedLegal) {
     JusticeWorld t;
     t.w.gangs[1].human = c.human;
     t.w.gangs[1].heat = 10;
-    t.w.last_week_ledgers[1].legal = 1000;
-    t.w.last_week_ledgers[1].illegal = c.illegal;
+    t.w.economy_week.gang_lanes[1].legal = 1000;
+    t.w.economy_week.gang_lanes[1].illegal = c.illegal;
     t.j().tax_suspicion[1] = 99;
-    EXPECT_EQ(t.j().weekly_tax_suspicion(t.w.gangs, t.w.last_week_ledgers, t.store(), c.opponents), 8);
+    EXPECT_EQ(t.j().weekly_tax_suspicion(t.w.gangs, t.w.economy_week.gang_lanes, t.store(), c.opponents), 8);
     EXPECT_EQ(t.j().tax_suspicion[1], c.rise) << c.opponents << " " << int{c.human} << " " << c.illegal;
     EXPECT_EQ(t.w.gangs[1].heat, 10 + c.rise);
   }
@@ -41,9 +41,9 @@ TEST(TaxSuspicion, AnAccountantRaisesTheMargin) {
   const std::uint32_t accountant = t.add(0, 26);
   t.at(accountant).alertness = 150;  // the human gang's: q = 100, margin 21.88
   t.w.gangs[0].accountant_id = accountant;
-  t.w.last_week_ledgers[0].legal = 1000;
-  t.w.last_week_ledgers[0].illegal = 25000;
-  t.j().weekly_tax_suspicion(t.w.gangs, t.w.last_week_ledgers, t.store(), 1);
+  t.w.economy_week.gang_lanes[0].legal = 1000;
+  t.w.economy_week.gang_lanes[0].illegal = 25000;
+  t.j().weekly_tax_suspicion(t.w.gangs, t.w.economy_week.gang_lanes, t.store(), 1);
   EXPECT_EQ(t.j().tax_suspicion[0], 6);  // 2 x (25 - 21.88) = 6.24
 }
 
@@ -54,7 +54,7 @@ TEST(TaxSuspicion, HighHeatBooksTheChargeThatTheFbiFilesAgainstAFreeBoss) {
     const std::uint32_t boss = t.add_boss(1);
     t.at(boss).captive_flag = boss_held ? 1 : 0;
     t.w.gangs[1].heat = 201;
-    t.j().weekly_tax_suspicion(t.w.gangs, t.w.last_week_ledgers, t.store(), 1);
+    t.j().weekly_tax_suspicion(t.w.gangs, t.w.economy_week.gang_lanes, t.store(), 1);
     EXPECT_EQ(t.j().pending_charges[1].kind, 18);
     EXPECT_EQ(t.j().pending_charges[1].value, 70);
     const JusticeWeekReport r = t.j().run_week(t.store(), t.w.gangs, *t.w.rng);
@@ -173,7 +173,7 @@ TEST(FbiSteps, TheDetailSolvesAndFrontCasesNeedTheirPremises) {
   Cell& cell = *t.w.city_map()->cell_at(2, 0);
   cell.has_premises = 1;
   cell.premises.type = 4;
-  cell.manager = manager;
+  cell.manager_id = manager;
   JusticeWeekReport r;
   t.j().run_fbi_detail(t.store(), r, *t.w.rng);
   EXPECT_EQ(t.j().cases[0].stage, case_status::kSolved);

@@ -14,7 +14,7 @@ void BM_JusticeRollover(benchmark::State& state) {
     vyr::core::World& w = *jc.city.world;
     state.ResumeTiming();
     w.run_weekly_justice();
-    w.justice.weekly_tax_suspicion(w.gangs, w.last_week_ledgers, w.entities, w.setup.opponents());
+    w.justice.weekly_tax_suspicion(w.gangs, w.economy_week.gang_lanes, w.entities, w.setup.opponents());
     benchmark::DoNotOptimize(w.justice.cases.size());
   }
   state.SetLabel("ms per rollover");

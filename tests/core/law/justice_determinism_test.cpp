@@ -64,7 +64,7 @@ JusticeRun four_weeks() {
     w.run_ticks(300);
     // The rollover's two justice steps; the rest of it has tests of its own.
     w.run_weekly_justice();
-    w.justice.weekly_tax_suspicion(w.gangs, w.last_week_ledgers, w.entities, w.setup.opponents());
+    w.justice.weekly_tax_suspicion(w.gangs, w.economy_week.gang_lanes, w.entities, w.setup.opponents());
   }
   return {state_fingerprint(w), justice_digest(w.justice), static_cast<std::int64_t>(w.week_stats.total_convictions),
           w.justice.cases.size()};

@@ -19,7 +19,7 @@ struct JusticeWorld {
     w.crime_tables = &table;
     w.justice.crime_tables = &table;
     w.justice.tuning = &w.tuning_values;
-    w.last_week_ledgers.resize(2);
+    w.economy_week.gang_lanes.resize(2);
   }
 
   JusticeSystem& j() { return w.justice; }

@@ -107,7 +107,7 @@ TEST(TrafficTrips, ADestinationInTheCarsColumnIsNeverAccepted) {
   city.streets(5, 0, 5, 29, 1, 3);
   for (std::int32_t y = 13; y <= 24; ++y) {
     city.building(6, y);
-    city.cell(6, y).land_value = 255;
+    city.cell(6, y).level = 255;
   }
   RoadWorld w(city);
   const std::size_t i = w.add_car(5, 3);
@@ -135,7 +135,7 @@ TEST(TrafficTrips, TargetThresholdsDecideWhenTheDrawingStops) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.level) << " " << c.early);
     RoadWorld w(road_grid(4, 4));
-    w.city.cell(6, 6).land_value = c.level;
+    w.city.cell(6, 6).level = c.level;
     w.build();
     std::vector<std::uint32_t> draws = {2};
     // Target (6, 6): x and y draws of 1, kerb side 0 (west), offset 0.

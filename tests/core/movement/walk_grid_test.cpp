@@ -117,12 +117,12 @@ TEST(WalkGrid, BetweenRebuildsTheTickReadsTheMapItself) {
   w.bind();
   w.movement.tick(w.store, &w.rng, 1);
   ASSERT_EQ(w.movement.grid_built, 1);
-  w.map.cell_at(3, 0)->kind = 1;
+  w.map.set_kind(*w.map.cell_at(3, 0), 1);
   core::CellProp post;
   post.sprite = 5;
   post.sub_x = 5;
   post.sub_y = 48;
-  w.map.cell_at(2, 0)->props.push_back(post);
+  w.map.add_prop(*w.map.cell_at(2, 0), post);
   w.movement.tick(w.store, &w.rng, 1);
   EXPECT_FALSE(w.movement.cell_walkable(3, 0));
   EXPECT_EQ(w.movement.wall_between(1, 0, 1, 0), 3);

@@ -57,13 +57,20 @@ TEST(WalkerPin, ABusyCityEndsInTheRecordedState) {
     for (int t = 0; t < 2500; ++t) {
       if (k.extras && t == 700) {
         // The map changes under the walkers: pavements close, a wall rises.
-        for (std::uint32_t x = 0; x < 200; x += 3) c.w.map.cell_at(x, 40)->road_flags = 0;
-        for (std::uint32_t y = 0; y < 160; y += 7) c.w.map.cell_at(60, y)->shape = 255;
+        core::CellMap& map = c.w.map;
+        for (std::uint32_t x = 0; x < 200; x += 3) {
+          map.cell_at(x, 40)->road_flags = 0;
+          map.note_walk_change(*map.cell_at(x, 40));
+        }
+        for (std::uint32_t y = 0; y < 160; y += 7) {
+          map.cell_at(60, y)->shape = 255;
+          map.note_walk_change(*map.cell_at(60, y));
+        }
         core::CellProp wall;
         wall.sprite = 28;
         wall.sub_x = 90;
         wall.sub_y = 48;
-        c.w.map.cell_at(100, 80)->props.push_back(wall);
+        map.add_prop(*map.cell_at(100, 80), wall);
       }
       c.tick();
     }

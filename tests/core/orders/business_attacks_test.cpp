@@ -24,7 +24,7 @@ Cell& shop(OrderWorld& w, std::int8_t owner, std::uint16_t x = 6, std::uint16_t 
   c.anchor_x = 0xFFFF;
   c.anchor_y = 0xFFFF;
   c.owner_gang = owner;
-  c.business_type = 3;
+  c.business_row = 3;
   return c;
 }
 
@@ -77,7 +77,7 @@ TEST(BusinessAttacks, TorchingAndBombingRaiseTheOwnersHostility) {
   for (const Case c : {Case{false, 30, 127}, Case{true, 200, 255}, Case{false, 150, 255}, Case{false, 10, 127}}) {
     OrderWorld w;
     Cell& target = shop(w, 1);
-    const std::uint8_t quality = target.land_value;
+    const std::uint8_t quality = target.level;
     const std::size_t a = w.add(0, 29, 6, 5);
     w.bind();
     w.world.gangs[1].hostility[0] = c.before;
@@ -88,8 +88,8 @@ TEST(BusinessAttacks, TorchingAndBombingRaiseTheOwnersHostility) {
       w.orders().business_torched(w.at(a), o, w.world.entities);
     }
     EXPECT_EQ(w.world.gangs[1].hostility[0], c.after) << c.bomb << " " << int{c.before};
-    EXPECT_EQ(target.land_value, c.bomb ? quality : std::max(0, quality - 16));
-    EXPECT_EQ(w.world.map->cell_at(5, 5)->land_value, c.bomb ? quality : std::max(0, quality - 16));
+    EXPECT_EQ(target.level, c.bomb ? quality : std::max(0, quality - 16));
+    EXPECT_EQ(w.world.map->cell_at(5, 5)->level, c.bomb ? quality : std::max(0, quality - 16));
   }
 }
 
@@ -101,7 +101,7 @@ TEST(BusinessAttacks, ARaidTakesAShareOfLastWeeksResultAtTheMasterCell) {
   for (const Case c : {Case{-500, 0}, Case{1000, 500 + 1000 * 63 / 126}}) {
     OrderWorld w;
     Cell& master = shop(w, -1);
-    master.business_flag = 1;
+    master.independent = 1;
     master.business_net = c.result;
     Cell& part = *w.world.map->cell_at(7, 6);
     part.kind = 3;

@@ -110,7 +110,7 @@ TEST(KillPerson, WhoIsSearchedForInsideABuilding) {
     const std::size_t t = w.add(c.target_gang, c.target_subtype, 3, 3);
     w.at(a).carried_item = 1;
     if (c.spotted) w.at(t).seen_timer[0] = 5;
-    if (c.manages_his_hideout) w.world.map->cell_at(3, 3)->manager = entity_id(t);
+    if (c.manages_his_hideout) w.world.map->cell_at(3, 3)->manager_id = entity_id(t);
     w.bind();
     w.orders().combat_tables = some_tables();
     Order order = kill_order(t);
@@ -186,7 +186,7 @@ TEST(InformantTip, ScoresAboveSixteenGiveALeadAboveFortySevenThePlace) {
   };
   for (const Case c : {Case{16, 0}, Case{17, 1}, Case{47, 1}, Case{48, 2}}) {
     OrderWorld w;
-    w.world.map->cell_at(2, 2)->business_type = 57;
+    w.world.map->cell_at(2, 2)->business_row = 57;
     const std::size_t s = w.add(0, 29, 1, 2), t = w.add(1, 29, 2, 2), i = w.add(-1, 29, 2, 2);
     (void)i;
     w.at(s).stats[1] = c.skill;

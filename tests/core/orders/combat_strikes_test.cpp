@@ -189,7 +189,7 @@ namespace {
 
 TEST(KillSearch, NearTargetsAreApproachedFarOnesSearchedFor) {
   TestCity city = TestCity::grid(4, 4);
-  city.cell(3, 3).business_type = 57;  // a building where a killer asks for tips
+  city.cell(3, 3).business_row = 57;  // a building where a killer asks for tips
   OrderWorld w(city);
   const std::size_t s = w.add(0, 28, 0, 0), near = w.add(1, 29, 1, 14), far = w.add(1, 29, 1, 15),
                     boss = w.add(1, 30, 2, 2);
@@ -213,7 +213,7 @@ TEST(KillSearch, NearTargetsAreApproachedFarOnesSearchedFor) {
   EXPECT_EQ(x, 3);
   EXPECT_EQ(y, 3);
   // Without buildings to search the searcher's own cell stays.
-  w.world.map->cell_at(3, 3)->business_type = 128;
+  w.world.map->cell_at(3, 3)->business_row = 128;
   o.kill_search_point(S, S.x, S.y, S.sub_x, S.sub_y, nullptr, order, mv, x, y);
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 0);

@@ -62,13 +62,13 @@ TEST(FireDamage, RepairCostsAreFiguredWideAndKeptWithinTheirField) {
     EconomyValues values{&model};
     Cell& shop = s.building(2, 2, 3);
     shop.site_class = 4;
-    shop.business_type = 0;
+    shop.business_row = 0;
     ScriptedRng zeros;  // every roll 80
     auto env = s.env();
     env.economic_model = &model;
     env.model_holder = &values;
     const std::int32_t cost = s.fire.damage_cell(env, shop, 1, c.skill, &zeros);
-    const std::int64_t worth = type_value(model, 3, 0, shop.land_value, 0);
+    const std::int64_t worth = type_value(model, 3, 0, shop.level, 0);
     const std::int64_t wide = std::int64_t{c.skill} * (80 * (worth * 6 / 5)) * 10 / 63000;
     const std::int64_t expected = std::min<std::int64_t>(wide, std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(cost, expected) << c.income;
@@ -88,14 +88,14 @@ TEST(FireDamage, TheCityBuildingNumberFourIsRepairedInItsOwnRollover) {
     c->damage_level() = 3;
     c->damage_class() = 2;
     c->repair_cost() = 900;
-    c->burnt_bits() = 4;
+    c->burnt_bits = 4;
   }
   auto env = s.env();
   s.fire.weekly_rebuild(env, &s.rng);
   EXPECT_EQ(four.damage_level(), 0);
   EXPECT_EQ(four.damage_class(), 0);
   EXPECT_EQ(four.repair_cost(), 0u);
-  EXPECT_EQ(four.burnt_bits(), 0);
+  EXPECT_EQ(four.burnt_bits, 0);
   EXPECT_NE(std::find(s.map.changed_cells.begin(), s.map.changed_cells.end(),
                       static_cast<std::int32_t>(index_at(s, 2, 2))),
             s.map.changed_cells.end());
@@ -175,7 +175,7 @@ TEST(FireDamage, DestroyedOwnerlessBuildingsAreRazedThroughTheirMasterCell) {
   part.layers = {5, 6};
   master.damage_class() = 3;
   master.damage_level() = 2;
-  master.manager = 0;
+  master.manager_id = 0;
   Cell& owned = s.building(7, 7, 3);
   owned.damage_class() = 3;
   owned.damage_level() = 2;
@@ -209,7 +209,7 @@ TEST(FireDamage, ABombedShopIsALotAfterTheRolloverWithRubbleOnItsRoads) {
   Cell& shop = *world.map->cell_at(2, 2);
   shop.kind = 3;
   shop.site_class = 4;
-  shop.business_type = 0;
+  shop.business_row = 0;
   shop.layers = {10, 11, 12};
   ImpactEnv env;
   env.map = world.city_map();
@@ -240,7 +240,7 @@ TEST(FireDamage, RepairedRuinsAreRebuiltAndIndependentAgain) {
     shop.damage_class() = 3;
     shop.damage_level() = 1;
     shop.damage_processed() = 1;
-    shop.burnt_bits() = 1;
+    shop.burnt_bits = 1;
     shop.layer_mask = 0xFF;
     auto env = s.env();
     s.fire.weekly_rebuild(env, &s.rng);
@@ -249,8 +249,8 @@ TEST(FireDamage, RepairedRuinsAreRebuiltAndIndependentAgain) {
     shop.damage_level() = 0;  // the week's works
     s.fire.weekly_ruins(env, &s.rng);
     EXPECT_EQ(shop.layer_mask, 0);
-    EXPECT_EQ(shop.burnt_bits(), 0);
-    EXPECT_EQ(shop.business_flag, c.independent ? 1 : 0) << int{c.kind};
+    EXPECT_EQ(shop.burnt_bits, 0);
+    EXPECT_EQ(shop.independent, c.independent ? 1 : 0) << int{c.kind};
     if (c.independent) {
       for (int g = 0; g < 4; ++g) EXPECT_EQ(shop.control[g], s.map.gang_control(shop, g, 0, 0, true)) << g;
     }

@@ -138,7 +138,7 @@ TEST(FireList, IndependentBusinessesGoUnderBombsAlwaysAndFiresOnlyFromSkilledHan
   for (const Case c : {Case{1, -1, true}, Case{2, -1, true}, Case{2, 22, false}, Case{2, 23, true}}) {
     FireScene s;
     Cell& shop = s.building(2, 2, 3);
-    shop.business_flag = 1;
+    shop.independent = 1;
     std::uint32_t attacker = 0;
     if (c.arson >= 0) {
       const std::size_t a = s.add_person(0, 29, 0, 0);
@@ -147,7 +147,7 @@ TEST(FireList, IndependentBusinessesGoUnderBombsAlwaysAndFiresOnlyFromSkilledHan
     }
     auto env = s.env();
     s.fire.start_fire(env, 2, 2, c.kind, attacker, &s.rng);
-    EXPECT_EQ(shop.business_flag == 0, c.destroyed) << c.kind << " " << c.arson;
+    EXPECT_EQ(shop.independent == 0, c.destroyed) << c.kind << " " << c.arson;
     EXPECT_EQ(s.fire.businesses_destroyed, c.destroyed ? 1u : 0u);
   }
 }
@@ -193,8 +193,8 @@ TEST(FireList, TheStreetViewSeesTheBuildingBurnUntilTheWeekEnds) {
   EXPECT_GT(lot.damage_level(), 0);
   EXPECT_EQ(lot.fire_damage_stage, 3);
   EXPECT_EQ(lot.state_code, 0);  // a fire is no state code: walkers are not turned away by it
-  EXPECT_EQ(lot.burnt_bits() & 1, 1);
-  EXPECT_EQ(lot.fire_hit_bits() & 1, 1);
+  EXPECT_EQ(lot.burnt_bits & 1, 1);
+  EXPECT_EQ(lot.fire_hit_bits & 1, 1);
   ASSERT_FALSE(s.map.block_fire_counts.empty());
   EXPECT_EQ(s.map.block_fire_counts[0][0], 1);
 

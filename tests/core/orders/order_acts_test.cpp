@@ -116,14 +116,14 @@ TEST(SmallRules, BribePriceSiteCodeAndWeaponProfile) {
   store.append(test::person(2, 28));
   Cell c;
   EXPECT_EQ(site_code(c, store).code, 0);
-  c.business_flag = 1;
+  c.independent = 1;
   EXPECT_EQ(site_code(c, store).code, 15);
   c.has_premises = 1;
   c.premises.type = 3;
   c.premises.owner_gang = 1;
   EXPECT_EQ(site_code(c, store).code, 30);
   EXPECT_EQ(site_code(c, store).gang, 1);
-  c.manager = 1;
+  c.manager_id = 1;
   EXPECT_EQ(site_code(c, store).code, 28);
   EXPECT_EQ(site_code(c, store).gang, 2);
   store.entities[0].alive = 0;  // a dead owner: the holding gang's
@@ -198,8 +198,8 @@ TEST(SmallRules, KidnapPickIsRepeatableAndRevealsOnlyUnknownMen) {
 TEST(Searches, RingSearchVisitsEachInformantOnceAndEndsPastTheArea) {
   OrderWorld w(TestCity::grid(2, 2));
   CellMap& m = *w.world.map;
-  m.cell_at(2, 2)->business_type = 57;
-  m.cell_at(8, 7)->business_type = 91;
+  m.cell_at(2, 2)->business_row = 57;
+  m.cell_at(8, 7)->business_row = 91;
   m.cell_at(3, 2)->anchor_x = 2;  // a part of the informant building
   m.cell_at(3, 2)->anchor_y = 2;
   RingSearchState state;

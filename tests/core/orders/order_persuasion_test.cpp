@@ -160,7 +160,7 @@ TEST(Persuasion, AnIntimidatedSiteIsMarkedAndStaysInTheArea) {
   OrderWorld w;
   const std::size_t a = w.add(0, 29, 5, 5);
   w.bind();
-  w.world.map->cell_at(6, 6)->business_flag = 1;  // a public business
+  w.world.map->cell_at(6, 6)->independent = 1;  // a public business
   Order o = OrderWorld::order(k::kIntimidate, 6, 6);
   w.orders().ensure_target_area(o);
   o.set_phase(3);

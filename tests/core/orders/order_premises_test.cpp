@@ -58,7 +58,7 @@ TEST(Premises, PurchaseKinds) {
     Cell& cell = *m.cell_at(6, 6);
     cell.kind = c.kind;
     cell.owner_gang = c.owner;
-    cell.kind_one_flag = c.for_sale;
+    cell.vacant = c.for_sale;
     EXPECT_EQ(site_purchase_kind(&m, 6, 6), c.expected) << int(c.kind);
   }
   // A part is judged by its anchor; a kind-7 part of a larger building is inert.
@@ -90,7 +90,7 @@ TEST(Premises, PricesAndFailures) {
     OrderWorld w;
     Cell& cell = *w.world.map->cell_at(6, 6);
     cell.kind = c.kind;
-    cell.kind_one_flag = c.for_sale;
+    cell.vacant = c.for_sale;
     const std::size_t a = w.add(1, 29, 0, 0);
     w.bind();
     RecordingOps ops;
@@ -111,7 +111,7 @@ TEST(Premises, PricesAndFailures) {
     } else {
       EXPECT_EQ(cell.owner_gang, 1);
       EXPECT_NE(cell.known_mask & 2, 0);
-      EXPECT_EQ(cell.manager, c.kind == 1 ? 0u : 1u);
+      EXPECT_EQ(cell.manager_id, c.kind == 1 ? 0u : 1u);
       EXPECT_EQ(w.at(a).has_home, c.kind == 1 ? 0 : 1);
     }
   }
@@ -135,7 +135,7 @@ TEST(Premises, BuyingOrRunningABusinessPastColumn255KeepsTheWholeHomeCell) {
       set_cell_gang(*w.world.map, shop, 1);
       w.orders().run_business(a, w.world.entities, o);
     }
-    EXPECT_EQ(shop.manager, 1u);
+    EXPECT_EQ(shop.manager_id, 1u);
     EXPECT_EQ(w.at(a).has_home, 1);
     EXPECT_EQ(w.at(a).home_x, 300);
     EXPECT_EQ(w.at(a).home_y, 6);
@@ -146,7 +146,7 @@ TEST(Premises, RolloverBookingsBuyInTheNameOfTheChainRoot) {
   OrderWorld w;
   Cell& lot = *w.world.map->cell_at(6, 6);
   lot.kind = 1;
-  lot.kind_one_flag = 1;
+  lot.vacant = 1;
   Cell& shop = *w.world.map->cell_at(7, 6);
   shop.kind = 9;
   const std::size_t boss = w.add(0, 31, 0, 0), hood = w.add(0, 29, 0, 0);
@@ -162,8 +162,8 @@ TEST(Premises, RolloverBookingsBuyInTheNameOfTheChainRoot) {
   w.orders().set_up_businesses_at_rollover(w.world.entities);
   EXPECT_TRUE(w.orders().rollover_bookings.empty());
   EXPECT_EQ(lot.owner_gang, 0);
-  EXPECT_EQ(lot.manager, 0u);  // a lot records no owner person
-  EXPECT_EQ(shop.manager, 1u);  // a business records the booker
+  EXPECT_EQ(lot.manager_id, 0u);  // a lot records no owner person
+  EXPECT_EQ(shop.manager_id, 1u);  // a business records the booker
   EXPECT_EQ(w.at(boss).has_home, 1);
   EXPECT_EQ(w.at(hood).has_home, 0);
   EXPECT_TRUE(w.orders().week_events.empty());  // the paper reports no kind-9 purchase
@@ -234,9 +234,9 @@ TEST(Premises, DeliveryAtLevelZeroCostsTwentyFiveHundredAndSoftensTheCity) {
   const std::size_t a = w.add(0, 28, 0, 0);
   w.bind();
   CellMap& m = *w.world.map;
-  for (Cell& c : m.cells) c.land_value = 0;
+  for (Cell& c : m.cells) c.level = 0;
   Cell& pub = *m.cell_at(31, 31);  // block (6, 6), an inner cell
-  pub.business_flag = 1;
+  pub.independent = 1;
   pub.influence[0] = 20;
   w.world.stations.push_back({});
   w.world.stations[0].attitude[0] = 101;
@@ -249,9 +249,9 @@ TEST(Premises, DeliveryAtLevelZeroCostsTwentyFiveHundredAndSoftensTheCity) {
   EXPECT_EQ(w.world.city_values.chief.like[0], 190);
   EXPECT_EQ(w.world.stations[0].attitude[0], 90);
   EXPECT_EQ(pub.influence[0], 0);
-  EXPECT_EQ(m.cell_at(5, 5)->land_value, 16);     // block (1, 1): within five blocks
-  EXPECT_EQ(m.cell_at(59, 59)->land_value, 16);   // block (11, 11)
-  EXPECT_EQ(m.cell_at(4, 59)->land_value, 0);     // block (0, 11): six blocks away in x
+  EXPECT_EQ(m.cell_at(5, 5)->level, 16);     // block (1, 1): within five blocks
+  EXPECT_EQ(m.cell_at(59, 59)->level, 16);   // block (11, 11)
+  EXPECT_EQ(m.cell_at(4, 59)->level, 0);     // block (0, 11): six blocks away in x
   EXPECT_EQ(quality_price(-1), 2500);
   EXPECT_EQ(quality_price(255), 15 * 1250 + 2500);
 }
@@ -261,13 +261,13 @@ TEST(Premises, ProtectionLevelsAndRackets) {
   CellMap& m = *w.world.map;
   Cell& shop = *m.cell_at(6, 6);
   shop.kind = 3;
-  shop.holder_gang = 1;
-  shop.business_flag = 1;
-  shop.business_type = 5;
-  shop.holder_standing = 0;
+  shop.protector_gang = 1;
+  shop.independent = 1;
+  shop.business_row = 5;
+  shop.protection_level = 0;
   Cell& other = *m.cell_at(8, 8);
-  other.holder_gang = 0;
-  other.holder_standing = 0;
+  other.protector_gang = 0;
+  other.protection_level = 0;
   const std::size_t a = w.add(1, 28, 0, 0);
   w.bind();
   Order o = OrderWorld::order(k::kAdjustProtection, 6, 6);
@@ -276,16 +276,16 @@ TEST(Premises, ProtectionLevelsAndRackets) {
   w.update();
   EXPECT_FALSE(w.slot(a).current);
   EXPECT_EQ(m.standing_at(1, 1)[1], 2);
-  EXPECT_EQ(shop.holder_standing, 2);
+  EXPECT_EQ(shop.protection_level, 2);
   EXPECT_EQ(shop.protection_fee, 2 * 20 * 50 / 100);  // no model row: 20
-  EXPECT_EQ(other.holder_standing, 0);                 // not ours
+  EXPECT_EQ(other.protection_level, 0);                 // not ours
 
   Cell& free = *m.cell_at(12, 12);
   free.kind = 3;
   m.standing_at(2, 2)[3] = 3;
   w.orders().record_racket(free, 3, "extorted");
-  EXPECT_EQ(free.holder_gang, 3);
-  EXPECT_EQ(free.holder_standing, 3);
+  EXPECT_EQ(free.protector_gang, 3);
+  EXPECT_EQ(free.protection_level, 3);
   EXPECT_EQ(w.world.week_stats.rackets, 1u);
   EXPECT_EQ(m.presence_at(2, 2)[3], 1);
 }

@@ -53,8 +53,8 @@ TEST(ExportGoods, CasesAreWholeHundredsAndAtMost255) {
 Cell& protected_business(OrderWorld& w) {
   Cell& b = *w.world.map->cell_at(6, 6);
   b.site_class = 4;
-  b.business_flag = 1;
-  b.holder_gang = 0;
+  b.independent = 1;
+  b.protector_gang = 0;
   return b;
 }
 
@@ -122,14 +122,14 @@ TEST(ExtortBusiness, TheWeeklyAmountFollowsTheBlocksProtectionLevel) {
     const std::size_t a = w.add(0, 29, 5, 6);
     Cell& b = *w.world.map->cell_at(6, 6);
     b.site_class = 4;
-    b.business_flag = 1;
+    b.independent = 1;
     b.reserve = 1000;
     w.at(a).stats[1] = 100;
     w.bind();
     w.world.map->standing_at(1, 1)[0] = level;
     const Order o = OrderWorld::order(k::kExtortBusiness, 6, 6);
     EXPECT_TRUE(w.orders().extort_attempt(a, w.world.entities, o, *w.world.rng)) << int(level);
-    EXPECT_EQ(b.holder_gang, 0);
+    EXPECT_EQ(b.protector_gang, 0);
     EXPECT_EQ(b.protection_fee, 20 * level / 2) << int(level);
     EXPECT_EQ(w.at(a).carried_cash, 20u * level / 2) << int(level);
     EXPECT_EQ(b.influence[0], 128 - 16);
@@ -174,7 +174,7 @@ int site_order_lines_body() {
   premises.premises.stock_main = 250;
   Cell& business = *w.world.map->cell_at(6, 6);
   business.site_class = 4;
-  business.business_flag = 1;
+  business.independent = 1;
   w.bind();
   w.world.gangs[0].wage_budget = 1000;
   w.world.gangs[0].depot_x = 10;

@@ -185,7 +185,7 @@ TEST(WalkBranch, FailureAndPurchaseLines) {
 TEST(BuyPremises, AClosedShellOrLotFreesItsBuyerAfterTheWaitOtherPurchasesWaitForTheRollover) {
   for (const bool shell : {true, false}) {
     OrderWorld w;
-    w.world.map->cell_at(6, 6)->kind_one_flag = shell ? 1 : 0;  // for sale: a closed shell
+    w.world.map->cell_at(6, 6)->vacant = shell ? 1 : 0;  // for sale: a closed shell
     const std::size_t a = w.add(0, 29, 0, 0);
     w.bind();
     w.world.gangs[0].cash = 10000;
@@ -207,7 +207,7 @@ TEST(BuyPremises, AClosedShellOrLotFreesItsBuyerAfterTheWaitOtherPurchasesWaitFo
     w.orders().set_up_businesses_at_rollover(w.world.entities);
     EXPECT_EQ(w.world.gangs[0].cash, 9500);  // 500 for a shell or a business
     EXPECT_FALSE(w.slot(a).current);
-    EXPECT_EQ(w.world.map->cell_at(6, 6)->manager, shell ? 0u : 1u);
+    EXPECT_EQ(w.world.map->cell_at(6, 6)->manager_id, shell ? 0u : 1u);
   }
 }
 
@@ -275,7 +275,7 @@ TEST(InlineKinds, PoliticalOrders) {
   w.world.tuning_values[120] = 1;
   w.world.tuning_values[121] = 1;
   w.world.map->block_presence[0][1] = 1;
-  w.world.map->cell_at(0, 0)->land_value = 90;
+  w.world.map->cell_at(0, 0)->level = 90;
   w.world.gangs[1].cash = 89;
   EXPECT_EQ(run(k::kRunForOffice), -7);  // short of cash
   w.world.gangs[1].cash = 90;

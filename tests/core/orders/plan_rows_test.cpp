@@ -157,8 +157,8 @@ TEST(PlanRows, RaceEntryCodes) {
   map.presence_at(0, 0)[0] = 1;
   EXPECT_EQ(hall.race_entry_check(&map, 0, 1000000, 2, 4), -8);
   map.presence_at(1, 0)[0] = 1;
-  map.cell_at(0, 0)->land_value = 100;
-  map.cell_at(5, 0)->land_value = 60;
+  map.cell_at(0, 0)->level = 100;
+  map.cell_at(5, 0)->level = 60;
   EXPECT_EQ(hall.race_entry_check(&map, 0, 39, 2, 4), -7);  // 160 / 4
   EXPECT_EQ(hall.race_entry_check(&map, 0, 40, 2, 4), 1);
   EXPECT_EQ(hall.race_entry_check(&map, 0, 159, 2, 0), -7);  // divisor at least 1

@@ -67,26 +67,26 @@ TEST(SiteApproach, TargetCellTestByKind) {
       {"intimidate an intimidated site", k::kIntimidate, [](Cell& c, OrderSystem&) { c.flags |= kSiteIntimidated; },
        false},
       {"intimidate a refused site", k::kIntimidate, [](Cell& c, OrderSystem&) { c.flags |= kSiteRefused; }, false},
-      {"extort a rival's racket", k::kExtortBusiness, [](Cell& c, OrderSystem&) { c.holder_gang = 1; }, true},
+      {"extort a rival's racket", k::kExtortBusiness, [](Cell& c, OrderSystem&) { c.protector_gang = 1; }, true},
       {"extort after a refusal", k::kExtortBusiness, [](Cell& c, OrderSystem&) { c.flags |= kSiteOwnRacket; },
        false},
       {"collect from an independent of the racket", k::kCollectProtection,
        [](Cell& c, OrderSystem&) {
-         c.holder_gang = 0;
-         c.business_flag = 1;
+         c.protector_gang = 0;
+         c.independent = 1;
        },
        true},
       {"collect twice in a week", k::kCollectProtection,
        [](Cell& c, OrderSystem&) {
-         c.holder_gang = 0;
-         c.business_flag = 1;
+         c.protector_gang = 0;
+         c.independent = 1;
          c.flags |= kSiteCollected;
        },
        false},
       {"collect from another racket", k::kCollectProtection,
        [](Cell& c, OrderSystem&) {
-         c.holder_gang = 1;
-         c.business_flag = 1;
+         c.protector_gang = 1;
+         c.independent = 1;
        },
        false},
       {"explore an unknown building", k::kExplore, none, true},
@@ -121,7 +121,7 @@ TEST(SiteApproach, TargetCellTestByKind) {
     w.orders().explore_mask = 0;
   }
   // A business already of the extortioner's own racket fails and is marked.
-  map.cell_at(6, 6)->holder_gang = 0;
+  map.cell_at(6, 6)->protector_gang = 0;
   Order o = OrderWorld::order(k::kExtortBusiness, 6, 6);
   w.orders().ensure_target_area(o);
   EXPECT_FALSE(w.orders().is_target_cell(w.at(a), o, 6, 6, nullptr, nullptr));

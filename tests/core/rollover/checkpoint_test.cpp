@@ -262,7 +262,7 @@ int weekly_report_body() {
   named.stage = case_status::kFiled;
   named.suspects = {2};
   w.justice.cases = {named};
-  w.last_week_ledgers.resize(2);
+  w.economy_week.gang_lanes.resize(2);
   GangLanes& lanes = w.gangs[1].lanes;
   lanes.legal = 500;
   lanes.illegal = 200;
@@ -293,9 +293,11 @@ TEST(WeeklyReport, LinesOfTheWeekAndTheSoakFloat) {
       "[sim] week 1: kills 4 arrests 0 convictions 0 fires 0 rackets 0 defections 0 | drafts 0 crew-drops 2 | pop 1 "
       "| outcome 0\n",
       "[sim]   remit: collect serves 0 take $900 refusals 0 | shakedowns $0\n",
-      "[sim]   g0 'Reds' (human) $50000 members 0 blocks 0 stance 0432 hostility 128/128/128/128\n",
-      "[sim]   g1 'Blues' $7000 members 1 blocks 1 stance 2222 hostility 128/128/128/128 campaigning\n",
-      "[sim]     lanes legal 500 illegal 200 sales 10 | wages 100 buys 20 prot 5 setup 15 | levy 7 net 570 pay 1\n",
+      // The payroll eases the hostility above 110 by 4, charges the campaign
+      // (14 into prot) and the levy of a fifth of the net.
+      "[sim]   g0 'Reds' (human) $50000 members 0 blocks 0 stance 0432 hostility 124/124/124/124\n",
+      "[sim]   g1 'Blues' $6875 members 1 blocks 1 stance 2222 hostility 124/124/124/124 campaigning\n",
+      "[sim]     lanes legal 500 illegal 200 sales 10 | wages 100 buys 20 prot 19 setup 15 | levy 111 net 556 pay 2\n",
       "[sim]   g2 'Greys' ELIMINATED week 2\n",
   };
   std::size_t from = 0;

@@ -332,9 +332,9 @@ TEST(GangWorth, PremisesByTheirLandLevel) {
     Cell& c = m.cells[i];
     c.kind = kind;
     c.owner_gang = 0;
-    c.land_value = level;
+    c.level = level;
     c.standing = 200;  // not the level
-    c.kind_one_flag = vacant;
+    c.vacant = vacant;
     c.owner_cache = 0;
     c.owner_shown = 0;
     return c;

@@ -23,7 +23,7 @@ void ongoing(World& w) {
 TEST(RollWeek, TaxesArePaidWholeOrNotAtAll) {
   World w;
   ongoing(w);
-  w.week_cash_changes = {0, 0};
+  w.economy_week.gang_cash_flow = {0, 0};
   w.gangs[0].cash = 1000;
   w.city_hall.tax_due[0] = 1000;
   w.gangs[1].cash = 999;
@@ -32,7 +32,7 @@ TEST(RollWeek, TaxesArePaidWholeOrNotAtAll) {
   EXPECT_EQ(w.gangs[0].cash, 0);
   EXPECT_EQ(w.city_hall.tax_due[0], 0);
   EXPECT_EQ(w.city_hall.tax_paid[0], 1000);
-  EXPECT_EQ(w.week_cash_changes[0], -1000);
+  EXPECT_TRUE(w.economy_week.gang_cash_flow.empty());  // no map: the week records no cash flow
   EXPECT_EQ(w.gangs[1].cash, 999);
   EXPECT_EQ(w.city_hall.tax_due[1], 1000);
   EXPECT_EQ(w.city_hall.tax_paid[1], 0);
@@ -128,11 +128,11 @@ TEST(RollWeek, EndsInTheHaltOrTheComputerGangsWeek) {
   ongoing(r);
   r.autosave_hook = [&saves] { ++saves; };
   test::install_map(r, test::blank_map(1, 1));
-  r.map->cells[0].marks = 2;
+  r.map->cells[0].fire_hit_bits = 2;
   r.orders.sightings.resize(2);
   EXPECT_FALSE(r.roll_week());
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(r.map->cells[0].marks, 0);  // the week's marks are cleared
+  EXPECT_EQ(r.map->cells[0].fire_hit_bits, 0);  // the week's marks are cleared
   EXPECT_TRUE(r.orders.sightings.empty());
 
   World bare;  // no hook installed
@@ -149,12 +149,9 @@ TEST(RollWeek, WeekBookkeepingLedgersPeaksAndTallies) {
   w.tick_parity = 1;
   w.boss_ids[1] = 3;
   w.succession_notes.push_back({"gone"});
-  w.last_week_ledgers.resize(1);  // only gang 0 keeps one
   w.gangs[0].lanes.legal = 700;
   w.gangs[0].lanes.illegal = 50;
   w.gangs[1].lanes.legal = 9;
-  w.last_week_ledgers[0].legal = 300;
-  w.last_week_ledgers[0].illegal = 20;
   w.peaks[0] = {5, 0, 0, 100, 77};
   w.map->block_presence[0][0] = 1;
   w.map->block_presence[3][0] = 9;
@@ -175,11 +172,11 @@ TEST(RollWeek, WeekBookkeepingLedgersPeaksAndTallies) {
   EXPECT_EQ(w.tick_parity, 0);
   EXPECT_EQ(w.week_start_bosses[1], 3u);
   EXPECT_TRUE(w.succession_notes.empty());
-  // The ledger copy is taken after the peaks read last week's figures.
-  EXPECT_EQ(w.last_week_ledgers[0].legal, 700);
-  EXPECT_EQ(w.last_week_ledgers.size(), 1u);
-  EXPECT_EQ(w.peaks[0], (std::array<std::int32_t, 5>{5, 1, 100000, 320, 77}));
-  EXPECT_EQ(w.peaks[1][2], 100000);
+  // The payroll copies the lanes of every gang; the peaks read that copy.
+  ASSERT_EQ(w.economy_week.gang_lanes.size(), 2u);
+  EXPECT_EQ(w.economy_week.gang_lanes[0].legal, 700);
+  EXPECT_EQ(w.peaks[0], (std::array<std::int32_t, 5>{5, 1, 99850, 750, 77}));  // the levy took 150
+  EXPECT_EQ(w.peaks[1][2], 99999);  // a levy of 1 on a net of 9
   EXPECT_EQ(w.week_stats.total_deaths, 12u);
   EXPECT_EQ(w.week_stats.total_convictions, 4u);
   EXPECT_EQ(w.week_stats.kills, 0u);
@@ -200,7 +197,7 @@ TEST(RollWeek, CellStateWordsAndUpkeep) {
   World w;
   ongoing(w);
   test::install_map(w, test::blank_map(1, 1));
-  w.week_cash_changes = {0, 0};
+  w.economy_week.gang_cash_flow = {0, 0};
   w.economic_model = std::make_unique<EconomyModel>();
   w.economic_model->land_table = {{0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 250}};
   struct Case {
@@ -213,7 +210,8 @@ TEST(RollWeek, CellStateWordsAndUpkeep) {
   // only bits 6 to 8 stay.
   const Case cases[] = {
       {1, 0xFFFF, 0, 0x180}, {1, 0xFEFF, 0, 0x0C0}, {10, 0x0000, 0, 0x040},
-      {4, 0xFEFF, 1, 0x0C0}, {11, 0xFFFF, 0, 0xFFFF},
+      // A shutdown booked on a cell that cannot be razed is dropped.
+      {4, 0xFEFF, 1, 0x040}, {11, 0xFFFF, 0, 0xFFFF},
   };
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     Cell& c = w.map->cells[k];
@@ -227,7 +225,7 @@ TEST(RollWeek, CellStateWordsAndUpkeep) {
     c.kind = kind;
     c.owner_gang = owner;
     c.standing = level;
-    c.manager = manager;
+    c.manager_id = manager;
   };
   owned(10, 1, 1, 0x10, 0);   // 250
   owned(11, 10, 1, 0x1F, 0);  // 250
@@ -241,8 +239,7 @@ TEST(RollWeek, CellStateWordsAndUpkeep) {
   w.roll_week();
   for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(w.map->cells[k].flags, cases[k].after) << k;
   EXPECT_EQ(w.gangs[1].cash, 100000 - 500);
-  EXPECT_EQ(w.week_cash_changes[1], -500);
-  EXPECT_EQ(w.last_week_ledgers.size(), 0u);
+  EXPECT_TRUE(w.economy_week.gang_cash_flow.empty());  // no economy model: nothing recorded
   EXPECT_EQ(w.gangs[1].lanes.legal, -500);
 }
 

@@ -168,7 +168,7 @@ TEST(WorldHalt, CommitLeavesPlanning) {
   EXPECT_EQ(world.first_pump, 0);
 
   test::install_map(world, test::blank_map(1, 1));
-  world.city_map()->cells[3].marks = 2;
+  world.city_map()->cells[3].fire_hit_bits = 2;
   world.orders.report_rows.push_back(7);
   world.halt();
   world.clock.set_speed(2);
@@ -176,7 +176,7 @@ TEST(WorldHalt, CommitLeavesPlanning) {
   EXPECT_EQ(world.halted, 0);
   EXPECT_EQ(world.first_pump, 1);
   EXPECT_EQ(world.clock.speed, 2);  // commit does not change the speed
-  EXPECT_EQ(world.city_map()->cells[3].marks, 0);
+  EXPECT_EQ(world.city_map()->cells[3].fire_hit_bits, 0);
   EXPECT_TRUE(world.orders.report_rows.empty());
   EXPECT_EQ(world.orders.bound, &world.orders);
 

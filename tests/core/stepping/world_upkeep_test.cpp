@@ -71,24 +71,24 @@ TEST(WorldUpkeep, BodiesRegisterOnce) {
 
   CellMap& m = *world.city_map();
   world.register_bodies(false);
-  EXPECT_EQ(m.cell_at(1, 1)->marks, 0);
-  EXPECT_EQ(m.cell_at(3, 3)->marks, 0);
+  EXPECT_EQ(m.cell_at(1, 1)->fire_hit_bits, 0);
+  EXPECT_EQ(m.cell_at(3, 3)->fire_hit_bits, 0);
 
   world.entities.entities[1].alive = 0;
   world.entities.entities[1].body_state = 13;
   world.register_bodies(false);
   world.register_bodies(false);
-  EXPECT_EQ(m.cell_at(6, 1)->marks, 2);
+  EXPECT_EQ(m.cell_at(6, 1)->fire_hit_bits, 2);
   ASSERT_EQ(m.block_bodies.size(), 4u);
   EXPECT_EQ(m.block_bodies[1].count, 1);
   EXPECT_EQ(m.block_bodies[0].count, 0);
-  EXPECT_EQ(m.cell_at(2, 2)->marks, 0);  // the body in the car leaves no mark
+  EXPECT_EQ(m.cell_at(2, 2)->fire_hit_bits, 0);  // the body in the car leaves no mark
 
   world.orders.report_rows = {1};
   world.orders.sightings.resize(2);
   world.orders.member_card_rows = {3};
   world.clear_week_marks();
-  EXPECT_EQ(m.cell_at(6, 1)->marks, 0);
+  EXPECT_EQ(m.cell_at(6, 1)->fire_hit_bits, 0);
   EXPECT_EQ(m.block_bodies[1].count, 0);
   EXPECT_TRUE(world.orders.report_rows.empty());
   EXPECT_TRUE(world.orders.sightings.empty());
@@ -304,9 +304,9 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
     e.watch_list = {next + 3, next + 4, 0, 1};  // 0 is none; 1 lies below the insertion point
     next += 5;
   }
-  world.map->cells[0].manager = 0xFFFFFFFFu;  // none
-  world.map->cells[1].manager = 2;            // below the insertion point
-  world.map->cells[2].manager = 3;            // the first id that moves
+  world.map->cells[0].manager_id = 0xFFFFFFFFu;  // none
+  world.map->cells[1].manager_id = 2;            // below the insertion point
+  world.map->cells[2].manager_id = 3;            // the first id that moves
   world.gangs.resize(1);
   world.gangs[0].accountant_id = next++;
   world.gangs[0].lawyer_id = next++;
@@ -386,9 +386,9 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(world.movement.walkers[1].entity, 2u + n);
   EXPECT_EQ(world.movement.walker_of(2 + n), &world.movement.walkers[1]);
   EXPECT_EQ(world.movement.walker_of(2), nullptr);  // an inserted entity has no walker yet
-  EXPECT_EQ(world.map->cells[0].manager, 0xFFFFFFFFu);
-  EXPECT_EQ(world.map->cells[1].manager, 2u);
-  EXPECT_EQ(world.map->cells[2].manager, 6u);
+  EXPECT_EQ(world.map->cells[0].manager_id, 0xFFFFFFFFu);
+  EXPECT_EQ(world.map->cells[1].manager_id, 2u);
+  EXPECT_EQ(world.map->cells[2].manager_id, 6u);
   EXPECT_EQ(world.gangs[0].accountant_id, order.target_tag - 3 + n);
   EXPECT_EQ(world.gangs[0].lawyer_id, order.target_tag - 2 + n);
   EXPECT_EQ(world.gangs[0].refused_kinds, order.target_tag - 1);
@@ -405,7 +405,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(test::field_count<CrimeCase>(), 21u) << "CrimeCase changed";
   EXPECT_EQ(test::field_count<CustodyNote>(), 2u) << "CustodyNote changed";
   EXPECT_EQ(test::field_count<ArrestRequest>(), 3u) << "ArrestRequest changed";
-  EXPECT_EQ(test::field_count<Cell>(), 65u) << "Cell changed";
+  EXPECT_EQ(test::field_count<Cell>(), 67u) << "Cell changed";
   EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
   EXPECT_EQ(test::field_count<CityHall>(), 49u) << "CityHall changed";
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu

@@ -71,7 +71,7 @@ TEST(CellMap, ConstructionFillsLayersAndIndexesOnlyInsideCells) {
   ASSERT_NE(shorter.cell_at(0, 1), nullptr);
   EXPECT_EQ(shorter.cell_at(0, 1)->x, 0);
   EXPECT_EQ(shorter.cell_at(3, 3)->kind, 9);
-  EXPECT_EQ(shorter.cells[7].kind_one_flag, 1);
+  EXPECT_EQ(shorter.cells[7].vacant, 1);
   ASSERT_EQ(shorter.block_kind.size(), 144u);
   EXPECT_EQ(shorter.block_kind[2], 3);
   EXPECT_EQ(shorter.block_kind[3], kUnassignedBlockKind);

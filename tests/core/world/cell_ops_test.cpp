@@ -41,13 +41,13 @@ TEST_F(CellOps, SetCellGangMovesPresenceAndHolderAndMarksTheCentre) {
   map.standing_at(1, 1)[2] = 3;
   set_cell_gang(map, c, 2);
   EXPECT_EQ(c.owner_gang, 2);
-  EXPECT_EQ(c.holder_gang, 2);
-  EXPECT_EQ(c.holder_standing, 3);
+  EXPECT_EQ(c.protector_gang, 2);
+  EXPECT_EQ(c.protection_level, 3);
   // Owner and holder both count toward the block's presence.
   EXPECT_EQ(presence(map, 1, 1, 2), 2);
   EXPECT_EQ(c.known_mask, 1u << 2);
   EXPECT_EQ(centre.known_mask, 1u << 2);
-  EXPECT_EQ(c.kind_one_flag, 1);
+  EXPECT_EQ(c.vacant, 1);
   EXPECT_EQ(count_gang_blocks(map, 2), 1u);
 
   // Changing the owner moves the owner's count; the holder stays gang 2
@@ -56,7 +56,7 @@ TEST_F(CellOps, SetCellGangMovesPresenceAndHolderAndMarksTheCentre) {
   set_cell_gang(map, c, 0);
   EXPECT_EQ(presence(map, 1, 1, 2), 0);
   EXPECT_EQ(presence(map, 1, 1, 0), 2);
-  EXPECT_EQ(c.holder_gang, 0);
+  EXPECT_EQ(c.protector_gang, 0);
   EXPECT_EQ(c.state_code, 0);
 
   // Clearing the owner returns before the holder, state code and flag.
@@ -65,7 +65,7 @@ TEST_F(CellOps, SetCellGangMovesPresenceAndHolderAndMarksTheCentre) {
   set_cell_gang(map, c, -1);
   EXPECT_EQ(c.owner_gang, -1);
   EXPECT_EQ(presence(map, 1, 1, 0), 1);
-  EXPECT_EQ(c.holder_gang, 0);
+  EXPECT_EQ(c.protector_gang, 0);
   EXPECT_EQ(c.state_code, 6);
   EXPECT_EQ(c.gang_nibbles, 0);
   EXPECT_EQ(c.known_mask, 0);
@@ -101,7 +101,7 @@ TEST_F(CellOps, SetBuildingGangOutsideTheGangsClearsTheHolder) {
   EXPECT_EQ(presence(map, 2, 2, 1), 0);
   EXPECT_EQ(presence(map, 2, 2, 3), 1);
   set_building_gang(map, c, 7);
-  EXPECT_EQ(c.holder_gang, 255);
+  EXPECT_EQ(c.protector_gang, 255);
   EXPECT_EQ(c.known_mask, 0);
   EXPECT_EQ(presence(map, 2, 2, 3), 0);
 }
@@ -132,8 +132,8 @@ TEST_F(CellOps, MarkSiteKnownFollowsTheAnchorAndKindRange) {
 }
 
 TEST_F(CellOps, GangBlockCountsAndPresenceValue) {
-  map.cells[0].land_value = 40;                    // block (0, 0)'s first cell
-  map.cells[(1 * 12 + 3) * 25].land_value = 7;     // block (3, 1)
+  map.cells[0].level = 40;                    // block (0, 0)'s first cell
+  map.cells[(1 * 12 + 3) * 25].level = 7;     // block (3, 1)
   set_building_gang(map, cell(2, 2), 1);
   set_building_gang(map, cell(16, 6), 1);
   set_building_gang(map, cell(17, 7), 1);
@@ -180,7 +180,7 @@ class StartingBuildings : public CellOps {
 
   int held_by(std::uint8_t g) const {
     int n = 0;
-    for (const Cell& c : map.cells) n += c.holder_gang == g;
+    for (const Cell& c : map.cells) n += c.protector_gang == g;
     return n;
   }
 };
@@ -197,10 +197,10 @@ TEST_F(StartingBuildings, LimitIsTerritoryMinusOneAndCappedAtFifty) {
   EXPECT_EQ(held_by(0), 3);
   EXPECT_EQ(held_by(1), 3);
   // Nearest first: gang 0's headquarters cell, then radius-1 diagonals.
-  EXPECT_EQ(cell(10, 10).holder_gang, 0);
-  EXPECT_EQ(cell(11, 11).holder_gang, 0);
-  EXPECT_EQ(cell(11, 9).holder_gang, 0);
-  EXPECT_EQ(cell(9, 11).holder_gang, 255);
+  EXPECT_EQ(cell(10, 10).protector_gang, 0);
+  EXPECT_EQ(cell(11, 11).protector_gang, 0);
+  EXPECT_EQ(cell(11, 9).protector_gang, 0);
+  EXPECT_EQ(cell(9, 11).protector_gang, 255);
 
   CellMap fresh = make_test_map(12, 12);
   std::swap(map, fresh);
@@ -214,11 +214,11 @@ TEST_F(StartingBuildings, MarkedAnchoredAndHeldCellsAreSkipped) {
   cell(11, 11).anchor_x = 0;
   set_building_gang(map, cell(11, 9), 1);
   hand_out_starting_buildings(map, {gangs[0]}, 3);
-  EXPECT_EQ(cell(10, 10).holder_gang, 255);
-  EXPECT_EQ(cell(11, 11).holder_gang, 255);
-  EXPECT_EQ(cell(11, 9).holder_gang, 1);
+  EXPECT_EQ(cell(10, 10).protector_gang, 255);
+  EXPECT_EQ(cell(11, 11).protector_gang, 255);
+  EXPECT_EQ(cell(11, 9).protector_gang, 1);
   EXPECT_EQ(held_by(0), 2);
-  EXPECT_EQ(cell(9, 11).holder_gang, 0);
+  EXPECT_EQ(cell(9, 11).protector_gang, 0);
 }
 
 TEST_F(StartingBuildings, LaterGangsHeadquartersCountsButStaysUnheld) {
@@ -237,8 +237,8 @@ TEST_F(StartingBuildings, LaterGangsHeadquartersCountsButStaysUnheld) {
   // fills its count without being handed out; gang 1's walk stays near
   // (50, 50) and never comes back for it.
   EXPECT_EQ(hand_out_starting_buildings(map, gangs, 3), 3);
-  EXPECT_EQ(cell(10, 10).holder_gang, 0);
-  EXPECT_EQ(cell(11, 11).holder_gang, 255);
+  EXPECT_EQ(cell(10, 10).protector_gang, 0);
+  EXPECT_EQ(cell(11, 11).protector_gang, 255);
   EXPECT_EQ(held_by(0), 1);
   EXPECT_EQ(held_by(1), 2);
 }
@@ -269,7 +269,7 @@ TEST_F(StartingBuildings, HeadquartersOffTheMapReachesTheBuildingsItsRingsCross)
     EXPECT_EQ(hand_out_starting_buildings(map, gangs, 4), static_cast<std::int32_t>(c.held.size())) << c.hq_x;
     Cells held;
     for (const Cell& cell : map.cells) {
-      if (cell.holder_gang == 0) held.emplace_back(cell.x, cell.y);
+      if (cell.protector_gang == 0) held.emplace_back(cell.x, cell.y);
     }
     std::sort(held.begin(), held.end());
     EXPECT_EQ(held, c.held) << c.hq_x << "," << c.hq_y;
@@ -317,7 +317,7 @@ TEST_F(StartingBuildings, PassingOverEmptyRingsKeepsTheWalkOrder) {
     std::sort(want.begin(), want.end());
     std::vector<std::pair<std::int64_t, std::int64_t>> held;
     for (const Cell& c : map.cells) {
-      if (c.holder_gang == 0) held.emplace_back(c.x, c.y);
+      if (c.protector_gang == 0) held.emplace_back(c.x, c.y);
     }
     std::sort(held.begin(), held.end());
     ASSERT_EQ(held, want) << a << "," << b << " territory " << territory;
@@ -333,7 +333,7 @@ namespace {
 TEST_F(CellOps, ClaimTerritoryCellCases) {
   for (std::uint32_t x = 0; x < 6; ++x) cell(x, 0).kind = 3;
   cell(1, 0).anchor_x = 0;  // part of another building
-  cell(2, 0).holder_gang = 2;
+  cell(2, 0).protector_gang = 2;
   cell(4, 0).kind = 9;
   map.standing_at(0, 0)[1] = 3;
   std::vector<std::uint8_t> reserved(map.cells.size(), 0);
@@ -357,12 +357,12 @@ TEST_F(CellOps, ClaimTerritoryCellCases) {
     EXPECT_EQ(c.claimed, k.claimed) << k.x << "," << k.y;
     EXPECT_EQ(c.total, k.total) << k.x << "," << k.y;
   }
-  EXPECT_EQ(cell(0, 0).holder_gang, 1);
-  EXPECT_EQ(cell(0, 0).holder_standing, 3);  // the block's level for the gang
-  EXPECT_EQ(cell(3, 0).holder_gang, 255);
-  EXPECT_EQ(cell(2, 0).holder_gang, 2);
+  EXPECT_EQ(cell(0, 0).protector_gang, 1);
+  EXPECT_EQ(cell(0, 0).protection_level, 3);  // the block's level for the gang
+  EXPECT_EQ(cell(3, 0).protector_gang, 255);
+  EXPECT_EQ(cell(2, 0).protector_gang, 2);
   EXPECT_FALSE(claim_territory_cell(c, 4, 0));  // used up: the walk stops
-  EXPECT_EQ(cell(4, 0).holder_gang, 255);
+  EXPECT_EQ(cell(4, 0).protector_gang, 255);
 }
 
 }  // namespace

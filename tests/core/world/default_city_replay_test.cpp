@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "core/world/fnv.h"
 #include "core/world/state_hash.h"
 #include "save/world_hash_hook.h"
 #include "tests/support/world/ordered_city.h"
+#include "tests/support/world/tick_drift.h"
 
 namespace vyr::core {
 namespace {
@@ -25,6 +27,8 @@ TEST(DefaultCityReplay, TwoThousandTicksWithOrdersKeepTheirResults) {
   std::uint64_t h = kFnvBasis;
   for (int t = 1; t <= 2000; ++t) {
     city.tick();
+    const std::string drift = test::tick_drift(w);
+    ASSERT_EQ(drift, "") << "after tick " << t;
     if (t % 50 == 0) h = (h ^ state_fingerprint(w)) * kFnvPrime;
   }
   std::uint64_t state = 0;

@@ -91,7 +91,7 @@ TEST(EntityStore, TrackPositionsStampsChangesOnly) {
   store.track_positions();
   EXPECT_EQ(store.change_counter, 2u);
 
-  store.entities[2].in_vehicle = 1;
+  store.set_in_vehicle(store.entities[2], 1);
   store.track_positions();
   EXPECT_EQ(store.position_keys[2], -2);
   EXPECT_EQ(store.position_stamps[2], 3);

@@ -298,11 +298,11 @@ TEST(LocationTableDerive, StylesCutAwaysAndTheBuildingGroupFromCells) {
   // Buildings whose location minus business type is 5 (twice) and 6 (once).
   for (int i : {3, 4}) {
     cells[i].location = 8;
-    cells[i].business_type = 3;
+    cells[i].business_row = 3;
     cells[i].site_class = 4;
   }
   cells[5].location = 9;
-  cells[5].business_type = 3;
+  cells[5].business_row = 3;
   cells[5].site_class = 12;
   const LocationTable t = LocationTable::derive_from_map(map_of(std::move(cells)));
 

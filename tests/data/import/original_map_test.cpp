@@ -34,7 +34,7 @@ CellMap alley_map(std::uint32_t w, std::uint32_t h) {
         c.y = static_cast<std::uint16_t>(by * 5 + j / 5);
         c.owner_cache = 255;
         c.owner_shown = 255;
-        c.holder_standing = 0;
+        c.protection_level = 0;
         cells.push_back(c);
       }
   return CellMap(w, h, std::move(cells), {});
@@ -66,7 +66,7 @@ void expect_same_cell(const Cell& got, const Cell& want, std::uint8_t level, std
   EXPECT_EQ(got.y, want.y);
   EXPECT_EQ(got.part_kind, want.part_kind);
   EXPECT_EQ(got.rail_marker, want.rail_marker);
-  EXPECT_EQ(got.land_value, level);
+  EXPECT_EQ(got.level, level);
   EXPECT_EQ(got.no_cut, block_byte);
   EXPECT_EQ(got.layers, want.layers);
   EXPECT_EQ(got.layer_levels, want.layer_levels);
@@ -88,7 +88,7 @@ void expect_same_cell(const Cell& got, const Cell& want, std::uint8_t level, std
   }
   if (k >= 1 && k <= 10) {
     EXPECT_EQ(got.known_mask, want.known_mask & 0x0F);
-    EXPECT_EQ(got.kind_one_flag != 0, want.kind_one_flag != 0);
+    EXPECT_EQ(got.vacant != 0, want.vacant != 0);
     EXPECT_EQ(got.gang_nibbles, want.gang_nibbles);
     EXPECT_EQ(got.picture_id, want.picture_id & 0x7FF);
     EXPECT_EQ(got.lit_flag, want.lit_flag & 1);
@@ -98,7 +98,7 @@ void expect_same_cell(const Cell& got, const Cell& want, std::uint8_t level, std
     EXPECT_EQ(got.status_byte, want.status_byte);
   }
   if (k == 3 || k == 5 || k == 9) {
-    EXPECT_EQ(got.business_type, want.business_type);
+    EXPECT_EQ(got.business_row, want.business_row);
     EXPECT_EQ(got.site_base, want.site_base & 0xFFFF);
     EXPECT_EQ(got.standing, want.standing);
     EXPECT_EQ(got.business_net, want.business_net);
@@ -143,10 +143,10 @@ void expect_same_cell(const Cell& got, const Cell& want, std::uint8_t level, std
   // Defaults of the import that differ from a new Cell.
   EXPECT_EQ(got.owner_cache, 255);
   EXPECT_EQ(got.owner_shown, 255);
-  EXPECT_EQ(got.holder_standing, 0);
-  EXPECT_EQ(got.holder_gang, 255);
+  EXPECT_EQ(got.protection_level, 0);
+  EXPECT_EQ(got.protector_gang, 255);
   EXPECT_EQ(got.owner_gang, -1);
-  EXPECT_EQ(got.manager, 0u);
+  EXPECT_EQ(got.manager_id, 0u);
 }
 
 void expect_same_map(const CellMap& got, const CellMap& want) {
@@ -171,7 +171,7 @@ void expect_same_map(const CellMap& got, const CellMap& want) {
       const Cell* w = want.cell_at(x, y);
       ASSERT_NE(g, nullptr);
       const Cell* first = want.cell_at(x / 5 * 5, y / 5 * 5);
-      expect_same_cell(*g, *w, first->land_value, first->no_cut);
+      expect_same_cell(*g, *w, first->level, first->no_cut);
       if (::testing::Test::HasFailure()) return;
     }
 }
@@ -194,7 +194,7 @@ CellMap every_kind_map() {
   for (int kind : kinds) {
     Cell& c = m.cells[static_cast<std::size_t>(n)];
     c.kind = static_cast<std::uint8_t>(kind);
-    c.land_value = 90;
+    c.level = 90;
     c.part_kind = static_cast<std::uint8_t>(n + 1);
     c.rail_marker = static_cast<std::uint8_t>(200 + n);
     c.layers = {static_cast<std::uint16_t>(1000 + n), 0xFFFE};
@@ -207,13 +207,13 @@ CellMap every_kind_map() {
     c.shape = 93;
     c.road_flags = 3;
     c.known_mask = 0x0A;
-    c.kind_one_flag = 1;
+    c.vacant = 1;
     c.gang_nibbles = 0xBEEF;
     c.picture_id = 0x5A5;
     c.lit_flag = 1;
     c.owner_aux = 77;
     c.status_byte = 6;
-    c.business_type = 14;
+    c.business_row = 14;
     c.site_base = 4321;
     c.standing = 12;
     c.business_net = -300;
@@ -338,23 +338,23 @@ TEST(OriginalMap, HeaderLayoutAndKindForms) {
       {"kind 0 row 3: 7-byte tail", [] { return with_cell([](Cell& c, auto& e) { c.kind = 0; e.anchor_row = 3; }); },
        true, [](const CellMap& m) { EXPECT_EQ(m.cells[0].site_class, 1); }},
       {"kind 9 col -1: 49 bytes, class 8",
-       [] { return with_cell([](Cell& c, auto&) { c.kind = 9; c.business_type = 3; }); }, true,
-       [](const CellMap& m) { EXPECT_EQ(m.cells[0].site_class, 8); EXPECT_EQ(m.cells[0].business_type, 3); }},
+       [] { return with_cell([](Cell& c, auto&) { c.kind = 9; c.business_row = 3; }); }, true,
+       [](const CellMap& m) { EXPECT_EQ(m.cells[0].site_class, 8); EXPECT_EQ(m.cells[0].business_row, 3); }},
       {"kind 9 col 2: 45 bytes, class 5, business",
-       [] { return with_cell([](Cell& c, auto& e) { c.kind = 9; c.business_type = 3; e.anchor_col = 2; e.anchor_row = 1; }); },
+       [] { return with_cell([](Cell& c, auto& e) { c.kind = 9; c.business_row = 3; e.anchor_col = 2; e.anchor_row = 1; }); },
        true,
        [](const CellMap& m) {
          EXPECT_EQ(m.cells[0].site_class, 5);
-         EXPECT_EQ(m.cells[0].business_type, 3);
+         EXPECT_EQ(m.cells[0].business_row, 3);
          EXPECT_EQ(m.cells[0].anchor_x, 2);
          EXPECT_EQ(m.cells[0].anchor_y, 1);
        }},
       {"kind 9 col -3: 45 bytes, class 5, business defaults",
-       [] { return with_cell([](Cell& c, auto& e) { c.kind = 9; c.business_type = 3; c.standing = 1; e.anchor_col = -3; }); },
+       [] { return with_cell([](Cell& c, auto& e) { c.kind = 9; c.business_row = 3; c.standing = 1; e.anchor_col = -3; }); },
        true,
        [](const CellMap& m) {
          EXPECT_EQ(m.cells[0].site_class, 5);
-         EXPECT_EQ(m.cells[0].business_type, 128);
+         EXPECT_EQ(m.cells[0].business_row, 128);
          EXPECT_EQ(m.cells[0].standing, 8);
        }},
       {"kind 5 with one object", [] { return with_cell([](Cell& c, auto& e) { c.kind = 5; e.object_count = 1; }); },

@@ -194,11 +194,11 @@ TEST(WorldImport, Scene1GivesItsMapGangsMenSpecialistsAndOverlay) {
     if (!r.has_manager) continue;
     const core::Cell* cell = w.map->cell_at(r.x, r.y);
     ASSERT_NE(cell, nullptr);
-    const core::Entity* manager = w.entities.find(cell->manager);
+    const core::Entity* manager = w.entities.find(cell->manager_id);
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->tag, r.manager_tag);
     EXPECT_EQ(cell->owner_gang, manager->gang);
-    EXPECT_EQ(cell->holder_gang, static_cast<std::uint8_t>(manager->gang));
+    EXPECT_EQ(cell->protector_gang, static_cast<std::uint8_t>(manager->gang));
     EXPECT_NE(cell->known_mask & (1u << manager->gang), 0u);
     ++managed;
   }
@@ -415,7 +415,7 @@ TEST(WorldImport, TheSaveGivesNoManagersAndCarriesOnItsWeekAndHistory) {
   const std::vector<DatSection> sections = read_sections("Saved Games/GAME1.01");
   World w;
   ASSERT_TRUE(core::import_original(w, sections, 1));
-  for (const core::Cell& c : w.map->cells) EXPECT_EQ(c.manager, 0u);
+  for (const core::Cell& c : w.map->cells) EXPECT_EQ(c.manager_id, 0u);
   EXPECT_TRUE(w.image.overlay.records.empty());
   core::after_original_save_import(w);
   EXPECT_EQ(w.week, 6u);

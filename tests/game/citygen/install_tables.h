@@ -61,6 +61,15 @@ struct InstallTables {
     return core::install_generated_city(world, *city, core::GameSetup{}, std::nullopt);
   }
 
+  // Loads the tables and generates the seeded city: null, or why either
+  // failed.
+  const char* load_and_generate(std::optional<core::GeneratedCity>& city, const core::CityParams& params) {
+    load();
+    if (!assets.location_table) return "no location table";
+    generate(city, params);
+    return city ? nullptr : "generation failed";
+  }
+
   // The hood list and the character-generation table the world reads.
   void lend_tables(core::World& world) const {
     if (assets.hoods) world.hood_records = &assets.hoods->rows;

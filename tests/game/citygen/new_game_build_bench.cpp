@@ -14,17 +14,11 @@ using namespace vyr;
 
 void build_new_game_40x32(benchmark::State& state) {
   test::InstallTables tables;
-  tables.load();
-  if (!tables.assets.location_table) {
-    state.SkipWithError("no location table");
-    return;
-  }
   core::CityParams params;
   params.seed = 1;
   std::optional<core::GeneratedCity> generated;
-  tables.generate(generated, params);
-  if (!generated) {
-    state.SkipWithError("generation failed");
+  if (const char* why = tables.load_and_generate(generated, params)) {
+    state.SkipWithError(why);
     return;
   }
   std::size_t entities = 0;

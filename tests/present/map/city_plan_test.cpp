@@ -125,7 +125,7 @@ TEST(CityPlan, StatusBandsShadesDistrictsValuesAndFinder) {
     f.map.presence_shade = {6};
     EXPECT_EQ(draw(f, params), 4);
     params.flags = kDistricts;
-    f.map.cell_at(0, 0)->land_value = 100;
+    f.map.cell_at(0, 0)->level = 100;
     EXPECT_EQ(draw(f, params), 4);
     f.map.block_kind = {35};  // tram blocks keep their picture
     EXPECT_EQ(draw(f, params), -1);
@@ -147,8 +147,8 @@ TEST(CityPlan, StatusBandsShadesDistrictsValuesAndFinder) {
     std::vector<data::BusinessType> types(4);
     core::Cell& shop = *f.map.cell_at(1, 3);
     shop.kind = 3;
-    shop.business_type = 2;
-    shop.holder_gang = 0;
+    shop.business_row = 2;
+    shop.protector_gang = 0;
     CityPlanParams params;
     params.business_types = &types;
     params.flags = kFinderOwned;

@@ -161,11 +161,11 @@ struct SyntheticCity {
         const std::uint32_t bx = c.x / 5, by = c.y / 5, ix = c.x % 5, iy = c.y % 5;
         const bool street = ix == 0 || iy == 0;
         c.layers = {static_cast<std::uint16_t>(street ? 1 : 2 + (bx + by) % 3)};
-        c.land_value = static_cast<std::uint8_t>((bx * 9 + by * 5) % 256);
+        c.level = static_cast<std::uint8_t>((bx * 9 + by * 5) % 256);
         if (street) continue;
         c.kind = (ix == 2 && iy == 2) ? ((bx + by) % 5 == 0 ? 2 : 8) : 3;
         c.sub_kind = static_cast<std::uint8_t>((bx + by) % 14);
-        c.business_type = static_cast<std::uint8_t>((bx * 3 + by) % 6);
+        c.business_row = static_cast<std::uint8_t>((bx * 3 + by) % 6);
         const int gang = bx < 20 ? (by < 16 ? 0 : 1) : (by < 16 ? 2 : 3);
         if ((bx + by) % 4 != 0) {
           c.owner_gang = static_cast<std::int8_t>(gang);

@@ -68,7 +68,7 @@ TEST(MapShades, PresenceIsTheMeanOfDefendersRoundedUp) {
   // A linked part of a building follows its anchor, which gang 1 protects.
   core::Cell& anchor = inner(map, 2, 3);
   anchor.kind = 3;
-  anchor.holder_gang = 1;
+  anchor.protector_gang = 1;
   people.push_back(test::person(1, 29, 2, 3));
   core::Cell& part = inner(map, 3, 3);
   part.kind = 5;
@@ -94,7 +94,7 @@ TEST(MapShades, AttitudeTakesManagerThenOwnerThenBusinessValues) {
   core::Cell& managed = inner(map, 1, 1);
   managed.kind = 3;
   managed.known_mask = 0x4;
-  managed.manager = 1;  // (250 - 10) / 2 + 128 = 248
+  managed.manager_id = 1;  // (250 - 10) / 2 + 128 = 248
   core::Cell& owned = inner(map, 2, 1);
   owned.kind = 9;
   owned.known_mask = 0x4;
@@ -102,7 +102,7 @@ TEST(MapShades, AttitudeTakesManagerThenOwnerThenBusinessValues) {
   core::Cell& business = inner(map, 3, 1);
   business.kind = 1;
   business.known_mask = 0x4;
-  business.business_type = 4;
+  business.business_row = 4;
   business.influence[2] = 0;
   business.resentment[2] = 255;  // (-255 >> 1) + 128 = 0
   core::Cell& skipped = inner(map, 1, 2);
@@ -110,7 +110,7 @@ TEST(MapShades, AttitudeTakesManagerThenOwnerThenBusinessValues) {
   skipped.known_mask = 0x4;  // nothing to read: left out
   core::Cell& not_ours = inner(map, 2, 2);
   not_ours.kind = 1;
-  not_ours.business_type = 4;
+  not_ours.business_row = 4;
   EXPECT_EQ(MapView::shade_for_hook(map, 0, 2, &people, &gangs), 1u);
   EXPECT_EQ(map.attitude_shade[0], (248 + 148 + 0 + 2) / 3);
   MapView::shade_for_hook(map, 0, 1, &people, &gangs);
@@ -149,7 +149,7 @@ TEST(BusinessTypes, SpecialTypesAndTheTypeOfACell) {
                        Case{8, 128, 255, 0, -1}, Case{9, 128, 255, 0, 4}, Case{10, 128, 255, 0, 3},
                        Case{7, 128, 255, 0, 2}, Case{7, 128, 2, 0, 4}, Case{12, 1, 255, 0, -1}}) {
     c.kind = k.kind;
-    c.business_type = k.business;
+    c.business_row = k.business;
     c.sub_kind = k.sub;
     c.has_premises = k.premises;
     c.premises.type = 3;
@@ -158,7 +158,7 @@ TEST(BusinessTypes, SpecialTypesAndTheTypeOfACell) {
   // A charity cell with a part linked to it is variant 1.
   c.kind = 7;
   c.sub_kind = 255;
-  c.business_type = 128;
+  c.business_row = 128;
   c.has_premises = 0;
   inner(map, 2, 1).anchor_x = 1;
   inner(map, 2, 1).anchor_y = 1;

@@ -33,7 +33,7 @@ TEST(Rooftop, RoofTilesByRoofNumberAndColouredOverlay) {
   EXPECT_EQ(picture_index(at(fb, 5, 5), kRoofGreen), 6);
   f.cell(0, 0).kind = 1;  // district bands colour only buildings and lots
   f.cell(1, 0).kind = 1;
-  f.cell(1, 0).land_value = 200;  // band 6: colour 3
+  f.cell(1, 0).level = 200;  // band 6: colour 3
   params.flags = plan_flags::kDistricts;
   fb = draw(f, params);
   EXPECT_EQ(picture_index(at(fb, 20, 0), kRoofGreen), 25);  // the overlay tile's own pixel
@@ -232,7 +232,7 @@ TEST(Rooftop, ColourDecisionPerCell) {
   // Presence and attitude need the gang's bit on the (anchor) cell.
   params = {};
   params.flags = kAttitude;
-  c.business_type = 1;
+  c.business_row = 1;
   c.influence[0] = 250;
   c.resentment[0] = 10;
   EXPECT_EQ(colour_at(params), -1);

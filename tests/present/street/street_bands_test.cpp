@@ -428,5 +428,38 @@ TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
   }
 }
 
+// A far view over a large city: more blocks than the calling thread works
+// out alone, so every band takes a share of finding what changed. A pan
+// by whole pixels and by a fraction, with a building changed mid-way,
+// draws the pixels of an uncached frame.
+TEST(StreetBands, WideViewSplitsTheBlockWorkAndDrawsTheSamePixels) {
+  TestCity city(20, 16);
+  StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
+  city.attach(r);
+  r.bands = 4;
+  Camera cam = camera_for(r, {0.25f, 0, 0, false});
+  constexpr int kW = 1920, kH = 1080;
+  const float steps[][2] = {{0, 0}, {4, 0}, {4, -4}, {0, 0}, {3, 0}, {3, 3}};
+  for (int f = 0; f < 6; ++f) {
+    if (f == 3) {
+      core::Cell& c = *city.map.cell_at(51, 41);
+      ASSERT_NE(c.kind, 0);
+      c.layers.pop_back();
+    }
+    cam.x += steps[f][0];
+    cam.y += steps[f][1];
+    StreetRenderer fresh(&city.map, &city.art.tiles, &city.art.graphics);
+    city.attach(fresh);
+    fresh.bands = 1;
+    fresh.block_cache = false;
+    Framebuffer want(kW, kH), got(kW, kH);
+    draw(fresh, want, cam);
+    draw(r, got, cam);
+    ASSERT_TRUE(got.pixels == want.pixels) << "frame " << f;
+  }
+  // The whole-pixel moves kept the layer.
+  EXPECT_GE(r.static_shifts(), 2u);
+}
+
 }  // namespace
 }  // namespace vyr::game

@@ -99,9 +99,13 @@ void BM_StreetFrame(benchmark::State& state) {
   Street s(state);
   s.r.bands = static_cast<int>(state.range(3));
   s.r.block_cache = state.range(4) != 0;
+  // The first frame draws the kept layer whole; what is timed is a camera
+  // that stays.
+  s.frame();
+  const std::uint64_t before = s.r.static_rebuilds();
   for (auto _ : state) s.frame();
   state.SetItemsProcessed(state.iterations());
-  state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds());
+  state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds() - before);
 }
 
 void street_args(benchmark::internal::Benchmark* b) {
@@ -130,29 +134,34 @@ void BM_StreetScroll(benchmark::State& state) {
   const float start_x = s.cam.x;
   const float start_y = s.cam.y;
   int frame = 0;
-  for (auto _ : state) {
+  auto next = [&] {
     // Back and forth over 200 frames, so the view stays over the city.
     const auto k = static_cast<float>(frame % 200 < 100 ? frame % 100 : 100 - frame % 100);
     s.cam.x = start_x + step * k;
     s.cam.y = start_y + rise * k;
     ++frame;
     s.frame();
-  }
-  state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds());
-  state.counters["blocks"] = static_cast<double>(s.r.block_rebuilds());
+  };
+  // The pan's first frames draw a layer whole for each pixel fraction it
+  // passes through; what is timed is the pan under way. The counters are
+  // of the timed frames: layers drawn whole, block pictures made.
+  for (int i = 0; i < 8; ++i) next();
+  const std::uint64_t redrawn = s.r.static_rebuilds();
+  const std::uint64_t blocks = s.r.block_rebuilds();
+  for (auto _ : state) next();
+  state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds() - redrawn);
+  state.counters["blocks"] = static_cast<double>(s.r.block_rebuilds() - blocks);
+}
+// The pans of the scroll rows: {zoom%, step, rise, pictures}, each in the
+// machine's default bands and on one thread.
+void scroll_args(benchmark::internal::Benchmark* b) {
+  const int pans[][4] = {{100, 1, 0, 1}, {100, 1, 1, 1}, {50, 2, 0, 1}, {50, 2, 0, 2}, {25, 4, 0, 1}, {25, 4, 0, 0},
+                         {25, 4, 4, 1}, {25, 3, 0, 1}, {25, 3, 3, 1}};
+  for (const int bands : {0, 1})
+    for (const auto& p : pans) b->Args({1920, 1080, p[0], p[1], bands, p[3], p[2]});
 }
 BENCHMARK(BM_StreetScroll)
-    ->Args({1920, 1080, 100, 1, 0, 1, 0})
-    ->Args({1920, 1080, 100, 1, 0, 1, 1})
-    ->Args({1920, 1080, 50, 2, 0, 1, 0})
-    ->Args({1920, 1080, 50, 2, 0, 2, 0})
-    ->Args({1920, 1080, 25, 4, 0, 1, 0})
-    ->Args({1920, 1080, 25, 4, 0, 0, 0})
-    ->Args({1920, 1080, 25, 4, 0, 1, 4})
-    ->Args({1920, 1080, 25, 3, 0, 1, 0})
-    ->Args({1920, 1080, 25, 3, 0, 1, 3})
-    ->Args({1920, 1080, 25, 4, 1, 1, 0})
-    ->Args({1920, 1080, 25, 4, 1, 0, 0})
+    ->Apply(scroll_args)
     ->ArgNames({"w", "h", "zoom%", "step", "bands", "pictures", "rise"})
     ->Unit(benchmark::kMillisecond);
 

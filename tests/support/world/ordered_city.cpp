@@ -5,7 +5,9 @@
 
 namespace vyr::test {
 
-OrderedCity::OrderedCity() : world(make_default_city(100).world) {
+OrderedCity::OrderedCity() : OrderedCity(make_default_city(100).world) {}
+
+OrderedCity::OrderedCity(std::unique_ptr<core::World> built) : world(std::move(built)) {
   core::World& w = *world;
   for (const core::Cell& c : w.map->cells) {
     if (w.movement.cell_walkable(c.x, c.y)) goals.push_back(static_cast<std::uint32_t>(c.y) << 16 | c.x);

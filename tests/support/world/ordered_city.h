@@ -12,6 +12,8 @@ namespace vyr::test {
 
 struct OrderedCity {
   OrderedCity();
+  // Any built world, its gang members given orders the same way.
+  explicit OrderedCity(std::unique_ptr<core::World> built);
 
   // One simulation tick, then every walker without an order is sent on.
   void tick();

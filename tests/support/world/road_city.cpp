@@ -16,7 +16,7 @@ TestCity road_grid(std::uint32_t w, std::uint32_t h) {
         city.street(x, y, j == 4 ? 2 : 3, 3);
       } else {
         city.building(x, y, 3, 0, 1);
-        city.cell(x, y).land_value = 100;
+        city.cell(x, y).level = 100;
       }
     }
   }

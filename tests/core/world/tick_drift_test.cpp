@@ -1,0 +1,116 @@
+// The copies the tick keeps (the walk grid, the store's row of person
+// state) stay what a full rebuild from the records gives, over the benchmarks' cities, a week end and a save and
+// load; and a writer that bypasses the change signal is caught.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/world/world.h"
+#include "save/save_stream.h"
+#include "save/save_world.h"
+#include "tests/core/movement/walker_fixture.h"
+#include "tests/support/world/bench_cities.h"
+#include "tests/support/world/ordered_city.h"
+#include "tests/support/world/tick_drift.h"
+
+namespace vyr::test {
+namespace {
+
+template <class City, class Tick>
+void tick_checked(City& city, const core::World& w, int ticks, int every, Tick&& tick, const char* what) {
+  for (int t = 1; t <= ticks; ++t) {
+    tick(city);
+    if (t % every != 0 && t != ticks) continue;
+    const std::string drift = tick_drift(w);
+    ASSERT_EQ(drift, "") << what << ", after tick " << t;
+  }
+}
+
+TEST(TickDrift, TheBenchmarkCitiesKeepTheirCopies) {
+  {
+    SiteOrderCity city;
+    tick_checked(city, *city.world, 400, 1, [](SiteOrderCity& c) { c.tick(); }, "site orders");
+  }
+  FightingCity f;
+  tick_checked(f, *f.city.world, 400, 1, [](FightingCity& c) {
+    c.top_up();
+    c.city.world->run_sim_tick(1);
+  }, "bouts and shooters");
+}
+
+TEST(TickDrift, AWeekEndAndASaveAndLoadKeepTheCopies) {
+  OrderedCity city;
+  core::World& w = *city.world;
+  // A drift stays until a full rebuild, so a check every few ticks still
+  // catches a writer that bypasses the signal; around the week end every
+  // tick is checked.
+  tick_checked(city, w, 24000, 250, [](OrderedCity& c) { c.tick(); }, "the week");
+  w.roll_week();
+  ASSERT_EQ(tick_drift(w), "") << "at the week end";
+  tick_checked(city, w, 100, 1, [](OrderedCity& c) { c.tick(); }, "after the week end");
+
+  const std::vector<std::uint8_t> stream = core::build_save_stream(w, "Scene1", nullptr, core::kSaveFormatVersion);
+  ASSERT_TRUE(core::load_world_bytes(w, "Scene1", stream));
+  tick_checked(city, w, 100, 1, [](OrderedCity& c) { c.tick(); }, "after the load");
+}
+
+TEST(TickDrift, AWriterThatBypassesTheSignalIsCaughtAndANotedOneIsFollowed) {
+  // A pavement row on a one-block map: the change at the map's last column
+  // goes through the signal, the one beside it does not.
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  w.add_person(0, 0);
+  w.bind();
+  w.movement.tick(w.store, &w.rng, 1);
+  ASSERT_EQ(w.movement.walk_grid_drift(), "");
+
+  w.map.set_kind(*w.map.cell_at(4, 0), 1);
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_FALSE(w.movement.cell_walkable(4, 0));
+  EXPECT_EQ(w.movement.walk_grid_drift(), "");
+
+  w.map.cell_at(2, 0)->kind = 1;
+  w.movement.tick(w.store, &w.rng, 1);
+  const std::string drift = w.movement.walk_grid_drift();
+  EXPECT_NE(drift.find("cell (2, 0): walk byte kept 1, the map gives 0"), std::string::npos) << drift;
+
+  core::CellProp wall;
+  wall.sprite = 28;
+  wall.sub_x = 90;
+  wall.sub_y = 48;
+  w.map.cell_at(1, 0)->props.push_back(wall);
+  w.map.note_walk_change(*w.map.cell_at(2, 0));
+  w.movement.tick(w.store, &w.rng, 1);
+  const std::string walls = w.movement.walk_grid_drift();
+  EXPECT_NE(walls.find("cell (1, 0): walls"), std::string::npos) << walls;
+}
+
+TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
+  core::EntityStore store;
+  core::Entity p;
+  p.category = core::kCategoryPerson;
+  for (int i = 0; i < 3; ++i) store.append(p);
+  ASSERT_TRUE(core::EntityStore::free_person(store.hot_row()[1]));
+
+  // The setters, a removed person's slot taken by a driver, and records
+  // pushed by hand (read again whole at the next scan).
+  store.set_alive(store.entities[0], 0);
+  store.set_category(store.entities[1], core::kCategoryEmpty);
+  core::Entity driver = p;
+  driver.in_vehicle = 1;
+  store.replace(1, driver);
+  store.entities.push_back(p);
+  const std::uint8_t* row = store.hot_row();
+  EXPECT_FALSE(core::EntityStore::free_person(row[0]));
+  EXPECT_EQ(row[1], core::EntityStore::kHotPerson | core::EntityStore::kHotAlive | core::EntityStore::kHotInVehicle);
+  EXPECT_TRUE(core::EntityStore::free_person(row[3]));
+  EXPECT_EQ(store.hot_drift(), "");
+
+  store.entities[2].held = 1;
+  EXPECT_NE(store.hot_drift().find("person 2 (id 3): held kept as clear, the record says set"), std::string::npos)
+      << store.hot_drift();
+}
+
+}  // namespace
+}  // namespace vyr::test
