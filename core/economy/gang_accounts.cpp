@@ -200,7 +200,7 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
     g.lanes.wages += paid;
     add_flow(cash_flow, gi, -paid);
 
-    if (city_hall != nullptr && gi < 4 && city_hall->running[gi] != 0) {
+    if (city_hall != nullptr && gi < 4 && city_hall->in_race[gi] != 0) {
       std::int64_t cost = 0;
       if (map != nullptr) {
         for (std::size_t b = 0; b < map->block_presence.size(); ++b) {
@@ -210,8 +210,8 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
         cost /= std::max(campaign_divisor, 1);
       }
       if (g.cash - cost < 0) {
-        city_hall->running[gi] = 0;
-        city_hall->leave_race(gang);
+        city_hall->in_race[gi] = 0;
+        remove_race_gang(*city_hall, static_cast<int>(gang));
       } else {
         g.cash -= cost;
         g.lanes.prot += cost;
@@ -228,7 +228,7 @@ void remit_payroll(std::vector<GangRecord>& gangs, EntityStore& store, CellMap* 
       add_flow(cash_flow, gi, -fees);
     }
     if (city_hall != nullptr && gi < 4) {
-      city_hall->police_on_payroll[gi] = lawyer != nullptr ? static_cast<std::int32_t>(lawyer->payroll.size()) : 0;
+      city_hall->payroll_count[gi] = lawyer != nullptr ? static_cast<std::int32_t>(lawyer->payroll.size()) : 0;
     }
 
     GangLanes& l = g.lanes;

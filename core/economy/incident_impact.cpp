@@ -37,10 +37,10 @@ struct Officials {
     if (env.city_hall != nullptr && mayor_in_office()) raise(env.city_hall->mayor_like[g], x);
   }
   void chief_like(int g, std::int64_t x) {
-    if (env.chief_bytes != nullptr) raise(env.chief_bytes[g], x);
+    if (env.chief != nullptr) raise(env.chief->like[g], x);
   }
   void director_like(int g, std::int64_t x) {
-    if (env.fbi_bytes != nullptr) raise(env.fbi_bytes[g], x);
+    if (env.fbi != nullptr) raise(env.fbi->like[g], x);
   }
 };
 
@@ -135,15 +135,15 @@ void IncidentImpact::apply(ImpactEnv& env, int g, int magnitude, const IncidentP
     }
   } else if (own) {
     if (kind == 32 && env.city_hall != nullptr) scale(env.city_hall->mayor_fear[g], f);
-    if (kind == 33 && env.chief_bytes != nullptr) scale(env.chief_bytes[4 + g], f);
-    if (kind == 34 && env.fbi_bytes != nullptr) scale(env.fbi_bytes[g], 100 + p(20));
+    if (kind == 33 && env.chief != nullptr) scale(env.chief->fear[g], f);
+    if (kind == 34 && env.fbi != nullptr) scale(env.fbi->like[g], 100 + p(20));
   }
 
   // Those who hear of it.
   const bool area = kind == 15 || kind == 16 || (kind >= 26 && kind <= 31);
   if (own && !area) {
     const std::uint32_t mayor_id =
-        env.city_hall != nullptr && env.city_hall->mayor_sits != 0 ? env.city_hall->mayor_id : 0;
+        env.city_hall != nullptr && env.city_hall->mayor_sits != 0 ? env.city_hall->mayor : 0;
     EntityStore* store = env.entities;
     const auto persons = [&](std::int64_t x, std::uint8_t s1, std::uint8_t s2, std::uint32_t excepted,
                              std::uint32_t mayor) {

@@ -16,28 +16,31 @@ class CellMap;
 struct GangRecord;
 
 struct CityHall {
-  std::uint32_t mayor_id = 0;
-  std::int32_t hall_gang = -1;  // gang holding City Hall, -1 none
-  std::uint8_t mayor_sits = 1;
-  // The mayor's attitude toward each gang.
-  std::array<std::uint8_t, 4> mayor_like{128, 128, 128, 128};
-  std::array<std::uint8_t, 4> mayor_fear{128, 128, 128, 128};
-  std::array<std::uint8_t, 4> mayor_loyalty{128, 128, 128, 128};
-  std::array<std::int8_t, 4> race_slots{-1, -1, -1, -1};
-  std::uint32_t term_weeks = 4;
   std::int64_t tax_due[4] = {};
   std::int64_t tax_paid[4] = {};
-  std::uint32_t tax_week[4] = {};  // week of the last payment + 1
-  std::uint8_t going_straight[4] = {};
-  std::uint8_t running[4] = {};   // race flags: the gang runs for office
-  std::uint8_t race_flag = 0;
-  std::uint8_t race_stage = 0;    // 0 no race, 1..4 running
-  // The candidate places: gang indices, negative (255 written) for free.
-  std::int8_t candidates[4] = {-1, -1, -1, -1};
-  std::int32_t police_on_payroll[4] = {};  // per gang
-  std::int64_t race_reserve[4] = {};       // per gang: campaign spending
-  // The gang gives up its candidate place; the others close up.
-  void leave_race(std::int32_t gang);
+  std::uint8_t in_race[4] = {};           // the gang has entered the current race
+  std::int64_t race_reserve[4] = {};      // cleared at every race start, kept in saves
+  std::uint8_t go_straight[4] = {};
+  std::int32_t hall_gang = -1;            // gang holding City Hall, -1 none
+  std::int32_t payroll_count[4] = {};     // persons on each gang's payroll as last counted
+  std::uint8_t race_on = 0;               // 1 from race start until election day
+  std::uint8_t race_reason = 0;           // 1 the mayor died, 0 end of term
+  std::uint32_t principal1 = 0;           // the officials' candidates, 0 none
+  std::uint32_t principal2 = 0;
+  std::uint32_t mayor = 0;                // 0: the record's own bytes stand for him
+  std::uint8_t race_week = 0;             // 0 no race, 1..6 while one runs
+  std::uint8_t hold_count = 0;            // skip the next weekly count once
+  std::uint8_t incumbent_runs = 0;        // the mayor in office is candidate 1
+  std::array<std::int8_t, 4> race_slots{-1, -1, -1, -1};  // gangs in order of entry, -1 free
+  std::array<std::int32_t, 6> polls{};    // candidates 1..6, percent
+  std::vector<std::uint32_t> used_officials;
+  std::uint8_t mayor_sits = 1;
+  std::int32_t term_weeks = 4;
+  std::array<std::uint8_t, 4> mayor_like{};
+  std::array<std::uint8_t, 4> mayor_fear{};
+  std::array<std::uint8_t, 4> mayor_loyalty{};
+  std::uint8_t mayor_reported_by = 0;     // bit g: the mayor reported gang g's bribe
+  std::uint32_t tax_week[4] = {};         // week of the last payment + 1
   // Carried over from an imported save for the politics code: a flag per
   // gang (set from the gang's 1998 image), a flag per gang and a value set
   // for the human gang.
@@ -51,8 +54,33 @@ struct CityHall {
                                 std::int32_t cash_divisor) const;
 };
 
+// Puts the gang into the first free race slot; false for a gang above 3,
+// one already in the race or a full race.
+bool add_race_gang(CityHall& hall, int gang);
+// Takes the gang out of the slots; the others keep their order at the front.
+void remove_race_gang(CityHall& hall, int gang);
+// 1 for the first official candidate (or the incumbent), 1 for the second,
+// plus the filled race slots.
+int count_election_candidates(const CityHall& hall);
+
 // The candidate place (3..6) that the gang holds, 0 when none.
 int race_slot_of_gang(const CityHall& hall, int gang);
+
+// An office's attitude toward each gang (the police chief's and the F.B.I.
+// head's) and the gangs that bribed it or were reported by it.
+struct OfficialDisposition {
+  std::array<std::uint8_t, 4> like{};
+  std::array<std::uint8_t, 4> fear{};
+  std::array<std::uint8_t, 4> loyalty{};
+  std::uint8_t bribed_by = 0;    // bit g: gang g bribed the office
+  std::uint8_t reported_by = 0;  // bit g: the office reported gang g's bribe
+
+  // The twelve attitude bytes as stored: like, fear, loyalty.
+  void set_bytes(const std::array<std::uint8_t, 12>& bytes);
+  std::array<std::uint8_t, 12> bytes() const;
+  // (like - fear + 256) / 2 toward g; 128 for other g.
+  int disposition(int g) const;
+};
 
 // The politics, officials and police values kept behind the city hall.
 struct CityValues {
@@ -60,8 +88,8 @@ struct CityValues {
   std::uint32_t value_b = 0xFF000000u;
   std::uint16_t value_c = 0xFFFF;
   std::uint8_t value_d = 255;
-  std::uint8_t chief_bytes[12] = {};
-  std::uint8_t fbi_bytes[12] = {};
+  OfficialDisposition chief;
+  OfficialDisposition fbi;
   std::uint8_t flag = 1;
   std::int64_t count = 4;
 };

@@ -23,6 +23,7 @@ class IncidentStations;
 class MovementSystem;
 class PavementSystem;
 struct CityHall;
+struct OfficialDisposition;
 struct CityValues;
 struct EconomyModel;
 struct EconomyValues;
@@ -52,8 +53,8 @@ struct ImpactEnv {
   JusticeSystem* justice = nullptr;
   std::vector<GangRecord>* gangs = nullptr;
   CityValues* officials = nullptr;
-  std::uint8_t* chief_bytes = nullptr;
-  std::uint8_t* fbi_bytes = nullptr;
+  OfficialDisposition* chief = nullptr;
+  OfficialDisposition* fbi = nullptr;
   std::vector<PoliceStation>* stations = nullptr;
   IncidentStations* incident_stations = nullptr;
   CityHall* city_hall = nullptr;

@@ -502,7 +502,7 @@ bool OrderSystem::run_employ_police_area(OrderSlot& slot, Entity& person, Order&
   }
   person.add_to_payroll(id - 1, store.entities);
   if (env.city_hall != nullptr && g >= 0 && g <= 3) {
-    env.city_hall->police_on_payroll[g] = static_cast<std::int32_t>(person.payroll.size());
+    env.city_hall->payroll_count[g] = static_cast<std::int32_t>(person.payroll.size());
   }
   order.set_phase(0);
   report_to_player(index, person, 49, 0);

@@ -192,8 +192,8 @@ void OrderSystem::deliver_money(std::uint64_t booker, EntityStore& store, const 
   gang.cash -= amount;
   gang.deliveries_total += amount;
   if (g > 3) return;
-  if (env.chief_bytes != nullptr) env.chief_bytes[g] = static_cast<std::uint8_t>(env.chief_bytes[g] * 95 / 100);
-  if (env.fbi_bytes != nullptr) env.fbi_bytes[g] = static_cast<std::uint8_t>(env.fbi_bytes[g] * 95 / 100);
+  if (env.chief != nullptr) env.chief->like[g] = static_cast<std::uint8_t>(env.chief->like[g] * 95 / 100);
+  if (env.fbi != nullptr) env.fbi->like[g] = static_cast<std::uint8_t>(env.fbi->like[g] * 95 / 100);
   if (env.stations != nullptr) {
     for (std::size_t i = 0; i < env.stations->size(); ++i) {
       if (!station_counts(env, i)) continue;

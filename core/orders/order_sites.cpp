@@ -97,8 +97,8 @@ ImpactEnv impact_env_from(const OrderEnv& env) {
   impact.justice = env.justice;
   impact.gangs = env.gangs;
   impact.officials = env.politics;
-  impact.chief_bytes = env.chief_bytes;
-  impact.fbi_bytes = env.fbi_bytes;
+  impact.chief = env.chief;
+  impact.fbi = env.fbi;
   impact.stations = env.stations;
   impact.incident_stations = env.incident_stations;
   impact.city_hall = env.city_hall;

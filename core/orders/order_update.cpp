@@ -296,7 +296,7 @@ bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, Moveme
     case kGoStraight:
     case kResumeCrime:
       if (env.city_hall != nullptr && person.gang >= 0 && person.gang <= 3) {
-        env.city_hall->going_straight[person.gang] = order.kind == kGoStraight ? 1 : 0;
+        env.city_hall->go_straight[person.gang] = order.kind == kGoStraight ? 1 : 0;
       }
       return true;
     case kRunForOffice:

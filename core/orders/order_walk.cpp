@@ -433,7 +433,7 @@ bool OrderSystem::run_employ_police(OrderSlot& slot, Entity& person, Order& orde
   Entity& payer = store.entities[slot.entity];
   if (!payer.add_to_payroll(id - 1, store.entities)) note_event(slot.entity, order.kind, 0);
   if (env.city_hall != nullptr && payer.gang >= 0 && payer.gang <= 3) {
-    env.city_hall->police_on_payroll[payer.gang] = static_cast<std::int32_t>(payer.payroll.size());
+    env.city_hall->payroll_count[payer.gang] = static_cast<std::int32_t>(payer.payroll.size());
   }
   return true;
 }
@@ -449,59 +449,26 @@ bool OrderSystem::run_for_office(OrderSlot& slot, Entity& person, const Order& o
   const std::int32_t min_blocks = tuning != nullptr && tuning->size() > 120 ? (*tuning)[120] : 100;
   std::int32_t divisor = tuning != nullptr && tuning->size() > 121 ? (*tuning)[121] : 4;
   if (divisor < 1) divisor = 1;
-  if (hall.race_stage == 0) {
-    note_event(slot.entity, order.kind, 0);
+  const std::int32_t entry =
+      hall.race_entry_check(env.map, g, (*env.gangs)[static_cast<std::size_t>(g)].cash, min_blocks, divisor);
+  if (entry < 0) {
+    note_event(slot.entity, order.kind, entry == -7 ? -7 : 0);
     return true;
   }
-  const bool candidate = std::find(std::begin(hall.candidates), std::end(hall.candidates), g) != std::end(hall.candidates);
-  if (!candidate) {
-    if (hall.race_stage > 4) {
-      note_event(slot.entity, order.kind, 0);
-      return true;
-    }
-    if (env.map == nullptr ||
-        static_cast<std::int64_t>(count_gang_blocks(*env.map, static_cast<std::uint32_t>(g))) < min_blocks) {
-      note_event(slot.entity, order.kind, 0);
-      return true;
-    }
-    std::int64_t sum = 0;
-    const CellMap& map = *env.map;
-    for (std::uint32_t by = 0; by < map.blocks_h; ++by) {
-      for (std::uint32_t bx = 0; bx < map.blocks_w; ++bx) {
-        const std::uint8_t* presence = map.presence_at(bx, by);
-        if (presence == nullptr || presence[g] == 0) continue;
-        if (const Cell* c = map.cell_at(bx * 5, by * 5)) sum += c->level;
-      }
-    }
-    if ((*env.gangs)[static_cast<std::size_t>(g)].cash < sum / divisor) {
-      note_event(slot.entity, order.kind, -7);
-      return true;
-    }
-  }
   if (race_slot_of_gang(hall, g) != 0) return true;
-  hall.running[g] = 1;
-  for (std::int8_t& place : hall.candidates) {
-    if ((static_cast<std::uint8_t>(place) & 0x80) != 0) {
-      place = static_cast<std::int8_t>(g);
-      break;
-    }
-  }
+  hall.in_race[g] = 1;
+  add_race_gang(hall, g);
   return true;
 }
 
 void OrderSystem::withdraw_campaign(const Entity& person) {
   if (env.city_hall == nullptr || person.gang < 0 || person.gang > 3) return;
   CityHall& hall = *env.city_hall;
-  if (std::find(std::begin(hall.candidates), std::end(hall.candidates), person.gang) == std::end(hall.candidates)) {
+  if (std::find(std::begin(hall.race_slots), std::end(hall.race_slots), person.gang) == std::end(hall.race_slots)) {
     return;
   }
-  hall.running[person.gang] = 0;
-  std::int8_t kept[4];
-  int n = 0;
-  for (std::int8_t place : hall.candidates) {
-    if (place != person.gang && (static_cast<std::uint8_t>(place) & 0x80) == 0) kept[n++] = place;
-  }
-  for (int i = 0; i < 4; ++i) hall.candidates[i] = i < n ? kept[i] : static_cast<std::int8_t>(-1);
+  hall.in_race[person.gang] = 0;
+  remove_race_gang(hall, person.gang);
 }
 
 }  // namespace vyr::core

@@ -238,17 +238,14 @@ std::int32_t World::order_blocker(std::int64_t gang, int kind, std::int64_t amou
   const GangRecord& g = gangs[static_cast<std::size_t>(gang)];
   switch (kind) {
     case order_kind::kGoStraight: {
-      if (city_hall.going_straight[gang] != 0) return 0;
+      if (city_hall.go_straight[gang] != 0) return 0;
       const int b = go_straight_blocker(static_cast<int>(gang));
       if (b == 2 || b == 3) return -7;
       if (b == 4 || b == 5) return -11;
       return 0;
     }
     case order_kind::kRunForOffice: {
-      const std::int32_t threshold = tuning_values.size() > 120 ? tuning_values[120] : 100;
-      const std::int32_t divisor = tuning_values.size() > 121 ? tuning_values[121] : 4;
-      const std::int32_t r = city_hall.race_entry_check(map.has_value() ? &*map : nullptr,
-                                                        static_cast<std::int32_t>(gang), g.cash, threshold, divisor);
+      const std::int32_t r = race_entry_code(static_cast<int>(gang));
       return r < 0 ? r : 0;
     }
     case order_kind::kBribeOfficial:
@@ -260,25 +257,16 @@ std::int32_t World::order_blocker(std::int64_t gang, int kind, std::int64_t amou
 
 std::int32_t CityHall::race_entry_check(const CellMap* map, std::int32_t gang, std::int64_t cash,
                                         std::int32_t block_threshold, std::int32_t cash_divisor) const {
-  if (race_stage == 0) return -9;
-  for (const std::int8_t c : candidates) {
+  if (race_week == 0) return -9;
+  for (const std::int8_t c : race_slots) {
     if (c >= 0 && c == gang) return 1;
   }
-  if (race_stage > 4) return -1;
+  if (race_week > 4) return -1;
   if (map == nullptr || gang < 0 || gang > 3 ||
       count_gang_blocks(*map, static_cast<std::uint32_t>(gang)) < static_cast<std::uint32_t>(std::max(block_threshold, 0))) {
     return -8;
   }
-  std::int64_t sum = 0;
-  for (std::uint32_t by = 0; by < map->blocks_h; ++by) {
-    for (std::uint32_t bx = 0; bx < map->blocks_w; ++bx) {
-      const std::uint8_t* presence = map->presence_at(bx, by);
-      if (presence == nullptr || presence[gang] == 0) continue;
-      const Cell* first = map->cell_at(bx * kBlockCells, by * kBlockCells);
-      if (first != nullptr) sum += first->level;
-    }
-  }
-  return cash < sum / std::max(cash_divisor, 1) ? -7 : 1;
+  return cash < gang_presence_value(*map, static_cast<std::uint64_t>(gang)) / std::max(cash_divisor, 1) ? -7 : 1;
 }
 
 }  // namespace vyr::core

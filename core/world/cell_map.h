@@ -348,6 +348,9 @@ class CellMap {
   WalkChangeLog walk_log;
 
   CellMap() = default;
+  // Clears the blocks of a block grid that never vote: unassigned blocks,
+  // the rows and columns the avenue tracks cross and the parks and yards.
+  void drop_non_voting_blocks(ByteGrid& grid) const;
   // Builds a map from a cell vector and block kinds, both taken over.
   CellMap(std::uint32_t w, std::uint32_t h, std::vector<Cell> cell_vector, std::vector<std::int32_t> kinds);
   CellMap(const CellMap&) = default;

@@ -25,6 +25,7 @@ class DrivingSystem;
 class PavementSystem;
 class JusticeSystem;
 struct CityHall;
+struct OfficialDisposition;
 class IncidentStations;
 class IntruderWatch;
 class World;
@@ -49,8 +50,8 @@ struct OrderEnv {
   JusticeSystem* justice = nullptr;
   CityHall* city_hall = nullptr;
   CityValues* politics = nullptr;
-  std::uint8_t* chief_bytes = nullptr;  // twelve per-gang bytes
-  std::uint8_t* fbi_bytes = nullptr;    // twelve per-gang bytes
+  OfficialDisposition* chief = nullptr;
+  OfficialDisposition* fbi = nullptr;
   IncidentStations* incident_stations = nullptr;
   World* world = nullptr;
   IBusinessOps* business = nullptr;

@@ -112,11 +112,11 @@ void NewsDigest::start(NewsDigest& d, const World& world) {
 
   const CityHall& hall = world.city_hall;
   d.hall_gang = hall.hall_gang;
-  d.race_flag = hall.race_flag;
-  d.mayor = hall.mayor_id;
+  d.race_flag = hall.race_on;
+  d.mayor = hall.mayor;
   d.race_bits = 0;
   for (int g = 0; g < 4; ++g) {
-    if (hall.running[g] != 0) d.race_bits = static_cast<std::uint8_t>(d.race_bits | (1u << g));
+    if (hall.in_race[g] != 0) d.race_bits = static_cast<std::uint8_t>(d.race_bits | (1u << g));
   }
 
   // A snapshot restored from a save stands while the world has not moved.

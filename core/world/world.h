@@ -142,6 +142,17 @@ struct NameCursor {
   std::uint8_t spare = 0;
 };
 
+// The mayor's contact record: a flag the bribe events carry and one bit per
+// gang that bribed the mayor in office.
+struct MayorContact {
+  std::uint8_t flag = 0;
+  std::uint8_t bribed_by = 0;
+};
+
+// The class of person an office's bribe goes to: 0 mayor 32, 1 police chief
+// 33, 2 judge 21, 3 attorney 22, 4 F.B.I. director 34; 0 for others.
+std::int32_t office_class(std::int32_t office);
+
 struct CellPos {
   std::int32_t x = -1;
   std::int32_t y = -1;
@@ -663,6 +674,29 @@ class World final : public IBusinessOps {
 
   // --- weekly phases of the police, justice and politics
   void run_weekly_politics();
+  // Starts a race now: the incumbent or a fresh official and a second one.
+  void begin_election_race(bool mayor_died);
+  // Drops dead principals and vanished gangs and refills the principals.
+  void refresh_race();
+  std::uint32_t pick_principal();
+  // The first live official not yet put into a race (marked used), 0 none.
+  std::uint32_t free_official();
+  bool is_live_official(std::uint32_t id) const;
+  // A new official at City Hall; 0 without a street map, generator or cell.
+  std::uint32_t spawn_official(bool mark_used);
+  void hold_election_day();
+  // Updates the campaign, then the leading candidate 1..6 (0 none).
+  int poll_leader(int* best);
+  // Recomputes the six polls from the city map.
+  void update_campaign();
+  // Gang g's vote over a coverage grid of blocks; the grid keeps the blocks
+  // that stay.
+  int tally_gang_blocks(int g, std::vector<std::uint8_t>& coverage);
+  // The City Hall cell: the generated city's first landmark, else the
+  // imported mayor's office.
+  CellPos city_hall_cell() const;
+  // Entry of the constants table, the fallback when the table is shorter.
+  std::int32_t constant_entry(std::size_t entry, std::int32_t fallback) const;
   void update_income_trends(const IncomeSnapshot& snapshot);
   void run_weekly_knownness();
   void weekly_force_upkeep();
@@ -673,8 +707,23 @@ class World final : public IBusinessOps {
   void fbi_front_raids();
   void launch_weekly_raids();
   void deploy_police();
-  // Non-zero when something keeps the gang from going straight.
+  // What keeps the gang from going straight: 0 nothing, 1 no lawyer, 2 the
+  // lawyer is held, 3 too little worth, 4 open court cases, 5 rackets.
   int go_straight_blocker(int gang);
+  // The lawyer page's text for the blocker; null when nothing refuses.
+  const char* go_straight_refusal(int gang);
+  bool go_straight_now(int gang);
+  void cancel_go_straight(int gang);
+  // The rollover's weekly count of the human gang's weeks gone straight.
+  void run_go_straight_gate();
+  // The race-entry rule: 1 may enter (or is in), -9 no race, -1 too late,
+  // -8 too few blocks, -7 cannot afford.
+  std::int32_t race_entry_code(int gang) const;
+  const char* election_refusal(int gang);
+  bool enter_election(int gang);
+  void withdraw_campaign(int gang);
+  void set_tax_evasion(int gang, std::uint8_t value);
+  void set_gang_stance(int a, int b, int stance);
 
   // --- weekly newspaper
   void write_weekly_newspaper();
@@ -733,6 +782,14 @@ class World final : public IBusinessOps {
   void emit_telegrams();
   bool look_check(std::uint64_t entity, int x, int y, int sub_x, int sub_y);
   int resolve_bribe(std::uint64_t entity, const Order& order);
+  // A bribe's price for an official of the class (a person id for the
+  // classes that name one) from his disposition toward the gang.
+  std::int64_t offer_bribe(std::int32_t klass, std::uint32_t target, int gang) const;
+  std::int64_t offer_bribe_to_office(std::int32_t office, int gang, std::uint32_t target) const;
+  // (like - fear + 256) / 2 of the office or person toward the gang.
+  int office_disposition(std::int32_t klass, std::uint32_t target, int gang) const;
+  // The first case, police before F.B.I., whose judge (or attorney) he is.
+  const CrimeCase* case_of_official(std::uint32_t person, bool judge) const;
   // --- premises on lots
   // The gang that owns a premises cell, -1 none (and for a part).
   int premises_owner(const Cell& cell) const;
@@ -930,6 +987,8 @@ class World final : public IBusinessOps {
   OfficeRecord office_a;                 // the police chief's office: his bribes go to its cell
   OfficeRecord office_b;
   CellPos office_c;                      // the mayor's office: his bribes go to this cell
+  MayorContact mayor_contact;
+  std::uint8_t hall_lost_to_rival = 0;   // a rival took City Hall from the racing human gang
   CellPos office_d;
   CellPos office_e;
   std::array<std::uint8_t, 40> section4_flags{};
@@ -953,7 +1012,7 @@ class World final : public IBusinessOps {
   std::uint64_t halt_pump_count = 0;
   std::uint8_t first_pump = 0;
   std::uint8_t planned_week = 0;
-  std::int32_t going_straight_weeks = 0;
+  std::int32_t go_straight_count = 0;
   std::vector<TickStep>* tick_trace = nullptr;
 
   // Weekly state of the rollover, the outcome check and the statistics.
@@ -987,7 +1046,6 @@ class World final : public IBusinessOps {
   void stand_down_human_gang();
   void raise_peaks();
   void pay_weekly_taxes();
-  void count_going_straight_weeks();
   void decay_heat();
   void age_pool();
   void log_weekly_report();

@@ -47,8 +47,8 @@ void World::reanchor_systems() {
   env.justice = &justice;
   env.city_hall = &city_hall;
   env.politics = &city_values;
-  env.chief_bytes = city_values.chief_bytes;
-  env.fbi_bytes = city_values.fbi_bytes;
+  env.chief = &city_values.chief;
+  env.fbi = &city_values.fbi;
   env.incident_stations = &incident_stations;
   env.world = this;
   env.business = this;

@@ -388,6 +388,8 @@ void World::finalize_load() {
   hall_counters = {};
 
   city_hall = CityHall{};
+  mayor_contact = {};
+  hall_lost_to_rival = 0;
   if (new_game == 0 && image.extras.politics_present) city_hall.term_weeks = image.extras.politics_weeks;
   officials_set_up = 0;
   city_values.value_a = -1;

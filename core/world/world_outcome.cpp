@@ -63,7 +63,7 @@ std::uint8_t World::check_outcome() {
   switch (type) {
     case 0:
       if (hall >= 0 && static_cast<std::size_t>(hall) == g) return 3;
-      if (going_straight_weeks > 2) return 4;
+      if (go_straight_count > 2) return 4;
       break;
     case 1:
       if (setup.short_game_territory > 0 && blocks[g] >= setup.short_game_territory) return 6;

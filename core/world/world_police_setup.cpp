@@ -272,17 +272,17 @@ void World::roll_name_cursors() {
 
 namespace {
 
-void store_official(std::uint8_t (&bytes)[12], std::size_t g, std::int32_t base, std::int32_t x, std::int32_t y) {
-  bytes[g] = static_cast<std::uint8_t>(std::clamp(x, 0, 255));
-  bytes[4 + g] = static_cast<std::uint8_t>(std::clamp(y, 0, 255));
-  bytes[8 + g] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(base + x - y) & 0xFF);
+void store_official(OfficialDisposition& office, std::size_t g, std::int32_t base, std::int32_t x, std::int32_t y) {
+  office.like[g] = static_cast<std::uint8_t>(std::clamp(x, 0, 255));
+  office.fear[g] = static_cast<std::uint8_t>(std::clamp(y, 0, 255));
+  office.loyalty[g] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(base + x - y) & 0xFF);
 }
 
 }  // namespace
 
 void World::roll_police_chief() {
   if (new_game == 0 && image.extras.chief_present) {
-    std::copy(image.extras.chief_bytes.begin(), image.extras.chief_bytes.end(), city_values.chief_bytes);
+    city_values.chief.set_bytes(image.extras.chief_bytes);
     return;
   }
   Msvc1998Rng gen(gang_seed(gangs, kChiefTag, 3));
@@ -305,13 +305,13 @@ void World::roll_police_chief() {
       x = static_cast<std::int32_t>(gen.uniform(128)) + 128;
       y = static_cast<std::int32_t>(gen.uniform(128));
     }
-    store_official(city_values.chief_bytes, g, base, x, y);
+    store_official(city_values.chief, g, base, x, y);
   }
 }
 
 void World::roll_fbi_head() {
   if (new_game == 0 && image.extras.fbi_present) {
-    std::copy(image.extras.fbi_bytes.begin(), image.extras.fbi_bytes.end(), city_values.fbi_bytes);
+    city_values.fbi.set_bytes(image.extras.fbi_bytes);
     return;
   }
   Msvc1998Rng gen(gang_seed(gangs, kFbiTag, 5));
@@ -322,7 +322,7 @@ void World::roll_fbi_head() {
   for (std::size_t g = 0; g < 4; ++g) {
     const std::int32_t x = t51 + static_cast<std::int32_t>(gen.uniform(static_cast<std::uint32_t>(std::max(t50, 1))));
     const std::int32_t y = t24 + static_cast<std::int32_t>(gen.uniform(static_cast<std::uint32_t>(std::max(t24, 1))));
-    store_official(city_values.fbi_bytes, g, base, x, y);
+    store_official(city_values.fbi, g, base, x, y);
   }
 }
 

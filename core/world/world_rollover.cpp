@@ -169,22 +169,22 @@ void World::pay_weekly_taxes() {
   }
 }
 
-void World::count_going_straight_weeks() {
+void World::run_go_straight_gate() {
   const auto human = std::find_if(gangs.begin(), gangs.end(), [](const GangRecord& r) { return r.human != 0; });
   if (human == gangs.end()) return;
   const std::size_t g = static_cast<std::size_t>(human - gangs.begin());
   if (g >= 4) return;
-  if (city_hall.going_straight[g] == 0) {
-    going_straight_weeks = 0;
+  if (city_hall.go_straight[g] == 0) {
+    go_straight_count = 0;
     return;
   }
   const Entity* lawyer = entities.find(human->lawyer_id);
   const bool lawyer_lives = lawyer != nullptr && lawyer->category == kCategoryPerson && lawyer->alive != 0;
-  if (going_straight_weeks > 0 && lawyer_lives && go_straight_blocker(static_cast<int>(g)) != 0) {
+  if (go_straight_count > 0 && lawyer_lives && go_straight_blocker(static_cast<int>(g)) != 0) {
     sim_log("politics: go-straight gate failed (week %u) - the count restarts at 1", week);
-    going_straight_weeks = 0;
+    go_straight_count = 0;
   }
-  ++going_straight_weeks;
+  ++go_straight_count;
 }
 
 void World::decay_heat() {
@@ -249,7 +249,7 @@ void World::log_weekly_report() {
     sim_log("  g%zu '%s'%s $%lld members %d blocks %d stance %u%u%u%u hostility %u/%u/%u/%u%s", g, r.name.c_str(),
             r.human != 0 ? " (human)" : "", static_cast<long long>(r.cash), members, blocks_held(m, g), r.stance[0],
             r.stance[1], r.stance[2], r.stance[3], r.hostility[0], r.hostility[1], r.hostility[2], r.hostility[3],
-            city_hall.running[g] != 0 ? " campaigning" : "");
+            city_hall.in_race[g] != 0 ? " campaigning" : "");
     if (g < economy_week.gang_lanes.size()) {
       const GangLanes& l = economy_week.gang_lanes[g];
       const std::int64_t net = l.legal + l.illegal + l.sales - l.wages - l.buys - l.prot - l.setup;
@@ -372,7 +372,7 @@ bool World::roll_week() {
   }
   checkpoint("wk:jus");
 
-  count_going_straight_weeks();
+  run_go_straight_gate();
   for (BitGrid& grid : search_grids) std::fill(grid.bytes.begin(), grid.bytes.end(), std::uint8_t{0});
   weekly_person_decay();
   decay_heat();

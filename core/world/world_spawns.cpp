@@ -201,7 +201,10 @@ void World::remap_entity_ids(const EntityRemap& r) {
   post_of.swap(posts);
   r.records(incident_stations.units, [](IncidentStations::Unit& u) -> auto& { return u.entity; });
   r.records(patrol.units, [](PatrolSystem::Unit& u) -> auto& { return u.entity; });
-  r.id(city_hall.mayor_id);
+  r.id(city_hall.mayor);
+  r.id(city_hall.principal1);
+  r.id(city_hall.principal2);
+  r.ids(city_hall.used_officials);
 
   // The week's records and queues.
   for (DeathEntry& d : week_stats.deaths) r.id(d.person_id);

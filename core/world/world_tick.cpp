@@ -76,8 +76,8 @@ ImpactEnv World::make_impact_env(bool slow, bool with_kill_callbacks) {
   context.justice = &justice;
   context.gangs = &gangs;
   context.officials = &city_values;
-  context.chief_bytes = city_values.chief_bytes;
-  context.fbi_bytes = city_values.fbi_bytes;
+  context.chief = &city_values.chief;
+  context.fbi = &city_values.fbi;
   context.stations = &stations;
   context.incident_stations = &incident_stations;
   context.city_hall = &city_hall;
@@ -241,7 +241,7 @@ void World::run_sim_tick(std::int32_t m) {
   const std::uint64_t t2 = now_ns();
 
   std::uint8_t straight_before[4];
-  std::copy(std::begin(city_hall.going_straight), std::end(city_hall.going_straight), straight_before);
+  std::copy(std::begin(city_hall.go_straight), std::end(city_hall.go_straight), straight_before);
   note(TickStep::kOrders);
   orders.active_tick = slow ? 1 : 0;
   orders.update(movement, entities, g, m);
@@ -256,7 +256,7 @@ void World::run_sim_tick(std::int32_t m) {
 
   note(TickStep::kGoingStraight);
   for (int gang = 0; gang < 4; ++gang) {
-    if (city_hall.going_straight[gang] != 0 && straight_before[gang] == 0) go_straight(gang);
+    if (city_hall.go_straight[gang] != 0 && straight_before[gang] == 0) go_straight(gang);
   }
   const std::uint64_t t3 = now_ns();
 

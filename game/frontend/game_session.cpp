@@ -227,7 +227,7 @@ bool GameSession::load_game_file(const std::string& key) {
           "[import] %s: week %u, human gang '%s' $%lld, mayor %d (retail runtime overlay incl. "
           "ledger/history/RNG; saves forward as VYRS)\n",
           key.c_str(), world.week, human ? human->name.c_str() : "",
-          static_cast<long long>(human ? human->cash : 0), static_cast<int>(world.city_hall.mayor_id));
+          static_cast<long long>(human ? human->cash : 0), static_cast<int>(world.city_hall.mayor));
     }
   }
 

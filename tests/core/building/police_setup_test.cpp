@@ -34,8 +34,8 @@ Officials roll(World& w) {
   w.roll_fbi_head();
   w.roll_snitch_terms();
   Officials o;
-  std::copy(std::begin(w.city_values.chief_bytes), std::end(w.city_values.chief_bytes), o.chief.begin());
-  std::copy(std::begin(w.city_values.fbi_bytes), std::end(w.city_values.fbi_bytes), o.fbi.begin());
+  o.chief = w.city_values.chief.bytes();
+  o.fbi = w.city_values.fbi.bytes();
   o.cursors = w.name_cursors;
   o.snitch = w.snitch_terms;
   return o;
@@ -111,7 +111,7 @@ TEST(SeededSetUp, LevelTwoHumanChiefWrapsDrawsAboveSixty) {
     Msvc1998Rng probe(kChiefTag ^ (3u * (3u * 31u + static_cast<std::uint32_t>(x) * 131u + 7u)));
     const std::uint32_t draw = probe.next() % 64;
     w.roll_police_chief();
-    const std::uint8_t a = w.city_values.chief_bytes[0];
+    const std::uint8_t a = w.city_values.chief.like[0];
     if (draw >= 60) {
       EXPECT_EQ(a, draw - 60);
       seen_high = true;
@@ -134,7 +134,7 @@ TEST(SeededSetUp, ImportCopiesTheImagesOfficialsAndCursors) {
   w.image.extras.name_cursors[1] = {3, 4, 5, 1, 0};
   w.roll_police_chief();
   w.roll_name_cursors();
-  EXPECT_EQ(w.city_values.chief_bytes[11], 12);
+  EXPECT_EQ(w.city_values.chief.loyalty[3], 12);
   EXPECT_EQ(w.name_cursors[1].first, 4);
   EXPECT_EQ(w.name_cursors[0].group, 0);
 }

@@ -132,8 +132,8 @@ struct ImpactWorld : test::RosterWorld {
     e.gangs = &w.gangs;
     e.justice = &w.justice;
     e.city_hall = &w.city_hall;
-    e.chief_bytes = w.city_values.chief_bytes;
-    e.fbi_bytes = w.city_values.fbi_bytes;
+    e.chief = &w.city_values.chief;
+    e.fbi = &w.city_values.fbi;
     e.incident_stations = &w.incident_stations;
     return e;
   }
@@ -148,18 +148,18 @@ TEST(IncidentImpact, OfficersHearOfAnAttackOnThePolice) {
   const std::size_t victim = t.add(17);
   const std::size_t officer = t.add(18);
   const std::size_t judge = t.add(21);
-  t.w.city_values.chief_bytes[1] = 100;
+  t.w.city_values.chief.like[1] = 100;
   IncidentParty party = party_of(17, t.id(victim));
   t.apply(1, 200, party);
-  EXPECT_EQ(t.w.city_values.chief_bytes[1], 132);
+  EXPECT_EQ(t.w.city_values.chief.like[1], 132);
   EXPECT_EQ(t.at(officer).like[1], 128 + 16);
   EXPECT_EQ(t.at(victim).like[1], 128 + 16);
   EXPECT_EQ(t.at(victim).fear[1], 128 * 120 / 100) << "the one struck fears the gang more";
-  EXPECT_EQ(t.w.city_hall.mayor_like[1], 128 + 16);
+  EXPECT_EQ(t.w.city_hall.mayor_like[1], 16) << "a new world's mayor starts from 0";
   EXPECT_EQ(t.at(judge).like[1], 128);
   t.w.city_hall.mayor_sits = 0;
   t.apply(1, 200, party);
-  EXPECT_EQ(t.w.city_hall.mayor_like[1], 128 + 16) << "no mayor in office";
+  EXPECT_EQ(t.w.city_hall.mayor_like[1], 16) << "no mayor in office";
 }
 
 TEST(IncidentImpact, KindTwentyThreeAndKindsOutOfRangeChangeNothing) {
@@ -170,7 +170,7 @@ TEST(IncidentImpact, KindTwentyThreeAndKindsOutOfRangeChangeNothing) {
     t.apply(0, 300, party);
     EXPECT_EQ(t.at(p).like, (std::array<std::uint8_t, 4>{128, 128, 128, 128})) << kind;
     EXPECT_EQ(t.at(p).fear, (std::array<std::uint8_t, 4>{128, 128, 128, 128})) << kind;
-    EXPECT_EQ(t.w.city_values.chief_bytes[0], 0) << kind;
+    EXPECT_EQ(t.w.city_values.chief.like[0], 0) << kind;
   }
 }
 
@@ -219,8 +219,8 @@ TEST(IncidentImpact, TheAreaEffectReachesIndependentBusinessesAround) {
     EXPECT_EQ(owned.resentment[0], 128) << "an owned cell gets no resentment";
     EXPECT_EQ(anchor.resentment[0], 128 + 8 + 8) << "itself and its part";
     EXPECT_EQ(holder_side.resentment[0], 128 + 48) << "its protector's own incident";
-    EXPECT_EQ(t.w.city_values.chief_bytes[1], 4) << "gang 1 is present in the incident's block";
-    EXPECT_EQ(t.w.city_values.chief_bytes[2], 0);
+    EXPECT_EQ(t.w.city_values.chief.like[1], 4) << "gang 1 is present in the incident's block";
+    EXPECT_EQ(t.w.city_values.chief.like[2], 0);
   }
 }
 

@@ -155,10 +155,10 @@ TEST(Payroll, CampaignCostsOrTheRaceIsLeft) {
   for (const std::int64_t cash : {std::int64_t{50}, std::int64_t{49}}) {
     Books b;
     b.gangs[1].cash = cash;
-    b.hall.running[1] = 1;
-    b.hall.candidates[0] = 0;
-    b.hall.candidates[1] = 1;
-    b.hall.candidates[2] = 3;
+    b.hall.in_race[1] = 1;
+    b.hall.race_slots[0] = 0;
+    b.hall.race_slots[1] = 1;
+    b.hall.race_slots[2] = 3;
     b.map.block_presence[0][1] = 2;
     b.map.cells[0].level = 200;  // 200 / 4 = 50
     b.remit();
@@ -167,10 +167,10 @@ TEST(Payroll, CampaignCostsOrTheRaceIsLeft) {
       EXPECT_EQ(b.gangs[1].lanes.prot, 50);
       EXPECT_EQ(b.hall.race_reserve[1], 50);
     } else {
-      EXPECT_EQ(b.hall.running[1], 0);
+      EXPECT_EQ(b.hall.in_race[1], 0);
       EXPECT_EQ(b.gangs[1].cash, 49);
-      EXPECT_EQ(b.hall.candidates[1], 3);  // the others close up
-      EXPECT_EQ(b.hall.candidates[2], -1);
+      EXPECT_EQ(b.hall.race_slots[1], 3);  // the others close up
+      EXPECT_EQ(b.hall.race_slots[2], -1);
     }
   }
 }

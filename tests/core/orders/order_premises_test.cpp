@@ -240,13 +240,13 @@ TEST(Premises, DeliveryAtLevelZeroCostsTwentyFiveHundredAndSoftensTheCity) {
   pub.influence[0] = 20;
   w.world.stations.push_back({});
   w.world.stations[0].attitude[0] = 101;
-  w.world.city_values.chief_bytes[0] = 200;
+  w.world.city_values.chief.like[0] = 200;
   Order o = OrderWorld::order(k::kDeliverMoney, 30, 30);
   o.set_phase(3);
   w.orders().deliver_money(a, w.world.entities, o);
   EXPECT_EQ(w.world.gangs[0].cash, -2500);
   EXPECT_EQ(w.world.gangs[0].deliveries_total, 2500);
-  EXPECT_EQ(w.world.city_values.chief_bytes[0], 190);
+  EXPECT_EQ(w.world.city_values.chief.like[0], 190);
   EXPECT_EQ(w.world.stations[0].attitude[0], 90);
   EXPECT_EQ(pub.influence[0], 0);
   EXPECT_EQ(m.cell_at(5, 5)->level, 16);     // block (1, 1): within five blocks

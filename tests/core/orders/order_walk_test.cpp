@@ -265,11 +265,11 @@ TEST(InlineKinds, PoliticalOrders) {
     return last_code(w);
   };
   EXPECT_EQ(run(k::kGoStraight), 99);
-  EXPECT_EQ(hall.going_straight[1], 1);
+  EXPECT_EQ(hall.go_straight[1], 1);
   run(k::kResumeCrime);
-  EXPECT_EQ(hall.going_straight[1], 0);
+  EXPECT_EQ(hall.go_straight[1], 0);
   EXPECT_EQ(run(k::kRunForOffice), 0);  // no race this week
-  hall.race_stage = 1;
+  hall.race_week = 1;
   EXPECT_EQ(run(k::kRunForOffice), 0);  // fewer blocks than the minimum
   w.world.tuning_values.assign(122, 0);
   w.world.tuning_values[120] = 1;
@@ -279,19 +279,19 @@ TEST(InlineKinds, PoliticalOrders) {
   w.world.gangs[1].cash = 89;
   EXPECT_EQ(run(k::kRunForOffice), -7);  // short of cash
   w.world.gangs[1].cash = 90;
-  hall.candidates[0] = 0;
+  hall.race_slots[0] = 0;
   const std::size_t events = w.orders().event_history.size();
   run(k::kRunForOffice);
   EXPECT_EQ(w.orders().event_history.size(), events);
-  EXPECT_EQ(hall.candidates[1], 1);
-  EXPECT_EQ(hall.running[1], 1);
-  hall.candidates[2] = 3;
+  EXPECT_EQ(hall.race_slots[1], 1);
+  EXPECT_EQ(hall.in_race[1], 1);
+  hall.race_slots[2] = 3;
   run(k::kWithdrawCampaign);
-  EXPECT_EQ(hall.running[1], 0);
-  EXPECT_EQ(hall.candidates[0], 0);
-  EXPECT_EQ(hall.candidates[1], 3);
-  EXPECT_EQ(hall.candidates[2], -1);
-  EXPECT_EQ(hall.candidates[3], -1);
+  EXPECT_EQ(hall.in_race[1], 0);
+  EXPECT_EQ(hall.race_slots[0], 0);
+  EXPECT_EQ(hall.race_slots[1], 3);
+  EXPECT_EQ(hall.race_slots[2], -1);
+  EXPECT_EQ(hall.race_slots[3], -1);
 }
 
 TEST(InlineKinds, EmployPoliceWalksUpAndPutsTheOfficerOnThePayroll) {
@@ -312,7 +312,7 @@ TEST(InlineKinds, EmployPoliceWalksUpAndPutsTheOfficerOnThePayroll) {
   ASSERT_EQ(w.at(a).payroll.size(), 1u);
   EXPECT_EQ(w.at(a).payroll[0].payee, cop + 1);
   EXPECT_EQ(w.at(cop).payroll_bits, 1);
-  EXPECT_EQ(w.world.city_hall.police_on_payroll[0], 1);
+  EXPECT_EQ(w.world.city_hall.payroll_count[0], 1);
 }
 
 }  // namespace

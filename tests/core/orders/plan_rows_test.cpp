@@ -127,13 +127,15 @@ TEST(PlanRows, PoliticalBlockers) {
   w.world.gangs[0].lawyer_id = entity_id(lawyer);
   EXPECT_EQ(w.world.go_straight_blocker(0), 0);
   w.at(lawyer).in_prison = 1;
+  EXPECT_EQ(w.world.go_straight_blocker(0), 0) << "a prison term alone keeps him a lawyer";
+  w.at(lawyer).captive_flag = 1;
   EXPECT_EQ(w.world.go_straight_blocker(0), 2);
   EXPECT_EQ(w.world.order_blocker(0, 39, 0), -7);
-  w.at(lawyer).in_prison = 0;
+  w.at(lawyer).captive_flag = 0;
   w.world.gangs[0].cash = 249999;
   EXPECT_EQ(w.world.go_straight_blocker(0), 3);
   EXPECT_EQ(w.world.order_blocker(0, 39, 0), -7);
-  w.world.city_hall.going_straight[0] = 1;
+  w.world.city_hall.go_straight[0] = 1;
   EXPECT_EQ(w.world.order_blocker(0, 39, 0), 0);
   EXPECT_EQ(w.world.order_blocker(0, 41, 250000), -7);
   EXPECT_EQ(w.world.order_blocker(0, 41, 200000), 0);
@@ -145,12 +147,12 @@ TEST(PlanRows, RaceEntryCodes) {
   CellMap& map = *w.world.map;
   CityHall& hall = w.world.city_hall;
   EXPECT_EQ(hall.race_entry_check(&map, 0, 0, 2, 4), -9);
-  hall.race_stage = 5;
+  hall.race_week = 5;
   EXPECT_EQ(hall.race_entry_check(&map, 0, 0, 2, 4), -1);
-  hall.candidates[2] = 0;
+  hall.race_slots[2] = 0;
   EXPECT_EQ(hall.race_entry_check(&map, 0, 0, 2, 4), 1);  // already a candidate
-  hall.candidates[2] = -1;
-  hall.race_stage = 2;
+  hall.race_slots[2] = -1;
+  hall.race_week = 2;
   EXPECT_EQ(hall.race_entry_check(nullptr, 0, 1000000, 0, 4), -8);
   map.presence_at(0, 0)[0] = 1;
   EXPECT_EQ(hall.race_entry_check(&map, 0, 1000000, 2, 4), -8);

@@ -185,10 +185,10 @@ TEST(NewsDigest, WeekStartSnapshotAndARestoredOneThatSurvivesUntilTheWorldMoves)
   world.entities.entities.back().tag = 90;
   world.week_stats.kills = 1;
   world.city_hall.hall_gang = 2;
-  world.city_hall.race_flag = 1;
-  world.city_hall.running[1] = 1;
-  world.city_hall.running[3] = 1;
-  world.city_hall.mayor_id = 2;
+  world.city_hall.race_on = 1;
+  world.city_hall.in_race[1] = 1;
+  world.city_hall.in_race[3] = 1;
+  world.city_hall.mayor = 2;
   world.news_digest.new_deaths = 5;
   world.news_digest.new_dead_tags = {1, 2};
   world.news_digest.week_result_b = 9;
@@ -247,7 +247,7 @@ int weekly_report_body() {
   w.gangs[1].name = "Blues";
   w.gangs[1].active = 1;
   w.gangs[1].cash = 7000;
-  w.city_hall.running[1] = 1;
+  w.city_hall.in_race[1] = 1;
   w.gangs[2].name = "Greys";
   w.gangs[2].elimination_week = 2;
   w.map->block_presence[1][1] = 3;

@@ -61,8 +61,8 @@ TEST(CheckOutcome, VictoriesAndDefeatsInTheirOrder) {
        },
        0},
       {"mayor", [](World& w) { w.city_hall.hall_gang = 0; }, 3},
-      {"gone straight after three weeks", [](World& w) { w.going_straight_weeks = 3; }, 4},
-      {"two weeks straight is not enough", [](World& w) { w.going_straight_weeks = 2; }, 0},
+      {"gone straight after three weeks", [](World& w) { w.go_straight_count = 3; }, 4},
+      {"two weeks straight is not enough", [](World& w) { w.go_straight_count = 2; }, 0},
       {"territory target",
        [](World& w) {
          w.setup.game_type = 1;

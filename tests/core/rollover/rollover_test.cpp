@@ -78,17 +78,17 @@ TEST(RollWeek, HeatDecaysUnlessTheBossIsDeadOrInPrison) {
 TEST(RollWeek, GoingStraightCountsWhileTheFlagStands) {
   World w;
   ongoing(w);
-  w.city_hall.going_straight[0] = 1;
-  w.going_straight_weeks = 0;
+  w.city_hall.go_straight[0] = 1;
+  w.go_straight_count = 0;
   w.roll_week();
   w.roll_week();
-  EXPECT_EQ(w.going_straight_weeks, 2);
+  EXPECT_EQ(w.go_straight_count, 2);
   w.roll_week();
-  EXPECT_EQ(w.going_straight_weeks, 3);
+  EXPECT_EQ(w.go_straight_count, 3);
   EXPECT_EQ(w.outcome, 4);  // three weeks straight win the game
-  w.city_hall.going_straight[0] = 0;
+  w.city_hall.go_straight[0] = 0;
   w.roll_week();
-  EXPECT_EQ(w.going_straight_weeks, 0);
+  EXPECT_EQ(w.go_straight_count, 0);
 }
 
 TEST(RollWeek, OutcomeLatchesAndATutorialEndsInWeekOne) {

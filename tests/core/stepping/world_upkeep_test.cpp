@@ -169,7 +169,10 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.incident_stations.units.push_back({3, 0, 0, 48, 48});
   world.incident_stations.units.push_back({1, 0, 0, 48, 48});
   world.patrol.units.push_back({5});
-  world.city_hall.mayor_id = 4;
+  world.city_hall.mayor = 4;
+  world.city_hall.principal1 = 2;
+  world.city_hall.principal2 = 5;
+  world.city_hall.used_officials = {4, 1};
   world.week_stats.deaths.push_back({6, 0});
   world.push_event({1, 0, 0, 0, 5, 0, 0});
   world.news_digest.mayor = 4;
@@ -229,7 +232,10 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.incident_stations.units[0].entity, 4u);
   EXPECT_EQ(world.incident_stations.units[1].entity, 1u);
   EXPECT_EQ(world.patrol.units[0].entity, 6u);
-  EXPECT_EQ(world.city_hall.mayor_id, 5u);
+  EXPECT_EQ(world.city_hall.mayor, 5u);
+  EXPECT_EQ(world.city_hall.principal1, 2u);
+  EXPECT_EQ(world.city_hall.principal2, 6u);
+  EXPECT_EQ(world.city_hall.used_officials, (std::vector<std::uint32_t>{5, 1}));
   EXPECT_EQ(world.week_stats.deaths[0].person_id, 7u);
   EXPECT_EQ(world.event_queue[0].entity_id, 6u);
   EXPECT_EQ(world.news_digest.mayor, 5u);
@@ -401,6 +407,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(test::field_count<ArrestRequest>(), 3u) << "ArrestRequest changed";
   EXPECT_EQ(test::field_count<Cell>(), 67u) << "Cell changed";
   EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
+  EXPECT_EQ(test::field_count<CityHall>(), 49u) << "CityHall changed";
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
   EXPECT_EQ(sizeof(Order), 80u) << "Order changed";  // not an aggregate: its size stands in
 #endif
