@@ -9,6 +9,7 @@
 #include "core/economy/weekly_economy.h"
 #include "core/law/police.h"
 #include "core/world/cell_map.h"
+#include "core/world/cell_ops.h"
 #include "core/world/entity.h"
 #include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
@@ -394,8 +395,7 @@ void GangRecord::deliver_shipments(std::int32_t gang, CellMap* map, const Econom
         std::uint16_t* stock = c == 1 ? &dest->premises.stock_extra : c == 2 ? &dest->premises.stock_press
                                                                             : &dest->premises.stock_main;
         if (brow->takes(c)) add_stock(*stock, amount);
-      } else if (srow != nullptr && (dest->site_class == 4 || dest->site_class == 5 || dest->site_class == 8 ||
-                                     dest->site_class == 12) &&
+      } else if (srow != nullptr && business_use_code(*dest) &&
                  dest->owner_gang == gang && dest->manager_id != 0 && dest->closed_weeks == 0 &&
                  dest->works_kind == 0) {
         taken = true;
@@ -461,8 +461,7 @@ void run_goods_depot(std::vector<GangRecord>& gangs, CellMap* map, EconomyModel*
             cell.works_kind != 0 || cell.kind == 6)
           continue;
         const EconomyModel::SiteRow* row = model->site_row(cell.business_row);
-        if (row == nullptr || !(cell.site_class == 4 || cell.site_class == 5 || cell.site_class == 8 ||
-                                cell.site_class == 12))
+        if (row == nullptr || !business_use_code(cell))
           continue;
         if (row->takes(2)) demands[2].push_back({&cell.goods[2], row->capacity - units_of(cell.goods[2])});
         if (row->takes(1)) {

@@ -27,7 +27,7 @@ constexpr int kCaseUnits = 100;
 constexpr int kMaxCases = 255;
 
 bool business_use(const Cell& c) {
-  return c.site_class == 4 || c.site_class == 5 || c.site_class == 8 || c.site_class == 12;
+  return business_use_code(c);
 }
 
 std::uint32_t visit_mask(const OrderSlot& slot) {
