@@ -22,7 +22,23 @@ void patch_save_u32(std::vector<std::uint8_t>& stream, std::size_t offset, std::
 std::size_t save_header_end(const std::vector<std::uint8_t>& stream);
 
 // A 2 x 2 block city with four gangs (gang 0 human) and a few persons and
-// vehicles, each with distinct values in every field the entity block saves.
-void fill_save_world(core::World& world);
+// vehicles, each with distinct values in every field the entity block saves,
+// and every field of the business-to-plan blocks off its default
+// (fill_base_blocks with the salt).
+void fill_save_world(core::World& world, int salt = 0);
+
+// Business cells (cells 6, 12 and 18; cell 7 a part of 6's building), the
+// market rows, the history, stances and figures, premises, changed cells
+// (6, 7 and the lot 30), relations, crime cases, ledgers, fire state (cell
+// 40) and fires, custody, charges and the persons' justice state, and plan
+// rows. Another salt gives the same structure with other values in every
+// saved field, so a world filled with one salt shows what a load from a
+// world filled with the other restores.
+void fill_base_blocks(core::World& world, int salt);
+
+// The business cells fill_base_blocks sets up, and its lot.
+inline constexpr std::size_t kFilledBusinessCells[] = {6, 12, 18};
+inline constexpr std::size_t kFilledLotCell = 30;
+inline constexpr std::size_t kFilledFireCell = 40;
 
 }  // namespace vyr::test
