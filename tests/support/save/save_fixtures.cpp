@@ -4,6 +4,7 @@
 
 #include "core/world/cell_ops.h"
 #include "save/save_stream.h"
+#include "save/save_world.h"
 #include "tests/support/world/test_map.h"
 
 namespace vyr::test {
@@ -22,6 +23,28 @@ void patch_save_byte(std::vector<std::uint8_t>& stream, std::size_t offset, std:
 
 void patch_save_u32(std::vector<std::uint8_t>& stream, std::size_t offset, std::uint32_t value) {
   for (std::size_t i = 0; i < 4; ++i) stream.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
+  recompute_save_checksum(stream);
+}
+
+std::pair<std::size_t, std::size_t> save_block_span(const core::World& world, std::string_view name,
+                                                    std::uint32_t version, std::string_view block) {
+  std::vector<core::SaveMark> marks;
+  core::save_marks().marks = &marks;
+  core::build_save_stream(world, name, nullptr, version);
+  core::save_marks().marks = nullptr;
+  std::size_t start = 0;
+  for (const core::SaveMark& m : marks) {
+    if (m.first == block) return {start, m.second};
+    start = m.second;
+  }
+  return {0, 0};
+}
+
+void splice_save_block(std::vector<std::uint8_t>& stream, std::pair<std::size_t, std::size_t> span,
+                       const std::vector<std::uint8_t>& bytes) {
+  stream.erase(stream.begin() + static_cast<std::ptrdiff_t>(span.first),
+               stream.begin() + static_cast<std::ptrdiff_t>(span.second));
+  stream.insert(stream.begin() + static_cast<std::ptrdiff_t>(span.first), bytes.begin(), bytes.end());
   recompute_save_checksum(stream);
 }
 
@@ -141,7 +164,7 @@ void fill_base_blocks(core::World& world, int salt) {
   Cell& part = map.cells[7];
   map.set_kind(part, 3);
   make_building_part(part, 1, 1);
-  part.reserve = 55;  // a part is not saved as a business
+  part.reserve = 55 + salt;  // a part is not saved as a business
   map.mark_cell_changed(7);
   Cell& lot = map.cells[kFilledLotCell];
   map.set_kind(lot, 1);

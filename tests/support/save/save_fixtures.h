@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/world/world.h"
@@ -17,6 +18,15 @@ void recompute_save_checksum(std::vector<std::uint8_t>& stream);
 void patch_save_byte(std::vector<std::uint8_t>& stream, std::size_t offset, std::uint8_t value);
 // Overwrites a little-endian u32 and recomputes the checksum.
 void patch_save_u32(std::vector<std::uint8_t>& stream, std::size_t offset, std::uint32_t value);
+
+// The byte range [first, second) a block covers in the stream that
+// build_save_stream makes of the world under the name at the version.
+std::pair<std::size_t, std::size_t> save_block_span(const core::World& world, std::string_view name,
+                                                    std::uint32_t version, std::string_view block);
+// Replaces a block's bytes and recomputes the checksum (for counts no world
+// can be made to hold).
+void splice_save_block(std::vector<std::uint8_t>& stream, std::pair<std::size_t, std::size_t> span,
+                       const std::vector<std::uint8_t>& bytes);
 
 // The offset just past the header of a stream (where block "hdr" starts).
 std::size_t save_header_end(const std::vector<std::uint8_t>& stream);
