@@ -7,35 +7,16 @@
 #include "core/world/world.h"
 #include "save/save_world.h"
 #include "save/section_hashes.h"
+#include "tests/support/save/block_tests.h"
 #include "tests/support/save/save_fixtures.h"
 
 namespace vyr::core {
 namespace {
 
-constexpr const char* kName = "Scene1";
+constexpr const char* kName = test::kBlockTestName;
 
-std::vector<std::uint8_t> stream_of(const World& world, std::uint32_t version = kSaveFormatVersion,
-                                    const SaveView* view = nullptr) {
-  return build_save_stream(world, kName, view, version);
-}
-
-std::vector<std::uint64_t> hashes_of(const World& world) {
-  std::vector<std::uint64_t> out;
-  for (const SectionHash& h : section_hashes(world, "")) out.push_back(h.hash);
-  return out;
-}
-
-// A refused load leaves every saved field of the world as it was.
-void expect_refused(const std::vector<std::uint8_t>& stream, const char* what) {
-  World twin;
-  test::fill_save_world(twin, 1);
-  const std::vector<std::uint64_t> before = hashes_of(twin);
-  EXPECT_FALSE(load_world_bytes(twin, kName, stream)) << what;
-  EXPECT_EQ(hashes_of(twin), before) << what << ": the refused load changed the world";
-}
-
-std::size_t block_start(const World& world, const char* block, std::uint32_t version = kSaveFormatVersion) {
-  return test::save_block_span(world, kName, version, block).first;
+std::vector<std::uint8_t> stream_of(const World& world, std::uint32_t version = kSaveFormatVersion) {
+  return test::block_test_stream(world, version);
 }
 
 TEST(BusinessBlocks, RoundTripIntoARebuiltTwin) {
@@ -219,11 +200,11 @@ TEST(BusinessBlocks, CapsAndCheckedValues) {
   World source;
   test::fill_save_world(source);
   const std::vector<std::uint8_t> good = stream_of(source);
-  const std::size_t biz = block_start(source, "biz");
-  const std::size_t econ = block_start(source, "econ");
-  const std::size_t pool = block_start(source, "pool_hist");
-  const std::size_t premises = block_start(source, "premises");
-  const std::size_t churn = block_start(source, "churn");
+  const std::size_t biz = test::block_test_start(source, "biz");
+  const std::size_t econ = test::block_test_start(source, "econ");
+  const std::size_t pool = test::block_test_start(source, "pool_hist");
+  const std::size_t premises = test::block_test_start(source, "premises");
+  const std::size_t churn = test::block_test_start(source, "churn");
   // Offsets in the filled world: two register placeholders of 15 bytes, two
   // history records of 56.
   const std::size_t history = pool + 4 + 2 * 15;
@@ -258,21 +239,7 @@ TEST(BusinessBlocks, CapsAndCheckedValues) {
       {"churn count past the cells", churn, 101, false, false},
       {"churn cell index", churn + 4, 100, false, false},
   };
-  for (const Patch& p : patches) {
-    std::vector<std::uint8_t> s = good;
-    if (p.byte) {
-      test::patch_save_byte(s, p.at, static_cast<std::uint8_t>(p.value));
-    } else {
-      test::patch_save_u32(s, p.at, p.value);
-    }
-    if (p.accepted) {
-      World twin;
-      test::fill_save_world(twin, 1);
-      EXPECT_TRUE(load_world_bytes(twin, kName, s)) << p.what;
-    } else {
-      expect_refused(s, p.what);
-    }
-  }
+  for (const Patch& p : patches) test::expect_patched_load(good, p.at, p.value, p.byte, p.accepted, p.what);
   // A patched value that loads lands in its field.
   std::vector<std::uint8_t> s = good;
   test::patch_save_u32(s, biz + 23, 6);
@@ -304,7 +271,7 @@ TEST(BusinessBlocks, CapsAndCheckedValues) {
       test::fill_save_world(target, 1);
       EXPECT_TRUE(load_world_bytes(target, kName, stream_of(big))) << f.what;
     } else {
-      expect_refused(stream_of(big), f.what);
+      test::expect_refused_load(stream_of(big), f.what);
     }
   }
 }
