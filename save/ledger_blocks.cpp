@@ -26,13 +26,13 @@ constexpr std::uint8_t kLastOrderKind = 43;
 constexpr std::uint32_t kResumeVersion = 114;
 
 constexpr std::uint64_t kRelationBytes = 19;
-constexpr std::uint64_t kCaseMinBytes = 38;
+constexpr std::uint64_t kCaseMinBytes = 34;
 constexpr std::uint64_t kLedgerBytes = 145;
 constexpr std::uint64_t kFireCellMinBytes = 13;
 constexpr std::uint64_t kFireBytes = 17;
 constexpr std::uint64_t kCaseUpdateMinBytes = 34;
 constexpr std::uint64_t kCustodyBytes = 8;
-constexpr std::uint64_t kPersonJusticeBytes = 12;
+constexpr std::uint64_t kPersonJusticeBytes = 11;
 constexpr std::uint64_t kStaffBytes = 25;
 constexpr std::uint64_t kPlanRowBytes = 4 + kOrderRecordBytes;
 

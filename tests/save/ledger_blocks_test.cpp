@@ -28,6 +28,7 @@ void fill_source(World& world) {
   wanted.wanted = 1;
   wanted.captive_flag = 1;
   world.entities.set_held(world.entities.entities[2], 1);
+  world.halted = 1;
 }
 
 TEST(LedgerBlocks, RoundTripIntoARebuiltTwin) {
@@ -290,7 +291,7 @@ Offsets offsets_of(const World& world, const std::vector<std::uint8_t>& s) {
   }
   o.custody = o.justice + j.position();
   o.persons = o.custody + 4 + 8 * world.justice.custody.size() + 8 + 4 * 9 + 4;
-  o.staff = o.persons + 12 * world.entities.size();
+  o.staff = o.persons + 11 * world.entities.size();
   return o;
 }
 
@@ -332,10 +333,12 @@ TEST(LedgerBlocks, CapsAndCheckedValues) {
   std::vector<std::uint8_t> s = good;
   test::patch_save_u32(s, o.persons + 7, 6);
   test::patch_save_byte(s, o.plans + 13, 43);
+  test::patch_save_u32(s, o.staff + 4, 6);
   World twin;
   test::fill_save_world(twin, 1);
   ASSERT_TRUE(load_world_bytes(twin, kName, s));
   EXPECT_EQ(twin.entities.entities[0].commander, 6u);
+  EXPECT_EQ(twin.gangs[0].lawyer_id, 6u);
   EXPECT_EQ(twin.plan_lists[0][0].order.kind, 43);
 
   // The gang count of the plans: 1000 gangs load (rows of gangs the world
@@ -354,6 +357,20 @@ TEST(LedgerBlocks, CapsAndCheckedValues) {
     } else {
       test::expect_refused_load(spliced, "plan gangs 1001");
     }
+  }
+
+  // The per-entity records come near the stream's end: a store far larger
+  // than the rest of the stream still loads.
+  {
+    World many;
+    fill_source(many);
+    World target;
+    test::fill_save_world(target, 1);
+    for (int n = 0; n < 3000; ++n) {
+      many.entities.append(Entity{});
+      target.entities.append(Entity{});
+    }
+    EXPECT_TRUE(load_world_bytes(target, kName, stream_of(many)));
   }
 
   // Caps the world itself reaches.

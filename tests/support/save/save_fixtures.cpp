@@ -339,8 +339,7 @@ void fill_base_blocks(core::World& world, int salt) {
     r.pool_vehicles = 1 + salt;
   }
 
-  // The plans: rows for gangs 0 and 2.
-  world.halted = static_cast<std::uint8_t>(1 - salt);
+  // The plans: rows for gangs 0 and 2 (the world stays unhalted).
   world.plan_lists.assign(world.gangs.size(), {});
   for (std::uint32_t n = 0; n < 2; ++n) {
     PlannedRow row;
