@@ -124,18 +124,8 @@ TEST(BusinessBlocks, RoundTripIntoARebuiltTwin) {
 }
 
 TEST(BusinessBlocks, OlderStreamsKeepWhatTheyLack) {
-  // Each probe reads one saved field; its block (or gate) decides whether a
-  // load of a version brings the source's value, a fresh default or leaves
-  // the twin's.
-  struct Probe {
-    const char* what;
-    std::uint32_t since;
-    std::function<std::int64_t(const World&)> read;
-    std::int64_t fresh = -999;  // what a block older than the field's gate gives, -999: the twin's
-    std::uint32_t fresh_since = 0;
-  };
   const auto cell = [](const World& w, std::size_t i) -> const Cell& { return w.map->cells[i]; };
-  const std::vector<Probe> probes = {
+  const std::vector<test::VersionProbe> probes = {
       {"biz cash", 1, [&](const World& w) { return cell(w, 6).reserve; }},
       {"biz owner", 3, [&](const World& w) { return cell(w, 6).owner_gang; }},
       {"biz outstanding", 7, [&](const World& w) { return cell(w, 6).works_due; }},
@@ -151,49 +141,17 @@ TEST(BusinessBlocks, OlderStreamsKeepWhatTheyLack) {
   World source;
   test::fill_save_world(source, 0);
   source.map->cells[12].layers.resize(2);  // the churn block cuts the twin's layers to it
-  for (const std::uint32_t version : {2u, 3u, 6u, 7u, 8u, 11u, 12u, 13u}) {
-    World twin;
-    test::fill_save_world(twin, 1);
-    World untouched;
-    test::fill_save_world(untouched, 1);
-    ASSERT_TRUE(load_world_bytes(twin, kName, stream_of(source, version))) << version;
-    for (const Probe& p : probes) {
-      std::int64_t expected = p.read(untouched);
-      if (version >= p.since) {
-        expected = p.read(source);
-      } else if (p.fresh_since != 0 && version >= p.fresh_since) {
-        expected = p.fresh;
-      }
-      EXPECT_EQ(p.read(twin), expected) << p.what << " in version " << version;
-    }
-  }
+  test::expect_versions(source, {2, 3, 6, 7, 8, 11, 12, 13}, probes);
 }
 
 TEST(BusinessBlocks, OneChangedFieldMovesOnlyItsBlock) {
-  struct Case {
-    const char* block;
-    std::function<void(World&)> change;
-  };
-  const Case cases[] = {
+  test::expect_only_block_moves({
       {"biz", [](World& w) { w.map->cells[12].works_due += 1; }},
       {"econ", [](World& w) { w.economic_model->site_rows[1].trend += 1; }},
       {"pool_hist", [](World& w) { w.week_history[1].cash[2] += 1; }},
       {"premises", [](World& w) { w.map->cells[12].premises.stock_press += 1; }},
       {"churn", [](World& w) { w.map->cells[7].sub_kind += 1; }},
-  };
-  World world;
-  test::fill_save_world(world);
-  const std::vector<SectionHash> base = section_hashes(world, "");
-  for (const Case& c : cases) {
-    World changed;
-    test::fill_save_world(changed);
-    c.change(changed);
-    const std::vector<SectionHash> moved = section_hashes(changed, "");
-    ASSERT_EQ(moved.size(), base.size());
-    for (std::size_t i = 0; i < base.size(); ++i) {
-      EXPECT_EQ(moved[i].hash != base[i].hash, base[i].name == c.block) << c.block << " moved " << base[i].name;
-    }
-  }
+  });
 }
 
 TEST(BusinessBlocks, CapsAndCheckedValues) {
@@ -266,13 +224,7 @@ TEST(BusinessBlocks, CapsAndCheckedValues) {
     World big;
     test::fill_save_world(big);
     f.fill(big);
-    if (f.accepted) {
-      World target;
-      test::fill_save_world(target, 1);
-      EXPECT_TRUE(load_world_bytes(target, kName, stream_of(big))) << f.what;
-    } else {
-      test::expect_refused_load(stream_of(big), f.what);
-    }
+    test::expect_load(big, f.accepted, f.what);
   }
 }
 

@@ -182,14 +182,7 @@ TEST(LedgerBlocks, RoundTripIntoARebuiltTwin) {
 }
 
 TEST(LedgerBlocks, OlderStreamsKeepWhatTheyLack) {
-  struct Probe {
-    const char* what;
-    std::uint32_t since;
-    std::function<std::int64_t(const World&)> read;
-    std::int64_t fresh = 0;          // what an older stream gives from this version on ...
-    std::uint32_t fresh_since = 0;   // ... (0: an older stream leaves the twin's value)
-  };
-  const std::vector<Probe> probes = {
+  const std::vector<test::VersionProbe> probes = {
       {"hostility", 4, [](const World& w) { return w.gangs[1].hostility[2]; }},
       {"case value", 4, [](const World& w) { return w.justice.cases[0].evidence; }},
       {"justice flag", 4, [](const World& w) { return w.weekly_justice_flag; }},
@@ -208,54 +201,23 @@ TEST(LedgerBlocks, OlderStreamsKeepWhatTheyLack) {
   World source;
   fill_source(source);
   const SaveView saved{1.0f, 2.0f, 3.0f, true};
-  for (const std::uint32_t version : {2u, 3u, 6u, 7u, 8u, 11u, 12u, 13u, 114u}) {
-    World twin;
-    test::fill_save_world(twin, 1);
-    World untouched;
-    test::fill_save_world(untouched, 1);
-    SaveView view;
-    ASSERT_TRUE(load_world_bytes(twin, kName, stream_of(source, version, &saved), &view)) << version;
-    for (const Probe& p : probes) {
-      std::int64_t expected = p.read(untouched);
-      if (version >= p.since) {
-        expected = p.read(source);
-      } else if (p.fresh_since != 0 && version >= p.fresh_since) {
-        expected = p.fresh;
-      }
-      EXPECT_EQ(p.read(twin), expected) << p.what << " in version " << version;
-    }
-    EXPECT_EQ(view.set, version >= 5) << version;
-    EXPECT_EQ(twin.resume_planning, version >= 12 && version < 114 ? 1 : 0) << version;
-    EXPECT_EQ(twin.plan_lists.size(), 4u) << version;
-  }
+  test::expect_versions(source, {2, 3, 6, 7, 8, 11, 12, 13, 114}, probes, &saved,
+                        [](std::uint32_t version, const World& twin, const SaveView& view) {
+                          EXPECT_EQ(view.set, version >= 5) << version;
+                          EXPECT_EQ(twin.resume_planning, version >= 12 && version < 114 ? 1 : 0) << version;
+                          EXPECT_EQ(twin.plan_lists.size(), 4u) << version;
+                        });
 }
 
 TEST(LedgerBlocks, OneChangedFieldMovesOnlyItsBlock) {
-  struct Case {
-    const char* block;
-    std::function<void(World&)> change;
-  };
-  const Case cases[] = {
+  test::expect_only_block_moves({
       {"diplo", [](World& w) { w.gangs[3].ai_profile[6] += 1; }},
       {"crimes", [](World& w) { w.justice.cases[1].list_value += 1; }},
       {"ledgers", [](World& w) { w.gangs[1].goods.delivered += 1; }},
       {"fire", [](World& w) { w.map->cells[test::kFilledFireCell].cut_ground += 1; }},
       {"justice9", [](World& w) { w.justice.tax_suspicion[3] += 1; }},
       {"plans", [](World& w) { w.plan_lists[2][0].order.amount += 1; }},
-  };
-  World world;
-  test::fill_save_world(world);
-  const std::vector<SectionHash> base = section_hashes(world, "");
-  for (const Case& c : cases) {
-    World changed;
-    test::fill_save_world(changed);
-    c.change(changed);
-    const std::vector<SectionHash> moved = section_hashes(changed, "");
-    ASSERT_EQ(moved.size(), base.size());
-    for (std::size_t i = 0; i < base.size(); ++i) {
-      EXPECT_EQ(moved[i].hash != base[i].hash, base[i].name == c.block) << c.block << " moved " << base[i].name;
-    }
-  }
+  });
 }
 
 // Offsets of the filled world's stream, walked the way the reader walks it.
@@ -401,13 +363,7 @@ TEST(LedgerBlocks, CapsAndCheckedValues) {
     World big;
     fill_source(big);
     f.fill(big);
-    if (f.accepted) {
-      World target;
-      test::fill_save_world(target, 1);
-      EXPECT_TRUE(load_world_bytes(target, kName, stream_of(big))) << f.what;
-    } else {
-      test::expect_refused_load(stream_of(big), f.what);
-    }
+    test::expect_load(big, f.accepted, f.what);
   }
 }
 
