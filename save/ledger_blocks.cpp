@@ -141,6 +141,7 @@ bool read_crimes_block(SaveReader& r, SaveLoadContext& c) {
   return true;
 }
 
+// "diplo" and "crimes" came with one version and are installed together.
 void install_crimes_block(SaveLoadContext& c) {
   LedgerStage& s = c.ledgers;
   if (!s.relations_read) return;
