@@ -24,19 +24,6 @@ constexpr std::int32_t kParkingRings = 24;
 constexpr std::uint32_t kPoliceCarTagByte = 0xFB;
 constexpr std::uint8_t kMintedClass = 254;
 
-bool is_officer(const Entity& e) { return e.category == kCategoryPerson && e.subtype >= 17 && e.subtype <= 20; }
-bool is_policeman(const Entity& e) { return e.category == kCategoryPerson && (e.subtype == 17 || e.subtype == 18); }
-
-Order police_order(std::uint8_t kind, std::uint16_t flags) {
-  Order o;
-  o.kind = kind;
-  o.flags = flags;
-  o.men = 1;
-  o.radius = kind == order_kind::kPatrol ? 6 : 4;
-  o.source = Order::kSystemSource;
-  return o;
-}
-
 // A patrol area of the map's blocks from (x0, y0) to (x1, y1) inclusive,
 // clipped to the map.
 BitGrid block_area(const CellMap& map, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {

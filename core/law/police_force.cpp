@@ -30,23 +30,24 @@ void clear_body(Entity& e) {
   if (e.body_state == 13) e.body_state = 2;
 }
 
-bool is_policeman(const Entity& e) { return e.category == kCategoryPerson && (e.subtype == 17 || e.subtype == 18); }
-
 std::int64_t chebyshev(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
   return std::max(std::llabs(x0 - x1), std::llabs(y0 - y1));
 }
 
-Order system_order(std::uint8_t kind, std::uint16_t flags) {
+}  // namespace
+
+bool is_policeman(const Entity& e) { return e.category == kCategoryPerson && (e.subtype == 17 || e.subtype == 18); }
+bool is_officer(const Entity& e) { return e.category == kCategoryPerson && e.subtype >= 17 && e.subtype <= 20; }
+
+Order police_order(std::uint8_t kind, std::uint16_t flags) {
   Order o;
   o.kind = kind;
   o.flags = flags;
   o.men = 1;
-  o.radius = kind == kPatrolOrder ? 6 : 4;
+  o.radius = kind == order_kind::kPatrol ? 6 : 4;
   o.source = Order::kSystemSource;
   return o;
 }
-
-}  // namespace
 
 void roll_officer_stats(Entity& officer, int opponents, const std::vector<std::int32_t>* constants, bool kind18,
                         IRng& own, IRng& rows) {
@@ -342,7 +343,7 @@ void World::return_officers_to_posts(bool snap) {
     if (it == post_of.end()) continue;
     PolicePostRecord& post = it->second;
     if (post.duty == PostDuty::patrol && post.rover != 0) {
-      orders.push_order(index, system_order(kPatrolOrder, 0x0280));
+      orders.push_order(index, police_order(kPatrolOrder, 0x0280));
       continue;
     }
     if (post.duty != PostDuty::at_precinct) {
@@ -352,7 +353,7 @@ void World::return_officers_to_posts(bool snap) {
     if (post.precinct < 0 || static_cast<std::size_t>(post.precinct) >= precincts.size()) continue;
     const Precinct& p = precincts[static_cast<std::size_t>(post.precinct)];
     if (!snap && chebyshev(e.x, e.y, p.x, p.y) > 2) {
-      Order go = system_order(0, 0x0080);
+      Order go = police_order(0, 0x0080);
       go.target_x = p.x;
       go.target_y = p.y;
       orders.push_order(index, go);
@@ -386,7 +387,7 @@ void World::dispatch_arrests() {
       best = i;
     }
     if (best == all.size()) continue;
-    Order arrest = system_order(order_kind::kArrestEscort, 0x0080);
+    Order arrest = police_order(order_kind::kArrestEscort, 0x0080);
     arrest.target_tag = target->tag;
     arrest.target_entity = request.person;
     orders.clear_orders(best);

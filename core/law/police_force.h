@@ -7,6 +7,7 @@
 namespace vyr::core {
 
 struct Entity;
+struct Order;
 class IRng;
 class World;
 
@@ -15,6 +16,14 @@ class World;
 // bytes, `rows` the two per gang; `constants` may be null (defaults).
 void roll_officer_stats(Entity& officer, int opponents, const std::vector<std::int32_t>* constants, bool kind18,
                         IRng& own, IRng& rows);
+// Policemen (kinds 17 and 18), and every officer of the police or the
+// F.B.I. (kinds 17 to 20).
+bool is_policeman(const Entity& e);
+bool is_officer(const Entity& e);
+// An order the police give themselves: mode bytes (1, 4), (1, 6) for a
+// patrol, issued by the system.
+Order police_order(std::uint8_t kind, std::uint16_t flags);
+
 // The police patrol cars (a serial whose top byte is 0xFB).
 bool is_police_car(const Entity& e);
 

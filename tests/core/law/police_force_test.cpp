@@ -331,6 +331,46 @@ TEST(PoliceDeployment, NoDoorGuardsWhileTheOfficialsAreSetUp) {
   EXPECT_EQ(t.w.deploying_in_setup, 0);
 }
 
+TEST(PoliceCars, ANearCellIsWalkedToAndABusyLeaderStandsStill) {
+  PoliceWorld t;
+  const std::uint64_t leader = t.officer(10, 10);
+  const std::uint64_t man = t.officer(10, 10);
+  Entity car = test::vehicle(13);
+  car.tag = 0xFB000000u;
+  car.x = 10;
+  car.y = 10;
+  const std::uint32_t car_id = t.w.entities.append(car);
+  for (const std::uint64_t i : {leader, man}) t.w.post_of[i].duty = PostDuty::car_patrol;
+  Order patrol;
+  patrol.kind = order_kind::kPatrol;
+  patrol.payload.reset(8, 8);
+  patrol.payload.set(2, 2);  // the block beside his own: within walking range
+  patrol.amount = static_cast<std::int32_t>(car_id);
+  t.w.orders.push_order(leader, patrol);
+  patrol.amount = 0;
+  patrol.target_entity = entity_id(leader);
+  t.w.orders.push_order(man, patrol);
+  t.w.cars_parked = 1;
+  t.w.tick_police_cars(1);
+  ASSERT_EQ(t.w.police_rides.size(), 1u);
+  const PoliceCarTrip& trip = t.w.police_rides[0];
+  EXPECT_EQ(trip.car, car_id);
+  EXPECT_EQ(trip.crew, std::vector<std::uint32_t>{static_cast<std::uint32_t>(man)});
+  EXPECT_EQ(trip.state, PoliceCarTrip::kWalking);
+  EXPECT_EQ(trip.dest_x / 5, 2);
+  EXPECT_EQ(trip.dest_y / 5, 2);
+  EXPECT_FALSE(t.w.driving.has_journey(leader)) << "never driven within walking range";
+  EXPECT_EQ(t.at(man).in_vehicle, 0);
+
+  // Taken off his patrol by an arrest, the leader's trip waits for him.
+  t.w.police_rides[0].state = PoliceCarTrip::kChoose;
+  Order escort;
+  escort.kind = order_kind::kArrestEscort;
+  t.w.orders.replace_orders(leader, escort);
+  t.w.tick_police_cars(1);
+  EXPECT_EQ(t.w.police_rides[0].state, PoliceCarTrip::kChoose);
+}
+
 TEST(PoliceWatch, ACountRisesNearAFireAndFallsBackAfterEightQuietDeployments) {
   PoliceWorld t;
   test::TestCity city(8, 8);
