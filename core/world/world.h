@@ -324,6 +324,9 @@ inline constexpr std::int32_t kImportCarCap = 1000;
 std::uint32_t gang_seed(const std::vector<GangRecord>& gangs, std::uint32_t tag, std::uint32_t k);
 std::uint32_t snitch_seed(const std::vector<GangRecord>& gangs, std::uint32_t slot);
 std::vector<StationCell> find_station_cells(const CellMap& map);
+// Every cell on which persons of kinds 17 to 20 stand (dead ones too), in
+// the store order of the first of them, with how many stand there.
+std::vector<Precinct> officer_cells(const EntityStore& store);
 // Whether any cell of the blocks within 4 blocks of the cell's block burns
 // or lies in ruins.
 bool fire_near_block(const CellMap& map, const Cell& cell);

@@ -371,6 +371,55 @@ TEST(PoliceCars, ANearCellIsWalkedToAndABusyLeaderStandsStill) {
   EXPECT_EQ(t.w.police_rides[0].state, PoliceCarTrip::kChoose);
 }
 
+TEST(PoliceDeployment, AnInvestigatorBoughtByTheSuspectsGangDropsTheCaseAndTakesTheNext) {
+  PoliceWorld t;
+  t.w.business_table = &t.types;  // no door guards at the precinct
+  const std::uint64_t cop = t.officer();
+  t.at(cop).payroll_bits = 0x2;
+  const std::uint64_t bought_for = t.add(29, 30, 30, 1);
+  const std::uint64_t other = t.add(29, 31, 30, 0);
+  for (const std::uint64_t suspect : {bought_for, other}) {
+    CrimeCase c;
+    c.id = t.w.justice.take_serial();
+    c.stage = case_status::kFiled;
+    c.suspect_gang = t.at(suspect).gang;
+    c.x = 30;
+    c.y = 31;
+    c.suspects = {entity_id(suspect)};
+    t.w.justice.cases.push_back(c);
+  }
+  t.w.post_police_guards();
+  EXPECT_EQ(t.w.justice.cases[0].stage, case_status::kDropped);
+  EXPECT_EQ(t.w.justice.cases[0].investigator, 0u);
+  EXPECT_EQ(t.w.justice.cases[1].stage, case_status::kInvestigating);
+  EXPECT_EQ(t.w.justice.cases[1].investigator, entity_id(cop));
+  EXPECT_EQ(t.w.post_of[cop].duty, PostDuty::investigate);
+  ASSERT_NE(t.order(cop), nullptr);
+  EXPECT_EQ(t.order(cop)->kind, order_kind::kGoTo);
+  EXPECT_EQ(t.order(cop)->target_y, 31);
+  ASSERT_EQ(t.w.orders.slot_of(cop)->queue.size(), 1u);
+  EXPECT_EQ(t.w.orders.slot_of(cop)->queue.front().kind, order_kind::kStand);
+}
+
+TEST(PoliceUpkeep, APriestPullsTheUnownedPremisesAroundHisHomeTowardHisLikes) {
+  PoliceWorld t;
+  test::TestCity city(8, 8);
+  city.building(11, 11).building(13, 11);
+  city.cell(11, 11).independent = 1;
+  city.cell(13, 11).independent = 1;
+  city.cell(13, 11).owner_gang = 0;  // owned: left alone
+  test::install_map(t.w, city.map());
+  Entity priest;
+  priest.category = 0;
+  priest.subtype = 24;
+  priest.home_x = 12;
+  priest.home_y = 12;
+  priest.like = {228, 28, 128, 128};
+  t.w.priest_pull(priest);
+  EXPECT_EQ(t.w.map->cell_at(11, 11)->influence, (std::array<std::uint8_t, 4>{138, 118, 128, 128}));
+  EXPECT_EQ(t.w.map->cell_at(13, 11)->influence, (std::array<std::uint8_t, 4>{128, 128, 128, 128}));
+}
+
 TEST(PoliceWatch, ACountRisesNearAFireAndFallsBackAfterEightQuietDeployments) {
   PoliceWorld t;
   test::TestCity city(8, 8);
