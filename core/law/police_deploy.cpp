@@ -99,7 +99,12 @@ void World::update_police_watch() {
   if (m == nullptr) return;
   movement.bind_map(m);
   pavement.bind(entities, *m, movement);
-  const std::vector<Cell*> sites = site_anchor_cells();
+  update_police_watch(site_anchor_cells());
+}
+
+void World::update_police_watch(const std::vector<Cell*>& sites) {
+  CellMap* m = city_map();
+  if (m == nullptr) return;
   std::vector<std::uint8_t> near_fire(sites.size(), 0);
   for (std::size_t i = 0; i < sites.size(); ++i) near_fire[i] = fire_near_block(*m, *sites[i]) ? 1 : 0;
   for (const std::uint8_t kind : {PoliceWatch::kGuard, PoliceWatch::kPatrol}) {
@@ -235,9 +240,12 @@ void World::deploy_police() {
 }
 
 void World::post_police_guards() {
-  update_police_watch();
   CellMap* m = city_map();
   if (m == nullptr) return;
+  movement.bind_map(m);
+  pavement.bind(entities, *m, movement);
+  const std::vector<Cell*> sites = site_anchor_cells();
+  update_police_watch(sites);
   std::vector<Entity>& all = entities.entities;
 
   std::vector<std::uint64_t> free;
@@ -258,7 +266,6 @@ void World::post_police_guards() {
     return index;
   };
 
-  const std::vector<Cell*> sites = site_anchor_cells();
   const auto watch_count = [&](const Cell& c, std::uint8_t kind) {
     for (const PoliceWatch& w : police_watch) {
       if (w.kind == kind && w.x == c.x && w.y == c.y) return w.officers;

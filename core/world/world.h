@@ -706,6 +706,8 @@ class World final : public IBusinessOps {
   void stand_at(std::uint64_t index, std::uint16_t x, std::uint16_t y, std::uint8_t sub_x, std::uint8_t sub_y);
   void post_police_guards();
   void update_police_watch();
+  // The same over the site anchors already listed.
+  void update_police_watch(const std::vector<Cell*>& sites);
   std::vector<Cell*> site_anchor_cells();
   // The business-type row that gives a site's police counts; null none.
   const data::BusinessType* site_type_record(const Cell& cell) const;
