@@ -690,6 +690,9 @@ class World final : public IBusinessOps {
   void launch_weekly_raids();
   void deploy_police();
   // --- the police force
+  // An office's like or fear centre: a base constant plus a draw over a
+  // spread constant (128 by default, at least 1).
+  std::int64_t office_centre(std::size_t base_entry, std::int32_t base, std::size_t spread_entry);
   // The target disposition 0..255 of the person (id his own) toward the
   // gang, -1 for a kind the drift leaves alone or a gang above 3.
   int official_disposition(const Entity& person, std::uint32_t id, int gang) const;

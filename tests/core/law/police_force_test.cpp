@@ -47,6 +47,20 @@ struct PoliceWorld {
     w.post_of[i] = post;
     return i;
   }
+  // A building at (11, 12) among the streets whose business row posts three
+  // door guards; no top-up of the force.
+  void door_guarded_site() {
+    test::TestCity city(8, 8);
+    city.streets(0, 0, 39, 39);
+    city.building(11, 12);
+    city.cell(11, 12).business_row = 0;
+    test::install_map(w, city.map());
+    w.reanchor_systems();
+    types.resize(1);
+    types[0].fbi_grd = 3;
+    w.business_table = &types;
+    w.tuning_values.assign(9, 0);
+  }
   Entity& at(std::uint64_t i) { return w.entities.entities[i]; }
   const Order* order(std::uint64_t i) { return w.orders.current_order(i); }
   std::size_t with_duty(PostDuty duty) const {
@@ -271,17 +285,7 @@ TEST(PoliceDeployment, AtMostSixteenCarCrewsOfFourAndTheLastMayBeShort) {
 
 TEST(PoliceDeployment, ADoorGuardSquadTakesItsPostAndTheLeaderWalksThere) {
   PoliceWorld t;
-  test::TestCity city(8, 8);
-  city.streets(0, 0, 39, 39);
-  city.building(11, 12);
-  Cell& site = city.cell(11, 12);
-  site.business_row = 0;
-  test::install_map(t.w, city.map());
-  t.w.reanchor_systems();
-  t.types.resize(1);
-  t.types[0].fbi_grd = 3;
-  t.w.business_table = &t.types;
-  t.w.tuning_values.assign(9, 0);
+  t.door_guarded_site();
   std::vector<std::uint64_t> guards;
   for (int k = 0; k < 3; ++k) guards.push_back(t.officer());
   t.w.post_police_guards();
@@ -314,16 +318,7 @@ TEST(PoliceDeployment, ADoorGuardSquadTakesItsPostAndTheLeaderWalksThere) {
 
 TEST(PoliceDeployment, NoDoorGuardsWhileTheOfficialsAreSetUp) {
   PoliceWorld t;
-  test::TestCity city(8, 8);
-  city.streets(0, 0, 39, 39);
-  city.building(12, 12);
-  city.cell(12, 12).business_row = 0;
-  test::install_map(t.w, city.map());
-  t.w.reanchor_systems();
-  t.types.resize(1);
-  t.types[0].fbi_grd = 3;
-  t.w.business_table = &t.types;
-  t.w.tuning_values.assign(9, 0);
+  t.door_guarded_site();
   for (int k = 0; k < 3; ++k) t.officer();
   t.w.set_up_officials();
   EXPECT_EQ(t.w.officials_set_up, 1);
