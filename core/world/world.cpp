@@ -71,7 +71,6 @@ void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order&
   plan_lists[gang].push_back({static_cast<std::uint32_t>(person + 1), order});
 }
 void World::replace_chief(int) {}
-void World::update_raid_squads(std::int32_t) {}
 void World::tick_police_cars(std::int32_t) {}
 void World::dispatch_arrests() {}
 void World::intruder_watch_tick() {}

@@ -191,7 +191,9 @@ void World::remap_entity_ids(const EntityRemap& r) {
   r.ids(justice.fbi_prisoners);
   for (RaidSquad& squad : raids.squads) {
     for (RaidOfficer& officer : squad.officers) r.id(officer.officer_id);
+    r.id(squad.car);
   }
+  std::erase_if(officers_away, [&](std::uint32_t& index) { return !r.index(index); });
   for (PolicePost& post : police_posts) r.id(post.officer_id);
   std::map<std::uint64_t, PolicePostRecord> posts;
   for (auto& [index, assignment] : post_of) {
