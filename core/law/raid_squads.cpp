@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/law/police_force.h"
 #include "core/world/cell_ops.h"
 #include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
@@ -26,7 +27,6 @@ constexpr std::int32_t kDefaultDwell = 500;
 constexpr int kDwellCrimeKind = 21;
 constexpr std::uint32_t kStafferTagBase = 0x11660000u;
 constexpr std::uint8_t kSquadCarClass = 252;
-constexpr std::uint8_t kPatrolCarTop = 0xFB;
 constexpr std::uint8_t kRaidNotice = 5;
 constexpr std::uint8_t kLookRaidAtSite = 12;
 constexpr std::size_t kMaxLookEvents = 64;
@@ -48,13 +48,13 @@ bool valid_gang(const std::vector<GangRecord>& gangs, int g) {
 // journey.
 bool free_squad_car(const Entity& e, std::uint32_t id, const DrivingSystem& driving) {
   if (e.category != kCategoryVehicle || e.subtype != 13 || e.entity_class != kSquadCarClass) return false;
-  if ((e.tag >> 24) == kPatrolCarTop || e.alive == 0) return false;
+  if (is_police_car(e) || e.alive == 0) return false;
   return std::none_of(driving.journeys.begin(), driving.journeys.end(),
                       [id](const DrivingSystem::Journey& j) { return j.car == id; });
 }
 
 // Registered at his precinct, neither on a duty nor a rover.
-bool free_at_precinct(const PolicePostRecord& post) { return post.patrolling == 0 && post.off_precinct == 0; }
+bool free_at_precinct(const PolicePostRecord& post) { return post.duty == PostDuty::at_precinct && post.rover == 0; }
 
 }  // namespace
 
@@ -72,17 +72,12 @@ bool current_order_is(OrderSystem& orders, std::uint64_t index, std::uint8_t kin
   return o != nullptr && o->kind == kind;
 }
 
-Order police_order(std::uint8_t kind, std::uint16_t flags, std::uint16_t x, std::uint16_t y) {
-  Order o;
-  o.kind = kind;
-  o.flags = flags;
+Order police_order_to(std::uint8_t kind, std::uint16_t flags, std::uint16_t x, std::uint16_t y) {
+  Order o = police_order(kind, flags);
   o.target_x = x;
   o.target_y = y;
   o.target_sub_x = 48;
   o.target_sub_y = 48;
-  o.men = 1;
-  o.radius = 4;
-  o.source = Order::kSystemSource;
   return o;
 }
 
@@ -158,7 +153,7 @@ std::uint32_t RaidSquads::form(std::uint16_t tx, std::uint16_t ty, std::uint16_t
     if (index >= entities.size()) continue;
     squad.officers.push_back({entity_id(index), 0});
     orders.clear_orders(index);
-    orders.push_order(index, police_order(kGoTo, kRaidGoTo, tx, ty));
+    orders.push_order(index, police_order_to(kGoTo, kRaidGoTo, tx, ty));
   }
   if (squad.officers.empty()) return 0;
   const Entity& lead = entities.entities[entity_index(squad.lead_id())];
@@ -228,10 +223,6 @@ void RaidSquads::update(EntityStore& entities, OrderSystem& orders, std::uint32_
 
 // ------------------------------------------------------------ the world's side
 
-void World::note_officer_away(std::uint64_t index) {
-  const auto i = static_cast<std::uint32_t>(index);
-  if (std::find(officers_away.begin(), officers_away.end(), i) == officers_away.end()) officers_away.push_back(i);
-}
 
 std::int32_t World::raid_dwell() const {
   if (crime_tables == nullptr || crime_tables->size() <= static_cast<std::size_t>(kDwellCrimeKind)) {
@@ -371,7 +362,7 @@ bool World::board_police_car(RaidSquad& squad) {
   }
   for (const RaidOfficer& o : squad.officers) {
     if (entities.find(o.officer_id) == nullptr) continue;
-    orders.push_order(entity_index(o.officer_id), police_order(kGoTo, kRaidGoTo, squad.target_x, squad.target_y));
+    orders.push_order(entity_index(o.officer_id), police_order_to(kGoTo, kRaidGoTo, squad.target_x, squad.target_y));
   }
   return false;
 }

@@ -7,14 +7,8 @@
 
 namespace vyr::core {
 
-// The guard posts come with the police's weekly deployment.
-void World::guard_post_cells() {}
 void World::update_income_trends(const IncomeSnapshot&) {}
 void World::run_weekly_knownness() {}
-void World::weekly_force_upkeep() {}
-// The police force's gathering at its chief comes with the force's weekly
-// deployment.
-void World::pull_officers_to_chief() {}
 
 void World::run_weekly_justice() {
   pull_officers_to_chief();
@@ -62,6 +56,5 @@ void World::run_weekly_justice() {
     if (e->alive != 0 && !in_custody(*e) && e->in_vehicle == 0) movement.wander(*e, entity_index(id), draw);
   }
 }
-void World::deploy_police() {}
 
 }  // namespace vyr::core

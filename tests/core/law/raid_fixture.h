@@ -55,7 +55,7 @@ struct RaidWorld {
   std::vector<std::uint64_t> free_officers() {
     std::vector<std::uint64_t> out;
     for (const auto& [index, post] : w.post_of) {
-      if (post.patrolling == 0 && post.off_precinct == 0) out.push_back(index);
+      if (post.duty == PostDuty::at_precinct && post.rover == 0) out.push_back(index);
     }
     return out;
   }
