@@ -16,8 +16,8 @@ namespace vyr::game {
 namespace {
 
 // The knob and the log switch are read once per process: the raid runs in
-// a fresh child. It generates seed 1, sets the officials up, launches the
-// week's raids and ticks until the squad has gone home (two weeks at most).
+// a fresh child. It generates seed 1, sets the officials up (the precinct
+// is filled), launches the week's raids and ticks until the squad has gone home (two weeks at most).
 int raid_child_body() {
   test::InstallTables tables;
   tables.load_quietly();
@@ -30,6 +30,10 @@ int raid_child_body() {
   tables.lend_tables(world);
   if (!core::install_generated_city(world, *city, core::GameSetup{}, std::nullopt)) return 2;
   world.set_up_officials();
+  // The synthetic install's tables list no business types: give the model
+  // the fifteen, open on any land, so the knob can set premises up.
+  world.economic_model->business_rows.resize(15);
+  for (core::EconomyModel::BusinessRow& row : world.economic_model->business_rows) row.highest_level = 255;
   world.launch_weekly_raids();
   const bool formed = !world.raids.squads.empty();
   for (int t = 0; t < 2 * static_cast<int>(core::World::kWeekLength) && formed && !world.raids.squads.empty(); ++t) {
