@@ -20,8 +20,6 @@ namespace {
 using namespace order_kind;
 
 constexpr std::uint16_t kRaidGoTo = 0x0180;
-constexpr std::uint16_t kPoliceFlag = 0x0080;
-constexpr std::uint16_t kRaidedFlag = 0x80;
 constexpr std::uint16_t kSealedFlags = 0x480;
 constexpr std::int32_t kDefaultDwell = 500;
 constexpr int kDwellCrimeKind = 21;
@@ -183,7 +181,7 @@ void RaidSquads::update(EntityStore& entities, OrderSystem& orders, std::uint32_
         if (o.arrived == 0 && (!has_current_order(orders, index) || chebyshev(e->x, e->y, s.target_x, s.target_y) <= 2)) {
           o.arrived = 1;
           orders.clear_orders(index);
-          orders.push_order(index, police_order(kStand, kPoliceFlag));
+          orders.push_order(index, police_order(kStand, kPoliceOrderFlag));
         }
         if (o.arrived != 0) ++settled;
       }

@@ -24,6 +24,9 @@ bool is_live_person(const Entity* e);
 // Whether the person's current order is of the kind.
 bool current_order_is(OrderSystem& orders, std::uint64_t index, std::uint8_t kind);
 
+// The flag word of the police's own errands.
+inline constexpr std::uint16_t kPoliceOrderFlag = 0x0080;
+
 // The police's own order of the kind with a target cell (sub-position
 // 48, 48).
 Order police_order_to(std::uint8_t kind, std::uint16_t flags, std::uint16_t x, std::uint16_t y);
