@@ -304,15 +304,7 @@ void World::note_officer_away(std::uint64_t index) {
   if (std::find(officers_away.begin(), officers_away.end(), i) == officers_away.end()) officers_away.push_back(i);
 }
 
-bool World::in_raid_squad(std::uint64_t index) const {
-  const std::uint32_t id = entity_id(index);
-  for (const RaidSquad& squad : raids.squads) {
-    for (const RaidOfficer& officer : squad.officers) {
-      if (officer.officer_id == id) return true;
-    }
-  }
-  return false;
-}
+bool World::in_raid_squad(std::uint64_t index) const { return raids.contains(index); }
 
 void World::release_patrol_area(std::uint64_t index) {
   if (index < entities.size()) entities.entities[index].patrol_area.reset();
