@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/movement/city_divide.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -56,6 +57,26 @@ void CellMap::drop_non_voting_blocks(ByteGrid& grid) const {
   for (std::uint32_t x = 0; x < w; ++x) {
     if (columns[x] * 4 < h) continue;
     for (std::uint32_t by = 0; by < blocks_h; ++by) clear(x / kBlockCells, by);
+  }
+  // The band that splits the city does not vote: walk it from the first
+  // column's band row, column by column, the row carried along.
+  const CityDivide divide(*this);
+  if (!divide.first_row.empty()) {
+    std::int64_t row = divide.first_row[0];
+    auto clear_at = [&](std::uint32_t bx) {
+      if (row >= 0 && row < static_cast<std::int64_t>(blocks_h)) clear(bx, static_cast<std::uint32_t>(row));
+    };
+    for (std::uint32_t bx = 0; bx < blocks_w && bx < divide.has_band.size(); ++bx) {
+      if (divide.has_band[bx] != 0) {
+        const std::int32_t s = divide.height[bx];
+        const std::int64_t step = s >= 0 ? 1 : -1;
+        for (std::int32_t k = 0; k < (s >= 0 ? s : -s); ++k) {
+          clear_at(bx);
+          row += step;
+        }
+      }
+      clear_at(bx);
+    }
   }
   for (std::size_t b = 0; b < n; ++b) {
     if (never_votes(block_kind_at(b))) grid.bytes[b] = 0;
