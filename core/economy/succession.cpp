@@ -36,19 +36,6 @@ constexpr int kUnclaimedFloor = 100;
 constexpr std::array<std::size_t, 6> kSplitSlots{7, 0, 1, 6, 2, 5};
 constexpr std::size_t kSuccessorStockSlot = 5;
 
-// The AI personality rows a successor's gang draws from: eight rows per
-// opponents setting 0, 1 and 2.
-constexpr std::array<std::array<std::uint8_t, 7>, 24> kPersonalities{{
-    {10, 2, 0, 191, 63, 63, 0},   {10, 4, 2, 191, 126, 127, 0}, {10, 0, 1, 127, 80, 63, 0},
-    {10, 12, 3, 191, 50, 127, 0}, {5, 2, 1, 63, 80, 191, 0},    {5, 4, 3, 63, 126, 127, 0},
-    {5, 0, 0, 63, 126, 63, 0},    {0, 12, 1, 63, 100, 255, 0},  {10, 0, 2, 191, 63, 127, 1},
-    {10, 12, 1, 191, 192, 63, 1}, {5, 4, 0, 191, 126, 191, 1},  {5, 8, 2, 63, 191, 63, 1},
-    {5, 0, 3, 127, 126, 63, 1},   {5, 4, 2, 63, 63, 191, 1},    {0, 0, 0, 127, 192, 127, 1},
-    {0, 8, 3, 63, 191, 127, 1},   {5, 2, 1, 127, 126, 127, 2},  {5, 0, 1, 63, 192, 127, 2},
-    {0, 4, 1, 63, 192, 191, 2},   {0, 8, 1, 0, 255, 0, 2},      {0, 12, 1, 127, 192, 127, 2},
-    {0, 8, 1, 63, 192, 63, 2},    {0, 4, 1, 0, 255, 191, 2},    {0, 0, 1, 63, 192, 127, 2},
-}};
-
 bool member_of(const Entity& e, int g) { return e.category == kCategoryPerson && e.gang == g; }
 bool living_member(const Entity& e, int g) { return member_of(e, g) && e.alive != 0; }
 bool counted_lieutenant(const Entity& e) {
@@ -244,15 +231,7 @@ void World::install_successor(int s, std::uint64_t person, Cell& hq, bool take_o
   t.hostility[si] = kOwnStanding;
   t.gang_counters = {};
 
-  const std::uint32_t v = rng ? rng->next() : 0;
-  std::uint32_t row = 0;
-  switch (setup.opponents()) {
-    case 0: row = v & 7u; break;
-    case 1: row = (v & 7u) + 8; break;
-    case 2: row = (v & 7u) + 16; break;
-    default: row = v % 24u; break;
-  }
-  t.ai_profile = kPersonalities[row];
+  t.ai_profile = kAiProfiles[ai_profile_row(rng ? rng->next() : 0, setup.opponents())];
 
   t.heat = 0;
   t.intruders_noticed = 0;
