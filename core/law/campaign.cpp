@@ -38,13 +38,10 @@ void CellMap::drop_non_voting_blocks(ByteGrid& grid) const {
   const std::uint32_t w = width_cells();
   const std::uint32_t h = blocks_h * kBlockCells;
   std::vector<std::uint32_t> rows(h, 0), columns(w, 0);
-  for (std::uint32_t y = 0; y < h; ++y) {
-    for (std::uint32_t x = 0; x < w; ++x) {
-      const Cell* c = cell_at(x, y);
-      if (c == nullptr || c->kind != 0) continue;
-      if (c->shape == kRoadRowMarker) ++rows[y];
-      if (c->shape == kRoadColumnMarker) ++columns[x];
-    }
+  for (const Cell& c : cells) {
+    if (c.kind != 0 || c.x >= w || c.y >= h) continue;
+    if (c.shape == kRoadRowMarker) ++rows[c.y];
+    if (c.shape == kRoadColumnMarker) ++columns[c.x];
   }
   auto clear = [&](std::uint32_t bx, std::uint32_t by) {
     const std::size_t b = static_cast<std::size_t>(by) * blocks_w + bx;
