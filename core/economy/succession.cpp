@@ -43,6 +43,18 @@ bool counted_lieutenant(const Entity& e) {
 }
 bool hired_lieutenant(const Entity& e) { return counted_lieutenant(e) && e.role == kRoleHired; }
 
+// A demoted lieutenant: a hood without a commander, a crew or a team name.
+void demote_to_hood(Entity& e) {
+  e.subtype = kSubtypeHood;
+  e.role = kRoleHood;
+  e.commander = 0;
+  e.crew_slot = 0;
+  e.crew_leader_id = 0;
+  e.crew_list.clear();
+  e.team_name.clear();
+  e.reserve_lieutenant = 0;
+}
+
 void forget_gang(Cell& c, int g) { c.known_mask = static_cast<std::uint8_t>(c.known_mask & ~(1u << g)); }
 
 std::int32_t tuning(const std::vector<std::int32_t>& values, std::size_t n, std::int32_t fallback) {
@@ -142,15 +154,7 @@ int World::prepare_succession_pool(int g) {
   const std::vector<std::uint8_t> managers = premises_manager_mask(city_map(), entities.size());
   const auto demote = [&](std::uint64_t i, std::uint8_t m) {
     return_member_items(g, i);
-    Entity& e = entities.entities[i];
-    e.subtype = kSubtypeHood;
-    e.role = kRoleHood;
-    e.commander = 0;
-    e.crew_slot = 0;
-    e.crew_leader_id = 0;
-    e.crew_list.clear();
-    e.team_name.clear();
-    e.reserve_lieutenant = 0;
+    demote_to_hood(entities.entities[i]);
     stand_down_member(i, kRoleHood);
     mark[i] = m;
   };
@@ -274,15 +278,8 @@ bool World::run_succession(int g, std::uint32_t old_boss, const std::string& old
       if (other.commander == id) other.commander = 0;
     }
     patrol_areas.erase(id);
-    e.subtype = kSubtypeHood;
-    e.role = kRoleHood;
-    e.commander = 0;
+    demote_to_hood(e);
     e.carried_counts = {};
-    e.team_name.clear();
-    e.crew_slot = 0;
-    e.crew_leader_id = 0;
-    e.crew_list.clear();
-    e.reserve_lieutenant = 0;
     stand_down_member(i, kRoleHood);
     end_member_journey(i);
     if (!arrested_or_held(e) && record.hq_x >= 0 && record.hq_y >= 0) {
