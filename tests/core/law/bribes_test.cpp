@@ -159,9 +159,10 @@ TEST(ResolveBribe, ALoyalOfficialReportsTheAttemptAtHisCell) {
     EXPECT_EQ(t.resolve(c.klass, target), 2) << c.what;
     ASSERT_EQ(t.w.justice.cases.size(), c.files ? 1u : 0u) << c.what;
     const std::uint8_t bit = c.files ? 1u << 1 : 0;
-    if (c.klass == 17) EXPECT_EQ(t.at(man).reported_by, bit) << c.what;
-    if (c.klass == 32) EXPECT_EQ(t.w.city_hall.mayor_reported_by, bit) << c.what;
-    if (c.klass == 33) EXPECT_EQ(t.w.city_values.chief.reported_by, bit) << c.what;
+    const std::uint8_t reported = c.klass == 17   ? t.at(man).reported_by
+                                  : c.klass == 32 ? t.w.city_hall.mayor_reported_by
+                                                  : t.w.city_values.chief.reported_by;
+    EXPECT_EQ(reported, bit) << c.what;
     if (!c.files) continue;
     const CrimeCase& filed = t.w.justice.cases[0];
     EXPECT_EQ(filed.kind, crime_kind::kBribery) << c.what;
