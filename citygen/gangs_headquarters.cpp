@@ -10,17 +10,6 @@
 
 namespace vyr::core {
 
-const std::array<std::array<std::uint8_t, 7>, kAiProfileRows> kAiProfiles = {{
-    {10, 2, 0, 191, 63, 63, 0},   {10, 4, 2, 191, 126, 127, 0}, {10, 0, 1, 127, 80, 63, 0},
-    {10, 12, 3, 191, 50, 127, 0}, {5, 2, 1, 63, 80, 191, 0},    {5, 4, 3, 63, 126, 127, 0},
-    {5, 0, 0, 63, 126, 63, 0},    {0, 12, 1, 63, 100, 255, 0},  {10, 0, 2, 191, 63, 127, 1},
-    {10, 12, 1, 191, 192, 63, 1}, {5, 4, 0, 191, 126, 191, 1},  {5, 8, 2, 63, 191, 63, 1},
-    {5, 0, 3, 127, 126, 63, 1},   {5, 4, 2, 63, 63, 191, 1},    {0, 0, 0, 127, 192, 127, 1},
-    {0, 8, 3, 63, 191, 127, 1},   {5, 2, 1, 127, 126, 127, 2},  {5, 0, 1, 63, 192, 127, 2},
-    {0, 4, 1, 63, 192, 191, 2},   {0, 8, 1, 0, 255, 0, 2},      {0, 12, 1, 127, 192, 127, 2},
-    {0, 8, 1, 63, 192, 63, 2},    {0, 4, 1, 0, 255, 191, 2},    {0, 0, 1, 63, 192, 127, 2},
-}};
-
 namespace {
 
 constexpr std::size_t kTemper = 4;  // the profile byte the hostility reads
@@ -110,15 +99,7 @@ void make_gangs(NewWorld& w) {
     g.cash = p.starting_cash;
     g.reserve = p.starting_cash / 2;
     if (m > 0) {
-      const std::uint32_t r = w.builder.detail_rng.next();
-      std::uint32_t row = 0;
-      switch (p.opponents_ai) {
-        case 0: row = r & 7u; break;
-        case 1: row = 8 + (r & 7u); break;
-        case 2: row = 16 + (r & 7u); break;
-        default: row = r % kAiProfileRows; break;
-      }
-      g.ai_profile = kAiProfiles[row];
+      g.ai_profile = kAiProfiles[ai_profile_row(w.builder.detail_rng.next(), p.opponents_ai)];
     }
     gangs.push_back(g);
   }

@@ -62,8 +62,6 @@ void name_streets(CityBuilder& builder, const std::vector<std::string>& avenue_t
                   const std::vector<std::string>& street_table);
 
 // --- gangs and headquarters -----------------------------------------------
-inline constexpr int kAiProfileRows = 24;
-extern const std::array<std::array<std::uint8_t, 7>, kAiProfileRows> kAiProfiles;
 
 // A hostility value and the stance and weight it gives.
 struct Hostility {

@@ -441,9 +441,6 @@ void CellMap::drift_protection_influence(CellMap& map) {
   }
 }
 
-// The succession gate comes with the succession; until then it leaves the
-// world as it is.
-void World::run_succession_gate() {}
 // The site rows' per-gang counters (the scale step the cost formulas read)
 // hold how many of the row's sites each gang runs: every main cell counts
 // once, for the live manager's gang, else for its owner.

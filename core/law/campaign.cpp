@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/movement/city_divide.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -37,13 +38,10 @@ void CellMap::drop_non_voting_blocks(ByteGrid& grid) const {
   const std::uint32_t w = width_cells();
   const std::uint32_t h = blocks_h * kBlockCells;
   std::vector<std::uint32_t> rows(h, 0), columns(w, 0);
-  for (std::uint32_t y = 0; y < h; ++y) {
-    for (std::uint32_t x = 0; x < w; ++x) {
-      const Cell* c = cell_at(x, y);
-      if (c == nullptr || c->kind != 0) continue;
-      if (c->shape == kRoadRowMarker) ++rows[y];
-      if (c->shape == kRoadColumnMarker) ++columns[x];
-    }
+  for (const Cell& c : cells) {
+    if (c.kind != 0 || c.x >= w || c.y >= h) continue;
+    if (c.shape == kRoadRowMarker) ++rows[c.y];
+    if (c.shape == kRoadColumnMarker) ++columns[c.x];
   }
   auto clear = [&](std::uint32_t bx, std::uint32_t by) {
     const std::size_t b = static_cast<std::size_t>(by) * blocks_w + bx;
@@ -56,6 +54,26 @@ void CellMap::drop_non_voting_blocks(ByteGrid& grid) const {
   for (std::uint32_t x = 0; x < w; ++x) {
     if (columns[x] * 4 < h) continue;
     for (std::uint32_t by = 0; by < blocks_h; ++by) clear(x / kBlockCells, by);
+  }
+  // The band that splits the city does not vote: walk it from the first
+  // column's band row, column by column, the row carried along.
+  const CityDivide divide(*this);
+  if (!divide.first_row.empty()) {
+    std::int64_t row = divide.first_row[0];
+    auto clear_at = [&](std::uint32_t bx) {
+      if (row >= 0 && row < static_cast<std::int64_t>(blocks_h)) clear(bx, static_cast<std::uint32_t>(row));
+    };
+    for (std::uint32_t bx = 0; bx < blocks_w && bx < divide.has_band.size(); ++bx) {
+      if (divide.has_band[bx] != 0) {
+        const std::int32_t s = divide.height[bx];
+        const std::int64_t step = s >= 0 ? 1 : -1;
+        for (std::int32_t k = 0; k < (s >= 0 ? s : -s); ++k) {
+          clear_at(bx);
+          row += step;
+        }
+      }
+      clear_at(bx);
+    }
   }
   for (std::size_t b = 0; b < n; ++b) {
     if (never_votes(block_kind_at(b))) grid.bytes[b] = 0;

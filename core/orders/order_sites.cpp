@@ -376,10 +376,10 @@ void OrderSystem::note_event(std::uint64_t index, std::uint8_t kind, std::int32_
   if (event_history.size() < kMaxEventHistory) event_history.push_back(ev);
 }
 
-void OrderSystem::queue_bribe_event(std::uint64_t index, bool accepted, std::int32_t amount, std::uint8_t detail) {
+void OrderSystem::queue_bribe_event(std::uint64_t index, bool accepted, std::uint32_t official, std::uint8_t detail) {
   if (env.entities == nullptr || index >= env.entities->size()) return;
   if (!gang_is_human(env.entities->entities[index].gang) || bribe_events.size() >= kMaxEventHistory) return;
-  bribe_events.push_back({static_cast<std::uint32_t>(index), 13, static_cast<std::uint8_t>(accepted ? 1 : 2), amount,
+  bribe_events.push_back({static_cast<std::uint32_t>(index), 13, static_cast<std::uint8_t>(accepted ? 1 : 2), official,
                           detail});
 }
 

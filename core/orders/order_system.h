@@ -154,7 +154,7 @@ struct BribeEvent {
   std::uint32_t entity = 0;
   std::uint16_t kind = 13;
   std::uint8_t outcome = 0;  // 1 accepted, 2 refused
-  std::int32_t amount = 0;
+  std::uint32_t official = 0;  // the official's id, 0 for an office without a person
   std::uint8_t detail = 0;
 };
 
@@ -557,7 +557,7 @@ class OrderSystem {
                        std::uint8_t outcome, const std::vector<std::uint32_t>& persons, std::int32_t value);
   void queue_sighting(const Entity& person, std::uint32_t id, bool hide);
   void note_event(std::uint64_t index, std::uint8_t kind, std::int32_t code, int x = 0xFFFF, int y = 0xFFFF);
-  void queue_bribe_event(std::uint64_t index, bool accepted, std::int32_t amount, std::uint8_t detail);
+  void queue_bribe_event(std::uint64_t index, bool accepted, std::uint32_t official, std::uint8_t detail);
   void post_notice(std::int32_t kind, std::int32_t person_id, std::uint8_t value);
   bool resolve_intimidation(OrderSlot& slot, Entity& intimidator, const Order& order, int target_code,
                             std::uint32_t target_id, Cell* target_cell, EntityStore& store, IRng* rng);

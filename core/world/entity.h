@@ -281,6 +281,9 @@ struct Entity {
   std::uint8_t knowledge = 0;           // what he can reveal of his gang, 0..255
   std::uint8_t reported_by = 0;         // bit g: he reported gang g to the police
   std::uint8_t bribed_by = 0;           // bit g: gang g bribed him
+  // 1 + the gang that worked on him as a case's witness or juror, 0 none.
+  std::uint8_t witness_mark = 0;
+  std::uint8_t juror_mark = 0;
   // Listed for hiring by a gang (the listed mark) and the byte kept before
   // it; the joining byte is 100 when he joins a gang.
   std::uint8_t listed_prior = 0;

@@ -17,6 +17,27 @@ struct EconomyModel;
 
 inline constexpr std::size_t kMaxGangs = 4;
 
+// The AI personalities a computer gang draws: eight rows for each of the
+// opponents settings 0, 1 and 2.
+inline constexpr int kAiProfileRows = 24;
+inline constexpr std::array<std::array<std::uint8_t, 7>, kAiProfileRows> kAiProfiles{{
+    {10, 2, 0, 191, 63, 63, 0},   {10, 4, 2, 191, 126, 127, 0}, {10, 0, 1, 127, 80, 63, 0},
+    {10, 12, 3, 191, 50, 127, 0}, {5, 2, 1, 63, 80, 191, 0},    {5, 4, 3, 63, 126, 127, 0},
+    {5, 0, 0, 63, 126, 63, 0},    {0, 12, 1, 63, 100, 255, 0},  {10, 0, 2, 191, 63, 127, 1},
+    {10, 12, 1, 191, 192, 63, 1}, {5, 4, 0, 191, 126, 191, 1},  {5, 8, 2, 63, 191, 63, 1},
+    {5, 0, 3, 127, 126, 63, 1},   {5, 4, 2, 63, 63, 191, 1},    {0, 0, 0, 127, 192, 127, 1},
+    {0, 8, 3, 63, 191, 127, 1},   {5, 2, 1, 127, 126, 127, 2},  {5, 0, 1, 63, 192, 127, 2},
+    {0, 4, 1, 63, 192, 191, 2},   {0, 8, 1, 0, 255, 0, 2},      {0, 12, 1, 127, 192, 127, 2},
+    {0, 8, 1, 63, 192, 63, 2},    {0, 4, 1, 0, 255, 191, 2},    {0, 0, 1, 63, 192, 127, 2},
+}};
+
+// The row of kAiProfiles a draw picks: its low three bits within the
+// setting's eight rows, any row for a setting above 2.
+inline std::size_t ai_profile_row(std::uint32_t draw, std::int32_t opponents) {
+  if (opponents >= 0 && opponents <= 2) return static_cast<std::size_t>(opponents) * 8 + (draw & 7u);
+  return draw % static_cast<std::uint32_t>(kAiProfileRows);
+}
+
 // A shipment the goods dispatch appends to a gang's list.
 struct Shipment {
   std::uint8_t goods_kind = 0;   // category 0..2 (above 2 counts as 0)

@@ -31,9 +31,15 @@ inline constexpr std::size_t kWeekHistoryDrop = 256;
 // summed scores in percent, rounded so the four add up to 100.
 void compute_power_ratings(WeekRecord& record);
 
-// A line the succession phase leaves for the newspaper.
+// What the succession phase leaves for the newspaper: kind 19 a successor
+// took control (the old boss, the new boss's name), 20 a gang is broke (its
+// boss and his name).
 struct SuccessionNote {
-  std::string text;
+  static constexpr std::uint8_t kSuccessor = 19;
+  static constexpr std::uint8_t kBroke = 20;
+  std::uint8_t kind = 0;
+  std::uint32_t person_id = 0;  // id
+  std::string name;
 };
 
 }  // namespace vyr::core

@@ -74,7 +74,6 @@ void World::look_tick() {}
 void World::police_look_tick() {}
 void World::emit_telegrams() {}
 bool World::look_check(std::uint64_t, int, int, int, int) { return false; }
-int World::resolve_bribe(std::uint64_t, const Order&) { return 0; }
 
 
 Entity make_ambient_driver(std::uint64_t car_index, const Entity& car) {

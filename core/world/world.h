@@ -344,6 +344,15 @@ void copy_gang_bytes(Entity& e, const data::PersonImage& image);
 
 // What the world keeps of an imported game's rail section: per rail car its
 // bytes 2 and 3, the rail byte and byte 29 of each rail unit, in list order.
+// What a gang holds on the map, five lists of its main cells.
+struct GangAssets {
+  std::vector<Cell*> premises;    // premises the gang owns on cells of kind 2, 3 or 9
+  std::vector<Cell*> buildings;   // business buildings without premises it owns
+  std::vector<Cell*> protected_businesses;  // other gangs' or nobody's businesses it protects
+  std::vector<Cell*> warehouses;
+  std::vector<Cell*> charities;
+};
+
 struct RailCarImage {
   std::uint8_t byte2 = 0;
   std::uint8_t byte3 = 0;
@@ -471,6 +480,20 @@ class World final : public IBusinessOps {
   // --- weekly phases of the economy, premises and roster
   void run_weekly_economy();
   void run_succession_gate();
+  // --- succession
+  // The survive path of a computer gang whose boss fell or that ran out of
+  // money or men: true when the gang carries on.
+  bool run_succession(int gang, std::uint32_t old_boss, const std::string& old_name, int pool,
+                      GangAssets* assets);
+  // Demotes the gang's lieutenants to hoods and counts the hoods.
+  int prepare_succession_pool(int gang);
+  GangAssets collect_gang_assets(int gang);
+  // Crowns the person boss of the slot at the headquarters premises; with
+  // take_over the slot starts as a new gang split off from from_gang.
+  void install_successor(int slot, std::uint64_t person, Cell& hq, bool take_over, int from_gang);
+  void hand_over_premises(Cell& cell, int new_gang);
+  // Takes the gang out of play: its men go free, its cars and premises go.
+  void eliminate_gang(int gang, bool boss_gone, bool broke, bool empty, int strength);
   void snapshot_gang_income(IncomeSnapshot& out);
   void rollover_reset();
   void execute_sales();
@@ -816,7 +839,18 @@ class World final : public IBusinessOps {
   void police_look_tick();
   void emit_telegrams();
   bool look_check(std::uint64_t entity, int x, int y, int sub_x, int sub_y);
+  // The lawyer (0-based index) reaches the official of his kind-41 order:
+  // 0 nothing done, 1 paid, 2 refused.
   int resolve_bribe(std::uint64_t entity, const Order& order);
+  // Gives the gang's lawyer a bribe order for the office's official
+  // (booked into his plan while the world is halted); false when refused.
+  bool bribe_official(int gang, std::int32_t office, std::uint32_t target);
+  // A bribed attorney marks the witnesses and jurors of his case for the
+  // suspects' gang.
+  void sway_case(int gang, std::uint32_t attorney);
+  // Where the police chief's bribes go: the police's holding place, in an
+  // imported city the chief's office; (-1, -1) unknown.
+  CellPos chief_office_cell() const;
   // A bribe's price for an official of the class (a person id for the
   // classes that name one) from his disposition toward the gang.
   std::int64_t offer_bribe(std::int32_t klass, std::uint32_t target, int gang) const;

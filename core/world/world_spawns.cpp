@@ -224,6 +224,7 @@ void World::remap_entity_ids(const EntityRemap& r) {
 
   // The week's records and queues.
   for (DeathEntry& d : week_stats.deaths) r.id(d.person_id);
+  for (SuccessionNote& note : succession_notes) r.id(note.person_id);
   for (FireRequest& q : fire_requests) {
     r.id(q.person_id);
     r.id(q.target_id);
@@ -282,6 +283,7 @@ void World::remap_entity_ids(const EntityRemap& r) {
     r.records(*events, [](TickEvent& ev) -> auto& { return ev.entity; });
   }
   r.records(orders.bribe_events, [](BribeEvent& ev) -> auto& { return ev.entity; });
+  for (BribeEvent& ev : orders.bribe_events) r.id(ev.official);
   r.records(orders.player_reports, [](PlayerReport& p) -> auto& { return p.entity; });
   for (Notice& notice : inbox.notices) r.id(notice.person_id);
   for (SimEvent& ev : orders.sim_events) r.id(ev.person_id);

@@ -45,6 +45,20 @@ TEST(Campaign, OneCandidateGetsNoPollsAndTwoOfficialsSplitTheUncoveredBlocks) {
   EXPECT_EQ(count_election_candidates(t.w.city_hall), 3);
 }
 
+TEST(Campaign, AGangSlotBesideOneOfficialGetsNoPoll) {
+  // Two candidates, one of them a gang: the officials' rule still splits
+  // the city between candidates 1 and 2 and the slot gets nothing.
+  CampaignWorld t(3, 1);
+  t.w.map->presence_at(0, 0)[0] = 1;
+  CityHall& h = t.w.city_hall;
+  h.principal1 = t.official();
+  h.race_slots = {0, -1, -1, -1};
+  ASSERT_EQ(count_election_candidates(h), 2);
+  t.w.update_campaign();
+  // u = 2: 256 outright, plus (256 - 128) for gang 0's one block, of 3 x 256.
+  EXPECT_EQ(h.polls, (std::array<std::int32_t, 6>{50, 50, 0, 0, 0, 0}));
+}
+
 TEST(Campaign, BlockTallyLosesKeepsAndSharesContestedBlocks) {
   struct Case {
     std::uint8_t hostility;  // gang 1 toward gang 0; with fear 128 the average is (h + 128) / 2
@@ -89,6 +103,17 @@ TEST(Campaign, NonVotingBlocksAreDropped) {
   t.w.map->drop_non_voting_blocks(g);
   EXPECT_EQ(g.bytes, (std::vector<std::uint8_t>{0, 0, 0, 0}));
   EXPECT_EQ(count_uncovered_cells(*t.w.map, {}), 0);
+}
+
+TEST(Campaign, TheBandAcrossTheCityDoesNotVote) {
+  // Column 0 runs its band down one block from row 1, column 2 up one block
+  // from row 2; the walk carries its row from column to column.
+  World w;
+  test::install_map(w, test::blank_map(3, 3, {1, 1, 1, 21, 1, 24, 23, 1, 22}));
+  ByteGrid g(3, 3);
+  g.bytes.assign(9, 1);
+  w.map->drop_non_voting_blocks(g);
+  EXPECT_EQ(g.bytes, (std::vector<std::uint8_t>{1, 1, 1, 0, 1, 0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 
 #include "core/law/police.h"
 #include "core/world/world.h"
+#include <regex>
+#include <string>
+
+#include "synth/temp_dir.h"
 #include "tests/support/world/default_city.h"
+#include "tests/support/world/fresh_child.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::core {
@@ -44,6 +49,29 @@ TEST(ElectionCalendar, FirstRaceAtTheEndOfTheFirstTermAndItsElectionSixPassesLat
   EXPECT_EQ(t.hall().incumbent_runs, 0);
   EXPECT_EQ(t.hall().polls[1], 0);
   EXPECT_EQ(t.hall().race_slots[0], -1);
+}
+
+// The generated default city rolled over 25 weeks with the simulation log on.
+int generated_city_weeks_body() {
+  test::DefaultCity city = test::make_default_city();
+  World& w = *city.world;
+  w.halt_at_week_end = 0;
+  for (int k = 0; k < 25; ++k) w.roll_week();
+  return w.week == 25 ? 0 : 3;
+}
+const test::FreshChild kGeneratedCityWeeks("generated_city_weeks", generated_city_weeks_body);
+
+TEST(ElectionCalendar, AGeneratedCityLogsItsFirstRaceAndElectionDay) {
+  test::TempDir dir;
+  const test::ProcessResult r = test::run_fresh("generated_city_weeks", dir.path(),
+                                                {{"VYR_SIM_DEBUG", "1"}, {"VYR_SIM_LOG_FILE", std::nullopt}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::regex begins(
+      "\\[sim\\] politics: election race begins week (\\d+) \\(end of term\\) \u2014 principals mayor-org #0/#[1-9]\\d*\n");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.err, m, begins)) << r.err.substr(0, 4000);
+  EXPECT_EQ(m[1].str(), "18");
+  EXPECT_NE(r.err.find("politics: election day week 24 \u2014 "), std::string::npos);
 }
 
 TEST(ElectionCalendar, MayorsDeathStartsARaceThatPassDecidedFiveLater) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/orders/order_system.h"
+#include "tests/core/economy/economy_fixture.h"
 #include "tests/core/law/justice_fixture.h"
 
 namespace vyr::core {
@@ -21,7 +22,12 @@ struct StraightWorld : JusticeWorld {
     w.gangs[0].cash = 300000;
     test::install_map(w, test::blank_map(2, 2));
   }
-  Cell& cell(int i) { return w.map->cells[static_cast<std::size_t>(i)]; }
+  // Gang 1 sets up premises of the type on a lot, as its men do.
+  bool set_up(std::uint32_t x, std::uint32_t y, int type) {
+    if (!w.economic_model) w.economic_model = std::make_unique<EconomyModel>(test::small_economy());
+    test::make_lot(*w.map, x, y);
+    return w.set_up_business(static_cast<int>(x), static_cast<int>(y), type, 1, 0, -1, -1, w.entities.size());
+  }
 };
 
 TEST(GoStraight, EachBlockerWithItsText) {
@@ -54,15 +60,14 @@ TEST(GoStraight, EachBlockerWithItsText) {
   c.jurisdiction = 1;  // the F.B.I.'s cases do not count
   EXPECT_EQ(t.w.go_straight_blocker(1), 0);
 
-  t.cell(3).has_premises = 1;
-  t.cell(3).premises.owner_gang = 1;
-  t.cell(3).premises.type = 10;  // an Office alone is legal
+  ASSERT_TRUE(t.set_up(1, 1, 10));  // an Office alone is legal
   EXPECT_EQ(t.w.go_straight_blocker(1), 0);
-  t.cell(3).premises.type = 2;
+  ASSERT_TRUE(t.set_up(3, 1, 2));
   EXPECT_EQ(t.w.go_straight_blocker(1), 5);
   EXPECT_EQ(text(t.w.go_straight_refusal(1)), "Illegal businesses open.");
   EXPECT_EQ(t.w.order_blocker(1, order_kind::kGoStraight, 0), -11);
-  t.cell(3).premises.type = 10;
+  ASSERT_TRUE(t.w.close_business(3, 1));
+  EXPECT_EQ(t.w.go_straight_blocker(1), 0);
 
   t.w.gangs[1].cash = 0;
   t.w.armoury[1][0] = 0;

@@ -148,7 +148,7 @@ TEST(RollWeek, WeekBookkeepingLedgersPeaksAndTallies) {
   w.week_start = 96000;
   w.tick_parity = 1;
   w.boss_ids[1] = 3;
-  w.succession_notes.push_back({"gone"});
+  w.succession_notes.push_back({SuccessionNote::kBroke, 3, "gone"});
   w.gangs[0].lanes.legal = 700;
   w.gangs[0].lanes.illegal = 50;
   w.gangs[1].lanes.legal = 9;
@@ -156,6 +156,7 @@ TEST(RollWeek, WeekBookkeepingLedgersPeaksAndTallies) {
   w.map->block_presence[0][0] = 1;
   w.map->block_presence[3][0] = 9;
   w.entities.append(test::person(0, 29));
+  w.entities.append(test::person(1, 29));  // men of its own: the succession gate leaves gang 1 be
   w.week_stats.total_deaths = 12;
   w.week_stats.total_convictions = 4;
   w.week_stats.kills = 3;
@@ -236,6 +237,7 @@ TEST(RollWeek, CellStateWordsAndUpkeep) {
   w.map->cells[16] = w.map->cells[10];
   w.map->cells[16].anchor_x = 0;  // part of a building
   w.map->cells[16].anchor_y = 0;
+  w.entities.append(test::person(1, 29));  // men of its own: the succession gate leaves gang 1 be
   w.roll_week();
   for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(w.map->cells[k].flags, cases[k].after) << k;
   EXPECT_EQ(w.gangs[1].cash, 100000 - 500);

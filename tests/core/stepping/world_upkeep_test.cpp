@@ -176,6 +176,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.city_hall.principal2 = 5;
   world.city_hall.used_officials = {4, 1};
   world.week_stats.deaths.push_back({6, 0});
+  world.succession_notes.push_back({SuccessionNote::kSuccessor, 4, "Mo"});
   world.push_event({1, 0, 0, 0, 5, 0, 0});
   world.news_digest.mayor = 4;
   world.voice_requests.push_back({4, 1});  // index 4 moves to 5
@@ -196,6 +197,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.orders.collection_reports.push_back({4, 7, 0, 1, 1});  // index 4 moves to 5
   world.orders.collection_reports.push_back({2, 7, 0, 1, 1});
   world.intruder_watch.ensure_record(3).visitor_id = 4;        // id 4 moves to 5
+  world.orders.bribe_events.push_back({2, 13, 1, 5, 0});       // the official's id 5 moves to 6
   world.reanchor_systems();  // copies the boss ids into justice and muster
 
   ASSERT_EQ(world.insert_entity_copies(at), 1);
@@ -242,6 +244,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.city_hall.principal2, 6u);
   EXPECT_EQ(world.city_hall.used_officials, (std::vector<std::uint32_t>{5, 1}));
   EXPECT_EQ(world.week_stats.deaths[0].person_id, 7u);
+  EXPECT_EQ(world.succession_notes[0].person_id, 5u);
   EXPECT_EQ(world.event_queue[0].entity_id, 6u);
   EXPECT_EQ(world.news_digest.mayor, 5u);
   EXPECT_EQ(world.voice_requests[0].entity, 5u);
@@ -253,6 +256,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.rail.engine, 6);
   EXPECT_EQ(world.orders.collection_reports[0].entity, 5u);
   EXPECT_EQ(world.orders.collection_reports[1].entity, 2u);
+  EXPECT_EQ(world.orders.bribe_events[0].official, 6u);
   EXPECT_EQ(world.intruder_watch.records[3].visitor_id, 5u);
   EXPECT_EQ(world.intruder_watch.records[0].visitor_id, 0u);
 
@@ -412,7 +416,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   // The records' field counts: a change means a field came or went (padding
   // hides none of them); sort it into the table above, and into the remap's
   // lists when it holds an id, before updating the figure.
-  EXPECT_EQ(test::field_count<Entity>(), 145u) << "Entity changed";
+  EXPECT_EQ(test::field_count<Entity>(), 147u) << "Entity changed";
   EXPECT_EQ(test::field_count<CrimeCase>(), 22u) << "CrimeCase changed";
   EXPECT_EQ(test::field_count<CustodyNote>(), 2u) << "CustodyNote changed";
   EXPECT_EQ(test::field_count<ArrestRequest>(), 3u) << "ArrestRequest changed";
