@@ -517,44 +517,8 @@ void install_header_values(SaveLoadContext& c) {
   if (world.clock.ticks < t) world.clock.ticks = t;
   world.week_start = world.clock.ticks - t;
 
-  const CellMap* map = world.city_map();
-  if (world.movement.map != map) world.movement.drop_path_cache();
-  world.movement.map = map;
-  world.movement.bind_entities(world.entities);
-  // Cars a person held in the saved game come back as cars of his gang.
-  world.rebuild_gang_vehicles();
-  world.bind_journeys_and_rail(false);
-  if (map != nullptr) world.traffic.rebuild(world.entities, *map);
-  world.orders.rebind(world.entities, false);
+  // The systems are bound to the restored store after the last block.
   for (Entity& e : world.entities.entities) e.misc_byte_l = 0;
-}
-
-void finish_load(SaveLoadContext& c) {
-  // The placeholders stood in for drivers that today's world does not keep
-  // in the store: they leave as removed entities, and no car names them.
-  if (c.placeholder_count == 0) return;
-  World& world = c.world;
-  std::vector<Entity>& list = world.entities.entities;
-  const std::uint64_t first = c.placeholder_index;
-  const std::uint64_t count = c.placeholder_count;
-  for (Entity& e : list) {
-    if (e.category == kCategoryVehicle && e.occupant > first && e.occupant <= first + count) e.occupant = 0;
-  }
-  for (std::uint64_t j = first; j < first + count && j < list.size(); ++j) {
-    Entity& e = list[j];
-    e.in_vehicle = 0;
-    e.vehicle = 0;
-    const auto id = static_cast<std::uint32_t>(j + 1);
-    if (std::find(world.removed_ids.begin(), world.removed_ids.end(), id) != world.removed_ids.end()) continue;
-    world.orders.clear_orders(j);
-    world.movement.cancel_walk(j);
-    e.category = kCategoryEmpty;
-    e.alive = 0;
-    e.gang = -1;
-    world.removed_ids.push_back(id);
-  }
-  world.entities.sync_hot();
-  sim_log("load: %zu synthetic ambient driver(s) of a pre-v96 writer dropped", static_cast<std::size_t>(count));
 }
 
 }  // namespace vyr::core
