@@ -82,7 +82,7 @@ TEST(SessionMotionBlocks, StreamsBeforeThirteenLeaveTheLiveValues) {
       EXPECT_EQ(after.at(b), before.at(b)) << b << " in version " << version;
     }
     // The vehicle links are the rebuilt drives'; the rest of "ent_v13" stays.
-    EXPECT_EQ(twin.entities.entities[1].subtype, 26) << version;
+    EXPECT_EQ(twin.entities.entities[3].subtype, 26) << version;
     EXPECT_EQ(twin.entities.entities[3].weekly_value, 903u) << version;
     EXPECT_NE(twin.entities.entities[1].patrol_area, nullptr) << version;
     EXPECT_TRUE(twin.muster.musters.empty()) << version;

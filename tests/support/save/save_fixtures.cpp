@@ -118,11 +118,12 @@ void build_save_city(core::World& world) {
   world.entities.entities[0].first_name = "Vince";
   world.entities.entities[0].last_name = "Marrel";
   world.rebuild_leader_ids();
-  // Gang 1's accountant keeps it out of the tax.
-  core::Entity& accountant = world.entities.entities[1];
+  // Gang 1's accountant, who keeps it out of the tax, and its man.
+  core::Entity& accountant = world.entities.entities[3];
+  accountant.gang = 1;
   accountant.subtype = 26;
   accountant.evades_tax = 1;
-  world.gangs[1].accountant_id = 2;
+  world.gangs[1].accountant_id = 4;
   // A business building.
   core::CellMap& map = *world.city_map();
   core::Cell& shop = *map.cell_at(6, 2);

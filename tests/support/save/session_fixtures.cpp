@@ -26,14 +26,14 @@ void fill_session_state(core::World& world) {
 
   CityHall& hall = world.city_hall;
   for (int g = 0; g < 4; ++g) {
-    hall.tax_due[g] = 1000 + g;
-    hall.tax_paid[g] = -(200 + g);
+    hall.tax_due[g] = 10 + g;
+    hall.tax_paid[g] = 200 + g;
     hall.race_reserve[g] = 0x100000000ll * (g + 1);
   }
   hall.in_race[2] = 1;
   hall.go_straight[3] = 1;
   hall.hall_gang = 2;
-  world.go_straight_count = 3;
+  world.go_straight_count = 2;
   world.politics_value = 0xA5A5;
   world.boss_convicted[1] = 1;
   world.go_straight_next = 77;
