@@ -89,6 +89,7 @@ class StagedStore {
     return static_cast<std::size_t>(std::erase_if(list_, pred));
   }
   void append(const Entity& e) { list_.push_back(e); }
+  void put(std::size_t index, const Entity& e) { list_[index] = e; }
   // What World::insert_entity_copies does to the list.
   std::int64_t insert_copies(std::uint64_t a) {
     const std::vector<std::uint32_t>& cars = world_.free_street_cars;
@@ -123,6 +124,7 @@ class LiveStore {
     return remove_entities(world_, pred);
   }
   void append(const Entity& e) { world_.entities.entities.push_back(e); }
+  void put(std::size_t index, const Entity& e) { world_.entities.replace(index, e); }
   std::int64_t insert_copies(std::uint64_t a) { return world_.insert_entity_copies(a); }
   void gang_men_left() {
     world_.rebuild_leader_ids();
@@ -182,11 +184,22 @@ Reconciled reconcile(Store& s, const SaveLoadContext& c, std::uint32_t saved) {
   }
 
   // 2. The persons created during play are re-created from the stream.
+  // The rebuilt city holds those made with it where the saved one held
+  // them: they are re-created in their places, in store order, so every
+  // entity keeps its index; the surplus of either side goes or comes at
+  // the end.
   if (version >= 2) {
-    s.remove([&](const Entity& e) {
+    const auto created = [&](const Entity& e) {
       return version >= 5 ? e.entity_class >= kClassSynthetic : e.entity_class == kClassHired;
-    });
-    for (const Entity& e : c.created_persons) s.append(e);
+    };
+    const std::vector<Entity>& made = c.created_persons;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < s.list().size() && next < made.size(); ++i) {
+      if (created(s.list()[i])) s.put(i, made[next++]);
+    }
+    std::size_t kept = 0;
+    s.remove([&](const Entity& e) { return created(e) && ++kept > made.size(); });
+    for (; next < made.size(); ++next) s.append(made[next]);
   }
 
   // 3. The saved size of the store.

@@ -59,7 +59,9 @@ void bind_systems(SaveLoadContext& c) {
   world.rebuild_gang_vehicles();
   if (map != nullptr) {
     world.driving.reset(world.entities, map);
-    world.traffic.rebuild(world.entities, *map);
+    // The rebuilt city's cars stand as it placed them; only a store that
+    // lost entities to the oldest streams' clean-up lists them again.
+    if (c.pre11_removed > 0) world.traffic.rebuild(world.entities, *map);
     world.rebuild_rail();
   }
 }
