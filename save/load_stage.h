@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/movement/driving_system.h"
@@ -15,6 +16,7 @@
 #include "core/orders/muster_system.h"
 #include "core/orders/order_system.h"
 #include "core/world/cell_map.h"
+#include "core/law/police.h"
 #include "core/world/entity.h"
 
 namespace vyr::core {
@@ -67,6 +69,12 @@ struct SessionStage {
     std::uint8_t independent = 0;
   };
   std::vector<Plane> planes;
+
+  // Block "police".
+  bool police_read = false;
+  std::vector<Precinct> precincts;
+  std::vector<std::pair<std::uint64_t, PolicePostRecord>> posts;
+  std::vector<std::uint32_t> officers_away;
 };
 
 // Blocks "orders" to "journeys", and the per-entity vehicle links of

@@ -124,7 +124,9 @@ void write_plane_blocks_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_plane_blocks_block(SaveReader& r, SaveLoadContext& c);
 void write_planes_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_planes_block(SaveReader& r, SaveLoadContext& c);
-// Installs what "rng" to "planes" staged.
+void write_police_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_police_block(SaveReader& r, SaveLoadContext& c);
+// Installs what "rng" to "police" staged.
 void install_session_blocks(SaveLoadContext& c);
 
 // Blocks "orders" to "journeys"; the installation after the last block

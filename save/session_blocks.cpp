@@ -1,8 +1,9 @@
 // The blocks "rng", "telemetry", "politics", "report", "ent_v13",
-// "plane_lv", "plane_blocks" and "planes": the world generator, the running
-// counters, City Hall's per-gang figures, the last weekly report, each
-// entity's late fields and patrol area, and the map's level, block and
-// business planes. The readers stage; install_session_blocks applies.
+// "plane_lv", "plane_blocks", "planes" and "police": the world generator,
+// the running counters, City Hall's per-gang figures, the last weekly
+// report, each entity's late fields and patrol area, the map's level, block
+// and business planes, and the police force's precincts, posts and
+// officers away. The readers stage; install_session_blocks applies.
 #include <algorithm>
 
 #include "core/world/world.h"
@@ -20,6 +21,11 @@ constexpr std::uint8_t kNeutralStanding = 2;
 // Smallest "ent_v13" record: subtype, value, flag, two values, area byte.
 constexpr std::uint64_t kEntV13MinBytes = 1 + 4 + 1 + 4 + 4 + 1;
 constexpr std::uint64_t kPlaneRecordBytes = 4 + 4 + 4 + 2 + 1;
+constexpr std::uint32_t kMaxPrecincts = 4096;
+constexpr std::uint64_t kPrecinctBytes = 2 + 2 + 4;
+constexpr std::uint64_t kPostBytes = 4 + 1 + 2 + 1;
+// An officer registered to no precinct.
+constexpr std::uint16_t kNoPrecinct = 0xFFFF;
 
 std::uint64_t sign_extend(std::int32_t v) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(v)); }
 std::int32_t low32(std::uint64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
@@ -333,6 +339,70 @@ bool read_planes_block(SaveReader& r, SaveLoadContext& c) {
   return true;
 }
 
+void write_police_block(SaveWriter& w, const SaveWriteContext& c) {
+  const World& world = c.world;
+  w.put_u32(static_cast<std::uint32_t>(world.precincts.size()));
+  for (const Precinct& p : world.precincts) {
+    w.put_u16(p.x);
+    w.put_u16(p.y);
+    w.put_i32(p.officers);
+  }
+  // The map keeps its keys in ascending order: the same state writes the
+  // same block.
+  w.put_u32(static_cast<std::uint32_t>(world.post_of.size()));
+  for (const auto& [index, post] : world.post_of) {
+    w.put_u32(static_cast<std::uint32_t>(index));
+    w.put_u8(static_cast<std::uint8_t>(post.duty));
+    w.put_u16(static_cast<std::uint16_t>(post.precinct));
+    w.put_bool(post.rover != 0);
+  }
+  w.put_u32(static_cast<std::uint32_t>(world.officers_away.size()));
+  for (const std::uint32_t index : world.officers_away) w.put_u32(index);
+}
+
+bool read_police_block(SaveReader& r, SaveLoadContext& c) {
+  SessionStage& s = c.session;
+  const std::uint64_t n = saved_count(c);
+  const std::uint32_t precincts = r.u32();
+  if (!r.ok() || precincts > kMaxPrecincts || precincts * kPrecinctBytes > r.remaining()) return false;
+  s.precincts.assign(precincts, Precinct{});
+  for (Precinct& p : s.precincts) {
+    p.x = r.u16();
+    p.y = r.u16();
+    p.officers = r.i32();
+  }
+  const std::uint32_t posts = r.u32();
+  if (!r.ok() || posts > n || posts * kPostBytes > r.remaining()) return false;
+  s.posts.assign(posts, {});
+  std::uint64_t last = 0;
+  for (std::size_t k = 0; k < s.posts.size(); ++k) {
+    auto& [index, post] = s.posts[k];
+    index = r.u32();
+    const std::uint8_t duty = r.u8();
+    const std::uint16_t precinct = r.u16();
+    post.rover = r.bool8() ? 1 : 0;
+    // Keys ascend, each officer once; a precinct is a position in the list
+    // (or none), read unsigned so no negative index gets through.
+    if (!r.ok() || index >= n || (k > 0 && index <= last)) return false;
+    if (duty > static_cast<std::uint8_t>(PostDuty::car_patrol)) return false;
+    if (precinct != kNoPrecinct && precinct >= precincts) return false;
+    last = index;
+    post.duty = static_cast<PostDuty>(duty);
+    post.precinct = precinct == kNoPrecinct ? std::int16_t{-1} : static_cast<std::int16_t>(precinct);
+  }
+  const std::uint32_t away = r.u32();
+  if (!r.ok() || away > n || away * 4ull > r.remaining()) return false;
+  s.officers_away.assign(away, 0);
+  std::vector<std::uint8_t> listed(n, 0);
+  for (std::uint32_t& index : s.officers_away) {
+    index = r.u32();
+    if (index >= n || listed[index] != 0) return false;
+    listed[index] = 1;
+  }
+  s.police_read = r.ok();
+  return r.ok();
+}
+
 void install_session_blocks(SaveLoadContext& c) {
   SessionStage& s = c.session;
   if (!s.read) return;
@@ -399,6 +469,18 @@ void install_session_blocks(SaveLoadContext& c) {
       cell.protection_fee = p.protection_fee;
       cell.independent = p.independent;
     }
+  }
+  if (s.police_read) {
+    world.precincts = std::move(s.precincts);
+    world.post_of.clear();
+    for (const auto& [index, post] : s.posts) {
+      PolicePostRecord& live = world.post_of[index];
+      live.duty = post.duty;
+      live.precinct = post.precinct;
+      live.rover = post.rover;
+    }
+    world.officers_away = std::move(s.officers_away);
+    world.officials_set_up = 1;
   }
   s = SessionStage{};
 }

@@ -18,9 +18,9 @@ namespace {
 
 constexpr const char* kName = "Scene1";
 
-const std::vector<std::string> kBlocks = {"rng",    "telemetry", "politics",    "report", "ent_v13",
-                                          "plane_lv", "plane_blocks", "planes", "orders", "meetings",
-                                          "move_states", "civs", "cars", "journeys"};
+const std::vector<std::string> kBlocks = {"rng",      "telemetry",    "politics", "report", "ent_v13",
+                                          "plane_lv", "plane_blocks", "planes",   "police", "orders",
+                                          "meetings", "move_states",  "civs",     "cars",   "journeys"};
 
 std::vector<std::uint8_t> stream_of(const World& world, std::uint32_t version = kSaveFormatVersion) {
   return build_save_stream(world, kName, nullptr, version);
@@ -65,6 +65,10 @@ TEST(SessionMotionBlocks, FreshCityLoadsEveryBlockBack) {
   EXPECT_EQ(twin.entities.entities[1].patrol_area->bits, std::vector<std::uint8_t>{0xA0});
   EXPECT_EQ(twin.entities.entities[2].vehicle, 5u);
   EXPECT_EQ(twin.entities.entities[4].occupant, 3u);
+  ASSERT_EQ(twin.post_of.size(), 2u);
+  EXPECT_EQ(twin.post_of.at(1).precinct, -1);
+  EXPECT_EQ(twin.post_of.at(3).duty, PostDuty::patrol);
+  EXPECT_EQ(twin.officials_set_up, 1);
 }
 
 // A stream older than 13 has none of these blocks: the live values stay,
@@ -78,7 +82,7 @@ TEST(SessionMotionBlocks, StreamsBeforeThirteenLeaveTheLiveValues) {
     const auto before = test::save_block_hashes(twin);
     ASSERT_TRUE(load_world_bytes(twin, kName, stream_of(source, version))) << version;
     const auto after = test::save_block_hashes(twin);
-    for (const char* b : {"rng", "telemetry", "politics", "report", "plane_lv", "plane_blocks", "planes"}) {
+    for (const char* b : {"rng", "telemetry", "politics", "report", "plane_lv", "plane_blocks", "planes", "police"}) {
       EXPECT_EQ(after.at(b), before.at(b)) << b << " in version " << version;
     }
     // The vehicle links are the rebuilt drives'; the rest of "ent_v13" stays.
@@ -109,6 +113,8 @@ TEST(SessionMotionBlocks, OneChangedFieldChangesOnlyItsBlock) {
       {"plane_lv", [](World& w) { w.city_map()->cells[40].level += 1; }},
       {"plane_blocks", [](World& w) { w.city_map()->block_standing[3][2] = 2; }},
       {"planes", [](World& w) { w.city_map()->cell_at(6, 2)->protection_fee += 1; }},
+      {"police", [](World& w) { w.precincts[1].officers += 1; }},
+      {"police", [](World& w) { w.post_of[3].rover = 0; }},
       {"orders", [](World& w) { w.orders.slots[0].route_failed += 1; }},
       {"orders", [](World& w) { w.orders.kidnaps[0].victim_id = 1; }},
       {"meetings", [](World& w) { w.muster.musters[0].age += 1; }},
@@ -154,6 +160,7 @@ TEST(SessionMotionBlocks, DamagedRecordsRefuseAndLeaveTheWorld) {
   constexpr std::size_t kWalkerPath = kWalkerGoal + 2 + 2 + 1 + 4;  // first step
   constexpr std::size_t kSecondWalker = kWalkerPath + 2 * 4;
   constexpr std::size_t kCurrentOrder = 4 + 4 + 2 + 2 + 1 + 1 + 2 + 2 + 1 + 2 + 2 + 4 + 1 + 1;
+  constexpr std::size_t kFirstPost = 4 + 2 * 8 + 4;  // precincts, then the post count
   constexpr std::size_t kPoliticsLeaders = 4 * 27 + 4 + 4 + 4 + 1 + 4;
   constexpr std::size_t kEntV13Second = 15;  // entity 1, the one with an area: its width at +15
   struct Case {
@@ -195,6 +202,14 @@ TEST(SessionMotionBlocks, DamagedRecordsRefuseAndLeaveTheWorld) {
       {"plane_blocks count off the blocks", at("plane_blocks", 0), 3, true},
       {"planes cell past the map", at("planes", 4), 100, true},
       {"captive id past the store", spans.at("meetings").start - 4, 7, true},
+      {"precinct count 4097", at("police", 0), 4097, true},
+      {"post precinct past the list", at("police", kFirstPost + 5), 2, false},
+      {"post precinct negative", at("police", kFirstPost + 6), 0x80, false},
+      {"post duty 6", at("police", kFirstPost + 4), 6, false},
+      {"post keys out of order", at("police", kFirstPost + 8), 1, true},
+      {"post of an entity past the store", at("police", kFirstPost), 6, true},
+      {"officer away twice", at("police", kFirstPost + 16 + 8), 3, true},
+      {"officer away past the store", at("police", kFirstPost + 16 + 4), 6, true},
   };
   World target;
   test::build_save_city(target);

@@ -67,6 +67,15 @@ void fill_session_state(core::World& world) {
     if (b < map.block_standing.size()) map.block_standing[b] = {3, 1, 3, 1};
     if (b < map.block_kind.size()) map.block_kind[b] = static_cast<std::int32_t>(20 + b);
   }
+  world.precincts = {Precinct{4, 5, 6}, Precinct{7, 1, 2}};
+  PolicePostRecord patrol;
+  patrol.duty = PostDuty::patrol;
+  patrol.precinct = 1;
+  patrol.rover = 1;
+  world.post_of[3] = patrol;
+  world.post_of[1] = PolicePostRecord{};  // on no precinct yet
+  world.officers_away = {3, 0};
+
   Cell& shop = *map.cell_at(6, 2);
   shop.influence = {10, 20, 30, 40};
   shop.resentment = {50, 60, 70, 80};
