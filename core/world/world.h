@@ -847,6 +847,8 @@ class World final : public IBusinessOps {
   std::unique_ptr<EconomyModel> economic_model;
   std::unique_ptr<EconomyValues> value_tables;
   WeeklyReport weekly_report;
+  // The weekly justice flag that saves carry beside the crime cases.
+  std::uint8_t weekly_justice_flag = 0;
   std::int32_t economy_percent = 100;
   // The start settings chosen for the game, kept so a save can rebuild the
   // same city: economy band 0..2, starting cash and starting crew.
@@ -890,6 +892,9 @@ class World final : public IBusinessOps {
   MusterSystem muster;
   RaidSquads raids;
   std::uint8_t halted = 0;
+  // The resume flag saves carry beside the halted flag: set when a game an
+  // older writer saved halted is loaded.
+  std::uint8_t resume_planning = 0;
   std::uint8_t halt_at_week_end = 0;
   std::function<void()> autosave_hook;
   std::vector<std::vector<std::uint32_t>> gang_lists;

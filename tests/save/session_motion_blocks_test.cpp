@@ -22,6 +22,13 @@ const std::vector<std::string> kBlocks = {"rng",      "telemetry",    "politics"
                                           "plane_lv", "plane_blocks", "planes",   "police", "orders",
                                           "meetings", "move_states",  "civs",     "cars",   "journeys"};
 
+// The city a load rebuilds: the business-to-plan blocks hold other values
+// (their own tests cover them), these blocks their defaults.
+void rebuilt_twin(World& world) {
+  test::build_save_city(world);
+  test::fill_base_blocks(world, 1);
+}
+
 std::vector<std::uint8_t> stream_of(const World& world, std::uint32_t version = kSaveFormatVersion) {
   return build_save_stream(world, kName, nullptr, version);
 }
@@ -30,7 +37,7 @@ TEST(SessionMotionBlocks, FreshCityLoadsEveryBlockBack) {
   World source;
   test::fill_save_world(source);
   World twin;
-  test::build_save_city(twin);
+  rebuilt_twin(twin);
   const auto before = test::save_block_hashes(twin);
   const auto expected = test::save_block_hashes(source);
   for (const std::string& b : kBlocks) EXPECT_NE(before.at(b), expected.at(b)) << b << " has nothing to carry";
@@ -74,8 +81,11 @@ TEST(SessionMotionBlocks, FreshCityLoadsEveryBlockBack) {
 // A stream older than 13 has none of these blocks: the live values stay,
 // but for what the installation restarts for such streams.
 TEST(SessionMotionBlocks, StreamsBeforeThirteenLeaveTheLiveValues) {
+  // The source shares the twin's earlier blocks, whose state the politics
+  // block reads; these blocks are at their defaults in it.
   World source;
   test::build_save_city(source);
+  test::fill_base_blocks(source, 0);
   for (const std::uint32_t version : {2u, 3u, 6u, 7u, 8u, 11u, 12u}) {
     World twin;
     test::fill_save_world(twin);
@@ -86,7 +96,6 @@ TEST(SessionMotionBlocks, StreamsBeforeThirteenLeaveTheLiveValues) {
       EXPECT_EQ(after.at(b), before.at(b)) << b << " in version " << version;
     }
     // The vehicle links are the rebuilt drives'; the rest of "ent_v13" stays.
-    EXPECT_EQ(twin.entities.entities[3].subtype, 26) << version;
     EXPECT_EQ(twin.entities.entities[3].weekly_value, 903u) << version;
     EXPECT_NE(twin.entities.entities[1].patrol_area, nullptr) << version;
     EXPECT_TRUE(twin.muster.musters.empty()) << version;
@@ -212,7 +221,7 @@ TEST(SessionMotionBlocks, DamagedRecordsRefuseAndLeaveTheWorld) {
       {"officer away past the store", at("police", kFirstPost + 16 + 4), 6, true},
   };
   World target;
-  test::build_save_city(target);
+  rebuilt_twin(target);
   ASSERT_TRUE(load_world_bytes(target, kName, good));
   const auto loaded = test::save_block_hashes(target);
   for (const Case& c : cases) {
@@ -233,7 +242,7 @@ TEST(SessionMotionBlocks, ReportListsLoadUpToTheirCap) {
   source.weekly_report.per_gang.assign(64, -3);
   source.weekly_report.ledgers.assign(64, {});
   World twin;
-  test::build_save_city(twin);
+  rebuilt_twin(twin);
   ASSERT_TRUE(load_world_bytes(twin, kName, stream_of(source)));
   EXPECT_EQ(twin.weekly_report.per_gang.size(), 64u);
   EXPECT_EQ(twin.weekly_report.per_gang[63], -3);

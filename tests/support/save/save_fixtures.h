@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/world/world.h"
@@ -30,6 +31,14 @@ std::map<std::string, SaveBlockSpan> save_block_spans(const core::World& world, 
                                                       std::uint32_t version = 161);
 // The hash of every block of the world's stream, by block name.
 std::map<std::string, std::uint64_t> save_block_hashes(const core::World& world);
+// The byte range [first, second) a block covers in the stream that
+// build_save_stream makes of the world under the name at the version.
+std::pair<std::size_t, std::size_t> save_block_span(const core::World& world, std::string_view name,
+                                                    std::uint32_t version, std::string_view block);
+// Replaces a block's bytes and recomputes the checksum (for counts no world
+// can be made to hold).
+void splice_save_block(std::vector<std::uint8_t>& stream, std::pair<std::size_t, std::size_t> span,
+                       const std::vector<std::uint8_t>& bytes);
 
 // The offset just past the header of a stream (where block "hdr" starts).
 std::size_t save_header_end(const std::vector<std::uint8_t>& stream);
@@ -39,11 +48,26 @@ std::size_t save_header_end(const std::vector<std::uint8_t>& stream);
 // This is the city a load rebuilds before it reads the stream.
 void build_save_city(core::World& world);
 // The save city in play: build_save_city, then every field the blocks after
-// "entities" save set off its default.
-void fill_save_world(core::World& world);
-// The play state of blocks "rng" to "planes", and of "orders" to
+// "entities" save set off its default: those of the business-to-plan blocks
+// (fill_base_blocks with the salt), then of "rng" to "journeys".
+void fill_save_world(core::World& world, int salt = 0);
+// The play state of blocks "rng" to "police", and of "orders" to
 // "journeys", on a save city.
 void fill_session_state(core::World& world);
 void fill_motion_state(core::World& world);
+
+// Business cells (cells 6, 12 and 18; cell 7 a part of 6's building), the
+// market rows, the history, stances and figures, premises, changed cells
+// (6, 7 and the lot 30), relations, crime cases, ledgers, fire state (cell
+// 40) and fires, custody, charges and the persons' justice state, and plan
+// rows. Another salt gives the same structure with other values in every
+// saved field, so a world filled with one salt shows what a load from a
+// world filled with the other restores.
+void fill_base_blocks(core::World& world, int salt);
+
+// The business cells fill_base_blocks sets up, and its lot.
+inline constexpr std::size_t kFilledBusinessCells[] = {6, 12, 18};
+inline constexpr std::size_t kFilledLotCell = 30;
+inline constexpr std::size_t kFilledFireCell = 40;
 
 }  // namespace vyr::test
