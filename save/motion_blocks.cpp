@@ -7,6 +7,7 @@
 
 #include "core/movement/walk_step.h"
 #include "core/world/world.h"
+#include "save/block_checks.h"
 #include "save/save_blocks.h"
 #include "save/shared_records.h"
 
@@ -35,7 +36,7 @@ constexpr std::uint64_t kJourneyMinBytes = 4 + 4 + 2 + 2 + 2 + 2 + 1 + 4 + 4 + 4
 // store's size, the map's size, and which entities a list already named.
 class Checks {
  public:
-  explicit Checks(const SaveLoadContext& c) : entities_(c.entity_states.size()) {
+  explicit Checks(const SaveLoadContext& c) : context_(c), entities_(c.saved_entities) {
     if (const CellMap* map = c.world.city_map()) {
       width_ = map->width_cells();
       height_ = map->height_cells();
@@ -45,7 +46,7 @@ class Checks {
   std::uint64_t entities() const { return entities_; }
   std::uint64_t cells() const { return cells_; }
   bool index(std::uint32_t i) const { return i < entities_; }
-  bool id(std::uint32_t id) const { return id <= entities_; }
+  bool id(std::uint32_t id) const { return valid_entity_id(context_, id); }
   bool person(std::uint32_t id) const { return id != 0 && id <= entities_; }
   // Without a map no cell can be checked, and no list is written.
   bool cell(std::int64_t x, std::int64_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -57,10 +58,11 @@ class Checks {
     return true;
   }
   bool fits(std::uint64_t count, std::uint64_t record, const SaveReader& r) const {
-    return count * record <= r.remaining();
+    return stream_holds(r, count, record);
   }
 
  private:
+  const SaveLoadContext& context_;
   std::uint64_t entities_ = 0;
   std::int64_t width_ = 0;
   std::int64_t height_ = 0;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/world/world.h"
+#include "save/block_checks.h"
 #include "save/save_blocks.h"
 #include "save/shared_records.h"
 
@@ -35,11 +36,6 @@ std::uint64_t area_mask_bytes(std::uint64_t width, std::uint64_t height) { retur
 
 bool has_area(const Entity& e) { return e.patrol_area != nullptr && !e.patrol_area->bits.empty(); }
 
-// Entity ids the blocks carry: 0 none or one of the saved store's entities.
-bool valid_id(std::uint32_t id, const SaveLoadContext& c) { return id <= c.entity_states.size(); }
-
-// The saved store's size, which the reconciliation makes the live one's.
-std::uint64_t saved_count(const SaveLoadContext& c) { return c.entity_states.size(); }
 
 bool evading_accountant(const World& world, std::size_t g) {
   if (g >= world.gangs.size()) return false;
@@ -133,9 +129,8 @@ bool read_politics_block(SaveReader& r, SaveLoadContext& c) {
   for (std::uint32_t& id : s.leader_ids) id = r.u32();
   if (!r.ok()) return false;
   // City Hall's gang is a gang index or none.
-  const auto hall = static_cast<std::int32_t>(s.hall_gang);
-  if (hall < -1 || hall >= static_cast<std::int32_t>(kMaxGangs)) return false;
-  return std::all_of(s.leader_ids.begin(), s.leader_ids.end(), [&](std::uint32_t id) { return valid_id(id, c); });
+  if (!valid_gang_index(static_cast<std::int32_t>(s.hall_gang))) return false;
+  return std::all_of(s.leader_ids.begin(), s.leader_ids.end(), [&](std::uint32_t id) { return valid_entity_id(c, id); });
 }
 
 void write_report_block(SaveWriter& w, const SaveWriteContext& c) {
@@ -217,8 +212,8 @@ void write_ent_v13_block(SaveWriter& w, const SaveWriteContext& c) {
 bool read_ent_v13_block(SaveReader& r, SaveLoadContext& c) {
   SessionStage& s = c.session;
   MotionStage& m = c.motion;
-  const std::uint64_t n = saved_count(c);
-  if (n * kEntV13MinBytes > r.remaining()) return false;
+  const std::uint64_t n = c.saved_entities;
+  if (!stream_holds(r, n, kEntV13MinBytes)) return false;
   s.subtypes.assign(n, 0);
   s.weekly_values.assign(n, 0);
   s.areas.assign(n, nullptr);
@@ -231,7 +226,7 @@ bool read_ent_v13_block(SaveReader& r, SaveLoadContext& c) {
     m.riding[i] = r.bool8() ? 1 : 0;
     m.vehicle[i] = r.u32();
     m.driver[i] = r.u32();
-    if (!valid_id(m.vehicle[i], c) || !valid_id(m.driver[i], c)) return false;
+    if (!valid_entity_id(c, m.vehicle[i]) || !valid_entity_id(c, m.driver[i])) return false;
     if (r.u8() != 1) continue;
     const std::uint32_t width = r.u32();
     const std::uint32_t height = r.u32();
@@ -287,7 +282,7 @@ bool read_plane_blocks_block(SaveReader& r, SaveLoadContext& c) {
   if (map == nullptr) return true;
   const std::uint32_t count = r.u32();
   const std::uint64_t blocks = static_cast<std::uint64_t>(map->blocks_w) * map->blocks_h;
-  if (!r.ok() || count != blocks || count * 12ull > r.remaining()) return false;
+  if (!r.ok() || count != blocks || !stream_holds(r, count, 12)) return false;
   SessionStage& s = c.session;
   s.block_presence.assign(count, GangBytes{});
   s.block_standing.assign(count, GangBytes{});
@@ -325,7 +320,7 @@ bool read_planes_block(SaveReader& r, SaveLoadContext& c) {
     return r.ok();
   }
   const std::uint32_t count = r.u32();
-  if (!r.ok() || count > map->cells.size() || count * kPlaneRecordBytes > r.remaining()) return false;
+  if (!r.ok() || count > map->cells.size() || !stream_holds(r, count, kPlaneRecordBytes)) return false;
   std::vector<SessionStage::Plane>& planes = c.session.planes;
   planes.assign(count, {});
   for (SessionStage::Plane& p : planes) {
@@ -362,9 +357,9 @@ void write_police_block(SaveWriter& w, const SaveWriteContext& c) {
 
 bool read_police_block(SaveReader& r, SaveLoadContext& c) {
   SessionStage& s = c.session;
-  const std::uint64_t n = saved_count(c);
+  const std::uint64_t n = c.saved_entities;
   const std::uint32_t precincts = r.u32();
-  if (!r.ok() || precincts > kMaxPrecincts || precincts * kPrecinctBytes > r.remaining()) return false;
+  if (!r.ok() || precincts > kMaxPrecincts || !stream_holds(r, precincts, kPrecinctBytes)) return false;
   s.precincts.assign(precincts, Precinct{});
   for (Precinct& p : s.precincts) {
     p.x = r.u16();
@@ -372,7 +367,7 @@ bool read_police_block(SaveReader& r, SaveLoadContext& c) {
     p.officers = r.i32();
   }
   const std::uint32_t posts = r.u32();
-  if (!r.ok() || posts > n || posts * kPostBytes > r.remaining()) return false;
+  if (!r.ok() || posts > n || !stream_holds(r, posts, kPostBytes)) return false;
   s.posts.assign(posts, {});
   std::uint64_t last = 0;
   for (std::size_t k = 0; k < s.posts.size(); ++k) {
@@ -391,7 +386,7 @@ bool read_police_block(SaveReader& r, SaveLoadContext& c) {
     post.precinct = precinct == kNoPrecinct ? std::int16_t{-1} : static_cast<std::int16_t>(precinct);
   }
   const std::uint32_t away = r.u32();
-  if (!r.ok() || away > n || away * 4ull > r.remaining()) return false;
+  if (!r.ok() || away > n || !stream_holds(r, away, 4)) return false;
   s.officers_away.assign(away, 0);
   std::vector<std::uint8_t> listed(n, 0);
   for (std::uint32_t& index : s.officers_away) {
