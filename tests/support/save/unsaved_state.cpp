@@ -235,8 +235,6 @@ void copy_unsaved_state(const World& from, World& to) {
   to.pending_clones = from.pending_clones;
   to.free_slots = from.free_slots;
   to.removed_ids = from.removed_ids;
-  to.justice = from.justice;
-  to.fire = from.fire;
   to.week_stats.defections = from.week_stats.defections;
   to.week_stats.collect_serves = from.week_stats.collect_serves;
   to.week_stats.refusals = from.week_stats.refusals;
