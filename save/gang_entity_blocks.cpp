@@ -89,6 +89,7 @@ class StagedStore {
     return static_cast<std::size_t>(std::erase_if(list_, pred));
   }
   void append(const Entity& e) { list_.push_back(e); }
+  void put(std::size_t index, const Entity& e) { list_[index] = e; }
   // What World::insert_entity_copies does to the list.
   std::int64_t insert_copies(std::uint64_t a) {
     const std::vector<std::uint32_t>& cars = world_.free_street_cars;
@@ -123,6 +124,7 @@ class LiveStore {
     return remove_entities(world_, pred);
   }
   void append(const Entity& e) { world_.entities.entities.push_back(e); }
+  void put(std::size_t index, const Entity& e) { world_.entities.replace(index, e); }
   std::int64_t insert_copies(std::uint64_t a) { return world_.insert_entity_copies(a); }
   void gang_men_left() {
     world_.rebuild_leader_ids();
@@ -182,11 +184,22 @@ Reconciled reconcile(Store& s, const SaveLoadContext& c, std::uint32_t saved) {
   }
 
   // 2. The persons created during play are re-created from the stream.
+  // The rebuilt city holds those made with it where the saved one held
+  // them: they are re-created in their places, in store order, so every
+  // entity keeps its index; the surplus of either side goes or comes at
+  // the end.
   if (version >= 2) {
-    s.remove([&](const Entity& e) {
+    const auto created = [&](const Entity& e) {
       return version >= 5 ? e.entity_class >= kClassSynthetic : e.entity_class == kClassHired;
-    });
-    for (const Entity& e : c.created_persons) s.append(e);
+    };
+    const std::vector<Entity>& made = c.created_persons;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < s.list().size() && next < made.size(); ++i) {
+      if (created(s.list()[i])) s.put(i, made[next++]);
+    }
+    std::size_t kept = 0;
+    s.remove([&](const Entity& e) { return created(e) && ++kept > made.size(); });
+    for (; next < made.size(); ++next) s.append(made[next]);
   }
 
   // 3. The saved size of the store.
@@ -517,44 +530,8 @@ void install_header_values(SaveLoadContext& c) {
   if (world.clock.ticks < t) world.clock.ticks = t;
   world.week_start = world.clock.ticks - t;
 
-  const CellMap* map = world.city_map();
-  if (world.movement.map != map) world.movement.drop_path_cache();
-  world.movement.map = map;
-  world.movement.bind_entities(world.entities);
-  // Cars a person held in the saved game come back as cars of his gang.
-  world.rebuild_gang_vehicles();
-  world.bind_journeys_and_rail(false);
-  if (map != nullptr) world.traffic.rebuild(world.entities, *map);
-  world.orders.rebind(world.entities, false);
+  // The systems are bound to the restored store after the last block.
   for (Entity& e : world.entities.entities) e.misc_byte_l = 0;
-}
-
-void finish_load(SaveLoadContext& c) {
-  // The placeholders stood in for drivers that today's world does not keep
-  // in the store: they leave as removed entities, and no car names them.
-  if (c.placeholder_count == 0) return;
-  World& world = c.world;
-  std::vector<Entity>& list = world.entities.entities;
-  const std::uint64_t first = c.placeholder_index;
-  const std::uint64_t count = c.placeholder_count;
-  for (Entity& e : list) {
-    if (e.category == kCategoryVehicle && e.occupant > first && e.occupant <= first + count) e.occupant = 0;
-  }
-  for (std::uint64_t j = first; j < first + count && j < list.size(); ++j) {
-    Entity& e = list[j];
-    e.in_vehicle = 0;
-    e.vehicle = 0;
-    const auto id = static_cast<std::uint32_t>(j + 1);
-    if (std::find(world.removed_ids.begin(), world.removed_ids.end(), id) != world.removed_ids.end()) continue;
-    world.orders.clear_orders(j);
-    world.movement.cancel_walk(j);
-    e.category = kCategoryEmpty;
-    e.alive = 0;
-    e.gang = -1;
-    world.removed_ids.push_back(id);
-  }
-  world.entities.sync_hot();
-  sim_log("load: %zu synthetic ambient driver(s) of a pre-v96 writer dropped", static_cast<std::size_t>(count));
 }
 
 }  // namespace vyr::core

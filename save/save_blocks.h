@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/world/entity.h"
+#include "save/load_stage.h"
 #include "save/save_stream.h"
 #include "save/business_stage.h"
 
@@ -79,6 +80,13 @@ struct SaveLoadContext {
   std::uint64_t pre11_removed = 0;
   std::uint64_t placeholder_index = 0;
   std::uint64_t placeholder_count = 0;
+
+  // Blocks "rng" to "journeys" (version 13 on), and the lists of later
+  // blocks that the installation after the last block reads.
+  SessionStage session;
+  MotionStage motion;
+  RailStage rail;
+  std::vector<SiteStateStage> site_states;
 };
 
 using BlockWriter = void (*)(SaveWriter&, const SaveWriteContext&);
@@ -142,6 +150,43 @@ void write_entities_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_entities_block(SaveReader& r, SaveLoadContext& c);
 void install_entities_block(SaveLoadContext& c);
 void install_header_values(SaveLoadContext& c);
+
+// Blocks "rng" to "police".
+void write_rng_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_rng_block(SaveReader& r, SaveLoadContext& c);
+void write_telemetry_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_telemetry_block(SaveReader& r, SaveLoadContext& c);
+void write_politics_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_politics_block(SaveReader& r, SaveLoadContext& c);
+void write_report_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_report_block(SaveReader& r, SaveLoadContext& c);
+void write_ent_v13_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_ent_v13_block(SaveReader& r, SaveLoadContext& c);
+void write_plane_lv_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_plane_lv_block(SaveReader& r, SaveLoadContext& c);
+void write_plane_blocks_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_plane_blocks_block(SaveReader& r, SaveLoadContext& c);
+void write_planes_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_planes_block(SaveReader& r, SaveLoadContext& c);
+void write_police_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_police_block(SaveReader& r, SaveLoadContext& c);
+// Installs what "rng" to "police" staged.
+void install_session_blocks(SaveLoadContext& c);
+
+// Blocks "orders" to "journeys"; the installation after the last block
+// puts their lists into the systems.
+void write_orders_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_orders_block(SaveReader& r, SaveLoadContext& c);
+void write_meetings_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_meetings_block(SaveReader& r, SaveLoadContext& c);
+void write_move_states_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_move_states_block(SaveReader& r, SaveLoadContext& c);
+void write_civs_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_civs_block(SaveReader& r, SaveLoadContext& c);
+void write_cars_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_cars_block(SaveReader& r, SaveLoadContext& c);
+void write_journeys_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_journeys_block(SaveReader& r, SaveLoadContext& c);
 
 // What the reader does after the last block.
 void finish_load(SaveLoadContext& c);

@@ -44,6 +44,9 @@ struct CityHall {
   // Carried over from an imported save for the politics code: a flag per
   // gang (set from the gang's 1998 image), a flag per gang and a value set
   // for the human gang.
+  // Per gang: its accountant kept it out of the tax when the game was saved
+  // (restored by loading, read by the fix-ups of older saves).
+  std::array<std::uint8_t, 4> accountant_evading{};
   std::array<std::uint8_t, 4> carried_flag_a{};
   std::array<std::uint8_t, 4> carried_flag_b{};
   std::int32_t carried_value = 0;

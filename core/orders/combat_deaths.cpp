@@ -270,6 +270,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
       take_in(ai, own, true);
       if (env.counters != nullptr) {
         ++env.counters->arrests;
+        ++env.counters->total_arrests;
         sim_log("arrest: tag-%u of gang %d delivered to the station at the F.B.I. weekly (0x580360)", arrestee->subtype,
                 arrestee->gang);
       }

@@ -333,6 +333,7 @@ bool OrderSystem::bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, M
   slot.walking = 0;
   if (env.counters != nullptr) {
     ++env.counters->arrests;
+    ++env.counters->total_arrests;
     if (banked) {
       sim_log("arrest: tag-%u of gang %d banked at the station", static_cast<unsigned>(arrestee.subtype), arrestee.gang);
     } else {

@@ -415,6 +415,7 @@ void FireList::start_fire(ImpactEnv& ctx, std::int32_t x, std::int32_t y, int k,
   }
   if (ctx.counters != nullptr) {
     ++ctx.counters->fires;
+    ++ctx.counters->total_fires;
     sim_log("fire: kind %d at (%u,%u) perp#%u", k, static_cast<unsigned>(x), static_cast<unsigned>(y), p);
   }
 

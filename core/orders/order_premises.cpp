@@ -333,6 +333,7 @@ void OrderSystem::record_racket(Cell& cell, int g, const char* text) {
   set_building_gang(map, cell, g);
   if (env.counters != nullptr) {
     ++env.counters->rackets;
+    ++env.counters->total_rackets;
     sim_log("racket: g%d %s business at (%u,%u)", g, text, cell.x, cell.y);
   }
   const std::uint32_t bx = cell.x / 5, by = cell.y / 5;

@@ -184,8 +184,13 @@ struct DeathEntry {
 };
 
 struct WeekStats {
+  // Running totals over the whole game; the week's counts below restart
+  // every rollover.
   std::uint64_t total_deaths = 0;
+  std::uint64_t total_arrests = 0;
   std::uint64_t total_convictions = 0;
+  std::uint64_t total_fires = 0;
+  std::uint64_t total_rackets = 0;
   std::uint32_t kills = 0;
   std::uint32_t arrests = 0;
   std::uint32_t convictions = 0;
@@ -1095,6 +1100,10 @@ class World final : public IBusinessOps {
   std::uint8_t first_pump = 0;
   std::uint8_t planned_week = 0;
   std::int32_t go_straight_count = 0;
+  // Two 32-bit values of the politics group that saves carry beside the
+  // go-straight count.
+  std::uint32_t politics_value = 0;
+  std::uint32_t go_straight_next = 0;
   std::vector<TickStep>* tick_trace = nullptr;
 
   // Weekly state of the rollover, the outcome check and the statistics.

@@ -412,11 +412,15 @@ bool World::roll_week() {
   }
   if (traffic_perf_enabled()) print_traffic_profile(week, traffic, driving, entities);
 
-  const std::uint64_t total_deaths = week_stats.total_deaths;
-  const std::uint64_t total_convictions = week_stats.total_convictions;
+  const std::array<std::uint64_t, 5> totals{week_stats.total_deaths, week_stats.total_arrests,
+                                            week_stats.total_convictions, week_stats.total_fires,
+                                            week_stats.total_rackets};
   week_stats = WeekStats{};
-  week_stats.total_deaths = total_deaths;
-  week_stats.total_convictions = total_convictions;
+  week_stats.total_deaths = totals[0];
+  week_stats.total_arrests = totals[1];
+  week_stats.total_convictions = totals[2];
+  week_stats.total_fires = totals[3];
+  week_stats.total_rackets = totals[4];
 
   if (CellMap* m = city_map()) {
     std::int32_t last_human = -1;

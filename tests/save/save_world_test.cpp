@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -242,7 +243,10 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
     EXPECT_EQ(b.wage, a.wage);
     EXPECT_EQ(b.gang, a.gang);
     EXPECT_EQ(b.carried_cash, a.carried_cash);
-    EXPECT_EQ(b.notoriety, a.notoriety);
+    // A gang's leader starts the loaded game unknown.
+    const bool leader = std::find(std::begin(source.boss_ids), std::end(source.boss_ids), i + 1) !=
+                        std::end(source.boss_ids);
+    EXPECT_EQ(b.notoriety, leader ? 0 : a.notoriety);
     EXPECT_EQ(b.loyalty_level, a.loyalty_level);
     EXPECT_EQ(b.wanted, a.wanted);
     EXPECT_EQ(b.captive_flag, a.captive_flag);

@@ -64,6 +64,7 @@ int dump_week_body() {
   world.outcome = 0;
   for (GangRecord& g : world.gangs) g.active = 1;  // rivals left: the game goes on
   world.city_hall.hall_gang = -1;
+  world.boss_convicted[1] = 0;  // nor is the boss convicted
   world.roll_week();
   return 0;
       }

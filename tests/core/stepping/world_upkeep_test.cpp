@@ -422,7 +422,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(test::field_count<ArrestRequest>(), 3u) << "ArrestRequest changed";
   EXPECT_EQ(test::field_count<Cell>(), 67u) << "Cell changed";
   EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
-  EXPECT_EQ(test::field_count<CityHall>(), 49u) << "CityHall changed";
+  EXPECT_EQ(test::field_count<CityHall>(), 50u) << "CityHall changed";
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
   EXPECT_EQ(sizeof(Order), 80u) << "Order changed";  // not an aggregate: its size stands in
 #endif

@@ -5,6 +5,7 @@
 #include "core/world/cell_ops.h"
 #include "save/save_stream.h"
 #include "save/save_world.h"
+#include "save/section_hashes.h"
 #include "tests/support/world/test_map.h"
 
 namespace vyr::test {
@@ -24,6 +25,27 @@ void patch_save_byte(std::vector<std::uint8_t>& stream, std::size_t offset, std:
 void patch_save_u32(std::vector<std::uint8_t>& stream, std::size_t offset, std::uint32_t value) {
   for (std::size_t i = 0; i < 4; ++i) stream.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
   recompute_save_checksum(stream);
+}
+
+std::map<std::string, SaveBlockSpan> save_block_spans(const core::World& world, std::string_view name,
+                                                      std::uint32_t version) {
+  std::vector<core::SaveMark> marks;
+  core::save_marks().marks = &marks;
+  core::build_save_stream(world, name, nullptr, version);
+  core::save_marks().marks = nullptr;
+  std::map<std::string, SaveBlockSpan> spans;
+  std::size_t start = 0;
+  for (const core::SaveMark& m : marks) {
+    spans[m.first] = {start, m.second};
+    start = m.second;
+  }
+  return spans;
+}
+
+std::map<std::string, std::uint64_t> save_block_hashes(const core::World& world) {
+  std::map<std::string, std::uint64_t> out;
+  for (const core::SectionHash& h : core::section_hashes(world, "")) out[h.name] = h.hash;
+  return out;
 }
 
 std::pair<std::size_t, std::size_t> save_block_span(const core::World& world, std::string_view name,
@@ -81,7 +103,7 @@ std::size_t save_header_end(const std::vector<std::uint8_t>& stream) {
   return r.position();
 }
 
-void fill_save_world(core::World& world, int salt) {
+void build_save_city(core::World& world) {
   world.map = make_test_map(2, 2);
   world.has_map = 1;
   world.gangs.assign(4, core::GangRecord{});
@@ -121,7 +143,20 @@ void fill_save_world(core::World& world, int salt) {
   world.entities.entities[0].first_name = "Vince";
   world.entities.entities[0].last_name = "Marrel";
   world.rebuild_leader_ids();
+  // Gang 1's man keeps it out of the tax when he is its accountant.
+  world.entities.entities[1].evades_tax = 1;
+  // A business building.
+  core::CellMap& map = *world.city_map();
+  core::Cell& shop = *map.cell_at(6, 2);
+  map.set_kind(shop, 8);
+  shop.site_class = 8;
+}
+
+void fill_save_world(core::World& world, int salt) {
+  build_save_city(world);
   fill_base_blocks(world, salt);
+  fill_session_state(world);
+  fill_motion_state(world);
 }
 
 void fill_base_blocks(core::World& world, int salt) {

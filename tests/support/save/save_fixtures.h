@@ -3,6 +3,8 @@
 // checksum right again, and a small world to save and load.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,6 +21,16 @@ void patch_save_byte(std::vector<std::uint8_t>& stream, std::size_t offset, std:
 // Overwrites a little-endian u32 and recomputes the checksum.
 void patch_save_u32(std::vector<std::uint8_t>& stream, std::size_t offset, std::uint32_t value);
 
+// Where each block of the stream a world writes starts and ends.
+struct SaveBlockSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;
+};
+// The stream is the one build_save_stream writes under the name.
+std::map<std::string, SaveBlockSpan> save_block_spans(const core::World& world, std::string_view name,
+                                                      std::uint32_t version = 161);
+// The hash of every block of the world's stream, by block name.
+std::map<std::string, std::uint64_t> save_block_hashes(const core::World& world);
 // The byte range [first, second) a block covers in the stream that
 // build_save_stream makes of the world under the name at the version.
 std::pair<std::size_t, std::size_t> save_block_span(const core::World& world, std::string_view name,
@@ -32,10 +44,17 @@ void splice_save_block(std::vector<std::uint8_t>& stream, std::pair<std::size_t,
 std::size_t save_header_end(const std::vector<std::uint8_t>& stream);
 
 // A 2 x 2 block city with four gangs (gang 0 human) and a few persons and
-// vehicles, each with distinct values in every field the entity block saves,
-// and every field of the business-to-plan blocks off its default
-// (fill_base_blocks with the salt).
+// vehicles, each with distinct values in every field the entity block saves.
+// This is the city a load rebuilds before it reads the stream.
+void build_save_city(core::World& world);
+// The save city in play: build_save_city, then every field the blocks after
+// "entities" save set off its default: those of the business-to-plan blocks
+// (fill_base_blocks with the salt), then of "rng" to "journeys".
 void fill_save_world(core::World& world, int salt = 0);
+// The play state of blocks "rng" to "police", and of "orders" to
+// "journeys", on a save city.
+void fill_session_state(core::World& world);
+void fill_motion_state(core::World& world);
 
 // Business cells (cells 6, 12 and 18; cell 7 a part of 6's building), the
 // market rows, the history, stances and figures, premises, changed cells
