@@ -530,6 +530,8 @@ void install_header_values(SaveLoadContext& c) {
 }
 
 void finish_load(SaveLoadContext& c) {
+  // The intruder watch is not saved: a loaded game watches afresh.
+  c.world.intruder_watch.reset_for_load(c.world.entities, c.world.gangs);
   // The placeholders stood in for drivers that today's world does not keep
   // in the store: they leave as removed entities, and no car names them.
   if (c.placeholder_count == 0) return;

@@ -60,7 +60,7 @@ int count_election_candidates(const CityHall& hall) {
   return n;
 }
 
-// Patrols, stations and the intruder watch come with the police subsystem.
+// Patrols and stations come with the police subsystem.
 void PatrolSystem::tick(EntityStore&, MovementSystem&, PavementSystem&, OrderSystem&, IRng*, std::int32_t) {}
 
 void IncidentStations::enqueue(std::uint8_t, std::uint16_t, std::uint16_t) {}
@@ -72,13 +72,6 @@ bool IncidentStations::step_unit(Unit&, EntityStore&, MovementSystem&, PavementS
 void IncidentStations::clear() {
   stations.clear();
   units.clear();
-}
-
-void IntruderWatch::reset_week() {}
-
-IntruderRecord& IntruderWatch::ensure_record(std::size_t index) {
-  if (records.size() <= index) records.resize(index + 1);
-  return records[index];
 }
 
 }  // namespace vyr::core

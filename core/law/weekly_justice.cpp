@@ -9,8 +9,6 @@ namespace vyr::core {
 
 // The guard posts come with the police's weekly deployment.
 void World::guard_post_cells() {}
-void World::update_income_trends(const IncomeSnapshot&) {}
-void World::run_weekly_knownness() {}
 void World::weekly_force_upkeep() {}
 // The police force's gathering at its chief comes with the force's weekly
 // deployment.

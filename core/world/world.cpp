@@ -74,7 +74,6 @@ void World::replace_chief(int) {}
 void World::update_raid_squads(std::int32_t) {}
 void World::tick_police_cars(std::int32_t) {}
 void World::dispatch_arrests() {}
-void World::intruder_watch_tick() {}
 void World::look_tick() {}
 void World::police_look_tick() {}
 void World::emit_telegrams() {}
