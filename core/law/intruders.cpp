@@ -117,6 +117,8 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
   const std::uint64_t first = (64 - (b * kCellStrideInverse) % 64) % 64;
   for (std::size_t i = first; i < cells; i += 64) {
     CellWatch& r = records[i];
+    // Nobody listed and nobody come by: there is nothing to prune or notice.
+    if (r.listed() == 0 && r.visitor == 0) continue;
     const Cell* c = map.cell_at(static_cast<std::uint32_t>(i % width), static_cast<std::uint32_t>(i / width));
     if (c == nullptr || !c->is_occupied()) continue;
     r.stamp = static_cast<std::uint8_t>(b);
