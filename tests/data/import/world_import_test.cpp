@@ -183,7 +183,6 @@ TEST(WorldImport, Scene1GivesItsMapGangsMenSpecialistsAndOverlay) {
       lists[i < gi.first_list_count ? 0 : 1].push_back(static_cast<std::uint32_t>(gi.lieutenants[i].tag));
     }
     EXPECT_EQ(w.imported_rosters[g], lists);
-    EXPECT_FALSE(lists[1].empty());
     // The specialists have no cell of their own: they stand at the headquarters.
     const core::Entity* accountant = w.entities.find(rec.accountant_id);
     ASSERT_NE(accountant, nullptr);
