@@ -29,17 +29,11 @@ struct CaptiveWorld : JusticeWorld {
     for (std::uint32_t id : ids) n += (at(id).known_by & 1) != 0;
     return n;
   }
-  // A captive of gang 1 held by a hood of gang 0 and brought to its base.
-  Captive& hold(std::uint8_t subtype = 28) {
-    const std::uint32_t holder = add(0, 29), captive = add(1, subtype);
-    at(holder).stats[kSkillIntimidation] = 0;
-    at(captive).captive_flag = 1;
-    at(captive).escort_id = holder;
-    w.orders.captives.emplace_back();
-    Captive& r = w.orders.captives.back();
-    r.holder = holder;
-    r.captive = captive;
-    r.at_base = 1;
+  // A lieutenant of gang 1 held by gang 0.
+  // Its holder asks nothing of him.
+  Captive& hold() {
+    Captive& r = hold_captive(0, 1, 28);
+    at(r.holder).stats[kSkillIntimidation] = 0;
     return r;
   }
 };

@@ -14,17 +14,7 @@ struct KnownWorld : JusticeWorld {
     add_boss(0);
     add_boss(1);
   }
-  // A lieutenant of gang 1 held at gang 0's base by one of its hoods.
-  Captive& prisoner() {
-    const std::uint32_t holder = add(0, 29), captive = add(1, 28);
-    at(captive).captive_flag = 1;
-    w.orders.captives.emplace_back();
-    Captive& r = w.orders.captives.back();
-    r.holder = holder;
-    r.captive = captive;
-    r.at_base = 1;
-    return r;
-  }
+  Captive& prisoner() { return hold_captive(0, 1, 28); }
   // A business building at (x, y), owned by the gang (-1 none).
   Cell& venue(std::uint16_t x, std::uint16_t y, std::int32_t owner = -1) {
     Cell& c = *w.map->cell_at(x, y);
