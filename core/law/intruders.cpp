@@ -65,7 +65,7 @@ void IntruderWatch::reset_for_load(EntityStore& entities, std::vector<GangRecord
 }
 
 void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<GangRecord>& gangs, int human,
-                         std::vector<IntrusionReport>& out) {
+                         std::vector<IntrusionReport>& out, const OwnerOf& owner_of) {
   const std::uint64_t b = ++ticks;
   std::vector<Entity>& list = entities.entities;
   const std::size_t n = list.size();
@@ -123,7 +123,7 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
     if (c == nullptr || !c->is_occupied()) continue;
     r.stamp = static_cast<std::uint8_t>(b);
     prune(r, c->x, c->y, entities, gangs);
-    if (r.visitor != 0 && r.visit_kind == CellWatch::kVisitStep) notice(r, i, map, entities, gangs, human, out);
+    if (r.visitor != 0 && r.visit_kind == CellWatch::kVisitStep) notice(r, i, map, entities, gangs, human, out, owner_of);
     r.visitor = 0;
     r.visit_kind = 0;
   }
@@ -152,7 +152,8 @@ void IntruderWatch::prune(CellWatch& r, std::uint32_t x, std::uint32_t y, Entity
 }
 
 void IntruderWatch::notice(CellWatch& r, std::size_t index, const CellMap& map, EntityStore& entities,
-                           std::vector<GangRecord>& gangs, int human, std::vector<IntrusionReport>& out) {
+                           std::vector<GangRecord>& gangs, int human, std::vector<IntrusionReport>& out,
+                           const OwnerOf& owner_of) {
   Entity* v = entities.find(r.visitor);
   if (v == nullptr || v->category != kCategoryPerson || !watched_kind(*v)) return;
   const std::uint32_t width = map.width_cells();
@@ -163,8 +164,9 @@ void IntruderWatch::notice(CellWatch& r, std::size_t index, const CellMap& map, 
   if (v->stats[kSkillStealth] >= (h & 0xFFu)) return;
 
   int owner = 255;
-  if ((cell->kind == 3 || cell->kind == 9) && gang_slot(cell->owner_cache) && cell->owner_cache != v->gang) {
-    owner = cell->owner_cache;
+  if (cell->kind == 3 || cell->kind == 9) {
+    const int g = owner_of(*cell);
+    if (gang_slot(g) && g != v->gang) owner = g;
   }
   const auto report = [&]() {
     if (owner == human) {
@@ -203,7 +205,9 @@ void World::intruder_watch_tick() {
     }
   }
   std::vector<IntrusionReport> reports;
-  intruder_watch.tick(entities, *m, gangs, human, reports);
+  // The owner as the cell's owner cache would hold it: the cache is filled
+  // only when a city is built, and goes stale as premises change hands.
+  intruder_watch.tick(entities, *m, gangs, human, reports, [this](const Cell& c) { return premises_owner(c); });
   for (const IntrusionReport& report : reports) {
     const Entity* v = entities.find(report.intruder);
     if (v == nullptr) continue;

@@ -5,10 +5,12 @@
 // known to the owners.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vyr::core {
 
+struct Cell;
 class CellMap;
 struct EntityStore;
 struct GangRecord;
@@ -50,11 +52,14 @@ class IntruderWatch {
   // the noticing gang.
   static constexpr std::uint8_t kSeenTicks = 166;
 
+  // The gang 0..3 that owns a premises cell, -1 none.
+  using OwnerOf = std::function<int(const Cell&)>;
+
   // One step: territory and visitors from the persons, then the cells due
   // this tick are pruned and their visitors noticed. human: the human gang
   // (-1 none); its intrusions go to out, the others are only counted.
   void tick(EntityStore& entities, const CellMap& map, std::vector<GangRecord>& gangs, int human,
-            std::vector<IntrusionReport>& out);
+            std::vector<IntrusionReport>& out, const OwnerOf& owner_of);
   // The record of a cell index (row x map width + column), the list grown
   // with zeroed records as needed.
   CellWatch& ensure_record(std::size_t index);
@@ -75,7 +80,7 @@ class IntruderWatch {
  private:
   void prune(CellWatch& r, std::uint32_t x, std::uint32_t y, EntityStore& entities, std::vector<GangRecord>& gangs);
   void notice(CellWatch& r, std::size_t index, const CellMap& map, EntityStore& entities,
-              std::vector<GangRecord>& gangs, int human, std::vector<IntrusionReport>& out);
+              std::vector<GangRecord>& gangs, int human, std::vector<IntrusionReport>& out, const OwnerOf& owner_of);
 };
 
 }  // namespace vyr::core

@@ -152,7 +152,7 @@ void World::run_weekly_knownness() {
     }
     const auto rival = [&](int g) { return g >= 0 && g <= 3 && g != j; };
     for (const Cell& c : m->cells) {
-      if (rival(c.owner_cache) || rival(c.owner_gang) ||
+      if (rival(premises_owner(c)) || rival(c.owner_gang) ||
           (c.has_premises != 0 && rival(c.premises.owner_gang))) {
         mark_around(mask, *m, c.x / kBlockCells, c.y / kBlockCells);
       }

@@ -20,7 +20,6 @@ struct WatchWorld : JusticeWorld {
     m.set_kind(c, 3);
     c.independent = 1;  // the byte a business's set-up writes
     set_cell_gang(m, c, 0);
-    w.refresh_cell_owners();
   }
   std::uint32_t rival(std::uint8_t subtype, std::uint8_t stealth, std::uint16_t x, std::uint16_t y,
                       std::int32_t gang = 1) {
@@ -107,6 +106,20 @@ TEST(IntruderWatch, AnExtortionVisitPassesButAStepBesideIsNoticed) {
   t.step_to(id, kPremisesX, kPremisesY);
   EXPECT_EQ(t.watch().listed(), 1);
   EXPECT_EQ(t.intruder_events(), 2);
+}
+
+TEST(IntruderWatch, PremisesThatChangeHandsAreWatchedForTheirNewOwner) {
+  WatchWorld t;
+  set_cell_gang(*t.w.map, *t.w.map->cell_at(kPremisesX, kPremisesY), 1);
+  const std::uint32_t id = t.rival(29, 0, 13, 10, 0);  // now the human gang's man is the intruder
+  t.run();
+  t.step_to(id, 11, 10);
+  EXPECT_EQ(t.watch().listed(), 1);
+  EXPECT_EQ(t.watch().noticer(0), 1);
+  EXPECT_EQ(t.w.gangs[1].intruders_noticed, 1);
+  // Gang 1 is not the player's: counted, not reported.
+  EXPECT_EQ(t.w.intruder_watch.unreported, 1u);
+  EXPECT_EQ(t.intruder_events(), 0);
 }
 
 TEST(IntruderWatch, TheFourthIntruderWrapsTheListToEmpty) {

@@ -71,7 +71,6 @@ TEST(WeeklyKnownness, ThePaperNamesVenuesAwayFromRivals) {
   Cell& near_building = t.venue(50, 50);
   t.venue(52, 52, 2);  // gang 2's own building
   t.add(1, 29, 4, 4);
-  t.w.refresh_cell_owners();
   t.w.run_weekly_knownness();
   // Rival men within five blocks keep a venue from every gang; a rival's
   // building keeps it from the others; a venue away from all is named to all.
