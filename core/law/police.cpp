@@ -74,4 +74,8 @@ void IncidentStations::clear() {
   units.clear();
 }
 
+void PatrolSystem::weekly_reset(EntityStore&, MovementSystem&, PavementSystem&, std::vector<GangRecord>&,
+                                const CellMap*, IRng&) {}
+void IncidentStations::weekly_reset(EntityStore&, MovementSystem&, const CellMap*) {}
+
 }  // namespace vyr::core
