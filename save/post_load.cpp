@@ -234,6 +234,9 @@ void finish_load(SaveLoadContext& c) {
   World& world = c.world;
   std::vector<Entity>& list = world.entities.entities;
 
+  // The intruder watch is not saved: a loaded game watches afresh.
+  world.intruder_watch.reset_for_load(world.entities, world.gangs);
+
   // 1. The leaders start the loaded game unknown.
   for (const std::uint32_t id : world.boss_ids) {
     if (id != 0 && id <= list.size()) list[id - 1].notoriety = 0;

@@ -60,11 +60,4 @@ int count_election_candidates(const CityHall& hall) {
   return n;
 }
 
-void IntruderWatch::reset_week() {}
-
-IntruderRecord& IntruderWatch::ensure_record(std::size_t index) {
-  if (records.size() <= index) records.resize(index + 1);
-  return records[index];
-}
-
 }  // namespace vyr::core

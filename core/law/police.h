@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/law/intruders.h"
+
 namespace vyr::core {
 
 struct EntityStore;
@@ -228,25 +230,6 @@ class IncidentStations {
 
  private:
   void rebind_units(const EntityStore& entities);
-};
-
-// The watch's record of a cell: who was last seen intruding there and why
-// (11: an extortion visit). 28 bytes.
-struct IntruderRecord {
-  std::uint32_t visitor_id = 0;
-  std::uint8_t code = 0;
-  std::uint8_t spare[23] = {};
-};
-static_assert(sizeof(IntruderRecord) == 28);
-
-class IntruderWatch {
- public:
-  void reset_week();
-  // The record of a cell index, the list grown with zeroed records as
-  // needed.
-  IntruderRecord& ensure_record(std::size_t index);
-
-  std::vector<IntruderRecord> records;
 };
 
 // One officer of a raid squad.

@@ -7,9 +7,6 @@
 
 namespace vyr::core {
 
-void World::update_income_trends(const IncomeSnapshot&) {}
-void World::run_weekly_knownness() {}
-
 void World::run_weekly_justice() {
   pull_officers_to_chief();
   justice.map = city_map();

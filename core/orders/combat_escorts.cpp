@@ -53,9 +53,9 @@ bool OrderSystem::run_kidnap(OrderSlot& slot, Entity& person, Order& order, Move
     return true;
   };
   const auto drop_pending = [&]() {
-    kidnaps.erase(std::remove_if(kidnaps.begin(), kidnaps.end(),
-                                 [&](const KidnapRecord& r) { return r.kidnapper_id == captor_id && r.done == 0; }),
-                  kidnaps.end());
+    captives.erase(std::remove_if(captives.begin(), captives.end(),
+                                 [&](const Captive& r) { return r.holder == captor_id && r.at_base == 0; }),
+                  captives.end());
   };
   const auto abandon = [&]() {
     note_event(index, order.kind, 0);
@@ -150,10 +150,10 @@ bool OrderSystem::run_kidnap(OrderSlot& slot, Entity& person, Order& order, Move
       }
       slot.route_failed = 0;
       seize(*victim, vi, captor_id, movement, rng);
-      KidnapRecord record;
-      record.kidnapper_id = captor_id;
-      record.victim_id = vid;
-      kidnaps.push_back(std::move(record));
+      Captive record;
+      record.holder = captor_id;
+      record.captive = vid;
+      captives.push_back(std::move(record));
       if (victim->subtype == 26 || victim->subtype == 27) {
         for (Entity& v : store.entities) {
           if (v.category == kCategoryVehicle && v.assigned_member == vid) v.assigned_member = kNoVehicleHolder;
@@ -210,9 +210,9 @@ bool OrderSystem::run_kidnap(OrderSlot& slot, Entity& person, Order& order, Move
       if (!holds_him) return lost();
       victim->x = person.x;
       victim->y = person.y;
-      for (KidnapRecord& r : kidnaps) {
-        if (r.kidnapper_id != captor_id || r.victim_id != vid) continue;
-        r.done = 1;
+      for (Captive& r : captives) {
+        if (r.holder != captor_id || r.captive != vid) continue;
+        r.at_base = 1;
         kidnap_pick(r, store);
       }
       return end(6);

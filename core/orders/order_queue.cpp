@@ -59,7 +59,7 @@ void OrderSystem::rebind(const EntityStore& store, bool keep_orders) {
     old.swap(slots);
     old_index.swap(slot_index);
   } else {
-    kidnaps.clear();
+    captives.clear();
     tick_events.clear();
     retaliation_pairs.clear();
     gang_acts.clear();
@@ -315,17 +315,17 @@ std::vector<std::uint32_t> live_followers(const EntityStore& store, const Entity
   return out;
 }
 
-void OrderSystem::kidnap_pick(KidnapRecord& record, const EntityStore& store) {
-  record.revealed_persons.clear();
-  record.revealed_sites.clear();
-  const Entity* kidnapper = store.find(record.kidnapper_id);
-  const Entity* victim = store.find(record.victim_id);
+void OrderSystem::kidnap_pick(Captive& record, const EntityStore& store) {
+  record.identities.clear();
+  record.assets.clear();
+  const Entity* kidnapper = store.find(record.holder);
+  const Entity* victim = store.find(record.captive);
   if (kidnapper == nullptr || victim == nullptr) return;
   const int g = kidnapper->gang;
   const int v = victim->gang;
   if (g < 0 || g > 3 || v < 0 || v > 3 || v == g) return;
   if (victim->subtype != 26 && victim->subtype != 27 && victim->subtype != 28 && victim->subtype != 31) return;
-  if (env.boss_ids != nullptr && env.boss_ids[v] == record.victim_id) return;
+  if (env.boss_ids != nullptr && env.boss_ids[v] == record.captive) return;
   const std::uint32_t e = (victim->tag * 16777619u) ^ (kidnapper->tag * 0x9E3779B1u);
   const std::uint32_t w = (env.week != nullptr ? *env.week : 0u) + 617u;
   Msvc1998Rng pick(e == w ? 1u : (e ^ w));
@@ -341,22 +341,22 @@ void OrderSystem::kidnap_pick(KidnapRecord& record, const EntityStore& store) {
   if (k >= 8) {
     for (int n = 0; n < k / 8 && !persons.empty(); ++n) {
       const std::uint32_t at = pick.uniform(static_cast<std::uint32_t>(persons.size()));
-      record.revealed_persons.push_back(persons[at]);
+      record.identities.push_back(persons[at]);
       persons.erase(persons.begin() + at);
     }
   }
   if (env.map == nullptr || k <= 15) return;
-  std::vector<std::uint32_t> sites;
+  std::vector<CaptiveAsset> sites;
   for (const Cell& c : env.map->cells) {
     if (c.kind < 1 || c.kind > 10 || c.has_anchor()) continue;
     const bool business = c.has_premises != 0 && c.premises.owner_gang == v;
     if (c.owner_gang != v && c.protector_gang != v && !business) continue;
     if ((c.known_mask & bit) != 0) continue;
-    sites.push_back(static_cast<std::uint32_t>(c.y) << 16 | c.x);
+    sites.push_back({c.x, c.y});
   }
   for (int n = 0; n < k / 16 && !sites.empty(); ++n) {
     const std::uint32_t at = pick.uniform(static_cast<std::uint32_t>(sites.size()));
-    record.revealed_sites.push_back(sites[at]);
+    record.assets.push_back(sites[at]);
     sites.erase(sites.begin() + at);
   }
 }

@@ -400,10 +400,10 @@ bool OrderSystem::run_extort_business(OrderSlot& slot, Entity& person, Order& or
         const Cell* c = env.map->cell_at(order.target_x, order.target_y);
         const Cell* a = c != nullptr ? anchor_cell(*env.map, c) : nullptr;
         if (a != nullptr && a->kind >= 1 && a->kind <= 11 && business_use(*a)) {
-          IntruderRecord& r = env.intruder_watch->ensure_record(
+          CellWatch& r = env.intruder_watch->ensure_record(
               static_cast<std::size_t>(a->y) * env.map->width_cells() + a->x);
-          r.visitor_id = entity_id(index);
-          r.code = 11;
+          r.visitor = entity_id(index);
+          r.visit_kind = CellWatch::kVisitExtortion;
         }
       }
       slot.wait_counter = step_up_ticks(person, order.target_x, order.target_y);

@@ -217,14 +217,36 @@ struct ShotRecord {
   std::uint8_t sub_y = 0;
 };
 
-struct KidnapRecord {
-  std::uint32_t kidnapper_id = 0;
-  std::uint32_t victim_id = 0;
-  std::uint8_t stage = 0;
+// A building of his gang that a captive can point out.
+struct CaptiveAsset {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  bool operator==(const CaptiveAsset&) const = default;
+};
+
+// A man held by another gang: made by the kidnap, filled with what he knows
+// once he is brought to the captors' base, then questioned, assaulted,
+// killed or released. Every field starts at 0.
+struct Captive {
+  static constexpr std::uint8_t kHeld = 0;
+  static constexpr std::uint8_t kReleased = 1;
+  static constexpr std::uint8_t kDead = 2;
+
+  std::uint32_t holder = 0;   // id: the captors' man who holds him
+  std::uint32_t captive = 0;  // id
+  std::uint16_t weeks_held = 0;
+  std::uint8_t at_base = 0;       // brought to the captors' base
+  std::uint8_t state = kHeld;
+  std::uint8_t talked = 0;        // an interrogation made him talk
+  std::uint8_t interrogated = 0;  // an interrogation was tried this week
+  std::int32_t pressure = 0;      // built up by assaults
+  std::uint8_t questioned = 0;    // he has talked and been questioned: nothing more to ask
+  std::int32_t intel_cursor = 0;  // position in his assets and identities
+  std::vector<std::uint32_t> identities;  // ids of men of his gang he can name
+  std::vector<CaptiveAsset> assets;       // his gang's buildings he can point out
+  // The order system's own mark: the record stays while the holder has
+  // dropped the kidnap from his orders.
   std::uint8_t keep = 0;
-  std::uint8_t done = 0;
-  std::vector<std::uint32_t> revealed_persons;  // ids
-  std::vector<std::uint32_t> revealed_sites;    // y << 16 | x
 };
 
 
@@ -375,7 +397,7 @@ class OrderSystem {
   void return_export_cargo(OrderSlot& slot);
   void order_shoot(std::uint64_t index, std::uint32_t target_tag, std::uint32_t target_id);
   void ensure_target_area(Order& order) const;
-  void kidnap_pick(KidnapRecord& record, const EntityStore& store);
+  void kidnap_pick(Captive& record, const EntityStore& store);
   bool order_guard_here(std::uint64_t index);
   bool mark_guard_flag(std::uint64_t index);
 
@@ -692,7 +714,7 @@ class OrderSystem {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> flee_requests;  // person, threat
   std::uint8_t combat_step_mirror = 0;
   std::uint8_t active_tick = 1;  // the world stores whether this is a slow tick
-  std::vector<KidnapRecord> kidnaps;
+  std::vector<Captive> captives;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> retaliation_pairs;  // offender, victim
   std::int32_t tick_multiplier = 1;
   std::uint8_t handler_cache_built = 0;

@@ -32,21 +32,21 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   tick_events.clear();
 
   // Kidnap records whose kidnapper gave up let their victims go.
-  for (std::size_t i = 0; i < kidnaps.size();) {
-    KidnapRecord& r = kidnaps[i];
-    if (r.done != 0) {
+  for (std::size_t i = 0; i < captives.size();) {
+    Captive& r = captives[i];
+    if (r.at_base != 0) {
       ++i;
       continue;
     }
-    const Entity* kidnapper = store.find(r.kidnapper_id);
-    const Entity* victim = store.find(r.victim_id);
+    const Entity* kidnapper = store.find(r.holder);
+    const Entity* victim = store.find(r.captive);
     bool stays = kidnapper != nullptr && usable(*kidnapper) && victim != nullptr && victim->alive != 0;
     if (stays && r.keep == 0) {
-      const OrderSlot* slot = slot_of(r.kidnapper_id - 1);
+      const OrderSlot* slot = slot_of(r.holder - 1);
       bool pursues = slot != nullptr && slot->current && slot->current->kind == order_kind::kKidnap;
       if (!pursues && slot != nullptr) {
         for (const Order& o : slot->queue) {
-          if (o.kind == order_kind::kKidnap && (o.target_entity == r.victim_id || o.target_entity == 0)) {
+          if (o.kind == order_kind::kKidnap && (o.target_entity == r.captive || o.target_entity == 0)) {
             pursues = true;
             break;
           }
@@ -58,12 +58,12 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
       ++i;
       continue;
     }
-    if (Entity* v = store.find(r.victim_id)) {
+    if (Entity* v = store.find(r.captive)) {
       v->captive_flag = 0;
       v->escort_id = 0;
-      movement.set_hold(r.victim_id - 1, false);
+      movement.set_hold(r.captive - 1, false);
     }
-    kidnaps.erase(kidnaps.begin() + static_cast<std::ptrdiff_t>(i));
+    captives.erase(captives.begin() + static_cast<std::ptrdiff_t>(i));
   }
 
   release_holds(store, movement);
@@ -86,8 +86,8 @@ void OrderSystem::release_holds(EntityStore& store, MovementSystem& movement) {
     if (in_custody(e) || e.escort_id == 0) continue;
     const std::uint32_t id = entity_id(i);
     bool stays = false;
-    for (const KidnapRecord& r : kidnaps) {
-      if (r.victim_id == id) {
+    for (const Captive& r : captives) {
+      if (r.captive == id) {
         stays = true;
         break;
       }

@@ -229,6 +229,9 @@ struct Cell {
   // Whether the cell's business is in civilian hands: no gang holds it (the
   // owner, else the premises' owner) and it was set up as independent.
   bool is_independent_business() const;
+  // Whether a business is set up on the cell, whoever runs it: the byte
+  // the set-up writes (an independent business is one no gang holds).
+  bool is_occupied() const { return independent != 0; }
   // Whether a gang 0..3 protects the business.
   bool has_protector() const { return protector_gang <= 3; }
 

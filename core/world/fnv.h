@@ -4,6 +4,7 @@
 // fingerprint and the timeline hash all share it, so two runs compare.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace vyr::core {
@@ -23,6 +24,17 @@ inline std::uint64_t fnv1a_bytes(const void* data, std::size_t size, std::uint64
 
 inline std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = kFnvBasis) {
   return fnv1a_bytes(text.data(), text.size(), hash);
+}
+
+// The 32-bit form over whole 32-bit words, (h XOR word) x prime per word:
+// the hash the look and the intruder watch draw their chances from.
+inline constexpr std::uint32_t kFnv32WordBasis = 0x811C9DC5u;
+inline constexpr std::uint32_t kFnv32WordPrime = 16777619u;
+
+constexpr std::uint32_t fnv1a_words32(std::initializer_list<std::uint32_t> words) {
+  std::uint32_t h = kFnv32WordBasis;
+  for (const std::uint32_t w : words) h = (h ^ w) * kFnv32WordPrime;
+  return h;
 }
 
 }  // namespace vyr::core

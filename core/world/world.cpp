@@ -69,7 +69,6 @@ void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order&
   if (gang >= plan_lists.size()) return;
   plan_lists[gang].push_back({static_cast<std::uint32_t>(person + 1), order});
 }
-void World::intruder_watch_tick() {}
 void World::look_tick() {}
 void World::police_look_tick() {}
 void World::emit_telegrams() {}

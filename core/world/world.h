@@ -222,10 +222,12 @@ struct WeeklyReport {
   std::vector<std::array<std::int64_t, 12>> ledgers;
 };
 
+// The snitch as one gang knows him: how many men he names, and his like
+// and fear toward that gang.
 struct SnitchTerms {
-  std::uint8_t a = 2;
-  std::int16_t b = 128;
-  std::int16_t c = 128;
+  std::uint8_t quality = 2;
+  std::int16_t like = 128;
+  std::int16_t fear = 128;
 };
 
 struct BossNames {
@@ -402,6 +404,9 @@ enum class TickStep : std::uint8_t {
 class World final : public IBusinessOps {
  public:
   static constexpr std::size_t kMaxEvents = 256;
+  // The event of a rival man seen at the human gang's premises; its value
+  // is his id.
+  static constexpr std::uint8_t kIntruderEvent = 7;
   static constexpr std::size_t kMaxVoiceRequests = 64;
   static constexpr std::uint32_t kMainSeed = 0x12345678u;
   static constexpr std::uint32_t kWeekLength = 24000;
@@ -709,6 +714,22 @@ class World final : public IBusinessOps {
   std::int32_t constant_entry(std::size_t entry, std::int32_t fallback) const;
   void update_income_trends(const IncomeSnapshot& snapshot);
   void run_weekly_knownness();
+  // --- the snitch and the captives
+  // Whether the gang may still pay the snitch this week.
+  bool snitch_available(std::int32_t gang) const;
+  // The price of the snitch's tip on the target gang's men, -1 when there
+  // is no offer.
+  std::int32_t snitch_offer(std::int32_t buyer, std::int32_t target) const;
+  // Pays the snitch: the number of men named, -1 when refused.
+  std::int32_t pay_snitch(std::int32_t buyer, std::int32_t target);
+  // True when the captive was made to talk this time.
+  bool interrogate_captive(Captive& record, std::int32_t captors);
+  // Action 0 nothing, 1 interrogate, 2 assault, 3 kill, 4 release on the
+  // captive record at position `record`; false when the record, the action
+  // or the holder does not fit.
+  bool kill_captive(std::size_t record, std::int32_t action, std::int32_t gang);
+  // Moves the record's intel cursor by step (-1 or +1) within its list.
+  void step_captive_choice(std::size_t record, std::int32_t step);
   void weekly_force_upkeep();
   // Officers gather at the police chief before the justice week.
   void pull_officers_to_chief();
@@ -968,6 +989,11 @@ class World final : public IBusinessOps {
   CityHall city_hall;
   CityValues city_values;
   std::array<SnitchTerms, 4> snitch_terms{};
+  // Per gang: the week it last paid the snitch, stored as week + 1 (0 never).
+  std::array<std::uint32_t, 4> snitch_paid_week{};
+  // Per gang, the two lieutenant lists of an imported 1998 save, by person
+  // tag; empty in a game that was not imported.
+  std::array<std::array<std::vector<std::uint32_t>, 2>, 4> imported_rosters;
   std::uint8_t gang_attitudes[4][4] = {{2, 2, 2, 2}, {2, 2, 2, 2}, {2, 2, 2, 2}, {2, 2, 2, 2}};
   std::uint32_t human_boss_id = 0;
   std::uint32_t boss_ids[4] = {};

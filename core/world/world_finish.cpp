@@ -404,6 +404,7 @@ void World::finalize_load() {
   roll_police_chief();
   roll_fbi_head();
   roll_snitch_terms();
+  snitch_paid_week = {};
 
   rebuild_leader_ids();
 

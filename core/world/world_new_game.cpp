@@ -23,6 +23,7 @@ bool World::build_new_game(CellMap&& city, EconomyModel&& model, std::vector<Gan
   load_hint = 0;
 
   image = data::OriginalImage{};
+  imported_rosters = {};
 
   landmarks.fill(CellPos{-1, -1});
   justice.posts[0] = JusticePost{};

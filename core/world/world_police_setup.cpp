@@ -340,9 +340,9 @@ void World::roll_snitch_terms() {
   for (std::uint32_t g = 0; g < 4; ++g) {
     Msvc1998Rng gen(snitch_seed(gangs, g));
     SnitchTerms& t = snitch_terms[g];
-    t.a = static_cast<std::uint8_t>(gen.uniform(3) + 1);
-    t.b = static_cast<std::int16_t>(base1 + static_cast<std::int32_t>(gen.uniform(static_cast<std::uint32_t>(spread1))));
-    t.c = static_cast<std::int16_t>(base2 + static_cast<std::int32_t>(gen.uniform(static_cast<std::uint32_t>(spread2))));
+    t.quality = static_cast<std::uint8_t>(gen.uniform(3) + 1);
+    t.like = static_cast<std::int16_t>(base1 + static_cast<std::int32_t>(gen.uniform(static_cast<std::uint32_t>(spread1))));
+    t.fear = static_cast<std::int16_t>(base2 + static_cast<std::int32_t>(gen.uniform(static_cast<std::uint32_t>(spread2))));
   }
 }
 

@@ -231,7 +231,11 @@ void World::remap_entity_ids(const EntityRemap& r) {
   }
   r.ids(fire_dead);
   for (EffectRecord& q : fire.records) r.id(q.perpetrator);
-  for (WorldEvent& ev : event_queue) r.id(ev.entity_id);
+  for (WorldEvent& ev : event_queue) {
+    r.id(ev.entity_id);
+    // An intruder's telegram names him in its value.
+    if (ev.kind == kIntruderEvent) r.id(ev.value);
+  }
   r.records(voice_requests, [](VoiceRequest& v) -> std::uint32_t& { return v.entity; });
   r.id(news_digest.mayor);
   r.id(news_digest.saved_values.mayor);
@@ -253,14 +257,18 @@ void World::remap_entity_ids(const EntityRemap& r) {
   }
   // Slots stay in place, so the index of a dropped entity's slot holds.
   if (!r.is_dropping()) r.per_entity(orders.slot_index, std::int32_t{-1});
-  for (KidnapRecord& k : orders.kidnaps) {
-    r.id(k.kidnapper_id);
-    r.id(k.victim_id);
-    r.ids(k.revealed_persons);
+  for (Captive& k : orders.captives) {
+    r.id(k.holder);
+    r.id(k.captive);
+    r.ids(k.identities);
   }
   for (DeathRecord& d : orders.deaths) r.id(d.person_id);
   r.records(orders.collection_reports, [](CollectionReport& c) -> auto& { return c.entity; });
-  for (IntruderRecord& q : intruder_watch.records) r.id(q.visitor_id);
+  for (CellWatch& q : intruder_watch.records) {
+    for (std::uint32_t& id : q.intruders) r.id(id);
+    r.id(q.visitor);
+  }
+  r.per_entity(intruder_watch.last_cell, IntruderWatch::kUnknownCell);
   r.records(orders.bouts.records, [](BoutRecord& b) -> auto& { return b.person; });
   for (BoutRecord& b : orders.bouts.records) r.id(b.opponent);
   for (RolloverBooking& b : orders.rollover_bookings) {

@@ -127,6 +127,15 @@ Offices read_offices(const std::vector<std::uint8_t>& h) {
   return o;
 }
 
+// The gang's two lieutenant lists by tag: the first list's records, then
+// the second's.
+void keep_lieutenant_lists(std::array<std::vector<std::uint32_t>, 2>& lists, const data::GangImage& gi) {
+  const std::size_t first = std::min<std::size_t>(gi.first_list_count, gi.lieutenants.size());
+  for (std::size_t i = 0; i < gi.lieutenants.size(); ++i) {
+    lists[i < first ? 0 : 1].push_back(static_cast<std::uint32_t>(gi.lieutenants[i].tag));
+  }
+}
+
 void add_gang_men(World& world, std::size_t g, const data::GangImage& gi) {
   std::vector<std::uint32_t> lieutenants;
   for (const PersonImage& p : gi.lieutenants) lieutenants.push_back(world.add_image_member(p, kLieutenantSubtype, g));
@@ -432,9 +441,11 @@ bool import_original(World& world, const std::vector<DatSection>& sections, std:
   std::array<std::uint32_t, 4> leaders{};
   std::array<bool, 4> leader_made{};
   const std::size_t gang_count = std::min<std::size_t>(world.gangs.size(), 4);
+  world.imported_rosters = {};
   if (image.gangs.ok) {
     for (std::size_t g = 0; g < gang_count; ++g) {
       const data::GangImage& gi = image.gangs.gangs[g];
+      keep_lieutenant_lists(world.imported_rosters[g], gi);
       std::copy(gi.values_c.begin(), gi.values_c.end(), world.gang_five_values[g].begin());
       leaders[g] = world.add_image_member(gi.leader_unit, kLeaderSubtype, g);
       leader_made[g] = leaders[g] != 0;

@@ -209,6 +209,11 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
   target.gangs[1].name = "Old";
   target.gangs[3].name = "Keep me";
   target.week = 0;
+  // The intruder watch is not saved: it starts afresh.
+  target.intruder_watch.ensure_record(7).count = 2;
+  target.intruder_watch.ticks = 40;
+  target.gangs[0].intruders_noticed = 3;
+  target.gangs[2].intruders_in_territory = 1;
   SaveView view{3, 4, 5, true};
   ASSERT_TRUE(load_world_state(target, kName, path, &view));
   EXPECT_FALSE(view.set);  // the view starts empty; its block fills it
@@ -224,6 +229,10 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
   for (int g = 0; g < 4; ++g) EXPECT_EQ(target.gangs[g].cash, source.gangs[g].cash);
   EXPECT_EQ(target.gangs[1].name, "Cobalts");
   EXPECT_EQ(target.gangs[3].name, "Keep me");  // an empty saved name keeps the live one
+  EXPECT_TRUE(target.intruder_watch.records.empty());
+  EXPECT_EQ(target.intruder_watch.ticks, 0u);
+  EXPECT_EQ(target.gangs[0].intruders_noticed, 0);
+  EXPECT_EQ(target.gangs[2].intruders_in_territory, 0);
 
   ASSERT_EQ(target.entities.size(), source.entities.size());
   for (std::size_t i = 0; i < source.entities.size(); ++i) {
@@ -253,6 +262,7 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
     EXPECT_EQ(b.held, a.held);
     EXPECT_EQ(b.escort_id, 0u);  // escort id cleared
     EXPECT_EQ(b.misc_byte_l, 0);    // transient marker cleared
+    EXPECT_EQ(b.territory_gang, 255);
   }
   for (std::size_t i = 6; i < 8; ++i) {
     const Entity& a = source.entities.entities[i];

@@ -47,7 +47,10 @@ bool same(const Officials& a, const Officials& b) {
     if (x.group != y.group || x.first != y.first || x.last != y.last) return false;
   }
   for (std::size_t g = 0; g < 4; ++g) {
-    if (a.snitch[g].a != b.snitch[g].a || a.snitch[g].b != b.snitch[g].b || a.snitch[g].c != b.snitch[g].c) return false;
+    if (a.snitch[g].quality != b.snitch[g].quality || a.snitch[g].like != b.snitch[g].like ||
+        a.snitch[g].fear != b.snitch[g].fear) {
+      return false;
+    }
   }
   return a.chief == b.chief && a.fbi == b.fbi;
 }
@@ -68,12 +71,12 @@ TEST(SeededSetUp, SameGangsGiveSameOfficialsWhateverTheMainGeneratorDrew) {
     EXPECT_LE(cursor.group, 13);
   }
   for (const SnitchTerms& t : oa.snitch) {
-    EXPECT_GE(t.a, 1);
-    EXPECT_LE(t.a, 3);
-    EXPECT_GE(t.b, 20);    // base 20, spread 130
-    EXPECT_LT(t.b, 150);
-    EXPECT_GE(t.c, -20);   // base -20, spread 100
-    EXPECT_LT(t.c, 80);
+    EXPECT_GE(t.quality, 1);
+    EXPECT_LE(t.quality, 3);
+    EXPECT_GE(t.like, 20);    // base 20, spread 130
+    EXPECT_LT(t.like, 150);
+    EXPECT_GE(t.fear, -20);   // base -20, spread 100
+    EXPECT_LT(t.fear, 80);
   }
 }
 
@@ -91,8 +94,8 @@ TEST(SeededSetUp, FewerThanFourGangs) {
   // A missing snitch slot g is seeded by g x 977 XOR the tag alone.
   for (std::uint32_t g = 1; g < 4; ++g) {
     Msvc1998Rng gen(g * 977u ^ 0x534E4954u);
-    EXPECT_EQ(o.snitch[g].a, gen.next() % 3 + 1) << g;
-    EXPECT_EQ(o.snitch[g].b, static_cast<std::int16_t>(20 + gen.next() % 130)) << g;
+    EXPECT_EQ(o.snitch[g].quality, gen.next() % 3 + 1) << g;
+    EXPECT_EQ(o.snitch[g].like, static_cast<std::int16_t>(20 + gen.next() % 130)) << g;
   }
   // The one gang's seed sums only over itself: FBIH XOR (0 + 5) x t(0).
   const std::uint32_t t0 = 9u * 31u + 5u * 131u + 7u;

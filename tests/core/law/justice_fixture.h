@@ -44,6 +44,19 @@ struct JusticeWorld {
     t.values[4] = sentence;
     t.values[5] = window;
   }
+  // A man of the gang held at the captors' base by one of their hoods, as
+  // the kidnap leaves him there.
+  Captive& hold_captive(std::int32_t captors, std::int32_t gang, std::uint8_t subtype) {
+    const std::uint32_t holder = add(captors, 29), captive = add(gang, subtype);
+    at(captive).captive_flag = 1;
+    at(captive).escort_id = holder;
+    w.orders.captives.emplace_back();
+    Captive& r = w.orders.captives.back();
+    r.holder = holder;
+    r.captive = captive;
+    r.at_base = 1;
+    return r;
+  }
   // Live civilians standing on a cell.
   void civilians(int n, std::uint16_t x = 0, std::uint16_t y = 0) {
     for (int k = 0; k < n; ++k) add(-1, 16, x, y);

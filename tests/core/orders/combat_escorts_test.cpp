@@ -50,8 +50,8 @@ TEST(Kidnap, AVictimInTheCaptorsOwnCellIsSeizedAtOnceANeighbourAfterTheWait) {
       EXPECT_EQ(order.phase(), 3);
       EXPECT_NE(w.at(v).captive_flag, 0);
       EXPECT_EQ(w.at(v).escort_id, entity_id(c));
-      ASSERT_EQ(w.orders().kidnaps.size(), 1u);
-      EXPECT_EQ(w.orders().kidnaps[0].victim_id, entity_id(v));
+      ASSERT_EQ(w.orders().captives.size(), 1u);
+      EXPECT_EQ(w.orders().captives[0].captive, entity_id(v));
     } else {
       EXPECT_EQ(calls, 162);  // the wait is set, served, then he steps in
       EXPECT_EQ(order.phase(), 0);
@@ -98,18 +98,20 @@ TEST(Kidnap, WithoutADestinationTheCaptiveIsLedHomeAndDeliveredThere) {
   w.slot(c).home_y = 0;
   Order order = aimed(k::kKidnap, v);
   w.orders().push_order(c, order);
-  w.orders().kidnaps.push_back({entity_id(c), entity_id(other), 0, 0, 0, {}, {}});
+  w.orders().captives.emplace_back();
+  w.orders().captives.back().holder = entity_id(c);
+  w.orders().captives.back().captive = entity_id(other);
   w.run(c);
   EXPECT_FALSE(w.slot(c).current);
   EXPECT_EQ(w.at(c).x, 10);
   EXPECT_EQ(w.at(v).x, 10);
   EXPECT_NE(w.at(v).captive_flag, 0);
-  ASSERT_EQ(w.orders().kidnaps.size(), 2u);
+  ASSERT_EQ(w.orders().captives.size(), 2u);
   // Only the matching record is done; the other record of the captor stays
   // pending.
-  EXPECT_EQ(w.orders().kidnaps[0].done, 0);
-  EXPECT_EQ(w.orders().kidnaps[1].victim_id, entity_id(v));
-  EXPECT_EQ(w.orders().kidnaps[1].done, 1);
+  EXPECT_EQ(w.orders().captives[0].at_base, 0);
+  EXPECT_EQ(w.orders().captives[1].captive, entity_id(v));
+  EXPECT_EQ(w.orders().captives[1].at_base, 1);
 }
 
 TEST(ArrestEscort, TheArresteeWalksBesideTheOfficer) {

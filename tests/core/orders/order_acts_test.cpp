@@ -178,21 +178,23 @@ TEST(SmallRules, KidnapPickIsRepeatableAndRevealsOnlyUnknownMen) {
   w.world.map->cell_at(7, 6)->owner_gang = 1;
   w.bind();
   w.at(victim).knowledge = 40;  // five persons, two sites
-  KidnapRecord r{static_cast<std::uint32_t>(kidnapper + 1), static_cast<std::uint32_t>(victim + 1), 0, 0, 0, {}, {}};
+  Captive r;
+  r.holder = static_cast<std::uint32_t>(kidnapper + 1);
+  r.captive = static_cast<std::uint32_t>(victim + 1);
   w.orders().kidnap_pick(r, w.world.entities);
-  const KidnapRecord first = r;
-  EXPECT_EQ(first.revealed_persons.size(), 5u);
-  EXPECT_EQ(first.revealed_sites.size(), 2u);
-  for (std::uint32_t id : first.revealed_persons) EXPECT_NE(id, 5u);
+  const Captive first = r;
+  EXPECT_EQ(first.identities.size(), 5u);
+  EXPECT_EQ(first.assets.size(), 2u);
+  for (std::uint32_t id : first.identities) EXPECT_NE(id, 5u);
   w.orders().kidnap_pick(r, w.world.entities);
-  EXPECT_EQ(r.revealed_persons, first.revealed_persons);
-  EXPECT_EQ(r.revealed_sites, first.revealed_sites);
+  EXPECT_EQ(r.identities, first.identities);
+  EXPECT_EQ(r.assets, first.assets);
   w.world.week = 3;  // another week draws another order
   w.orders().kidnap_pick(r, w.world.entities);
-  EXPECT_EQ(r.revealed_persons.size(), 5u);
+  EXPECT_EQ(r.identities.size(), 5u);
   w.world.boss_ids[1] = static_cast<std::uint32_t>(victim + 1);  // a recorded boss tells nothing
   w.orders().kidnap_pick(r, w.world.entities);
-  EXPECT_TRUE(r.revealed_persons.empty());
+  EXPECT_TRUE(r.identities.empty());
 }
 
 TEST(Searches, RingSearchVisitsEachInformantOnceAndEndsPastTheArea) {

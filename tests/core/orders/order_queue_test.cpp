@@ -319,7 +319,10 @@ TEST(OrderQueue, PlannedRowsAndTheIdRemapOfTheOrderLists) {
   EXPECT_EQ(w.world.plan_lists[1][0].order.target_entity, 2u);
 
   OrderSystem& s = w.orders();
-  s.kidnaps.push_back({2, 1, 0, 0, 0, {2}, {}});
+  s.captives.emplace_back();
+  s.captives[0].holder = 2;
+  s.captives[0].captive = 1;
+  s.captives[0].identities = {2};
   s.deaths.push_back({2, 0, 0});
   s.rollover_bookings.push_back({2, 1, o});
   s.retaliation_pairs.push_back({b, a});
@@ -330,9 +333,9 @@ TEST(OrderQueue, PlannedRowsAndTheIdRemapOfTheOrderLists) {
   w.world.remap_entity_ids(1, 4);  // four entities come in before id 2
   EXPECT_EQ(w.world.plan_lists[1][0].row, 6u);
   EXPECT_EQ(w.world.plan_lists[1][0].order.target_entity, 6u);
-  EXPECT_EQ(s.kidnaps[0].kidnapper_id, 6u);
-  EXPECT_EQ(s.kidnaps[0].victim_id, 1u);
-  EXPECT_EQ(s.kidnaps[0].revealed_persons[0], 6u);
+  EXPECT_EQ(s.captives[0].holder, 6u);
+  EXPECT_EQ(s.captives[0].captive, 1u);
+  EXPECT_EQ(s.captives[0].identities[0], 6u);
   EXPECT_EQ(s.deaths[0].person_id, 6u);
   EXPECT_EQ(s.rollover_bookings[0].booker_id, 6);
   EXPECT_EQ(s.rollover_bookings[0].person_id, 1);

@@ -19,7 +19,7 @@ TEST(World, FreshWorld) {
   EXPECT_EQ(world.setup.armoury_values[0], -1);
   EXPECT_EQ(world.landmarks[2].x, -1);
   EXPECT_EQ(world.gang_attitudes[3][1], 2);
-  EXPECT_EQ(world.snitch_terms[0].b, 128);
+  EXPECT_EQ(world.snitch_terms[0].like, 128);
 
   // The main generator is the default one seeded 0x12345678.
   DefaultRng reference(0x12345678u);

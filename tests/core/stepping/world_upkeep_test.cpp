@@ -196,8 +196,12 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.rail.engine = 5;
   world.orders.collection_reports.push_back({4, 7, 0, 1, 1});  // index 4 moves to 5
   world.orders.collection_reports.push_back({2, 7, 0, 1, 1});
-  world.intruder_watch.ensure_record(3).visitor_id = 4;        // id 4 moves to 5
   world.orders.bribe_events.push_back({2, 13, 1, 5, 0});       // the official's id 5 moves to 6
+  world.intruder_watch.ensure_record(3).visitor = 4;           // id 4 moves to 5
+  world.intruder_watch.records[3].intruders[1] = 4;
+  world.intruder_watch.records[3].intruders[2] = 3;
+  world.intruder_watch.last_cell = {10, 11, 12, 13, 14, 15};
+  world.push_event({World::kIntruderEvent, 4, 0, 0, 0, 0, 0});  // the intruder's id in its value
   world.reanchor_systems();  // copies the boss ids into justice and muster
 
   ASSERT_EQ(world.insert_entity_copies(at), 1);
@@ -257,8 +261,13 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.orders.collection_reports[0].entity, 5u);
   EXPECT_EQ(world.orders.collection_reports[1].entity, 2u);
   EXPECT_EQ(world.orders.bribe_events[0].official, 6u);
-  EXPECT_EQ(world.intruder_watch.records[3].visitor_id, 5u);
-  EXPECT_EQ(world.intruder_watch.records[0].visitor_id, 0u);
+  EXPECT_EQ(world.intruder_watch.records[3].visitor, 5u);
+  EXPECT_EQ(world.intruder_watch.records[0].visitor, 0u);
+  EXPECT_EQ(world.intruder_watch.records[3].intruders[1], 5u);
+  EXPECT_EQ(world.intruder_watch.records[3].intruders[2], 3u);
+  EXPECT_EQ(world.intruder_watch.last_cell,
+            (std::vector<std::uint32_t>{10, 11, 12, IntruderWatch::kUnknownCell, 13, 14, 15}));
+  EXPECT_EQ(world.event_queue[1].value, 5u);
 
   // The moved person keeps his slot and his orders, found by his new index.
   const Order* current = world.orders.current_order(5);

@@ -177,6 +177,12 @@ TEST(WorldImport, Scene1GivesItsMapGangsMenSpecialistsAndOverlay) {
       EXPECT_EQ(w.entities.find(man)->commander, id_of_tag(w, gi.lieutenants[lm.owner].tag, 28));
     }
     for (const data::PersonImage& m : gi.men_list) EXPECT_NE(id_of_tag(w, m.tag, 29), 0u);
+    // The two lieutenant lists are kept by tag for the snitch.
+    std::array<std::vector<std::uint32_t>, 2> lists;
+    for (std::size_t i = 0; i < gi.lieutenants.size(); ++i) {
+      lists[i < gi.first_list_count ? 0 : 1].push_back(static_cast<std::uint32_t>(gi.lieutenants[i].tag));
+    }
+    EXPECT_EQ(w.imported_rosters[g], lists);
     // The specialists have no cell of their own: they stand at the headquarters.
     const core::Entity* accountant = w.entities.find(rec.accountant_id);
     ASSERT_NE(accountant, nullptr);

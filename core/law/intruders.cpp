@@ -1,0 +1,226 @@
+#include "core/law/intruders.h"
+
+#include <cstdlib>
+
+#include "core/world/cell_map.h"
+#include "core/world/entity.h"
+#include "core/world/fnv.h"
+#include "core/world/gang.h"
+#include "core/world/world.h"
+
+namespace vyr::core {
+namespace {
+
+// The men the watch follows: lieutenants, hoods and the boss class. Keepers
+// (30) walk past unseen.
+bool watched_kind(const Entity& e) { return e.subtype == 28 || e.subtype == 29 || e.subtype == 31; }
+
+bool gang_slot(int g) { return g >= 0 && g <= 3; }
+
+// The gang 0..3 holding the record's counts, or null.
+GangRecord* gang_of(std::vector<GangRecord>& gangs, int g) {
+  return gang_slot(g) && static_cast<std::size_t>(g) < gangs.size() ? &gangs[static_cast<std::size_t>(g)] : nullptr;
+}
+
+// The highest gang with presence in the block of (x, y), -1 when none.
+int block_territory(const CellMap& map, std::uint32_t x, std::uint32_t y) {
+  const std::uint8_t* presence = map.presence_at(x / kBlockCells, y / kBlockCells);
+  if (presence == nullptr) return -1;
+  for (int g = 3; g >= 0; --g) {
+    if (presence[g] > 0) return g;
+  }
+  return -1;
+}
+
+// 37 x i + b is a multiple of 64 exactly for i = -45 x b (mod 64), 45 being
+// 37's inverse modulo 64: the cells due this tick are every 64th from there.
+constexpr std::uint64_t kCellStrideInverse = 45;
+static_assert((37 * kCellStrideInverse) % 64 == 1);
+
+}  // namespace
+
+CellWatch& IntruderWatch::ensure_record(std::size_t index) {
+  if (records.size() <= index) records.resize(index + 1);
+  return records[index];
+}
+
+void IntruderWatch::reset_week() {
+  for (CellWatch& r : records) {
+    r.count = 0;
+    r.noticer_bits = 0;
+    r.visitor = 0;
+  }
+}
+
+void IntruderWatch::reset_for_load(EntityStore& entities, std::vector<GangRecord>& gangs) {
+  records.clear();
+  last_cell.clear();
+  unreported = 0;
+  ticks = 0;
+  for (Entity& e : entities.entities) e.territory_gang = 255;
+  for (GangRecord& g : gangs) {
+    g.intruders_noticed = 0;
+    g.intruders_in_territory = 0;
+  }
+}
+
+void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<GangRecord>& gangs, int human,
+                         std::vector<IntrusionReport>& out, const OwnerOf& owner_of) {
+  const std::uint64_t b = ++ticks;
+  std::vector<Entity>& list = entities.entities;
+  const std::size_t n = list.size();
+  const std::uint32_t width = map.width_cells();
+  const std::uint32_t height = map.height_cells();
+
+  if (last_cell.size() < n) {
+    const std::size_t from = last_cell.size();
+    last_cell.resize(n);
+    for (std::size_t i = from; i < n; ++i) last_cell[i] = pack_cell(list[i].x, list[i].y);
+  }
+
+  const std::uint8_t* hot = entities.hot_row();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!EntityStore::free_person(hot[i])) continue;
+    Entity& e = list[i];
+    if (!watched_kind(e)) continue;
+    const bool on_map = e.x < width && e.y < height;
+    if (((b + i) & 63) == 0 && on_map) {
+      const int now = block_territory(map, e.x, e.y);
+      const int was = e.territory_gang;
+      if (now >= 0 && now != was) {
+        if (GangRecord* old = gang_of(gangs, was); old != nullptr && e.seen_timer[static_cast<std::size_t>(was)] != 0) {
+          --old->intruders_in_territory;
+        }
+        if (GangRecord* fresh = gang_of(gangs, now); fresh != nullptr && e.seen_timer[static_cast<std::size_t>(now)] != 0) {
+          ++fresh->intruders_in_territory;
+        }
+        e.territory_gang = static_cast<std::uint8_t>(now);
+      }
+    }
+    const std::uint32_t packed = pack_cell(e.x, e.y);
+    if (last_cell[i] == kUnknownCell) last_cell[i] = packed;
+    if (packed == last_cell[i]) continue;
+    last_cell[i] = packed;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const Cell* c = map.cell_at(static_cast<std::uint32_t>(e.x + dx), static_cast<std::uint32_t>(e.y + dy));
+        if (c != nullptr) c = map.anchor_of(*c);
+        if (c == nullptr || c->kind < 1 || c->kind > 11 || !c->is_occupied()) continue;
+        CellWatch& r = ensure_record(static_cast<std::size_t>(c->y) * width + c->x);
+        r.visitor = entity_id(i);
+        r.visit_kind = CellWatch::kVisitStep;
+      }
+    }
+  }
+
+  const std::size_t cells = std::min<std::size_t>(records.size(), static_cast<std::size_t>(width) * height);
+  const std::uint64_t first = (64 - (b * kCellStrideInverse) % 64) % 64;
+  for (std::size_t i = first; i < cells; i += 64) {
+    CellWatch& r = records[i];
+    // Nobody listed and nobody come by: there is nothing to prune or notice.
+    if (r.listed() == 0 && r.visitor == 0) continue;
+    const Cell* c = map.cell_at(static_cast<std::uint32_t>(i % width), static_cast<std::uint32_t>(i / width));
+    if (c == nullptr || !c->is_occupied()) continue;
+    r.stamp = static_cast<std::uint8_t>(b);
+    prune(r, c->x, c->y, entities, gangs);
+    if (r.visitor != 0 && r.visit_kind == CellWatch::kVisitStep) notice(r, i, map, entities, gangs, human, out, owner_of);
+    r.visitor = 0;
+    r.visit_kind = 0;
+  }
+}
+
+void IntruderWatch::prune(CellWatch& r, std::uint32_t x, std::uint32_t y, EntityStore& entities,
+                          std::vector<GangRecord>& gangs) {
+  for (int slot = 0; slot < r.listed(); ++slot) {
+    const Entity* e = entities.find(r.intruders[slot]);
+    const bool stays = e != nullptr && e->alive != 0 && std::abs(static_cast<int>(e->x) - static_cast<int>(x)) <= 3 &&
+                       std::abs(static_cast<int>(e->y) - static_cast<int>(y)) <= 3;
+    if (stays) continue;
+    const int g = r.noticer(slot);
+    if (GangRecord* gang = gang_of(gangs, g)) {
+      --gang->intruders_noticed;
+      if (e != nullptr && e->territory_gang == g) --gang->intruders_in_territory;
+    }
+    // The later entries move down a slot; the one moved into this slot is
+    // looked at again only in a later pass.
+    for (int k = slot; k < 3; ++k) {
+      r.intruders[k] = r.intruders[k + 1];
+      r.set_noticer(k, r.noticer(k + 1));
+    }
+    r.count = static_cast<std::uint8_t>((r.listed() - 1) & 3);
+  }
+}
+
+void IntruderWatch::notice(CellWatch& r, std::size_t index, const CellMap& map, EntityStore& entities,
+                           std::vector<GangRecord>& gangs, int human, std::vector<IntrusionReport>& out,
+                           const OwnerOf& owner_of) {
+  Entity* v = entities.find(r.visitor);
+  if (v == nullptr || v->category != kCategoryPerson || !watched_kind(*v)) return;
+  const std::uint32_t width = map.width_cells();
+  const Cell* cell = map.cell_at(static_cast<std::uint32_t>(index % width), static_cast<std::uint32_t>(index / width));
+  if (cell == nullptr) return;
+  const std::uint32_t h = fnv1a_words32({v->tag, static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(ticks),
+                                         static_cast<std::uint32_t>(ticks >> 32)});
+  if (v->stats[kSkillStealth] >= (h & 0xFFu)) return;
+
+  int owner = 255;
+  if (cell->kind == 3 || cell->kind == 9) {
+    const int g = owner_of(*cell);
+    if (gang_slot(g) && g != v->gang) owner = g;
+  }
+  const auto report = [&]() {
+    if (owner == human) {
+      out.push_back({r.visitor, static_cast<std::uint8_t>(owner), index});
+    } else {
+      ++unreported;
+    }
+  };
+  if (owner != 255 && v->x == cell->x && v->y == cell->y) report();
+  if (owner == 255) return;
+  for (int slot = 0; slot < r.listed(); ++slot) {
+    if (r.intruders[slot] == r.visitor) return;
+  }
+
+  const int slot = r.listed();
+  r.set_noticer(slot, owner);
+  r.intruders[slot] = r.visitor;
+  r.count = static_cast<std::uint8_t>((slot + 1) & 3);
+  v->seen_timer[static_cast<std::size_t>(owner)] = kSeenTicks;
+  if (GangRecord* gang = gang_of(gangs, owner)) {
+    ++gang->intruders_noticed;
+    if (v->territory_gang == owner) ++gang->intruders_in_territory;
+  }
+  if (((h ^ 0x9E37787Cu) * kFnv32WordPrime) % 7 == 0) v->known_by = static_cast<std::uint8_t>(v->known_by | (1u << owner));
+  report();
+}
+
+void World::intruder_watch_tick() {
+  const CellMap* m = city_map();
+  if (m == nullptr) return;
+  int human = -1;
+  for (std::size_t g = 0; g < gangs.size() && g < 4; ++g) {
+    if (gangs[g].human != 0) {
+      human = static_cast<int>(g);
+      break;
+    }
+  }
+  std::vector<IntrusionReport> reports;
+  // The owner as the cell's owner cache would hold it: the cache is filled
+  // only when a city is built, and goes stale as premises change hands.
+  intruder_watch.tick(entities, *m, gangs, human, reports, [this](const Cell& c) { return premises_owner(c); });
+  for (const IntrusionReport& report : reports) {
+    const Entity* v = entities.find(report.intruder);
+    if (v == nullptr) continue;
+    WorldEvent event;
+    event.kind = kIntruderEvent;
+    event.entity_id = 0;
+    event.flag = 0;
+    event.gang = static_cast<std::uint8_t>(v->gang);
+    event.value = report.intruder;
+    event.x = v->x;
+    event.y = v->y;
+    push_event(event);
+  }
+}
+
+}  // namespace vyr::core

@@ -1,0 +1,179 @@
+// The intruder watch at premises: who is noticed, the two-bit list, the
+// counts the gangs keep, and the resets.
+#include <gtest/gtest.h>
+
+#include "core/world/cell_ops.h"
+#include "tests/core/law/justice_fixture.h"
+
+namespace vyr::core {
+namespace {
+
+constexpr std::uint16_t kPremisesX = 10, kPremisesY = 10;
+
+// Gang 0 (human) runs a business in a building at (10, 10) of a 4 x 4 block
+// map; gang 1's men walk up to it.
+struct WatchWorld : JusticeWorld {
+  WatchWorld() {
+    test::install_map(w, test::blank_map(4, 4));
+    CellMap& m = *w.map;
+    Cell& c = *m.cell_at(kPremisesX, kPremisesY);
+    m.set_kind(c, 3);
+    c.independent = 1;  // the byte a business's set-up writes
+    set_cell_gang(m, c, 0);
+  }
+  std::uint32_t rival(std::uint8_t subtype, std::uint8_t stealth, std::uint16_t x, std::uint16_t y,
+                      std::int32_t gang = 1) {
+    const std::uint32_t id = add(gang, subtype, x, y);
+    at(id).stats[kSkillStealth] = stealth;
+    return id;
+  }
+  std::size_t index() const { return std::size_t{kPremisesY} * w.map->width_cells() + kPremisesX; }
+  const CellWatch& watch() { return w.intruder_watch.ensure_record(index()); }
+  // Enough ticks for the premises cell, and every person, to have a turn.
+  void run(int ticks = 64) {
+    for (int t = 0; t < ticks; ++t) w.intruder_watch_tick();
+  }
+  void step_to(std::uint32_t id, std::uint16_t x, std::uint16_t y) {
+    at(id).x = x;
+    at(id).y = y;
+    run();
+  }
+  int intruder_events() const {
+    int n = 0;
+    for (const WorldEvent& e : w.event_queue) n += e.kind == World::kIntruderEvent;
+    return n;
+  }
+};
+
+TEST(IntruderWatch, WhoIsNoticedSteppingBesideRivalPremises) {
+  struct Case {
+    const char* what;
+    std::uint8_t subtype;
+    std::uint8_t stealth;
+    std::int32_t gang;
+    bool noticed;
+  };
+  const Case cases[] = {
+      {"rival hood", 29, 0, 1, true},
+      {"rival lieutenant", 28, 0, 1, true},
+      {"rival keeper", 30, 0, 1, false},
+      {"stealth 255", 29, 255, 1, false},
+      {"own man", 29, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    WatchWorld t;
+    const std::uint32_t id = t.rival(c.subtype, c.stealth, 13, 10, c.gang);
+    t.run();
+    t.step_to(id, 11, 10);
+    EXPECT_EQ(t.watch().listed(), c.noticed ? 1 : 0) << c.what;
+    EXPECT_EQ(t.w.gangs[0].intruders_noticed, c.noticed ? 1 : 0) << c.what;
+    EXPECT_EQ(t.intruder_events(), c.noticed ? 1 : 0) << c.what;
+    EXPECT_EQ(t.watch().visitor, 0u) << c.what;  // a visit is looked at once
+    if (!c.noticed) continue;
+    EXPECT_EQ(t.watch().intruders[0], id);
+    EXPECT_EQ(t.watch().noticer(0), 0);
+    EXPECT_EQ(t.at(id).seen_timer[0], IntruderWatch::kSeenTicks);
+    // He stands in gang 0's block: counted in its territory too.
+    EXPECT_EQ(t.at(id).territory_gang, 0);
+    EXPECT_EQ(t.w.gangs[0].intruders_in_territory, 1);
+    const WorldEvent& e = t.w.event_queue.back();
+    EXPECT_EQ(e.value, id);
+    EXPECT_EQ(e.gang, 1);
+    EXPECT_EQ(e.entity_id, 0u);
+    EXPECT_EQ(e.x, 11);
+    // Staying near, he is not reported again.
+    t.step_to(id, 11, 11);
+    EXPECT_EQ(t.intruder_events(), 1);
+    EXPECT_EQ(t.w.gangs[0].intruders_noticed, 1);
+  }
+}
+
+TEST(IntruderWatch, AnExtortionVisitPassesButAStepBesideIsNoticed) {
+  WatchWorld t;
+  const std::uint32_t id = t.rival(29, 0, 11, 10);
+  t.run();
+  // What the extortion visit leaves on the cell it works.
+  CellWatch& r = t.w.intruder_watch.ensure_record(t.index());
+  r.visitor = id;
+  r.visit_kind = CellWatch::kVisitExtortion;
+  t.run();
+  EXPECT_EQ(t.watch().listed(), 0);
+  EXPECT_EQ(t.watch().visitor, 0u);
+  EXPECT_EQ(t.intruder_events(), 0);
+  t.step_to(id, 11, 9);
+  EXPECT_EQ(t.watch().listed(), 1);
+  // Onto the premises cell itself: reported every time he is noticed there.
+  t.step_to(id, kPremisesX, kPremisesY);
+  EXPECT_EQ(t.watch().listed(), 1);
+  EXPECT_EQ(t.intruder_events(), 2);
+}
+
+TEST(IntruderWatch, PremisesThatChangeHandsAreWatchedForTheirNewOwner) {
+  WatchWorld t;
+  set_cell_gang(*t.w.map, *t.w.map->cell_at(kPremisesX, kPremisesY), 1);
+  const std::uint32_t id = t.rival(29, 0, 13, 10, 0);  // now the human gang's man is the intruder
+  t.run();
+  t.step_to(id, 11, 10);
+  EXPECT_EQ(t.watch().listed(), 1);
+  EXPECT_EQ(t.watch().noticer(0), 1);
+  EXPECT_EQ(t.w.gangs[1].intruders_noticed, 1);
+  // Gang 1 is not the player's: counted, not reported.
+  EXPECT_EQ(t.w.intruder_watch.unreported, 1u);
+  EXPECT_EQ(t.intruder_events(), 0);
+}
+
+TEST(IntruderWatch, TheFourthIntruderWrapsTheListToEmpty) {
+  WatchWorld t;
+  std::uint32_t men[5];
+  for (std::uint32_t& id : men) id = t.rival(29, 0, 13, 13);
+  t.run();
+  for (int k = 0; k < 4; ++k) {
+    t.step_to(men[k], 11, 11);
+    EXPECT_EQ(t.watch().listed(), (k + 1) % 4) << k;
+  }
+  EXPECT_EQ(t.watch().intruders[3], men[3]);
+  EXPECT_EQ(t.w.gangs[0].intruders_noticed, 4);
+  // The list counts as empty: a listed man is listed and counted again, and
+  // the next one overwrites the first slot.
+  t.step_to(men[0], 10, 11);
+  EXPECT_EQ(t.watch().listed(), 1);
+  EXPECT_EQ(t.w.gangs[0].intruders_noticed, 5);
+  t.step_to(men[4], 9, 9);
+  EXPECT_EQ(t.watch().intruders[1], men[4]);
+}
+
+TEST(IntruderWatch, LeavingPrunesResetsKeepOrClearTheCounts) {
+  WatchWorld t;
+  const std::uint32_t a = t.rival(29, 0, 13, 10), b = t.rival(28, 0, 13, 11);
+  t.run();
+  t.step_to(a, 11, 10);
+  t.step_to(b, 11, 11);
+  ASSERT_EQ(t.watch().listed(), 2);
+  ASSERT_EQ(t.w.gangs[0].intruders_noticed, 2);
+
+  // The first walks off beyond three cells: pruned, the second moves down.
+  t.step_to(a, 18, 10);
+  EXPECT_EQ(t.watch().listed(), 1);
+  EXPECT_EQ(t.watch().intruders[0], b);
+  EXPECT_EQ(t.w.gangs[0].intruders_noticed, 1);
+  EXPECT_EQ(t.w.gangs[0].intruders_in_territory, 1);
+
+  // The weekly reset unlists him but leaves the gang's counts as they are.
+  t.w.intruder_watch.reset_week();
+  EXPECT_EQ(t.watch().listed(), 0);
+  EXPECT_EQ(t.watch().intruders[0], b);
+  EXPECT_EQ(t.w.gangs[0].intruders_noticed, 1);
+  EXPECT_EQ(t.w.gangs[0].intruders_in_territory, 1);
+
+  // A load starts afresh.
+  t.w.intruder_watch.reset_for_load(t.w.entities, t.w.gangs);
+  EXPECT_TRUE(t.w.intruder_watch.records.empty());
+  EXPECT_TRUE(t.w.intruder_watch.last_cell.empty());
+  EXPECT_EQ(t.w.intruder_watch.ticks, 0u);
+  EXPECT_EQ(t.w.gangs[0].intruders_noticed, 0);
+  EXPECT_EQ(t.w.gangs[0].intruders_in_territory, 0);
+  EXPECT_EQ(t.at(b).territory_gang, 255);
+}
+
+}  // namespace
+}  // namespace vyr::core
