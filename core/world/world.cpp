@@ -64,7 +64,6 @@ void World::set_up_officials() {}
 // The computer gangs' thinking comes with their own subsystem; the muster of
 // the human plans comes first.
 void World::run_ai_week() { muster_crews(); }
-void World::process_look_event(const LookEvent&) {}
 
 void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order& order) {
   if (gang >= plan_lists.size()) return;
@@ -75,10 +74,7 @@ void World::update_raid_squads(std::int32_t) {}
 void World::tick_police_cars(std::int32_t) {}
 void World::dispatch_arrests() {}
 void World::intruder_watch_tick() {}
-void World::look_tick() {}
-void World::police_look_tick() {}
 void World::emit_telegrams() {}
-bool World::look_check(std::uint64_t, int, int, int, int) { return false; }
 int World::resolve_bribe(std::uint64_t, const Order&) { return 0; }
 
 
