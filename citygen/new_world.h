@@ -143,8 +143,6 @@ void roll_like_fear(PersonRolls& rolls, Entity& e);
 void roll_archetype_stats(PersonRolls& rolls, std::array<std::uint8_t, 11>& out, std::size_t index);
 std::uint8_t roll_stat(PersonRolls& rolls, std::int32_t base, std::int32_t range);
 bool roll_person_appearance(Entity& e, const AppearanceTables& tables, IRng& rng);
-void roll_police_stats(Entity& e, int level, const data::GameConstants* constants, bool special, IRng& detail,
-                       IRng& police);
 
 // Police bytes of an officer, in the ability word (roll, two abilities,
 // rank, low byte first) with the rank's copy as his character kind.

@@ -172,44 +172,6 @@ std::uint8_t roll_stat(PersonRolls& rolls, std::int32_t base, std::int32_t range
   return clamp_byte(base + mod_at_least_1(rolls.detail_rng->next(), range));
 }
 
-void roll_police_stats(Entity& e, int level, const data::GameConstants* constants, bool special, IRng& detail,
-                       IRng& police) {
-  const std::uint32_t r = detail.next();
-  std::uint32_t a = 0, span = 36, floor = 5;
-  if (level == 0) {
-    a = r % 192;
-    span = 26;
-  } else if (level == 2) {
-    a = r & 255u;
-    span = 41;
-    floor = 15;
-  } else {
-    a = r % 220;
-  }
-  const std::uint8_t rank = a >= 159 ? 1 : (a >= 63 ? 2 : 9);
-  const std::uint32_t pa = floor + detail.next() % span;
-  const std::uint32_t pb = floor + detail.next() % span;
-  e.ability_bytes = (a & 0xFFu) | (pa & 0xFFu) << 8 | (pb & 0xFFu) << 16 | static_cast<std::uint32_t>(rank) << 24;
-
-  const auto spread = [&](std::size_t position, std::int32_t fallback) {
-    const std::int64_t v = std::llabs(game_constant(constants, position, fallback));
-    return v == 0 ? std::int64_t{1} : v;
-  };
-  const std::int64_t c44 = spread(44, 256);
-  const std::int64_t c45 = game_constant(constants, 45, 0);
-  const std::int64_t c18 = spread(18, 128);
-  const std::int64_t c19 = game_constant(constants, 19, 0);
-  const std::int64_t c71 = game_constant(constants, 71, 200);
-  for (std::size_t k = 0; k < 4; ++k) {
-    const auto like = static_cast<std::uint8_t>(c45 + static_cast<std::int64_t>(police.next()) % c44);
-    const std::uint8_t fear = clamp_byte(c19 + static_cast<std::int64_t>(police.next()) % c18);
-    e.like[k] = like;
-    e.fear[k] = fear;
-    e.loyalty[k] = static_cast<std::uint8_t>(like - fear + (special ? 250 : c71));
-  }
-  e.character_kind = rank;  // the rank's copy
-}
-
 std::uint8_t police_rank_roll(const Entity& e) { return static_cast<std::uint8_t>(e.ability_bytes); }
 std::uint8_t police_a(const Entity& e) { return static_cast<std::uint8_t>(e.ability_bytes >> 8); }
 std::uint8_t police_b(const Entity& e) { return static_cast<std::uint8_t>(e.ability_bytes >> 16); }

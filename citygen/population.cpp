@@ -2,6 +2,8 @@
 #include <cstdlib>
 
 #include "citygen/new_world_steps.h"
+#include "core/law/police_force.h"
+#include "data/tables/constants.h"
 #include "core/world/person_names.h"
 #include "core/world/weighted_table.h"
 
@@ -281,7 +283,7 @@ struct Population {
       Entity e = new_person(special ? 18 : 17, 15, -1, 5 * bx + 2, 5 * by + 1);
       e.motion = 1620;
       e.unit_code = 16;
-      roll_police_stats(e, level, w.constants, special, detail, police_rng);
+      roll_officer_stats(e, level, w.constants != nullptr ? &w.constants->values : nullptr, special, detail, police_rng);
       append(e);
     }
   }

@@ -619,7 +619,7 @@ void World::move_hq(std::int32_t g, std::int32_t x, std::int32_t y) {
 void World::update_most_wanted() {
   std::array<GangPosts, 4> posts{};
   for (std::size_t g = 0; g < gangs.size() && g < 4; ++g) {
-    posts[g] = GangPosts{1, gangs[g].accountant_id, gangs[g].lawyer_id, boss_ids[g]};
+    posts[g] = GangPosts{gangs[g].active != 0 ? 1u : 0u, gangs[g].accountant_id, gangs[g].lawyer_id, boss_ids[g]};
   }
   std::vector<Entity> copy = entities.entities;
   for (std::size_t g = 0; g < gangs.size() && g < 4; ++g) {
@@ -627,8 +627,8 @@ void World::update_most_wanted() {
     if (boss != 0 && boss <= copy.size()) copy[boss - 1].notoriety = static_cast<std::uint16_t>(std::max<std::int16_t>(gangs[g].heat, 0));
   }
   const std::vector<std::uint8_t> marks = premises_manager_mask(city_map(), copy.size());
-  most_wanted = most_wanted_lists(copy, gangs, posts, marks, pool_ids);
-  MostWantedList::publish(most_wanted, entities);
+  most_wanted = most_wanted_lists(copy, posts, &marks, &pool_ids);
+  most_wanted.publish(entities);
 }
 
 void World::end_member_journey(std::uint64_t index) {

@@ -1,7 +1,7 @@
 #pragma once
-// The police's most-wanted lists: per gang the persons the police most want,
-// built from a copy of the entity store once a week and published onto the
-// persons' wanted flags.
+// The city's most-wanted list: the six most notorious men of the gangs and
+// of the hire pool, rebuilt once a week and made known to every gang but
+// their own.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -10,9 +10,9 @@ namespace vyr::core {
 
 struct Entity;
 struct EntityStore;
-struct GangRecord;
 
-// Per gang: a listed flag and its three posts (ids, 0 none).
+// A gang's entry for the ranking: whether it takes part and its three
+// standing posts (ids, 0 none).
 struct GangPosts {
   std::uint32_t listed = 1;
   std::uint32_t accountant_id = 0;
@@ -20,23 +20,33 @@ struct GangPosts {
   std::uint32_t boss_id = 0;
 };
 
-struct MostWantedRecord {
-  static constexpr std::size_t kListLength = 10;
-  std::array<std::vector<std::uint32_t>, 4> lists;  // ids, most wanted first
-  bool operator==(const MostWantedRecord&) const = default;
-};
-
-// The lists from the copy: each listed gang's living members with any
-// notoriety, managers of cells left out, most notorious first (ties by id),
-// at most kListLength a gang. The register of listed people is the police's
-// own addition and joins each list when he is of that gang.
-MostWantedRecord most_wanted_lists(const std::vector<Entity>& copy, const std::vector<GangRecord>& gangs,
-                                   const std::array<GangPosts, 4>& posts, const std::vector<std::uint8_t>& manager_marks,
-                                   const std::vector<std::uint32_t>& listed_people);
-
 struct MostWantedList {
-  // Sets the wanted flag of every listed person.
-  static void publish(const MostWantedRecord& record, EntityStore& entities);
+  static constexpr std::uint32_t kSlots = 6;
+  static constexpr int kLeastNotoriety = 10;
+  std::array<std::uint32_t, kSlots> ids{};  // person ids, most notorious first, 0 empty
+  std::uint32_t count = 0;
+  bool operator==(const MostWantedList&) const = default;
+
+  // Ranks the person (by his notoriety in `store`) into the list: only a
+  // valid id of notoriety 10 or more, neither held nor in custody, and never
+  // an id the list already holds; among equals the earlier stays first.
+  void insert(std::uint32_t id, const std::vector<Entity>& store);
+  bool contains(std::uint32_t id) const;
+  // Every gang but his own learns of each listed man; a man of no gang
+  // becomes known to all four.
+  void publish(EntityStore& entities) const;
+  // The listed ids whose persons are alive, in order.
+  static std::vector<std::uint32_t> alive_members(const MostWantedList& list, const EntityStore& entities);
 };
+
+// The week's list from `store` (the roster step passes a copy whose bosses
+// carry their gangs' heat as notoriety): per listed gang its accountant,
+// lawyer and boss, its full lieutenants with their crews and
+// sub-lieutenants' men, then the live men of the hire pool. `managers`
+// (one byte per person, non-zero for a premises manager) and `hire_pool`
+// may be null.
+MostWantedList most_wanted_lists(const std::vector<Entity>& store, const std::array<GangPosts, 4>& gangs,
+                                 const std::vector<std::uint8_t>* managers,
+                                 const std::vector<std::uint32_t>* hire_pool);
 
 }  // namespace vyr::core

@@ -74,6 +74,10 @@ void IncidentStations::clear() {
   units.clear();
 }
 
+void PatrolSystem::weekly_reset(EntityStore&, MovementSystem&, PavementSystem&, std::vector<GangRecord>&,
+                                const CellMap*, IRng&) {}
+void IncidentStations::weekly_reset(EntityStore&, MovementSystem&, const CellMap*) {}
+
 void IntruderWatch::reset_week() {}
 
 IntruderRecord& IntruderWatch::ensure_record(std::size_t index) {

@@ -74,6 +74,12 @@ struct OfficialDisposition {
   std::array<std::uint8_t, 4> loyalty{};
   std::uint8_t bribed_by = 0;    // bit g: gang g bribed the office
   std::uint8_t reported_by = 0;  // bit g: the office reported gang g's bribe
+  // The office holder's name in the world's name pool (the F.B.I. head's;
+  // the chief has none): group, first name, surname, and a zero word.
+  std::uint16_t name_group = 0;
+  std::uint16_t first_name = 0;
+  std::uint16_t surname = 0;
+  std::uint16_t name_spare = 0;
 
   // The twelve attitude bytes as stored: like, fear, loyalty.
   void set_bytes(const std::array<std::uint8_t, 12>& bytes);
@@ -123,6 +129,9 @@ class PatrolSystem {
 
   void tick(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement, OrderSystem& orders,
             IRng* rng, std::int32_t multiplier);
+  // The week's fresh start of the units' rounds.
+  void weekly_reset(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement,
+                    std::vector<GangRecord>& gangs, const CellMap* map, IRng& rng);
   // Keeps up to three patrol units; returns the number created.
   int keep_units(EntityStore& entities, std::vector<GangRecord>& gangs, const CellMap* map, IRng* rng,
                  std::uint32_t week);
@@ -167,6 +176,8 @@ class IncidentStations {
   bool step_unit(Unit& unit, EntityStore& entities, MovementSystem& movement, PavementSystem& pavement,
                  std::int32_t multiplier);
   void clear();
+  // The week's fresh start of the stations' units.
+  void weekly_reset(EntityStore& entities, MovementSystem& movement, const CellMap* map);
 
   std::vector<Station> stations;
   std::vector<Unit> units;
@@ -212,6 +223,59 @@ class RaidSquads {
  public:
   std::int32_t value_a = 1;
   std::vector<RaidSquad> squads;
+};
+
+// --- The police force's records.
+
+// A police station: its cell and how many officers it should hold.
+struct Precinct {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::int32_t officers = 0;  // the quota
+};
+
+enum class PostDuty : std::uint8_t { at_precinct, patrol, watch_guard, door_guard, investigate, car_patrol };
+
+// One officer's post, keyed by his entity index.
+struct PolicePostRecord {
+  PostDuty duty = PostDuty::at_precinct;
+  std::int16_t precinct = -1;  // index into the precinct list, -1 none
+  // First registered away from his precinct cell: he keeps patrolling and
+  // is given no other duty.
+  std::uint8_t rover = 0;
+  // The door guard's spot, (-1, -1) none.
+  std::int16_t spot_x = -1;
+  std::int16_t spot_y = -1;
+  std::uint8_t spot_sub_x = 0;
+  std::uint8_t spot_sub_y = 0;
+};
+
+// Premises the police watch: how many officers guard (kind 1) or patrol
+// (kind 14) them, and the deployments left before a quiet spell brings the
+// count back to its base.
+struct PoliceWatch {
+  static constexpr std::uint8_t kGuard = 1;
+  static constexpr std::uint8_t kPatrol = 14;
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t kind = kGuard;
+  std::int32_t officers = 0;
+  std::int32_t countdown = 0;
+};
+
+// A police car crew's round: the leader (0-based index) picks a cell of his
+// patrol area and drives there with his crew, or walks when it is near.
+struct PoliceCarTrip {
+  static constexpr std::uint8_t kChoose = 0;
+  static constexpr std::uint8_t kDriving = 1;
+  static constexpr std::uint8_t kWalking = 2;
+  std::uint32_t leader = 0;
+  std::uint32_t car = 0;            // id, 0 none
+  std::vector<std::uint32_t> crew;  // 0-based indices
+  std::uint8_t state = kChoose;
+  std::uint8_t pause = 0;           // ticks before the next choice
+  std::uint16_t dest_x = 0;
+  std::uint16_t dest_y = 0;
 };
 
 }  // namespace vyr::core

@@ -7,14 +7,8 @@
 
 namespace vyr::core {
 
-// The guard posts come with the police's weekly deployment.
-void World::guard_post_cells() {}
 void World::update_income_trends(const IncomeSnapshot&) {}
 void World::run_weekly_knownness() {}
-void World::weekly_force_upkeep() {}
-// The police force's gathering at its chief comes with the force's weekly
-// deployment.
-void World::pull_officers_to_chief() {}
 
 void World::run_weekly_justice() {
   pull_officers_to_chief();
@@ -65,7 +59,6 @@ void World::run_weekly_justice() {
 void World::fbi_payroll_crackdown() {}
 void World::fbi_front_raids() {}
 void World::launch_weekly_raids() {}
-void World::deploy_police() {}
 int PatrolSystem::keep_units(EntityStore&, std::vector<GangRecord>&, const CellMap*, IRng*, std::uint32_t) {
   return 0;
 }

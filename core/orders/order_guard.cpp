@@ -270,6 +270,17 @@ void OrderSystem::run_guard(OrderSlot& slot, Entity& person, Order& order, Movem
     if (person.x == px && person.y == py) {
       movement.set_path(index, movement.find_path(px, py, person.sub_x, person.sub_y, order.target_sub_x,
                                                   order.target_sub_y));
+    } else {
+      // From afar the leader takes the planned fine path to the post: the
+      // post as the one point of a patrol.
+      PatrolPoint post;
+      post.x = px * 96 + order.target_sub_x;
+      post.y = py * 96 + order.target_sub_y;
+      post.routed = 1;
+      std::vector<std::uint64_t> path;
+      if (movement.plan_walk_path(index, person.x, person.y, person.sub_x, person.sub_y, {post}, rng, path)) {
+        movement.set_path(index, path);
+      }
     }
     slot.walking = 1;
   }

@@ -213,6 +213,8 @@ struct Cell {
   // Whether this cell of the master's block belongs to the master's building.
   bool same_building(const Cell& master) const;
 
+  // The fire mark: the cell burns this week or lies in ruins.
+  bool has_fire_mark() const { return fire_damage_stage != 0 || damage_class() == 3; }
   bool has_anchor() const { return anchor_x != 0xFFFF && anchor_y != 0xFFFF; }
   // Whether the builders made the cell a part of a multi-cell building (its
   // anchor names the building's main cell).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/world/hold_state.h"
 #include "core/world/rng.h"
 #include <climits>
 #include "core/law/justice_system.h"
@@ -168,7 +169,7 @@ int Entity::disposition(int g) const {
 
 bool Entity::loyal_to_gang(const Entity& member) const {
   const int g = member.gang;
-  if (g < 0 || g > 3 || member.silenced != 0) return false;
+  if (g < 0 || g > 3 || is_held(member)) return false;
   const int paid = (payroll_bits & (1u << g)) != 0 ? 64 : 0;
   return member.notoriety + like[g] < fear[g] + paid;
 }

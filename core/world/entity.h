@@ -413,7 +413,7 @@ struct Entity {
   std::int64_t pay_payroll(std::int64_t budget, std::vector<Entity>& store);
   // Whether the person keeps quiet about the member's gang: he fears it
   // more than he likes it (plus the member's notoriety), with 64 more fear
-  // while he is on its payroll.
+  // while he is on its payroll; never about a member already held.
   bool loyal_to_gang(const Entity& member) const;
   std::uint8_t animation_phase() const { return next_door & 1; }
   // The watch list's entries in use, and adding one at the count, which

@@ -60,7 +60,6 @@ std::string format_text(char (&buffer)[256], const char* format, ...) {
 
 // --- Entry points whose behaviour belongs to the systems' own subsystems.
 
-void World::set_up_officials() {}
 // The computer gangs' thinking comes with their own subsystem; the muster of
 // the human plans comes first.
 void World::run_ai_week() { muster_crews(); }
@@ -69,10 +68,7 @@ void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order&
   if (gang >= plan_lists.size()) return;
   plan_lists[gang].push_back({static_cast<std::uint32_t>(person + 1), order});
 }
-void World::replace_chief(int) {}
 void World::update_raid_squads(std::int32_t) {}
-void World::tick_police_cars(std::int32_t) {}
-void World::dispatch_arrests() {}
 void World::intruder_watch_tick() {}
 void World::emit_telegrams() {}
 int World::resolve_bribe(std::uint64_t, const Order&) { return 0; }

@@ -261,30 +261,6 @@ struct IncomeTrend {
   std::array<Sub, 4> subs;
 };
 
-// A police post of the city: a cell and the officer on it.
-struct PolicePost {
-  std::uint16_t x = 0;
-  std::uint16_t y = 0;
-  std::uint32_t officer_id = 0;  // 1-based
-};
-
-// One officer's post, keyed by his entity index.
-struct PolicePostRecord {
-  std::uint8_t patrolling = 0;
-  std::int16_t precinct = -1;     // index into the precinct list, -1 none
-  std::uint8_t off_precinct = 0;
-  std::int16_t post_x = -1;
-  std::int16_t post_y = -1;
-  std::int16_t post_value = 0;
-};
-
-// A cell with more than three officers and the number counted on it.
-struct Precinct {
-  std::uint16_t x = 0;
-  std::uint16_t y = 0;
-  std::int32_t officers = 0;
-};
-
 // The cell inside a station block where its units stand, (-1, -1) none.
 struct StationCell {
   std::int16_t x = -1;
@@ -350,6 +326,9 @@ inline constexpr std::int32_t kImportCarCap = 1000;
 std::uint32_t gang_seed(const std::vector<GangRecord>& gangs, std::uint32_t tag, std::uint32_t k);
 std::uint32_t snitch_seed(const std::vector<GangRecord>& gangs, std::uint32_t slot);
 std::vector<StationCell> find_station_cells(const CellMap& map);
+// Whether any cell of the blocks within 4 blocks of the cell's block burns
+// or lies in ruins.
+bool fire_near_block(const CellMap& map, const Cell& cell);
 bool on_map(const CellMap& map, std::int64_t x, std::int64_t y);
 
 // The parts of a 1998 person image every imported entity takes: the head
@@ -709,6 +688,30 @@ class World final : public IBusinessOps {
   void fbi_front_raids();
   void launch_weekly_raids();
   void deploy_police();
+  // --- the police force
+  // The target disposition 0..255 of the person (id his own) toward the
+  // gang, -1 for a kind the drift leaves alone or a gang above 3.
+  int official_disposition(const Entity& person, std::uint32_t id, int gang) const;
+  // One weekly step of his loyalty bytes toward their targets.
+  void drift_disposition(Entity& person, std::uint32_t id);
+  void priest_pull(const Entity& priest);
+  void note_officer_away(std::uint64_t index);
+  // Officers back from their errands: snap puts them on their precinct at
+  // once instead of walking them there.
+  void return_officers_to_posts(bool snap);
+  bool in_raid_squad(std::uint64_t index) const;
+  void release_patrol_area(std::uint64_t index);
+  // Puts the person on the cell, standing, his walk ended and held.
+  void stand_at(std::uint64_t index, std::uint16_t x, std::uint16_t y, std::uint8_t sub_x, std::uint8_t sub_y);
+  void post_police_guards();
+  void update_police_watch();
+  std::vector<Cell*> site_anchor_cells();
+  // The business-type row that gives a site's police counts; null none.
+  const data::BusinessType* site_type_record(const Cell& cell) const;
+  std::int32_t patrol_budget(std::int32_t officers) const;
+  void stand_down_car_crews();
+  // A new policeman on the precinct's cell, registered to it; his index.
+  std::uint64_t mint_officer(std::size_t precinct);
   // What keeps the gang from going straight: 0 nothing, 1 no lawyer, 2 the
   // lawyer is held, 3 too little worth, 4 open court cases, 5 rackets.
   int go_straight_blocker(int gang);
@@ -987,7 +990,7 @@ class World final : public IBusinessOps {
   // defected.
   std::vector<std::uint8_t> rollover_marks;
   std::int64_t defections_total = 0;
-  MostWantedRecord most_wanted;
+  MostWantedList most_wanted;
   // Removed persons' slots freed for this top-up and not taken yet, lowest
   // id last (not saved: a top-up frees and fills them in one go).
   std::vector<std::uint32_t> free_slots;
@@ -1004,10 +1007,19 @@ class World final : public IBusinessOps {
   TelegramInbox inbox;
   std::array<std::vector<Telegram>, 4> telegram_lists;
   IntruderWatch intruder_watch;
-  std::vector<PolicePost> police_posts;
+  // The police force: precincts with their quotas, each officer's post by
+  // his entity index, the officers away on errands (0-based indices, each
+  // once), the watch on premises, the car crews' trips, the patrol budget
+  // the deployment last computed, the cars-parked mark that has the car
+  // trips rebuilt on the next tick, and the mark that the deployment runs
+  // from the officials' set-up.
   std::vector<Precinct> precincts;
   std::map<std::uint64_t, PolicePostRecord> post_of;  // entity index -> post
-  std::array<std::vector<CellPos>, 2> guard_posts;
+  std::vector<std::uint32_t> officers_away;
+  std::vector<PoliceWatch> police_watch;
+  std::int32_t last_patrol_budget = 0;
+  std::uint8_t cars_parked = 0;
+  std::uint8_t deploying_in_setup = 0;
   std::vector<StationEntry> station_entries;
   // The 1998 image's person lists kept beside it: patrol units with their
   // routes and the stations with their units.
@@ -1023,14 +1035,13 @@ class World final : public IBusinessOps {
   std::vector<std::uint32_t> look_timers;
   std::vector<std::uint32_t> sightings;
   std::vector<std::uint32_t> raid_list;
-  std::vector<std::uint32_t> police_rides;
+  std::vector<PoliceCarTrip> police_rides;
   // One byte per ordered gang pair, shown by the diplomacy page.
   std::array<std::array<std::uint8_t, 4>, 4> diplomacy{};
   std::array<std::uint32_t, 2> hall_counters{};
   std::vector<std::uint64_t> news_entries;  // the 64-bit entries the newspaper reads
   std::uint32_t history_week = 0;
   const std::vector<CrimeType>* crime_tables = nullptr;
-  std::vector<std::uint32_t> police_ids;
   std::uint8_t officials_set_up = 0;
   std::array<IncomeTrend, 4> income_trends{};
   std::array<TaskRoot, 4> task_roots;

@@ -194,9 +194,11 @@ void World::reset_transient_state() {
   obituaries.clear();
   precincts.clear();
   post_of.clear();
-  guard_posts[0].clear();
-  guard_posts[1].clear();
+  officers_away.clear();
+  police_watch.clear();
   police_rides.clear();
+  cars_parked = 0;
+  deploying_in_setup = 0;
   movement.drop_path_cache();
   movement.map = nullptr;
   traffic.map = nullptr;

@@ -162,8 +162,7 @@ void World::spawn_precinct_cars() {
 void World::post_precinct_guards() {
   precincts = count_precincts(entities);
   post_of.clear();
-  guard_posts[0].clear();
-  guard_posts[1].clear();
+  police_watch.clear();
   if (rng == nullptr) return;
   std::vector<std::int32_t> quota;
   quota.reserve(precincts.size());
@@ -177,15 +176,15 @@ void World::post_precinct_guards() {
     PolicePostRecord post;
     post.precinct = static_cast<std::int16_t>(p);
     if (e.subtype == 17 && on_it) {
-      post.patrolling = quota[static_cast<std::size_t>(p)] > 0 ? 1 : 0;
-      if (post.patrolling != 0) --quota[static_cast<std::size_t>(p)];
-      post.off_precinct = 0;
+      post.duty = quota[static_cast<std::size_t>(p)] > 0 ? PostDuty::patrol : PostDuty::at_precinct;
+      if (post.duty != PostDuty::at_precinct) --quota[static_cast<std::size_t>(p)];
+      post.rover = 0;
     } else {
-      post.patrolling = 1;
-      post.off_precinct = 1;
+      post.duty = PostDuty::patrol;
+      post.rover = 1;
     }
     post_of[i] = post;
-    if (post.patrolling != 0) {
+    if (post.duty != PostDuty::at_precinct) {
       Order order;
       order.kind = kPatrolOrder;
       orders.push_order(i, order);

@@ -357,7 +357,6 @@ bool World::roll_week() {
     for (std::size_t k = 0; k < 4; ++k) gang_attitudes[g][k] = gangs[g].stance[k];
   }
   weekly_force_upkeep();
-  if (rng) pavement.return_walkers_home(entities, movement, *rng);
   run_weekly_justice();
   fbi_payroll_crackdown();
   fbi_front_raids();

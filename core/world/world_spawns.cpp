@@ -165,7 +165,7 @@ void World::remap_entity_ids(const EntityRemap& r) {
   for (auto* registers : {&hire_registers, &gang_registers, &demoted_ids, &like_bonus_ids}) {
     for (std::vector<std::uint32_t>& list : *registers) r.ids(list);
   }
-  for (std::vector<std::uint32_t>* list : {&hood_pool, &pool_ids, &hood_ids, &street_pool, &police_ids, &save_ids}) {
+  for (std::vector<std::uint32_t>* list : {&hood_pool, &pool_ids, &hood_ids, &street_pool, &save_ids}) {
     r.ids(*list);
   }
   if (!r.is_dropping()) r.ids(removed_ids);
@@ -192,13 +192,28 @@ void World::remap_entity_ids(const EntityRemap& r) {
   for (RaidSquad& squad : raids.squads) {
     for (RaidOfficer& officer : squad.officers) r.id(officer.officer_id);
   }
-  for (PolicePost& post : police_posts) r.id(post.officer_id);
   std::map<std::uint64_t, PolicePostRecord> posts;
   for (auto& [index, assignment] : post_of) {
     std::uint64_t key = index;
     if (r.index(key)) posts.emplace(key, assignment);
   }
   post_of.swap(posts);
+  r.records(officers_away, [](std::uint32_t& index) -> std::uint32_t& { return index; });
+  r.records(police_rides, [](PoliceCarTrip& trip) -> std::uint32_t& { return trip.leader; });
+  for (PoliceCarTrip& trip : police_rides) {
+    r.id(trip.car);
+    r.records(trip.crew, [](std::uint32_t& index) -> std::uint32_t& { return index; });
+  }
+  {
+    // A dropped man leaves the list; the rest close up in their order.
+    MostWantedList kept;
+    for (std::uint32_t k = 0; k < most_wanted.count && k < MostWantedList::kSlots; ++k) {
+      std::uint32_t id = most_wanted.ids[k];
+      r.id(id);
+      if (id != 0) kept.ids[kept.count++] = id;
+    }
+    most_wanted = kept;
+  }
   r.records(incident_stations.units, [](IncidentStations::Unit& u) -> auto& { return u.entity; });
   r.records(patrol.units, [](PatrolSystem::Unit& u) -> auto& { return u.entity; });
   r.id(city_hall.mayor);

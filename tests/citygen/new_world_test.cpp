@@ -7,6 +7,7 @@
 #include <set>
 
 #include "citygen/new_world_steps.h"
+#include "core/law/police_force.h"
 #include "core/movement/pavement_system.h"
 #include "core/world/fnv.h"
 #include "core/world/name_pool.h"
@@ -618,7 +619,7 @@ TEST(PersonRolls, PoliceRankRollByLevel) {
     Msvc1998Rng copy(77);
     const std::uint32_t r = copy.next();
     Entity e;
-    roll_police_stats(e, level, nullptr, false, detail, police);
+    roll_officer_stats(e, level, nullptr, false, detail, police);
     const std::uint32_t a = level == 0 ? r % 192 : (level == 2 ? r & 255u : r % 220);
     EXPECT_EQ(police_rank_roll(e), a) << level;
     EXPECT_EQ(police_rank(e), a >= 159 ? 1 : (a >= 63 ? 2 : 9));

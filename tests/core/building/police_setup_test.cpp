@@ -161,7 +161,7 @@ TEST_F(Precincts, NoCellWithFourOfficersGivesNoCarsNoPosts) {
   ASSERT_EQ(world.post_of.size(), 4u);
   for (const auto& [index, post] : world.post_of) {
     EXPECT_EQ(post.precinct, -1);
-    EXPECT_EQ(post.off_precinct, 1);
+    EXPECT_EQ(post.rover, 1);
   }
 }
 
@@ -185,10 +185,20 @@ TEST_F(Precincts, FirstFreeRoadInTheRingsTakesACarAndTheFleetStandsAtTheFirstPre
   EXPECT_EQ(car.facing, 0);
   EXPECT_EQ(car.tag, 8u - 0x3400000u);
   // The precinct at (38, 38) finds no road in 14 rings and gets no car.
+  // The fleet is parked around the first precinct: the one free lane left,
+  // (11, 12) heading code 2, takes the first patrol car; the others find no
+  // cell and stay where they stand.
+  const Entity& parked = world.entities.entities[9];
+  EXPECT_EQ(parked.x, 11);
+  EXPECT_EQ(parked.y, 12);
+  EXPECT_EQ(parked.sub_y, 52);
+  EXPECT_EQ(parked.facing, 12);
   for (std::size_t i = 9; i < world.entities.size(); ++i) {
     const Entity& fleet = world.entities.entities[i];
-    EXPECT_EQ(fleet.x, 10);
-    EXPECT_EQ(fleet.y, 10);
+    if (i > 9) {
+      EXPECT_EQ(fleet.x, 10);
+      EXPECT_EQ(fleet.y, 10);
+    }
     EXPECT_EQ(fleet.tag, static_cast<std::uint32_t>(i) - 0x4400000u);
   }
 }
@@ -204,20 +214,20 @@ TEST_F(Precincts, GuardQuotasAndOffPrecinctFlags) {
   std::int32_t guards = 0;
   for (std::uint64_t i = 0; i < 8; ++i) {
     const PolicePostRecord& post = world.post_of.at(i);
-    EXPECT_EQ(post.off_precinct, 0);
+    EXPECT_EQ(post.rover, 0);
     EXPECT_EQ(post.precinct, 0);
-    guards += post.patrolling;
+    guards += post.duty == PostDuty::patrol ? 1 : 0;
     // The quota is taken by the first officers in index order.
-    if (i > 0 && post.patrolling != 0) {
-      EXPECT_NE(world.post_of.at(i - 1).patrolling, 0);
+    if (i > 0 && post.duty == PostDuty::patrol) {
+      EXPECT_EQ(world.post_of.at(i - 1).duty, PostDuty::patrol);
     }
-    EXPECT_EQ(world.orders.current_order(i) != nullptr, post.patrolling != 0);
+    EXPECT_EQ(world.orders.current_order(i) != nullptr, post.duty == PostDuty::patrol);
   }
   EXPECT_GE(guards, 2);
   EXPECT_LE(guards, 6);
   for (std::uint64_t i : {8u, 9u}) {
-    EXPECT_EQ(world.post_of.at(i).off_precinct, 1);
-    EXPECT_EQ(world.post_of.at(i).patrolling, 1);
+    EXPECT_EQ(world.post_of.at(i).rover, 1);
+    EXPECT_EQ(world.post_of.at(i).duty, PostDuty::patrol);
     ASSERT_NE(world.orders.current_order(i), nullptr);
     EXPECT_EQ(world.orders.current_order(i)->kind, kPatrolOrder);
   }

@@ -25,7 +25,7 @@ TEST(Attitudes, DispositionAndClampedBytes) {
   EXPECT_EQ(e.like, (std::array<std::uint8_t, 4>{255, 128, 128, 128}));
 }
 
-TEST(Attitudes, LoyaltyTestAddsThePayrollAndFailsWhenSilenced) {
+TEST(Attitudes, LoyaltyTestAddsThePayrollAndFailsForAHeldMember) {
   Entity person;
   Entity member;
   member.gang = 1;
@@ -37,7 +37,7 @@ TEST(Attitudes, LoyaltyTestAddsThePayrollAndFailsWhenSilenced) {
   member.notoriety = 60;
   EXPECT_FALSE(person.loyal_to_gang(member));
   member.notoriety = 0;
-  member.silenced = 1;
+  member.captive_flag = 1;
   EXPECT_FALSE(person.loyal_to_gang(member));
 }
 

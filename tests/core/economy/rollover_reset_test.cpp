@@ -245,18 +245,26 @@ TEST(StandDown, LoyaltyFromTheRoleBaseAndTheHomeTurf) {
   }
 }
 
-TEST(MostWanted, TheWeeklyListsPublishTheNotorious) {
+TEST(MostWanted, TheWeeklyListRanksTheBossByHeatAndTheCrewsAndPublishesThem) {
   test::RosterWorld t;
-  const std::size_t boss = t.boss(2);
-  const std::size_t quiet = plain_hood(t, 2);
-  const std::size_t loud = plain_hood(t, 2);
+  t.w.gangs[0].active = 1;
+  const std::size_t boss = t.boss(0);
+  const std::size_t lieutenant = t.lieutenant();
+  const std::size_t loud = plain_hood(t, 0);
+  ASSERT_EQ(t.w.assign_to_lieutenant(loud, lieutenant), 0);
+  const std::size_t loose = plain_hood(t, 0);  // in no lieutenant's crew
   t.at(loud).notoriety = 40;
-  t.w.gangs[2].heat = 90;
+  t.at(loose).notoriety = 60;
+  t.at(boss).notoriety = 5;
+  t.w.gangs[0].heat = 90;
+  t.at(loud).known_by = 0;
+  t.at(loose).known_by = 0;
   t.w.update_most_wanted();
-  EXPECT_EQ(t.w.most_wanted.lists[2], (std::vector<std::uint32_t>{t.id(boss), t.id(loud)}));
-  EXPECT_EQ(t.at(loud).wanted, 1);
-  EXPECT_EQ(t.at(quiet).wanted, 0);
-  EXPECT_EQ(t.at(boss).notoriety, 0) << "the heat is the copy's";
+  EXPECT_EQ(MostWantedList::alive_members(t.w.most_wanted, t.w.entities),
+            (std::vector<std::uint32_t>{t.id(boss), t.id(loud)}));
+  EXPECT_EQ(t.at(loud).known_by & 0x0F, 0x0E) << "known to every gang but his own";
+  EXPECT_EQ(t.at(loose).known_by & 0x0F, 0);
+  EXPECT_EQ(t.at(boss).notoriety, 5) << "the heat is the copy's";
 }
 
 TEST(MemberMorale, MovesTheMembersButNotTheBossOrTheExempt) {

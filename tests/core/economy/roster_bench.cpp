@@ -39,7 +39,7 @@ void BM_UpdateMostWanted(benchmark::State& state) {
   World& w = *city.world;
   for (auto _ : state) {
     w.update_most_wanted();
-    benchmark::DoNotOptimize(w.most_wanted.lists.data());
+    benchmark::DoNotOptimize(w.most_wanted.ids.data());
   }
 }
 

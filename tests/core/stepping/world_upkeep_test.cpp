@@ -161,9 +161,11 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.hood_ids = {6};
   world.street_pool = {3, 4};
   world.removed_ids = {5};
-  world.police_ids = {4};
+  world.officers_away = {3, 1};  // indices: 3 moves to 4
+  world.police_rides.push_back({3, 5, {1, 4}});
+  world.most_wanted.ids = {4, 2, 0, 0, 0, 0};
+  world.most_wanted.count = 2;
   world.pending_clones = {2, 3};
-  world.police_posts.push_back({1, 1, 4});
   world.post_of[4] = {};
   world.post_of[1] = {};
   world.incident_stations.units.push_back({3, 0, 0, 48, 48});
@@ -225,10 +227,13 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.hood_ids, std::vector<std::uint32_t>{7});
   EXPECT_EQ(world.street_pool, (std::vector<std::uint32_t>{3, 5}));
   EXPECT_EQ(world.removed_ids, std::vector<std::uint32_t>{6});
-  EXPECT_EQ(world.police_ids, std::vector<std::uint32_t>{5});
+  EXPECT_EQ(world.officers_away, (std::vector<std::uint32_t>{4, 1}));
+  EXPECT_EQ(world.police_rides[0].leader, 4u);
+  EXPECT_EQ(world.police_rides[0].car, 6u);
+  EXPECT_EQ(world.police_rides[0].crew, (std::vector<std::uint32_t>{1, 5}));
+  EXPECT_EQ(world.most_wanted.ids, (std::array<std::uint32_t, 6>{5, 2, 0, 0, 0, 0}));
   EXPECT_EQ(world.free_street_cars, std::vector<std::uint32_t>{0});
   EXPECT_EQ(world.pending_clones, (std::vector<std::uint64_t>{2, 4}));
-  EXPECT_EQ(world.police_posts[0].officer_id, 5u);
   EXPECT_EQ(world.post_of.count(5), 1u);
   EXPECT_EQ(world.post_of.count(1), 1u);
   EXPECT_EQ(world.post_of.count(4), 0u);
@@ -449,6 +454,11 @@ TEST(WorldUpkeep, DroppingLetsGoOfTheEntityEverywhereAndMovesNothingElse) {
   crime.judge = 1;
   world.justice.cases = {crime};
   world.justice.arrest_requests = {{0, 0, 1}};
+  world.officers_away = {0, 1};
+  world.police_rides.push_back({0, 0, {}});  // its leader is dropped
+  world.police_rides.push_back({1, 1, {0, 2}});
+  world.most_wanted.ids = {1, 2, 0, 0, 0, 0};
+  world.most_wanted.count = 2;
   world.movement.ensure_walker(0);
   world.movement.ensure_walker(1);
   world.movement.walkers[0].mode = 1;
@@ -472,6 +482,12 @@ TEST(WorldUpkeep, DroppingLetsGoOfTheEntityEverywhereAndMovesNothingElse) {
   EXPECT_EQ(world.justice.cases[0].suspects, std::vector<std::uint32_t>{2});
   EXPECT_EQ(world.justice.cases[0].judge, 0u);
   EXPECT_TRUE(world.justice.arrest_requests.empty());
+  EXPECT_EQ(world.officers_away, std::vector<std::uint32_t>{1});
+  ASSERT_EQ(world.police_rides.size(), 1u);
+  EXPECT_EQ(world.police_rides[0].car, 0u);
+  EXPECT_EQ(world.police_rides[0].crew, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(world.most_wanted.count, 1u);
+  EXPECT_EQ(world.most_wanted.ids[0], 2u);
   EXPECT_EQ(world.removed_ids, std::vector<std::uint32_t>{1});  // it names the free slot
   ASSERT_EQ(world.movement.walkers.size(), 2u);
   EXPECT_EQ(world.movement.walker_of(0), &world.movement.walkers[0]);

@@ -1,0 +1,95 @@
+// The police force on the default city with a precinct of 400 officers:
+// the weekly passes (upkeep and deployment), and whole ticks of the ordered
+// city with that force on duty and 16 car crews, against the same city
+// without a force.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/world/world.h"
+#include "data/tables/business_types.h"
+#include "tests/support/world/default_city.h"
+#include "tests/support/world/ordered_city.h"
+
+namespace {
+
+using vyr::core::Entity;
+using vyr::core::World;
+
+constexpr int kOfficers = 400;
+constexpr int kPatrolCars = 16;
+
+// The business table the deployment needs to post door guards and form the
+// car crews: every row puts one guard at the door.
+const std::vector<vyr::data::BusinessType>& business_rows() {
+  static const std::vector<vyr::data::BusinessType> rows = [] {
+    std::vector<vyr::data::BusinessType> out(200);
+    for (vyr::data::BusinessType& r : out) {
+      r.mn_pl_g = 0;
+      r.mx_pl_g = 2;
+      r.mn_pl_p = 0;
+      r.mx_pl_p = 2;
+      r.fbi_grd = 0;
+    }
+    for (std::size_t k = 0; k < 15; ++k) out[k].fbi_grd = 1;
+    return out;
+  }();
+  return rows;
+}
+
+// A precinct on a walkable cell near the city's middle with its officers on
+// it and the patrol cars beside it, deployed once.
+void add_force(World& w) {
+  const vyr::core::CellMap& m = *w.city_map();
+  std::uint16_t px = 0, py = 0;
+  for (std::uint32_t r = 0; r < 40; ++r) {
+    const std::uint32_t x = m.width_cells() / 2 + r, y = m.height_cells() / 2;
+    if (w.movement.cell_walkable(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))) {
+      px = static_cast<std::uint16_t>(x);
+      py = static_cast<std::uint16_t>(y);
+      break;
+    }
+  }
+  w.business_table = &business_rows();
+  w.precincts = {{px, py, kOfficers}};
+  const std::uint64_t first = w.entities.size();
+  for (int k = 0; k < kPatrolCars; ++k) {
+    Entity car;
+    car.category = vyr::core::kCategoryVehicle;
+    car.subtype = 13;
+    car.entity_class = 252;
+    car.tag = 0xFB000000u + static_cast<std::uint32_t>(k);
+    car.x = px;
+    car.y = py;
+    w.entities.append(car);
+  }
+  w.attach_new_persons(first);
+  w.deploy_police();
+}
+
+void BM_WeeklyPolicePasses(benchmark::State& state) {
+  vyr::test::DefaultCity city = vyr::test::make_default_city();
+  World& w = *city.world;
+  add_force(w);
+  for (auto _ : state) {
+    w.weekly_force_upkeep();
+    w.deploy_police();
+    benchmark::DoNotOptimize(w.post_of.size());
+  }
+  state.SetLabel("ms per rollover, 400 officers");
+}
+BENCHMARK(BM_WeeklyPolicePasses)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Ticks per second of the ordered city, with the force on duty (range 1)
+// or without one (range 0).
+void BM_OrderedCityTicks(benchmark::State& state) {
+  vyr::test::OrderedCity city;
+  if (state.range(0) != 0) add_force(*city.world);
+  for (auto _ : state) city.tick();
+  state.SetItemsProcessed(state.iterations());
+  state.SetLabel(state.range(0) != 0 ? "ticks, 400 officers and 16 car crews" : "ticks, no police force");
+}
+BENCHMARK(BM_OrderedCityTicks)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
