@@ -340,7 +340,7 @@ int World::count_police_near(std::uint64_t l) {
   const auto counts = [&](std::uint64_t i) {
     const Entity& c = entities.entities[i];
     if (c.alive == 0 || !is_officer_kind(c.subtype)) return false;
-    if ((c.subtype == 17 || c.subtype == 19) && squad_of(*this, entity_id(i)) == nullptr) return false;
+    if ((c.subtype == 17 || c.subtype == 19) && !in_raid_squad(i)) return false;
     return !(c.subtype <= 18 && paid_by_gang_with_lawyer(*this, c, e.gang));
   };
   int count = 0;

@@ -4,7 +4,6 @@
 
 namespace vyr::core {
 
-void World::note_officer_away(std::uint64_t) {}
 void World::submit_with_crew(std::uint64_t, std::uint64_t) {}
 bool World::remake_head(EntityStore&, std::uint64_t) { return false; }
 bool World::submit_or_resist(std::uint64_t, std::int32_t, std::uint32_t, bool) { return true; }

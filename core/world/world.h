@@ -828,7 +828,6 @@ class World final : public IBusinessOps {
   void promote_lone_hood(std::uint64_t person);
   bool police_would_see(std::uint64_t person, int x, int y, int sub_x, int sub_y);
   // PENDING-POLICE: the police force's own, until its branch lands.
-  void note_officer_away(std::uint64_t index);
   void submit_with_crew(std::uint64_t head, std::uint64_t officer);
   bool remake_head(EntityStore& store, std::uint64_t person);
   bool submit_or_resist(std::uint64_t head, std::int32_t officers, std::uint32_t lead_id, bool any_kind);

@@ -160,5 +160,28 @@ TEST(PoliceLook, WhatAPolicemanWouldSee) {
   }
 }
 
+int police_look_lines_body() {
+  LookWorld w;
+  const std::size_t officer = w.man(-1, 17, 5, 5), man = w.man(1, 29, 6, 5);
+  w.bind();
+  w.world.shoot_on_sight(officer, man);
+  w.world.shoot_on_sight(officer, man);  // already shooting: nothing
+  return 0;
+}
+const test::FreshChild kPoliceLookLines("police_look_lines", &police_look_lines_body);
+
+// The lines print entity indices, not ids.
+TEST(PoliceLook, ShootOnSightLineAndTheAwayList) {
+  EXPECT_EQ(test::child_sim_log("police_look_lines"),
+            "[sim] police-look: tag-17 0 shoots arrest-on-sight 1 (0x516770)\n");
+  LookWorld w;
+  const std::size_t officer = w.man(-1, 17, 5, 5), man = w.man(1, 29, 6, 5);
+  w.bind();
+  w.world.shoot_on_sight(officer, man);
+  EXPECT_EQ(w.world.officers_away, std::vector<std::uint32_t>{static_cast<std::uint32_t>(officer)});
+  ASSERT_NE(w.current(officer), nullptr);
+  EXPECT_EQ(w.current(officer)->target_x, 6);
+}
+
 }  // namespace
 }  // namespace vyr::core
