@@ -253,8 +253,8 @@ void World::remove_entity(std::uint64_t index) {
 }
 
 void World::disband_raid_squad(RaidSquad& squad) {
-  const std::int32_t hx = squad.state == 2 ? squad.precinct_x : squad.target_x;
-  const std::int32_t hy = squad.state == 2 ? squad.precinct_y : squad.target_y;
+  const std::int32_t hx = squad.state == 2 ? squad.station_x : squad.target_x;
+  const std::int32_t hy = squad.state == 2 ? squad.station_y : squad.target_y;
   for (std::size_t k = 0; k < squad.officers.size(); ++k) {
     const std::uint32_t id = squad.officers[k].officer_id;
     Entity* o = entities.find(id);
@@ -287,7 +287,7 @@ void World::disband_raid_squad(RaidSquad& squad) {
     o->sub_y = 48;
     movement.ensure_walker(index);
   }
-  squad.active = 0;
+  squad.riding = 0;
 }
 
 std::uint8_t World::home_turf_bonus(const Entity& person, std::int32_t gang) const {

@@ -60,24 +60,6 @@ int count_election_candidates(const CityHall& hall) {
   return n;
 }
 
-// Patrols, stations and the intruder watch come with the police subsystem.
-void PatrolSystem::tick(EntityStore&, MovementSystem&, PavementSystem&, OrderSystem&, IRng*, std::int32_t) {}
-
-void IncidentStations::enqueue(std::uint8_t, std::uint16_t, std::uint16_t) {}
-void IncidentStations::prune_units(EntityStore&) {}
-void IncidentStations::dispatch(EntityStore&, MovementSystem&, PavementSystem&) {}
-bool IncidentStations::step_unit(Unit&, EntityStore&, MovementSystem&, PavementSystem&, std::int32_t) {
-  return false;
-}
-void IncidentStations::clear() {
-  stations.clear();
-  units.clear();
-}
-
-void PatrolSystem::weekly_reset(EntityStore&, MovementSystem&, PavementSystem&, std::vector<GangRecord>&,
-                                const CellMap*, IRng&) {}
-void IncidentStations::weekly_reset(EntityStore&, MovementSystem&, const CellMap*) {}
-
 void IntruderWatch::reset_week() {}
 
 IntruderRecord& IntruderWatch::ensure_record(std::size_t index) {

@@ -109,79 +109,123 @@ struct PoliceStation {
   std::array<std::uint8_t, 4> wariness{};
 };
 
+// Three informants who walk a circuit of the gangs' headquarters, pausing
+// at each; lost ones come back week by week.
 class PatrolSystem {
  public:
+  static constexpr int kUnits = 3;
+  static constexpr std::int32_t kPauseTicks = 32;
+
   struct Waypoint {
-    std::int16_t x = -1;
+    std::int16_t x = -1;  // -1: an empty waypoint
     std::int16_t y = -1;
-    std::uint8_t a = 0;
-    std::uint8_t b = 0;
+    std::uint8_t sub_x = 0;
+    std::uint8_t sub_y = 0;
   };
   struct Unit {
     std::uint32_t entity = 0;  // 0-based index
-    std::uint8_t flag = 0;
-    std::uint32_t value = 0;
-    std::uint16_t state = 0;
-    std::uint32_t counter = 0;
-    std::array<std::uint8_t, 3> bytes{};
+    std::uint8_t state = 0;    // 0 choose the next waypoint, 1 walking, 2 pausing
+    std::int32_t pause = 0;    // ticks left pausing
+    std::uint16_t cursor = 0;  // current waypoint 0..3
+    std::uint32_t slot = 0;    // which of the three units, 3 when all were taken
+    std::uint8_t spare_a = 0;  // a random 1..3 when the unit is made; cleared weekly
+    std::uint8_t spare_b = 0;
+    std::uint16_t spare_c = 0;
     std::array<Waypoint, 4> points{};
   };
 
   void tick(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement, OrderSystem& orders,
             IRng* rng, std::int32_t multiplier);
-  // The week's fresh start of the units' rounds.
-  void weekly_reset(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement,
-                    std::vector<GangRecord>& gangs, const CellMap* map, IRng& rng);
-  // Keeps up to three patrol units; returns the number created.
+  // Keeps up to three patrol units; flag 0 makes the missing ones at once,
+  // else they return over the weeks. Returns the number made.
   int keep_units(EntityStore& entities, std::vector<GangRecord>& gangs, const CellMap* map, IRng* rng,
                  std::uint32_t week);
+  void weekly_reset(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement,
+                    const std::vector<GangRecord>& gangs, const CellMap* map, IRng& rng);
+  void spawn_unit(EntityStore& entities, const std::vector<GangRecord>& gangs, const CellMap* map, IRng& rng);
+  void fill_waypoints(Unit& unit, const std::vector<GangRecord>& gangs, const CellMap* map, IRng& rng) const;
+  int live_units(const EntityStore& entities) const;
 
   std::vector<Unit> units;
+  std::int32_t respawn_counter = 0;
+  std::int32_t missing = 0;
 };
 
+// A reporter's new spot on one axis of the scene cell: 8, 24, ..., 88,
+// drawn until it differs from the old target and his position; after 64
+// draws the first such spot that differs.
+std::uint8_t draw_station_spot(IRng& rng, std::uint8_t old_target, std::uint8_t current);
+
+// Stations whose reporters go out to the scenes of violent crimes.
 class IncidentStations {
  public:
+  static constexpr std::size_t kMaxQueue = 64;
+  static constexpr std::uint32_t kDispatchPeriod = 128;
+  static constexpr std::uint8_t kReporterClass = 249;
+
+  struct Scene {
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+  };
   struct Station {
-    std::int32_t x = -1;
+    std::int32_t x = -1;       // the stand cell where its reporters wait, -1 none
     std::int32_t y = -1;
-    std::int32_t home_x = -1;  // the imported station's home cell, else the station cell
+    std::int32_t home_x = -1;  // the station's building cell, -1 none
     std::int32_t home_y = -1;
-    std::int32_t value_a = 0;
+    std::uint8_t closed = 0;   // 1 once the site is gone
+    // The blocks the station covers: width x height bits, row-major, bit
+    // 128 >> (i & 7) of byte i >> 3; 0 x 0 for a station without one.
+    std::uint32_t coverage_width = 0;
+    std::uint32_t coverage_height = 0;
+    std::vector<std::uint8_t> coverage;
+    std::vector<Scene> queue;  // at most kMaxQueue
     // The station's attitude row: one byte per gang, gang g in bits
     // 8g..8g+7.
-    std::int32_t value_b = 0;
-    std::vector<std::uint8_t> list;
+    std::uint32_t attitude_row = 0x80808080u;
 
-    std::uint8_t attitude(int g) const {
-      return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value_b) >> (8 * g));
-    }
+    bool has_coverage() const { return coverage_width != 0 && coverage_height != 0; }
+    // Whether the block's bit is set; a bit past the stated size or the
+    // bytes held is clear.
+    bool covers_block(std::uint32_t bx, std::uint32_t by) const;
+    std::uint8_t attitude(int g) const { return static_cast<std::uint8_t>(attitude_row >> (8 * g)); }
     void set_attitude(int g, std::uint8_t v) {
       const std::uint32_t shift = 8u * static_cast<std::uint32_t>(g);
-      const std::uint32_t word = (static_cast<std::uint32_t>(value_b) & ~(0xFFu << shift)) | (std::uint32_t{v} << shift);
-      value_b = static_cast<std::int32_t>(word);
+      attitude_row = (attitude_row & ~(0xFFu << shift)) | (std::uint32_t{v} << shift);
     }
   };
   struct Unit {
     std::uint32_t entity = 0;  // 0-based index
-    std::uint32_t station = 0;
-    std::uint8_t state = 0;
-    std::uint8_t sub_x = 48;
+    std::uint8_t station = 0;
+    std::uint8_t state = 0;    // 0 at the station, 1 to a scene, 2 at the scene, 3 home
+    std::uint16_t acts = 0;    // acts left in the current series
+    std::uint8_t done = 0;     // the series ended: go home at the next turn
+    std::uint8_t moving = 0;   // stepping to a new spot of the cell
+    std::uint8_t sub_x = 48;   // the spot he steps to
     std::uint8_t sub_y = 48;
+    std::uint16_t scene_x = 0;
+    std::uint16_t scene_y = 0;
   };
 
-  void enqueue(std::uint8_t kind, std::uint16_t x, std::uint16_t y);
+  // Queues the scene of a crime of kind 23..28 at the station covering it;
+  // false when none takes it.
+  bool enqueue(std::uint8_t kind, std::uint16_t x, std::uint16_t y);
   void prune_units(EntityStore& entities);
   void dispatch(EntityStore& entities, MovementSystem& movement, PavementSystem& pavement);
-  // True when the unit's visit is finished.
+  // True on the frame of the act that the world reports.
   bool step_unit(Unit& unit, EntityStore& entities, MovementSystem& movement, PavementSystem& pavement,
                  std::int32_t multiplier);
+  bool station_site_intact(const Station& station, const CellMap* map) const;
   void clear();
   // The week's fresh start of the stations' units.
   void weekly_reset(EntityStore& entities, MovementSystem& movement, const CellMap* map);
 
   std::vector<Station> stations;
   std::vector<Unit> units;
-  std::uint32_t next_case_id = 0;
+  std::uint32_t next_case_id = 0;  // the next case serial to look at
+  std::uint32_t tick_counter = 0;
+
+ private:
+  void rebind_units(const EntityStore& entities);
 };
 
 // The watch's record of a cell: who was last seen intruding there and why
@@ -206,23 +250,50 @@ class IntruderWatch {
 // One officer of a raid squad.
 struct RaidOfficer {
   std::uint32_t officer_id = 0;  // id
+  std::uint8_t arrived = 0;      // stands at the site
 };
 
-// A raid squad: where it raids, the precinct it came from, its officers.
+// Up to eight policemen sent from a precinct to raid one premises.
 struct RaidSquad {
-  std::uint8_t state = 0;  // 2: the officers are put down at the precinct
-  std::uint16_t target_x = 0;
+  static constexpr std::size_t kMaxOfficers = 8;
+  static constexpr std::uint8_t kOnTheWay = 0;
+  static constexpr std::uint8_t kAtSite = 1;
+  static constexpr std::uint8_t kGoingHome = 2;
+
+  std::uint32_t id = 0;       // serial, from 1
+  std::uint8_t stagger = 0;   // id & 15: which ticks examine the squad
+  std::uint8_t state = kOnTheWay;
+  std::uint16_t target_x = 0;  // the premises cell
   std::uint16_t target_y = 0;
-  std::uint16_t precinct_x = 0;
-  std::uint16_t precinct_y = 0;
-  std::vector<RaidOfficer> officers;
-  std::uint8_t active = 0;
+  std::uint16_t station_x = 0;  // the precinct it came from
+  std::uint16_t station_y = 0;
+  std::int32_t gang = -1;     // gang of the premises, -1 none
+  std::vector<RaidOfficer> officers;  // the first is the lead and driver
+  std::int32_t age = 0;       // ticks since formation or the last state change
+  std::int32_t car = 0;       // id of the squad car, 0 none
+  std::uint8_t riding = 0;    // the squad is in the car
+  std::int32_t case_serial = 0;  // the case that caused the raid
+
+  std::uint32_t lead_id() const { return officers.empty() ? 0 : officers.front().officer_id; }
 };
 
 class RaidSquads {
  public:
-  std::int32_t value_a = 1;
+  // The squad's id, or 0 when no candidate joined or a squad already
+  // targets the cell.
+  std::uint32_t form(std::uint16_t tx, std::uint16_t ty, std::uint16_t sx, std::uint16_t sy, std::int32_t gang,
+                     const std::vector<std::uint64_t>& candidates, EntityStore& entities, OrderSystem& orders);
+  bool contains(std::uint64_t index) const;
+  RaidSquad* targeting(std::uint16_t x, std::uint16_t y);
+  // The per-tick examination of the squads on the way and going home;
+  // removes those that end.
+  void update(EntityStore& entities, OrderSystem& orders, std::uint32_t week_length, std::int32_t ticks);
+  static std::int32_t watchdog_limit(std::uint32_t week_length);
+
   std::vector<RaidSquad> squads;
+  std::uint32_t next_serial = 1;
+  std::uint64_t tick_counter = 0;
+  std::uint8_t qa_latch = 0;  // the test knob's plant has run this game
 };
 
 // --- The police force's records.

@@ -56,11 +56,5 @@ void World::run_weekly_justice() {
     if (e->alive != 0 && !in_custody(*e) && e->in_vehicle == 0) movement.wander(*e, entity_index(id), draw);
   }
 }
-void World::fbi_payroll_crackdown() {}
-void World::fbi_front_raids() {}
-void World::launch_weekly_raids() {}
-int PatrolSystem::keep_units(EntityStore&, std::vector<GangRecord>&, const CellMap*, IRng*, std::uint32_t) {
-  return 0;
-}
 
 }  // namespace vyr::core

@@ -68,7 +68,6 @@ void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order&
   if (gang >= plan_lists.size()) return;
   plan_lists[gang].push_back({static_cast<std::uint32_t>(person + 1), order});
 }
-void World::update_raid_squads(std::int32_t) {}
 void World::intruder_watch_tick() {}
 void World::emit_telegrams() {}
 int World::resolve_bribe(std::uint64_t, const Order&) { return 0; }

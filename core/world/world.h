@@ -779,6 +779,30 @@ class World final : public IBusinessOps {
   std::int32_t order_blocker(std::int64_t gang, int kind, std::int64_t amount);
   void replace_chief(int which);
   void update_raid_squads(std::int32_t multiplier);
+  // --- raid squads and raids at the site
+  // The ticks a squad waits at the site before it raids.
+  std::int32_t raid_dwell() const;
+  // The weekly launch's test knob with its value (null or unset: nothing).
+  void apply_force_raid_knob(const char* value);
+  // True when a squad targets the cell afterwards.
+  bool form_raid_squad(std::uint16_t x, std::uint16_t y, std::int32_t gang, std::uint32_t case_serial);
+  bool board_police_car(RaidSquad& squad);
+  void begin_raid_dwell(RaidSquad& squad);
+  // The test knob's plant: premises, a staffer and cases against gang g.
+  void mark_raid_suspects(int g);
+  void execute_raid(RaidSquad& squad);
+  // True when the raided flag was set.
+  bool mark_premises_raided(std::int32_t x, std::int32_t y);
+  void hold_command(std::uint64_t person, const RaidSquad& squad);
+  void submit_with_crew(std::uint64_t head, std::uint64_t officer);
+  bool remake_head(EntityStore& store, std::uint64_t person);
+  // Whether the head gives himself up to j live officers; any_kind lets
+  // every kind submit.
+  bool submit_or_resist(std::uint64_t head, std::int32_t officers, std::uint32_t lead_id, bool any_kind);
+  // The person's crew turns on the target.
+  void assign_attack(std::uint64_t person, std::uint32_t target_id);
+  // The F.B.I. raid on one front: its case, the line and the squad.
+  void fbi_raid_fronts(std::uint16_t x, std::uint16_t y, std::uint64_t manager, std::int32_t bar, int kind);
   void tick_police_cars(std::int32_t multiplier);
   void dispatch_arrests();
   void intruder_watch_tick();
@@ -810,7 +834,6 @@ class World final : public IBusinessOps {
   void police_encounter(std::uint64_t leader, std::uint64_t other);
   void join_fight(std::uint64_t leader, std::uint64_t target);
   void tail_target(std::uint64_t leader, std::uint64_t target);
-  void assign_attack(std::uint64_t person, std::uint32_t target_id);
   void shoot_back(std::uint64_t shooter, std::uint64_t target);
   void kill_order(std::uint64_t leader, std::uint64_t target);
   void flee_with_crew(std::uint64_t leader, std::uint64_t threat);
@@ -827,10 +850,6 @@ class World final : public IBusinessOps {
   bool challenge_suspect(std::uint64_t leader, std::uint64_t suspect);
   void promote_lone_hood(std::uint64_t person);
   bool police_would_see(std::uint64_t person, int x, int y, int sub_x, int sub_y);
-  // PENDING-POLICE: the police force's own, until its branch lands.
-  void submit_with_crew(std::uint64_t head, std::uint64_t officer);
-  bool remake_head(EntityStore& store, std::uint64_t person);
-  bool submit_or_resist(std::uint64_t head, std::int32_t officers, std::uint32_t lead_id, bool any_kind);
   int resolve_bribe(std::uint64_t entity, const Order& order);
   // A bribe's price for an official of the class (a person id for the
   // classes that name one) from his disposition toward the gang.

@@ -334,9 +334,11 @@ void World::finalize_load() {
     entities.append(e);
     PatrolSystem::Unit unit;
     unit.entity = static_cast<std::uint32_t>(entities.size() - 1);
-    unit.state = static_cast<std::uint16_t>(routed.route_word & 3);
-    unit.counter = static_cast<std::uint32_t>(routed.route_value);
-    unit.bytes = {routed.route_level, routed.route_byte, routed.route_extra};
+    unit.cursor = static_cast<std::uint16_t>(routed.route_word & 3);
+    unit.slot = static_cast<std::uint32_t>(routed.route_value);
+    unit.spare_a = routed.route_level;
+    unit.spare_b = routed.route_byte;
+    unit.spare_c = routed.route_extra;
     for (std::size_t k = 0; k < unit.points.size(); ++k) {
       const data::RoutePoint& rp = routed.points[k];
       unit.points[k] = {rp.first, rp.second, rp.third, rp.fourth};
@@ -465,9 +467,9 @@ void World::spawn_station_units() {
       station.y = entry.y;
       station.home_x = entry.x;
       station.home_y = entry.y;
-      // The attitude row starts neutral: 128 toward every gang.
-      station.value_a = static_cast<std::int32_t>(entry.word_a);
-      station.value_b = static_cast<std::int32_t>(entry.word_b);
+      // A new city's station covers no blocks of its own; its attitude row
+      // starts neutral: 128 toward every gang.
+      station.attitude_row = entry.word_b;
       incident_stations.stations.push_back(station);
       // A station whose cell lies off the map keeps its record but gets no units.
       if (entry.x < 0 || m == nullptr || !on_map(*m, entry.x, entry.y)) continue;
@@ -498,9 +500,9 @@ void World::spawn_station_units() {
       station.y = y;
       station.home_x = si.home_x;
       station.home_y = si.home_y;
-      station.value_a = si.value_a;
-      station.value_b = si.value_b;
-      station.list = si.list;
+      station.coverage_width = static_cast<std::uint32_t>(si.value_a);
+      station.coverage_height = static_cast<std::uint32_t>(si.value_b);
+      station.coverage = si.list;
       incident_stations.stations.push_back(station);
       // A station off the map keeps its record and gets no units.
       if (m == nullptr || !on_map(*m, x, y)) continue;

@@ -191,6 +191,7 @@ void World::remap_entity_ids(const EntityRemap& r) {
   r.ids(justice.fbi_prisoners);
   for (RaidSquad& squad : raids.squads) {
     for (RaidOfficer& officer : squad.officers) r.id(officer.officer_id);
+    r.id(squad.car);
   }
   std::map<std::uint64_t, PolicePostRecord> posts;
   for (auto& [index, assignment] : post_of) {

@@ -215,6 +215,7 @@ void World::run_sim_tick(std::int32_t m) {
       const Entity& p = entities.entities[unit.entity];
       SimEvent ev;
       ev.kind = kSimEventVisitDone;
+      ev.person_byte = p.character_kind;
       ev.gang = static_cast<std::uint8_t>(p.gang);
       ev.person_id = unit.entity + 1;
       ev.x = p.x;

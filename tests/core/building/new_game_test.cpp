@@ -87,8 +87,11 @@ TEST(NewGame, ASecondBuildKeepsNothingOfTheFirst) {
   EXPECT_EQ(w.muster.dispatched, 0);
   EXPECT_TRUE(w.voice_requests.empty());
   EXPECT_EQ(w.last_plan_time_total, 0);
-  // Only the given persons (and what finishing adds; nothing on this map).
-  ASSERT_EQ(w.entities.size(), 3u);
+  // Only the given persons and what finishing adds: on this map the three
+  // patrol units.
+  ASSERT_EQ(w.entities.size(), 6u);
+  for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(w.entities.entities[i].subtype, 36) << i;
+  EXPECT_EQ(w.patrol.units.size(), 3u);
   EXPECT_EQ(w.entities.entities[0].subtype, 31);
   EXPECT_EQ(w.boss_ids[0], 1u);
   EXPECT_EQ(w.boss_ids[1], 2u);

@@ -183,7 +183,7 @@ TEST(FinishWorld, ImagesOffTheMapCreateNobody) {
   std::sort(tags.begin(), tags.end());
   EXPECT_EQ(tags, (std::vector<std::uint32_t>{501, 504, 505}));
   ASSERT_EQ(w.patrol.units.size(), 1u);
-  EXPECT_EQ(w.patrol.units[0].state, 3);
+  EXPECT_EQ(w.patrol.units[0].cursor, 3);
   EXPECT_EQ(w.incident_stations.stations.size(), 2u);
   EXPECT_EQ(w.incident_stations.units.size(), 1u);
   ASSERT_EQ(w.street_pool.size(), 1u);

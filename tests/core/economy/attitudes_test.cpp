@@ -257,7 +257,7 @@ TEST(IncidentImpact, OtherKindsOfTheFirstStep) {
 TEST(IncidentImpact, StationsAndTheirUnits) {
   ImpactWorld t;
   t.w.incident_stations.stations.resize(2);
-  for (auto& s : t.w.incident_stations.stations) s.value_b = static_cast<std::int32_t>(0x80808080u);
+  for (auto& s : t.w.incident_stations.stations) s.attitude_row = 0x80808080u;
   const std::size_t u0 = t.add(25);
   const std::size_t u1 = t.add(25);
   t.w.incident_stations.units = {{static_cast<std::uint32_t>(u0), 0}, {static_cast<std::uint32_t>(u1), 1}};

@@ -207,14 +207,14 @@ TEST(Teams, ADisbandedSquadIsPutDownOnWalkableCells) {
   const std::size_t walking = t.add(17);
   RaidSquad squad;
   squad.state = 2;
-  squad.precinct_x = 12;
-  squad.precinct_y = 13;
+  squad.station_x = 12;
+  squad.station_y = 13;
   squad.target_x = 1;
   squad.target_y = 1;
-  squad.active = 1;
+  squad.riding = 1;
   squad.officers = {{t.id(first)}, {t.id(riding)}, {t.id(walking)}, {0}, {999}};
   t.w.disband_raid_squad(squad);
-  EXPECT_EQ(squad.active, 0);
+  EXPECT_EQ(squad.riding, 0);
   for (const std::size_t o : {first, riding}) {
     EXPECT_EQ(t.at(o).x, 12);
     EXPECT_EQ(t.at(o).y, 13);

@@ -126,6 +126,25 @@ TEST(PoliceLook, AChallengeReaches192SubUnits) {
   }
 }
 
+// A hood with no living lieutenant is made a head of his own, and the
+// challenge goes on against him: taken away or hunted.
+TEST(PoliceLook, ALoneHoodIsPromotedWhenChallenged) {
+  LookWorld w;
+  const std::size_t officer = w.man(-1, 17, 5, 5);
+  const std::size_t dead_head = w.man(1, 28, 9, 9);
+  const std::size_t hood = w.man(1, 29, 6, 5);
+  w.follow(hood, dead_head);
+  w.world.entities.set_alive(w.at(dead_head), 0);
+  w.bind();
+  EXPECT_TRUE(w.world.challenge_suspect(officer, hood));
+  EXPECT_EQ(w.at(hood).subtype, 28);
+  const Order* o = w.current(officer);
+  ASSERT_NE(o, nullptr);
+  EXPECT_TRUE(o->kind == k::kArrestEscort || o->kind == k::kKillPerson) << int(o->kind);
+  EXPECT_EQ(o->target_entity, entity_id(hood));
+  EXPECT_EQ(o->flags, 0x80);
+}
+
 TEST(PoliceLook, WhatAPolicemanWouldSee) {
   struct Case {
     const char* what;

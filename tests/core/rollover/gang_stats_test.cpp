@@ -281,6 +281,7 @@ TEST(WeeklyPopulation, CourtSeatsFilledOnKindEightCells) {
   dead_attorney.alive = 0;
   w.entities.append(dead_attorney);
   w.entities.synthetic_count = 1;
+  w.week = 1;  // past the first week the patrol units only count their losses
   w.run_weekly_population();
   ASSERT_EQ(w.entities.size(), 6u);
   int judges = 0;

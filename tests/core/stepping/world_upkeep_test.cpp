@@ -168,8 +168,8 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.pending_clones = {2, 3};
   world.post_of[4] = {};
   world.post_of[1] = {};
-  world.incident_stations.units.push_back({3, 0, 0, 48, 48});
-  world.incident_stations.units.push_back({1, 0, 0, 48, 48});
+  world.incident_stations.units.push_back({3, 0});
+  world.incident_stations.units.push_back({1, 0});
   world.patrol.units.push_back({5});
   world.city_hall.mayor = 4;
   world.city_hall.principal1 = 2;
@@ -350,6 +350,9 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   world.justice.arrest_requests = {{1, 2, 3}};
   world.raids.squads.resize(1);
   world.raids.squads[0].officers = {{2}, {4}};
+  world.raids.squads[0].car = 4;
+  world.raids.squads[0].case_serial = 4;  // a case serial, no id
+  world.officers_away = {1, 3};           // 0-based: 1 stays, 3 moves
   world.rollover_marks = {1, 1, 2, 2};
   world.movement.ensure_walker(0);  // below the insertion point
   world.movement.ensure_walker(2);  // the first index that moves
@@ -391,6 +394,9 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(world.justice.arrest_requests[0].x, 1);
   EXPECT_EQ(world.raids.squads[0].officers[0].officer_id, 2u);
   EXPECT_EQ(world.raids.squads[0].officers[1].officer_id, 4 + n);
+  EXPECT_EQ(world.raids.squads[0].car, static_cast<std::int32_t>(4 + n));
+  EXPECT_EQ(world.raids.squads[0].case_serial, 4);
+  EXPECT_EQ(world.officers_away, (std::vector<std::uint32_t>{1, 3 + n}));
   EXPECT_EQ(world.rollover_marks, (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 2, 2}));
   ASSERT_EQ(world.movement.walkers.size(), 2u);
   EXPECT_EQ(world.movement.walkers[0].entity, 0u);
