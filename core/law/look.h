@@ -46,7 +46,7 @@ struct PersonCellIndex {
   // him, in store order: start offsets (entity count + 1) into members.
   std::vector<std::uint32_t> crew_start;
   std::vector<std::uint32_t> crew_members;
-  std::vector<std::uint64_t> order_scratch;  // the sort's keys, kept for its storage
+  std::vector<std::uint32_t> used_cells;  // the cells whose heads the last build set
 
   // The first person on a cell, 0 none (or off the map).
   std::uint32_t first_on(int x, int y) const {

@@ -21,6 +21,27 @@ int target_readiness(int state) { return state == 3 ? 0 : state == 5 ? 1 : 2; }
 // than its enemy wraps to a large value and passes.
 std::uint8_t wrapped(int v) { return static_cast<std::uint8_t>(v); }
 
+// The persons the predicate counts around p: inside a building (cell kind
+// 1..10) those on his own cell; elsewhere those on the street cells within
+// r cells of him in both directions who can see him. 0 without a map.
+template <typename Counts>
+int count_around(World& w, std::uint64_t p, int r, Counts counts) {
+  const CellMap* m = w.city_map();
+  if (m == nullptr) return 0;
+  const Entity& e = w.entities.entities[p];
+  const Cell* here = m->cell_at(e.x, e.y);
+  int count = 0;
+  if (here != nullptr && here->kind >= 1 && here->kind <= 10) {
+    for_each_on_cell(w, e.x, e.y, [&](std::uint64_t i) { count += counts(i) ? 1 : 0; });
+    return count;
+  }
+  for_each_near(w, e.x, e.y, r, [&](std::uint64_t i, int cx, int cy) {
+    const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+    if (c != nullptr && c->kind == 0 && counts(i) && w.can_see(i, p)) ++count;
+  });
+  return count;
+}
+
 Order system_order(std::uint8_t kind, std::uint16_t flags, const Entity& target, std::uint32_t target_id) {
   Order o;
   o.kind = kind;
@@ -49,11 +70,10 @@ void World::look_tick() {
       if (e.subtype == 29 && valid_id(*this, e.leader_id)) fallen.emplace_back(e.leader_id - 1, i);
     }
     alive_last_tick[i] = e.alive != 0 ? 1 : 0;
-  }
-  for (Entity& e : list) {
-    if (e.category != kCategoryPerson || e.alive == 0) continue;
-    for (std::uint8_t& t : e.seen_timer) {
-      if (t != 0) --t;
+    if (e.category == kCategoryPerson && e.alive != 0) {
+      for (std::uint8_t& t : e.seen_timer) {
+        if (t != 0) --t;
+      }
     }
   }
   index_persons_by_cell();
@@ -101,19 +121,7 @@ std::uint32_t World::hood_look_check(std::uint64_t k) {
   } else {
     look_around(k, false, dx, dy);
   }
-  const Entity& e = entities.entities[k];
-  std::uint32_t best = 0;
-  int best_distance = 10;
-  for (int pos = 0; pos < e.watch_entries(); ++pos) {
-    const std::uint32_t id = e.watch_list[static_cast<std::size_t>(pos)];
-    if (!valid_id(*this, id) || entities.entities[id - 1].alive == 0 || !is_enemy(k, id - 1)) continue;
-    const int d = manhattan(e, entities.entities[id - 1]);
-    if (d < best_distance) {
-      best_distance = d;
-      best = id;
-    }
-  }
-  return best;
+  return nearest_watched(*this, entities.entities[k], [&](std::uint64_t o) { return is_enemy(k, o); });
 }
 
 bool World::is_enemy(std::uint64_t p, std::uint64_t o) {
@@ -309,50 +317,22 @@ bool World::crew_armed(std::uint64_t p) {
 }
 
 int World::gang_strength_near(std::uint64_t p, int g) {
-  const CellMap* m = city_map();
-  if (!gang_index(g) || m == nullptr) return 0;
-  const Entity& e = entities.entities[p];
-  const Cell* here = m->cell_at(e.x, e.y);
-  const bool inside = here != nullptr && here->kind >= 1 && here->kind <= 10;
-  int count = 0;
-  const auto counts = [&](std::uint64_t i) {
+  if (!gang_index(g)) return 0;
+  return count_around(*this, p, 10, [&](std::uint64_t i) {
     const Entity& c = entities.entities[i];
     return c.gang == g && is_crew_kind(c.subtype) && c.alive != 0 && c.in_vehicle == 0 &&
            !keeper_or_recorded_boss(*this, i);
-  };
-  if (inside) {
-    for_each_on_cell(*this, e.x, e.y, [&](std::uint64_t i) { count += counts(i) ? 1 : 0; });
-    return count;
-  }
-  for_each_near(*this, e.x, e.y, 10, [&](std::uint64_t i, int cx, int cy) {
-    const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-    if (c != nullptr && c->kind == 0 && counts(i) && can_see(i, p)) ++count;
   });
-  return count;
 }
 
 int World::count_police_near(std::uint64_t l) {
-  const CellMap* m = city_map();
-  if (m == nullptr) return 0;
-  const Entity& e = entities.entities[l];
-  const Cell* here = m->cell_at(e.x, e.y);
-  const bool inside = here != nullptr && here->kind >= 1 && here->kind <= 10;
-  const auto counts = [&](std::uint64_t i) {
+  const int gang = entities.entities[l].gang;
+  return count_around(*this, l, 5, [&](std::uint64_t i) {
     const Entity& c = entities.entities[i];
     if (c.alive == 0 || !is_officer_kind(c.subtype)) return false;
     if ((c.subtype == 17 || c.subtype == 19) && !in_raid_squad(i)) return false;
-    return !(c.subtype <= 18 && paid_by_gang_with_lawyer(*this, c, e.gang));
-  };
-  int count = 0;
-  if (inside) {
-    for_each_on_cell(*this, e.x, e.y, [&](std::uint64_t i) { count += counts(i) ? 1 : 0; });
-    return count;
-  }
-  for_each_near(*this, e.x, e.y, 5, [&](std::uint64_t i, int cx, int cy) {
-    const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-    if (c != nullptr && c->kind == 0 && counts(i) && can_see(i, l)) ++count;
+    return !(c.subtype <= 18 && paid_by_gang_with_lawyer(*this, c, gang));
   });
-  return count;
 }
 
 int World::attack_confidence(std::uint64_t p, int g) {

@@ -128,6 +128,65 @@ void for_each_near(const World& w, int x, int y, int r, Visit visit) {
   }
 }
 
+// Whether the id is among the entries of his watch list in use.
+inline bool watches(const Entity& looker, std::uint32_t id) {
+  for (int k = 0; k < looker.watch_entries(); ++k) {
+    if (looker.watch_list[static_cast<std::size_t>(k)] == id) return true;
+  }
+  return false;
+}
+
+// Every person listed on the street cells of a vision scan, cell by cell;
+// each street cell scanned is counted.
+template <typename Visit>
+void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit visit) {
+  const CellMap* m = w.city_map();
+  if (m == nullptr) return;
+  for_each_scan_cell(x, y, full, dx, dy, [&](int cx, int cy) {
+    if (cx < 0 || cy < 0) return;
+    const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+    if (c == nullptr || c->kind != 0) return;
+    ++w.look_counters.cells_scanned;
+    for_each_on_cell(w, cx, cy, visit);
+  });
+}
+
+// Drops the watch-list entries the predicate does not keep, the later ones
+// shifting down; the entry shifted into a freed place is not tested again
+// in that pass.
+template <typename Keep>
+void prune_watch(World& w, Entity& looker, Keep keep) {
+  int count = looker.watch_entries();
+  for (int pos = 0; pos < count; ++pos) {
+    const std::uint32_t id = looker.watch_list[static_cast<std::size_t>(pos)];
+    if (valid_id(w, id) && keep(std::uint64_t{id - 1})) continue;
+    for (int k = pos; k + 1 < count; ++k) {
+      looker.watch_list[static_cast<std::size_t>(k)] = looker.watch_list[static_cast<std::size_t>(k + 1)];
+    }
+    --count;
+    looker.watch_count = static_cast<std::uint8_t>(count);
+  }
+}
+
+// The id of the alive watched person nearest to the looker (Manhattan cell
+// distance below 10, the first at equal distance) whom the predicate
+// accepts; 0 none.
+template <typename Accept>
+std::uint32_t nearest_watched(const World& w, const Entity& looker, Accept accept) {
+  std::uint32_t best = 0;
+  int best_distance = 10;
+  for (int pos = 0; pos < looker.watch_entries(); ++pos) {
+    const std::uint32_t id = looker.watch_list[static_cast<std::size_t>(pos)];
+    if (!valid_id(w, id) || w.entities.entities[id - 1].alive == 0 || !accept(std::uint64_t{id - 1})) continue;
+    const int d = manhattan(looker, w.entities.entities[id - 1]);
+    if (d < best_distance) {
+      best_distance = d;
+      best = id;
+    }
+  }
+  return best;
+}
+
 // The persons whose leader id names the leader, in store order. The look
 // index keeps them per leader; a record whose leader changed since is
 // passed over, and without the index the store is walked.

@@ -1,6 +1,5 @@
 // The look's shared machinery: the person-by-cell index, the vision scans,
 // the watch lists, the spot roll and the sightings of rival acts.
-#include <algorithm>
 
 #include "core/law/look_rules.h"
 #include "core/orders/combat_geometry.h"
@@ -22,11 +21,10 @@ std::uint32_t look_roll(const World& w, const Entity& s, std::uint64_t salted_in
   return look_hash_word(h, static_cast<std::uint32_t>(w.clock.ticks - w.week_start));
 }
 
-bool listed(const Entity& looker, std::uint32_t id) {
-  for (int k = 0; k < looker.watch_entries(); ++k) {
-    if (looker.watch_list[static_cast<std::size_t>(k)] == id) return true;
-  }
-  return false;
+// A person's place in his cell's list: the later mover first, the higher
+// index first between equal stamps.
+std::uint64_t mover_key(const EntityStore& store, std::size_t i) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(store.position_stamps[i])) << 32) | i;
 }
 
 }  // namespace
@@ -39,23 +37,21 @@ void World::index_persons_by_cell() {
   const CellMap* m = city_map();
   ix.width = m != nullptr ? m->width_cells() : 0;
   ix.height = m != nullptr ? m->height_cells() : 0;
-  ix.heads.assign(static_cast<std::size_t>(ix.width) * ix.height, 0);
+  const std::size_t cells = static_cast<std::size_t>(ix.width) * ix.height;
+  if (ix.heads.size() != cells) {
+    ix.heads.assign(cells, 0);
+  } else {
+    for (const std::uint32_t c : ix.used_cells) ix.heads[c] = 0;
+  }
+  ix.used_cells.clear();
   ix.next.assign(n, 0);
 
   // Newest mover first on each cell, the higher index first between equal
-  // stamps: linking in front in ascending order leaves that order.
-  std::vector<std::uint64_t>& keys = ix.order_scratch;
-  keys.clear();
+  // stamps: each person goes in front of the first one on his cell whose
+  // (stamp, index) is below his. Lists are short, most one person long.
   for (std::size_t i = 0; i < n; ++i) {
     const Entity& e = list[i];
     if (e.category != kCategoryPerson || e.subtype <= 15 || in_custody(e)) continue;
-    const auto stamp = static_cast<std::uint32_t>(entities.position_stamps[i]);
-    keys.push_back((static_cast<std::uint64_t>(stamp) << 32) | i);
-  }
-  std::sort(keys.begin(), keys.end());
-  for (const std::uint64_t key : keys) {
-    const auto i = static_cast<std::uint32_t>(key & 0xFFFFFFFFu);
-    const Entity& e = list[i];
     int x = e.x, y = e.y;
     if (e.in_vehicle != 0) {
       const Entity* car = entities.find(e.vehicle);
@@ -64,9 +60,13 @@ void World::index_persons_by_cell() {
       y = car->y;
     }
     if (static_cast<std::uint32_t>(x) >= ix.width || static_cast<std::uint32_t>(y) >= ix.height) continue;
-    std::uint32_t& head = ix.heads[static_cast<std::size_t>(y) * ix.width + static_cast<std::size_t>(x)];
-    ix.next[i] = head;
-    head = i + 1;
+    const std::size_t cell = static_cast<std::size_t>(y) * ix.width + static_cast<std::size_t>(x);
+    const std::uint64_t key = mover_key(entities, i);
+    std::uint32_t* link = &ix.heads[cell];
+    if (*link == 0) ix.used_cells.push_back(static_cast<std::uint32_t>(cell));
+    while (*link != 0 && mover_key(entities, *link - 1) > key) link = &ix.next[*link - 1];
+    ix.next[i] = *link;
+    *link = static_cast<std::uint32_t>(i + 1);
   }
 
   // Each leader's crew in store order (a counting sort by leader).
@@ -146,29 +146,12 @@ void World::watch_add(std::uint64_t looker, std::uint64_t subject) {
 
 void World::look_around(std::uint64_t p, bool full, int dx, int dy) {
   Entity& e = entities.entities[p];
-  int count = e.watch_entries();
-  for (int pos = 0; pos < count; ++pos) {
-    const std::uint32_t id = e.watch_list[static_cast<std::size_t>(pos)];
-    if (valid_id(*this, id) && still_watching(p, id - 1)) continue;
-    for (int k = pos; k + 1 < count; ++k) {
-      e.watch_list[static_cast<std::size_t>(k)] = e.watch_list[static_cast<std::size_t>(k + 1)];
-    }
-    --count;
-    e.watch_count = static_cast<std::uint8_t>(count);
-  }
+  prune_watch(*this, e, [&](std::uint64_t s) { return still_watching(p, s); });
   look_scan(e.x, e.y, full, dx, dy, p);
 }
 
 void World::look_scan(int x, int y, bool full, int dx, int dy, std::uint64_t looker) {
-  const CellMap* m = city_map();
-  if (m == nullptr) return;
-  for_each_scan_cell(x, y, full, dx, dy, [&](int cx, int cy) {
-    if (cx < 0 || cy < 0) return;
-    const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-    if (c == nullptr || c->kind != 0) return;
-    ++look_counters.cells_scanned;
-    for_each_on_cell(*this, cx, cy, [&](std::uint64_t s) { look_spot(looker, s); });
-  });
+  for_each_scanned(*this, x, y, full, dx, dy, [&](std::uint64_t s) { look_spot(looker, s); });
 }
 
 void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
@@ -178,10 +161,15 @@ void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
   const int g = l.gang;
   const auto gi = static_cast<std::size_t>(g);
   const std::uint32_t subject_id = entity_id(subject);
-  if (s.seen_timer[gi] == 0 && listed(l, subject_id)) return;
+  if (s.seen_timer[gi] == 0 && watches(l, subject_id)) return;
+  // Most people a scan finds are neither shooting nor rival men the gang
+  // knows: for them nothing follows, so the sight line is not traced.
+  const bool rival = is_crew_kind(s.subtype) && !keeper_or_recorded_boss(*this, subject) && gang_index(s.gang) &&
+                     s.gang != g && (s.known_by & (1u << g)) != 0;
+  const int r = attack_target_gang(subject);
+  if (!rival && !gang_index(r)) return;
   if (!can_see(looker, subject)) return;
 
-  const int r = attack_target_gang(subject);
   if (gang_index(r)) {
     if (r == g) {
       watch_add(looker, subject);
@@ -189,10 +177,7 @@ void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
     }
     if (shooting_target(*this, subject) != 0) post_telegram(*this, 2, entity_id(looker), 255, s);
   }
-  if (!is_crew_kind(s.subtype) || keeper_or_recorded_boss(*this, subject) || !gang_index(s.gang) || s.gang == g ||
-      (s.known_by & (1u << g)) == 0) {
-    return;
-  }
+  if (!rival) return;
   const std::uint32_t h = look_roll(*this, l, entities.index_without_synthetic(looker) + kSpotSalt, s);
   if (static_cast<int>(l.alertness) + static_cast<int>(h % 63) <= static_cast<int>(s.stats[kSkillStealth])) return;
 

@@ -16,13 +16,6 @@ namespace {
 // Challenges reach this far, in sub-units (96 to a cell).
 constexpr double kChallengeReach = 192.0;
 
-bool watching(const Entity& officer, std::uint32_t id) {
-  for (int k = 0; k < officer.watch_entries(); ++k) {
-    if (officer.watch_list[static_cast<std::size_t>(k)] == id) return true;
-  }
-  return false;
-}
-
 // A target the police treat as a gang man: kinds 26..29 and 31, not his
 // gang's recorded boss.
 bool police_gang_man(const World& w, std::uint64_t t) {
@@ -95,17 +88,9 @@ void World::police_look_tick() {
 }
 
 void World::police_scan(int x, int y, bool full, int dx, int dy, std::uint64_t officer) {
-  const CellMap* m = city_map();
-  if (m == nullptr) return;
-  for_each_scan_cell(x, y, full, dx, dy, [&](int cx, int cy) {
-    if (cx < 0 || cy < 0) return;
-    const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-    if (c == nullptr || c->kind != 0) return;
-    ++look_counters.cells_scanned;
-    for_each_on_cell(*this, cx, cy, [&](std::uint64_t p) {
-      const Entity& s = entities.entities[p];
-      if (s.in_vehicle == 0 && is_gang_person_kind(s.subtype)) police_notice(officer, p);
-    });
+  for_each_scanned(*this, x, y, full, dx, dy, [&](std::uint64_t p) {
+    const Entity& s = entities.entities[p];
+    if (s.in_vehicle == 0 && is_gang_person_kind(s.subtype)) police_notice(officer, p);
   });
 }
 
@@ -120,7 +105,7 @@ void World::police_notice(std::uint64_t officer, std::uint64_t p) {
   };
   if (o.subtype == 19) {
     if (s.alive == 0 || (arrested_or_held(s) && r == -1)) return;
-    if (!watching(o, id) && can_see(officer, p)) append();
+    if (!watches(o, id) && can_see(officer, p)) append();
     return;
   }
   if (r != -1) {
@@ -128,28 +113,17 @@ void World::police_notice(std::uint64_t officer, std::uint64_t p) {
     return;
   }
   if (gang_index(s.gang) && (o.payroll_bits & (1u << s.gang)) != 0) return;
-  if ((s.wanted == 0 && s.arrest_on_sight == 0) || arrested_or_held(s) || s.alive == 0 || watching(o, id)) return;
+  if ((s.wanted == 0 && s.arrest_on_sight == 0) || arrested_or_held(s) || s.alive == 0 || watches(o, id)) return;
   if (can_see(officer, p)) append();
 }
 
 void World::police_prune_watch(std::uint64_t officer) {
   Entity& o = entities.entities[officer];
   const bool with_map = city_map() != nullptr;
-  int count = o.watch_entries();
-  for (int pos = 0; pos < count; ++pos) {
-    const std::uint32_t id = o.watch_list[static_cast<std::size_t>(pos)];
-    if (valid_id(*this, id)) {
-      const Entity& s = entities.entities[id - 1];
-      if (s.alive != 0 && !arrested_or_held(s) && within(o, s, kScanRadius) && (!with_map || can_see(officer, id - 1))) {
-        continue;
-      }
-    }
-    for (int k = pos; k + 1 < count; ++k) {
-      o.watch_list[static_cast<std::size_t>(k)] = o.watch_list[static_cast<std::size_t>(k + 1)];
-    }
-    --count;
-    o.watch_count = static_cast<std::uint8_t>(count);
-  }
+  prune_watch(*this, o, [&](std::uint64_t p) {
+    const Entity& s = entities.entities[p];
+    return s.alive != 0 && !arrested_or_held(s) && within(o, s, kScanRadius) && (!with_map || can_see(officer, p));
+  });
 }
 
 std::uint32_t World::police_pick(std::uint64_t officer) {
@@ -161,18 +135,7 @@ std::uint32_t World::police_pick(std::uint64_t officer) {
   } else {
     police_scan(o.x, o.y, true, 0, 0, officer);
   }
-  std::uint32_t best = 0;
-  int best_distance = 10;
-  for (int pos = 0; pos < o.watch_entries(); ++pos) {
-    const std::uint32_t id = o.watch_list[static_cast<std::size_t>(pos)];
-    if (!valid_id(*this, id) || entities.entities[id - 1].alive == 0) continue;
-    const int d = manhattan(o, entities.entities[id - 1]);
-    if (d < best_distance) {
-      best_distance = d;
-      best = id;
-    }
-  }
-  return best;
+  return nearest_watched(*this, o, [](std::uint64_t) { return true; });
 }
 
 void World::shoot_on_sight(std::uint64_t s, std::uint64_t t) {
