@@ -136,14 +136,15 @@ inline bool watches(const Entity& looker, std::uint32_t id) {
   return false;
 }
 
-// Every person listed on the street cells of a vision scan, cell by cell;
-// each street cell scanned is counted.
+// Every person listed on the street cells of a vision scan, cell by cell.
+// A cell nobody stands on is passed over before its record is read (the
+// scan is on the tick's hot path); the cells with people are counted.
 template <typename Visit>
 void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit visit) {
   const CellMap* m = w.city_map();
   if (m == nullptr) return;
   for_each_scan_cell(x, y, full, dx, dy, [&](int cx, int cy) {
-    if (cx < 0 || cy < 0) return;
+    if (w.look_index.first_on(cx, cy) == 0) return;
     const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
     if (c == nullptr || c->kind != 0) return;
     ++w.look_counters.cells_scanned;
