@@ -10,6 +10,7 @@
 
 #include "core/world/entity.h"
 #include "save/save_stream.h"
+#include "save/business_stage.h"
 
 namespace vyr::core {
 
@@ -29,6 +30,10 @@ struct SaveLoadContext {
   std::string_view name;
   std::uint32_t version = 0;
   SaveView* view = nullptr;
+
+  // Blocks "biz" to "plans".
+  BusinessStage business;
+  LedgerStage ledgers;
 
   // Header values installed after block "v58".
   std::uint32_t week = 0;
@@ -90,6 +95,45 @@ struct SaveBlock {
 };
 
 std::span<const SaveBlock> save_blocks();
+
+// The business, economy and premises blocks.
+void write_biz_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_biz_block(SaveReader& r, SaveLoadContext& c);
+void install_biz_block(SaveLoadContext& c);
+void write_econ_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_econ_block(SaveReader& r, SaveLoadContext& c);
+void install_econ_block(SaveLoadContext& c);
+void write_pool_hist_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_pool_hist_block(SaveReader& r, SaveLoadContext& c);
+void install_pool_hist_block(SaveLoadContext& c);
+void write_premises_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_premises_block(SaveReader& r, SaveLoadContext& c);
+void install_premises_block(SaveLoadContext& c);
+void write_churn_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_churn_block(SaveReader& r, SaveLoadContext& c);
+void install_churn_block(SaveLoadContext& c);
+
+// The diplomacy, justice, camera, ledger, fire and plan blocks.
+void write_diplo_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_diplo_block(SaveReader& r, SaveLoadContext& c);
+void write_crimes_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_crimes_block(SaveReader& r, SaveLoadContext& c);
+void install_crimes_block(SaveLoadContext& c);
+void write_camera_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_camera_block(SaveReader& r, SaveLoadContext& c);
+void install_camera_block(SaveLoadContext& c);
+void write_ledgers_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_ledgers_block(SaveReader& r, SaveLoadContext& c);
+void install_ledgers_block(SaveLoadContext& c);
+void write_fire_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_fire_block(SaveReader& r, SaveLoadContext& c);
+void install_fire_block(SaveLoadContext& c);
+void write_justice9_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_justice9_block(SaveReader& r, SaveLoadContext& c);
+void install_justice9_block(SaveLoadContext& c);
+void write_plans_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_plans_block(SaveReader& r, SaveLoadContext& c);
+void install_plans_block(SaveLoadContext& c);
 
 // The gang and entity blocks.
 void write_hdr_block(SaveWriter& w, const SaveWriteContext& c);

@@ -1,6 +1,7 @@
 #include "save/shared_records.h"
 
 #include "core/world/cell_map.h"
+#include "core/world/cell_ops.h"
 #include "core/world/order.h"
 
 namespace vyr::core {
@@ -112,9 +113,7 @@ bool read_bit_grid(SaveReader& r, BitGrid& grid) {
   return r.ok();
 }
 
-bool is_business_like(const Cell& cell) {
-  return cell.kind == 4 || cell.kind == 5 || cell.kind == 8 || cell.kind == 12;
-}
+bool is_business_like(const Cell& cell) { return business_use_code(cell); }
 
 BusinessCell business_cell(const Cell& cell) {
   if (!is_business_like(cell)) return BusinessCell::kNone;

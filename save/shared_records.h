@@ -33,7 +33,9 @@ void write_bit_grid(SaveWriter& writer, const BitGrid& grid);
 // match the dimensions; false after sizing the grid when the bits run short.
 bool read_bit_grid(SaveReader& reader, BitGrid& grid);
 
-// How a cell takes part in business blocks.
+// How a cell takes part in business blocks: a legal business by the cell's
+// use code (business_use_code), represented by the cell of the business
+// that has no anchor.
 enum class BusinessCell : std::uint8_t { kNone, kRepresentative, kAnchored };
 bool is_business_like(const Cell& cell);
 BusinessCell business_cell(const Cell& cell);

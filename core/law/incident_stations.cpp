@@ -34,6 +34,17 @@ void set_action(Entity& e, std::uint8_t action, const MovementSystem& movement) 
   e.frame = 0;
 }
 
+// Back at the station: on its stand cell when it has one, standing.
+void stand_at_station(Entity& e, const IncidentStations::Station& station, const MovementSystem& movement) {
+  if (station.x >= 0) {
+    e.x = static_cast<std::uint16_t>(station.x);
+    e.y = static_cast<std::uint16_t>(station.y);
+    e.sub_x = 48;
+    e.sub_y = 48;
+  }
+  set_action(e, kActStand, movement);
+}
+
 int frame_count(const Entity& e, const MovementSystem& movement) {
   const AnimationEntry* a = movement.anim_for(e);
   return a != nullptr && a->frames != 0 ? a->frames : 8;
@@ -175,13 +186,7 @@ bool IncidentStations::step_unit(Unit& unit, EntityStore& entities, MovementSyst
     case 3:
       if (movement.walk_finished(unit.entity)) {
         movement.cancel_walk(unit.entity);
-        if (station.x >= 0) {
-          p.x = static_cast<std::uint16_t>(station.x);
-          p.y = static_cast<std::uint16_t>(station.y);
-          p.sub_x = 48;
-          p.sub_y = 48;
-        }
-        set_action(p, kActStand, movement);
+        stand_at_station(p, station, movement);
         unit.state = 0;
       }
       return false;
@@ -293,13 +298,7 @@ void IncidentStations::weekly_reset(EntityStore& entities, MovementSystem& movem
     u.acts = 0;
     u.done = 0;
     u.moving = 0;
-    if (station.x >= 0) {
-      p.x = static_cast<std::uint16_t>(station.x);
-      p.y = static_cast<std::uint16_t>(station.y);
-      p.sub_x = 48;
-      p.sub_y = 48;
-    }
-    set_action(p, kActStand, movement);
+    stand_at_station(p, station, movement);
     p.facing = 0;
   }
 }

@@ -50,6 +50,7 @@ struct CrimeCase {
   std::uint16_t y = 0;
   std::vector<std::uint32_t> suspects;   // ids, at most 10; the first is the perpetrator
   std::vector<std::uint32_t> witnesses;  // ids
+  std::uint32_t list_value = 0;          // the value stored after the two id lists; meaning unknown
   std::uint8_t police_victim = 0;        // a killing whose victim was police or F.B.I.
   std::int32_t strength = -1;            // investigation strength 0..255, -1 not investigated
   std::int32_t investigation_length = 0;  // weeks

@@ -215,9 +215,8 @@ class IncidentStations {
   bool step_unit(Unit& unit, EntityStore& entities, MovementSystem& movement, PavementSystem& pavement,
                  std::int32_t multiplier);
   bool station_site_intact(const Station& station, const CellMap* map) const;
-  void clear();
-  // The week's fresh start of the stations' units.
   void weekly_reset(EntityStore& entities, MovementSystem& movement, const CellMap* map);
+  void clear();
 
   std::vector<Station> stations;
   std::vector<Unit> units;

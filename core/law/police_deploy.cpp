@@ -99,7 +99,12 @@ void World::update_police_watch() {
   if (m == nullptr) return;
   movement.bind_map(m);
   pavement.bind(entities, *m, movement);
-  const std::vector<Cell*> sites = site_anchor_cells();
+  update_police_watch(site_anchor_cells());
+}
+
+void World::update_police_watch(const std::vector<Cell*>& sites) {
+  CellMap* m = city_map();
+  if (m == nullptr) return;
   std::vector<std::uint8_t> near_fire(sites.size(), 0);
   for (std::size_t i = 0; i < sites.size(); ++i) near_fire[i] = fire_near_block(*m, *sites[i]) ? 1 : 0;
   for (const std::uint8_t kind : {PoliceWatch::kGuard, PoliceWatch::kPatrol}) {
@@ -235,9 +240,12 @@ void World::deploy_police() {
 }
 
 void World::post_police_guards() {
-  update_police_watch();
   CellMap* m = city_map();
   if (m == nullptr) return;
+  movement.bind_map(m);
+  pavement.bind(entities, *m, movement);
+  const std::vector<Cell*> sites = site_anchor_cells();
+  update_police_watch(sites);
   std::vector<Entity>& all = entities.entities;
 
   std::vector<std::uint64_t> free;
@@ -258,7 +266,6 @@ void World::post_police_guards() {
     return index;
   };
 
-  const std::vector<Cell*> sites = site_anchor_cells();
   const auto watch_count = [&](const Cell& c, std::uint8_t kind) {
     for (const PoliceWatch& w : police_watch) {
       if (w.kind == kind && w.x == c.x && w.y == c.y) return w.officers;
@@ -449,26 +456,12 @@ void World::guard_post_cells() {
     cx = precincts[largest].x;
     cy = precincts[largest].y;
   } else {
-    std::vector<std::uint64_t> cells;
-    std::vector<std::int32_t> counts;
-    for (const Entity& e : entities.entities) {
-      if (!is_officer(e)) continue;
-      const std::uint64_t key = static_cast<std::uint64_t>(e.y) << 16 | e.x;
-      const auto it = std::find(cells.begin(), cells.end(), key);
-      if (it == cells.end()) {
-        cells.push_back(key);
-        counts.push_back(1);
-      } else {
-        ++counts[static_cast<std::size_t>(it - cells.begin())];
-      }
-    }
-    std::size_t best = cells.size();
-    for (std::size_t k = 0; k < cells.size(); ++k) {
-      if (best == cells.size() || counts[k] > counts[best]) best = k;
-    }
-    if (best == cells.size() || counts[best] <= 3) return;
-    cx = static_cast<std::int64_t>(cells[best] & 0xFFFF);
-    cy = static_cast<std::int64_t>(cells[best] >> 16);
+    const std::vector<Precinct> cells = officer_cells(entities);
+    const auto best = std::max_element(cells.begin(), cells.end(),
+                                       [](const Precinct& a, const Precinct& b) { return a.officers < b.officers; });
+    if (best == cells.end() || best->officers <= 3) return;
+    cx = best->x;
+    cy = best->y;
   }
   const std::int64_t w = m->width_cells(), h = m->height_cells();
   std::vector<std::uint8_t> occupied(static_cast<std::size_t>(w * h), 0);

@@ -93,6 +93,11 @@ void roll_officer_stats(Entity& officer, int opponents, const std::vector<std::i
   if (world.rng) roll_officer_stats(officer, opponents, constants, kind18, *world.rng, *world.rng);
 }
 
+std::int64_t World::office_centre(std::size_t base_entry, std::int32_t base, std::size_t spread_entry) {
+  const auto spread = static_cast<std::uint32_t>(std::max(constant_entry(spread_entry, 128), 1));
+  return constant_entry(base_entry, base) + static_cast<std::int64_t>(rng->uniform(spread));
+}
+
 void World::set_up_officials() {
   officials_set_up = 1;
   if (business_table == nullptr) return;
@@ -100,10 +105,8 @@ void World::set_up_officials() {
   // so they are rolled like a generated city's.
   if (rng) {
     IRng& r = *rng;
-    const std::int64_t like_centre =
-        constant_entry(57, 128) + r.uniform(static_cast<std::uint32_t>(std::max(constant_entry(56, 128), 1)));
-    const std::int64_t fear_centre =
-        constant_entry(31, 0) + r.uniform(static_cast<std::uint32_t>(std::max(constant_entry(30, 128), 1)));
+    const std::int64_t like_centre = office_centre(57, 128, 56);
+    const std::int64_t fear_centre = office_centre(31, 0, 30);
     const std::int32_t loyalty_base = constant_entry(83, 250);
     for (std::size_t g = 0; g < 4; ++g) {
       std::int64_t like = clamp_byte(like_centre + (r.next() & 63) - 32);
@@ -139,10 +142,8 @@ void World::replace_chief(int which) {
   const bool fbi = which != 0;
   if (!fbi) {
     OfficialDisposition& chief = city_values.chief;
-    const std::int64_t like_centre =
-        constant_entry(47, 128) + r.uniform(static_cast<std::uint32_t>(std::max(constant_entry(46, 128), 1)));
-    const std::int64_t fear_centre =
-        constant_entry(21, 0) + r.uniform(static_cast<std::uint32_t>(std::max(constant_entry(20, 128), 1)));
+    const std::int64_t like_centre = office_centre(47, 128, 46);
+    const std::int64_t fear_centre = office_centre(21, 0, 20);
     const std::int32_t loyalty_base = constant_entry(73, 250);
     for (std::size_t g = 0; g < 4; ++g) {
       chief.like[g] = clamp_byte(like_centre + (r.next() & 63) - 32);
@@ -303,15 +304,7 @@ void World::note_officer_away(std::uint64_t index) {
   if (std::find(officers_away.begin(), officers_away.end(), i) == officers_away.end()) officers_away.push_back(i);
 }
 
-bool World::in_raid_squad(std::uint64_t index) const {
-  const std::uint32_t id = entity_id(index);
-  for (const RaidSquad& squad : raids.squads) {
-    for (const RaidOfficer& officer : squad.officers) {
-      if (officer.officer_id == id) return true;
-    }
-  }
-  return false;
-}
+bool World::in_raid_squad(std::uint64_t index) const { return raids.contains(index); }
 
 void World::release_patrol_area(std::uint64_t index) {
   if (index < entities.size()) entities.entities[index].patrol_area.reset();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/law/police_force.h"
 #include "core/law/raid_squads.h"
 #include "core/world/cell_ops.h"
 #include "core/world/hold_state.h"
@@ -16,7 +17,6 @@ namespace {
 
 using namespace order_kind;
 
-constexpr std::uint16_t kPoliceFlag = 0x0080;
 constexpr std::uint16_t kRaidArrestFlag = 0x00C0;
 constexpr std::uint16_t kRaidedFlag = 0x80;
 constexpr std::uint8_t kWeekEventRaid = 8;
@@ -172,7 +172,7 @@ bool World::submit_or_resist(std::uint64_t head, std::int32_t officers, std::uin
       const GangRecord& g = gangs[static_cast<std::size_t>(h.gang)];
       if (g.hq_x >= 0 && g.hq_y >= 0) {
         orders.clear_orders(head);
-        orders.push_order(head, police_order(kGoTo, kPoliceFlag, static_cast<std::uint16_t>(g.hq_x),
+        orders.push_order(head, police_order_to(kGoTo, kPoliceOrderFlag, static_cast<std::uint16_t>(g.hq_x),
                                              static_cast<std::uint16_t>(g.hq_y)));
       }
     }
@@ -196,7 +196,7 @@ void World::execute_raid(RaidSquad& squad) {
     if (is_live_person(entities.find(o.officer_id))) live_officers.push_back(entity_index(o.officer_id));
   }
   const auto send_home = [&](std::uint64_t index) {
-    orders.push_order(index, police_order(kGoTo, kPoliceFlag, squad.station_x, squad.station_y));
+    orders.push_order(index, police_order_to(kGoTo, kPoliceOrderFlag, squad.station_x, squad.station_y));
   };
   if (!premises_site && !owned_site) {
     for (const std::uint64_t i : live_officers) {
@@ -256,7 +256,7 @@ void World::execute_raid(RaidSquad& squad) {
   if (hunt) {
     const std::uint64_t lead = entity_index(lead_id);
     const Entity& r = entities.entities[static_cast<std::size_t>(refuser)];
-    Order kill = police_order(kKillPerson, kPoliceFlag, r.x, r.y);
+    Order kill = police_order_to(kKillPerson, kPoliceOrderFlag, r.x, r.y);
     kill.target_tag = r.tag;
     kill.target_entity = entity_id(static_cast<std::size_t>(refuser));
     orders.clear_orders(lead);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/law/police_force.h"
 #include "core/world/cell_ops.h"
 #include "core/world/hold_state.h"
 #include "core/world/sim_log.h"
@@ -19,14 +20,11 @@ namespace {
 using namespace order_kind;
 
 constexpr std::uint16_t kRaidGoTo = 0x0180;
-constexpr std::uint16_t kPoliceFlag = 0x0080;
-constexpr std::uint16_t kRaidedFlag = 0x80;
 constexpr std::uint16_t kSealedFlags = 0x480;
 constexpr std::int32_t kDefaultDwell = 500;
 constexpr int kDwellCrimeKind = 21;
 constexpr std::uint32_t kStafferTagBase = 0x11660000u;
 constexpr std::uint8_t kSquadCarClass = 252;
-constexpr std::uint8_t kPatrolCarTop = 0xFB;
 constexpr std::uint8_t kRaidNotice = 5;
 constexpr std::uint8_t kLookRaidAtSite = 12;
 constexpr std::size_t kMaxLookEvents = 64;
@@ -48,7 +46,7 @@ bool valid_gang(const std::vector<GangRecord>& gangs, int g) {
 // journey.
 bool free_squad_car(const Entity& e, std::uint32_t id, const DrivingSystem& driving) {
   if (e.category != kCategoryVehicle || e.subtype != 13 || e.entity_class != kSquadCarClass) return false;
-  if ((e.tag >> 24) == kPatrolCarTop || e.alive == 0) return false;
+  if (is_police_car(e) || e.alive == 0) return false;
   return std::none_of(driving.journeys.begin(), driving.journeys.end(),
                       [id](const DrivingSystem::Journey& j) { return j.car == id; });
 }
@@ -72,17 +70,12 @@ bool current_order_is(OrderSystem& orders, std::uint64_t index, std::uint8_t kin
   return o != nullptr && o->kind == kind;
 }
 
-Order police_order(std::uint8_t kind, std::uint16_t flags, std::uint16_t x, std::uint16_t y) {
-  Order o;
-  o.kind = kind;
-  o.flags = flags;
+Order police_order_to(std::uint8_t kind, std::uint16_t flags, std::uint16_t x, std::uint16_t y) {
+  Order o = police_order(kind, flags);
   o.target_x = x;
   o.target_y = y;
   o.target_sub_x = 48;
   o.target_sub_y = 48;
-  o.men = 1;
-  o.radius = 4;
-  o.source = Order::kSystemSource;
   return o;
 }
 
@@ -158,7 +151,7 @@ std::uint32_t RaidSquads::form(std::uint16_t tx, std::uint16_t ty, std::uint16_t
     if (index >= entities.size()) continue;
     squad.officers.push_back({entity_id(index), 0});
     orders.clear_orders(index);
-    orders.push_order(index, police_order(kGoTo, kRaidGoTo, tx, ty));
+    orders.push_order(index, police_order_to(kGoTo, kRaidGoTo, tx, ty));
   }
   if (squad.officers.empty()) return 0;
   const Entity& lead = entities.entities[entity_index(squad.lead_id())];
@@ -188,7 +181,7 @@ void RaidSquads::update(EntityStore& entities, OrderSystem& orders, std::uint32_
         if (o.arrived == 0 && (!has_current_order(orders, index) || chebyshev(e->x, e->y, s.target_x, s.target_y) <= 2)) {
           o.arrived = 1;
           orders.clear_orders(index);
-          orders.push_order(index, police_order(kStand, kPoliceFlag));
+          orders.push_order(index, police_order(kStand, kPoliceOrderFlag));
         }
         if (o.arrived != 0) ++settled;
       }
@@ -366,7 +359,7 @@ bool World::board_police_car(RaidSquad& squad) {
   }
   for (const RaidOfficer& o : squad.officers) {
     if (entities.find(o.officer_id) == nullptr) continue;
-    orders.push_order(entity_index(o.officer_id), police_order(kGoTo, kRaidGoTo, squad.target_x, squad.target_y));
+    orders.push_order(entity_index(o.officer_id), police_order_to(kGoTo, kRaidGoTo, squad.target_x, squad.target_y));
   }
   return false;
 }

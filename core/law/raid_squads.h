@@ -24,9 +24,12 @@ bool is_live_person(const Entity* e);
 // Whether the person's current order is of the kind.
 bool current_order_is(OrderSystem& orders, std::uint64_t index, std::uint8_t kind);
 
-// An order the police give themselves: issued by the system, sub-position
-// (48, 48), one man, pace 4.
-Order police_order(std::uint8_t kind, std::uint16_t flags, std::uint16_t x = 0xFFFF, std::uint16_t y = 0xFFFF);
+// The flag word of the police's own errands.
+inline constexpr std::uint16_t kPoliceOrderFlag = 0x0080;
+
+// The police's own order of the kind with a target cell (sub-position
+// 48, 48).
+Order police_order_to(std::uint8_t kind, std::uint16_t flags, std::uint16_t x, std::uint16_t y);
 
 // Premises of a business type up to 14 on the cell.
 bool holds_raidable_premises(const Cell& cell);

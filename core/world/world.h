@@ -326,6 +326,9 @@ inline constexpr std::int32_t kImportCarCap = 1000;
 std::uint32_t gang_seed(const std::vector<GangRecord>& gangs, std::uint32_t tag, std::uint32_t k);
 std::uint32_t snitch_seed(const std::vector<GangRecord>& gangs, std::uint32_t slot);
 std::vector<StationCell> find_station_cells(const CellMap& map);
+// Every cell on which persons of kinds 17 to 20 stand (dead ones too), in
+// the store order of the first of them, with how many stand there.
+std::vector<Precinct> officer_cells(const EntityStore& store);
 // Whether any cell of the blocks within 4 blocks of the cell's block burns
 // or lies in ruins.
 bool fire_near_block(const CellMap& map, const Cell& cell);
@@ -689,6 +692,9 @@ class World final : public IBusinessOps {
   void launch_weekly_raids();
   void deploy_police();
   // --- the police force
+  // An office's like or fear centre: a base constant plus a draw over a
+  // spread constant (128 by default, at least 1).
+  std::int64_t office_centre(std::size_t base_entry, std::int32_t base, std::size_t spread_entry);
   // The target disposition 0..255 of the person (id his own) toward the
   // gang, -1 for a kind the drift leaves alone or a gang above 3.
   int official_disposition(const Entity& person, std::uint32_t id, int gang) const;
@@ -705,6 +711,8 @@ class World final : public IBusinessOps {
   void stand_at(std::uint64_t index, std::uint16_t x, std::uint16_t y, std::uint8_t sub_x, std::uint8_t sub_y);
   void post_police_guards();
   void update_police_watch();
+  // The same over the site anchors already listed.
+  void update_police_watch(const std::vector<Cell*>& sites);
   std::vector<Cell*> site_anchor_cells();
   // The business-type row that gives a site's police counts; null none.
   const data::BusinessType* site_type_record(const Cell& cell) const;
@@ -908,6 +916,8 @@ class World final : public IBusinessOps {
   std::unique_ptr<EconomyModel> economic_model;
   std::unique_ptr<EconomyValues> value_tables;
   WeeklyReport weekly_report;
+  // The weekly justice flag that saves carry beside the crime cases.
+  std::uint8_t weekly_justice_flag = 0;
   std::int32_t economy_percent = 100;
   // The start settings chosen for the game, kept so a save can rebuild the
   // same city: economy band 0..2, starting cash and starting crew.
@@ -951,6 +961,9 @@ class World final : public IBusinessOps {
   MusterSystem muster;
   RaidSquads raids;
   std::uint8_t halted = 0;
+  // The resume flag saves carry beside the halted flag: set when a game an
+  // older writer saved halted is loaded.
+  std::uint8_t resume_planning = 0;
   std::uint8_t halt_at_week_end = 0;
   std::function<void()> autosave_hook;
   std::vector<std::vector<std::uint32_t>> gang_lists;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/law/police_force.h"
 #include "core/world/cell_ops.h"
 #include "core/world/world.h"
 
@@ -22,13 +23,9 @@ std::uint32_t gang_term(const GangRecord& gang) {
   return static_cast<std::uint32_t>(gang.hq_y) * 31u + static_cast<std::uint32_t>(gang.hq_x) * 131u + 7u;
 }
 
-bool is_officer(const Entity& e) { return e.category == kCategoryPerson && e.subtype >= 17 && e.subtype <= 20; }
+}  // namespace
 
-// Cells holding more than three officers, in the store order of their first
-// officer, with the number counted.
-std::vector<Precinct> count_precincts(const EntityStore& store) {
-  std::vector<Precinct> out;
-  std::vector<std::uint64_t> first_of;  // packed cell per precinct candidate
+std::vector<Precinct> officer_cells(const EntityStore& store) {
   std::vector<std::int32_t> counts;
   std::vector<std::uint64_t> cells;
   for (const Entity& e : store.entities) {
@@ -42,11 +39,21 @@ std::vector<Precinct> count_precincts(const EntityStore& store) {
       ++counts[static_cast<std::size_t>(it - cells.begin())];
     }
   }
+  std::vector<Precinct> out;
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    if (counts[i] <= 3) continue;
     out.push_back({static_cast<std::uint16_t>(cells[i] & 0xFFFF), static_cast<std::uint16_t>(cells[i] >> 16),
                    counts[i]});
   }
+  return out;
+}
+
+namespace {
+
+// Cells holding more than three officers, in the store order of their first
+// officer, with the number counted.
+std::vector<Precinct> count_precincts(const EntityStore& store) {
+  std::vector<Precinct> out = officer_cells(store);
+  std::erase_if(out, [](const Precinct& p) { return p.officers <= 3; });
   return out;
 }
 

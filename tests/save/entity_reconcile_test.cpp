@@ -289,7 +289,8 @@ TEST(EntityBlock, PreElevenGangMenLeaveImportedCitiesOnly) {
     man.gang = 1;
     target.entities.append(man);
     target.gangs[1].accountant_id = 3;
-    const LoadResult r = load(target, build_save_stream(source, name, nullptr, 10), name);
+    // Version 8: the gangs' staff ids come back only with block "justice9".
+    const LoadResult r = load(target, build_save_stream(source, name, nullptr, 8), name);
     const bool imported = std::string(name) == "Scene1";
     EXPECT_EQ(r.ok, imported) << name;
     if (imported) {

@@ -10,6 +10,7 @@
 #include "save/save_blocks.h"
 #include "save/save_world.h"
 #include "tests/support/save/save_fixtures.h"
+#include "tests/support/world/test_map.h"
 #include "synth/temp_dir.h"
 
 namespace vyr::core {
@@ -99,22 +100,20 @@ TEST(SaveHeader, OldStreamsHaveNoChecksumAndFewerFields) {
     s.push_back(0xEE);  // bytes after the last block are not looked at
     EXPECT_TRUE(load_into_fresh(s)) << version;
   }
-  // A version 4 stream has no map fields: it loads into a world without a
-  // map, which version 5 refuses.
-  World no_map;
-  test::fill_save_world(no_map);
-  no_map.has_map = 0;
-  no_map.map.reset();
-  World target4;
-  test::fill_save_world(target4);
-  target4.has_map = 0;
-  target4.map.reset();
-  EXPECT_TRUE(load_world_bytes(target4, kName, stream_of(source, 4)));
-  World target5;
-  test::fill_save_world(target5);
-  target5.has_map = 0;
-  target5.map.reset();
-  EXPECT_FALSE(load_world_bytes(target5, kName, stream_of(source, 5)));
+  // A version 4 stream has no map fields: it loads into a world whose map
+  // has another size, which version 5 refuses. Without a map neither loads
+  // (the businesses need one).
+  for (const std::uint32_t version : {4u, 5u}) {
+    World larger;
+    test::fill_save_world(larger);
+    larger.map = test::make_test_map(3, 2);
+    EXPECT_EQ(load_world_bytes(larger, kName, stream_of(source, version)), version == 4) << version;
+    World no_map;
+    test::fill_save_world(no_map);
+    no_map.has_map = 0;
+    no_map.map.reset();
+    EXPECT_FALSE(load_world_bytes(no_map, kName, stream_of(source, version))) << version;
+  }
 }
 
 TEST(SaveHeader, WeekPositionIsScaledToTheLiveWeek) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/world/cell_map.h"
+#include "core/world/cell_ops.h"
 #include "core/world/order.h"
 #include "save/shared_records.h"
 
@@ -230,20 +231,28 @@ TEST(BitGridRecord, RoundTripsAndFailsOnShortBits) {
   EXPECT_FALSE(read_bit_grid(cut, short_grid));
 }
 
-TEST(BusinessCellTest, KindsAndAnchors) {
+TEST(BusinessCellTest, UseCodesAndAnchors) {
+  // The use code decides, whatever the kind: an alley (kind 12) is no
+  // business, a business building's anchor (kind 3, use code 4) is.
   Cell cell;
-  for (std::uint8_t kind = 0; kind < 14; ++kind) {
-    cell.kind = kind;
-    const bool business = kind == 4 || kind == 5 || kind == 8 || kind == 12;
-    EXPECT_EQ(is_business_like(cell), business) << int(kind);
-    EXPECT_EQ(business_cell(cell), business ? BusinessCell::kRepresentative : BusinessCell::kNone);
+  for (std::uint8_t code = 0; code < 14; ++code) {
+    cell.site_class = code;
+    cell.kind = code == 10 ? 12 : 3;
+    const bool business = code == 4 || code == 5 || code == 8 || code == 12;
+    EXPECT_EQ(is_business_like(cell), business) << int(code);
+    EXPECT_EQ(business_cell(cell), business ? BusinessCell::kRepresentative : BusinessCell::kNone) << int(code);
   }
-  cell.kind = 8;
+  cell.kind = 3;
+  cell.site_class = 8;
   cell.anchor_x = 3;
   EXPECT_EQ(business_cell(cell), BusinessCell::kAnchored);  // one coordinate set is enough
   cell.anchor_x = 0xFFFF;
   cell.anchor_y = 4;
   EXPECT_EQ(business_cell(cell), BusinessCell::kAnchored);
+  // A part of a building names its anchor.
+  Cell part;
+  make_building_part(part, 1, 1);
+  EXPECT_EQ(business_cell(part), BusinessCell::kAnchored);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The police force on the default city with a precinct of 400 officers:
 // the weekly passes (upkeep and deployment), and whole ticks of the ordered
-// city with that force on duty and 16 car crews, against the same city
-// without a force.
+// city with that force on duty and 16 car crews (and two raid squads out),
+// against the same city without a force.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "core/world/cell_ops.h"
 #include "core/world/world.h"
 #include "data/tables/business_types.h"
 #include "tests/support/world/default_city.h"
@@ -81,15 +83,38 @@ void BM_WeeklyPolicePasses(benchmark::State& state) {
 }
 BENCHMARK(BM_WeeklyPolicePasses)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// Ticks per second of the ordered city, with the force on duty (range 1)
-// or without one (range 0).
+// Two business sites in map order for the raid squads.
+std::vector<vyr::core::CellPos> raid_sites(const World& w) {
+  std::vector<vyr::core::CellPos> out;
+  for (const vyr::core::Cell& c : w.map->cells) {
+    if (out.size() == 2) break;
+    if (vyr::core::business_use_code(c) && !c.is_building_part()) out.push_back({c.x, c.y});
+  }
+  return out;
+}
+
+// Ticks per second of the ordered city, without a force (range 0), with
+// the force on duty (range 1), and with it and two raid squads out, each
+// sent again when it has disbanded (range 2).
 void BM_OrderedCityTicks(benchmark::State& state) {
   vyr::test::OrderedCity city;
-  if (state.range(0) != 0) add_force(*city.world);
-  for (auto _ : state) city.tick();
+  World& w = *city.world;
+  if (state.range(0) != 0) add_force(w);
+  const std::vector<vyr::core::CellPos> sites = state.range(0) == 2 ? raid_sites(w) : std::vector<vyr::core::CellPos>{};
+  std::size_t squads = 0;
+  for (auto _ : state) {
+    for (const vyr::core::CellPos& p : sites) {
+      w.form_raid_squad(static_cast<std::uint16_t>(p.x), static_cast<std::uint16_t>(p.y), 0, 1);
+    }
+    squads = std::max(squads, w.raids.squads.size());
+    city.tick();
+  }
   state.SetItemsProcessed(state.iterations());
-  state.SetLabel(state.range(0) != 0 ? "ticks, 400 officers and 16 car crews" : "ticks, no police force");
+  state.counters["squads"] = static_cast<double>(squads);
+  state.SetLabel(state.range(0) == 0   ? "ticks, no police force"
+                 : state.range(0) == 1 ? "ticks, 400 officers and 16 car crews"
+                                       : "ticks, 400 officers, 16 car crews and two raid squads");
 }
-BENCHMARK(BM_OrderedCityTicks)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_OrderedCityTicks)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace

@@ -47,6 +47,20 @@ struct PoliceWorld {
     w.post_of[i] = post;
     return i;
   }
+  // A building at (11, 12) among the streets whose business row posts three
+  // door guards; no top-up of the force.
+  void door_guarded_site() {
+    test::TestCity city(8, 8);
+    city.streets(0, 0, 39, 39);
+    city.building(11, 12);
+    city.cell(11, 12).business_row = 0;
+    test::install_map(w, city.map());
+    w.reanchor_systems();
+    types.resize(1);
+    types[0].fbi_grd = 3;
+    w.business_table = &types;
+    w.tuning_values.assign(9, 0);
+  }
   Entity& at(std::uint64_t i) { return w.entities.entities[i]; }
   const Order* order(std::uint64_t i) { return w.orders.current_order(i); }
   std::size_t with_duty(PostDuty duty) const {
@@ -271,17 +285,7 @@ TEST(PoliceDeployment, AtMostSixteenCarCrewsOfFourAndTheLastMayBeShort) {
 
 TEST(PoliceDeployment, ADoorGuardSquadTakesItsPostAndTheLeaderWalksThere) {
   PoliceWorld t;
-  test::TestCity city(8, 8);
-  city.streets(0, 0, 39, 39);
-  city.building(11, 12);
-  Cell& site = city.cell(11, 12);
-  site.business_row = 0;
-  test::install_map(t.w, city.map());
-  t.w.reanchor_systems();
-  t.types.resize(1);
-  t.types[0].fbi_grd = 3;
-  t.w.business_table = &t.types;
-  t.w.tuning_values.assign(9, 0);
+  t.door_guarded_site();
   std::vector<std::uint64_t> guards;
   for (int k = 0; k < 3; ++k) guards.push_back(t.officer());
   t.w.post_police_guards();
@@ -314,16 +318,7 @@ TEST(PoliceDeployment, ADoorGuardSquadTakesItsPostAndTheLeaderWalksThere) {
 
 TEST(PoliceDeployment, NoDoorGuardsWhileTheOfficialsAreSetUp) {
   PoliceWorld t;
-  test::TestCity city(8, 8);
-  city.streets(0, 0, 39, 39);
-  city.building(12, 12);
-  city.cell(12, 12).business_row = 0;
-  test::install_map(t.w, city.map());
-  t.w.reanchor_systems();
-  t.types.resize(1);
-  t.types[0].fbi_grd = 3;
-  t.w.business_table = &t.types;
-  t.w.tuning_values.assign(9, 0);
+  t.door_guarded_site();
   for (int k = 0; k < 3; ++k) t.officer();
   t.w.set_up_officials();
   EXPECT_EQ(t.w.officials_set_up, 1);
@@ -369,6 +364,55 @@ TEST(PoliceCars, ANearCellIsWalkedToAndABusyLeaderStandsStill) {
   t.w.orders.replace_orders(leader, escort);
   t.w.tick_police_cars(1);
   EXPECT_EQ(t.w.police_rides[0].state, PoliceCarTrip::kChoose);
+}
+
+TEST(PoliceDeployment, AnInvestigatorBoughtByTheSuspectsGangDropsTheCaseAndTakesTheNext) {
+  PoliceWorld t;
+  t.w.business_table = &t.types;  // no door guards at the precinct
+  const std::uint64_t cop = t.officer();
+  t.at(cop).payroll_bits = 0x2;
+  const std::uint64_t bought_for = t.add(29, 30, 30, 1);
+  const std::uint64_t other = t.add(29, 31, 30, 0);
+  for (const std::uint64_t suspect : {bought_for, other}) {
+    CrimeCase c;
+    c.id = t.w.justice.take_serial();
+    c.stage = case_status::kFiled;
+    c.suspect_gang = t.at(suspect).gang;
+    c.x = 30;
+    c.y = 31;
+    c.suspects = {entity_id(suspect)};
+    t.w.justice.cases.push_back(c);
+  }
+  t.w.post_police_guards();
+  EXPECT_EQ(t.w.justice.cases[0].stage, case_status::kDropped);
+  EXPECT_EQ(t.w.justice.cases[0].investigator, 0u);
+  EXPECT_EQ(t.w.justice.cases[1].stage, case_status::kInvestigating);
+  EXPECT_EQ(t.w.justice.cases[1].investigator, entity_id(cop));
+  EXPECT_EQ(t.w.post_of[cop].duty, PostDuty::investigate);
+  ASSERT_NE(t.order(cop), nullptr);
+  EXPECT_EQ(t.order(cop)->kind, order_kind::kGoTo);
+  EXPECT_EQ(t.order(cop)->target_y, 31);
+  ASSERT_EQ(t.w.orders.slot_of(cop)->queue.size(), 1u);
+  EXPECT_EQ(t.w.orders.slot_of(cop)->queue.front().kind, order_kind::kStand);
+}
+
+TEST(PoliceUpkeep, APriestPullsTheUnownedPremisesAroundHisHomeTowardHisLikes) {
+  PoliceWorld t;
+  test::TestCity city(8, 8);
+  city.building(11, 11).building(13, 11);
+  city.cell(11, 11).independent = 1;
+  city.cell(13, 11).independent = 1;
+  city.cell(13, 11).owner_gang = 0;  // owned: left alone
+  test::install_map(t.w, city.map());
+  Entity priest;
+  priest.category = 0;
+  priest.subtype = 24;
+  priest.home_x = 12;
+  priest.home_y = 12;
+  priest.like = {228, 28, 128, 128};
+  t.w.priest_pull(priest);
+  EXPECT_EQ(t.w.map->cell_at(11, 11)->influence, (std::array<std::uint8_t, 4>{138, 118, 128, 128}));
+  EXPECT_EQ(t.w.map->cell_at(13, 11)->influence, (std::array<std::uint8_t, 4>{128, 128, 128, 128}));
 }
 
 TEST(PoliceWatch, ACountRisesNearAFireAndFallsBackAfterEightQuietDeployments) {

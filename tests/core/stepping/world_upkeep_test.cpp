@@ -419,7 +419,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   // hides none of them); sort it into the table above, and into the remap's
   // lists when it holds an id, before updating the figure.
   EXPECT_EQ(test::field_count<Entity>(), 146u) << "Entity changed";
-  EXPECT_EQ(test::field_count<CrimeCase>(), 21u) << "CrimeCase changed";
+  EXPECT_EQ(test::field_count<CrimeCase>(), 22u) << "CrimeCase changed";
   EXPECT_EQ(test::field_count<CustodyNote>(), 2u) << "CustodyNote changed";
   EXPECT_EQ(test::field_count<ArrestRequest>(), 3u) << "ArrestRequest changed";
   EXPECT_EQ(test::field_count<Cell>(), 67u) << "Cell changed";

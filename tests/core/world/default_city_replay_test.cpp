@@ -18,7 +18,7 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint64_t kPinned = 0xfac325bb95ab50a3ull;
+constexpr std::uint64_t kPinned = 0xe3ea90f5a7cd7297ull;
 
 TEST(DefaultCityReplay, TwoThousandTicksWithOrdersKeepTheirResults) {
   test::OrderedCity city;

@@ -25,13 +25,17 @@ TEST(PopulationUpkeep, TwoHundredWeeksKeepTheEntityStoreAndTheSaveBounded) {
   for (int week = 0; week < kSettled; ++week) world.roll_week();
   const std::size_t settled_count = world.entities.size();
   const std::size_t settled_save = save_size();
+  const std::size_t settled_history = world.week_history.size();
   for (int week = kSettled; week < 200; ++week) {
     world.roll_week();
   }
   EXPECT_LE(world.entities.size(), settled_count + settled_count / 50);
   const std::vector<std::uint8_t> saved =
       core::build_save_stream(world, "upkeep", nullptr, core::kSaveFormatVersion);
-  EXPECT_LE(saved.size(), settled_save + settled_save / 20);
+  // The weekly history gains a record a week (up to its cap): 24 bytes and
+  // one 8-byte figure per gang in the save.
+  const std::size_t history_growth = (world.week_history.size() - settled_history) * (24 + 8 * world.gangs.size());
+  EXPECT_LE(saved.size(), settled_save + settled_save / 20 + history_growth);
   // A loaded game goes on reusing slots (loaded into a world built from the
   // same city, as the game loads a save).
   core::World loaded;
