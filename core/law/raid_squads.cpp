@@ -221,6 +221,7 @@ void RaidSquads::update(EntityStore& entities, OrderSystem& orders, std::uint32_
 
 // ------------------------------------------------------------ the world's side
 
+
 std::int32_t World::raid_dwell() const {
   if (crime_tables == nullptr || crime_tables->size() <= static_cast<std::size_t>(kDwellCrimeKind)) {
     return kDefaultDwell;
