@@ -453,11 +453,7 @@ void MovementSystem::find_guard_spot(GuardCursor& c, IRng& g, int& x, int& y, in
 }
 
 std::uint32_t MovementSystem::route_seed(std::uint64_t index, std::uint32_t salt) const {
-  std::uint64_t i = index;
-  if (entities != nullptr && entities->synthetic_count != 0 &&
-      i >= entities->first_synthetic_id + entities->synthetic_count) {
-    i -= entities->synthetic_count;
-  }
+  const std::uint64_t i = entities != nullptr ? entities->index_without_synthetic(index) : index;
   return (static_cast<std::uint32_t>(i) * 0x9E3779B1u) ^ salt;
 }
 

@@ -342,12 +342,11 @@ void OrderSystem::record_gang_act(std::uint64_t index, const Entity& actor, std:
 }
 
 void OrderSystem::queue_sighting(const Entity& person, std::uint32_t id, bool hide) {
-  if (id == 0 || (person.gang < 0 && !hide)) return;
+  if (id == 0 || (person.gang < 0 && !hide) || sightings.size() >= kMaxSightings) return;
   Sighting s;
-  s.entity = static_cast<std::int32_t>(id);
-  s.gang = person.gang;
-  s.x = static_cast<std::int16_t>(person.x);
-  s.y = static_cast<std::int16_t>(person.y);
+  s.subject = id;
+  s.x = person.x;
+  s.y = person.y;
   if (hide && env.map != nullptr) {
     const Cell* c = env.map->cell_at(person.x, person.y);
     if (building_kind(c)) {
@@ -361,8 +360,8 @@ void OrderSystem::queue_sighting(const Entity& person, std::uint32_t id, bool hi
         }
       }
       if (human < 0 || (c->known_mask & (1u << human)) == 0) {
-        s.x = -1;
-        s.y = -1;
+        s.x = Sighting::kHiddenCell;
+        s.y = Sighting::kHiddenCell;
       }
     }
   }

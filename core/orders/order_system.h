@@ -108,17 +108,24 @@ struct SimEvent {
 };
 static_assert(sizeof(SimEvent) == 16);
 
-// A person seen, for the player's map: his id and cell, -1, -1 when hidden.
+// A person seen, for the player's reports: who saw whom, where, and what.
+// A spot of the look has source 0 and kind 4; an act noticed has source 1,
+// the act's kind and the act's own fields in a..d. A record queued for the
+// map fills only the subject and the cell, which is hidden (0xFFFF, 0xFFFF)
+// inside a building the player's gang does not know.
 struct Sighting {
-  std::int32_t entity = 0;  // 1-based id
-  std::int32_t gang = 0;
-  std::int16_t x = 0;
-  std::int16_t y = 0;
-  std::uint8_t a = 0;
-  std::uint8_t b = 4;
-  std::int16_t c = -1;
-  std::int16_t d = -1;
-  std::uint8_t tail[8] = {};
+  static constexpr std::uint16_t kHiddenCell = 0xFFFF;
+  std::uint32_t spotter = 0;  // 1-based id, 0 none
+  std::uint32_t subject = 0;  // 1-based id
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t source = 0;
+  std::uint8_t kind = 4;
+  std::int16_t a = -1;
+  std::int32_t b = -1;
+  std::int32_t c = 0;
+  std::int32_t d = 0;
+  bool hidden() const { return x == kHiddenCell && y == kHiddenCell; }
 };
 
 // A business event of the week, for the newspaper.
@@ -368,6 +375,7 @@ class OrderSystem {
   static constexpr std::size_t kMaxEventHistory = 64;
   static constexpr std::size_t kMaxReports = 64;
   static constexpr std::size_t kMaxGangActs = 4096;
+  static constexpr std::size_t kMaxSightings = 4096;
   static constexpr std::size_t kMaxBursts = 64;
   static constexpr std::size_t kMaxOutcomes = 256;
   static constexpr std::size_t kMaxMissMarks = 256;
@@ -725,7 +733,7 @@ class OrderSystem {
 
   // The three weekly lists emptied when the week's marks are cleared.
   std::vector<std::uint32_t> report_rows;
-  std::vector<Sighting> sightings;
+  std::vector<Sighting> sightings;  // at most kMaxSightings
   std::vector<std::uint32_t> member_card_rows;
 
  private:

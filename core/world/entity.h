@@ -246,6 +246,7 @@ struct Entity {
   std::uint8_t look_counter = 0;
   std::array<std::uint8_t, 4> seen_timer{};
   std::array<std::uint32_t, 4> watch_list{};  // ids of the persons lately spotted
+  std::uint8_t watch_count = 0;               // low two bits: the entries of watch_list in use
   std::uint8_t territory_gang = 0;
   // Non-zero for a civilian who stands still (or a car parked) for the
   // week: his walker rests until the next shuffle. No stored slot is known
@@ -418,6 +419,14 @@ struct Entity {
   // while he is on its payroll; never about a member already held.
   bool loyal_to_gang(const Entity& member) const;
   std::uint8_t animation_phase() const { return next_door & 1; }
+  // The watch list's entries in use, and adding one at the count, which
+  // wraps within its two bits: a fourth entry leaves the list counting as
+  // empty while its ids stay stored.
+  int watch_entries() const { return watch_count & 3; }
+  void watch_append(std::uint32_t id) {
+    watch_list[static_cast<std::size_t>(watch_count & 3)] = id;
+    watch_count = static_cast<std::uint8_t>((watch_count + 1) & 3);
+  }
 
   // Copies share the patrol area; moves take it.
 
@@ -474,6 +483,12 @@ struct EntityStore {
   mutable std::vector<std::uint8_t> hot;      // hot_byte of each entity
 
   std::size_t size() const { return entities.size(); }
+  // The index with the block of synthetic entities left out: one past the
+  // block is reduced by its length, so that per-person rolls seeded by the
+  // index do not shift with the program's own entities.
+  std::uint64_t index_without_synthetic(std::uint64_t i) const {
+    return synthetic_count != 0 && i >= first_synthetic_id + synthetic_count ? i - synthetic_count : i;
+  }
   // A finished fall: the index, and whether it ended straight from the
   // burning set (a quiet death).
   struct FinishedFall {

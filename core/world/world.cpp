@@ -63,16 +63,12 @@ std::string format_text(char (&buffer)[256], const char* format, ...) {
 // The computer gangs' thinking comes with their own subsystem; the muster of
 // the human plans comes first.
 void World::run_ai_week() { muster_crews(); }
-void World::process_look_event(const LookEvent&) {}
 
 void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order& order) {
   if (gang >= plan_lists.size()) return;
   plan_lists[gang].push_back({static_cast<std::uint32_t>(person + 1), order});
 }
-void World::look_tick() {}
-void World::police_look_tick() {}
 void World::emit_telegrams() {}
-bool World::look_check(std::uint64_t, int, int, int, int) { return false; }
 
 
 Entity make_ambient_driver(std::uint64_t car_index, const Entity& car) {

@@ -16,6 +16,7 @@
 #include "core/economy/economy_model.h"
 #include "core/economy/weekly_economy.h"
 #include "core/law/justice_system.h"
+#include "core/law/look.h"
 #include "core/law/most_wanted.h"
 #include "core/law/police.h"
 #include "core/movement/driving_system.h"
@@ -175,6 +176,7 @@ struct TickProfile {
   double mov = 0.0;
   double trf = 0.0;
   double alr = 0.0;
+  double look = 0.0;  // the intruder watch, the look and the police look
   std::uint64_t ticks = 0;
 };
 
@@ -865,6 +867,46 @@ class World final : public IBusinessOps {
   void police_look_tick();
   void emit_telegrams();
   bool look_check(std::uint64_t entity, int x, int y, int sub_x, int sub_y);
+
+  // --- the look (core/law/look_*.cpp, police_look.cpp). Persons are named
+  // by 0-based index unless an argument says id.
+  void index_persons_by_cell();
+  void look_around(std::uint64_t person, bool full, int dx, int dy);
+  void look_scan(int x, int y, bool full, int dx, int dy, std::uint64_t looker);
+  void look_spot(std::uint64_t looker, std::uint64_t subject);
+  void watch_add(std::uint64_t looker, std::uint64_t subject);
+  bool still_watching(std::uint64_t looker, std::uint64_t subject);
+  // The gang 0..3 the person (or, for a lieutenant or boss-class man, one
+  // of his crew) is shooting at, 15 for a target of no gang, -1 nobody.
+  int attack_target_gang(std::uint64_t person, std::uint32_t* target_id = nullptr);
+  // 10 in a vehicle, 0 no order, 3 shooting, 6 chasing, 5 resting, 2
+  // wandering, 1 otherwise.
+  int person_state(std::uint64_t person, std::uint32_t* target_id = nullptr);
+  bool can_see(std::uint64_t a, std::uint64_t b) const;
+  std::uint32_t hood_look_check(std::uint64_t person);
+  bool is_enemy(std::uint64_t watcher, std::uint64_t subject);
+  void look_boss_react(std::uint64_t leader, std::uint64_t subject, std::uint32_t subject_id, int event);
+  void react_to_pick(std::uint64_t leader, std::uint64_t picked, std::uint64_t other);
+  void consider_attack(std::uint64_t leader, std::uint64_t target);
+  void police_encounter(std::uint64_t leader, std::uint64_t other);
+  void join_fight(std::uint64_t leader, std::uint64_t target);
+  void tail_target(std::uint64_t leader, std::uint64_t target);
+  void shoot_back(std::uint64_t shooter, std::uint64_t target);
+  void kill_order(std::uint64_t leader, std::uint64_t target);
+  void flee_with_crew(std::uint64_t leader, std::uint64_t threat);
+  bool crew_armed(std::uint64_t person);
+  int gang_strength_near(std::uint64_t person, int gang);
+  int count_police_near(std::uint64_t leader);
+  int attack_confidence(std::uint64_t person, int gang);
+  void police_scan(int x, int y, bool full, int dx, int dy, std::uint64_t officer);
+  void police_notice(std::uint64_t officer, std::uint64_t person);
+  void police_prune_watch(std::uint64_t officer);
+  std::uint32_t police_pick(std::uint64_t officer);
+  void shoot_on_sight(std::uint64_t officer, std::uint64_t target);
+  std::int64_t patrol_order_target(std::uint64_t officer);
+  bool challenge_suspect(std::uint64_t leader, std::uint64_t suspect);
+  void promote_lone_hood(std::uint64_t person);
+  bool police_would_see(std::uint64_t person, int x, int y, int sub_x, int sub_y);
   // The lawyer (0-based index) reaches the official of his kind-41 order:
   // 0 nothing done, 1 paid, 2 refused.
   int resolve_bribe(std::uint64_t entity, const Order& order);
@@ -1051,6 +1093,13 @@ class World final : public IBusinessOps {
   AppearanceTables appearance;
   std::vector<WorldEvent> event_queue;
   std::vector<VoiceRequest> voice_requests;  // at most kMaxVoiceRequests
+  // The look's barks (codes 2 and 3), at most kMaxVoiceRequests; the
+  // police look's challenges go to voice_requests.
+  std::vector<VoiceRequest> look_voices;
+  // Per entity, its alive flag at the end of the last look tick.
+  std::vector<std::uint8_t> alive_last_tick;
+  PersonCellIndex look_index;
+  LookCounters look_counters;
   TelegramInbox inbox;
   std::array<std::vector<Telegram>, 4> telegram_lists;
   IntruderWatch intruder_watch;

@@ -180,6 +180,8 @@ void World::reset_transient_state() {
   plan_lists.clear();
   last_plan_time_total = 0;
   voice_requests.clear();
+  look_voices.clear();
+  alive_last_tick.clear();
   planner_records = {};
   look_timers.clear();
   sightings.clear();

@@ -295,7 +295,12 @@ void World::remap_entity_ids(const EntityRemap& r) {
   r.records(orders.player_reports, [](PlayerReport& p) -> auto& { return p.entity; });
   for (Notice& notice : inbox.notices) r.id(notice.person_id);
   for (SimEvent& ev : orders.sim_events) r.id(ev.person_id);
-  for (Sighting& sighting : orders.sightings) r.id(sighting.entity);
+  for (Sighting& sighting : orders.sightings) {
+    r.id(sighting.spotter);
+    r.id(sighting.subject);
+  }
+  r.records(look_voices, [](VoiceRequest& v) -> std::uint32_t& { return v.entity; });
+  r.per_entity(alive_last_tick, std::uint8_t{0});
   for (std::vector<PlannedRow>& plan : plan_lists) {
     for (PlannedRow& row : plan) {
       r.id(row.row);

@@ -301,12 +301,14 @@ void World::run_sim_tick(std::int32_t m) {
   spawn_pending_clones();
 
   if (slow) {
+    const std::uint64_t look_start = now_ns();
     note(TickStep::kIntruderWatch);
     intruder_watch_tick();
     note(TickStep::kLookTick);
     look_tick();
     note(TickStep::kPoliceLook);
     police_look_tick();
+    tick_profile.look += static_cast<double>(now_ns() - look_start) / 1e9;
   }
 
   note(TickStep::kTelegrams);

@@ -97,8 +97,9 @@ TEST(Sightings, HiddenInsideABuildingTheHumanGangDoesNotKnow) {
   o.queue_sighting(w.at(in), 2, true);
   ASSERT_EQ(o.sightings.size(), 4u);
   EXPECT_EQ(o.sightings[0].x, 5);
-  EXPECT_EQ(o.sightings[1].x, -1);
-  EXPECT_EQ(o.sightings[1].y, -1);
+  EXPECT_EQ(o.sightings[0].subject, 1u);
+  EXPECT_TRUE(o.sightings[1].hidden());
+  EXPECT_FALSE(o.sightings[2].hidden());
   EXPECT_EQ(o.sightings[2].x, 6);
   EXPECT_EQ(o.sightings[3].x, 6);
 }

@@ -190,7 +190,10 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.orders.sim_events.push_back({});
   world.orders.sim_events.back().person_id = 4;
   world.orders.sightings.push_back({});
-  world.orders.sightings.back().entity = 4;
+  world.orders.sightings.back().spotter = 2;  // below the insertion point
+  world.orders.sightings.back().subject = 4;
+  world.look_voices.push_back({4, 2});
+  world.alive_last_tick = {1, 1, 1, 1, 1, 1};
   world.plan_lists.resize(1);
   world.plan_lists[0].push_back({4, o});
   world.rail.engine = 5;
@@ -254,7 +257,9 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.voice_requests[0].entity, 5u);
   EXPECT_EQ(world.voice_requests[1].entity, 2u);
   EXPECT_EQ(world.orders.sim_events[0].person_id, 5u);
-  EXPECT_EQ(world.orders.sightings[0].entity, 5);
+  EXPECT_EQ(world.orders.sightings[0].spotter, 2u);
+  EXPECT_EQ(world.orders.sightings[0].subject, 5u);
+  EXPECT_EQ(world.look_voices[0].entity, 5u);
   EXPECT_EQ(world.plan_lists[0][0].row, 5u);
   EXPECT_EQ(world.plan_lists[0][0].order.target_entity, 2u);
   EXPECT_EQ(world.rail.engine, 6);
@@ -279,6 +284,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   // Per-entity lists keep their alignment.
   EXPECT_EQ(world.body_flags.size(), 7u);
   EXPECT_EQ(world.body_flags[6], 1);
+  EXPECT_EQ(world.alive_last_tick, (std::vector<std::uint8_t>{1, 1, 1, 0, 1, 1, 1}));  // the driver starts unseen
   EXPECT_EQ(world.entities.position_keys.size(), 7u);
   EXPECT_EQ(world.entities.position_keys[3], -1);
 
@@ -425,7 +431,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   // The records' field counts: a change means a field came or went (padding
   // hides none of them); sort it into the table above, and into the remap's
   // lists when it holds an id, before updating the figure.
-  EXPECT_EQ(test::field_count<Entity>(), 147u) << "Entity changed";
+  EXPECT_EQ(test::field_count<Entity>(), 148u) << "Entity changed";
   EXPECT_EQ(test::field_count<CrimeCase>(), 22u) << "CrimeCase changed";
   EXPECT_EQ(test::field_count<CustodyNote>(), 2u) << "CustodyNote changed";
   EXPECT_EQ(test::field_count<ArrestRequest>(), 3u) << "ArrestRequest changed";

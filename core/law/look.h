@@ -1,0 +1,71 @@
+#pragma once
+// The look: the state gang men and officers use to notice the people
+// around them. The look draws no random numbers; its rolls hash 32-bit
+// words with FNV-1a so that a spot depends only on who, whom and when.
+#include <cstdint>
+#include <vector>
+
+namespace vyr::core {
+
+struct Entity;
+
+// How long (look ticks) a gang raises no second alarm over the same man.
+inline constexpr std::uint8_t kSeenTicks = 166;
+// The hash salts of a spot and of an act noticed.
+inline constexpr std::uint32_t kSpotSalt = 390;
+inline constexpr std::uint32_t kActSalt = 342;
+// The cells around a looker a full scan covers on each side.
+inline constexpr int kScanRadius = 9;
+
+// FNV-1a over whole 32-bit words, as the look's rolls use it.
+inline constexpr std::uint32_t kLookHashBasis = 0x811C9DC5u;
+inline constexpr std::uint32_t kLookHashPrime = 16777619u;
+constexpr std::uint32_t look_hash_word(std::uint32_t h, std::uint32_t w) { return (h ^ w) * kLookHashPrime; }
+
+// A person's phase, 0..255, fixed by his tag: it spreads periodic checks
+// over the ticks.
+constexpr std::uint32_t look_phase(std::uint32_t tag) { return (tag * 0x9E3779B1u) >> 24; }
+
+// Who takes part in the look, by subtype.
+constexpr bool is_officer_kind(std::uint8_t subtype) { return subtype >= 17 && subtype <= 20; }
+constexpr bool is_gang_person_kind(std::uint8_t subtype) { return subtype >= 26 && subtype <= 31; }
+// Lieutenant or boss class (a lieutenant of class word 31 is both).
+constexpr bool is_senior_kind(std::uint8_t subtype) { return subtype == 28 || subtype == 31; }
+// Lieutenant, hood or boss class: the men who watch and are watched.
+constexpr bool is_crew_kind(std::uint8_t subtype) { return subtype == 28 || subtype == 29 || subtype == 31; }
+
+// The person-by-cell index of a look tick: per map cell (row-major) the
+// index + 1 of the first person on it, per entity the index + 1 of the
+// next one on the same cell; 0 ends a list. Rebuilt every look tick.
+struct PersonCellIndex {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::vector<std::uint32_t> heads;
+  std::vector<std::uint32_t> next;
+  // Per leader (index), the indices of the persons whose leader id names
+  // him, in store order: start offsets (entity count + 1) into members.
+  std::vector<std::uint32_t> crew_start;
+  std::vector<std::uint32_t> crew_members;
+  std::vector<std::uint32_t> used_cells;  // the cells whose heads the last build set
+
+  // The first person on a cell, 0 none (or off the map).
+  std::uint32_t first_on(int x, int y) const {
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= width || static_cast<std::uint32_t>(y) >= height) return 0;
+    return heads[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+  }
+  std::uint32_t after(std::uint32_t entry) const { return entry - 1 < next.size() ? next[entry - 1] : 0; }
+};
+
+// Counters kept for the diagnostics only.
+struct LookCounters {
+  std::uint64_t cells_scanned = 0;
+  std::uint64_t spots = 0;
+  std::uint64_t alarms = 0;
+  std::uint64_t reactions = 0;
+  std::uint64_t police_picks = 0;
+  std::uint64_t orders_given = 0;
+  std::uint64_t police_notices = 0;
+  std::uint64_t challenges = 0;
+};
+
+}  // namespace vyr::core

@@ -1,0 +1,241 @@
+#pragma once
+// Small readings the look's files share: who a person is to the look, his
+// order as the look reads it, and the walks over the scan cells, the cells
+// near a person and a leader's crew.
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/law/look.h"
+#include "core/world/hold_state.h"
+#include "core/world/world.h"
+
+namespace vyr::core::look {
+
+inline bool valid_id(const World& w, std::uint32_t id) { return id != 0 && id <= w.entities.size(); }
+
+inline bool gang_index(int g) { return g >= 0 && g <= 3; }
+// A gang 0..3, or 15 for none.
+inline int gang_or_none(const Entity& e) { return gang_index(e.gang) ? e.gang : 15; }
+
+inline bool recorded_boss(const World& w, std::uint64_t i) {
+  const Entity& e = w.entities.entities[i];
+  return gang_index(e.gang) && w.boss_ids[e.gang] == entity_id(i);
+}
+inline bool keeper_or_recorded_boss(const World& w, std::uint64_t i) {
+  return w.entities.entities[i].subtype == 30 || recorded_boss(w, i);
+}
+
+inline const Order* order_of(World& w, std::uint64_t i) { return w.orders.current_order(i); }
+inline bool order_is(const Order* o, std::uint8_t kind) { return o != nullptr && o->kind == kind; }
+// A "Go to" that runs from a threat.
+inline bool fleeing(const Order* o) { return o != nullptr && o->kind == order_kind::kGoTo && (o->flags & 0x100) != 0; }
+
+// The id his own current order shoots at ("Shoot target", or "Kill person"
+// while he stands), 0 when he is not shooting.
+inline std::uint32_t shooting_target(World& w, std::uint64_t i) {
+  const Order* o = order_of(w, i);
+  if (o == nullptr) return 0;
+  if (o->kind == order_kind::kShootTarget || (o->kind == order_kind::kKillPerson && !w.movement.walking(i))) {
+    return o->target_entity;
+  }
+  return 0;
+}
+
+// The direction of his current wander step; false when he has none.
+inline bool wander_direction(const World& w, std::uint64_t i, int& dx, int& dy) {
+  dx = 0;
+  dy = 0;
+  return w.movement.step_direction(i, dx, dy) && (dx != 0 || dy != 0);
+}
+
+// The human gang as the act notices name it: the last of the first four
+// records with the human flag, -1 none.
+inline int last_human_gang(const World& w) {
+  int human = -1;
+  for (std::size_t g = 0; g < w.gangs.size() && g < 4; ++g) {
+    if (w.gangs[g].human != 0) human = static_cast<int>(g);
+  }
+  return human;
+}
+
+inline bool within(const Entity& a, const Entity& b, int cells) {
+  return std::abs(static_cast<int>(a.x) - static_cast<int>(b.x)) <= cells &&
+         std::abs(static_cast<int>(a.y) - static_cast<int>(b.y)) <= cells;
+}
+inline int manhattan(const Entity& a, const Entity& b) {
+  return std::abs(static_cast<int>(a.x) - static_cast<int>(b.x)) + std::abs(static_cast<int>(a.y) - static_cast<int>(b.y));
+}
+
+// The cells of a vision scan from (x, y), in scan order: full, the 19 x 19
+// square ring by ring; diagonal, a band of lines of 4; straight, a band of
+// 5 ahead with lines of 4 at each side.
+template <typename Visit>
+void for_each_scan_cell(int x, int y, bool full, int dx, int dy, Visit visit) {
+  if (full) {
+    visit(x, y);
+    for (int i = 1; i <= kScanRadius; ++i) {
+      for (int r = -i; r <= i; ++r) {
+        visit(x - i, y + r);
+        visit(x + i, y + r);
+      }
+      for (int c = -i + 1; c <= i - 1; ++c) {
+        visit(x + c, y - i);
+        visit(x + c, y + i);
+      }
+    }
+    return;
+  }
+  const auto line = [&](int px, int py, int n) {
+    for (int k = 0; k < n; ++k) visit(px + k * dx, py + k * dy);
+  };
+  if (dx != 0 && dy != 0) {
+    line(x, y, 4);
+    int ax = x, ay = y, bx = x, by = y;
+    for (int i = 1; i <= 6; ++i) {
+      if (i % 2 == 1) {
+        ay += dy;
+        bx += dx;
+      } else {
+        ax -= dx;
+        by -= dy;
+      }
+      line(ax, ay, 4);
+      line(bx, by, 4);
+    }
+    return;
+  }
+  line(x, y, 5);
+  for (int s = 1; s <= 4; ++s) {
+    line(x + s * dy, y + s * dx, 4);
+    line(x - s * dy, y - s * dx, 4);
+  }
+}
+
+// Every person the look index lists on a cell, newest mover first.
+template <typename Visit>
+void for_each_on_cell(const World& w, int x, int y, Visit visit) {
+  const PersonCellIndex& ix = w.look_index;
+  std::uint32_t bound = static_cast<std::uint32_t>(ix.next.size()) + 1;  // a list never revisits
+  for (std::uint32_t e = ix.first_on(x, y); e != 0 && bound-- != 0; e = ix.after(e)) visit(std::uint64_t{e - 1});
+}
+
+// The persons listed on the cells within r cells of (x, y) in both
+// directions, row by row.
+template <typename Visit>
+void for_each_near(const World& w, int x, int y, int r, Visit visit) {
+  for (int cy = y - r; cy <= y + r; ++cy) {
+    for (int cx = x - r; cx <= x + r; ++cx) for_each_on_cell(w, cx, cy, [&](std::uint64_t i) { visit(i, cx, cy); });
+  }
+}
+
+// Whether the id is among the entries of his watch list in use.
+inline bool watches(const Entity& looker, std::uint32_t id) {
+  for (int k = 0; k < looker.watch_entries(); ++k) {
+    if (looker.watch_list[static_cast<std::size_t>(k)] == id) return true;
+  }
+  return false;
+}
+
+// Every person listed on the street cells of a vision scan, cell by cell.
+// A cell nobody stands on is passed over before its record is read (the
+// scan is on the tick's hot path); the cells with people are counted.
+template <typename Visit>
+void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit visit) {
+  const CellMap* m = w.city_map();
+  if (m == nullptr) return;
+  for_each_scan_cell(x, y, full, dx, dy, [&](int cx, int cy) {
+    if (w.look_index.first_on(cx, cy) == 0) return;
+    const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+    if (c == nullptr || c->kind != 0) return;
+    ++w.look_counters.cells_scanned;
+    for_each_on_cell(w, cx, cy, visit);
+  });
+}
+
+// Drops the watch-list entries the predicate does not keep, the later ones
+// shifting down; the entry shifted into a freed place is not tested again
+// in that pass.
+template <typename Keep>
+void prune_watch(World& w, Entity& looker, Keep keep) {
+  int count = looker.watch_entries();
+  for (int pos = 0; pos < count; ++pos) {
+    const std::uint32_t id = looker.watch_list[static_cast<std::size_t>(pos)];
+    if (valid_id(w, id) && keep(std::uint64_t{id - 1})) continue;
+    for (int k = pos; k + 1 < count; ++k) {
+      looker.watch_list[static_cast<std::size_t>(k)] = looker.watch_list[static_cast<std::size_t>(k + 1)];
+    }
+    --count;
+    looker.watch_count = static_cast<std::uint8_t>(count);
+  }
+}
+
+// The id of the alive watched person nearest to the looker (Manhattan cell
+// distance below 10, the first at equal distance) whom the predicate
+// accepts; 0 none.
+template <typename Accept>
+std::uint32_t nearest_watched(const World& w, const Entity& looker, Accept accept) {
+  std::uint32_t best = 0;
+  int best_distance = 10;
+  for (int pos = 0; pos < looker.watch_entries(); ++pos) {
+    const std::uint32_t id = looker.watch_list[static_cast<std::size_t>(pos)];
+    if (!valid_id(w, id) || w.entities.entities[id - 1].alive == 0 || !accept(std::uint64_t{id - 1})) continue;
+    const int d = manhattan(looker, w.entities.entities[id - 1]);
+    if (d < best_distance) {
+      best_distance = d;
+      best = id;
+    }
+  }
+  return best;
+}
+
+// The persons whose leader id names the leader, in store order. The look
+// index keeps them per leader; a record whose leader changed since is
+// passed over, and without the index the store is walked.
+template <typename Visit>
+void for_each_crew_member(const World& w, std::uint64_t leader, Visit visit) {
+  const PersonCellIndex& ix = w.look_index;
+  const std::uint32_t id = entity_id(leader);
+  const std::vector<Entity>& list = w.entities.entities;
+  if (ix.crew_start.size() == list.size() + 1 && leader < list.size()) {
+    for (std::uint32_t k = ix.crew_start[leader]; k < ix.crew_start[leader + 1]; ++k) {
+      const std::uint32_t i = ix.crew_members[k];
+      if (list[i].leader_id == id) visit(std::uint64_t{i});
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].leader_id == id) visit(std::uint64_t{i});
+  }
+}
+
+// The raid squad an officer belongs to, null none.
+inline const RaidSquad* squad_of(const World& w, std::uint32_t officer_id) {
+  for (const RaidSquad& squad : w.raids.squads) {
+    for (const RaidOfficer& o : squad.officers) {
+      if (o.officer_id == officer_id) return &squad;
+    }
+  }
+  return nullptr;
+}
+
+// A policeman (17 or 18) whom the gang pays while it has a live lawyer.
+inline bool paid_by_gang_with_lawyer(const World& w, const Entity& officer, int gang) {
+  if (!gang_index(gang) || static_cast<std::size_t>(gang) >= w.gangs.size()) return false;
+  if ((officer.payroll_bits & (1u << gang)) == 0) return false;
+  const Entity* lawyer = w.entities.find(w.gangs[static_cast<std::size_t>(gang)].lawyer_id);
+  return lawyer != nullptr && lawyer->alive != 0;
+}
+
+inline void post_telegram(World& w, std::uint8_t kind, std::uint32_t person_id, std::uint8_t gang, const Entity& at) {
+  WorldEvent ev;
+  ev.kind = kind;
+  ev.entity_id = person_id;
+  ev.flag = 0;
+  ev.gang = gang;
+  ev.value = 0;
+  ev.x = at.x;
+  ev.y = at.y;
+  w.push_event(ev);
+}
+
+}  // namespace vyr::core::look

@@ -1,0 +1,244 @@
+// The look's shared machinery: the person-by-cell index, the vision scans,
+// the watch lists, the spot roll and the sightings of rival acts.
+
+#include "core/law/look_rules.h"
+#include "core/orders/combat_geometry.h"
+#include "core/world/sim_log.h"
+
+namespace vyr::core {
+
+using namespace look;
+
+namespace {
+
+// The look's hash of a spotter, a subject and the clock.
+std::uint32_t look_roll(const World& w, const Entity& s, std::uint64_t salted_index, const Entity& t) {
+  std::uint32_t h = kLookHashBasis;
+  h = look_hash_word(h, s.tag);
+  h = look_hash_word(h, t.tag);
+  h = look_hash_word(h, static_cast<std::uint32_t>(salted_index));
+  h = look_hash_word(h, w.week);
+  return look_hash_word(h, static_cast<std::uint32_t>(w.clock.ticks - w.week_start));
+}
+
+// A person's place in his cell's list: the later mover first, the higher
+// index first between equal stamps.
+std::uint64_t mover_key(const EntityStore& store, std::size_t i) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(store.position_stamps[i])) << 32) | i;
+}
+
+}  // namespace
+
+void World::index_persons_by_cell() {
+  entities.track_positions();
+  const std::vector<Entity>& list = entities.entities;
+  const std::size_t n = list.size();
+  PersonCellIndex& ix = look_index;
+  const CellMap* m = city_map();
+  ix.width = m != nullptr ? m->width_cells() : 0;
+  ix.height = m != nullptr ? m->height_cells() : 0;
+  const std::size_t cells = static_cast<std::size_t>(ix.width) * ix.height;
+  if (ix.heads.size() != cells) {
+    ix.heads.assign(cells, 0);
+  } else {
+    for (const std::uint32_t c : ix.used_cells) ix.heads[c] = 0;
+  }
+  ix.used_cells.clear();
+  ix.next.assign(n, 0);
+
+  // Newest mover first on each cell, the higher index first between equal
+  // stamps: each person goes in front of the first one on his cell whose
+  // (stamp, index) is below his. Lists are short, most one person long.
+  for (std::size_t i = 0; i < n; ++i) {
+    const Entity& e = list[i];
+    if (e.category != kCategoryPerson || e.subtype <= 15 || in_custody(e)) continue;
+    int x = e.x, y = e.y;
+    if (e.in_vehicle != 0) {
+      const Entity* car = entities.find(e.vehicle);
+      if (car == nullptr) continue;
+      x = car->x;
+      y = car->y;
+    }
+    if (static_cast<std::uint32_t>(x) >= ix.width || static_cast<std::uint32_t>(y) >= ix.height) continue;
+    const std::size_t cell = static_cast<std::size_t>(y) * ix.width + static_cast<std::size_t>(x);
+    const std::uint64_t key = mover_key(entities, i);
+    std::uint32_t* link = &ix.heads[cell];
+    if (*link == 0) ix.used_cells.push_back(static_cast<std::uint32_t>(cell));
+    while (*link != 0 && mover_key(entities, *link - 1) > key) link = &ix.next[*link - 1];
+    ix.next[i] = *link;
+    *link = static_cast<std::uint32_t>(i + 1);
+  }
+
+  // Each leader's crew in store order (a counting sort by leader).
+  ix.crew_start.assign(n + 1, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t l = list[i].leader_id;
+    if (l != 0 && l <= n) ++ix.crew_start[l];
+  }
+  for (std::size_t i = 1; i <= n; ++i) ix.crew_start[i] += ix.crew_start[i - 1];
+  ix.crew_members.assign(ix.crew_start[n], 0);
+  std::vector<std::uint32_t> fill(ix.crew_start.begin(), ix.crew_start.end() - 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t l = list[i].leader_id;
+    if (l != 0 && l <= n) ix.crew_members[fill[l - 1]++] = static_cast<std::uint32_t>(i);
+  }
+}
+
+bool World::can_see(std::uint64_t a, std::uint64_t b) const {
+  const CellMap* m = city_map();
+  if (m == nullptr) return true;
+  const Entity& p = entities.entities[a];
+  const Entity& q = entities.entities[b];
+  return line_of_sight(*m, p.x, p.y, p.sub_x, p.sub_y, q.x, q.y, q.sub_x, q.sub_y);
+}
+
+int World::attack_target_gang(std::uint64_t p, std::uint32_t* target_out) {
+  const auto judge = [&](std::uint32_t target) {
+    if (target_out != nullptr) *target_out = target;
+    const Entity& t = entities.entities[target - 1];
+    return is_gang_person_kind(t.subtype) && gang_index(t.gang) ? t.gang : 15;
+  };
+  if (const std::uint32_t t = shooting_target(*this, p); valid_id(*this, t)) return judge(t);
+  const Entity& e = entities.entities[p];
+  if (keeper_or_recorded_boss(*this, p) || !is_senior_kind(e.subtype)) return -1;
+  int result = -1;
+  for_each_crew_member(*this, p, [&](std::uint64_t m) {
+    if (result != -1) return;
+    if (const std::uint32_t t = shooting_target(*this, m); valid_id(*this, t)) result = judge(t);
+  });
+  return result;
+}
+
+int World::person_state(std::uint64_t p, std::uint32_t* target_out) {
+  const Entity& e = entities.entities[p];
+  if (e.in_vehicle != 0) return 10;
+  const Order* o = order_of(*this, p);
+  if (o == nullptr) return 0;
+  const bool walking = movement.walking(p);
+  if (o->kind == order_kind::kShootTarget || (o->kind == order_kind::kKillPerson && !walking)) {
+    if (target_out != nullptr) *target_out = o->target_entity;
+    return 3;
+  }
+  if (o->kind == order_kind::kKillPerson || o->kind == order_kind::kTailPerson) {
+    if (target_out != nullptr) *target_out = o->target_entity;
+    return 6;
+  }
+  const MovementSystem::Walker* walker = movement.walker_of(p);
+  if (walker != nullptr && walker->week_rest != 0) return 5;
+  int dx = 0, dy = 0;
+  return wander_direction(*this, p, dx, dy) ? 2 : 1;
+}
+
+bool World::still_watching(std::uint64_t looker, std::uint64_t subject) {
+  const Entity& s = entities.entities[subject];
+  if (s.alive == 0) return false;
+  const Entity& l = entities.entities[looker];
+  const bool homeward = is_senior_kind(l.subtype) && order_is(order_of(*this, looker), order_kind::kReturnToBase);
+  if (keeper_or_recorded_boss(*this, looker) || homeward) return within(l, s, 3);
+  return within(l, s, kScanRadius) && can_see(looker, subject);
+}
+
+void World::watch_add(std::uint64_t looker, std::uint64_t subject) {
+  Entity& l = entities.entities[looker];
+  l.watch_append(entity_id(subject));
+  if (gang_index(l.gang)) entities.entities[subject].seen_timer[static_cast<std::size_t>(l.gang)] = kSeenTicks;
+}
+
+void World::look_around(std::uint64_t p, bool full, int dx, int dy) {
+  Entity& e = entities.entities[p];
+  prune_watch(*this, e, [&](std::uint64_t s) { return still_watching(p, s); });
+  look_scan(e.x, e.y, full, dx, dy, p);
+}
+
+void World::look_scan(int x, int y, bool full, int dx, int dy, std::uint64_t looker) {
+  for_each_scanned(*this, x, y, full, dx, dy, [&](std::uint64_t s) { look_spot(looker, s); });
+}
+
+void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
+  const Entity& l = entities.entities[looker];
+  const Entity& s = entities.entities[subject];
+  if (!gang_index(l.gang) || s.alive == 0) return;
+  const int g = l.gang;
+  const auto gi = static_cast<std::size_t>(g);
+  const std::uint32_t subject_id = entity_id(subject);
+  if (s.seen_timer[gi] == 0 && watches(l, subject_id)) return;
+  // Most people a scan finds are neither shooting nor rival men the gang
+  // knows: for them nothing follows, so the sight line is not traced.
+  const bool rival = is_crew_kind(s.subtype) && !keeper_or_recorded_boss(*this, subject) && gang_index(s.gang) &&
+                     s.gang != g && (s.known_by & (1u << g)) != 0;
+  const int r = attack_target_gang(subject);
+  if (!rival && !gang_index(r)) return;
+  if (!can_see(looker, subject)) return;
+
+  if (gang_index(r)) {
+    if (r == g) {
+      watch_add(looker, subject);
+      return;
+    }
+    if (shooting_target(*this, subject) != 0) post_telegram(*this, 2, entity_id(looker), 255, s);
+  }
+  if (!rival) return;
+  const std::uint32_t h = look_roll(*this, l, entities.index_without_synthetic(looker) + kSpotSalt, s);
+  if (static_cast<int>(l.alertness) + static_cast<int>(h % 63) <= static_cast<int>(s.stats[kSkillStealth])) return;
+
+  if (s.seen_timer[gi] == 0) {
+    post_telegram(*this, 7, entity_id(looker), static_cast<std::uint8_t>(s.gang), s);
+    ++look_counters.spots;
+    if (static_cast<std::size_t>(g) < gangs.size() && gangs[gi].human != 0) {
+      if (orders.sightings.size() < OrderSystem::kMaxSightings) {
+        Sighting sighting;
+        sighting.spotter = entity_id(looker);
+        sighting.subject = subject_id;
+        sighting.x = s.x;
+        sighting.y = s.y;
+        orders.sightings.push_back(sighting);
+      }
+      const std::uint32_t v = (((h & 0xFFFFu) ^ 0x9E3779B9u) * kLookHashPrime) >> 8;
+      if (look_voices.size() < kMaxVoiceRequests) {
+        look_voices.push_back({static_cast<std::uint32_t>(looker), static_cast<std::uint8_t>(2 + (v & 1))});
+      }
+    }
+    sim_log("look: g%d tag-%u id %u spotted g%d id %u at %u,%u", g, static_cast<unsigned>(l.subtype), l.tag, s.gang,
+            s.tag, static_cast<unsigned>(s.x), static_cast<unsigned>(s.y));
+  }
+  watch_add(looker, subject);
+}
+
+void World::process_look_event(const LookEvent& notice) {
+  static constexpr std::uint32_t kNoticedActs = (1u << 1) | (1u << 2) | (0x1Fu << 6) | (1u << 12) | (1u << 14) |
+                                                (1u << 15) | (0x1Fu << 17) | (0x3Fu << 23) | (1u << 31);
+  if (notice.kind > 31 || (kNoticedActs & (1u << notice.kind)) == 0) return;
+  if (notice.entity >= entities.size()) return;
+  const Entity& actor = entities.entities[notice.entity];
+  const int human = last_human_gang(*this);
+  if (human < 0 || actor.category != kCategoryPerson || actor.alive == 0 || !is_senior_kind(actor.subtype) ||
+      recorded_boss(*this, notice.entity) || actor.gang == human) {
+    return;
+  }
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    const Entity& s = entities.entities[i];
+    if (s.gang != human || !is_senior_kind(s.subtype) || !usable(s) || recorded_boss(*this, i)) continue;
+    if (!within(s, actor, 5)) continue;
+    const Order* o = order_of(*this, i);
+    if (order_is(o, order_kind::kReturnToBase) || fleeing(o)) continue;
+    const std::uint32_t h = look_roll(*this, s, i + kActSalt, actor);
+    if (static_cast<int>(s.alertness) + static_cast<int>(h & 63) <= static_cast<int>(actor.stats[kSkillStealth])) {
+      continue;
+    }
+    if (orders.sightings.size() >= OrderSystem::kMaxSightings) return;
+    Sighting sighting;
+    sighting.spotter = entity_id(i);
+    sighting.subject = entity_id(notice.entity);
+    sighting.x = actor.x;
+    sighting.y = actor.y;
+    sighting.source = 1;
+    sighting.kind = notice.kind;
+    sighting.a = notice.x;
+    sighting.b = notice.y;
+    sighting.c = notice.target_id;
+    sighting.d = notice.amount;
+    orders.sightings.push_back(sighting);
+  }
+}
+
+}  // namespace vyr::core

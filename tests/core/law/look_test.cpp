@@ -1,0 +1,222 @@
+// The look: who is scanned, the spot roll, the seen timer, the watch list
+// and what a spot or a rival's act leaves for the player.
+#include <gtest/gtest.h>
+
+#include "tests/core/law/look_fixture.h"
+
+namespace vyr::core {
+namespace {
+
+using test::LookWorld;
+namespace k = order_kind;
+
+TEST(Look, OnlyStreetCellsAreScanned) {
+  test::TestCity city = test::look_city();
+  city.building(6, 5);
+  LookWorld w(std::move(city));
+  const std::size_t looker = w.man(1, 29, 5, 5);
+  const std::size_t inside = w.man(2, 29, 6, 5);
+  const std::size_t outside = w.man(2, 29, 5, 8);
+  w.bind();
+  w.due(looker);
+  w.world.look_tick();
+  // The 64-tick check scans again and lists him once more: his timer runs.
+  const Entity& l = w.at(looker);
+  ASSERT_EQ(l.watch_entries(), 2);
+  EXPECT_EQ(l.watch_list[0], entity_id(outside));
+  EXPECT_EQ(l.watch_list[1], entity_id(outside));
+  EXPECT_EQ(w.at(inside).seen_timer[1], 0);
+  EXPECT_EQ(w.at(outside).seen_timer[1], kSeenTicks);
+  EXPECT_EQ(w.events_of(7), 1);
+  EXPECT_TRUE(w.world.look_voices.empty());  // not the human gang's spot
+  EXPECT_TRUE(w.world.orders.sightings.empty());
+}
+
+// A second man of the same gang who spots the subject while the first
+// spot's timer runs raises nothing, but watches him; once the timer has run
+// out the next spot is an alarm again.
+TEST(Look, ARepeatSpotWithinTheSeenTicksOnlyWatches) {
+  LookWorld w;
+  const std::size_t first = w.man(0, 29, 5, 5), second = w.man(0, 29, 5, 6);
+  const std::size_t subject = w.man(1, 29, 7, 5);
+  w.bind();
+  w.world.index_persons_by_cell();
+  w.world.look_spot(first, subject);
+  ASSERT_EQ(w.events_of(7), 1);
+  ASSERT_EQ(w.world.orders.sightings.size(), 1u);
+  ASSERT_EQ(w.world.look_voices.size(), 1u);
+
+  w.at(subject).seen_timer[0] = 1;  // one look tick left
+  w.world.look_spot(second, subject);
+  EXPECT_EQ(w.events_of(7), 1);
+  EXPECT_EQ(w.world.orders.sightings.size(), 1u);
+  EXPECT_EQ(w.world.look_voices.size(), 1u);
+  EXPECT_EQ(w.at(second).watch_entries(), 1);
+  EXPECT_EQ(w.at(subject).seen_timer[0], kSeenTicks);
+
+  w.at(subject).seen_timer[0] = 0;
+  w.at(second).watch_count = 0;
+  w.world.look_spot(second, subject);
+  EXPECT_EQ(w.events_of(7), 2);
+  // Already watched with the timer out: no second look at all.
+  w.at(subject).seen_timer[0] = 0;
+  w.world.look_spot(second, subject);
+  EXPECT_EQ(w.events_of(7), 2);
+}
+
+TEST(Look, StealthBeatsTheRollOnlyAtAlertnessPlus62) {
+  struct Case {
+    std::uint8_t alertness, stealth;
+    bool always;
+  };
+  for (const Case c : {Case{1, 0, true}, Case{40, 102, false}, Case{193, 255, false}}) {
+    LookWorld w;
+    const std::size_t looker = w.man(1, 29, 5, 5), subject = w.man(2, 29, 6, 5);
+    w.at(looker).alertness = c.alertness;
+    w.at(subject).stats[kSkillStealth] = c.stealth;
+    w.bind();
+    int spotted = 0;
+    for (std::uint64_t t = 0; t < 300; ++t) {
+      w.world.clock.ticks = t * 7;
+      w.at(looker).watch_count = 0;
+      w.at(subject).seen_timer[1] = 0;
+      w.world.look_spot(looker, subject);
+      spotted += w.at(looker).watch_entries();
+    }
+    EXPECT_EQ(spotted, c.always ? 300 : 0) << int(c.alertness) << " vs " << int(c.stealth);
+  }
+}
+
+// The count is two bits wide: the fourth add leaves the list counting as
+// empty with its ids kept, and the fifth overwrites the first.
+TEST(Look, TheFourthWatchAddEmptiesTheCount) {
+  LookWorld w;
+  const std::size_t looker = w.man(1, 29, 5, 5);
+  std::size_t subjects[5];
+  for (std::size_t& s : subjects) s = w.man(2, 29, 6, 6);
+  w.bind();
+  for (int n = 0; n < 4; ++n) w.world.watch_add(looker, subjects[n]);
+  const Entity& l = w.at(looker);
+  EXPECT_EQ(l.watch_entries(), 0);
+  EXPECT_EQ(l.watch_list[3], entity_id(subjects[3]));
+  w.at(subjects[0]).alive = 0;
+  w.world.look_around(looker, false, 1, 0);  // nothing listed: nothing pruned
+  EXPECT_EQ(l.watch_list[0], entity_id(subjects[0]));
+  w.world.watch_add(looker, subjects[4]);
+  EXPECT_EQ(l.watch_entries(), 1);
+  EXPECT_EQ(l.watch_list[0], entity_id(subjects[4]));
+  EXPECT_EQ(l.watch_list[1], entity_id(subjects[1]));
+}
+
+TEST(Look, AHumanSpotLeavesASightingAndABark) {
+  LookWorld w;
+  const std::size_t looker = w.man(0, 28, 5, 5), subject = w.man(1, 31, 8, 9);
+  w.bind();
+  w.world.index_persons_by_cell();
+  w.world.look_spot(looker, subject);
+  ASSERT_EQ(w.world.look_voices.size(), 1u);
+  EXPECT_EQ(w.world.look_voices[0].entity, looker);
+  EXPECT_TRUE(w.world.look_voices[0].code == 2 || w.world.look_voices[0].code == 3);
+  ASSERT_EQ(w.world.orders.sightings.size(), 1u);
+  const Sighting& s = w.world.orders.sightings[0];
+  EXPECT_EQ(s.spotter, entity_id(looker));
+  EXPECT_EQ(s.subject, entity_id(subject));
+  EXPECT_EQ(s.x, 8);
+  EXPECT_EQ(s.y, 9);
+  EXPECT_EQ(s.source, 0);
+  EXPECT_EQ(s.kind, 4);
+  EXPECT_EQ(s.a, -1);
+  EXPECT_EQ(s.b, -1);
+  const WorldEvent& ev = w.world.event_queue.back();
+  EXPECT_EQ(ev.kind, 7);
+  EXPECT_EQ(ev.entity_id, entity_id(looker));
+  EXPECT_EQ(ev.gang, 1);
+}
+
+// Both barks occur: the code is a bit of the spot's hash, which moves with
+// the clock.
+TEST(Look, TheBarkCodeIsTwoOrThree) {
+  LookWorld w;
+  const std::size_t looker = w.man(0, 29, 5, 5), subject = w.man(1, 29, 6, 5);
+  w.bind();
+  int codes[4] = {};
+  for (std::uint64_t t = 0; t < 40; ++t) {
+    w.world.clock.ticks = t;
+    w.world.look_voices.clear();
+    w.at(looker).watch_count = 0;
+    w.at(subject).seen_timer[0] = 0;
+    w.world.look_spot(looker, subject);
+    ASSERT_EQ(w.world.look_voices.size(), 1u);
+    ++codes[w.world.look_voices[0].code & 3];
+  }
+  EXPECT_GT(codes[2], 0);
+  EXPECT_GT(codes[3], 0);
+  EXPECT_EQ(codes[2] + codes[3], 40);
+}
+
+// Acts of a rival lieutenant are seen by the human gang's senior men near
+// him; the acts of the human gang's own men, of a recorded boss and of the
+// kinds left out are not.
+TEST(Look, RivalActsNearTheHumanGangsSeniorMenBecomeSightings) {
+  struct Case {
+    const char* what;
+    std::int32_t actor_gang;
+    bool recorded_boss;
+    std::uint8_t act;
+    std::uint16_t witness_x;
+    std::size_t expected;
+  };
+  for (const Case c : {Case{"rival act", 1, false, k::kBribePerson, 5, 1},
+                       Case{"own act", 0, false, k::kBribePerson, 5, 0},
+                       Case{"recorded boss", 1, true, k::kBribePerson, 5, 0},
+                       Case{"kind left out", 1, false, k::kShootTarget, 5, 0},
+                       Case{"too far", 1, false, k::kBribePerson, 15, 0}}) {
+    LookWorld w;
+    const std::size_t actor = w.man(c.actor_gang, 31, 9, 9);
+    const std::size_t witness = w.man(0, 28, c.witness_x, 9);
+    w.man(0, 29, 9, 8);  // hoods do not take notice
+    if (c.recorded_boss) w.world.boss_ids[c.actor_gang] = entity_id(actor);
+    w.bind();
+    w.world.process_look_event({static_cast<std::uint32_t>(actor), c.act, 3, 4, 77, 500});
+    ASSERT_EQ(w.world.orders.sightings.size(), c.expected) << c.what;
+    if (c.expected == 0) continue;
+    const Sighting& s = w.world.orders.sightings[0];
+    EXPECT_EQ(s.spotter, entity_id(witness));
+    EXPECT_EQ(s.subject, entity_id(actor));
+    EXPECT_EQ(s.source, 1);
+    EXPECT_EQ(s.kind, k::kBribePerson);
+    EXPECT_EQ(s.a, 3);
+    EXPECT_EQ(s.b, 4);
+    EXPECT_EQ(s.c, 77);
+    EXPECT_EQ(s.d, 500);
+  }
+}
+
+TEST(LookIndex, ListsEachCellNewestMoverFirstAndRidersOnTheirCar) {
+  LookWorld w;
+  const std::size_t early = w.man(1, 29, 3, 3), late = w.man(1, 29, 4, 3);
+  const std::size_t held = w.man(1, 29, 3, 3);
+  w.world.entities.set_held(w.at(held), 1);
+  const std::size_t car = w.world.entities.size();
+  Entity c = test::vehicle(13);
+  c.x = 9;
+  c.y = 9;
+  w.world.entities.append(c);
+  const std::size_t rider = w.man(2, 29, 1, 1);
+  w.world.entities.set_in_vehicle(w.at(rider), 1);
+  w.at(rider).vehicle = entity_id(car);
+  w.bind();
+  w.world.index_persons_by_cell();
+  w.at(late).x = 3;  // moves onto the cell after the first index
+  w.world.index_persons_by_cell();
+  const PersonCellIndex& ix = w.world.look_index;
+  ASSERT_EQ(ix.first_on(3, 3), entity_id(late));
+  EXPECT_EQ(ix.after(entity_id(late)), entity_id(early));
+  EXPECT_EQ(ix.after(entity_id(early)), 0u);  // the one in custody is left out
+  EXPECT_EQ(ix.first_on(9, 9), entity_id(rider));
+  EXPECT_EQ(ix.first_on(1, 1), 0u);
+  EXPECT_EQ(ix.first_on(-1, 3), 0u);
+}
+
+}  // namespace
+}  // namespace vyr::core
