@@ -121,6 +121,9 @@ class TrafficSystem {
   std::uint8_t claim_at(std::int32_t x, std::int32_t y) const;
   bool person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const;
   bool person_index_built() const { return !person_heads.empty(); }
+  // Whether a person is indexed on a cell that a person_blocks ask within
+  // reach sub-units (per axis) of (x, y) would scan.
+  bool persons_around(std::int32_t x, std::int32_t y, std::int32_t reach) const;
 
   // The tick.
   void tick(EntityStore& entities, IRng* rng, std::int32_t multiplier);
@@ -207,6 +210,7 @@ class TrafficSystem {
 
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;
+  std::vector<std::uint8_t> traffic_car_marks_;  // per entity, all clear between claim rebuilds
   // car_near_flags one bit a cell, set and cleared with it: the walkers ask
   // for it on every step, and the bits stay in the nearest cache.
   std::vector<std::uint64_t> near_bits_;
