@@ -300,6 +300,8 @@ class MovementSystem {
   template <bool kAxisX, bool kTraffic>
   void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const;
   void car_dodge(Entity& e, std::int32_t n);
+  int collide_step(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy,
+                   const Walker& w, std::int32_t& car_x, std::int32_t& car_y) const;
   void off_course_repair(const Entity& e, Walker& w);
   void follow_cell_path(Entity& e, Walker& w);
   std::uint8_t shape_quadrants(const Cell& c) const;

@@ -100,14 +100,20 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   person_next.clear();
   person_positions.clear();
   if (shape_grid.empty()) return;
-  // The store's row of state bytes picks the free persons, whose positions
-  // are then read: the place of a person a few places ahead is fetched
-  // early. The lists keep their capacity from tick to tick.
+  // The store's row of state bytes picks the free persons, whose places are
+  // then read. The heads lie scattered over a grid larger than the nearest
+  // caches: nothing waits on a head's load (each person's cell is listed,
+  // once per person, for the next clearing), so many are under way at once,
+  // and the place of a person a few places ahead is fetched early. The
+  // lists keep their capacity from tick to tick.
   const std::size_t count = store.entities.size();
   const Entity* const list = store.entities.data();
   const std::uint8_t* const flags = store.hot_row();
   person_positions.reserve(count);
   person_next.reserve(count);
+  person_cells_.reserve(count);
+  std::int32_t* const heads = person_heads.data();
+  std::uint64_t* const bits = person_bits_.data();
   constexpr std::size_t kAhead = 8;
   std::int32_t n = 0;
   for (std::size_t k = 0; k < count; ++k) {
@@ -120,13 +126,10 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
     if (!inside(e.x, e.y)) continue;
     person_positions.push_back({e.x * 96 + e.sub_x, e.y * 96 + e.sub_y});
     const std::size_t c = at(e.x, e.y);
-    std::int32_t& head = person_heads[c];
-    if (head < 0) {
-      person_cells_.push_back(static_cast<std::uint32_t>(c));
-      person_bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
-    }
-    person_next.push_back(head);
-    head = n++;
+    person_cells_.push_back(static_cast<std::uint32_t>(c));
+    bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    person_next.push_back(heads[c]);
+    heads[c] = n++;
   }
   if (timed) {
     perf.persons_indexed += person_positions.size();
