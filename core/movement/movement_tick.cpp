@@ -184,14 +184,14 @@ const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
   // for those that do not.
   if (from.x == to.x && from.y == to.y && quadrant_bit(from.sub_x, from.sub_y) != quadrant_bit(to.sub_x, to.sub_y) &&
       map != nullptr && to.x >= 0 && to.y >= 0) {
-    const Cell* c = map->cell_at(static_cast<std::uint32_t>(to.x), static_cast<std::uint32_t>(to.y));
-    // Both places lie on this road cell: off the carriageway is on its
+    // A street cell of shape 15 or below (another kind or no cell reads
+    // above): both places lie on it, and off the carriageway is on its
     // pavement quadrants.
+    const std::uint16_t ground = ground_shape(to.x, to.y);
     auto pavement_side = [&](std::int32_t sub_x, std::int32_t sub_y) {
-      return (shape_quadrants(*c) & (1u << ((sub_x > 47 ? 2 : 0) + (sub_y > 47 ? 1 : 0)))) != 0;
+      return (pavement_quadrants[ground] & (1u << ((sub_x > 47 ? 2 : 0) + (sub_y > 47 ? 1 : 0)))) != 0;
     };
-    if (c != nullptr && c->kind == 0 && c->shape <= 15 && pavement_side(from.sub_x, from.sub_y) &&
-        !pavement_side(to.sub_x, to.sub_y)) {
+    if (ground <= 15 && pavement_side(from.sub_x, from.sub_y) && !pavement_side(to.sub_x, to.sub_y)) {
       return kerb_traffic(to.x, to.y, to.sub_x, to.sub_y, dx, dy, w) ? 1 : 0;
     }
   }
@@ -332,13 +332,11 @@ template <class G, bool kTraffic>
   // Nothing below reads the entity's place before it is written back at
   // the end of the step.
   if (moved_cell || w.cell_shape == 255) {
-    const Cell* c = p.x >= 0 && p.y >= 0 ? map->cell_at(static_cast<std::uint32_t>(p.x), static_cast<std::uint32_t>(p.y))
-                                         : nullptr;
+    const std::uint16_t ground = ground_shape(p.x, p.y);
     const std::uint8_t before = w.crossing;
-    if (c == nullptr) w.cell_shape = 54;
-    else w.cell_shape = c->kind == 0 ? c->shape : 41;
-    const std::uint8_t shape = c != nullptr ? c->shape : 0;
-    if (c != nullptr && c->kind == 0 && (shape == 37 || shape == 38 || shape == 54)) {
+    if (ground == kNoCell) w.cell_shape = 54;
+    else w.cell_shape = ground == kOtherGround ? 41 : static_cast<std::uint8_t>(ground);
+    if (ground == 37 || ground == 38 || ground == 54) {
       if (!(active && w.hurry != 0)) w.crossing = 1;
     } else {
       w.crossing = 0;

@@ -69,7 +69,11 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   release_holds(store, movement);
 
   if (announced.size() < slots.size()) announced.resize(slots.size(), 0);
+  // Most slots are passed over after a look at one line: the line of a
+  // slot a few places ahead is fetched early.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t s = 0; s < slots.size(); ++s) {
+    if (s + kAhead < slots.size()) __builtin_prefetch(&slots[s + kAhead].serial);
     const OrderSlot& slot = slots[s];
     // A slot without an order, a change to report or a frozen walker has
     // nothing to do.

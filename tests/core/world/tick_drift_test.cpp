@@ -70,6 +70,18 @@ TEST(TickDrift, AWriterThatBypassesTheSignalIsCaughtAndANotedOneIsFollowed) {
   EXPECT_FALSE(w.movement.cell_walkable(4, 0));
   EXPECT_EQ(w.movement.walk_grid_drift(), "");
 
+  // Another pavement shape leaves the cell walkable: only the ground a step
+  // reads changes.
+  core::Cell& kerb = *w.map.cell_at(3, 0);
+  ASSERT_TRUE(w.movement.cell_walkable(3, 0));
+  kerb.shape = kerb.shape == 41 ? 20 : 41;
+  w.movement.tick(w.store, &w.rng, 1);
+  const std::string ground = w.movement.walk_grid_drift();
+  EXPECT_NE(ground.find("cell (3, 0): ground kept"), std::string::npos) << ground;
+  w.map.note_walk_change(kerb);
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_EQ(w.movement.walk_grid_drift(), "");
+
   w.map.cell_at(2, 0)->kind = 1;
   w.movement.tick(w.store, &w.rng, 1);
   const std::string drift = w.movement.walk_grid_drift();
