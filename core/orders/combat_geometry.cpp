@@ -296,8 +296,8 @@ int EntityStore::advance_falls(int step, std::vector<FinishedFall>& out, const M
   int finished = 0;
   const bool have_actions = movement.actions.loaded();
   const std::uint8_t* const flags = hot_row();
-  for (std::size_t i = 0; i < entities.size(); ++i) {
-    if ((flags[i] & (kHotPerson | kHotFalling)) != (kHotPerson | kHotFalling)) continue;
+  for (std::size_t i = next_marked(kHotFalling, 0); i < entities.size(); i = next_marked(kHotFalling, i + 1)) {
+    if ((flags[i] & kHotPerson) == 0) continue;
     Entity& e = entities[i];
     if (have_actions) e.sprite_action = movement.actions.lookup(e.character_kind, e.body_state);
     const AnimationEntry* entry = movement.anim_for(e);
@@ -349,8 +349,8 @@ int EntityStore::advance_burning(const CellMap* map, int step, std::vector<std::
   step = std::max(step, 1);
   int listed = 0;
   const std::uint8_t* const flags = hot_row();
-  for (std::size_t i = 0; i < entities.size(); ++i) {
-    if ((flags[i] & (kHotPerson | kHotBurning | kHotFalling)) != (kHotPerson | kHotBurning)) continue;
+  for (std::size_t i = next_marked(kHotBurning, 0); i < entities.size(); i = next_marked(kHotBurning, i + 1)) {
+    if ((flags[i] & (kHotPerson | kHotFalling)) != kHotPerson) continue;
     Entity& e = entities[i];
     if (e.burn_timer >= 100) {
       out.push_back(i);

@@ -89,8 +89,9 @@ void OrderSystem::release_holds(EntityStore& store, MovementSystem& movement) {
   // finds them without reading the records.
   const std::uint8_t* const flags = store.hot_row();
   const std::size_t count = store.entities.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if ((flags[i] & (EntityStore::kHotEscorted | EntityStore::kHotHeld)) != EntityStore::kHotEscorted) continue;
+  for (std::size_t i = store.next_marked(EntityStore::kHotEscorted, 0); i < count;
+       i = store.next_marked(EntityStore::kHotEscorted, i + 1)) {
+    if ((flags[i] & EntityStore::kHotHeld) != 0) continue;
     Entity& e = store.entities[i];
     const std::uint32_t id = entity_id(i);
     bool stays = false;

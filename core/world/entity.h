@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -564,6 +565,23 @@ struct EntityStore {
     return hot.data();
   }
   void sync_hot() const;
+  // The first index at or after `from` whose row byte has any of `bits`, or
+  // the store's size: the scans for rare states (the led-away, the falling,
+  // the burning) pass over eight bytes at a time.
+  std::size_t next_marked(std::uint8_t bits, std::size_t from) const {
+    const std::uint8_t* const row = hot_row();
+    const std::size_t n = entities.size();
+    const std::uint64_t mask = std::uint64_t{0x0101010101010101} * bits;
+    std::size_t i = from;
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, row + i, sizeof word);
+      if ((word & mask) != 0) break;
+      i += 8;
+    }
+    while (i < n && (row[i] & bits) == 0) ++i;
+    return i;
+  }
   // The first entity whose row byte differs from its record, described;
   // empty when they agree (checked after every tick in the test build).
   std::string hot_drift() const;
