@@ -220,9 +220,9 @@ class TrafficSystem {
     return (bits[cell >> 6] >> (cell & 63) & 1) != 0;
   }
   // Sets the bits of the grid's cells in columns i0..i1 and rows j0..j1 and
-  // of their neighbours.
+  // of their neighbours; with clear, zeroes the words that hold them.
   void mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
-                 std::int32_t j1) const;
+                 std::int32_t j1, bool clear = false) const;
 
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;

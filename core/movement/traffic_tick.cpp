@@ -91,10 +91,12 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
     person_heads.assign(cells, -1);
     person_bits_.assign((cells + 63) / 64, 0);
   } else {
-    for (const std::uint32_t c : person_cells_) person_heads[c] = -1;
-    // A few thousand bytes: cheaper cleared whole than word by word at
-    // scattered places.
-    std::fill(person_bits_.begin(), person_bits_.end(), 0);
+    // Only where the last index wrote, so the cost follows the persons,
+    // not the map.
+    for (const std::uint32_t c : person_cells_) {
+      person_heads[c] = -1;
+      person_bits_[c >> 6] = 0;
+    }
   }
   person_cells_.clear();
   person_next.clear();
@@ -156,7 +158,7 @@ bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
-                              std::int32_t j1) const {
+                              std::int32_t j1, bool clear) const {
   i0 = std::max(i0, 0);
   i1 = std::min(i1, W - 1);
   j0 = std::max(j0, 0);
@@ -168,6 +170,10 @@ void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0,
   j0 = std::max(j0 - 1, 0);
   j1 = std::min(j1 + 1, H - 1);
   for (std::int32_t j = j0; j <= j1; ++j) {
+    if (clear) {
+      for (std::size_t word = at(i0, j) >> 6, end = at(i1, j) >> 6; word <= end; ++word) bits[word] = 0;
+      continue;
+    }
     for (std::size_t c = at(i0, j), end = at(i1, j); c <= end; ++c) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
   }
 }
@@ -525,7 +531,11 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     near_bits_.assign((n + 63) / 64, 0);
     near_area_bits_.assign((n + 63) / 64, 0);
   } else {
-    std::fill(near_area_bits_.begin(), near_area_bits_.end(), 0);
+    // The areas the last rebuild marked, word by word: the cost follows the
+    // cars, not the map.
+    for (const CarPosition& p : car_positions) {
+      mark_area(near_area_bits_, (p.x - 24) / 96, (p.x + 24) / 96, (p.y - 24) / 96, (p.y + 24) / 96, true);
+    }
     for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
     for (const std::uint32_t c : near_cells_) {
       car_near_flags[c] = 0;
