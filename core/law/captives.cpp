@@ -60,7 +60,7 @@ bool World::kill_captive(std::size_t record, std::int32_t action, std::int32_t g
   const std::uint64_t index = entity_index(r.captive);
 
   const auto release_hold = [&]() {
-    captive->escort_id = 0;
+    entities.set_escort_id(*captive, 0);
     movement.set_hold(index, false);
   };
   const auto kill = [&]() {

@@ -71,7 +71,7 @@ void JusticeSystem::review_fbi_prisoners(EntityStore& entities, const std::vecto
     entities.set_held(p, 0);
     p.raid_hold = 0;
     p.captor_id = 0;
-    p.escort_id = 0;
+    entities.set_escort_id(p, 0);
     const GangRecord* g = p.alive != 0 ? hq_of(p) : nullptr;
     if (g != nullptr) {
       p.x = static_cast<std::uint16_t>(g->hq_x);

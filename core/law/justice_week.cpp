@@ -129,7 +129,7 @@ void JusticeSystem::release_prisoners(EntityStore& entities, const std::vector<G
   const auto send_home = [&](Entity& p) {
     p.captive_flag = 0;
     entities.set_held(p, 0);
-    p.escort_id = 0;
+    entities.set_escort_id(p, 0);
     std::int32_t x = 0, y = 0;
     if (headquarters(p, x, y)) {
       p.x = static_cast<std::uint16_t>(x);

@@ -89,7 +89,7 @@ void World::run_weekly_knownness() {
     if (holder == nullptr || holder->alive == 0 || (holder->gang >= 0 && holder->gang <= 3)) continue;
     if (Entity* c = entities.find(r.captive)) {
       c->captive_flag = 0;
-      c->escort_id = 0;
+      entities.set_escort_id(*c, 0);
       movement.set_hold(entity_index(r.captive), false);
     }
     r.state = Captive::kReleased;

@@ -108,6 +108,7 @@ MovementSystem::MovementSystem() : rng(kOwnSeed) {}
 void MovementSystem::drop_path_cache() {
   walk_grid.clear();
   edge_bits.clear();
+  ground_shapes.clear();
   region_labels.clear();
   search_stamps.clear();
   search_parents.clear();

@@ -269,6 +269,11 @@ class MovementSystem {
   // readers take the logged changes first.
   mutable std::vector<std::uint8_t> walk_grid;
   mutable std::vector<std::uint8_t> edge_bits;
+  // Per cell, what a step reads of the ground it enters: the shape code of
+  // a kind-0 cell, or one of the two marks below; kept with the grid.
+  static constexpr std::uint16_t kOtherGround = 0x100;  // a cell of another kind
+  static constexpr std::uint16_t kNoCell = 0x200;       // no cell stored, or off the map
+  mutable std::vector<std::uint16_t> ground_shapes;
   std::vector<std::int32_t> region_labels;
   std::vector<std::uint32_t> search_stamps;
   std::vector<std::uint32_t> search_parents;
@@ -300,6 +305,8 @@ class MovementSystem {
   template <bool kAxisX, bool kTraffic>
   void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const;
   void car_dodge(Entity& e, std::int32_t n);
+  int collide_step(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy,
+                   const Walker& w, std::int32_t& car_x, std::int32_t& car_y) const;
   void off_course_repair(const Entity& e, Walker& w);
   void follow_cell_path(Entity& e, Walker& w);
   std::uint8_t shape_quadrants(const Cell& c) const;
@@ -316,6 +323,16 @@ class MovementSystem {
   // Whether the grid was built from the map's present cells and log.
   bool grid_follows_map() const;
   bool map_walkable(std::int32_t x, std::int32_t y) const;
+  std::uint16_t map_ground_shape(std::int32_t x, std::int32_t y) const;
+  // The ground of a cell, from the grid while it follows the map (a small
+  // row that stays in the nearer caches), else from the map.
+  std::uint16_t ground_shape(std::int32_t x, std::int32_t y) const {
+    if (grid_built != 0 && x >= 0 && y >= 0 && x < grid_w && y < grid_h && (grid_stale == 0 || take_walk_changes())) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
+      if (i < ground_shapes.size()) return ground_shapes[i];
+    }
+    return map_ground_shape(x, y);
+  }
   std::uint8_t map_edge_bits(std::int32_t x, std::int32_t y) const;
   // The cell vector the grid was last built from: while the map keeps it,
   // a rebuild rewrites the grid in place and labels the regions again only

@@ -173,6 +173,36 @@ const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
   return f < set.size() ? &set[f] : &set[0];
 }
 
+// Inlined into the walker's step, where it runs for every stepping walker.
+[[gnu::always_inline]] inline int MovementSystem::collide_step(const WalkPosition& from, const WalkPosition& to,
+                                                               std::int32_t dx, std::int32_t dy, const Walker& w,
+                                                               std::int32_t& car_x, std::int32_t& car_y) const {
+  if (traffic == nullptr) return 0;
+  if (traffic->car_at(to.x * 96 + to.sub_x, to.y * 96 + to.sub_y, car_x, car_y)) return 2;
+  // Only a step from one quadrant into another can leave the pavement, and
+  // most steps stay in theirs: the cell (a miss in a large map) is read only
+  // for those that do not.
+  if (from.x == to.x && from.y == to.y && quadrant_bit(from.sub_x, from.sub_y) != quadrant_bit(to.sub_x, to.sub_y) &&
+      map != nullptr && to.x >= 0 && to.y >= 0) {
+    // A street cell of shape 15 or below (another kind or no cell reads
+    // above): both places lie on it, and off the carriageway is on its
+    // pavement quadrants.
+    const std::uint16_t ground = ground_shape(to.x, to.y);
+    auto pavement_side = [&](std::int32_t sub_x, std::int32_t sub_y) {
+      return (pavement_quadrants[ground] & (1u << ((sub_x > 47 ? 2 : 0) + (sub_y > 47 ? 1 : 0)))) != 0;
+    };
+    if (ground <= 15 && pavement_side(from.sub_x, from.sub_y) && !pavement_side(to.sub_x, to.sub_y)) {
+      return kerb_traffic(to.x, to.y, to.sub_x, to.sub_y, dx, dy, w) ? 1 : 0;
+    }
+  }
+  return 0;
+}
+
+int MovementSystem::collide(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy,
+                            const Walker& w, std::int32_t& car_x, std::int32_t& car_y) const {
+  return collide_step(from, to, dx, dy, w, car_x, car_y);
+}
+
 // One axis of a step; on the other axis the sub-position slides along
 // walls and sidesteps cars. Inlined: it runs twice for every stepping walker
 // on every tick.
@@ -204,7 +234,7 @@ template <bool kAxisX, bool kTraffic>
     WalkPosition to = p;
     (kAxisX ? to.x : to.y) = i;
     (kAxisX ? to.sub_x : to.sub_y) = moved;
-    return collide(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
+    return collide_step(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
   };
   if (i == cell) {
     if (moved == sub) return;
@@ -302,13 +332,11 @@ template <class G, bool kTraffic>
   // Nothing below reads the entity's place before it is written back at
   // the end of the step.
   if (moved_cell || w.cell_shape == 255) {
-    const Cell* c = p.x >= 0 && p.y >= 0 ? map->cell_at(static_cast<std::uint32_t>(p.x), static_cast<std::uint32_t>(p.y))
-                                         : nullptr;
+    const std::uint16_t ground = ground_shape(p.x, p.y);
     const std::uint8_t before = w.crossing;
-    if (c == nullptr) w.cell_shape = 54;
-    else w.cell_shape = c->kind == 0 ? c->shape : 41;
-    const std::uint8_t shape = c != nullptr ? c->shape : 0;
-    if (c != nullptr && c->kind == 0 && (shape == 37 || shape == 38 || shape == 54)) {
+    if (ground == kNoCell) w.cell_shape = 54;
+    else w.cell_shape = ground == kOtherGround ? 41 : static_cast<std::uint8_t>(ground);
+    if (ground == 37 || ground == 38 || ground == 54) {
       if (!(active && w.hurry != 0)) w.crossing = 1;
     } else {
       w.crossing = 0;
@@ -391,29 +419,6 @@ void MovementSystem::off_course_repair(const Entity& e, Walker& w) {
   }
   w.cell_path.clear();
   ++w.replans;
-}
-
-int MovementSystem::collide(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy,
-                            const Walker& w, std::int32_t& car_x, std::int32_t& car_y) const {
-  if (traffic == nullptr) return 0;
-  if (traffic->car_at(to.x * 96 + to.sub_x, to.y * 96 + to.sub_y, car_x, car_y)) return 2;
-  // Only a step from one quadrant into another can leave the pavement, and
-  // most steps stay in theirs: the cell (a miss in a large map) is read only
-  // for those that do not.
-  if (from.x == to.x && from.y == to.y && quadrant_bit(from.sub_x, from.sub_y) != quadrant_bit(to.sub_x, to.sub_y) &&
-      map != nullptr && to.x >= 0 && to.y >= 0) {
-    const Cell* c = map->cell_at(static_cast<std::uint32_t>(to.x), static_cast<std::uint32_t>(to.y));
-    // Both places lie on this road cell: off the carriageway is on its
-    // pavement quadrants.
-    auto pavement_side = [&](std::int32_t sub_x, std::int32_t sub_y) {
-      return (shape_quadrants(*c) & (1u << ((sub_x > 47 ? 2 : 0) + (sub_y > 47 ? 1 : 0)))) != 0;
-    };
-    if (c != nullptr && c->kind == 0 && c->shape <= 15 && pavement_side(from.sub_x, from.sub_y) &&
-        !pavement_side(to.sub_x, to.sub_y)) {
-      return kerb_traffic(to.x, to.y, to.sub_x, to.sub_y, dx, dy, w) ? 1 : 0;
-    }
-  }
-  return 0;
 }
 
 bool MovementSystem::kerb_traffic(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y,

@@ -380,12 +380,7 @@ const TrafficSystem::CarPosition* TrafficSystem::first_car(std::int32_t x, std::
   return best >= 0 ? &car_positions[static_cast<std::size_t>(best)] : nullptr;
 }
 
-bool TrafficSystem::car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const {
-  if (car_positions.empty()) return false;
-  const std::int32_t cx = x / 96, cy = y / 96;
-  if (!inside(cx, cy) || !near_flag(at(cx, cy))) {
-    return false;
-  }
+bool TrafficSystem::find_car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const {
   const CarPosition* hit = first_car(x, y, 23, [&](const CarPosition& c) {
     const std::int32_t ax = std::abs(x - c.x), ay = std::abs(y - c.y);
     return (ax <= 23 && ay <= 13) || (ay <= 23 && ax <= 13);
@@ -396,9 +391,8 @@ bool TrafficSystem::car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, 
   return true;
 }
 
-bool TrafficSystem::car_near(std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x,
-                             std::int32_t& car_y, std::int32_t& car_dx) const {
-  if (car_positions.empty()) return false;
+bool TrafficSystem::find_car_near(std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x,
+                                  std::int32_t& car_y, std::int32_t& car_dx) const {
   const std::int32_t cx = x / 96, cy = y / 96;
   // On the grid one bit answers for the cell and its neighbours.
   const bool screened =

@@ -114,13 +114,32 @@ class TrafficSystem {
 
   // The services walkers use, rebuilt once per tick.
   void rebuild_claims(EntityStore& entities);
-  bool car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const;
+  // The walkers ask these on every step and most asks end at one bit of
+  // the grid: that screen is inline, the search behind it is not.
+  bool car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const {
+    if (car_positions.empty()) return false;
+    const std::int32_t cx = x / 96, cy = y / 96;
+    if (!inside(cx, cy) || !near_flag(at(cx, cy))) return false;
+    return find_car_at(x, y, car_x, car_y);
+  }
   bool car_near(std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x, std::int32_t& car_y,
-                std::int32_t& car_dx) const;
+                std::int32_t& car_dx) const {
+    if (car_positions.empty()) return false;
+    const std::int32_t cx = x / 96, cy = y / 96;
+    // On the grid one bit answers for the cell and its neighbours.
+    if (inside(cx, cy) && car_near_flags.size() == static_cast<std::size_t>(W) * static_cast<std::size_t>(H) &&
+        !bit_at(near_area_bits_, at(cx, cy))) {
+      return false;
+    }
+    return find_car_near(x, y, margin, car_x, car_y, car_dx);
+  }
   // The quadrant bits cars claim on a cell; 0 outside the claim grid.
   std::uint8_t claim_at(std::int32_t x, std::int32_t y) const;
   bool person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const;
   bool person_index_built() const { return !person_heads.empty(); }
+  // Whether a person is indexed on a cell that a person_blocks ask within
+  // reach sub-units (per axis) of (x, y) would scan.
+  bool persons_around(std::int32_t x, std::int32_t y, std::int32_t reach) const;
 
   // The tick.
   void tick(EntityStore& entities, IRng* rng, std::int32_t multiplier);
@@ -201,12 +220,13 @@ class TrafficSystem {
     return (bits[cell >> 6] >> (cell & 63) & 1) != 0;
   }
   // Sets the bits of the grid's cells in columns i0..i1 and rows j0..j1 and
-  // of their neighbours.
+  // of their neighbours; with clear, zeroes the words that hold them.
   void mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
-                 std::int32_t j1) const;
+                 std::int32_t j1, bool clear = false) const;
 
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;
+  std::vector<std::uint8_t> traffic_car_marks_;  // per entity, all clear between claim rebuilds
   // car_near_flags one bit a cell, set and cleared with it: the walkers ask
   // for it on every step, and the bits stay in the nearest cache.
   std::vector<std::uint64_t> near_bits_;
@@ -228,6 +248,9 @@ class TrafficSystem {
   std::vector<std::int32_t> cars_off_grid_;
 
   void index_car_position(std::size_t n);
+  bool find_car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const;
+  bool find_car_near(std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x, std::int32_t& car_y,
+                     std::int32_t& car_dx) const;
   template <class Match>
   const CarPosition* first_car(std::int32_t x, std::int32_t y, std::int32_t reach, Match&& match) const;
 

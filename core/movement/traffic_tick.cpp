@@ -91,6 +91,8 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
     person_heads.assign(cells, -1);
     person_bits_.assign((cells + 63) / 64, 0);
   } else {
+    // Only where the last index wrote, so the cost follows the persons,
+    // not the map.
     for (const std::uint32_t c : person_cells_) {
       person_heads[c] = -1;
       person_bits_[c >> 6] = 0;
@@ -100,32 +102,37 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   person_next.clear();
   person_positions.clear();
   if (shape_grid.empty()) return;
-  // Written in place and cut to the count at the end; the store's row of
-  // state bytes picks the free persons, whose positions are then read.
+  // The store's row of state bytes picks the free persons, whose places are
+  // then read. The heads lie scattered over a grid larger than the nearest
+  // caches: nothing waits on a head's load (each person's cell is listed,
+  // once per person, for the next clearing), so many are under way at once,
+  // and the place of a person a few places ahead is fetched early. The
+  // lists keep their capacity from tick to tick.
   const std::size_t count = store.entities.size();
   const Entity* const list = store.entities.data();
   const std::uint8_t* const flags = store.hot_row();
-  person_positions.resize(count);
-  person_next.resize(count);
-  PersonPosition* const positions = person_positions.data();
-  std::int32_t* const next = person_next.data();
+  person_positions.reserve(count);
+  person_next.reserve(count);
+  person_cells_.reserve(count);
+  std::int32_t* const heads = person_heads.data();
+  std::uint64_t* const bits = person_bits_.data();
+  constexpr std::size_t kAhead = 8;
   std::int32_t n = 0;
   for (std::size_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) {
+      __builtin_prefetch(&list[k + kAhead].x);
+      __builtin_prefetch(&list[k + kAhead].sub_y);
+    }
     if (!EntityStore::free_person(flags[k])) continue;
     const Entity& e = list[k];
     if (!inside(e.x, e.y)) continue;
-    positions[n] = {e.x * 96 + e.sub_x, e.y * 96 + e.sub_y};
+    person_positions.push_back({e.x * 96 + e.sub_x, e.y * 96 + e.sub_y});
     const std::size_t c = at(e.x, e.y);
-    std::int32_t& head = person_heads[c];
-    if (head < 0) {
-      person_cells_.push_back(static_cast<std::uint32_t>(c));
-      person_bits_[c >> 6] |= std::uint64_t{1} << (c & 63);
-    }
-    next[n] = head;
-    head = n++;
+    person_cells_.push_back(static_cast<std::uint32_t>(c));
+    bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    person_next.push_back(heads[c]);
+    heads[c] = n++;
   }
-  person_positions.resize(static_cast<std::size_t>(n));
-  person_next.resize(static_cast<std::size_t>(n));
   if (timed) {
     perf.persons_indexed += person_positions.size();
     perf.persons_last_tick = person_positions.size();
@@ -133,8 +140,25 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   }
 }
 
+bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t reach) const {
+  if (person_positions.empty()) return false;
+  // Floor division, widened by the neighbour cells every query scans.
+  auto cell_of = [](std::int32_t v) { return (v >= 0 ? v / 96 : -((-v + 95) / 96)); };
+  const std::int32_t i0 = std::max(cell_of(x - reach) - 1, 0), i1 = std::min(cell_of(x + reach) + 1, W - 1);
+  const std::int32_t j0 = std::max(cell_of(y - reach) - 1, 0), j1 = std::min(cell_of(y + reach) + 1, H - 1);
+  if (i0 > i1 || j0 > j1) return false;
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
+    for (std::int32_t i = i0; i <= i1; i += 3) {
+      const std::size_t run = static_cast<std::size_t>(std::min(3, i1 - i + 1));
+      if (any_bit(person_bits_, row + static_cast<std::size_t>(i), run)) return true;
+    }
+  }
+  return false;
+}
+
 void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
-                              std::int32_t j1) const {
+                              std::int32_t j1, bool clear) const {
   i0 = std::max(i0, 0);
   i1 = std::min(i1, W - 1);
   j0 = std::max(j0, 0);
@@ -146,6 +170,10 @@ void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0,
   j0 = std::max(j0 - 1, 0);
   j1 = std::min(j1 + 1, H - 1);
   for (std::int32_t j = j0; j <= j1; ++j) {
+    if (clear) {
+      for (std::size_t word = at(i0, j) >> 6, end = at(i1, j) >> 6; word <= end; ++word) bits[word] = 0;
+      continue;
+    }
     for (std::size_t c = at(i0, j), end = at(i1, j); c <= end; ++c) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
   }
 }
@@ -255,7 +283,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
   }
   const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
-  const bool stop = stop_for_pedestrians != 0;
+  const bool stop_all = stop_for_pedestrians != 0;
   const DebugArea& debug = debug_area();
   IRng& g = *rng;
   plan_budget = 2;
@@ -272,6 +300,12 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
       if (car.parked == 0 && occupancy[at(car.x, car.y)] == 0) occupancy[at(car.x, car.y)] = static_cast<std::int32_t>(id);
     }
     if (!car.moving()) continue;
+
+    // Every place this car can ask about this tick lies within two
+    // sub-units a unit of its budget of where it stands (one along, one
+    // across): with no person indexed near there every ask is a no.
+    std::int32_t budget = mult * car.speed;
+    const bool stop = stop_all && (timed || persons_around(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, 2 * budget + 2));
 
     if (car.blocked >= kRepickTicks) {
       std::int32_t hx = car.dir_dx, hy = car.dir_dy;
@@ -296,7 +330,6 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
       }
     }
 
-    std::int32_t budget = mult * car.speed;
     const std::int32_t full_budget = budget;
     int reason = kNotBlocked;
     int redecisions = 0;
@@ -498,7 +531,11 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     near_bits_.assign((n + 63) / 64, 0);
     near_area_bits_.assign((n + 63) / 64, 0);
   } else {
-    std::fill(near_area_bits_.begin(), near_area_bits_.end(), 0);
+    // The areas the last rebuild marked, word by word: the cost follows the
+    // cars, not the map.
+    for (const CarPosition& p : car_positions) {
+      mark_area(near_area_bits_, (p.x - 24) / 96, (p.x + 24) / 96, (p.y - 24) / 96, (p.y + 24) / 96, true);
+    }
     for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
     for (const std::uint32_t c : near_cells_) {
       car_near_flags[c] = 0;
@@ -514,7 +551,10 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   car_cells_.clear();
   car_next_.clear();
   cars_off_grid_.clear();
-  std::vector<std::uint8_t> traffic_car(store.entities.size(), 0);
+  // The traffic's own cars are marked for the scan of the other vehicles
+  // below, and unmarked after it: the marks stay all clear between ticks.
+  std::vector<std::uint8_t>& traffic_car = traffic_car_marks_;
+  if (traffic_car.size() < store.entities.size()) traffic_car.resize(store.entities.size(), 0);
   for (const Car& car : cars) {
     if (car.entity >= store.entities.size()) continue;
     traffic_car[car.entity] = 1;
@@ -525,9 +565,11 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     }
     add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
   }
+  const std::uint8_t* const flags = store.hot_row();
   for (std::size_t i = 0; i < store.entities.size(); ++i) {
+    if ((flags[i] & EntityStore::kHotVehicle) == 0 || traffic_car[i] != 0) continue;
     const Entity& e = store.entities[i];
-    if (traffic_car[i] != 0 || e.category != kCategoryVehicle || e.subtype != 13) continue;
+    if (e.subtype != 13) continue;
     const Entity* driver = store.find(e.occupant);
     if (driver == nullptr || driver->in_vehicle == 0 || shape_at(e.x, e.y) == 0) continue;
     std::int32_t dx = 0, dy = 0;
@@ -542,6 +584,9 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
       claim_lanes(e.x, e.y, e.sub_x, e.sub_y, dx, dy, dx, dy);
     }
     add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
+  }
+  for (const Car& car : cars) {
+    if (car.entity < traffic_car.size()) traffic_car[car.entity] = 0;
   }
   if (timed) {
     ++perf.claim_rebuilds;

@@ -27,6 +27,10 @@ std::uint8_t walk_byte_of(const Cell& c, const std::uint8_t* quadrants) {
   return open && c.kind == 0 ? 1 : 0;
 }
 
+std::uint16_t ground_of(const Cell& c) {
+  return c.kind == 0 ? c.shape : MovementSystem::kOtherGround;
+}
+
 // The halves of a cell's edges that its wall props close.
 std::uint8_t edge_bits_of(const std::vector<CellProp>& props) {
   std::uint8_t bits = 0;
@@ -56,14 +60,17 @@ void MovementSystem::rebuild_walk_grid() {
   // The grid is rewritten in place while the map keeps the cell vector it
   // was built from; cells that no stored cell covers then stay 0.
   const bool in_place = grid_built != 0 && grid_w == w && grid_h == h && walk_grid.size() == n &&
-                        edge_bits.size() == n && region_labels.size() == n && built_cells_ == cells.data() &&
+                        edge_bits.size() == n && ground_shapes.size() == n && region_labels.size() == n &&
+                        built_cells_ == cells.data() &&
                         built_cell_count_ == cells.size();
   if (!in_place) {
     walk_grid.assign(n, 0);
     edge_bits.assign(n, 0);
+    ground_shapes.assign(n, kNoCell);
   }
   std::uint8_t* grid = walk_grid.data();
   std::uint8_t* edges = edge_bits.data();
+  std::uint16_t* grounds = ground_shapes.data();
   const std::uint8_t* quadrants = pavement_quadrants.data();
   const std::size_t uw = static_cast<std::size_t>(w);
   std::uint32_t changes = 0;
@@ -79,6 +86,7 @@ void MovementSystem::rebuild_walk_grid() {
     changes |= static_cast<std::uint32_t>(grid[i] ^ walk) | static_cast<std::uint32_t>(edges[i] ^ edge);
     grid[i] = walk;
     edges[i] = edge;
+    grounds[i] = ground_of(*c);
   }
   built_cells_ = cells.data();
   built_cell_count_ = cells.size();
@@ -113,6 +121,7 @@ bool MovementSystem::take_walk_changes() const {
     const std::size_t i = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(grid_w) + c.x;
     const std::uint8_t walk = walk_byte_of(c, quadrants);
     const std::uint8_t edge = c.props.empty() ? 0 : edge_bits_of(c.props);
+    ground_shapes[i] = ground_of(c);
     if (walk_grid[i] == walk && edge_bits[i] == edge) continue;
     walk_grid[i] = walk;
     edge_bits[i] = edge;
@@ -147,7 +156,9 @@ std::string MovementSystem::walk_grid_drift() const {
   const std::int32_t h = static_cast<std::int32_t>(map->height_cells());
   if (w != grid_w || h != grid_h) return {};
   const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-  if (walk_grid.size() != n || edge_bits.size() != n) return "the walk grid has the wrong size";
+  if (walk_grid.size() != n || edge_bits.size() != n || ground_shapes.size() != n) {
+    return "the walk grid has the wrong size";
+  }
   // Cells whose change is logged but not taken yet may differ: the grid
   // takes them at its next read or search.
   std::vector<std::uint8_t> pending(n, 0);
@@ -165,8 +176,17 @@ std::string MovementSystem::walk_grid_drift() const {
     if (pending[i] != 0) continue;
     const std::uint8_t walk = walk_byte_of(c, pavement_quadrants.data());
     const std::uint8_t edge = c.props.empty() ? 0 : edge_bits_of(c.props);
-    if (walk_grid[i] == walk && edge_bits[i] == edge) continue;
+    const std::uint16_t ground = ground_of(c);
+    if (walk_grid[i] == walk && edge_bits[i] == edge && ground_shapes[i] == ground) continue;
     char line[160];
+    if (walk_grid[i] == walk && edge_bits[i] == edge) {
+      std::snprintf(line, sizeof line,
+                    "walk grid drift at cell (%u, %u): ground kept %u, the map gives %u (a cell writer did not note "
+                    "its change)",
+                    static_cast<unsigned>(c.x), static_cast<unsigned>(c.y), static_cast<unsigned>(ground_shapes[i]),
+                    static_cast<unsigned>(ground));
+      return line;
+    }
     std::snprintf(line, sizeof line,
                   "walk grid drift at cell (%u, %u): %s kept %u, the map gives %u (a cell writer did not note "
                   "its change)",
@@ -183,6 +203,12 @@ bool MovementSystem::map_walkable(std::int32_t x, std::int32_t y) const {
   const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   if (c == nullptr || c->kind != 0) return false;
   return (c->road_flags & 3) != 0 || shape_quadrants(*c) != 0;
+}
+
+std::uint16_t MovementSystem::map_ground_shape(std::int32_t x, std::int32_t y) const {
+  if (map == nullptr || x < 0 || y < 0) return kNoCell;
+  const Cell* c = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  return c == nullptr ? kNoCell : ground_of(*c);
 }
 
 std::uint8_t MovementSystem::map_edge_bits(std::int32_t x, std::int32_t y) const {

@@ -247,7 +247,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
       }
       store.set_held(p, 1);
       p.captive_flag = 1;
-      p.escort_id = 0;
+      store.set_escort_id(p, 0);
       p.x = slot.home_x;
       p.y = slot.home_y;
       p.sub_x = 48;
@@ -299,7 +299,7 @@ int OrderSystem::escort_held_crew(std::uint64_t officer, std::uint32_t head_id, 
     if (OrderSlot* s = slot_of(i)) reset_slot(*s);
     movement.cancel_walk(i);
     movement.hold_walker(i);
-    m.escort_id = entity_id(officer);
+    store.set_escort_id(m, entity_id(officer));
     movement.ensure_walker(i);
     int gx = 0, gy = 0;
     bool walking = false;

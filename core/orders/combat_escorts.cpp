@@ -22,17 +22,18 @@ bool gun_item(int k) { return k == 1 || k == 2 || k == 3 || k == 9 || k == 10; }
 bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 int chebyshev(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
 
-void seize(Entity& victim, std::uint64_t vi, std::uint32_t holder, MovementSystem& movement, IRng& rng) {
+void seize(EntityStore& store, Entity& victim, std::uint64_t vi, std::uint32_t holder, MovementSystem& movement,
+           IRng& rng) {
   victim.captive_flag = 1;
-  victim.escort_id = holder;
+  store.set_escort_id(victim, holder);
   movement.cancel_walk(vi);
   movement.end_idle_step(victim, vi, rng);
   movement.hold_walker(vi);
 }
 
-void release(Entity& victim, std::uint64_t vi, MovementSystem& movement) {
+void release(EntityStore& store, Entity& victim, std::uint64_t vi, MovementSystem& movement) {
   victim.captive_flag = 0;
-  victim.escort_id = 0;
+  store.set_escort_id(victim, 0);
   movement.set_hold(vi, false);
 }
 
@@ -69,7 +70,7 @@ bool OrderSystem::run_kidnap(OrderSlot& slot, Entity& person, Order& order, Move
     return end(6);
   };
   const auto let_go = [&]() {
-    release(*victim, vi, movement);
+    release(store, *victim, vi, movement);
     drop_pending();
     return end(6);
   };
@@ -79,7 +80,7 @@ bool OrderSystem::run_kidnap(OrderSlot& slot, Entity& person, Order& order, Move
     return end(7);
   }
   if (victim->alive == 0 || in_custody(*victim) || victim->in_vehicle != 0) {
-    release(*victim, vi, movement);
+    release(store, *victim, vi, movement);
     drop_pending();
     note_event(index, order.kind, 0);
     return end(7);
@@ -149,7 +150,7 @@ bool OrderSystem::run_kidnap(OrderSlot& slot, Entity& person, Order& order, Move
         }
       }
       slot.route_failed = 0;
-      seize(*victim, vi, captor_id, movement, rng);
+      seize(store, *victim, vi, captor_id, movement, rng);
       Captive record;
       record.holder = captor_id;
       record.captive = vid;
@@ -233,7 +234,7 @@ bool OrderSystem::run_arrest_escort(OrderSlot& slot, Entity& person, Order& orde
   const std::uint64_t ai = order.target_entity - 1;
   if (slot.escort_stage == 0) {
     if (chebyshev(person.x, person.y, arrestee->x, arrestee->y) <= 1) {
-      seize(*arrestee, ai, officer_id, movement, rng);
+      seize(store, *arrestee, ai, officer_id, movement, rng);
       slot.escort_stage = 1;
       slot.route_failed = 0;
       slot.walking = 0;
@@ -303,7 +304,7 @@ bool OrderSystem::bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, M
                               EntityStore& store, bool banked) {
   const std::uint32_t aid = order.target_entity;
   store.set_held(arrestee, 1);
-  arrestee.escort_id = 0;
+  store.set_escort_id(arrestee, 0);
   movement.set_hold(aid - 1, false);
   const auto add_once = [](std::vector<std::uint32_t>& list, std::uint32_t id) {
     if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
@@ -320,7 +321,7 @@ bool OrderSystem::bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, M
         }
         m->captive_flag = 1;
         store.set_held(*m, 1);
-        m->escort_id = 0;
+        store.set_escort_id(*m, 0);
       }
     }
     add_once(env.justice->fbi_prisoners, aid);

@@ -295,9 +295,10 @@ int EntityStore::advance_falls(int step, std::vector<FinishedFall>& out, const M
   step = std::max(step, 1);
   int finished = 0;
   const bool have_actions = movement.actions.loaded();
-  for (std::size_t i = 0; i < entities.size(); ++i) {
+  const std::uint8_t* const flags = hot_row();
+  for (std::size_t i = next_marked(kHotFalling, 0); i < entities.size(); i = next_marked(kHotFalling, i + 1)) {
+    if ((flags[i] & kHotPerson) == 0) continue;
     Entity& e = entities[i];
-    if (e.category != kCategoryPerson || e.falling == 0) continue;
     if (have_actions) e.sprite_action = movement.actions.lookup(e.character_kind, e.body_state);
     const AnimationEntry* entry = movement.anim_for(e);
     const int n = entry != nullptr && entry->frames != 0 ? entry->frames : (e.body_state == kDeadPose ? 9 : 10);
@@ -336,7 +337,7 @@ int EntityStore::advance_falls(int step, std::vector<FinishedFall>& out, const M
       e.body_state = kDeadPose;
       quiet = true;
     }
-    e.falling = 0;
+    set_falling(e, 0);
     out.push_back({static_cast<std::uint64_t>(i), quiet});
     ++finished;
   }
@@ -347,9 +348,10 @@ int EntityStore::advance_burning(const CellMap* map, int step, std::vector<std::
                                  const MovementSystem& movement) {
   step = std::max(step, 1);
   int listed = 0;
-  for (std::size_t i = 0; i < entities.size(); ++i) {
+  const std::uint8_t* const flags = hot_row();
+  for (std::size_t i = next_marked(kHotBurning, 0); i < entities.size(); i = next_marked(kHotBurning, i + 1)) {
+    if ((flags[i] & (kHotPerson | kHotFalling)) != kHotPerson) continue;
     Entity& e = entities[i];
-    if (e.category != kCategoryPerson || e.burning == 0 || e.falling != 0) continue;
     if (e.burn_timer >= 100) {
       out.push_back(i);
       ++listed;

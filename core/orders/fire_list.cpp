@@ -327,6 +327,7 @@ void FireList::blast_on_street(ImpactEnv& ctx, const EffectRecord& r, IRng* rng)
       ctx.death(i, dx, dy);
     } else if (rng != nullptr &&
                p.fall_dead(ctx.map, dx, dy, *rng, walking, ctx.movement != nullptr ? &ctx.movement->actions : nullptr)) {
+      if (ctx.entities != nullptr) ctx.entities->refresh_hot(p);
       if (ctx.dead != nullptr) ctx.dead->push_back(static_cast<std::uint32_t>(i + 1));
     }
   }
@@ -343,17 +344,18 @@ void FireList::burn_person(ImpactEnv& ctx, Entity& person, std::uint64_t index, 
     person.set_on_fire(fc, *rng, &at_once);
   } else if (person.alive != 0) {
     // Without a generator nobody can run burning: he dies on the spot.
-    if (ctx.entities != nullptr) ctx.entities->set_alive(person, 0);
-    else person.alive = 0;
+    person.alive = 0;
     person.burning = 1;
     at_once = true;
   }
+  if (ctx.entities != nullptr) ctx.entities->refresh_hot(person);
   const std::uint32_t id = static_cast<std::uint32_t>(index + 1);
   if (at_once) {
     if (ctx.death) {
       ctx.death(index, 0, 0);
     } else {
       person.burning = 0;
+      if (ctx.entities != nullptr) ctx.entities->refresh_hot(person);
       person.body_state = 13;
       if (ctx.dead != nullptr) ctx.dead->push_back(id);
     }

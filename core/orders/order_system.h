@@ -62,12 +62,14 @@ inline constexpr std::uint16_t kSiteIntimidated = 0x10;     // intimidated this 
 const char* order_kind_name(int kind);
 
 struct OrderSlot {
-  // The fields every tick reads of every slot come first, so that a slot
-  // without an order costs one cache line.
+  // The fields every tick reads or clears of every slot lie together: the
+  // current order's presence (the last byte of the optional) and the four
+  // after it, so that a slot without an order costs one cache line.
+  std::optional<Order> current;
   std::uint32_t entity = 0;  // 0-based index
   std::int32_t serial = 0;
   std::uint8_t frozen = 0;
-  std::optional<Order> current;
+  std::uint8_t standing_mark = 0;
   std::deque<Order> queue;
   std::uint16_t home_x = 0xFFFF;  // where he stood when the slot was made
   std::uint16_t home_y = 0xFFFF;
@@ -79,7 +81,6 @@ struct OrderSlot {
   std::uint8_t arrived_short = 0;
   std::int32_t arrived_short_serial = 0;
   std::uint8_t stood_by = 0;
-  std::uint8_t standing_mark = 0;
   std::uint8_t escort_stage = 0;
   std::uint16_t wait_counter = 0;
   std::uint8_t target_lost = 0;

@@ -60,7 +60,7 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
     }
     if (Entity* v = store.find(r.captive)) {
       v->captive_flag = 0;
-      v->escort_id = 0;
+      store.set_escort_id(*v, 0);
       movement.set_hold(r.captive - 1, false);
     }
     captives.erase(captives.begin() + static_cast<std::ptrdiff_t>(i));
@@ -69,7 +69,11 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   release_holds(store, movement);
 
   if (announced.size() < slots.size()) announced.resize(slots.size(), 0);
+  // Most slots are passed over after a look at one line: the line of a
+  // slot a few places ahead is fetched early.
+  constexpr std::size_t kAhead = 8;
   for (std::size_t s = 0; s < slots.size(); ++s) {
+    if (s + kAhead < slots.size()) __builtin_prefetch(&slots[s + kAhead].serial);
     const OrderSlot& slot = slots[s];
     // A slot without an order, a change to report or a frozen walker has
     // nothing to do.
@@ -81,9 +85,14 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
 }
 
 void OrderSystem::release_holds(EntityStore& store, MovementSystem& movement) {
-  for (std::size_t i = 0; i < store.entities.size(); ++i) {
+  // Only those led away and not in custody: the store's row of state bytes
+  // finds them without reading the records.
+  const std::uint8_t* const flags = store.hot_row();
+  const std::size_t count = store.entities.size();
+  for (std::size_t i = store.next_marked(EntityStore::kHotEscorted, 0); i < count;
+       i = store.next_marked(EntityStore::kHotEscorted, i + 1)) {
+    if ((flags[i] & EntityStore::kHotHeld) != 0) continue;
     Entity& e = store.entities[i];
-    if (in_custody(e) || e.escort_id == 0) continue;
     const std::uint32_t id = entity_id(i);
     bool stays = false;
     for (const Captive& r : captives) {
@@ -109,7 +118,7 @@ void OrderSystem::release_holds(EntityStore& store, MovementSystem& movement) {
     }
     if (stays) continue;
     e.captive_flag = 0;
-    e.escort_id = 0;
+    store.set_escort_id(e, 0);
     movement.set_hold(i, false);
   }
 }
@@ -573,14 +582,15 @@ bool OrderSystem::kill_person(std::uint64_t index, EntityStore& store, IRng* rng
   const bool recorded_boss = e.gang >= 0 && e.gang <= 3 && env.boss_ids != nullptr && env.boss_ids[e.gang] == id;
   auto dead_without_body = [&]() {
     store.set_alive(e, 0);
-    e.burning = 0;
-    e.falling = 0;
+    store.set_burning(e, 0);
+    store.set_falling(e, 0);
     e.dead_mark = 1;
     e.body_state = 13;
   };
   IRng& g = rng != nullptr ? *rng : this->rng;
   auto fall = [&]() {
     e.fall_dead(env.map, blow_dx, blow_dy, g, direction_given, fall_actions);
+    store.refresh_hot(e);
   };
   auto hand_over = [&]() {
     const std::int64_t s = hand_over_order(index, store, raised);

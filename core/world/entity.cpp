@@ -109,14 +109,15 @@ void EntityStore::sync_hot() const {
 
 std::string EntityStore::hot_drift() const {
   if (hot.size() != entities.size()) return {};
-  static constexpr const char* kFields[4] = {"category", "alive", "held", "in_vehicle"};
+  static constexpr const char* kFields[8] = {"category", "alive",     "held",    "in_vehicle",
+                                             "category", "escort_id", "falling", "burning"};
   for (std::size_t i = 0; i < entities.size(); ++i) {
     const std::uint8_t want = hot_byte(entities[i]);
     if (hot[i] == want) continue;
     const std::uint8_t diff = static_cast<std::uint8_t>(hot[i] ^ want);
     int bit = 0;
-    while (bit < 3 && (diff & (1u << bit)) == 0) ++bit;
-    char line[160];
+    while (bit < 7 && (diff & (1u << bit)) == 0) ++bit;
+    char line[192];
     std::snprintf(line, sizeof line,
                   "hot copy drift at person %zu (id %u): %s kept as %s, the record says %s (a writer did not use "
                   "the store's setter)",

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -519,7 +520,7 @@ struct EntityStore {
   }
 
   // The state every scan of the tick tests on every entity, one byte each
-  // in a contiguous row: the scans read it instead of three lines of each
+  // in a contiguous row: the scans read it instead of several lines of each
   // record. Kept by the setters below, which every writer of these fields
   // on a stored record uses; appends keep it, and a store whose size it no
   // longer matches (records pushed by hand, a load) is read again whole at
@@ -528,10 +529,17 @@ struct EntityStore {
   static constexpr std::uint8_t kHotAlive = 0x02;
   static constexpr std::uint8_t kHotHeld = 0x04;
   static constexpr std::uint8_t kHotInVehicle = 0x08;
+  static constexpr std::uint8_t kHotVehicle = 0x10;    // category 2
+  static constexpr std::uint8_t kHotEscorted = 0x20;   // escort_id set
+  static constexpr std::uint8_t kHotFalling = 0x40;
+  static constexpr std::uint8_t kHotBurning = 0x80;
   static std::uint8_t hot_byte(const Entity& e) {
     return static_cast<std::uint8_t>((e.category == kCategoryPerson ? kHotPerson : 0) |
                                      (e.alive != 0 ? kHotAlive : 0) | (e.held != 0 ? kHotHeld : 0) |
-                                     (e.in_vehicle != 0 ? kHotInVehicle : 0));
+                                     (e.in_vehicle != 0 ? kHotInVehicle : 0) |
+                                     (e.category == kCategoryVehicle ? kHotVehicle : 0) |
+                                     (e.escort_id != 0 ? kHotEscorted : 0) | (e.falling != 0 ? kHotFalling : 0) |
+                                     (e.burning != 0 ? kHotBurning : 0));
   }
   void set_category(Entity& e, std::uint8_t v) {
     e.category = v;
@@ -549,6 +557,18 @@ struct EntityStore {
     e.in_vehicle = v;
     refresh_hot(e);
   }
+  void set_escort_id(Entity& e, std::uint32_t id) {
+    e.escort_id = id;
+    refresh_hot(e);
+  }
+  void set_falling(Entity& e, std::uint8_t v) {
+    e.falling = v;
+    refresh_hot(e);
+  }
+  void set_burning(Entity& e, std::uint8_t v) {
+    e.burning = v;
+    refresh_hot(e);
+  }
   // After a record of the store was written whole or by hand.
   void refresh_hot(const Entity& e) {
     // A record outside the store (a copy being built) has no byte.
@@ -563,6 +583,23 @@ struct EntityStore {
     return hot.data();
   }
   void sync_hot() const;
+  // The first index at or after `from` whose row byte has any of `bits`, or
+  // the store's size: the scans for rare states (the led-away, the falling,
+  // the burning) pass over eight bytes at a time.
+  std::size_t next_marked(std::uint8_t bits, std::size_t from) const {
+    const std::uint8_t* const row = hot_row();
+    const std::size_t n = entities.size();
+    const std::uint64_t mask = std::uint64_t{0x0101010101010101} * bits;
+    std::size_t i = from;
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, row + i, sizeof word);
+      if ((word & mask) != 0) break;
+      i += 8;
+    }
+    while (i < n && (row[i] & bits) == 0) ++i;
+    return i;
+  }
   // The first entity whose row byte differs from its record, described;
   // empty when they agree (checked after every tick in the test build).
   std::string hot_drift() const;

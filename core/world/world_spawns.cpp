@@ -134,6 +134,8 @@ void World::remap_entity_ids(const EntityRemap& r) {
     if (r.is_dropping()) std::erase_if(e.payroll, [](const PayrollEntry& p) { return p.payee == 0; });
     for (std::uint32_t& id : e.watch_list) r.id(id);
   }
+  // A dropped escort leaves his ward's escort field empty.
+  entities.sync_hot();
   if (CellMap* m = city_map()) {
     for (Cell& cell : m->cells) r.id(cell.manager_id);
   }

@@ -33,7 +33,7 @@ TEST(WeeklyJustice, DeliversTheFbiArrestAndKeepsTheNamedPrisoner) {
   escort.target_entity = entity_id(l);
   w.orders().push_order(cop, escort);
   w.at(l).captive_flag = 1;
-  w.at(l).escort_id = entity_id(cop);
+  w.world.entities.set_escort_id(w.at(l), entity_id(cop));
   w.at(l).wanted = 1;
   w.world.run_weekly_justice();
   EXPECT_EQ(j.fbi_prisoners, std::vector<std::uint32_t>{entity_id(l)});

@@ -75,7 +75,7 @@ TEST(KillPerson, WithoutTablesOrTargetTheOrderEnds) {
   EXPECT_TRUE(o.run_kill_person(w.slot(a), w.at(a), lost, w.world.movement, w.world.entities, rng));
   EXPECT_EQ(lost.phase(), 4);
   EXPECT_EQ(w.slot(a).target_lost, 1);
-  w.at(t).burning = 1;
+  w.world.entities.set_burning(w.at(t), 1);
   EXPECT_TRUE(o.run_kill_person(w.slot(a), w.at(a), order, w.world.movement, w.world.entities, rng));
   EXPECT_EQ(w.slot(a).target_lost, 0);
   ASSERT_FALSE(o.tick_events.empty());

@@ -239,7 +239,7 @@ TEST(Bout, AFighterWhoCannotFightDropsOutAndGetsHisSetBack) {
   Pair p(40);
   p.w.at(p.a).character_kind = 5;
   p.rec(p.a).saved_set = 3;
-  p.w.at(p.a).burning = 1;
+  p.w.world.entities.set_burning(p.w.at(p.a), 1);
   p.step(p.a);
   EXPECT_EQ(p.w.orders().bouts.find(p.a), nullptr);
   EXPECT_EQ(p.w.at(p.a).character_kind, 3);

@@ -152,7 +152,7 @@ TEST(Arrests, DeliveryTakesTheCaseHoldersToTheStation) {
   escort.target_entity = entity_id(l);
   w.orders().push_order(cop, escort);
   w.at(l).captive_flag = 1;  // led by the officer: held, not yet in custody
-  w.at(l).escort_id = entity_id(cop);
+  w.world.entities.set_escort_id(w.at(l), entity_id(cop));
   w.orders().deliver_arrestee(w.world.movement, w.world.entities);
   for (std::size_t p : {l, suspect}) {
     EXPECT_EQ(w.at(p).captive_flag, 1) << p;
@@ -188,7 +188,7 @@ TEST(Arrests, AnOfficerLeadsAHeldCrewAway) {
   EXPECT_EQ(w.orders().escort_held_crew(cop, entity_id(a), w.world.movement, w.world.entities, rng), 0);
 
   // An officer inside a building with no way in is met on the street beside it.
-  w.at(a).escort_id = 0;
+  w.world.entities.set_escort_id(w.at(a), 0);
   w.at(cop).x = w.at(cop).y = 3;
   ASSERT_FALSE(w.world.movement.cell_walkable(3, 3));
   EXPECT_EQ(w.orders().escort_held_crew(cop, entity_id(l), w.world.movement, w.world.entities, rng), 1);

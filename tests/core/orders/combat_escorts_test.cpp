@@ -140,7 +140,7 @@ int escort_lines_body() {
     w.slot(o).home_y = 0;
     w.slot(o).escort_stage = 1;
     w.at(a).captive_flag = 1;
-    w.at(a).escort_id = entity_id(o);
+    w.world.entities.set_escort_id(w.at(a), entity_id(o));
     Order order = aimed(k::kArrestEscort, a);
     ScriptedRng rng;
     int walks = 0;

@@ -122,6 +122,7 @@ TEST(CombatBody, FallTurnsIntoTheDeadPoseAndFinishes) {
   EXPECT_EQ(e.body_state, 26);
   EXPECT_EQ(e.facing, 5);
   EXPECT_FALSE(e.fall_dead(&*w.world.map, 1, 0, rng, false, nullptr));  // already dead
+  w.world.entities.refresh_hot(e);  // as the callers in the tick do
 
   // Without animation entries a fall shows 10 frames and the dead pose 9.
   std::vector<EntityStore::FinishedFall> out;
@@ -166,6 +167,7 @@ TEST(CombatBody, CatchingFireAndTheBurningRun) {
   EXPECT_EQ(e.character_kind, 12);
   EXPECT_EQ(e.sprite_action, 14);
   EXPECT_FALSE(e.set_on_fire(ctx, rng));  // no longer alive
+  w.world.entities.refresh_hot(e);  // as the fire's caller does
   // Running east by 4 sub-units a tick: the building next door stops him.
   std::vector<std::uint64_t> out;
   int ticks = 0;

@@ -70,6 +70,18 @@ TEST(TickDrift, AWriterThatBypassesTheSignalIsCaughtAndANotedOneIsFollowed) {
   EXPECT_FALSE(w.movement.cell_walkable(4, 0));
   EXPECT_EQ(w.movement.walk_grid_drift(), "");
 
+  // Another pavement shape leaves the cell walkable: only the ground a step
+  // reads changes.
+  core::Cell& kerb = *w.map.cell_at(3, 0);
+  ASSERT_TRUE(w.movement.cell_walkable(3, 0));
+  kerb.shape = kerb.shape == 41 ? 20 : 41;
+  w.movement.tick(w.store, &w.rng, 1);
+  const std::string ground = w.movement.walk_grid_drift();
+  EXPECT_NE(ground.find("cell (3, 0): ground kept"), std::string::npos) << ground;
+  w.map.note_walk_change(kerb);
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_EQ(w.movement.walk_grid_drift(), "");
+
   w.map.cell_at(2, 0)->kind = 1;
   w.movement.tick(w.store, &w.rng, 1);
   const std::string drift = w.movement.walk_grid_drift();
@@ -101,14 +113,24 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
   driver.in_vehicle = 1;
   store.replace(1, driver);
   store.entities.push_back(p);
+  store.set_escort_id(store.entities[2], 1);
+  store.set_burning(store.entities[2], 1);
+  store.set_falling(store.entities[2], 1);
+  store.set_falling(store.entities[2], 0);
   const std::uint8_t* row = store.hot_row();
   EXPECT_FALSE(core::EntityStore::free_person(row[0]));
   EXPECT_EQ(row[1], core::EntityStore::kHotPerson | core::EntityStore::kHotAlive | core::EntityStore::kHotInVehicle);
   EXPECT_TRUE(core::EntityStore::free_person(row[3]));
+  EXPECT_EQ(row[2], core::EntityStore::kHotPerson | core::EntityStore::kHotAlive | core::EntityStore::kHotEscorted |
+                        core::EntityStore::kHotBurning);
   EXPECT_EQ(store.hot_drift(), "");
 
   store.entities[2].held = 1;
   EXPECT_NE(store.hot_drift().find("person 2 (id 3): held kept as clear, the record says set"), std::string::npos)
+      << store.hot_drift();
+  store.set_held(store.entities[2], 1);
+  store.entities[3].escort_id = 2;
+  EXPECT_NE(store.hot_drift().find("person 3 (id 4): escort_id kept as clear, the record says set"), std::string::npos)
       << store.hot_drift();
 }
 
