@@ -86,7 +86,7 @@ struct MotionStage {
   std::vector<std::uint32_t> driver;
 
   std::vector<OrderSlot> slots;
-  std::vector<KidnapRecord> kidnaps;
+  std::vector<Captive> captives;
   std::uint32_t next_serial = 1;
   std::vector<MusterRecord> musters;
   std::vector<MovementSystem::Walker> walkers;

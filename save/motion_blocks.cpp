@@ -134,10 +134,10 @@ void write_orders_block(SaveWriter& w, const SaveWriteContext& c) {
     w.put_u32(static_cast<std::uint32_t>(s.queue.size()));
     for (const Order& o : s.queue) w.put_order(o);
   }
-  w.put_u32(static_cast<std::uint32_t>(orders.kidnaps.size()));
-  for (const KidnapRecord& k : orders.kidnaps) {
-    w.put_u32(k.kidnapper_id);
-    w.put_u32(k.victim_id);
+  w.put_u32(static_cast<std::uint32_t>(orders.captives.size()));
+  for (const Captive& k : orders.captives) {
+    w.put_u32(k.holder);
+    w.put_u32(k.captive);
   }
 }
 
@@ -179,11 +179,11 @@ bool read_orders_block(SaveReader& r, SaveLoadContext& c) {
   }
   const std::uint32_t captives = r.u32();
   if (!r.ok() || captives > kMaxCaptives || !k.fits(captives, kCaptiveBytes, r)) return false;
-  m.kidnaps.assign(captives, KidnapRecord{});
-  for (KidnapRecord& kidnap : m.kidnaps) {
-    kidnap.kidnapper_id = r.u32();
-    kidnap.victim_id = r.u32();
-    if (!k.id(kidnap.kidnapper_id) || !k.id(kidnap.victim_id)) return false;
+  m.captives.assign(captives, Captive{});
+  for (Captive& kidnap : m.captives) {
+    kidnap.holder = r.u32();
+    kidnap.captive = r.u32();
+    if (!k.id(kidnap.holder) || !k.id(kidnap.captive)) return false;
   }
   return r.ok();
 }

@@ -173,7 +173,7 @@ void install_motion_lists(SaveLoadContext& c) {
     orders.announced[s] = slot.serial;
     slot.shared_serial = slot.serial;
   }
-  orders.kidnaps = std::move(m.kidnaps);
+  orders.captives = std::move(m.captives);
 
   world.muster.musters = std::move(m.musters);
   world.muster.next_serial = static_cast<std::int32_t>(m.next_serial);

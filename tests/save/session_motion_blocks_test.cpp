@@ -125,7 +125,7 @@ TEST(SessionMotionBlocks, OneChangedFieldChangesOnlyItsBlock) {
       {"police", [](World& w) { w.precincts[1].officers += 1; }},
       {"police", [](World& w) { w.post_of[3].rover = 0; }},
       {"orders", [](World& w) { w.orders.slots[0].route_failed += 1; }},
-      {"orders", [](World& w) { w.orders.kidnaps[0].victim_id = 1; }},
+      {"orders", [](World& w) { w.orders.captives[0].captive = 1; }},
       {"meetings", [](World& w) { w.muster.musters[0].age += 1; }},
       {"meetings", [](World& w) { w.muster.next_serial += 1; }},
       {"move_states", [](World& w) { w.movement.walker_of(0)->plan_stage = 1; }},

@@ -38,12 +38,16 @@ TEST(DefaultCityContinuation, ALoadedTwinRunsOnAlike) {
   const std::vector<SectionHash> b = section_hashes(v, "");
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].name != "hdr_meta") EXPECT_EQ(a[i].hash, b[i].hash) << a[i].name;
+    if (a[i].name != "hdr_meta") {
+      EXPECT_EQ(a[i].hash, b[i].hash) << a[i].name;
+    }
   }
   for (int t = 1; t <= 1000; ++t) {
     city.tick();
     twin.tick();
-    if (t % 50 == 0) ASSERT_EQ(state_fingerprint(w), state_fingerprint(v)) << "after " << t << " more ticks";
+    if (t % 50 == 0) {
+      ASSERT_EQ(state_fingerprint(w), state_fingerprint(v)) << "after " << t << " more ticks";
+    }
   }
 }
 

@@ -106,10 +106,10 @@ void fill_motion_state(core::World& world) {
   Order second = go;
   second.kind = 14;
   world.orders.slots[1].queue = {go, second};
-  KidnapRecord kidnap;
-  kidnap.kidnapper_id = 2;
-  kidnap.victim_id = 4;
-  world.orders.kidnaps.push_back(kidnap);
+  Captive kidnap;
+  kidnap.holder = 2;
+  kidnap.captive = 4;
+  world.orders.captives.push_back(kidnap);
 
   MusterRecord muster;
   muster.serial = 5;

@@ -166,15 +166,15 @@ void copy_unsaved_state(const World& from, World& to) {
   {
     const std::vector<OrderSlot> slots = to.orders.slots;
     const std::vector<std::int32_t> index = to.orders.slot_index;
-    const std::vector<KidnapRecord> kidnaps = to.orders.kidnaps;
+    const std::vector<Captive> loaded_captives = to.orders.captives;
     to.orders = from.orders;
     merge_list(to.orders.slots, from.orders.slots, slots);
     to.orders.slot_index = index;
-    for (std::size_t k = 0; k < to.orders.kidnaps.size() && k < kidnaps.size(); ++k) {
-      to.orders.kidnaps[k].kidnapper_id = kidnaps[k].kidnapper_id;
-      to.orders.kidnaps[k].victim_id = kidnaps[k].victim_id;
+    for (std::size_t k = 0; k < to.orders.captives.size() && k < loaded_captives.size(); ++k) {
+      to.orders.captives[k].holder = loaded_captives[k].holder;
+      to.orders.captives[k].captive = loaded_captives[k].captive;
     }
-    if (to.orders.kidnaps.size() != kidnaps.size()) to.orders.kidnaps = kidnaps;
+    if (to.orders.captives.size() != loaded_captives.size()) to.orders.captives = loaded_captives;
   }
   {
     const std::vector<PavementSystem::AmbientWalker> loaded = to.pavement.walkers;
