@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/movement/city_divide.h"
+#include "core/world/cell_ops.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -28,7 +29,59 @@ const Cell* anchor_of(const CellMap& map, const Cell* c) {
 
 std::uint8_t raise_to(std::uint8_t value, std::uint8_t floor) { return std::max(value, floor); }
 
+constexpr std::uint8_t kTeamstersType = 13;
+constexpr std::uint16_t kUnionHallLocation = 113;
+
 }  // namespace
+
+std::array<std::int64_t, 4> union_weights(const World& world, const CellMap& map, std::size_t gang_count) {
+  std::array<std::int64_t, 4> weight{};
+  for (std::size_t g = 0; g < std::min<std::size_t>(gang_count, 4); ++g) {
+    if (world.city_hall.in_race[g] == 0) continue;
+    for (const Cell& cell : map.cells) {
+      if (cell.has_premises == 0 || cell.premises.type != kTeamstersType ||
+          cell.premises.owner_gang != static_cast<int>(g)) {
+        continue;
+      }
+      weight[g] = 1;
+      const Cell* hall = anchor_of(map, map.cell_at(cell.premises.link_x, cell.premises.link_y));
+      if (hall != nullptr && business_use_code(*hall) && hall->location == kUnionHallLocation) {
+        weight[g] = 3;
+        break;
+      }
+    }
+  }
+  return weight;
+}
+
+void hand_out_free_institutions(const World& world, const CellMap& map, std::vector<ByteGrid>& grids) {
+  std::vector<std::uint8_t> pool(map.block_count(), 0);
+  std::int64_t free_blocks = 0;
+  for (std::size_t b = 0; b < pool.size(); ++b) {
+    const std::int32_t kind = map.block_kind_at(b);
+    if (kind < 11 || kind > 14) continue;
+    const auto bx = static_cast<std::uint32_t>(b % map.blocks_w);
+    const auto by = static_cast<std::uint32_t>(b / map.blocks_w);
+    const Cell* c = map.cell_at(bx * kBlockCells + 1, by * kBlockCells + 1);
+    if (c == nullptr || c->has_anchor()) continue;
+    if (c->has_premises != 0 && c->premises.owner_gang >= 0) continue;
+    if (c->owner_gang >= 0 || c->manager_id != 0 || !c->is_occupied()) continue;
+    pool[b] = 1;
+    ++free_blocks;
+  }
+  const std::array<std::int64_t, 4> weight = union_weights(world, map, grids.size());
+  const std::int64_t total = weight[0] + weight[1] + weight[2] + weight[3];
+  if (total <= 0) return;
+  for (std::size_t g = 0; g < grids.size() && g < 4; ++g) {
+    std::int64_t share = free_blocks * weight[g] / total;
+    for (std::size_t b = 0; b < pool.size() && share > 0; ++b) {  // rows outer, columns inner
+      if (pool[b] == 0 || b >= grids[g].bytes.size()) continue;
+      pool[b] = 0;
+      grids[g].bytes[b] = 1;
+      --share;
+    }
+  }
+}
 
 void CellMap::drop_non_voting_blocks(ByteGrid& grid) const {
   const std::size_t n = std::min(grid.bytes.size(), block_count());
@@ -107,7 +160,7 @@ CellAllegiance cell_allegiance(const World& world, const Cell& cell) {
     out.a = out.b = owner;
     return out;
   }
-  if (cell.manager_id != 0) out.code = CellAllegiance::kOccupied;
+  if (cell.manager_id != 0 || cell.is_occupied()) out.code = CellAllegiance::kOccupied;
   return out;
 }
 
@@ -234,6 +287,7 @@ void World::update_campaign() {
     h.polls[1] = 100 - h.polls[0];
     return;
   }
+  hand_out_free_institutions(*this, *map, grids);
   const std::int64_t uncovered = std::max<std::int64_t>(count_uncovered_cells(*map, grids), 500);
   std::int64_t d1 = 0;
   std::int64_t d2 = 0;

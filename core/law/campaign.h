@@ -1,5 +1,6 @@
 #pragma once
 // The campaign's readings of the city map.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct CellAllegiance {
 };
 
 CellAllegiance cell_allegiance(const World& world, const Cell& cell);
+// Each racing gang's pull with the unions: 0, 1 for a Teamsters premises,
+// 3 when one is linked to the union hall.
+std::array<std::int64_t, 4> union_weights(const World& world, const CellMap& map, std::size_t gang_count);
+// The free institution blocks (halls no gang or manager holds) go to the
+// gangs by their union weights, into their presence grids.
+void hand_out_free_institutions(const World& world, const CellMap& map, std::vector<ByteGrid>& grids);
 // The voting blocks that no gang grid marks.
 std::int32_t count_uncovered_cells(const CellMap& map, const std::vector<ByteGrid>& gang_grids);
 

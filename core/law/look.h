@@ -17,10 +17,6 @@ inline constexpr std::uint32_t kActSalt = 342;
 // The cells around a looker a full scan covers on each side.
 inline constexpr int kScanRadius = 9;
 
-// FNV-1a over whole 32-bit words, as the look's rolls use it.
-inline constexpr std::uint32_t kLookHashBasis = 0x811C9DC5u;
-inline constexpr std::uint32_t kLookHashPrime = 16777619u;
-constexpr std::uint32_t look_hash_word(std::uint32_t h, std::uint32_t w) { return (h ^ w) * kLookHashPrime; }
 
 // A person's phase, 0..255, fixed by his tag: it spreads periodic checks
 // over the ticks.

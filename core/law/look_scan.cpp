@@ -3,6 +3,7 @@
 
 #include "core/law/look_rules.h"
 #include "core/orders/combat_geometry.h"
+#include "core/world/fnv.h"
 #include "core/world/sim_log.h"
 
 namespace vyr::core {
@@ -13,12 +14,12 @@ namespace {
 
 // The look's hash of a spotter, a subject and the clock.
 std::uint32_t look_roll(const World& w, const Entity& s, std::uint64_t salted_index, const Entity& t) {
-  std::uint32_t h = kLookHashBasis;
-  h = look_hash_word(h, s.tag);
-  h = look_hash_word(h, t.tag);
-  h = look_hash_word(h, static_cast<std::uint32_t>(salted_index));
-  h = look_hash_word(h, w.week);
-  return look_hash_word(h, static_cast<std::uint32_t>(w.clock.ticks - w.week_start));
+  std::uint32_t h = kFnv32WordBasis;
+  h = fnv1a_word32(h, s.tag);
+  h = fnv1a_word32(h, t.tag);
+  h = fnv1a_word32(h, static_cast<std::uint32_t>(salted_index));
+  h = fnv1a_word32(h, w.week);
+  return fnv1a_word32(h, static_cast<std::uint32_t>(w.clock.ticks - w.week_start));
 }
 
 // A person's place in his cell's list: the later mover first, the higher
@@ -193,7 +194,7 @@ void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
         sighting.y = s.y;
         orders.sightings.push_back(sighting);
       }
-      const std::uint32_t v = (((h & 0xFFFFu) ^ 0x9E3779B9u) * kLookHashPrime) >> 8;
+      const std::uint32_t v = (((h & 0xFFFFu) ^ 0x9E3779B9u) * kFnv32WordPrime) >> 8;
       if (look_voices.size() < kMaxVoiceRequests) {
         look_voices.push_back({static_cast<std::uint32_t>(looker), static_cast<std::uint8_t>(2 + (v & 1))});
       }

@@ -6,13 +6,12 @@
 #include "core/movement/city_divide.h"
 #include "core/movement/movement_system.h"
 #include "core/world/cell_map.h"
+#include "core/world/fnv.h"
 #include "core/world/ring_search.h"
 
 namespace vyr::core {
 namespace {
 
-constexpr std::uint32_t kFnvPrime = 16777619u;
-constexpr std::uint32_t kFnvBasis = 0x811C9DC5u;
 constexpr std::uint32_t kPickSalt = 0x14;
 constexpr std::uint32_t kCoinSalt = 6;
 
@@ -36,12 +35,12 @@ const Cell* WalkRoute::cell(std::int32_t x, std::int32_t y) const {
 }
 
 std::uint32_t WalkRoute::hash(std::uint32_t salt, std::uint32_t k) const {
-  std::uint32_t h = seed ^ kFnvBasis;
-  h *= kFnvPrime;
+  std::uint32_t h = seed ^ kFnv32WordBasis;
+  h *= kFnv32WordPrime;
   h ^= salt;
-  h *= kFnvPrime;
+  h *= kFnv32WordPrime;
   h ^= k;
-  h *= kFnvPrime;
+  h *= kFnv32WordPrime;
   return h;
 }
 

@@ -31,9 +31,13 @@ inline std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = kFnvBasis
 inline constexpr std::uint32_t kFnv32WordBasis = 0x811C9DC5u;
 inline constexpr std::uint32_t kFnv32WordPrime = 16777619u;
 
+constexpr std::uint32_t fnv1a_word32(std::uint32_t hash, std::uint32_t word) {
+  return (hash ^ word) * kFnv32WordPrime;
+}
+
 constexpr std::uint32_t fnv1a_words32(std::initializer_list<std::uint32_t> words) {
   std::uint32_t h = kFnv32WordBasis;
-  for (const std::uint32_t w : words) h = (h ^ w) * kFnv32WordPrime;
+  for (const std::uint32_t w : words) h = fnv1a_word32(h, w);
   return h;
 }
 

@@ -90,6 +90,57 @@ TEST(Campaign, GangRacesCountAtLeastFiveHundredOfficialBlocksAndRemaindersGoToCa
   EXPECT_EQ(h.polls, (std::array<std::int32_t, 6>{51, 49, 0, 0, 0, 0}));
 }
 
+TEST(Campaign, FreeInstitutionsGoToTheRacingGangsByTheirUnionWeights) {
+  // Blocks 0..3 are free institutions; 4 has a manager, 5 an owner, 6 and 7
+  // nobody in them. Gang 0's Teamsters premises is linked to the union hall,
+  // gang 1's to nothing.
+  CampaignWorld t(8, 11);
+  CellMap& map = *t.w.map;
+  for (std::uint32_t bx = 0; bx < 6; ++bx) map.cell_at(bx * 5 + 1, 1)->independent = 1;
+  map.cell_at(4 * 5 + 1, 1)->manager_id = 1;
+  map.cell_at(5 * 5 + 1, 1)->owner_gang = 1;
+  auto teamsters = [&](std::uint32_t x, std::int8_t gang) -> Premises& {
+    Cell& c = *map.cell_at(x, 2);
+    c.has_premises = 1;
+    c.premises.type = 13;
+    c.premises.owner_gang = gang;
+    return c.premises;
+  };
+  Premises& linked = teamsters(6 * 5 + 2, 0);
+  teamsters(6 * 5 + 3, 1);
+  Cell& hall = *map.cell_at(7 * 5 + 2, 2);
+  hall.site_class = 4;
+  hall.location = 113;
+  linked.link_x = 7 * 5 + 2;
+  linked.link_y = 2;
+  t.w.city_hall.in_race[0] = t.w.city_hall.in_race[1] = 1;
+
+  struct Case {
+    std::uint8_t gang1_in_race;
+    std::uint16_t hall_location;
+    std::array<std::int64_t, 4> weights;
+    std::vector<std::uint8_t> gang0, gang1;
+  };
+  const std::vector<std::uint8_t> none(8, 0);
+  for (const Case& c : {Case{1, 113, {3, 1, 0, 0}, {1, 1, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 0}},
+                        Case{0, 113, {3, 0, 0, 0}, {1, 1, 1, 1, 0, 0, 0, 0}, none},
+                        Case{1, 112, {1, 1, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 0, 0, 0, 0}}}) {
+    t.w.city_hall.in_race[1] = c.gang1_in_race;
+    hall.location = c.hall_location;
+    EXPECT_EQ(union_weights(t.w, map, 2), c.weights) << int(c.hall_location);
+    std::vector<ByteGrid> grids(2, ByteGrid(8, 1));
+    hand_out_free_institutions(t.w, map, grids);
+    EXPECT_EQ(grids[0].bytes, c.gang0) << int(c.gang1_in_race) << " " << int(c.hall_location);
+    EXPECT_EQ(grids[1].bytes, c.gang1) << int(c.gang1_in_race) << " " << int(c.hall_location);
+  }
+  // Nobody in the race: the institutions stay uncovered.
+  t.w.city_hall.in_race[0] = t.w.city_hall.in_race[1] = 0;
+  std::vector<ByteGrid> grids(2, ByteGrid(8, 1));
+  hand_out_free_institutions(t.w, map, grids);
+  EXPECT_EQ(grids[0].bytes, none);
+  EXPECT_EQ(grids[1].bytes, none);
+}
+
 TEST(Campaign, NonVotingBlocksAreDropped) {
   CampaignWorld t(4, 1);
   t.w.map->block_kind = {0, 1, 26, 1};
