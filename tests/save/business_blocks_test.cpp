@@ -169,14 +169,7 @@ TEST(BusinessBlocks, CapsAndCheckedValues) {
   const std::size_t series = history + 4 + 20;
   const std::size_t matrix = history + 4 + 2 * 56;
   const std::size_t figures = matrix + 4 + 16;
-  struct Patch {
-    const char* what;
-    std::size_t at;
-    std::uint32_t value;
-    bool byte;
-    bool accepted;
-  };
-  const Patch patches[] = {
+  const std::vector<test::BlockPatch> patches = {
       {"biz count past the stream", biz, 0xFFFFFFFFu, false, false},
       {"biz cell index = cell count", biz + 4, 100, false, false},
       {"biz last cell", biz + 4, 99, false, true},
@@ -197,7 +190,7 @@ TEST(BusinessBlocks, CapsAndCheckedValues) {
       {"churn count past the cells", churn, 101, false, false},
       {"churn cell index", churn + 4, 100, false, false},
   };
-  for (const Patch& p : patches) test::expect_patched_load(good, p.at, p.value, p.byte, p.accepted, p.what);
+  test::expect_patched_loads(good, patches);
   // A patched value that loads lands in its field.
   std::vector<std::uint8_t> s = good;
   test::patch_save_u32(s, biz + 23, 6);

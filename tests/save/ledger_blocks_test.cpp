@@ -262,14 +262,7 @@ TEST(LedgerBlocks, CapsAndCheckedValues) {
   fill_source(source);
   const std::vector<std::uint8_t> good = stream_of(source);
   const Offsets o = offsets_of(source, good);
-  struct Patch {
-    const char* what;
-    std::size_t at;
-    std::uint32_t value;
-    bool byte;
-    bool accepted;
-  };
-  const Patch patches[] = {
+  const std::vector<test::BlockPatch> patches = {
       {"witnesses 65", o.crimes + 30, 65, false, false},
       {"witness past the store", o.crimes + 34, 7, false, false},
       {"suspects 65", o.crimes + 42, 65, false, false},
@@ -290,7 +283,7 @@ TEST(LedgerBlocks, CapsAndCheckedValues) {
       {"order kind 44", o.plans + 13, 44, true, false},
       {"order kind 43", o.plans + 13, 43, true, true},
   };
-  for (const Patch& p : patches) test::expect_patched_load(good, p.at, p.value, p.byte, p.accepted, p.what);
+  test::expect_patched_loads(good, patches);
   // The offsets are the fields': a patched value that loads lands there.
   std::vector<std::uint8_t> s = good;
   test::patch_save_u32(s, o.persons + 7, 6);

@@ -64,6 +64,19 @@ inline void expect_patched_load(const std::vector<std::uint8_t>& good, std::size
   EXPECT_TRUE(core::load_world_bytes(twin, kBlockTestName, s)) << what;
 }
 
+// One patched field of a stream and whether the load takes it.
+struct BlockPatch {
+  const char* what;
+  std::size_t at;
+  std::uint32_t value;
+  bool byte;
+  bool accepted;
+};
+
+inline void expect_patched_loads(const std::vector<std::uint8_t>& good, const std::vector<BlockPatch>& patches) {
+  for (const BlockPatch& p : patches) expect_patched_load(good, p.at, p.value, p.byte, p.accepted, p.what);
+}
+
 // Loads the world's stream into a twin filled with salt 1: accepted, or
 // refused with the twin unchanged.
 inline void expect_load(const core::World& world, bool accepted, const std::string& what) {
