@@ -4,6 +4,7 @@
 #include "core/law/campaign.h"
 #include "core/law/police.h"
 #include "core/world/world.h"
+#include "tests/core/economy/economy_fixture.h"
 #include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::core {
@@ -99,20 +100,18 @@ TEST(Campaign, FreeInstitutionsGoToTheRacingGangsByTheirUnionWeights) {
   for (std::uint32_t bx = 0; bx < 6; ++bx) map.cell_at(bx * 5 + 1, 1)->independent = 1;
   map.cell_at(4 * 5 + 1, 1)->manager_id = 1;
   map.cell_at(5 * 5 + 1, 1)->owner_gang = 1;
-  auto teamsters = [&](std::uint32_t x, std::int8_t gang) -> Premises& {
-    Cell& c = *map.cell_at(x, 2);
-    c.has_premises = 1;
-    c.premises.type = 13;
-    c.premises.owner_gang = gang;
-    return c.premises;
-  };
-  Premises& linked = teamsters(6 * 5 + 2, 0);
-  teamsters(6 * 5 + 3, 1);
   Cell& hall = *map.cell_at(7 * 5 + 2, 2);
   hall.site_class = 4;
   hall.location = 113;
-  linked.link_x = 7 * 5 + 2;
-  linked.link_y = 2;
+  // The gangs set up their Teamsters premises as their men do.
+  t.w.economic_model = std::make_unique<EconomyModel>(test::small_economy());
+  t.w.rng = std::make_unique<ScriptedRng>();
+  auto teamsters = [&](std::uint32_t x, int gang, int link_x, int link_y) {
+    test::make_lot(map, x, 2);
+    ASSERT_TRUE(t.w.set_up_business(static_cast<int>(x), 2, 13, gang, 0, link_x, link_y, t.w.entities.size()));
+  };
+  teamsters(6 * 5 + 2, 0, 7 * 5 + 2, 2);
+  teamsters(6 * 5 + 3, 1, -1, -1);
   t.w.city_hall.in_race[0] = t.w.city_hall.in_race[1] = 1;
 
   struct Case {
