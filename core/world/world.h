@@ -732,8 +732,9 @@ class World final : public IBusinessOps {
   // captive record at position `record`; false when the record, the action
   // or the holder does not fit.
   bool kill_captive(std::size_t record, std::int32_t action, std::int32_t gang);
-  // Moves the record's intel cursor by step (-1 or +1) within its list.
-  void step_captive_choice(std::size_t record, std::int32_t step);
+  // Moves the record's intel cursor by step (-1 or +1) within its list;
+  // false when there is no such record.
+  bool step_captive_choice(std::size_t record, std::int32_t step);
   void weekly_force_upkeep();
   // Officers gather at the police chief before the justice week.
   void pull_officers_to_chief();
