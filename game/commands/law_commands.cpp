@@ -90,9 +90,7 @@ CmdResult Commands::set_accountant_flag(const AccountantFlagArgs& args) {
 
 CmdResult Commands::set_stance(const StanceArgs& args) {
   capture(args);
-  // A stance past 4 is passed as 5, which the world ignores like any other.
-  const int stance = args.stance > 4 ? 5 : static_cast<int>(args.stance);
-  world.set_gang_stance(gang_arg(args.gang), gang_arg(args.other_gang), stance);
+  world.set_gang_stance(gang_arg(args.gang), gang_arg(args.other_gang), static_cast<int>(args.stance));
   return report(CmdId::kSetStance, CmdResult::success());
 }
 
@@ -100,7 +98,7 @@ CmdResult Commands::kill_captive(const CaptiveActionArgs& args) {
   capture(args);
   const std::vector<core::Captive>& captives = world.orders.captives;
   const std::uint32_t captive_id = args.slot < captives.size() ? captives[args.slot].captive : 0;
-  const auto action = args.action > 4 ? 5 : static_cast<std::int32_t>(args.action);
+  const auto action = static_cast<std::int32_t>(args.action);
   const bool ok = world.kill_captive(args.slot, action, gang_arg(args.gang));
   if (ok && sound_cues != nullptr && captive_id != 0 && captive_id <= world.entities.size() &&
       (action == kCaptiveAssault || action == kCaptiveKill)) {
