@@ -599,6 +599,11 @@ std::string short_person_name(std::string_view first, std::string_view last) {
   return s;
 }
 
+std::string table_text_or(const TableText& entry, const std::vector<std::string>& table) {
+  if (entry.index < table.size() && !table[entry.index].empty()) return table[entry.index];
+  return entry.fallback;
+}
+
 std::vector<std::string> wrap_words(const present::Font* font, std::string_view text, int width) {
   std::vector<std::string> lines;
   const auto measure = [font](std::string_view s) {

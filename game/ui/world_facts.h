@@ -120,6 +120,14 @@ class WorldFacts {
   const std::vector<data::BusinessType>* types_;
 };
 
+// A text of a loaded text table, with the literal that stands in for it
+// when the table lacks it.
+struct TableText {
+  std::uint16_t index = 0;
+  const char* fallback = "";
+};
+std::string table_text_or(const TableText& entry, const std::vector<std::string>& table);
+
 // "J. Smith"; the surname alone without a first name.
 std::string short_person_name(std::string_view first, std::string_view last);
 // Lines of at most width design pixels, broken at spaces only; a word

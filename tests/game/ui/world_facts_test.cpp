@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/orders/order_system.h"
+#include "core/world/person_names.h"
 #include "present/text/money.h"
 #include "game/ui/world_facts.h"
 #include "tests/game/ui/facts_fixture.h"
@@ -101,6 +102,21 @@ TEST(WorldFacts, WrapBreaksAtSpacesWithinTheWidth) {
       {"one\ntwo", 100, {"one\ntwo"}},
   };
   for (const Case& c : cases) EXPECT_EQ(wrap_words(nullptr, c.text, c.width), c.lines) << c.text << "/" << c.width;
+}
+
+TEST(WorldFacts, NameAndTextFallbacks) {
+  EXPECT_EQ(short_person_name("Johnny", "Rocco"), "J. Rocco");
+  EXPECT_EQ(short_person_name("", "Rocco"), "Rocco");
+  const std::vector<std::string> table = {"zero", "", "two"};
+  EXPECT_EQ(table_text_or({2, "x"}, table), "two");
+  EXPECT_EQ(table_text_or({1, "empty"}, table), "empty");
+  EXPECT_EQ(table_text_or({3, "past"}, table), "past");
+  // Without a name pool a serial's name comes from the fallback lists, by
+  // the serial's seed.
+  const std::string name = name_for_serial(nullptr, 77);
+  EXPECT_EQ(name, fallback_name(core::person_name_seed(77)));
+  EXPECT_NE(name.find(' '), std::string::npos);
+  EXPECT_NE(name, name_for_serial(nullptr, 78));
 }
 
 TEST(WorldFacts, PlaceNamesHideWhatThePlayerDoesNotKnow) {
