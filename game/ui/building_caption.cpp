@@ -13,18 +13,9 @@ namespace {
 
 constexpr const char* kWarehouseLine = "Just looks like a warehouse boss.";
 
-bool anchored_to(const core::Cell* other, const core::Cell& cell) {
-  return other != nullptr && other->anchor_x == cell.x && other->anchor_y == cell.y;
-}
-
 // A kind-7 cell is a charity unless it is the one-cell soup kitchen.
 bool is_charity(const core::CellMap& map, const core::Cell& cell) {
-  if (cell.sub_kind != 255) return cell.sub_kind != 0;
-  if (cell.has_anchor()) return true;
-  const std::uint32_t x = cell.x;
-  const std::uint32_t y = cell.y;
-  return anchored_to(map.cell_at(x + 1, y), cell) || anchored_to(map.cell_at(x - 1, y), cell) ||
-         anchored_to(map.cell_at(x, y + 1), cell) || anchored_to(map.cell_at(x, y - 1), cell);
+  return core::building_anchor_state(map, cell.x, cell.y) != 0;
 }
 
 void describe_business_lot(BuildingCaption& c, const core::Cell& cell,
