@@ -20,38 +20,35 @@ constexpr std::int32_t kHighestWage = 999;
 // building queries are asked).
 ui::WorldFacts facts_of(core::World& world) { return ui::WorldFacts(world, nullptr, world.business_table); }
 
+// Books the sale or the shutdown of the building at (x, y) on its anchor;
+// a sale answers the price offered before the booking changed the flags.
+CmdResult book_disposal(core::World& world, const PremisesArgs& args, bool sale) {
+  const ui::WorldFacts facts = facts_of(world);
+  const core::Cell* building = facts.business_at(args.x, args.y);
+  if (building == nullptr) return CmdResult{};
+  const std::int64_t price = sale ? world.sale_offer(building->x, building->y) : 0;
+  const auto gang = static_cast<std::int32_t>(args.gang);
+  const std::int32_t code =
+      sale ? world.book_sale(building->x, building->y, gang) : world.book_shutdown(building->x, building->y, gang);
+  if (code != 0) {
+    const ui::SackCheck check = facts.sack_check(args.x, args.y);
+    return CmdResult::failure(sale ? check.sale_refusal : check.shutdown_refusal, 0);
+  }
+  CmdResult result = CmdResult::success();
+  result.index = price;
+  return result;
+}
+
 }  // namespace
 
 CmdResult Commands::book_sale(const PremisesArgs& args) {
   capture(args);
-  const ui::WorldFacts facts = facts_of(world);
-  const core::Cell* building = facts.business_at(args.x, args.y);
-  CmdResult result;
-  if (building != nullptr) {
-    // The price is read before the booking changes the flags it reads.
-    const std::int64_t price = world.sale_offer(building->x, building->y);
-    if (world.book_sale(building->x, building->y, static_cast<std::int32_t>(args.gang)) != 0) {
-      result = CmdResult::failure(facts.sack_check(args.x, args.y).sale_refusal, 0);
-    } else {
-      result = CmdResult::success();
-      result.index = price;
-    }
-  }
-  return report(CmdId::kBookSale, std::move(result));
+  return report(CmdId::kBookSale, book_disposal(world, args, true));
 }
 
 CmdResult Commands::book_shutdown(const PremisesArgs& args) {
   capture(args);
-  const ui::WorldFacts facts = facts_of(world);
-  const core::Cell* building = facts.business_at(args.x, args.y);
-  CmdResult result;
-  if (building != nullptr) {
-    if (world.book_shutdown(building->x, building->y, static_cast<std::int32_t>(args.gang)) != 0)
-      result = CmdResult::failure(facts.sack_check(args.x, args.y).shutdown_refusal, 0);
-    else
-      result = CmdResult::success();
-  }
-  return report(CmdId::kBookShutdown, std::move(result));
+  return report(CmdId::kBookShutdown, book_disposal(world, args, false));
 }
 
 CmdResult Commands::sack_manager(const PremisesArgs& args) {
