@@ -190,6 +190,103 @@ TEST(WorldFacts, StatusLinesFollowTheOrders) {
   EXPECT_EQ(w.facts->task_status(9999), "No current orders.");
 }
 
+TEST(WorldFacts, TaskStatusTargetsByKind) {
+  FactsWorld w;
+  w.business(1, 1, 0, 0);  // the player's, so its name shows
+  const std::size_t man = w.add_person(0, 29);
+  w.world.orders.rebind(w.world.entities, false);
+  struct Case {
+    std::uint8_t kind;
+    std::uint16_t x, y;
+    std::uint8_t setup_class, setup_type, men;
+    std::uint16_t flags;
+    const char* status;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 3, 0, 1, 0, "Guard Type 0"},
+      {0, 0, 0, 3, 0, 1, 0, "Go to road"},  // a street cell is no place
+      {0, 0xFFFF, 0xFFFF, 3, 0, 1, 0, "Waiting"},
+      {9, 1, 1, 2, 12, 1, 0, "Set up Speakeasy"},
+      {9, 1, 1, 3, 2, 1, 0, "Set up Type 2"},
+      {15, 0xFFFF, 0xFFFF, 3, 0, 27, 0, "Recruiting a lawyer"},
+      {13, 1, 1, 3, 0, 1, 0, "Waiting"},
+      {43, 1, 1, 3, 0, 1, 0, "Waiting"},
+      {21, 1, 1, 3, 0, 1, 0x8000, "Waiting for hoods"},
+  };
+  for (const Case& c : cases) {
+    core::Order o;
+    o.kind = c.kind;
+    o.target_x = c.x;
+    o.target_y = c.y;
+    o.setup_class = c.setup_class;
+    o.setup_type = c.setup_type;
+    o.men = c.men;
+    o.flags = c.flags;
+    w.world.orders.clear_orders(man);
+    w.world.orders.push_order(man, o);
+    EXPECT_EQ(w.facts->task_status(man), c.status) << int(c.kind);
+  }
+}
+
+TEST(WorldFacts, ManagerAndSackCheckNameOnlyThePlayersMan) {
+  FactsWorld w;
+  core::Cell& part = w.business(1, 1, 4, 0);
+  core::Cell& shop = w.cell(part.anchor_x, part.anchor_y);
+  EXPECT_EQ(w.facts->business_at(part.x, part.y), &shop);
+  EXPECT_EQ(w.facts->business_at(-1, 0), nullptr);
+  const std::size_t hood = w.add_person(0, 29);
+  shop.manager_id = core::entity_id(hood);
+  EXPECT_EQ(w.facts->manager_at(part.x, part.y), static_cast<std::int64_t>(hood));
+  SackCheck check = w.facts->sack_check(part.x, part.y);
+  EXPECT_TRUE(check.can_sack);
+  EXPECT_EQ(check.manager, static_cast<std::int64_t>(hood));
+  EXPECT_EQ(check.sack_refusal, "No one of yours to sack here.");
+  EXPECT_TRUE(check.sale_ok && check.shutdown_ok);
+
+  w.world.entities.entities[hood].subtype = 31;  // the boss runs it himself
+  check = w.facts->sack_check(part.x, part.y);
+  EXPECT_FALSE(check.can_sack);
+  EXPECT_EQ(check.sack_refusal, "");
+  w.world.entities.entities[hood].gang = 1;
+  EXPECT_EQ(w.facts->manager_at(part.x, part.y), -1);
+  EXPECT_EQ(w.facts->sack_check(part.x, part.y).manager, -1);
+  w.world.entities.entities[hood].gang = 0;
+  w.world.gangs[0].human = 0;
+  EXPECT_EQ(w.facts->manager_at(part.x, part.y), -1);
+}
+
+TEST(WorldFacts, LabelsAndAddressesBySiteKind) {
+  FactsWorld w;
+  w.types[13].name = "Soup kitchen";
+  w.types[14].name = "Charity house";
+  w.types[1].name = "Empty Land";
+  core::Cell& kitchen = w.cell(3, 3);
+  kitchen.kind = 7;
+  kitchen.part_kind = 7;
+  EXPECT_EQ(w.facts->cell_label(kitchen), "Soup kitchen");
+  core::make_building_part(w.cell(4, 3), 3, 3);
+  EXPECT_EQ(w.facts->cell_label(kitchen), "Charity house");  // the next type for the charity
+  EXPECT_EQ(w.facts->place_address(kitchen), "Charity house");
+
+  core::Cell& lot = w.cell(2, 2);  // a block centre
+  lot.kind = 1;
+  lot.part_kind = 1;
+  EXPECT_EQ(w.facts->cell_label(lot), "Empty Land");
+  EXPECT_EQ(w.facts->place_address(lot), "Unknown");
+  core::mark_site_known(w.map(), 2, 2, 0);
+  EXPECT_EQ(w.facts->place_address(lot), "Empty Land");
+
+  core::Cell& den = w.premises(7, 2, 4, 1);
+  den.part_kind = 2;
+  EXPECT_EQ(w.facts->cell_label(den), "Gambling Den");
+  den.has_premises = 0;
+  EXPECT_EQ(w.facts->cell_label(den), std::string(1, '\x1B'));
+  den.part_kind = 12;
+  EXPECT_EQ(w.facts->place_address(den), "Alley");
+  den.part_kind = 11;
+  EXPECT_EQ(w.facts->cell_label(den), "Unknown");
+}
+
 TEST(WorldFacts, GangStatsTakeTheWorldsFigures) {
   FactsWorld w;
   w.add_person(1, 29);
