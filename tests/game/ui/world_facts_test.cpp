@@ -304,6 +304,12 @@ TEST(WorldFacts, GangStatsTakeTheWorldsFigures) {
   EXPECT_EQ(s.peak_wealth, 5000);
   EXPECT_EQ(s.kills, 77);
   EXPECT_EQ(s.crime, 142);
+  // Colour slots: the record's low two bits; a missing gang n reads n.
+  w.world.gangs[1].colour = 0x12;  // slot 2
+  w.world.gangs.resize(2);
+  EXPECT_EQ(WorldFacts::gang_slot(w.world, 1), 2u);
+  EXPECT_EQ(WorldFacts::gang_slot(w.world, 6), 2u);
+  EXPECT_EQ(WorldFacts::gang_colours(w.world), 0x03020200u);
   const WorldFacts::GangStats none = WorldFacts::gang_stats(w.world, 5);
   EXPECT_EQ(none.peak_blocks, 0);
   EXPECT_EQ(none.crime, 0);
