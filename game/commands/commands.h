@@ -79,6 +79,13 @@ class Commands {
   bool remove_booked_order(std::uint32_t gang, std::uint32_t plan_index);
   void drop_booked_orders(std::uint32_t gang, std::uint32_t entity);
 
+  // --- business: the business pop-up's buttons
+  CmdResult book_sale(const PremisesArgs& args);
+  CmdResult book_shutdown(const PremisesArgs& args);
+  CmdResult sack_manager(const PremisesArgs& args);
+  CmdResult toggle_business_flag(const BusinessFlagArgs& args);
+  CmdResult set_wage(const WageArgs& args);
+
   // --- the message reader's direct operations (neither journalled nor
   // reported)
   void delete_message(std::int32_t serial);
