@@ -135,6 +135,13 @@ class Commands {
   CmdResult kill_captive(const CaptiveActionArgs& args);
   CmdResult page_captive_intel(const CaptivePageArgs& args);
 
+  // --- business: the business pop-up's buttons
+  CmdResult book_sale(const PremisesArgs& args);
+  CmdResult book_shutdown(const PremisesArgs& args);
+  CmdResult sack_manager(const PremisesArgs& args);
+  CmdResult toggle_business_flag(const BusinessFlagArgs& args);
+  CmdResult set_wage(const WageArgs& args);
+
   // --- the message reader's direct operations (neither journalled nor
   // reported)
   void delete_message(std::int32_t serial);

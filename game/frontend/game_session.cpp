@@ -640,16 +640,12 @@ bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, 
   }
 
   world_serial += 1;
-  std::vector<std::string> avenue_names = std::move(city->avenue_names);
-  std::vector<std::string> street_names = std::move(city->street_names);
   const bool built = core::install_generated_city(world, *city, options, garages);
   core::GeneratedCity::reset(city);
   if (!built || world.city_map() == nullptr) {
     std::fprintf(stderr, "[app] new-game: world install failed\n");
     return false;
   }
-  world.avenue_names = std::move(avenue_names);
-  world.street_names = std::move(street_names);
   world.economy_band = params.economy_band;
   world.starting_cash = params.starting_cash;
   world.starting_crew = params.crew_size;

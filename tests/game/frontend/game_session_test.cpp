@@ -142,7 +142,9 @@ TEST(GameSessionStart, NewCityKeysAndTheCityTheyMake) {
     EXPECT_EQ(s.session->world_serial, 1);
     EXPECT_EQ(s.world.economy_percent, 100);
     EXPECT_EQ(s.world.setup.values[2], 1);
-    EXPECT_FALSE(s.world.avenue_names.empty());
+    ASSERT_NE(s.world.city_map(), nullptr);
+    EXPECT_EQ(s.world.city_map()->column_street_names.size(), 41u);
+    EXPECT_EQ(s.world.city_map()->row_street_names.size(), 33u);
     EXPECT_TRUE(has(p.out, "[app] " + std::string(c.name) + ": 40x32 blocks, 32000 cells, ")) << p.out;
   }
 
