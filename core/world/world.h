@@ -797,6 +797,14 @@ class World final : public IBusinessOps {
   // --- entry points of the systems' own subsystems
   void set_up_officials();
   void run_ai_week();
+  // --- the computer gangs' task trees
+  // Walks the node's children first (0 drops every sibling, 2 removes the
+  // child), then the node itself through the runner unless it only waits
+  // for its children. An empty runner throws std::bad_function_call.
+  int walk_gang_tasks(GangTaskState& state, GangTask& node, const GangTaskRunner& runner);
+  // What the gang of the turn in progress does about the node this week:
+  // 0 drop, 1 keep, 2 done; 0 outside a turn.
+  int execute_gang_task(GangTask& node);
   void muster_crews();
   void muster_gang(std::size_t gang, std::vector<PlannedRow> rows);
   void ai_staff_crews(std::size_t gang, std::vector<CrewPlan> crews);
@@ -1140,7 +1148,10 @@ class World final : public IBusinessOps {
   const std::vector<CrimeType>* crime_tables = nullptr;
   std::uint8_t officials_set_up = 0;
   std::array<IncomeTrend, 4> income_trends{};
-  std::array<TaskRoot, 4> task_roots;
+  std::array<GangTaskState, 4> task_roots;
+  // The computer gang whose weekly think is walking its tree, none between
+  // turns (not saved).
+  AiTurn* ai_turn = nullptr;
   std::vector<PoliceStation> stations;
   IncidentStations incident_stations;
 
