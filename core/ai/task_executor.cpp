@@ -238,18 +238,7 @@ class Executor {
     if (!t_.can_act) return 0;
     std::vector<std::uint32_t> targets = w_.ai_first_block_targets(g_);
     if (targets.empty()) return 0;
-    const CellMap* m = w_.city_map();
-    const std::int32_t n_raids = t_.member_counts[std::min<std::size_t>(g_, 3)] / 2;
-    for (std::int32_t i = 0; i < n_raids && !targets.empty() && t_.sink.has_room(); ++i) {
-      const std::uint32_t r = w_.rng->next();
-      const auto at = targets.begin() + static_cast<std::ptrdiff_t>(r % targets.size());
-      const std::uint32_t cell = *at;
-      targets.erase(at);
-      const Cell* c = m ? m->cell_at(packed_x(cell), packed_y(cell)) : nullptr;
-      const int level = c ? c->gang_alert(static_cast<int>(g_)) : 0;
-      t_.sink.book_with_four_row_advance(
-          ai_template(kRaidBusinessOrder, packed_x(cell), packed_y(cell), static_cast<std::uint8_t>(level + 2)));
-    }
+    ai_book_raids(w_, t_, std::move(targets));
     n.expanded = true;
     return 2;
   }
@@ -544,6 +533,24 @@ int ai_spawn_child_or_finish(World& world, AiTurn& turn, GangTask& parent, std::
   destroy_gang_task(*turn.tasks, std::move(child));
   parent.expanded = r != 2;
   return r == 2 ? 1 : 2;
+}
+
+int ai_book_raids(World& world, AiTurn& turn, std::vector<std::uint32_t> targets) {
+  const CellMap* m = world.city_map();
+  const std::int32_t raids = turn.member_counts[std::min<std::size_t>(turn.gang, 3)] / 2;
+  int booked = 0;
+  for (std::int32_t i = 0; i < raids && !targets.empty() && turn.sink.has_room(); ++i) {
+    const std::uint32_t r = world.rng->next();
+    const auto at = targets.begin() + static_cast<std::ptrdiff_t>(r % targets.size());
+    const std::uint32_t cell = *at;
+    targets.erase(at);
+    const Cell* c = m ? m->cell_at(packed_x(cell), packed_y(cell)) : nullptr;
+    const int level = c ? c->gang_alert(static_cast<int>(turn.gang)) : 0;
+    turn.sink.book_with_four_row_advance(
+        ai_template(kRaidBusinessOrder, packed_x(cell), packed_y(cell), static_cast<std::uint8_t>(level + 2)));
+    ++booked;
+  }
+  return booked;
 }
 
 void ai_flush_pending_orders(AiTurn& turn) {
