@@ -142,7 +142,9 @@ class Executor {
   int spawn(GangTask& parent, std::uint8_t kind, std::int32_t param = -1, bool keep = false) {
     return ai_spawn_child_task(w_, t_, parent, kind, param, 0, keep);
   }
-  static int child_result(GangTask& n) {
+  static int child_result(const GangTask& n) { return n.children.empty() ? 0 : 1; }
+  // The child result of the kinds that wait for the children they keep.
+  static int child_result_waiting(GangTask& n) {
     if (n.children.empty()) return 0;
     n.expanded = true;
     return 1;
@@ -286,7 +288,7 @@ class Executor {
       n.expanded = true;
       return 1;
     }
-    return child_result(n);
+    return child_result_waiting(n);
   }
 
   int grow(GangTask& n) {
@@ -457,7 +459,7 @@ class Executor {
     const std::int64_t amount = w_.ai_arms_budget(g_);
     if (amount < 1) return 0;
     spawn(n, 1, static_cast<std::int32_t>(std::min<std::int64_t>(amount, INT32_MAX)));
-    return child_result(n);
+    return child_result_waiting(n);
   }
 
   int buy_car(GangTask& n) {
@@ -472,7 +474,7 @@ class Executor {
       return 2;
     }
     spawn(n, 1, static_cast<std::int32_t>(kDearCar));
-    return child_result(n);
+    return child_result_waiting(n);
   }
 
   int root(GangTask& n) {

@@ -188,6 +188,7 @@ TEST(TaskExecutor, AFreshRootGrowsAffairsGrowthGuardsAndUpkeep) {
   ASSERT_EQ(root.children.size(), 1u);
   const GangTask& affairs = *root.children[0];
   EXPECT_EQ(affairs.kind, 25);
+  EXPECT_FALSE(affairs.expanded);  // run every week, so a war node comes back once a rival turns hostile
   ASSERT_EQ(affairs.children.size(), 1u);
   const GangTask& growth = *affairs.children[0];
   EXPECT_EQ(growth.kind, 22);
