@@ -7,6 +7,8 @@
 
 #include "core/world/cell_ops.h"
 #include "core/world/world.h"
+#include "synth/temp_dir.h"
+#include "tests/support/world/fresh_child.h"
 #include "tests/support/world/scripted_rng.h"
 #include "tests/support/world/stepping_fixtures.h"
 
@@ -206,6 +208,35 @@ TEST(TaskExecutor, AFreshRootGrowsAffairsGrowthGuardsAndUpkeep) {
   for (std::size_t g : {0u, 2u, 3u}) t.w.gangs[g].active = 0;
   auto alone = make_gang_task(t.state(), 25);
   EXPECT_EQ(t.run(*alone), 2);
+}
+
+// The log switch is read once per process: the lines come from a child.
+int expansion_log_body() {
+  Turn t;
+  t.w.week = 3;
+  t.give_blocks(3);
+  t.give_men(2);
+  auto opener = make_gang_task(t.state(), 1);
+  auto node = make_gang_task(t.state(), 14);
+  node->param = 4;
+  return t.run(*node) == 0 ? 0 : 3;
+}
+const test::FreshChild kExpansionLog("expansion_log", expansion_log_body);
+
+TEST(TaskExecutor, ExpansionAndItsExtortionBatchAreLogged) {
+  test::TempDir dir;
+  const test::ProcessResult r =
+      test::run_fresh("expansion_log", dir.path(), {{"VYR_SIM_DEBUG", "1"}, {"VYR_SIM_LOG_FILE", std::nullopt}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> lines{"[sim] expand: g1 wk 3 serial 1 target 7 blocks 3\n",
+                                       "[sim] extort batch: g1 wk 3 under 1 orders 0\n",
+                                       "[sim] extort child: g1 wk 3 parent 14/1 p8 7 -> 0\n"};
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = r.err.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << r.err;
+    at = found + line.size();
+  }
 }
 
 TEST(TaskSpawns, EachVariantAttachesByItsOwnRule) {
