@@ -32,7 +32,6 @@ constexpr std::array<std::array<std::uint8_t, 4>, 2> kSellRows{{{21, 20, 5, 13},
 // The kinds the growth node keeps.
 constexpr std::array<std::uint8_t, 7> kGrowthKinds{14, 24, 30, 31, 41, 45, 46};
 
-constexpr std::uint8_t kOrderGuardFlags = 128;
 constexpr std::uint8_t kRunBusinessOrder = 2;
 constexpr std::uint8_t kBuyPremisesOrder = 6;
 constexpr std::uint8_t kRaidBusinessOrder = 21;
@@ -41,15 +40,6 @@ constexpr std::int32_t kStandingCash = 10000000;
 constexpr std::int64_t kCheapCar = 3000;
 constexpr std::int64_t kDearCar = 5000;
 
-Order ai_template(std::uint8_t kind, std::uint32_t x, std::uint32_t y, std::uint8_t crew) {
-  Order o;
-  o.kind = kind;
-  o.flags = kOrderGuardFlags;
-  o.target_x = static_cast<std::uint16_t>(x);
-  o.target_y = static_cast<std::uint16_t>(y);
-  o.men = crew;
-  return o;
-}
 
 std::uint32_t packed_x(std::uint32_t cell) { return cell & 0xFFFFu; }
 std::uint32_t packed_y(std::uint32_t cell) { return cell >> 16; }
@@ -216,7 +206,7 @@ class Executor {
       return 1;
     }
     t_.sink.advance_one_man();
-    t_.sink.book_and_move_on(ai_template(kBuyPremisesOrder, packed_x(*pick), packed_y(*pick), 1));
+    t_.sink.book_and_move_on(ai_order_template(kBuyPremisesOrder, packed_x(*pick), packed_y(*pick), 1));
     return 2;
   }
 
@@ -421,7 +411,7 @@ class Executor {
     }
     for (Cell* c : staffed) {
       if (!t_.can_act || !t_.sink.has_room()) break;
-      t_.sink.book_with_four_row_advance(ai_template(kRunBusinessOrder, c->x, c->y, 1));
+      t_.sink.book_with_four_row_advance(ai_order_template(kRunBusinessOrder, c->x, c->y, 1));
     }
   }
 
@@ -549,7 +539,7 @@ int ai_book_raids(World& world, AiTurn& turn, std::vector<std::uint32_t> targets
     const Cell* c = m ? m->cell_at(packed_x(cell), packed_y(cell)) : nullptr;
     const int level = c ? c->gang_alert(static_cast<int>(turn.gang)) : 0;
     turn.sink.book_with_four_row_advance(
-        ai_template(kRaidBusinessOrder, packed_x(cell), packed_y(cell), static_cast<std::uint8_t>(level + 2)));
+        ai_order_template(kRaidBusinessOrder, packed_x(cell), packed_y(cell), static_cast<std::uint8_t>(level + 2)));
     ++booked;
   }
   return booked;
@@ -564,6 +554,16 @@ void ai_flush_pending_orders(AiTurn& turn) {
     }
   }
   turn.pending.clear();
+}
+
+Order ai_order_template(std::uint8_t kind, std::uint32_t x, std::uint32_t y, std::uint8_t crew) {
+  Order o;
+  o.kind = kind;
+  o.flags = kAiTemplateFlags;
+  o.target_x = static_cast<std::uint16_t>(x);
+  o.target_y = static_cast<std::uint16_t>(y);
+  o.men = crew;
+  return o;
 }
 
 int World::execute_gang_task(GangTask& node) {

@@ -11,6 +11,13 @@ namespace vyr::core {
 
 class World;
 
+// The flag word of the computer gangs' order templates.
+inline constexpr std::uint16_t kAiTemplateFlags = 128;
+
+// An order template from the Order defaults: the kind, the AI flag word, the
+// target cell and the crew.
+Order ai_order_template(std::uint8_t kind, std::uint32_t x, std::uint32_t y, std::uint8_t crew = 1);
+
 // Makes a node of the kind (param unless -1, the weight), walks it at once
 // and attaches it to the parent when the walk kept it (1), or finished it
 // (2) with keep_if_done; otherwise destroys it. The walk's result.
