@@ -86,7 +86,7 @@ TEST(TaskExecutor, RaisingCashPlansAgainWhenAnEarlierWayComesFree) {
   const std::vector<Case> cases{{0, 15, false}, {0, 12, true}, {1, 6, false}, {1, 4, true}};
   for (const Case& c : cases) {
     Turn t;
-    t.gang().ai_profile[2] = c.style;
+    t.gang().ai_profile.ai_style = c.style;
     auto node = make_gang_task(t.state(), 1);
     node->param = 9000;
     node->children.push_back(make_gang_task(t.state(), c.child));
