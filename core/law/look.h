@@ -43,6 +43,11 @@ struct PersonCellIndex {
   std::vector<std::uint32_t> crew_start;
   std::vector<std::uint32_t> crew_members;
   std::vector<std::uint32_t> used_cells;  // the cells whose heads the last build set
+  // The look tick's crew men (a person of a gang 0..3 of a crew kind), in
+  // store order, as its pass found them; and the build's scratch rows.
+  std::vector<std::uint32_t> crew_men;
+  std::vector<std::uint32_t> crew_fill;
+  std::vector<std::uint32_t> crew_at;
 
   // The first person on a cell, 0 none (or off the map).
   std::uint32_t first_on(int x, int y) const {

@@ -56,30 +56,13 @@ Order system_order(std::uint8_t kind, std::uint16_t flags, const Entity& target,
 
 void World::look_tick() {
   std::vector<Entity>& list = entities.entities;
-  const std::size_t n = list.size();
-  if (alive_last_tick.size() < n) {
-    const std::size_t from = alive_last_tick.size();
-    alive_last_tick.resize(n);
-    for (std::size_t i = from; i < n; ++i) alive_last_tick[i] = list[i].alive != 0 ? 1 : 0;
-  }
   std::vector<std::pair<std::uint64_t, std::uint64_t>> fallen;  // (lieutenant, dead hood)
-  for (std::size_t i = 0; i < n; ++i) {
-    Entity& e = list[i];
-    if (alive_last_tick[i] != 0 && e.category == kCategoryPerson && e.alive == 0) {
-      e.watch_count = 0;
-      if (e.subtype == 29 && valid_id(*this, e.leader_id)) fallen.emplace_back(e.leader_id - 1, i);
-    }
-    alive_last_tick[i] = e.alive != 0 ? 1 : 0;
-    if (e.category == kCategoryPerson && e.alive != 0) {
-      for (std::uint8_t& t : e.seen_timer) {
-        if (t != 0) --t;
-      }
-    }
-  }
-  index_persons_by_cell();
+  look_pass(fallen);
   for (const auto& [leader, dead] : fallen) look_boss_react(leader, dead, 0, 21);
 
-  for (std::size_t k = 0; k < n; ++k) {
+  // Only the crew men the pass found can pass the test below: nothing the
+  // look does makes a person a crew man of a gang.
+  for (const std::uint32_t k : look_index.crew_men) {
     Entity& e = list[k];
     if (e.category != kCategoryPerson || e.alive == 0 || in_custody(e) || !gang_index(e.gang) ||
         !is_crew_kind(e.subtype) || keeper_or_recorded_boss(*this, k)) {

@@ -143,10 +143,15 @@ template <typename Visit>
 void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit visit) {
   const CellMap* m = w.city_map();
   if (m == nullptr) return;
+  const bool grid = w.movement.map == m;
   for_each_scan_cell(x, y, full, dx, dy, [&](int cx, int cy) {
     if (w.look_index.first_on(cx, cy) == 0) return;
-    const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-    if (c == nullptr || c->kind != 0) return;
+    if (grid) {
+      if (!w.movement.street_ground(cx, cy)) return;
+    } else {
+      const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+      if (c == nullptr || c->kind != 0) return;
+    }
     ++w.look_counters.cells_scanned;
     for_each_on_cell(w, cx, cy, visit);
   });

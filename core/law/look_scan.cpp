@@ -1,6 +1,10 @@
 // The look's shared machinery: the person-by-cell index, the vision scans,
 // the watch lists, the spot roll and the sightings of rival acts.
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "core/law/look_rules.h"
 #include "core/orders/combat_geometry.h"
 #include "core/world/fnv.h"
@@ -30,12 +34,21 @@ std::uint64_t mover_key(const EntityStore& store, std::size_t i) {
 
 }  // namespace
 
-void World::index_persons_by_cell() {
-  entities.track_positions();
-  const std::vector<Entity>& list = entities.entities;
+namespace {
+
+// One pass over the store that builds the person-by-cell index and each
+// leader's crew, and hands every record to `each` (index, record, row
+// byte) before it is indexed, so that the look tick's own per-person work
+// shares the pass and its cache lines. `each` must not move anyone.
+template <typename Each>
+void build_person_index(World& w, Each each) {
+  EntityStore& store = w.entities;
+  store.size_tracking();
+  std::vector<Entity>& list = store.entities;
+  const std::uint8_t* const flags = store.hot_row();
   const std::size_t n = list.size();
-  PersonCellIndex& ix = look_index;
-  const CellMap* m = city_map();
+  PersonCellIndex& ix = w.look_index;
+  const CellMap* m = w.city_map();
   ix.width = m != nullptr ? m->width_cells() : 0;
   ix.height = m != nullptr ? m->height_cells() : 0;
   const std::size_t cells = static_cast<std::size_t>(ix.width) * ix.height;
@@ -46,43 +59,84 @@ void World::index_persons_by_cell() {
   }
   ix.used_cells.clear();
   ix.next.assign(n, 0);
+  ix.crew_start.assign(n + 1, 0);
+  ix.crew_fill.clear();
 
   // Newest mover first on each cell, the higher index first between equal
   // stamps: each person goes in front of the first one on his cell whose
   // (stamp, index) is below his. Lists are short, most one person long.
   for (std::size_t i = 0; i < n; ++i) {
-    const Entity& e = list[i];
-    if (e.category != kCategoryPerson || e.subtype <= 15 || in_custody(e)) continue;
+    Entity& e = list[i];
+    const std::uint8_t bits = flags[i];
+    each(i, e, bits);
+    const std::uint32_t l = e.leader_id;
+    if (l != 0 && l <= n) {
+      ++ix.crew_start[l];
+      ix.crew_fill.push_back(static_cast<std::uint32_t>(i));
+    }
+    store.track_position(i, bits);
+    if ((bits & EntityStore::kHotPerson) == 0 || (bits & EntityStore::kHotHeld) != 0 || e.subtype <= 15) continue;
     int x = e.x, y = e.y;
-    if (e.in_vehicle != 0) {
-      const Entity* car = entities.find(e.vehicle);
+    if ((bits & EntityStore::kHotInVehicle) != 0) {
+      const Entity* car = store.find(e.vehicle);
       if (car == nullptr) continue;
       x = car->x;
       y = car->y;
     }
     if (static_cast<std::uint32_t>(x) >= ix.width || static_cast<std::uint32_t>(y) >= ix.height) continue;
     const std::size_t cell = static_cast<std::size_t>(y) * ix.width + static_cast<std::size_t>(x);
-    const std::uint64_t key = mover_key(entities, i);
+    const std::uint64_t key = mover_key(store, i);
     std::uint32_t* link = &ix.heads[cell];
     if (*link == 0) ix.used_cells.push_back(static_cast<std::uint32_t>(cell));
-    while (*link != 0 && mover_key(entities, *link - 1) > key) link = &ix.next[*link - 1];
+    while (*link != 0 && mover_key(store, *link - 1) > key) link = &ix.next[*link - 1];
     ix.next[i] = *link;
     *link = static_cast<std::uint32_t>(i + 1);
   }
 
-  // Each leader's crew in store order (a counting sort by leader).
-  ix.crew_start.assign(n + 1, 0);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t l = list[i].leader_id;
-    if (l != 0 && l <= n) ++ix.crew_start[l];
-  }
+  // Each leader's crew in store order (a counting sort by leader over the
+  // members the pass listed in store order).
   for (std::size_t i = 1; i <= n; ++i) ix.crew_start[i] += ix.crew_start[i - 1];
   ix.crew_members.assign(ix.crew_start[n], 0);
-  std::vector<std::uint32_t> fill(ix.crew_start.begin(), ix.crew_start.end() - 1);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t l = list[i].leader_id;
-    if (l != 0 && l <= n) ix.crew_members[fill[l - 1]++] = static_cast<std::uint32_t>(i);
+  std::vector<std::uint32_t>& at = ix.crew_at;
+  at.assign(ix.crew_start.begin(), ix.crew_start.end() - 1);
+  for (const std::uint32_t i : ix.crew_fill) ix.crew_members[at[list[i].leader_id - 1]++] = i;
+}
+
+}  // namespace
+
+void World::index_persons_by_cell() {
+  build_person_index(*this, [](std::size_t, Entity&, std::uint8_t) {});
+}
+
+void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fallen) {
+  const std::size_t n = entities.size();
+  if (alive_last_tick.size() < n) {
+    const std::size_t from = alive_last_tick.size();
+    alive_last_tick.resize(n);
+    for (std::size_t i = from; i < n; ++i) alive_last_tick[i] = entities.entities[i].alive != 0 ? 1 : 0;
   }
+  std::vector<std::uint32_t>& crew = look_index.crew_men;
+  crew.clear();
+  build_person_index(*this, [&](std::size_t i, Entity& e, std::uint8_t bits) {
+    const bool person = (bits & EntityStore::kHotPerson) != 0;
+    const bool alive = (bits & EntityStore::kHotAlive) != 0;
+    if (alive_last_tick[i] != 0 && person && !alive) {
+      e.watch_count = 0;
+      if (e.subtype == 29 && valid_id(*this, e.leader_id)) fallen.emplace_back(e.leader_id - 1, i);
+    }
+    alive_last_tick[i] = alive ? 1 : 0;
+    if (!person) return;
+    if (alive) {
+      std::uint32_t timers;
+      std::memcpy(&timers, e.seen_timer.data(), sizeof timers);
+      if (timers != 0) {
+        for (std::uint8_t& t : e.seen_timer) {
+          if (t != 0) --t;
+        }
+      }
+    }
+    if (gang_index(e.gang) && is_crew_kind(e.subtype)) crew.push_back(static_cast<std::uint32_t>(i));
+  });
 }
 
 bool World::can_see(std::uint64_t a, std::uint64_t b) const {

@@ -206,6 +206,9 @@ class MovementSystem {
   bool cell_walkable(std::int32_t x, std::int32_t y) const;
   bool walkable_off_road(std::int32_t x, std::int32_t y) const;
   bool building_cell(std::int32_t x, std::int32_t y) const;
+  // Whether a cell of kind 0 is stored at (x, y): from the grid while it
+  // follows the map, so a scan over many cells stays off the cell records.
+  bool street_ground(std::int32_t x, std::int32_t y) const { return ground_shape(x, y) < kOtherGround; }
   bool site_enterable(std::int32_t x, std::int32_t y) const;
   bool on_pavement(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y) const;
   bool off_carriageway(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y) const;

@@ -20,10 +20,9 @@ constexpr std::int32_t kSideSteps[4][2] = {{-1, 0}, {0, 1}, {0, -1}, {1, 0}};
 
 std::int32_t short_rest(IRng& rng) { return static_cast<std::int32_t>(rng.next() & 31) + 16; }
 
+// A person on his feet in the street, from the store's row of state bytes.
 bool present(const EntityStore& entities, std::uint32_t index) {
-  if (index >= entities.size()) return false;
-  const Entity& e = entities.entities[index];
-  return e.category == kCategoryPerson && e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
+  return index < entities.size() && EntityStore::free_person(entities.hot_row()[index]);
 }
 
 void stand_at(Entity& e, std::int32_t x, std::int32_t y) {

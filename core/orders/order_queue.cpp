@@ -96,17 +96,6 @@ void OrderSystem::rebind(const EntityStore& store, bool keep_orders) {
   }
 }
 
-OrderSlot* OrderSystem::slot_of(std::uint64_t index) {
-  if (index >= slot_index.size() || slot_index[index] < 0) return nullptr;
-  const auto s = static_cast<std::size_t>(slot_index[index]);
-  return s < slots.size() ? &slots[s] : nullptr;
-}
-
-Order* OrderSystem::current_order(std::uint64_t index) {
-  OrderSlot* slot = slot_of(index);
-  return slot != nullptr && slot->current ? &*slot->current : nullptr;
-}
-
 void OrderSystem::ensure_target_area(Order& order) const {
   if (!order.payload.empty() || order.target_x == 0xFFFF || env.map == nullptr) return;
   const CellMap& map = *env.map;

@@ -391,8 +391,16 @@ class OrderSystem {
   // person keeps the orders and progress of his previous slot.
   void rebind(const EntityStore& entities, bool keep_orders);
   // The person's current order, or null when he has no slot or no order.
-  Order* current_order(std::uint64_t index);
-  OrderSlot* slot_of(std::uint64_t index);
+  // Both are asked many times a tick by every system: kept inline.
+  Order* current_order(std::uint64_t index) {
+    OrderSlot* slot = slot_of(index);
+    return slot != nullptr && slot->current ? &*slot->current : nullptr;
+  }
+  OrderSlot* slot_of(std::uint64_t index) {
+    if (index >= slot_index.size() || slot_index[index] < 0) return nullptr;
+    const auto s = static_cast<std::size_t>(slot_index[index]);
+    return s < slots.size() ? &slots[s] : nullptr;
+  }
   // Becomes current when the person has none, else it is queued.
   void push_order(std::uint64_t index, const Order& order);
   void advance_order(OrderSlot& slot);

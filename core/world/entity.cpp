@@ -128,23 +128,9 @@ std::string EntityStore::hot_drift() const {
 }
 
 void EntityStore::track_positions() {
-  const std::size_t n = entities.size();
-  if (position_keys.size() < n) position_keys.resize(n, -1);
-  if (position_stamps.size() < n) position_stamps.resize(n, 0);
-  // Each entity's state flags lie on lines of their own, fetched a few
-  // entities ahead.
-  const Entity* const list = entities.data();
+  size_tracking();
   const std::uint8_t* const flags = hot_row();
-  for (std::size_t i = 0; i < n; ++i) {
-    if ((flags[i] & kHotPerson) == 0) continue;
-    const std::int32_t key =
-        !free_person(flags[i]) ? -2 : static_cast<std::int32_t>((static_cast<std::uint32_t>(list[i].y) << 16) | list[i].x);
-    if (key != position_keys[i]) {
-      position_keys[i] = key;
-      ++change_counter;
-      position_stamps[i] = static_cast<std::int32_t>(change_counter);
-    }
-  }
+  for (std::size_t i = 0; i < entities.size(); ++i) track_position(i, flags[i]);
 }
 
 namespace {

@@ -613,6 +613,24 @@ struct EntityStore {
 
   // Once per tick: stamps every person whose packed cell changed.
   void track_positions();
+  // The same for one entity, in index order, once the tracking rows are
+  // sized to the store (a pass over the store that reads the records anyway).
+  void size_tracking() {
+    const std::size_t n = entities.size();
+    if (position_keys.size() < n) position_keys.resize(n, -1);
+    if (position_stamps.size() < n) position_stamps.resize(n, 0);
+  }
+  void track_position(std::size_t i, std::uint8_t flags) {
+    if ((flags & kHotPerson) == 0) return;
+    const Entity& e = entities[i];
+    const std::int32_t key =
+        !free_person(flags) ? -2 : static_cast<std::int32_t>((static_cast<std::uint32_t>(e.y) << 16) | e.x);
+    if (key != position_keys[i]) {
+      position_keys[i] = key;
+      ++change_counter;
+      position_stamps[i] = static_cast<std::int32_t>(change_counter);
+    }
+  }
 
   // Empties the store and its tracking (new-game build, 1998 import).
   void clear() {

@@ -929,6 +929,9 @@ class World final : public IBusinessOps {
   // --- the look (core/law/look_*.cpp, police_look.cpp). Persons are named
   // by 0-based index unless an argument says id.
   void index_persons_by_cell();
+  // The look tick's pass over the store: the index, the timers, the fallen
+  // hoods (lieutenant, hood) and the crew men the tick goes through.
+  void look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fallen);
   void look_around(std::uint64_t person, bool full, int dx, int dy);
   void look_scan(int x, int y, bool full, int dx, int dy, std::uint64_t looker);
   void look_spot(std::uint64_t looker, std::uint64_t subject);

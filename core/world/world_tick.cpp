@@ -179,7 +179,10 @@ void World::run_sim_tick(std::int32_t m) {
 
   if (!vehicle_aux.empty()) {
     note(TickStep::kVehicleChannels);
-    for (Entity& e : entities.entities) {
+    // The row of state bytes picks the vehicles; persons' records stay unread.
+    for (std::size_t i = entities.next_marked(EntityStore::kHotVehicle, 0); i < entities.size();
+         i = entities.next_marked(EntityStore::kHotVehicle, i + 1)) {
+      Entity& e = entities.entities[i];
       if (has_channels(e)) step_vehicle_channels(e, vehicle_aux);
     }
   }
