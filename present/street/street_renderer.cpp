@@ -19,29 +19,6 @@ constexpr std::uint32_t kEmptyKey = 0xFFFFFFFFu;
 // ceil(n / 2) for any sign.
 constexpr int ceil_half(int n) { return (n + 1) >> 1; }
 
-// Copies a row of the kept layer into the frame around the cache: the
-// frame was just cleared by streaming stores, so its lines are not cached,
-// and reading each one in before overwriting it would double the traffic.
-void stream_row(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
-#if defined(__SSE2__)
-  while (n > 0 && (reinterpret_cast<std::uintptr_t>(dst) & 15u) != 0) {
-    *dst++ = *src++;
-    --n;
-  }
-  for (; n >= 16; n -= 16, dst += 16, src += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), a);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 4), b);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8), c);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 12), d);
-  }
-#endif
-  std::memcpy(dst, src, n * sizeof(std::uint32_t));
-}
-
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 std::uint32_t bucket_key(int c, int r) {
@@ -188,7 +165,21 @@ bool StreetRenderer::in_window(int vc, int vr) const {
 }
 
 void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
-  if (map == nullptr) return;
+  fill_ = false;
+  draw_frame(fb, camera);
+}
+
+void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera, std::uint32_t background) {
+  fill_ = true;
+  background_ = background;
+  draw_frame(fb, camera);
+}
+
+void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) {
+  if (map == nullptr) {
+    if (fill_) fb.clear(background_);
+    return;
+  }
   RenderProfile& prof = render_profile();
   Clock::time_point t0{};
   if (prof.enabled) t0 = Clock::now();
@@ -524,21 +515,29 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
     const int lw = layer.colour.width;
     const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(layer.oy) * lw + layer.ox;
     const std::size_t w = static_cast<std::size_t>(fb.width);
+    // Rows with no transparent pixel are copied without a look at their
+    // alpha; the others over the background, or over the frame as it is.
     for (int r = b.row_lo; r < b.row_hi; ++r) {
       std::uint32_t* dst = fb.pixels.data() + w * static_cast<std::size_t>(r);
       const std::uint32_t* src = layer.colour.pixels.data() + origin + static_cast<std::ptrdiff_t>(r) * lw;
       if (layer.full_rows[static_cast<std::size_t>(r + layer.oy)] != 0) {
-        stream_row(dst, src, w);
+        present::stream_copy(dst, src, w);
+      } else if (fill_) {
+        present::stream_over(dst, src, w, background_);
       } else {
         present::masked_row(dst, src, fb.width);
       }
     }
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
+    present::stream_done();
     b.gate = {layer_->keys.data() + origin, lw, 0, false};
     b.blitter.set_gate(&b.gate);
   } else {
+    if (fill_) {
+      const std::size_t w = static_cast<std::size_t>(fb.width);
+      present::stream_fill(fb.pixels.data() + w * static_cast<std::size_t>(b.row_lo),
+                           w * static_cast<std::size_t>(b.row_hi - b.row_lo), background_);
+      present::stream_done();
+    }
     for (const GroundItem& g : ground_) draw_tile(fb, g.graphic, g.px, g.py, g.level, g.layout);
   }
   lap(b.time_ground);

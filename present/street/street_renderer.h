@@ -176,6 +176,10 @@ class StreetRenderer {
   int rail_column = INT_MAX;
 
   void draw(present::Framebuffer& fb, const Camera& camera);
+  // The frame a clear to `background` followed by draw makes, without the
+  // clear: the pixels nothing covers get the background as the ground and
+  // buildings are laid down, so each frame pixel is written once.
+  void draw(present::Framebuffer& fb, const Camera& camera, std::uint32_t background);
 
   ScrollBounds scroll_bounds() const;
   Camera effective_camera(const Camera& camera) const;
@@ -338,6 +342,7 @@ class StreetRenderer {
   static constexpr int kLayers = 4;
   static constexpr int kLayerMargin = 64;
 
+  void draw_frame(present::Framebuffer& fb, const Camera& camera);
   void emit_cell(const core::Cell& cell);
   // One tile at its street-view top-left corner, through the band's copy.
   void blit_tile(present::Framebuffer& fb, Band& b, int t, int x, int y);
@@ -382,6 +387,8 @@ class StreetRenderer {
   int view_row(int r) const { return turned_ ? rows_ - 1 - r : r; }
 
   // Per-frame state.
+  bool fill_ = false;             // the frame's open pixels get background_
+  std::uint32_t background_ = 0;
   Camera eye_;  // the drawing camera
   bool turned_ = false;
   int cols_ = 0;

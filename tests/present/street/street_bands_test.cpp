@@ -20,6 +20,7 @@ using namespace vyr::test::street;
 using present::Framebuffer;
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kPlanBackdrop = 0xFF120C0Au;
 
 // Buildings of every kind of graphic on the inner cells, a hole, rail, props,
 // persons in the streets (some right behind buildings), vehicles, a selected
@@ -83,9 +84,20 @@ Camera camera_for(const StreetRenderer& r, const View& v) {
   return cam;
 }
 
-void draw(StreetRenderer& r, Framebuffer& fb, const Camera& cam) {
-  fb.clear(kBlack);
+void draw(StreetRenderer& r, Framebuffer& fb, const Camera& cam, std::uint32_t background = kBlack) {
+  fb.clear(background);
   r.draw(fb, cam);
+}
+
+// The frame a renderer that fills the background itself makes from a
+// frame holding anything: last frame's pixels, transparent ones, noise.
+void draw_over_garbage(StreetRenderer& r, Framebuffer& fb, const Camera& cam, std::uint32_t background,
+                       std::uint32_t seed) {
+  for (std::uint32_t& p : fb.pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    p = seed;
+  }
+  r.draw(fb, cam, background);
 }
 
 std::string describe(const View& v, int bands, bool cache) {
@@ -124,10 +136,11 @@ TEST(StreetBands, SamePixelsForEveryBandCountAndCacheSetting) {
       fresh.bands = 1;
       fresh.block_cache = false;
       fresh.set_selection({3, 41});
+      std::uint32_t seed = 1;
       for (const View& v : views) {
         Framebuffer want(331, 247), got(331, 247);
         draw(fresh, want, camera_for(fresh, v));
-        draw(r, got, camera_for(r, v));
+        draw_over_garbage(r, got, camera_for(r, v), kBlack, ++seed);
         ASSERT_GT(count_colour(want, colour(tile_index(kTileWall))), 100) << describe(v, bands, cache);
         ASSERT_TRUE(got.pixels == want.pixels) << describe(v, bands, cache);
       }
@@ -290,8 +303,9 @@ TEST(StreetBands, CacheCapEvictsAndFramesStayRight) {
 
 // A camera moving along a path, frame after frame, with a world that
 // changes under it: every frame of a cached renderer (its layer kept,
-// moved and drawn again in strips) equals an uncached single-band draw of
-// the same camera and world.
+// moved and drawn again in strips), drawn into a frame of garbage that it
+// fills with the background itself, equals an uncached single-band draw
+// of the same camera and world over a cleared frame.
 TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
   enum class Event { kNone, kFire, kZoom, kPalette, kMovers };
   struct Path {
@@ -343,6 +357,7 @@ TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
           const ScrollBounds b = r.scroll_bounds();
           Camera cam = camera_for(r, {zoom, 0, 0, turned});
           if (path.edge) cam.x = static_cast<float>(turned ? b.right : b.left) + kW / (2 * zoom) * (turned ? -1 : 1);
+          const std::uint32_t background = bands == 4 ? kPlanBackdrop : kBlack;
           const std::string what = std::string(path.name) + " | " + describe({zoom, 0, 0, turned}, bands, true);
           for (int f = 0; f < path.frames; ++f) {
             if (f == path.frames / 2) {
@@ -414,8 +429,8 @@ TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
               }
             }
             Framebuffer want(kW, kH), got(kW, kH);
-            draw(ref, want, cam);
-            draw(r, got, cam);
+            draw(ref, want, cam, background);
+            draw_over_garbage(r, got, cam, background, static_cast<std::uint32_t>(f));
             ASSERT_TRUE(got.pixels == want.pixels) << what << " frame " << f;
             cam.x += path.step_x / cam.zoom;
             cam.y += path.step_y / cam.zoom;

@@ -87,9 +87,9 @@ struct Street {
     cam.set_zoom(static_cast<float>(state.range(2)) / 100.0f);
   }
 
+  // As the street screen draws: the renderer fills the open pixels itself.
   void frame() {
-    fb.clear(0xFF000000u);
-    r.draw(fb, cam);
+    r.draw(fb, cam, 0xFF000000u);
     benchmark::DoNotOptimize(fb.pixels.data());
     benchmark::ClobberMemory();
   }
