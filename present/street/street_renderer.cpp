@@ -375,8 +375,11 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   if (prof.enabled) t3 = Clock::now();
 
   const int count = bands == 0 ? present::BandPool::machine_threads(kMaxBands) : std::clamp(bands, 1, kMaxBands);
-  band_count_ = std::max(1, std::min(count, fb.height));
-  prepare_bands(band_count_, fb.height);
+  const int threads = std::max(1, std::min(count, fb.height));
+  // The cache's own work on the way (block signatures, block pictures)
+  // may take every thread; the drawing takes as many bands as it is worth.
+  band_count_ = threads;
+  prepare_pool(threads);
   frame_ = &fb;
   in_frame_ = true;
   frame_pulses_.clear();
@@ -388,6 +391,9 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   } else {
     for (Layer& l : layers_) l.valid = false;
   }
+  if (bands == 0) band_count_ = worth_bands(threads);
+  frame_bands_ = band_count_;
+  place_bands(band_count_, fb.height);
   Clock::time_point t4{};
   if (prof.enabled) t4 = Clock::now();
 
@@ -463,18 +469,50 @@ StreetRenderer::Band& StreetRenderer::band() {
   return *bands_[0];
 }
 
-void StreetRenderer::prepare_bands(int count, int height) {
-  if (count > 1 && (pool_ == nullptr || pool_->size() < count)) {
+void StreetRenderer::prepare_pool(int threads) {
+  if (threads > 1 && (pool_ == nullptr || pool_->size() < threads)) {
     pool_.reset();
-    pool_ = std::make_unique<present::BandPool>(count);
+    pool_ = std::make_unique<present::BandPool>(threads);
   }
-  const int threads = std::max(count, pool_ != nullptr ? pool_->size() : 1);
-  while (static_cast<int>(bands_.size()) < threads) bands_.push_back(std::make_unique<Band>());
+  const int held = std::max(threads, pool_ != nullptr ? pool_->size() : 1);
+  while (static_cast<int>(bands_.size()) < held) bands_.push_back(std::make_unique<Band>());
+}
+
+void StreetRenderer::place_bands(int count, int height) {
   for (int i = 0; i < count; ++i) {
     Band& b = *bands_[static_cast<std::size_t>(i)];
     b.row_lo = static_cast<int>(static_cast<std::int64_t>(height) * i / count);
     b.row_hi = static_cast<int>(static_cast<std::int64_t>(height) * (i + 1) / count);
   }
+}
+
+// Each band costs a thread's wake-up, which on a busy machine can be longer
+// than a small share of the frame, and every band walks the whole item
+// list. So the bands are as many as the frame's drawing is worth, told from
+// what it draws (never from a clock, so a frame is drawn the same way each
+// time): the kept layer's copy, the pixels drawn again tile by tile, and
+// the items. The measure is in pixels copied.
+int StreetRenderer::worth_bands(int threads) const {
+  constexpr std::int64_t kTilePixel = 8;      // a pixel drawn tile by tile, with its overdraw
+  constexpr std::int64_t kItem = 1500;        // one item drawn (a figure, a prop, a shadow)
+  constexpr std::int64_t kPerBand = 3000000;  // what one band is worth taking on
+  const std::int64_t frame = static_cast<std::int64_t>(fb_w_) * static_cast<std::int64_t>(fb_h_);
+  std::int64_t work = 0;
+  if (cache_on_) {
+    work += frame;
+    if (full_build_) {
+      work += kTilePixel * frame;
+    } else {
+      for (const Rect& r : dirty_) work += kTilePixel * (std::int64_t{r.x1 - r.x0} * (r.y1 - r.y0));
+    }
+  } else {
+    work += kTilePixel * frame;
+  }
+  std::int64_t items = static_cast<std::int64_t>(slabs_.size() + mobs_.size() + track_.size());
+  for (const ContentItem& c : content_)
+    if (!(cache_on_ && c.kind == 0)) ++items;
+  work += kItem * items;
+  return static_cast<int>(std::clamp<std::int64_t>((work + kPerBand - 1) / kPerBand, 1, threads));
 }
 
 void StreetRenderer::band_task(void* context, int index, int /*worker*/) {

@@ -149,8 +149,9 @@ class StreetRenderer {
   bool prescaled_tiles = true;
   // The frame is drawn in this many horizontal bands at once, one thread
   // each, every band drawing the whole item list cut to its rows: the same
-  // pixels as one band. 0 takes the machine's thread count (at most
-  // kMaxBands); 1 draws on the calling thread alone.
+  // pixels as one band. 0 takes as many as each frame's drawing is worth,
+  // up to the machine's thread count (at most kMaxBands); 1 draws on the
+  // calling thread alone.
   int bands = 0;
   static constexpr int kMaxBands = 8;
   // The ground and buildings of a frame are kept between frames: a camera
@@ -223,6 +224,8 @@ class StreetRenderer {
   std::uint64_t block_rebuilds() const { return block_rebuilds_; }
   std::uint64_t block_evictions() const { return block_evictions_; }
   std::size_t block_cache_stored() const { return block_bytes_; }
+  // The bands the last frame was drawn in.
+  int frame_bands() const { return frame_bands_; }
   // Drops every block picture, kept layer and pre-scaled tile copy; for a
   // change the cache cannot see (the pixels of the tile set replaced in
   // place, say by a new palette).
@@ -352,7 +355,9 @@ class StreetRenderer {
   static void rebuild_task(void* context, int index, int worker);
   static void signature_task(void* context, int index, int worker);
   int frame_pulse(std::uint32_t id);
-  void prepare_bands(int count, int height);
+  void prepare_pool(int threads);
+  void place_bands(int count, int height);
+  int worth_bands(int threads) const;
   std::uint32_t ground_key(const core::Cell& cell) const;
   std::uint32_t content_key(const core::Cell& cell) const;
   bool fast_ground(const core::Cell& cell) const;
@@ -413,6 +418,7 @@ class StreetRenderer {
   std::vector<std::unique_ptr<Band>> bands_;
   std::unique_ptr<present::BandPool> pool_;
   int band_count_ = 1;
+  int frame_bands_ = 0;
   present::Framebuffer* frame_ = nullptr;
   std::vector<GroundItem> ground_;
   std::vector<DrawStep> steps_;

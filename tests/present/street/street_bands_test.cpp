@@ -2,6 +2,7 @@
 // same frames drawn on one thread tile by tile: pixel for pixel the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "core/orders/fire_list.h"
 #include "core/world/rng.h"
 
+#include "present/band_pool.h"
 #include "present/street/street_renderer.h"
 #include "tests/present/street/street_fixture.h"
 
@@ -124,7 +126,7 @@ TEST(StreetBands, SamePixelsForEveryBandCountAndCacheSetting) {
   ref.bands = 1;
   ref.block_cache = false;
   ref.set_selection({3, 41});
-  for (const int bands : {1, 2, 3, 8}) {
+  for (const int bands : {1, 2, 3, 8, 0}) {
     for (const bool cache : {false, true}) {
       StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
       city.attach(r);
@@ -441,6 +443,34 @@ TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
       }
     }
   }
+}
+
+// Left to choose, the renderer takes the bands a frame's drawing is worth:
+// a small frame or a kept layer shifted by a pixel takes fewer than a
+// large frame drawn whole, and a frame is drawn the same way each time.
+TEST(StreetBands, AutomaticBandsFollowTheWork) {
+  const TestCity city(8, 8);
+  const int threads = present::BandPool::machine_threads(StreetRenderer::kMaxBands);
+  StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
+  city.attach(r);
+  Camera cam = camera_for(r, {0.25f, 0, 0, false});
+  Framebuffer small(64, 48), large(1920, 1080);
+  r.draw(small, cam, kBlack);
+  EXPECT_EQ(r.frame_bands(), 1);
+  r.draw(large, cam, kBlack);
+  const int whole = r.frame_bands();
+  EXPECT_GE(whole, std::min(threads, 4)) << "a whole layer of a large frame";
+  int shifted = 0;
+  for (int f = 0; f < 3; ++f) {
+    cam.x += 4;  // one screen pixel
+    r.draw(large, cam, kBlack);
+    if (f > 0) {
+      EXPECT_EQ(r.frame_bands(), shifted) << "the same work, the same bands";
+    }
+    shifted = r.frame_bands();
+  }
+  EXPECT_GE(shifted, 1);
+  EXPECT_LE(shifted, 2);
 }
 
 // A far view over a large city: more blocks than the calling thread works
