@@ -655,10 +655,6 @@ std::uint32_t StreetRenderer::content_key(const core::Cell& cell) const {
   return n + 1 + pass * n + ground_key(cell);
 }
 
-bool StreetRenderer::fast_ground(const core::Cell& cell) const {
-  return cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
-}
-
 void StreetRenderer::emit_cell(const core::Cell& cell) {
   const int vc = view_col(cell.x);
   const int vr = view_row(cell.y);

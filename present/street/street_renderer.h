@@ -360,7 +360,11 @@ class StreetRenderer {
   int worth_bands(int threads) const;
   std::uint32_t ground_key(const core::Cell& cell) const;
   std::uint32_t content_key(const core::Cell& cell) const;
-  bool fast_ground(const core::Cell& cell) const;
+  // A flat ground cell, drawn in the sweep without an item; asked of every
+  // visible cell several times a frame.
+  bool fast_ground(const core::Cell& cell) const {
+    return cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
+  }
   // Block cache and kept layers.
   bool block_cache_usable() const;
   void measure_tiles();
