@@ -19,7 +19,9 @@ BandPool::~BandPool() {
 }
 
 int BandPool::machine_threads(int cap) {
-  const unsigned n = std::thread::hardware_concurrency();
+  // Asked once: the count is read from the system's files, every frame
+  // would pay for the reads.
+  static const unsigned n = std::thread::hardware_concurrency();
   return std::clamp(static_cast<int>(n == 0 ? 1 : n), 1, std::max(1, cap));
 }
 

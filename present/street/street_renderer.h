@@ -453,6 +453,7 @@ class StreetRenderer {
   std::vector<BlockPicture> blocks_;
   std::vector<std::uint32_t> visible_blocks_;
   std::vector<std::uint32_t> rebuild_list_;
+  int signature_tasks_ = 1;   // this frame: the runs of visible blocks worked out at once
   std::vector<std::pair<std::uint64_t, std::uint32_t>> evict_order_;
   std::size_t block_bytes_ = 0;
   std::uint64_t block_rebuilds_ = 0;
