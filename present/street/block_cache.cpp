@@ -309,7 +309,7 @@ bool StreetRenderer::pictures_possible() const {
 // done on the calling thread: waking a thread costs more, the more so on a
 // busy machine.
 void StreetRenderer::track_blocks() {
-  constexpr std::size_t kBlocksPerTask = 96;
+  constexpr std::size_t kBlocksPerTask = 128;
   signature_tasks_ = static_cast<int>(
       std::clamp<std::size_t>(visible_blocks_.size() / kBlocksPerTask, 1, static_cast<std::size_t>(band_count_)));
   if (pool_ != nullptr && signature_tasks_ > 1) {

@@ -495,7 +495,7 @@ void StreetRenderer::place_bands(int count, int height) {
 int StreetRenderer::worth_bands(int threads) const {
   constexpr std::int64_t kTilePixel = 8;      // a pixel drawn tile by tile, with its overdraw
   constexpr std::int64_t kItem = 1500;        // one item drawn (a figure, a prop, a shadow)
-  constexpr std::int64_t kPerBand = 3000000;  // what one band is worth taking on
+  constexpr std::int64_t kPerBand = 4000000;  // what one band is worth taking on
   const std::int64_t frame = static_cast<std::int64_t>(fb_w_) * static_cast<std::int64_t>(fb_h_);
   std::int64_t work = 0;
   if (cache_on_) {

@@ -482,9 +482,9 @@ TEST(StreetBands, WideViewSplitsTheBlockWorkAndDrawsTheSamePixels) {
   StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
   city.attach(r);
   r.bands = 4;
-  Camera cam = camera_for(r, {0.25f, 0, 0, false});
+  Camera cam = camera_for(r, {0.125f, 0, 0, false});
   constexpr int kW = 1920, kH = 1080;
-  const float steps[][2] = {{0, 0}, {4, 0}, {4, -4}, {0, 0}, {3, 0}, {3, 3}};
+  const float steps[][2] = {{0, 0}, {8, 0}, {8, -8}, {0, 0}, {3, 0}, {3, 3}};  // 8: one screen pixel
   for (int f = 0; f < 6; ++f) {
     if (f == 3) {
       core::Cell& c = *city.map.cell_at(51, 41);
