@@ -52,10 +52,13 @@ void street_clamp_camera(const FrameContext& fc, const core::World& world) {
 }
 
 void street_draw(const FrameContext& fc, const core::World& world, StreetRenderer* renderer) {
-  fc.frame->clear(0xff000000u);
-  if (renderer == nullptr) return;
+  constexpr std::uint32_t kBlack = 0xff000000u;
+  if (renderer == nullptr) {
+    fc.frame->clear(kBlack);
+    return;
+  }
   renderer->ticks = world.clock.ticks;
-  renderer->draw(*fc.frame, *fc.camera);
+  renderer->draw(*fc.frame, *fc.camera, kBlack);
 }
 
 }  // namespace

@@ -6,21 +6,22 @@ namespace vyr::present {
 
 BandPool::BandPool(int threads) {
   const int extra = std::max(0, threads - 1);
+  slots_.reserve(static_cast<std::size_t>(extra));
+  for (int w = 1; w <= extra; ++w) slots_.push_back(std::make_unique<Slot>());
   workers_.reserve(static_cast<std::size_t>(extra));
   for (int w = 1; w <= extra; ++w) workers_.emplace_back([this, w] { work(w); });
 }
 
 BandPool::~BandPool() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-  }
-  start_.notify_all();
+  stop_.store(true, std::memory_order_relaxed);
+  for (const auto& slot : slots_) slot->go.release();
   for (std::thread& t : workers_) t.join();
 }
 
 int BandPool::machine_threads(int cap) {
-  const unsigned n = std::thread::hardware_concurrency();
+  // Asked once: the count is read from the system's files, every frame
+  // would pay for the reads.
+  static const unsigned n = std::thread::hardware_concurrency();
   return std::clamp(static_cast<int>(n == 0 ? 1 : n), 1, std::max(1, cap));
 }
 
@@ -43,41 +44,40 @@ void BandPool::drain_catching(int worker) {
 }
 
 void BandPool::work(int worker) {
-  std::uint64_t seen = 0;
+  Slot& slot = *slots_[static_cast<std::size_t>(worker - 1)];
   for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      start_.wait(lock, [&] { return stop_ || batch_ != seen; });
-      if (stop_) return;
-      seen = batch_;
-    }
-    drain_catching(worker);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
-    }
+    slot.go.acquire();
+    if (stop_.load(std::memory_order_relaxed)) return;
+    // In through the door unless the batch closed before this worker came.
+    std::uint32_t d = door_.load(std::memory_order_relaxed);
+    do {
+      if ((d & kClosed) != 0) break;
+    } while (!door_.compare_exchange_weak(d, d + 1, std::memory_order_acquire, std::memory_order_relaxed));
+    if ((d & kClosed) != 0) continue;
+    // A wake-up left over from an earlier batch does not count for this one.
+    if (worker <= wake_) drain_catching(worker);
+    if (door_.fetch_sub(1, std::memory_order_acq_rel) == (kClosed | 1u)) done_.release();
   }
 }
 
 void BandPool::run(int count, Task task, void* context) {
   if (count <= 0) return;
-  if (workers_.empty() || count == 1) {
+  const int wake = std::min(count - 1, static_cast<int>(workers_.size()));
+  if (wake == 0) {
     for (int i = 0; i < count; ++i) task(context, i, 0);
     return;
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    task_ = task;
-    context_ = context;
-    count_ = count;
-    next_.store(0, std::memory_order_relaxed);
-    busy_ = static_cast<int>(workers_.size());
-    ++batch_;
-  }
-  start_.notify_all();
+  task_ = task;
+  context_ = context;
+  count_ = count;
+  wake_ = wake;
+  next_.store(0, std::memory_order_relaxed);
+  door_.store(0, std::memory_order_release);
+  for (int w = 0; w < wake; ++w) slots_[static_cast<std::size_t>(w)]->go.release();
   drain_catching(0);
+  // Close the door; wait for whoever is inside.
+  if ((door_.fetch_or(kClosed, std::memory_order_acq_rel) & ~kClosed) != 0) done_.acquire();
   std::unique_lock<std::mutex> lock(mutex_);
-  done_.wait(lock, [&] { return busy_ == 0; });
   if (error_) {
     std::exception_ptr error = std::move(error_);
     error_ = nullptr;

@@ -3,10 +3,11 @@
 // time (the bands of a frame): made once, it allocates nothing per batch.
 // The calling thread takes part, so a pool of n threads starts n - 1.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -27,9 +28,15 @@ class BandPool {
   int size() const { return static_cast<int>(workers_.size()) + 1; }
 
   // Runs task for every index in [0, count) and returns once all are done.
-  // A task that throws stops the handing out of further indices; run still
-  // waits for every worker to leave the batch (the context outlives them
-  // all), then rethrows the first exception on the calling thread.
+  // Only as many workers as the batch can use are woken (count - 1 beside
+  // the calling thread). The calling thread takes tasks too, and once none
+  // is left it waits only for the workers that have joined the batch: a
+  // worker the system has not scheduled by then finds the batch closed and
+  // does nothing, so a busy machine costs a batch no more than running it
+  // alone. A task that throws stops the handing out of further indices;
+  // run still waits for every worker in the batch to leave it (the context
+  // outlives them all), then rethrows the first exception on the calling
+  // thread.
   void run(int count, Task task, void* context);
 
   // The default thread count: the machine's, at most `cap`, at least 1.
@@ -40,17 +47,27 @@ class BandPool {
   void drain(int worker);
   void drain_catching(int worker);
 
+  // A worker's wake-ups: one per batch that wants it, taken even when it
+  // comes too late for that batch.
+  struct Slot {
+    std::counting_semaphore<> go{0};
+  };
+  std::vector<std::unique_ptr<Slot>> slots_;  // per worker 1 .. size() - 1
   std::vector<std::thread> workers_;
-  std::mutex mutex_;
-  std::condition_variable start_;
-  std::condition_variable done_;
-  std::uint64_t batch_ = 0;  // guarded by mutex_
-  int busy_ = 0;             // workers still in the batch; guarded by mutex_
-  bool stop_ = false;        // guarded by mutex_
-  Task task_ = nullptr;      // set under mutex_ before a batch starts
+  // The batch's door: kClosed while no batch takes workers, else the
+  // number of workers inside. The last to leave a closed batch releases
+  // done_.
+  static constexpr std::uint32_t kClosed = 0x80000000u;
+  std::atomic<std::uint32_t> door_{kClosed};
+  std::binary_semaphore done_{0};
+  std::atomic<bool> stop_{false};
+  // Set before the door opens, read by the workers inside.
+  Task task_ = nullptr;
   void* context_ = nullptr;
   int count_ = 0;
+  int wake_ = 0;  // workers 1 .. wake_ take part
   std::atomic<int> next_{0};
+  std::mutex mutex_;
   std::exception_ptr error_;  // the batch's first exception; guarded by mutex_
 };
 

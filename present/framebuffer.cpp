@@ -113,27 +113,8 @@ void Framebuffer::resize(int w, int h) {
 
 void Framebuffer::clear(std::uint32_t value) {
 #if VYR_FRAME_SSE2
-  std::uint32_t* p = pixels.data();
-  std::size_t n = pixels.size();
-  while (n > 0 && (reinterpret_cast<std::uintptr_t>(p) & 15u) != 0) {
-    *p++ = value;
-    --n;
-  }
-  // Streaming stores: a whole frame does not fit the cache, so writing
-  // around it saves reading every line in first.
-  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
-  for (; n >= 16; n -= 16, p += 16) {
-    _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(p + 4), v);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(p + 8), v);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(p + 12), v);
-  }
-  for (; n >= 4; n -= 4, p += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(p), v);
-  _mm_sfence();
-  while (n > 0) {
-    *p++ = value;
-    --n;
-  }
+  stream_fill(pixels.data(), pixels.size(), value);
+  stream_done();
 #else
   scalar::clear(*this, value);
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 // Row kernels shared by the framebuffer's blits and the street view's tile
 // copies: the hot inner loops of every frame.
+#include <cstddef>
 #include <cstdint>
 
 #include "present/framebuffer.h"
@@ -42,6 +43,78 @@ inline void masked_row(std::uint32_t* dst, const std::uint32_t* src, int n) {
   for (; j < n; ++j) {
     if ((src[j] & kAlphaMask) != 0) dst[j] = src[j];
   }
+}
+
+// Rows written whole around the cache with streaming stores: a frame does
+// not fit the cache, so reading each line in before overwriting it would
+// double the traffic. The caller ends the batch with stream_done().
+inline void stream_fill(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
+#if defined(__SSE2__)
+  while (n > 0 && (reinterpret_cast<std::uintptr_t>(dst) & 15u) != 0) {
+    *dst++ = value;
+    --n;
+  }
+  const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+  for (; n >= 16; n -= 16, dst += 16) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), v);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 4), v);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8), v);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 12), v);
+  }
+  for (; n >= 4; n -= 4, dst += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(dst), v);
+#endif
+  for (; n > 0; --n) *dst++ = value;
+}
+
+inline void stream_copy(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+#if defined(__SSE2__)
+  while (n > 0 && (reinterpret_cast<std::uintptr_t>(dst) & 15u) != 0) {
+    *dst++ = *src++;
+    --n;
+  }
+  for (; n >= 16; n -= 16, dst += 16, src += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), a);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 4), b);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8), c);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 12), d);
+  }
+#endif
+  for (; n > 0; --n) *dst++ = *src++;
+}
+
+// A source row over a plain background: each pixel is the source's, or
+// the background where the source is transparent (alpha 0); the row a
+// clear followed by masked_row makes, written once.
+inline void stream_over(std::uint32_t* dst, const std::uint32_t* src, std::size_t n, std::uint32_t background) {
+  auto one = [&] {
+    *dst++ = (*src & kAlphaMask) != 0 ? *src : background;
+    ++src;
+    --n;
+  };
+#if defined(__SSE2__)
+  while (n > 0 && (reinterpret_cast<std::uintptr_t>(dst) & 15u) != 0) one();
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(kAlphaMask));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bg = _mm_set1_epi32(static_cast<int>(background));
+  for (; n >= 4; n -= 4, dst += 4, src += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i clear = _mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_or_si128(_mm_and_si128(clear, bg), _mm_andnot_si128(clear, s)));
+  }
+#endif
+  while (n > 0) one();
+}
+
+// Orders the streaming stores before what follows (another thread's reads
+// of the rows among them).
+inline void stream_done() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
 }
 
 // The same copy through a key gate: a pixel is written only where

@@ -252,13 +252,19 @@ void StreetRenderer::rebuild_block(std::size_t block, Band& scratch) {
 
 void StreetRenderer::signature_task(void* context, int index, int /*worker*/) {
   auto* self = static_cast<StreetRenderer*>(context);
-  const std::uint32_t block = self->visible_blocks_[static_cast<std::size_t>(index)];
-  BlockPicture& b = self->blocks_[block];
-  self->block_signature(block, b.pending);
-  b.changed = b.pending != b.signature;
-  if (!b.changed) return;
-  b.signature.swap(b.pending);
-  self->block_boxes(block);
+  const std::size_t n = self->visible_blocks_.size();
+  const auto tasks = static_cast<std::size_t>(self->signature_tasks_);
+  const std::size_t lo = n * static_cast<std::size_t>(index) / tasks;
+  const std::size_t hi = n * (static_cast<std::size_t>(index) + 1) / tasks;
+  for (std::size_t i = lo; i < hi; ++i) {
+    const std::uint32_t block = self->visible_blocks_[i];
+    BlockPicture& b = self->blocks_[block];
+    self->block_signature(block, b.pending);
+    b.changed = b.pending != b.signature;
+    if (!b.changed) continue;
+    b.signature.swap(b.pending);
+    self->block_boxes(block);
+  }
 }
 
 void StreetRenderer::rebuild_task(void* context, int index, int worker) {
@@ -296,16 +302,21 @@ bool StreetRenderer::pictures_possible() const {
 }
 
 
-// What each visible block draws this frame, worked out on every thread at
-// once; a block whose drawing changed gets a new version and loses its
-// picture. A block takes about half a microsecond, so a near view's few
-// dozen are done on the calling thread: waking the band threads costs more,
-// the more so on a busy machine.
+// What each visible block draws this frame, worked out on several threads
+// at once; a block whose drawing changed gets a new version and loses its
+// picture. A block takes about half a microsecond, so each thread takes a
+// run of at least kBlocksPerTask of them, and a near view's few dozen are
+// done on the calling thread: waking a thread costs more, the more so on a
+// busy machine.
 void StreetRenderer::track_blocks() {
-  if (pool_ != nullptr && band_count_ > 1 && visible_blocks_.size() > 128) {
-    pool_->run(static_cast<int>(visible_blocks_.size()), &StreetRenderer::signature_task, this);
+  constexpr std::size_t kBlocksPerTask = 128;
+  signature_tasks_ = static_cast<int>(
+      std::clamp<std::size_t>(visible_blocks_.size() / kBlocksPerTask, 1, static_cast<std::size_t>(band_count_)));
+  if (pool_ != nullptr && signature_tasks_ > 1) {
+    pool_->run(signature_tasks_, &StreetRenderer::signature_task, this);
   } else {
-    for (std::size_t i = 0; i < visible_blocks_.size(); ++i) signature_task(this, static_cast<int>(i), 0);
+    signature_tasks_ = 1;
+    signature_task(this, 0, 0);
   }
   for (const std::uint32_t block : visible_blocks_) {
     BlockPicture& b = blocks_[block];

@@ -19,29 +19,6 @@ constexpr std::uint32_t kEmptyKey = 0xFFFFFFFFu;
 // ceil(n / 2) for any sign.
 constexpr int ceil_half(int n) { return (n + 1) >> 1; }
 
-// Copies a row of the kept layer into the frame around the cache: the
-// frame was just cleared by streaming stores, so its lines are not cached,
-// and reading each one in before overwriting it would double the traffic.
-void stream_row(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
-#if defined(__SSE2__)
-  while (n > 0 && (reinterpret_cast<std::uintptr_t>(dst) & 15u) != 0) {
-    *dst++ = *src++;
-    --n;
-  }
-  for (; n >= 16; n -= 16, dst += 16, src += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 8));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), a);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 4), b);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 8), c);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + 12), d);
-  }
-#endif
-  std::memcpy(dst, src, n * sizeof(std::uint32_t));
-}
-
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 std::uint32_t bucket_key(int c, int r) {
@@ -188,7 +165,21 @@ bool StreetRenderer::in_window(int vc, int vr) const {
 }
 
 void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
-  if (map == nullptr) return;
+  fill_ = false;
+  draw_frame(fb, camera);
+}
+
+void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera, std::uint32_t background) {
+  fill_ = true;
+  background_ = background;
+  draw_frame(fb, camera);
+}
+
+void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) {
+  if (map == nullptr) {
+    if (fill_) fb.clear(background_);
+    return;
+  }
   RenderProfile& prof = render_profile();
   Clock::time_point t0{};
   if (prof.enabled) t0 = Clock::now();
@@ -384,8 +375,11 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   if (prof.enabled) t3 = Clock::now();
 
   const int count = bands == 0 ? present::BandPool::machine_threads(kMaxBands) : std::clamp(bands, 1, kMaxBands);
-  band_count_ = std::max(1, std::min(count, fb.height));
-  prepare_bands(band_count_, fb.height);
+  const int threads = std::max(1, std::min(count, fb.height));
+  // The cache's own work on the way (block signatures, block pictures)
+  // may take every thread; the drawing takes as many bands as it is worth.
+  band_count_ = threads;
+  prepare_pool(threads);
   frame_ = &fb;
   in_frame_ = true;
   frame_pulses_.clear();
@@ -397,6 +391,9 @@ void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   } else {
     for (Layer& l : layers_) l.valid = false;
   }
+  if (bands == 0) band_count_ = worth_bands(threads);
+  frame_bands_ = band_count_;
+  place_bands(band_count_, fb.height);
   Clock::time_point t4{};
   if (prof.enabled) t4 = Clock::now();
 
@@ -472,18 +469,50 @@ StreetRenderer::Band& StreetRenderer::band() {
   return *bands_[0];
 }
 
-void StreetRenderer::prepare_bands(int count, int height) {
-  if (count > 1 && (pool_ == nullptr || pool_->size() < count)) {
+void StreetRenderer::prepare_pool(int threads) {
+  if (threads > 1 && (pool_ == nullptr || pool_->size() < threads)) {
     pool_.reset();
-    pool_ = std::make_unique<present::BandPool>(count);
+    pool_ = std::make_unique<present::BandPool>(threads);
   }
-  const int threads = std::max(count, pool_ != nullptr ? pool_->size() : 1);
-  while (static_cast<int>(bands_.size()) < threads) bands_.push_back(std::make_unique<Band>());
+  const int held = std::max(threads, pool_ != nullptr ? pool_->size() : 1);
+  while (static_cast<int>(bands_.size()) < held) bands_.push_back(std::make_unique<Band>());
+}
+
+void StreetRenderer::place_bands(int count, int height) {
   for (int i = 0; i < count; ++i) {
     Band& b = *bands_[static_cast<std::size_t>(i)];
     b.row_lo = static_cast<int>(static_cast<std::int64_t>(height) * i / count);
     b.row_hi = static_cast<int>(static_cast<std::int64_t>(height) * (i + 1) / count);
   }
+}
+
+// Each band costs a thread's wake-up, which on a busy machine can be longer
+// than a small share of the frame, and every band walks the whole item
+// list. So the bands are as many as the frame's drawing is worth, told from
+// what it draws (never from a clock, so a frame is drawn the same way each
+// time): the kept layer's copy, the pixels drawn again tile by tile, and
+// the items. The measure is in pixels copied.
+int StreetRenderer::worth_bands(int threads) const {
+  constexpr std::int64_t kTilePixel = 8;      // a pixel drawn tile by tile, with its overdraw
+  constexpr std::int64_t kItem = 1500;        // one item drawn (a figure, a prop, a shadow)
+  constexpr std::int64_t kPerBand = 4000000;  // what one band is worth taking on
+  const std::int64_t frame = static_cast<std::int64_t>(fb_w_) * static_cast<std::int64_t>(fb_h_);
+  std::int64_t work = 0;
+  if (cache_on_) {
+    work += frame;
+    if (full_build_) {
+      work += kTilePixel * frame;
+    } else {
+      for (const Rect& r : dirty_) work += kTilePixel * (std::int64_t{r.x1 - r.x0} * (r.y1 - r.y0));
+    }
+  } else {
+    work += kTilePixel * frame;
+  }
+  std::int64_t items = static_cast<std::int64_t>(slabs_.size() + mobs_.size() + track_.size());
+  for (const ContentItem& c : content_)
+    if (!(cache_on_ && c.kind == 0)) ++items;
+  work += kItem * items;
+  return static_cast<int>(std::clamp<std::int64_t>((work + kPerBand - 1) / kPerBand, 1, threads));
 }
 
 void StreetRenderer::band_task(void* context, int index, int /*worker*/) {
@@ -524,21 +553,29 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
     const int lw = layer.colour.width;
     const std::ptrdiff_t origin = static_cast<std::ptrdiff_t>(layer.oy) * lw + layer.ox;
     const std::size_t w = static_cast<std::size_t>(fb.width);
+    // Rows with no transparent pixel are copied without a look at their
+    // alpha; the others over the background, or over the frame as it is.
     for (int r = b.row_lo; r < b.row_hi; ++r) {
       std::uint32_t* dst = fb.pixels.data() + w * static_cast<std::size_t>(r);
       const std::uint32_t* src = layer.colour.pixels.data() + origin + static_cast<std::ptrdiff_t>(r) * lw;
       if (layer.full_rows[static_cast<std::size_t>(r + layer.oy)] != 0) {
-        stream_row(dst, src, w);
+        present::stream_copy(dst, src, w);
+      } else if (fill_) {
+        present::stream_over(dst, src, w, background_);
       } else {
         present::masked_row(dst, src, fb.width);
       }
     }
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
+    present::stream_done();
     b.gate = {layer_->keys.data() + origin, lw, 0, false};
     b.blitter.set_gate(&b.gate);
   } else {
+    if (fill_) {
+      const std::size_t w = static_cast<std::size_t>(fb.width);
+      present::stream_fill(fb.pixels.data() + w * static_cast<std::size_t>(b.row_lo),
+                           w * static_cast<std::size_t>(b.row_hi - b.row_lo), background_);
+      present::stream_done();
+    }
     for (const GroundItem& g : ground_) draw_tile(fb, g.graphic, g.px, g.py, g.level, g.layout);
   }
   lap(b.time_ground);
@@ -616,10 +653,6 @@ std::uint32_t StreetRenderer::content_key(const core::Cell& cell) const {
   const auto n = static_cast<std::uint32_t>(depth_rank_.size());
   const std::uint32_t pass = view_col(cell.x) < split_ ? 1 : 0;
   return n + 1 + pass * n + ground_key(cell);
-}
-
-bool StreetRenderer::fast_ground(const core::Cell& cell) const {
-  return cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
 }
 
 void StreetRenderer::emit_cell(const core::Cell& cell) {

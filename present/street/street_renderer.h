@@ -149,8 +149,9 @@ class StreetRenderer {
   bool prescaled_tiles = true;
   // The frame is drawn in this many horizontal bands at once, one thread
   // each, every band drawing the whole item list cut to its rows: the same
-  // pixels as one band. 0 takes the machine's thread count (at most
-  // kMaxBands); 1 draws on the calling thread alone.
+  // pixels as one band. 0 takes as many as each frame's drawing is worth,
+  // up to the machine's thread count (at most kMaxBands); 1 draws on the
+  // calling thread alone.
   int bands = 0;
   static constexpr int kMaxBands = 8;
   // The ground and buildings of a frame are kept between frames: a camera
@@ -176,6 +177,10 @@ class StreetRenderer {
   int rail_column = INT_MAX;
 
   void draw(present::Framebuffer& fb, const Camera& camera);
+  // The frame a clear to `background` followed by draw makes, without the
+  // clear: the pixels nothing covers get the background as the ground and
+  // buildings are laid down, so each frame pixel is written once.
+  void draw(present::Framebuffer& fb, const Camera& camera, std::uint32_t background);
 
   ScrollBounds scroll_bounds() const;
   Camera effective_camera(const Camera& camera) const;
@@ -219,6 +224,8 @@ class StreetRenderer {
   std::uint64_t block_rebuilds() const { return block_rebuilds_; }
   std::uint64_t block_evictions() const { return block_evictions_; }
   std::size_t block_cache_stored() const { return block_bytes_; }
+  // The bands the last frame was drawn in.
+  int frame_bands() const { return frame_bands_; }
   // Drops every block picture, kept layer and pre-scaled tile copy; for a
   // change the cache cannot see (the pixels of the tile set replaced in
   // place, say by a new palette).
@@ -338,6 +345,7 @@ class StreetRenderer {
   static constexpr int kLayers = 4;
   static constexpr int kLayerMargin = 64;
 
+  void draw_frame(present::Framebuffer& fb, const Camera& camera);
   void emit_cell(const core::Cell& cell);
   // One tile at its street-view top-left corner, through the band's copy.
   void blit_tile(present::Framebuffer& fb, Band& b, int t, int x, int y);
@@ -347,10 +355,16 @@ class StreetRenderer {
   static void rebuild_task(void* context, int index, int worker);
   static void signature_task(void* context, int index, int worker);
   int frame_pulse(std::uint32_t id);
-  void prepare_bands(int count, int height);
+  void prepare_pool(int threads);
+  void place_bands(int count, int height);
+  int worth_bands(int threads) const;
   std::uint32_t ground_key(const core::Cell& cell) const;
   std::uint32_t content_key(const core::Cell& cell) const;
-  bool fast_ground(const core::Cell& cell) const;
+  // A flat ground cell, drawn in the sweep without an item; asked of every
+  // visible cell several times a frame.
+  bool fast_ground(const core::Cell& cell) const {
+    return cell.kind == 0 && cell.layers.size() == 1 && (cell.shape < 56 || cell.shape == 255);
+  }
   // Block cache and kept layers.
   bool block_cache_usable() const;
   void measure_tiles();
@@ -382,6 +396,8 @@ class StreetRenderer {
   int view_row(int r) const { return turned_ ? rows_ - 1 - r : r; }
 
   // Per-frame state.
+  bool fill_ = false;             // the frame's open pixels get background_
+  std::uint32_t background_ = 0;
   Camera eye_;  // the drawing camera
   bool turned_ = false;
   int cols_ = 0;
@@ -406,6 +422,7 @@ class StreetRenderer {
   std::vector<std::unique_ptr<Band>> bands_;
   std::unique_ptr<present::BandPool> pool_;
   int band_count_ = 1;
+  int frame_bands_ = 0;
   present::Framebuffer* frame_ = nullptr;
   std::vector<GroundItem> ground_;
   std::vector<DrawStep> steps_;
@@ -436,6 +453,7 @@ class StreetRenderer {
   std::vector<BlockPicture> blocks_;
   std::vector<std::uint32_t> visible_blocks_;
   std::vector<std::uint32_t> rebuild_list_;
+  int signature_tasks_ = 1;   // this frame: the runs of visible blocks worked out at once
   std::vector<std::pair<std::uint64_t, std::uint32_t>> evict_order_;
   std::size_t block_bytes_ = 0;
   std::uint64_t block_rebuilds_ = 0;

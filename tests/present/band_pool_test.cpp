@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
@@ -26,14 +27,15 @@ void count(void* context, int index, int worker) {
 }
 
 // Every index of every batch runs exactly once, on a worker of the pool,
-// for more, fewer and as many tasks as threads, batch after batch.
+// for more, fewer and as many tasks as threads, batch after batch; a batch
+// of fewer tasks than threads runs on that many workers only.
 TEST(BandPool, RunsEachTaskOncePerBatch) {
   for (const int threads : {1, 3, 8}) {
     BandPool pool(threads);
     EXPECT_EQ(pool.size(), threads);
     for (const int n : {0, 1, 2, 8, 57}) {
       for (int batch = 0; batch < 20; ++batch) {
-        Tally t(n, threads);
+        Tally t(n, std::min(n, threads));
         pool.run(n, &count, &t);
         for (int i = 0; i < n; ++i) ASSERT_EQ(t.runs[static_cast<std::size_t>(i)].load(), 1) << threads << " " << n;
         EXPECT_EQ(t.bad_worker.load(), 0);

@@ -2,6 +2,7 @@
 // same frames drawn on one thread tile by tile: pixel for pixel the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "core/orders/fire_list.h"
 #include "core/world/rng.h"
 
+#include "present/band_pool.h"
 #include "present/street/street_renderer.h"
 #include "tests/present/street/street_fixture.h"
 
@@ -20,6 +22,7 @@ using namespace vyr::test::street;
 using present::Framebuffer;
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kPlanBackdrop = 0xFF120C0Au;
 
 // Buildings of every kind of graphic on the inner cells, a hole, rail, props,
 // persons in the streets (some right behind buildings), vehicles, a selected
@@ -83,9 +86,20 @@ Camera camera_for(const StreetRenderer& r, const View& v) {
   return cam;
 }
 
-void draw(StreetRenderer& r, Framebuffer& fb, const Camera& cam) {
-  fb.clear(kBlack);
+void draw(StreetRenderer& r, Framebuffer& fb, const Camera& cam, std::uint32_t background = kBlack) {
+  fb.clear(background);
   r.draw(fb, cam);
+}
+
+// The frame a renderer that fills the background itself makes from a
+// frame holding anything: last frame's pixels, transparent ones, noise.
+void draw_over_garbage(StreetRenderer& r, Framebuffer& fb, const Camera& cam, std::uint32_t background,
+                       std::uint32_t seed) {
+  for (std::uint32_t& p : fb.pixels) {
+    seed = seed * 1664525u + 1013904223u;
+    p = seed;
+  }
+  r.draw(fb, cam, background);
 }
 
 std::string describe(const View& v, int bands, bool cache) {
@@ -112,7 +126,7 @@ TEST(StreetBands, SamePixelsForEveryBandCountAndCacheSetting) {
   ref.bands = 1;
   ref.block_cache = false;
   ref.set_selection({3, 41});
-  for (const int bands : {1, 2, 3, 8}) {
+  for (const int bands : {1, 2, 3, 8, 0}) {
     for (const bool cache : {false, true}) {
       StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
       city.attach(r);
@@ -124,10 +138,11 @@ TEST(StreetBands, SamePixelsForEveryBandCountAndCacheSetting) {
       fresh.bands = 1;
       fresh.block_cache = false;
       fresh.set_selection({3, 41});
+      std::uint32_t seed = 1;
       for (const View& v : views) {
         Framebuffer want(331, 247), got(331, 247);
         draw(fresh, want, camera_for(fresh, v));
-        draw(r, got, camera_for(r, v));
+        draw_over_garbage(r, got, camera_for(r, v), kBlack, ++seed);
         ASSERT_GT(count_colour(want, colour(tile_index(kTileWall))), 100) << describe(v, bands, cache);
         ASSERT_TRUE(got.pixels == want.pixels) << describe(v, bands, cache);
       }
@@ -290,8 +305,9 @@ TEST(StreetBands, CacheCapEvictsAndFramesStayRight) {
 
 // A camera moving along a path, frame after frame, with a world that
 // changes under it: every frame of a cached renderer (its layer kept,
-// moved and drawn again in strips) equals an uncached single-band draw of
-// the same camera and world.
+// moved and drawn again in strips), drawn into a frame of garbage that it
+// fills with the background itself, equals an uncached single-band draw
+// of the same camera and world over a cleared frame.
 TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
   enum class Event { kNone, kFire, kZoom, kPalette, kMovers };
   struct Path {
@@ -343,6 +359,7 @@ TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
           const ScrollBounds b = r.scroll_bounds();
           Camera cam = camera_for(r, {zoom, 0, 0, turned});
           if (path.edge) cam.x = static_cast<float>(turned ? b.right : b.left) + kW / (2 * zoom) * (turned ? -1 : 1);
+          const std::uint32_t background = bands == 4 ? kPlanBackdrop : kBlack;
           const std::string what = std::string(path.name) + " | " + describe({zoom, 0, 0, turned}, bands, true);
           for (int f = 0; f < path.frames; ++f) {
             if (f == path.frames / 2) {
@@ -414,8 +431,8 @@ TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
               }
             }
             Framebuffer want(kW, kH), got(kW, kH);
-            draw(ref, want, cam);
-            draw(r, got, cam);
+            draw(ref, want, cam, background);
+            draw_over_garbage(r, got, cam, background, static_cast<std::uint32_t>(f));
             ASSERT_TRUE(got.pixels == want.pixels) << what << " frame " << f;
             cam.x += path.step_x / cam.zoom;
             cam.y += path.step_y / cam.zoom;
@@ -428,6 +445,34 @@ TEST(StreetBands, ScrollingPathsDrawTheSamePixelsAsAnUncachedFrame) {
   }
 }
 
+// Left to choose, the renderer takes the bands a frame's drawing is worth:
+// a small frame or a kept layer shifted by a pixel takes fewer than a
+// large frame drawn whole, and a frame is drawn the same way each time.
+TEST(StreetBands, AutomaticBandsFollowTheWork) {
+  const TestCity city(8, 8);
+  const int threads = present::BandPool::machine_threads(StreetRenderer::kMaxBands);
+  StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
+  city.attach(r);
+  Camera cam = camera_for(r, {0.25f, 0, 0, false});
+  Framebuffer small(64, 48), large(1920, 1080);
+  r.draw(small, cam, kBlack);
+  EXPECT_EQ(r.frame_bands(), 1);
+  r.draw(large, cam, kBlack);
+  const int whole = r.frame_bands();
+  EXPECT_GE(whole, std::min(threads, 4)) << "a whole layer of a large frame";
+  int shifted = 0;
+  for (int f = 0; f < 3; ++f) {
+    cam.x += 4;  // one screen pixel
+    r.draw(large, cam, kBlack);
+    if (f > 0) {
+      EXPECT_EQ(r.frame_bands(), shifted) << "the same work, the same bands";
+    }
+    shifted = r.frame_bands();
+  }
+  EXPECT_GE(shifted, 1);
+  EXPECT_LE(shifted, 2);
+}
+
 // A far view over a large city: more blocks than the calling thread works
 // out alone, so every band takes a share of finding what changed. A pan
 // by whole pixels and by a fraction, with a building changed mid-way,
@@ -437,9 +482,9 @@ TEST(StreetBands, WideViewSplitsTheBlockWorkAndDrawsTheSamePixels) {
   StreetRenderer r(&city.map, &city.art.tiles, &city.art.graphics);
   city.attach(r);
   r.bands = 4;
-  Camera cam = camera_for(r, {0.25f, 0, 0, false});
+  Camera cam = camera_for(r, {0.125f, 0, 0, false});
   constexpr int kW = 1920, kH = 1080;
-  const float steps[][2] = {{0, 0}, {4, 0}, {4, -4}, {0, 0}, {3, 0}, {3, 3}};
+  const float steps[][2] = {{0, 0}, {8, 0}, {8, -8}, {0, 0}, {3, 0}, {3, 3}};  // 8: one screen pixel
   for (int f = 0; f < 6; ++f) {
     if (f == 3) {
       core::Cell& c = *city.map.cell_at(51, 41);

@@ -87,9 +87,9 @@ struct Street {
     cam.set_zoom(static_cast<float>(state.range(2)) / 100.0f);
   }
 
+  // As the street screen draws: the renderer fills the open pixels itself.
   void frame() {
-    fb.clear(0xFF000000u);
-    r.draw(fb, cam);
+    r.draw(fb, cam, 0xFF000000u);
     benchmark::DoNotOptimize(fb.pixels.data());
     benchmark::ClobberMemory();
   }
@@ -106,6 +106,7 @@ void BM_StreetFrame(benchmark::State& state) {
   for (auto _ : state) s.frame();
   state.SetItemsProcessed(state.iterations());
   state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds() - before);
+  state.counters["drawn in"] = s.r.frame_bands();
 }
 
 void street_args(benchmark::internal::Benchmark* b) {
@@ -151,6 +152,7 @@ void BM_StreetScroll(benchmark::State& state) {
   for (auto _ : state) next();
   state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds() - redrawn);
   state.counters["blocks"] = static_cast<double>(s.r.block_rebuilds() - blocks);
+  state.counters["drawn in"] = s.r.frame_bands();
 }
 // The pans of the scroll rows: {zoom%, step, rise, pictures}, each in the
 // machine's default bands and on one thread.
