@@ -8,10 +8,11 @@
 
 namespace vyr::game {
 
-SessionTick::SessionTick(const AppRefs& refs_in, ui::UiState& ui_in, const std::string& game_name_in,
+SessionTick::SessionTick(const AppRefs& refs_in, SoundCues* sound_cues_in, ui::UiState& ui_in, const std::string& game_name_in,
                          bool interactive_in, std::function<void()> week_change,
                          std::function<void()> paper_presented)
     : refs(refs_in),
+      sound_cues(sound_cues_in),
       ui(ui_in),
       game_name(game_name_in),
       interactive(interactive_in),

@@ -9,6 +9,8 @@
 
 namespace vyr::game {
 
+class SoundCues;
+
 namespace ui {
 struct UiState;
 }
@@ -20,7 +22,7 @@ class SessionTick {
  public:
   // game_name is the running game's name (the weekly autosave's name);
   // interactive says whether week ends are presented to the player.
-  SessionTick(const AppRefs& refs, ui::UiState& ui, const std::string& game_name, bool interactive,
+  SessionTick(const AppRefs& refs, SoundCues* sound_cues, ui::UiState& ui, const std::string& game_name, bool interactive,
               std::function<void()> on_week_change, std::function<void()> on_paper_presented);
 
   // Pumps the World for dt seconds unless it has an outcome; the wall time
@@ -31,6 +33,7 @@ class SessionTick {
 
   bool autosave_failed = false;
   const AppRefs& refs;
+  SoundCues* sound_cues = nullptr;  // may be null
   ui::UiState& ui;
   const std::string& game_name;
   bool interactive = false;

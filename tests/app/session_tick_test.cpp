@@ -13,7 +13,7 @@ struct Fixture {
   AppRefs refs;
   ui::UiState ui;
   std::string name = "New City #1";
-  SessionTick tick{refs, ui, name, false, nullptr, nullptr};
+  SessionTick tick{refs, nullptr, ui, name, false, nullptr, nullptr};
   Fixture() {
     refs.world = &world;
     refs.world2 = &world;
