@@ -8,6 +8,7 @@
 
 #include "core/economy/armoury.h"
 #include "core/world/hold_state.h"
+#include "core/world/team_count.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -66,11 +67,8 @@ std::int32_t World::assign_to_lieutenant(std::uint64_t member, std::uint64_t lie
   if (l.category != kCategoryPerson) return -1;
   Entity& m = entities.entities[member];
   if (l.gang != m.gang || !is_gang_lieutenant(l.gang, lieutenant)) return -1;
-  const std::uint32_t lid = entity_id(lieutenant);
-  std::int32_t team = 0;
-  for (const Entity& e : entities.entities) team += living_person(e) && e.commander == lid;
-  if (team > 8) return -2;
-  m.commander = lid;
+  if (count_members_of_gang(entities, lieutenant) > 8) return -2;
+  m.commander = entity_id(lieutenant);
   m.crew_slot = 0;
   return 0;
 }

@@ -19,6 +19,10 @@ void World::set_economy_percent(std::int32_t percent) {
 
 void World::set_opponents(std::int32_t level) { setup.opponents() = std::clamp(level, 0, 3); }
 
+void World::set_gang_cash(std::uint64_t gang, std::int64_t cash) {
+  if (gang < gangs.size()) gangs[static_cast<std::size_t>(gang)].cash = cash;
+}
+
 bool World::push_event(const WorldEvent& event) {
   if (event_queue.size() >= kMaxEvents) return false;
   event_queue.push_back(event);

@@ -426,6 +426,8 @@ class World final : public IBusinessOps {
   const CellMap* city_map() const { return has_map ? &*map : nullptr; }
   void set_economy_percent(std::int32_t percent);
   void set_opponents(std::int32_t level);
+  // Stores the cash of gang record n; an n past the records changes nothing.
+  void set_gang_cash(std::uint64_t gang, std::int64_t cash);
   // Queues an event; a full queue drops the new one.
   bool push_event(const WorldEvent& event);
   // Queues a bark; a full queue drops the new one.
@@ -1025,6 +1027,9 @@ class World final : public IBusinessOps {
   // older writer saved halted is loaded.
   std::uint8_t resume_planning = 0;
   std::uint8_t halt_at_week_end = 0;
+  // The game's Hall-of-Fame stamp, which its score rows carry; 0 until the
+  // first game reset gives it one.
+  std::int32_t hof_stamp = 0;
   std::function<void()> autosave_hook;
   std::vector<std::vector<std::uint32_t>> gang_lists;
   FireList fire;
