@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "audio/audio_engine.h"
 #include "audio/cue_tables.h"
 #include "audio/sound_cues.h"
 #include "audio/volume_curve.h"
+#include "core/orders/order_system.h"
 #include "core/world/entity.h"
 #include "core/world/hold_state.h"
 #include "core/world/world.h"
@@ -435,6 +438,140 @@ TEST(SoundCuesExecute, LoopReconcilePauseAndWeekChange) {
   cues.reset_transients();
   EXPECT_TRUE(cues.loops.empty());
   EXPECT_EQ(active_voices(engine), 0);
+}
+
+
+// Members of the human gang on orders, with their slots.
+struct OrderedWorld : ScriptedWorld {
+  OrderedWorld() { test::install_map(world, test::blank_map(12, 12)); }
+  void give(std::size_t i, std::uint8_t kind) {
+    world.orders.rebind(world.entities, true);
+    core::Order o;
+    o.kind = kind;
+    world.orders.push_order(i, o);
+  }
+  void end_order(std::size_t i) { world.orders.slot_of(i)->current.reset(); }
+};
+
+TEST(SoundCuesBarks, OrderLinesOnAScriptedWorld) {
+  OrderedWorld s;
+  const std::size_t a = s.add(1, 29, 0, 10, 10);
+  const std::size_t b = s.add(1, 29, 0, 10, 11);
+  const std::size_t c = s.add(1, 29, 0, 11, 10);
+  s.give(a, 15);  // Recruit
+  s.give(b, 15);
+  s.give(c, 18);  // Extort business
+  SoundCues cues;
+  const PixelPos p = entity_screen_pos(s.world.entities.entities[a]);
+  const CueListener l = listener_at(static_cast<float>(p.x), static_cast<float>(p.y));
+  cues.decide(s.world, l, 0.1);  // quiet: the tracks learn the orders
+  EXPECT_FALSE(cues.slot.main.pending);
+  core::Msvc1998Rng ref(cues.rng_events.state());
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::function<std::int32_t()> code;  // the reference draws; 0: no line
+    const char* label;
+  };
+  const Case cases[] = {
+      {"a failure cuts the order: the failure line, no completion",
+       [&] {
+         s.world.orders.event_history.push_back({static_cast<std::uint32_t>(a), 15, 1, 0xFFFF, 0xFFFF});
+         s.end_order(a);
+       },
+       [&] { return 67 + static_cast<std::int32_t>(ref.next() % 2); }, "order fail"},
+      {"an order that ends without an event is completed",
+       [&] { s.end_order(b); }, [&] { return 49 + static_cast<std::int32_t>(ref.next() % 3); }, "order complete"},
+      {"completing an extortion says nothing", [&] { s.end_order(c); }, [] { return 0; }, ""},
+      {"the extortion is voiced when the cell's holder turns to the gang",
+       [&] { s.world.map->cell_at(10, 10)->protector_gang = 0; },
+       [&] {
+         ref.next();
+         return 25 + static_cast<std::int32_t>(ref.next() & 3);
+       },
+       "extort"},
+      {"a new order with a start line", [&] { s.give(a, 15); }, [] { return 13; }, "Recruit"},
+  };
+  for (const Case& k : cases) {
+    cues.slot = BarkSlot{};
+    k.act();
+    cues.decide(s.world, l, 0.1);
+    const std::int32_t code = k.code();
+    if (k.code == nullptr || code == 0) {
+      EXPECT_FALSE(cues.slot.main.pending) << k.what;
+    } else {
+      EXPECT_EQ(cues.slot.main.code, code) << k.what;
+      EXPECT_STREQ(cues.slot.label, k.label) << k.what;
+    }
+    if (std::string(k.label) == "Recruit") ref.next();
+    EXPECT_EQ(cues.rng_events.state(), ref.state()) << k.what;
+  }
+}
+
+TEST(SoundCuesExecute, KeyedCutsAndLoopRequests) {
+  OrderedWorld s;
+  const assets::SoundBank bank = test_bank();
+  AudioEngine engine;
+  engine.open_offline(22050, 2);
+  SoundCues cues(&engine, std::nullopt, &bank);
+  const std::size_t train = s.add(2, 9, -1, 4, 4);
+  const PixelPos p = entity_screen_pos(s.world.entities.entities[train]);
+  const CueListener l = listener_at(static_cast<float>(p.x), static_cast<float>(p.y));
+  const std::uint32_t key = static_cast<std::uint32_t>(train) * 4 + 4;
+
+  // The train's start sound is a keyed one-shot; replaced under its key,
+  // the older one can no longer be cut.
+  s.world.rail.state = 1;
+  cues.execute(s.world, l, 0.01);
+  ASSERT_EQ(cues.oneshot_keys.count(key), 1u);
+  const int older = cues.oneshot_keys[key];
+  cues.second_voices.clear();
+  cues.execute(s.world, l, 0.01);
+  const int newer = cues.oneshot_keys[key];
+  ASSERT_NE(older, newer);
+  s.world.rail.state = 0;
+  cues.execute(s.world, l, 0.01);
+  EXPECT_EQ(cues.oneshot_keys.count(key), 0u);
+  const auto queued = [&](int h) { return engine.mixer()->queued_bytes(engine.slot_stream[static_cast<std::size_t>(h & 0xFF)]); };
+  EXPECT_GT(queued(older), 0);
+  EXPECT_EQ(queued(newer), 0);
+
+  // A construction loop without its file is dropped, reported once and asked
+  // for again every frame: once the clip is there it plays.
+  core::Cell& site = *s.world.map->cell_at(4, 4);
+  site.works_kind = 4;
+  site.works_weeks = 2;
+  testing::internal::CaptureStderr();
+  cues.execute(s.world, l, 0.1);
+  cues.execute(s.world, l, 0.1);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::int32_t sample = 256 + static_cast<std::int32_t>((4 ^ (4 * 31)) % 5);
+  EXPECT_EQ(err, "[sound] missing raw " + raw_clip_path(sample - 256) + "\n");
+  const auto site_key = [&] {
+    for (const LoopRequest& r : cues.loop_requests)
+      if (r.sample == sample) return r.key;
+    return 0;
+  };
+  ASSERT_NE(site_key(), 0);
+  EXPECT_EQ(cues.loops.count(site_key()), 0u);
+  PcmClip tone;
+  tone.samples.assign(2205, 1000);
+  cues.by_id[sample] = tone;
+  cues.execute(s.world, l, 0.1);
+  EXPECT_EQ(cues.loops.count(site_key()), 1u);
+
+  // A changed sample restarts the key's voice; a second request for a key
+  // that the frame already serves starts no voice of its own.
+  cues.loop_requests = {{1, 2, 1.0f, 1.0f, 1.0f}};
+  CueListener window = l;
+  window.weekend_window = true;
+  cues.execute(s.world, window, 0.1);
+  cues.loop_requests = {{1, 3, 1.0f, 1.0f, 1.0f}, {1, 5, 1.0f, 1.0f, 1.0f}, {2, 5, 1.0f, 1.0f, 1.0f}};
+  cues.execute(s.world, window, 0.1);
+  ASSERT_EQ(cues.loops.size(), 2u);
+  EXPECT_EQ(cues.loops[1].sample, 3);
+  EXPECT_EQ(active_voices(engine), 2);
 }
 
 }  // namespace
