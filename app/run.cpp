@@ -363,11 +363,8 @@ int run(const AppConfig& config) {
       sound_cues.stop_all();
     } else {
       const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);
-      // The week change ends the transient sounds (until the week-end glue
-      // takes this over).
-      if (week_before != world.week) sound_cues.reset_transients();
-      sound_cues.frame(camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
-                       static_cast<std::uint32_t>(frame.height), dt);
+      session_tick.sound_frame(week_before, camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
+                               static_cast<std::uint32_t>(frame.height), dt);
       if (!ui_state.book_open) {
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
       }

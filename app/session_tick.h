@@ -2,6 +2,7 @@
 // The per-frame driver of a running game: steps the World by the frame's
 // time and tells the caller the week it stood in before the step, from
 // which the week change is seen. Holds no simulation state of its own.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,13 @@ class SessionTick {
   // (never for a fixed time step, which must not depend on the machine).
   // Returns the week read before stepping.
   unsigned step(double dt, double& spent, bool budgeted);
+
+  // The sound of the frame after step: a week change (the week step
+  // returned differs from the world's) first ends the transient sounds,
+  // then the cues hear the frame from the street camera. Nothing without
+  // sound cues.
+  void sound_frame(unsigned week_before, float camera_x, float camera_y, float zoom, std::uint32_t view_w,
+                   std::uint32_t view_h, double dt);
 
   bool autosave_failed = false;
   const AppRefs& refs;

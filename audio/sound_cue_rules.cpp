@@ -159,10 +159,10 @@ void SoundCues::order_events(core::World& w, bool suppressed, int human) {
       a.refusal = ev.code;
       a.female = entity_voice(w, ev.entity);
       a.label = name;
-      actions_.push_back(std::move(a));
       if (snd_debug())
         std::printf("[snd] refusal %d '%s' [%s] (%s)\n", ev.code, name, a.female ? "F" : "M",
                     core::order_kind_name(ev.kind));
+      actions_.push_back(std::move(a));
       continue;
     }
     const OrderBarks& barks = order_barks(ev.kind);
