@@ -260,15 +260,14 @@ int run(const AppConfig& config) {
   float street_zoom = 1.0f;
   const bool invert_pan = settings.get_int("SP_MOUSE", 0) != 0;
 
-  // Until the command layer exists the clock is set on the world itself.
-  world.clock.set_speed(0);
-  world.clock.paused = 1;
+  commands.set_speed({0});
+  commands.set_paused({true});
   present::Framebuffer frame;
   int mode = kModeMenu;
   if (config.autoplay) {
     mode = kModeGame;
-    world.clock.paused = 0;
-    if (config.speed > 0) world.clock.set_speed(std::clamp(config.speed, 0, 4));
+    commands.set_paused({false});
+    if (config.speed > 0) commands.set_speed({std::clamp(config.speed, 0, 4)});
     std::printf("[menu] PLAY -> %s (autoplay, speed level %d)\n", session.game_name.c_str(),
                 static_cast<int>(world.clock.speed));
   }
@@ -279,7 +278,7 @@ int run(const AppConfig& config) {
   // stays off until the week prompt and the planning plaque can end it.
   const bool book_available = assets.interface_640_complete && !platform.no_display() && config.frames == 0 &&
                               config.shot_after == 0;
-  world.halt_at_week_end = 0;
+  commands.set_week_end_halt({false});
 
   bool running = true;
   double shot_clock = 0.0;
@@ -291,6 +290,7 @@ int run(const AppConfig& config) {
 
   // The game reset: the journal starts over from the world as it now stands.
   if (!cmd_log.empty()) journal.restart(save_fingerprint(world));
+  stamp_hall_of_fame(commands);
 
   if (interactive && !config.autoplay && !reels.play_boot_sequence()) running = false;
 
@@ -359,7 +359,7 @@ int run(const AppConfig& config) {
     double pass_sim = 0.0;
     double pass_draw = 0.0;
     if (mode == kModeMenu) {
-      menu_resume_pass(screen_switch, mode, world, session.game_name);
+      menu_resume_pass(screen_switch, mode, commands, session.game_name);
       sound_cues.stop_all();
     } else {
       const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);

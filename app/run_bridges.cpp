@@ -7,6 +7,7 @@
 #include "app/screen_switch.h"
 #include "app/steady_time.h"
 #include "core/world/world.h"
+#include "game/commands/commands.h"
 #include "platform/input/input_frame.h"
 #include "present/framebuffer.h"
 #include "present/street/camera.h"
@@ -59,13 +60,19 @@ void street_draw(const FrameContext& fc, const core::World& world, StreetRendere
 
 }  // namespace
 
-void menu_resume_pass(ScreenSwitch& gate, int& mode, core::World& world, const std::string& game_name) {
+void menu_resume_pass(ScreenSwitch& gate, int& mode, Commands& commands, const std::string& game_name) {
   if (gate.fading() || gate.pending) return;
-  gate.queue(kFadeStepStart, [&mode, &world, &game_name] {
+  gate.queue(kFadeStepStart, [&mode, &commands, &game_name] {
     mode = kModeGame;
-    world.clock.paused = 0;
+    commands.set_paused({false});
     std::printf("[menu] RESUME -> %s\n", game_name.c_str());
   });
+}
+
+void stamp_hall_of_fame(Commands& commands) {
+  if (commands.world.hof_stamp != 0) return;
+  const std::uint32_t stamp = static_cast<std::uint32_t>(steady_ns()) | 1u;
+  commands.hof_record({static_cast<std::int32_t>(stamp)});
 }
 
 double street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,

@@ -13,6 +13,7 @@ struct InputFrame;
 
 namespace vyr::game {
 
+class Commands;
 class ScreenSwitch;
 class StreetRenderer;
 struct FrameContext;
@@ -23,8 +24,12 @@ inline constexpr float kStreetZoomMax = 4.0f;
 
 // A menu pass: unless a fade is under way, queues the resume of the running
 // game with the start fade step; at black the mode becomes the game, the
-// clock is unpaused and "[menu] RESUME -> <game>" is printed.
-void menu_resume_pass(ScreenSwitch& gate, int& mode, core::World& world, const std::string& game_name);
+// clock is unpaused (a command) and "[menu] RESUME -> <game>" is printed.
+void menu_resume_pass(ScreenSwitch& gate, int& mode, Commands& commands, const std::string& game_name);
+
+// The game reset's Hall-of-Fame step: a game without a stamp gets one, the
+// low 32 bits of the steady clock with bit 0 set, so it is never 0.
+void stamp_hall_of_fame(Commands& commands);
 
 // A street pass with the book closed: the wheel zooms about the pointer
 // (zoom is the run's zoom variable, kept within the street's limits), the

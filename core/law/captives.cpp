@@ -116,11 +116,12 @@ bool World::kill_captive(std::size_t record, std::int32_t action, std::int32_t g
   }
 }
 
-void World::step_captive_choice(std::size_t record, std::int32_t step) {
-  if (record >= orders.captives.size()) return;
+bool World::step_captive_choice(std::size_t record, std::int32_t step) {
+  if (record >= orders.captives.size()) return false;
   Captive& r = orders.captives[record];
   const auto last = static_cast<std::int32_t>(std::max<std::size_t>(r.assets.size() + r.identities.size(), 1) - 1);
-  r.intel_cursor = std::clamp(r.intel_cursor + step, 0, last);
+  r.intel_cursor = static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{r.intel_cursor} + step, 0, last));
+  return true;
 }
 
 }  // namespace vyr::core

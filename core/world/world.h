@@ -538,6 +538,13 @@ class World final : public IBusinessOps {
   Entity* live_person(std::uint32_t id);
   // 0-based indices of the gang's lieutenants; limit -1 for all.
   std::vector<std::uint64_t> gang_lieutenants(std::int32_t gang, std::int32_t limit) const;
+  // --- place phrases
+  // The cell named by the streets around it ("On the corner of ...");
+  // "Unknown" off the map. With parks_wide, blocks of kinds 62..67 read as
+  // parks too.
+  std::string describe_place(std::int64_t x, std::int64_t y, bool parks_wide) const;
+  // The phrase of the cell moved into the map; empty without a map.
+  std::string describe_place_clamped(std::int64_t x, std::int64_t y) const;
   // --- disposals, sale offers and shipments
   // The cell's building anchor, null off the map or without a map.
   Cell* anchor_cell_at(std::int32_t x, std::int32_t y);
@@ -732,8 +739,9 @@ class World final : public IBusinessOps {
   // captive record at position `record`; false when the record, the action
   // or the holder does not fit.
   bool kill_captive(std::size_t record, std::int32_t action, std::int32_t gang);
-  // Moves the record's intel cursor by step (-1 or +1) within its list.
-  void step_captive_choice(std::size_t record, std::int32_t step);
+  // Moves the record's intel cursor by step (-1 or +1) within its list;
+  // false when there is no such record.
+  bool step_captive_choice(std::size_t record, std::int32_t step);
   void weekly_force_upkeep();
   // Officers gather at the police chief before the justice week.
   void pull_officers_to_chief();
@@ -1003,9 +1011,6 @@ class World final : public IBusinessOps {
   std::uint8_t german_host = 0;
   // Per furniture entry of the street-furniture bank, its sequences.
   std::vector<std::vector<FurnitureSequence>> furniture_steps;
-  // The generated city's avenue and street names.
-  std::vector<std::string> avenue_names;
-  std::vector<std::string> street_names;
   // The imported game's sections that the world's own rebuilders read; the
   // import fills them from the decoded 1998 image.
   RailImage image_rail;

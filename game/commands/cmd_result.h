@@ -36,5 +36,7 @@ struct CmdResult {
 inline constexpr std::int32_t kCodeBlocked = -10;
 // The refusal code of a dead unit (or one outside the store).
 inline constexpr std::int32_t kCodeDead = -2;
+// The refusal code of a gang that cannot pay.
+inline constexpr std::int32_t kCodeCannotPay = -7;
 
 }  // namespace vyr::game

@@ -79,6 +79,69 @@ class Commands {
   bool remove_booked_order(std::uint32_t gang, std::uint32_t plan_index);
   void drop_booked_orders(std::uint32_t gang, std::uint32_t entity);
 
+  // --- clock, planning and game set-up
+  CmdResult commit(const NoArgs& args);
+  CmdResult halt(const NoArgs& args);
+  CmdResult set_speed(const SpeedArgs& args);
+  CmdResult set_paused(const PauseArgs& args);
+  CmdResult set_week_end_halt(const WeekEndHaltArgs& args);
+  CmdResult set_economy(const SetupValueArgs& args);
+  CmdResult set_opponents(const SetupValueArgs& args);
+  CmdResult set_player_colour(const ColourArgs& args);
+  CmdResult set_player_name(const NameArgs& args);
+  CmdResult set_treasury(const TreasuryArgs& args);
+  CmdResult hof_record(const HofStampArgs& args);
+  CmdResult toggle_option_flag(const OptionFlagArgs& args);
+  CmdResult qa_command(const CellArgs& args);
+
+  // --- equipment
+  CmdResult give_item(const EquipArgs& args);
+  CmdResult take_item(const EquipArgs& args);
+  CmdResult buy_item(const EquipArgs& args);
+  CmdResult sell_item(const EquipArgs& args);
+  CmdResult assign_vehicle(const EquipArgs& args);
+  CmdResult unassign_vehicle(const EquipArgs& args);
+  CmdResult buy_vehicle(const EquipArgs& args);
+  CmdResult sell_vehicle(const EquipArgs& args);
+  CmdResult qa_buy_item(const ArmouryBuyArgs& args);
+
+  // --- the roster
+  CmdResult hire_as_member(const HireIntoTeamArgs& args);
+  CmdResult hire_as_lieutenant(const HireArgs& args);
+  CmdResult hire_to_pool(const HireArgs& args);
+  CmdResult hire_all_listed(const NoArgs& args);
+  CmdResult promote_member(const PromoteArgs& args);
+  CmdResult demote_lieutenant(const MemberArgs& args);
+  CmdResult send_to_pool(const MemberArgs& args);
+  CmdResult assign_to_lieutenant(const AssignArgs& args);
+  CmdResult fire_member(const FireArgs& args);
+  CmdResult kill_member(const KillMemberArgs& args);
+  CmdResult set_member_wage(const MemberWageArgs& args);
+  CmdResult rename_team(const TeamNameArgs& args);
+  CmdResult set_patrol_area(const PatrolAreaArgs& args);
+  // Whether the person (store index) stands on the hire list; no command.
+  bool is_listed(std::int32_t person) const;
+
+  // --- law, politics and diplomacy
+  CmdResult pay_tax(const GangArgs& args);
+  CmdResult bribe(const BribeArgs& args);
+  CmdResult pay_snitch(const SnitchArgs& args);
+  CmdResult go_straight(const GangArgs& args);
+  CmdResult resume_crime(const GangArgs& args);
+  CmdResult enter_election(const GangArgs& args);
+  CmdResult withdraw_campaign(const GangArgs& args);
+  CmdResult set_accountant_flag(const AccountantFlagArgs& args);
+  CmdResult set_stance(const StanceArgs& args);
+  CmdResult kill_captive(const CaptiveActionArgs& args);
+  CmdResult page_captive_intel(const CaptivePageArgs& args);
+
+  // --- business: the business pop-up's buttons
+  CmdResult book_sale(const PremisesArgs& args);
+  CmdResult book_shutdown(const PremisesArgs& args);
+  CmdResult sack_manager(const PremisesArgs& args);
+  CmdResult toggle_business_flag(const BusinessFlagArgs& args);
+  CmdResult set_wage(const WageArgs& args);
+
   // --- the message reader's direct operations (neither journalled nor
   // reported)
   void delete_message(std::int32_t serial);
@@ -89,6 +152,10 @@ class Commands {
   std::uint64_t world_ticks() const;
   bool in_store(std::uint64_t entity) const;
   bool human_gang(std::int64_t gang) const;
+  // The equipment commands' shared road: the id is the world's operation.
+  CmdResult equip(CmdId cmd, const EquipArgs& args);
+  // A single hire from the list, as a lieutenant or into the pool.
+  CmdResult hire_single(CmdId cmd, const HireArgs& args, std::int32_t role);
 };
 
 template <class Args>

@@ -14,6 +14,7 @@
 #include "citygen/new_world.h"
 #include "core/world/sim_log.h"
 #include "core/world/world.h"
+#include "game/commands/commands.h"
 #include "data/import/dat_codec.h"
 #include "data/import/dat_sections.h"
 #include "data/import/save_summary.h"
@@ -30,6 +31,9 @@
 
 namespace vyr::game {
 namespace {
+
+// Own saves from this format version on keep the player's colour slot.
+constexpr std::int32_t kColourSavedFromVersion = 104;
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
@@ -153,10 +157,10 @@ bool GameSession::boot() {
     if (!start_new_game(seed, 1, opponents, std::string(), nullptr)) return false;
   } else {
     if (!load_game_file(config.scene)) return false;
-    world.set_economy_percent(imported_economy_percent());
-    world.set_opponents(0);
+    commands.set_economy({imported_economy_percent()});
+    commands.set_opponents({0});
   }
-  if (config.ai >= 0) world.set_opponents(config.ai);
+  if (config.ai >= 0) commands.set_opponents({config.ai});
   log_scene_config("boot");
   return true;
 }
@@ -344,8 +348,8 @@ StartResult GameSession::start_key(const std::string& key, std::int32_t economy_
     }
   }
   if (tutorial) world.tutorial = 1;
-  world.set_economy_percent(imported_economy_percent());
-  world.set_opponents(0);
+  commands.set_economy({imported_economy_percent()});
+  commands.set_opponents({0});
   return result;
 }
 
@@ -414,8 +418,8 @@ StartResult GameSession::start_own_save(const std::string& path, std::int32_t ec
     } else {
       economy = imported_economy_percent();
     }
-    world.set_economy_percent(economy);
-    world.set_opponents(summary.has_setup ? world.setup.values[2] : opponents);
+    commands.set_economy({economy});
+    commands.set_opponents({summary.has_setup ? world.setup.values[2] : opponents});
     return result;
   }
 
@@ -453,6 +457,7 @@ bool GameSession::load_save_in_game(const std::string& path, core::SaveView* vie
   const std::int32_t band = std::clamp(world.economy_band, 0, 2);
   const std::int32_t human = human_gang_index(world);
   const std::string human_name = human >= 0 ? world.gangs[static_cast<std::size_t>(human)].name : std::string();
+  const std::int32_t colour_slot = human >= 0 ? world.gangs[static_cast<std::size_t>(human)].colour & 3 : -1;
 
   core::SaveSummary summary;
   core::read_save_summary(path, summary);
@@ -485,11 +490,13 @@ bool GameSession::load_save_in_game(const std::string& path, core::SaveView* vie
 
   // The base is in place whether or not the state loaded.
   const bool restored = loaded && summary.has_setup;
-  world.set_economy_percent(restored ? world.economy_percent : economy);
-  world.set_opponents(restored ? world.setup.values[2] : opponents);
-  // A regenerated city also gives the player back the colour slot he had
-  // (unless the state restored it); that is a player command's work, and
-  // the commands take it from here.
+  commands.set_economy({restored ? world.economy_percent : economy});
+  commands.set_opponents({restored ? world.setup.values[2] : opponents});
+  // A regenerated city also gives the player back the colour slot he had,
+  // unless a state new enough to hold it restored it.
+  if (colour_slot >= 0 && new_city && !(loaded && summary.version >= kColourSavedFromVersion)) {
+    commands.set_player_colour({static_cast<std::uint32_t>(colour_slot)});
+  }
 
   if (loaded) capture_leaders();
   return loaded;
@@ -633,16 +640,12 @@ bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, 
   }
 
   world_serial += 1;
-  std::vector<std::string> avenue_names = std::move(city->avenue_names);
-  std::vector<std::string> street_names = std::move(city->street_names);
   const bool built = core::install_generated_city(world, *city, options, garages);
   core::GeneratedCity::reset(city);
   if (!built || world.city_map() == nullptr) {
     std::fprintf(stderr, "[app] new-game: world install failed\n");
     return false;
   }
-  world.avenue_names = std::move(avenue_names);
-  world.street_names = std::move(street_names);
   world.economy_band = params.economy_band;
   world.starting_cash = params.starting_cash;
   world.starting_crew = params.crew_size;
@@ -650,8 +653,8 @@ bool GameSession::start_new_game(std::uint32_t seed, std::int32_t economy_band, 
   world.objective_text.reset();
   world.tutorial = 0;
 
-  world.set_economy_percent(economy_band_percent(params.economy_band));
-  world.set_opponents(params.opponents_ai);
+  commands.set_economy({economy_band_percent(params.economy_band)});
+  commands.set_opponents({params.opponents_ai});
   install_world(std::string(kNewCityPrefix) + std::to_string(params.seed));
   return true;
 }

@@ -2,11 +2,14 @@
 // zooms, pans, clamps and draws.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/frame_context.h"
 #include "app/run_bridges.h"
 #include "app/screen_switch.h"
 #include "core/world/cell_map.h"
 #include "core/world/world.h"
+#include "game/commands/commands.h"
 #include "platform/input/input_frame.h"
 #include "present/framebuffer.h"
 #include "present/street/camera.h"
@@ -18,12 +21,15 @@ TEST(RunBridges, MenuPassResumesOnceAtBlack) {
   ScreenSwitch gate;
   core::World world;
   world.clock.paused = 1;
+  Commands commands{world, nullptr};
+  std::vector<CmdId> seen;
+  commands.on_result = [&seen](CmdId cmd, const CmdResult&) { seen.push_back(cmd); };
   int mode = kModeMenu;
   const std::string name = "New City #7";
   testing::internal::CaptureStdout();
   int passes = 0;
   while (mode == kModeMenu && passes < 100) {
-    menu_resume_pass(gate, mode, world, name);
+    menu_resume_pass(gate, mode, commands, name);
     // Passes during the fade must not run the resume early.
     if (passes == 1) {
       EXPECT_EQ(mode, kModeMenu);
@@ -35,6 +41,21 @@ TEST(RunBridges, MenuPassResumesOnceAtBlack) {
   EXPECT_EQ(passes, 26);  // the start fade step: (10 + 254) / 10 steps to black
   EXPECT_EQ(mode, kModeGame);
   EXPECT_EQ(world.clock.paused, 0);
+  EXPECT_EQ(seen, std::vector<CmdId>{CmdId::kUnpause}) << "the resume is the player's unpause command";
+}
+
+TEST(RunBridges, TheGameResetStampsOnlyAGameWithoutAStamp) {
+  core::World world;
+  Commands commands{world, nullptr};
+  std::vector<CmdId> seen;
+  commands.on_result = [&seen](CmdId cmd, const CmdResult&) { seen.push_back(cmd); };
+  stamp_hall_of_fame(commands);
+  ASSERT_EQ(seen, std::vector<CmdId>{CmdId::kHofRecord});
+  const std::int32_t stamp = world.hof_stamp;
+  EXPECT_EQ(stamp & 1, 1) << "bit 0 set: never 0";
+  stamp_hall_of_fame(commands);
+  EXPECT_EQ(seen.size(), 1u) << "a stamped game keeps its stamp";
+  EXPECT_EQ(world.hof_stamp, stamp);
 }
 
 struct Street {

@@ -354,11 +354,19 @@ TEST_F(RunProcess, TheCommandLogIsWrittenAtTheEndOrWarnedAbout) {
                                       "--fixed-dt", "1/60"};
   const auto r = run(args, {{"TMPDIR", tmp().string()}, {"VYR_CMD_LOG", log.string()}});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_TRUE(has_line(r.out, "[cmdlog] 0 command(s) -> " + log.string() + "\n")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[cmdlog] 1 command(s) -> " + log.string() + "\n")) << r.out;
   const std::optional<test::VyrlFile> file = test::read_vyrl(test::read_file_bytes(log));
   ASSERT_TRUE(file.has_value());
-  EXPECT_TRUE(file->records.empty());
   EXPECT_NE(file->start_fingerprint, 0u);  // the generated city's, taken at the game reset
+  // The commands of start-up come before the reset and are dropped with
+  // it; the reset itself stamps the new game for the Hall of Fame.
+  ASSERT_EQ(file->records.size(), 1u);
+  const test::VyrlRecord& stamp = file->records[0];
+  EXPECT_EQ(stamp.cmd, 0x1014);
+  EXPECT_EQ(stamp.alternative, 33);
+  EXPECT_EQ(stamp.time, 0u);
+  ASSERT_EQ(stamp.payload.size(), 4u);
+  EXPECT_EQ(stamp.payload[0] & 1, 1) << "a stamp is never 0";
 
   const fs::path nowhere = tmp() / "missing" / "out.vyrl";
   const auto warned = run(args, {{"TMPDIR", tmp().string()}, {"VYR_CMD_LOG", nowhere.string()}});

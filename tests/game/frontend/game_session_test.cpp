@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -141,7 +142,9 @@ TEST(GameSessionStart, NewCityKeysAndTheCityTheyMake) {
     EXPECT_EQ(s.session->world_serial, 1);
     EXPECT_EQ(s.world.economy_percent, 100);
     EXPECT_EQ(s.world.setup.values[2], 1);
-    EXPECT_FALSE(s.world.avenue_names.empty());
+    ASSERT_NE(s.world.city_map(), nullptr);
+    EXPECT_EQ(s.world.city_map()->column_street_names.size(), 41u);
+    EXPECT_EQ(s.world.city_map()->row_street_names.size(), 33u);
     EXPECT_TRUE(has(p.out, "[app] " + std::string(c.name) + ": 40x32 blocks, 32000 cells, ")) << p.out;
   }
 
@@ -809,6 +812,42 @@ TEST(GameSessionOwnSaves, ANewCitySaveRegeneratesItsCity) {
     EXPECT_EQ(missing.key, "vyrsave:none.vyrsave");
     EXPECT_EQ(failed.out, "[menu] LOAD FAILED <- saves/none.vyrsave\n");
   }
+}
+
+TEST(GameSessionOwnSaves, ALoadInGameGivesBackTheColourOnlyWhereTheSaveCannot) {
+  Session s;
+  ASSERT_TRUE(s.new_city(5));
+  const auto human = [](const core::World& w) -> std::size_t {
+    for (std::size_t g = 0; g < w.gangs.size(); ++g) {
+      if (w.gangs[g].human != 0) return g;
+    }
+    return 0;
+  };
+  const std::int32_t saved = s.world.gangs[human(s.world)].colour & 3;
+  const std::string path = s.save("city.vyrsave", "New City #5");
+  const fs::path old_path = s.work.write("saves/old61.vyrsave", core::build_save_stream(s.world, "New City #5", nullptr, 61));
+
+  Session fresh;
+  ASSERT_TRUE(fresh.session->start_own_save(path, 1, 1, "").ok);
+  std::vector<CmdId> seen;
+  fresh.commands.on_result = [&seen](CmdId cmd, const CmdResult&) { seen.push_back(cmd); };
+  const std::int32_t mine = (saved + 1) & 3;
+  fresh.world.set_player_colour(mine);
+
+  // A save too old to hold the colour: the player keeps the one he had.
+  capture([&] { fresh.session->load_save_in_game(old_path.string(), nullptr, nullptr); });
+  EXPECT_EQ(fresh.world.gangs[human(fresh.world)].colour & 3, mine);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), CmdId::kSetPlayerColour), 1);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), CmdId::kSetEconomy), seen.end());
+
+  // A current save restores its own colour, and no colour command is given.
+  seen.clear();
+  fresh.world.set_player_colour(mine);
+  bool loaded = false;
+  capture([&] { loaded = fresh.session->load_save_in_game(path, nullptr, nullptr); });
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(fresh.world.gangs[human(fresh.world)].colour & 3, saved);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), CmdId::kSetPlayerColour), 0);
 }
 
 TEST(GameSessionOwnSaves, ASaveOfAnotherCitySizeIsRefusedWithTheSizeMessage) {

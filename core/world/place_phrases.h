@@ -1,0 +1,18 @@
+#pragma once
+// The street-name lookup of the place phrases.
+#include <cstdint>
+#include <string>
+
+#include "core/world/cell_map.h"
+
+namespace vyr::core {
+
+enum class StreetAxis : std::uint8_t { kColumn, kRow };
+
+// The name of a column or row street of the map, or null: none for a
+// negative index or one past its table, except that column street 41 of a
+// map 40 blocks wide is "LINCOLN" and row street 33 of a map 32 blocks high
+// takes the first column street's name.
+const std::string* street_name_or_default(const CellMap& map, StreetAxis axis, std::int64_t index);
+
+}  // namespace vyr::core
