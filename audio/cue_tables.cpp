@@ -88,7 +88,7 @@ constexpr OrderBarks kNoBarks{};
 
 std::string voice_path(std::int32_t code, bool female) {
   if (!valid_bark_code(code)) return {};
-  return sample_voice(kBarkNames[static_cast<std::size_t>(code - kFirstBarkCode)], female);
+  return sample_voice(bark_name(code), female);
 }
 
 std::string refusal_path(std::int32_t code, bool female) {

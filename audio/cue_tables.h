@@ -17,6 +17,10 @@ inline constexpr int kFirstBarkCode = 2;
 inline constexpr int kLastBarkCode = 75;
 extern const std::array<const char*, 74> kBarkNames;
 inline bool valid_bark_code(std::int32_t code) { return code >= kFirstBarkCode && code <= kLastBarkCode; }
+// The voice name of a bark code, "?" for an invalid one.
+inline const char* bark_name(std::int32_t code) {
+  return valid_bark_code(code) ? kBarkNames[static_cast<std::size_t>(code - kFirstBarkCode)] : "?";
+}
 
 // The voice name of a refusal code, null for a code without a voice.
 const char* refusal_sample_name(std::int32_t code);

@@ -68,7 +68,7 @@ void SoundCues::bark(const BarkRow& row) {
   a.y = slot.y;
   actions_.push_back(std::move(a));
   if (snd_debug()) {
-    const char* name = valid_bark_code(row.code) ? kBarkNames[static_cast<std::size_t>(row.code - kFirstBarkCode)] : "?";
+    const char* name = bark_name(row.code);
     std::printf("[snd] bark %d '%s' [%s] (%s) at (%d,%d)\n", row.code, name, row.female ? "F" : "M", slot.label, slot.x,
                 slot.y);
   }
@@ -130,15 +130,7 @@ const std::vector<CueAction>& SoundCues::decide(core::World& w, const CueListene
 void SoundCues::paused_pass(const CueListener& listener, double dt) {
   ambient_clock += dt;
   if (!listener.paused) return;  // the week-end window keeps last frame's loops
-  loop_requests.clear();
-  bursts.clear();
-  second_voices.clear();
-  train_audible = false;
-  for (EntityTrack& t : tracks) {
-    t.cried = false;
-    t.noise_left = 0.0;
-  }
-  for (BedTimer& b : bed_timers) b.busy_until = 0.0;
+  clear_transients();
 }
 
 // ---- barks from the event queues
@@ -539,7 +531,7 @@ void SoundCues::speak_slot(const CueListener& listener, double dt) {
       if (d > kBarkReach) {
         if (snd_debug()) {
           const std::int32_t code = slot.main.code;
-          const char* name = valid_bark_code(code) ? kBarkNames[static_cast<std::size_t>(code - kFirstBarkCode)] : "?";
+          const char* name = bark_name(code);
           std::printf("[snd] drop bark %d '%s' (%s) at (%d,%d) dist %lld >= max %d\n", code, name, slot.label, slot.x,
                       slot.y, static_cast<long long>(d), kBarkReach + 1);
         }
@@ -636,9 +628,7 @@ void SoundCues::loop_pass(core::World& w, const CueListener& listener, double dt
     }
     if (h < 0 && c < 0) continue;
     const PixelPos pos = entity_screen_pos(e);
-    const double dx = static_cast<double>(pos.x) - listener.x;
-    const double dy = static_cast<double>(pos.y) - listener.y;
-    const std::int64_t d = static_cast<std::int64_t>(std::sqrt(dx * dx + dy * dy));
+    const std::int64_t d = distance_to(pos.x, pos.y, listener);
     if (h >= 0) {
       const assets::SoundClip* rec = bank_clip(h);
       if (rec != nullptr && rec->looping == 0) {

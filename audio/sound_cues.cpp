@@ -299,7 +299,7 @@ void SoundCues::stop_all() {
   cell_holder.clear();
 }
 
-void SoundCues::reset_transients() {
+void SoundCues::clear_transients() {
   loop_requests.clear();
   bursts.clear();
   second_voices.clear();
@@ -309,6 +309,10 @@ void SoundCues::reset_transients() {
     t.noise_left = 0.0;
   }
   for (BedTimer& b : bed_timers) b.busy_until = 0.0;
+}
+
+void SoundCues::reset_transients() {
+  clear_transients();
   stop_loops();
   oneshot_keys.clear();
   if (engine != nullptr) engine->stop_category(1);

@@ -240,6 +240,8 @@ class SoundCues {
   };
 
   void paused_pass(const CueListener& listener, double dt);
+  // The loop requests, bursts, second voices, cries and bed times end.
+  void clear_transients();
   void age_rarity_and_voices(double dt);
   bool may_place(const BarkRow& row, std::int32_t code) const;
   void place_main(std::int32_t code, bool female, std::int32_t x, std::int32_t y, const char* label);
