@@ -507,10 +507,13 @@ void SoundCues::entity_pass(core::World& w, const CueListener& listener, double 
 }
 
 void SoundCues::cell_pass(core::World& w, bool suppressed, int human) {
+  works_sites_.clear();
   if (!w.has_map) return;
   const auto& cells = w.map->cells;
   for (std::size_t c = 0; c < cells.size(); ++c) {
     const core::Cell& cell = cells[c];
+    // The construction sites for the loops, gathered on the same walk.
+    if (cell.works_kind == 4 && cell.works_weeks != 0) works_sites_.push_back(static_cast<std::uint32_t>(c));
     const std::int8_t holder = static_cast<std::int8_t>(cell.protector_gang);
     if (!suppressed && human >= 0 && holder == human && cell_holder[c] < 0) {
       const std::uint32_t first = rng_events.next();
@@ -654,9 +657,8 @@ void SoundCues::loop_pass(core::World& w, const CueListener& listener, double dt
 
   if (map != nullptr) {
     const auto& cells = map->cells;
-    for (std::size_t ci = 0; ci < cells.size(); ++ci) {
+    for (const std::uint32_t ci : works_sites_) {
       const core::Cell& cell = cells[ci];
-      if (cell.works_kind != 4 || cell.works_weeks == 0) continue;
       const PixelPos pos = cell_centre(cell.x, cell.y);
       const std::int64_t d = distance_to(pos.x, pos.y, listener);
       if (d > kConstructionReach) continue;

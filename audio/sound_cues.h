@@ -268,7 +268,7 @@ class SoundCues {
   std::vector<std::uint32_t> evented_;
   std::vector<std::uint8_t> siren_marks_;
   std::vector<LoopCandidate> candidates_;
-  std::vector<LoopRequest> new_requests_;
+  std::vector<std::uint32_t> works_sites_;  // cells with building works, from the cell pass
 };
 
 }  // namespace vyr::game
