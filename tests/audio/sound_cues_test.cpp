@@ -574,5 +574,70 @@ TEST(SoundCuesExecute, KeyedCutsAndLoopRequests) {
   EXPECT_EQ(active_voices(engine), 2);
 }
 
+TEST(SoundCuesEffects, QueuedBurstHornsAndBeds) {
+  OrderedWorld s;
+  assets::SoundBank bank = test_bank();  // clips of 0.1 s
+  SoundCues cues;
+  cues.bank = &bank;
+  const std::size_t gunman = s.add(1, 29, 1, 10, 10);
+  core::Entity& g = s.world.entities.entities[gunman];
+  const PixelPos p = entity_screen_pos(g);
+  const CueListener l = listener_at(static_cast<float>(p.x), static_cast<float>(p.y));
+  cues.decide(s.world, l, 0.01);
+  const auto burst = [&] { s.world.orders.shot_records.push_back({static_cast<std::uint32_t>(gunman), 0, 3, 10, 10, 48, 48}); };
+
+  // A burst fires, ends with its tail, and a burst asked during the tail
+  // waits for it; it fires only while the gun is still in the same firing
+  // animation.
+  for (const std::uint8_t later : {std::uint8_t{7}, std::uint8_t{8}}) {
+    cues.bursts.clear();
+    g.body_state = 7;
+    burst();
+    cues.decide(s.world, l, 0.01);
+    ASSERT_EQ(cues.bursts.size(), 1u);
+    EXPECT_TRUE(cues.bursts[0].firing);
+    g.body_state = 0;
+    const auto tail = of_kind(cues.decide(s.world, l, 0.01), CueAction::kPositional);
+    ASSERT_EQ(tail.size(), 1u);
+    EXPECT_STREQ(tail[0].label, "tommy tail");
+    g.body_state = 7;
+    burst();
+    cues.decide(s.world, l, 0.05);
+    ASSERT_EQ(cues.bursts.size(), 1u);
+    EXPECT_TRUE(cues.bursts[0].queued);
+    EXPECT_FALSE(cues.bursts[0].firing);
+    g.body_state = later;
+    cues.decide(s.world, l, 0.06);
+    if (later == 7) {
+      ASSERT_EQ(cues.bursts.size(), 1u);
+      EXPECT_TRUE(cues.bursts[0].firing);
+    } else {
+      EXPECT_TRUE(cues.bursts.empty());
+    }
+  }
+
+  // A car standing behind another honks while it has stood less than 120 s.
+  const std::size_t car = s.add(2, 11, -1, 10, 11);
+  s.add(2, 11, -1, 11, 11);
+  s.world.entities.entities[car].occupant = 1;
+  cues.decide(s.world, l, 0.01);
+  for (const auto& [stood, honks] : {std::pair{10.0, true}, std::pair{120.0, false}}) {
+    cues.tracks[car].stationary = stood;
+    cues.tracks[car].horn_timer = 0.0;
+    bool horn = false;
+    for (const CueAction& a : cues.decide(s.world, l, 0.01)) horn = horn || std::string(a.label) == "horn";
+    EXPECT_EQ(horn, honks) << stood;
+  }
+
+  // A bed with an empty pan range is centred, not at its pan minimum.
+  bank.beds = {assets::AmbientBed{test::bed_words(7, 4000, 4000, 900, 900, 0, 0)}};
+  cues.bed_timers.clear();
+  const auto beds = of_kind(cues.decide(s.world, l, 0.01), CueAction::kPositional);
+  const auto bed = std::find_if(beds.begin(), beds.end(), [](const CueAction& a) { return std::string(a.label) == "ambient bed"; });
+  ASSERT_NE(bed, beds.end());
+  EXPECT_EQ(bed->left, bed->right);
+  EXPECT_GT(bed->left, 0.0f);
+}
+
 }  // namespace
 }  // namespace vyr::game
