@@ -24,6 +24,8 @@
 #include "app/steady_time.h"
 #include "audio/audio_engine.h"
 #include "audio/reel_player.h"
+#include "audio/sound_cues.h"
+#include "audio/volume_curve.h"
 #include "audio/soundtrack.h"
 #include "core/world/sim_clock.h"
 #include "core/world/world.h"
@@ -33,7 +35,9 @@
 #include "game/frontend/game_catalogue.h"
 #include "game/frontend/game_session.h"
 #include "game/ui/dialog_request.h"
+#include "game/ui/ui_cues.h"
 #include "game/ui/ui_state.h"
+#include "platform/data_path.h"
 #include "platform/input/input_frame.h"
 #include "platform/stall_watchdog.h"
 #include "platform/window/message_box.h"
@@ -138,11 +142,20 @@ int run(const AppConfig& config) {
   // A device that cannot be opened leaves the run silent, never ends it.
   AudioEngine audio;
   audio.open();
+  ui::AudioUiCues ui_cues(audio, assets);
+  SoundCues sound_cues(&audio, game_root, assets.sound_bank ? &*assets.sound_bank : nullptr);
+  {
+    const auto log_dat = resolve_data_path(game_root, "Data/Log.dat");
+    sound_cues.curve = volume_curve_load(log_dat ? log_dat->string() : std::string());
+    ui_cues.set_gain(log_dat_pan(sound_cues.curve));
+    std::printf("[app] Log.dat pan curve %s\n", log_dat ? "loaded" : "absent - synthetic fallback");
+  }
 
   core::World world;
+  sound_cues.world = &world;
   core::install_section_hasher(world);
 
-  Commands commands(world, nullptr);
+  Commands commands(world, &sound_cues);
   // The journal exists in every run; it records only when the log is on.
   const std::string cmd_log = cmd_log_path();
   CommandJournal journal;
@@ -154,6 +167,8 @@ int run(const AppConfig& config) {
     if (imported > 0) std::printf("[settings] imported %d original registry values\n", imported);
   }
   apply_audio_settings(audio, settings);
+  sound_cues.player_female = settings.get_int("DEFAULT_GENDER", 0) != 0;
+  sound_cues.boss_female = settings.get_int("DEFAULT_GENDER", 0) != 0;
   const MixerSettings mixer = load_mixer_settings(settings);
 
   AppRefs refs;
@@ -271,7 +286,7 @@ int run(const AppConfig& config) {
   int frame_count = 0;
   ExitSummary exit_summary(frame_count, world);
 
-  SessionTick session_tick(refs, ui_state, session.game_name, book_available, nullptr, nullptr);
+  SessionTick session_tick(refs, &sound_cues, ui_state, session.game_name, book_available, nullptr, nullptr);
 
   // The game reset: the journal starts over from the world as it now stands.
   if (!cmd_log.empty()) journal.restart(save_fingerprint(world));
@@ -345,8 +360,11 @@ int run(const AppConfig& config) {
     double pass_draw = 0.0;
     if (mode == kModeMenu) {
       menu_resume_pass(screen_switch, mode, commands, session.game_name);
+      sound_cues.stop_all();
     } else {
-      session_tick.step(dt, pass_sim, !fixed_step);
+      const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);
+      session_tick.sound_frame(week_before, camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
+                               static_cast<std::uint32_t>(frame.height), dt);
       if (!ui_state.book_open) {
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
       }

@@ -3,15 +3,17 @@
 #include <utility>
 
 #include "app/steady_time.h"
+#include "audio/sound_cues.h"
 #include "core/world/sim_clock.h"
 #include "core/world/world.h"
 
 namespace vyr::game {
 
-SessionTick::SessionTick(const AppRefs& refs_in, ui::UiState& ui_in, const std::string& game_name_in,
+SessionTick::SessionTick(const AppRefs& refs_in, SoundCues* sound_cues_in, ui::UiState& ui_in, const std::string& game_name_in,
                          bool interactive_in, std::function<void()> week_change,
                          std::function<void()> paper_presented)
     : refs(refs_in),
+      sound_cues(sound_cues_in),
       ui(ui_in),
       game_name(game_name_in),
       interactive(interactive_in),
@@ -31,6 +33,13 @@ unsigned SessionTick::step(double dt, double& spent, bool budgeted) {
   }
   spent += steady_seconds() - t0;
   return week;
+}
+
+void SessionTick::sound_frame(unsigned week_before, float camera_x, float camera_y, float zoom, std::uint32_t view_w,
+                              std::uint32_t view_h, double dt) {
+  if (sound_cues == nullptr) return;
+  if (week_before != refs.world->week) sound_cues->reset_transients();
+  sound_cues->frame(camera_x, camera_y, zoom, view_w, view_h, dt);
 }
 
 }  // namespace vyr::game

@@ -2,12 +2,15 @@
 // The per-frame driver of a running game: steps the World by the frame's
 // time and tells the caller the week it stood in before the step, from
 // which the week change is seen. Holds no simulation state of its own.
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "app/app_refs.h"
 
 namespace vyr::game {
+
+class SoundCues;
 
 namespace ui {
 struct UiState;
@@ -20,7 +23,7 @@ class SessionTick {
  public:
   // game_name is the running game's name (the weekly autosave's name);
   // interactive says whether week ends are presented to the player.
-  SessionTick(const AppRefs& refs, ui::UiState& ui, const std::string& game_name, bool interactive,
+  SessionTick(const AppRefs& refs, SoundCues* sound_cues, ui::UiState& ui, const std::string& game_name, bool interactive,
               std::function<void()> on_week_change, std::function<void()> on_paper_presented);
 
   // Pumps the World for dt seconds unless it has an outcome; the wall time
@@ -29,8 +32,16 @@ class SessionTick {
   // Returns the week read before stepping.
   unsigned step(double dt, double& spent, bool budgeted);
 
+  // The sound of the frame after step: a week change (the week step
+  // returned differs from the world's) first ends the transient sounds,
+  // then the cues hear the frame from the street camera. Nothing without
+  // sound cues.
+  void sound_frame(unsigned week_before, float camera_x, float camera_y, float zoom, std::uint32_t view_w,
+                   std::uint32_t view_h, double dt);
+
   bool autosave_failed = false;
   const AppRefs& refs;
+  SoundCues* sound_cues = nullptr;  // may be null
   ui::UiState& ui;
   const std::string& game_name;
   bool interactive = false;

@@ -43,7 +43,14 @@ SoundBank parse_sound_bank(const std::vector<std::uint8_t>& bytes) {
     const std::uint64_t entry = 52 + 36 * i;
     const std::uint64_t offset = u32_at(bytes, entry);
     const std::uint64_t length = u32_at(bytes, entry + 4);
-    for (int p = 0; p < 7; ++p) clip.params[p] = i32_at(bytes, entry + 8 + 4 * p);
+    const auto word = [&](int p) { return i32_at(bytes, entry + 8 + 4 * static_cast<std::uint64_t>(p)); };
+    clip.volume = word(0);
+    clip.far = word(1);
+    clip.near = word(2);
+    clip.doppler = word(3);
+    clip.rarity_period = static_cast<std::uint32_t>(word(4));
+    clip.instance_limit = static_cast<std::uint8_t>(word(5));
+    clip.looping = static_cast<std::uint8_t>(word(6));
     if (length > 1) {
       clip.samples.resize(length / 2);
       for (std::uint64_t s = 0; s < length / 2; ++s) {

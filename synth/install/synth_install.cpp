@@ -21,6 +21,7 @@
 #include "synth/import/unit_writer.h"
 #include "synth/install/synth_art.h"
 #include "synth/install/synth_media.h"
+#include "synth/media/street_sound_writer.h"
 #include "synth/tables/install_writer.h"
 #include "synth/tables/text_writer.h"
 
@@ -136,6 +137,7 @@ std::map<std::string, Bytes> art_files() {
   f["Sound/NotValid.raw"] = square_wave(2205, 100);
   f["Sound/IncommingMessage.raw"] = square_wave(4410, 50);
   f["Data/LastWeekReport.txt"] = bytes_of(last_week_report_text());
+  for (auto& [path, bytes] : street_sound_files()) f[path] = std::move(bytes);
   // The street tables as an editor leaves them: CR LF line ends, blanks
   // after some names, an empty line, a name with leading blanks.
   f["Data/street.ver"] = bytes_of("Elm Avenue\r\nOak Avenue  \r\n\r\n  Birch Avenue\r\nCedar Avenue \r\n");

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "synth/media/street_sound_writer.h"
 #include "synth/tables/binary_writer.h"
 #include "synth/tables/text_writer.h"
 
@@ -51,14 +52,7 @@ void write_tables_install(const std::filesystem::path& root, std::optional<data:
   put(root / "Tutorials" / "Tutorial1.txt",
       tutorial_script_text({{"Tutorials\\Page1.bmp", "Tutorials\\Page1.wav"},
                             {"Tutorials\\Page2.bmp", "Tutorials\\Page2.wav"}}));
-  SoundSpec sound;
-  sound.clips.resize(2);
-  sound.clips[0].samples = {0, 1000, -1000, 0};
-  sound.clips[1].samples = {5, -5};
-  std::array<std::int32_t, 15> bed{};
-  bed[3] = 22050;
-  sound.beds = {bed};
-  put(root / "Sound" / "Sound.dat", sound.bytes());
+  put(root / "Sound" / "Sound.dat", street_sound_bank().bytes());
   const TextIndexSpec tooltips{{"Hire a man", "Fire him", "Open the book"}};
   put(root / "Help" / "Tooltips.idx", tooltips.index());
   put(root / "Help" / "Tooltips.dat", tooltips.text());

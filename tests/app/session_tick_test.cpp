@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/session_tick.h"
+#include "audio/audio_engine.h"
+#include "audio/sound_cues.h"
 #include "core/world/world.h"
 #include "game/ui/ui_state.h"
 
@@ -13,7 +15,7 @@ struct Fixture {
   AppRefs refs;
   ui::UiState ui;
   std::string name = "New City #1";
-  SessionTick tick{refs, ui, name, false, nullptr, nullptr};
+  SessionTick tick{refs, nullptr, ui, name, false, nullptr, nullptr};
   Fixture() {
     refs.world = &world;
     refs.world2 = &world;
@@ -63,6 +65,26 @@ TEST(SessionTick, TheBudgetOnlyWhenBudgeted) {
   budgeted.tick.step(0.03, spent, true);
   EXPECT_GT(budgeted.world.clock.ticks, 10u);
   EXPECT_GT(spent, 0.0);
+}
+
+TEST(SessionTick, AWeekChangeEndsTheTransientSoundsOnce) {
+  Fixture f;
+  AudioEngine engine;  // closed: the cues decide, nothing sounds
+  SoundCues cues(&engine, std::nullopt, nullptr);
+  cues.world = &f.world;
+  f.tick.sound_cues = &cues;
+  f.world.week = 4;
+  cues.second_voices = {{1, 2, 100.0}};
+  f.tick.sound_frame(4, 0, 0, 1, 640, 480, 0.0);
+  EXPECT_EQ(cues.second_voices.size(), 1u);  // the same week: kept
+  EXPECT_TRUE(cues.has_run);                 // the cues heard the frame
+  f.tick.sound_frame(3, 0, 0, 1, 640, 480, 0.0);
+  EXPECT_TRUE(cues.second_voices.empty());
+  cues.second_voices = {{1, 2, 100.0}};
+  f.tick.sound_frame(4, 0, 0, 1, 640, 480, 0.0);
+  EXPECT_EQ(cues.second_voices.size(), 1u);  // once per change
+  f.tick.sound_cues = nullptr;
+  f.tick.sound_frame(1, 0, 0, 1, 640, 480, 0.0);  // no cues: nothing
 }
 
 }  // namespace

@@ -325,6 +325,28 @@ TEST_F(RunProcess, FrameLimitEndsWithTheExitLine) {
   EXPECT_FALSE(has_line(fast.out, "[app] exited after 3 frame(s); sim week 0, 0 ticks\n")) << fast.out;
 }
 
+TEST_F(RunProcess, TheSoundCuesSpeakOnlyWithTheirSwitch) {
+  fs::create_directories(tmp());
+  const std::vector<std::string> args = {"--game-root", full(), "--new-game", "--seed", "1", "--autoplay",
+                                         "--frames", "600", "--fixed-dt", "1/60"};
+  const auto on = run(args, {{"TMPDIR", tmp().string()}, {"VYR_SND_DEBUG", "1"}});
+  ASSERT_EQ(on.exit_code, 0) << on.err;
+  EXPECT_TRUE(has_line(on.out, "[app] Log.dat pan curve loaded\n")) << on.out;
+  EXPECT_TRUE(has_line(on.out, "[snd] loop+ ")) << on.out;
+  EXPECT_TRUE(has_line(on.out, "[snd] ambient bed ")) << on.out;
+  EXPECT_EQ(on.err.find("[sound] missing"), std::string::npos) << on.err;
+
+  test::SynthInstallOptions no_curve;
+  no_curve.omit = {"Data/Log.dat"};
+  const fs::path game = dir_.path() / "no-curve";
+  test::write_synth_install(game, no_curve);
+  const auto off = run_game({"--game-root", game.string(), "--new-game", "--seed", "1", "--autoplay", "--frames", "60",
+                             "--fixed-dt", "1/60"});
+  ASSERT_EQ(off.exit_code, 0) << off.err;
+  EXPECT_TRUE(has_line(off.out, "[app] Log.dat pan curve absent - synthetic fallback\n")) << off.out;
+  EXPECT_EQ(off.out.find("[snd]"), std::string::npos);
+}
+
 TEST_F(RunProcess, TheCommandLogIsWrittenAtTheEndOrWarnedAbout) {
   fs::create_directories(tmp());
   const fs::path log = tmp() / "out.vyrl";

@@ -3,10 +3,21 @@
 
 #include <vector>
 
+#include <optional>
+#include <string>
+
+#include "audio/audio_engine.h"
+#include "audio/cue_tables.h"
 #include "audio/smk_stream.h"
+#include "audio/sound_cues.h"
+#include "core/world/world.h"
+#include "data/tables/sound_bank.h"
 #include "platform/audio/mixer.h"
 #include "synth/media/smk_writer.h"
 #include "synth/media/sound_writers.h"
+#include "synth/media/street_sound_writer.h"
+#include "tests/support/audio/sound_queues.h"
+#include "tests/support/world/default_city.h"
 
 namespace {
 
@@ -86,3 +97,30 @@ void BM_SmkNextFrame640x480(benchmark::State& state) {
 BENCHMARK(BM_SmkNextFrame640x480)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// One frame of the sound cues in the default city with its traffic moving
+// and every queue the cues read refilled each frame, on the offline mixer.
+// The world's own step is left out of the time.
+void BM_SoundCuesFrame(benchmark::State& state) {
+  vyr::test::DefaultCity city = vyr::test::make_default_city();
+  vyr::core::World& world = *city.world;
+  city.start_journeys(60, 7);
+  world.clock.paused = 0;
+  const vyr::assets::SoundBank bank = vyr::assets::parse_sound_bank(vyr::test::street_sound_bank().bytes());
+  vyr::game::AudioEngine engine;
+  engine.open_offline(22050, 2);
+  vyr::game::SoundCues cues(&engine, std::nullopt, &bank);
+  cues.world = &world;
+  const vyr::game::PixelPos centre =
+      vyr::game::cell_centre(static_cast<int>(world.map->width_cells() / 2), static_cast<int>(world.map->height_cells() / 2));
+  std::uint32_t salt = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    world.pump(1.0 / 60.0, nullptr);
+    vyr::test::fill_sound_queues(world, ++salt);
+    state.ResumeTiming();
+    cues.frame(static_cast<float>(centre.x), static_cast<float>(centre.y), 1.0f, 1024, 768, 1.0 / 60.0);
+  }
+  state.SetLabel(std::to_string(cues.loops.size()) + " loops running");
+}
+BENCHMARK(BM_SoundCuesFrame)->Unit(benchmark::kMicrosecond);

@@ -113,7 +113,10 @@ TEST(SoundBank, ParsesClipsAndBeds) {
   const assets::SoundBank bank = assets::parse_sound_bank(two_clips().bytes());
   ASSERT_TRUE(bank.ok);
   ASSERT_EQ(bank.clips.size(), 2u);
-  EXPECT_EQ(bank.clips[0].params[1], -2);
+  const assets::SoundClip& c0 = bank.clips[0];
+  EXPECT_EQ((std::array<std::int64_t, 7>{c0.volume, c0.far, c0.near, c0.doppler, c0.rarity_period, c0.instance_limit,
+                                         c0.looping}),
+            (std::array<std::int64_t, 7>{1, -2, 3, 4, 5, 6, 7}));
   EXPECT_EQ(bank.clips[0].samples, (std::vector<std::int16_t>{100, -100, 32767, -32768}));
   EXPECT_EQ(bank.clips[1].samples, (std::vector<std::int16_t>{5}));  // the odd byte is dropped
   ASSERT_EQ(bank.beds.size(), 1u);

@@ -71,7 +71,7 @@ TEST(TablesInstall, ListsNamesSoundsAndHelp) {
   ASSERT_EQ(names.status, kRead);
   EXPECT_TRUE(load_names(std::vector<std::uint8_t>(names.text.begin(), names.text.end())).ok);
 
-  EXPECT_EQ(assets::load_sound_bank(resolve_case_insensitive(dir.path(), "Sound/Sound.dat").string()).clips.size(), 2u);
+  EXPECT_EQ(assets::load_sound_bank(resolve_case_insensitive(dir.path(), "Sound/Sound.dat").string()).clips.size(), 80u);
   const auto idx = resolve_case_insensitive(dir.path(), "Help/Help.idx").string();
   const auto dat = resolve_case_insensitive(dir.path(), "Help/Help.dat").string();
   EXPECT_EQ(assets::load_help(idx, dat).texts.at(0), "The gang page.\nDrag a man to give an order.");

@@ -89,7 +89,7 @@ TEST(AppAssetsLoad, FullSyntheticInstallFillsEveryMember) {
                                  "[app] Tooltips.dat: 3 captions",
                                  "[app] Help.dat: 2 topics",
                                  "[app] Heads.dat: 1 heads, 2 categories",
-                                 "[app] Sound.dat: 2 clips @ 22050 Hz",
+                                 "[app] Sound.dat: 80 clips @ 22050 Hz",
                              }));
 
   EXPECT_TRUE(a.palette.valid);

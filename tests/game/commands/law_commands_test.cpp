@@ -195,7 +195,7 @@ TEST(LawCommands, TheCaptivesCryByVoiceAndOutcome) {
     t.at(t.add(0, 28)).stats[core::kSkillFists] = c.fists;
     const CmdResult done = t.commands.kill_captive({0, c.action, 0});
     EXPECT_TRUE(done.ok) << c.what;
-    EXPECT_EQ(t.cues.sample_files, c.queued) << c.what;
+    EXPECT_EQ(t.cues.book_voices, c.queued) << c.what;
   }
 
   LawWorld t;
@@ -206,7 +206,7 @@ TEST(LawCommands, TheCaptivesCryByVoiceAndOutcome) {
   EXPECT_FALSE(t.commands.kill_captive({0, 3, 0}).ok) << "already dead";
   EXPECT_FALSE(t.commands.kill_captive({4, 3, 0}).ok) << "no such slot";
   EXPECT_FALSE(t.commands.kill_captive({0, 0xFFFFFFFFu, 0}).ok) << "no such action";
-  EXPECT_TRUE(t.cues.sample_files.empty());
+  EXPECT_TRUE(t.cues.book_voices.empty());
   EXPECT_EQ(t.last_cmd(), CmdId::kKillCaptive);
 }
 

@@ -156,7 +156,7 @@ TEST(RosterCommands, KillingAMemberQueuesTheDeathCryOfHisVoice) {
   EXPECT_TRUE(t.commands.kill_member({man}).ok);
   t.expect_refused(t.commands.kill_member({man}), "already dead");
   t.expect_refused(t.commands.kill_member({static_cast<std::uint32_t>(t.hire(1, 29))}), "a rival's man");
-  EXPECT_EQ(t.cues.sample_files, (std::vector<std::string>{"Samples/WomenDie.wav", "Samples/ManDie.wav"}));
+  EXPECT_EQ(t.cues.book_voices, (std::vector<std::string>{"Samples/WomenDie.wav", "Samples/ManDie.wav"}));
 }
 
 TEST(RosterCommands, WagesAreStoredAsTheirLowSixteenBits) {
