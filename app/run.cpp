@@ -11,6 +11,7 @@
 
 #include "app/app_refs.h"
 #include "app/audio_settings.h"
+#include "app/cursor_setup.h"
 #include "app/env_switches.h"
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
@@ -251,7 +252,14 @@ int run(const AppConfig& config) {
   // The busy-cursor watchdog's heartbeat: every input poll beats it.
   platform::StallWatchdog watchdog;
   platform.watchdog = &watchdog;
+  // A driver without a display has no cursors: every one would only be
+  // refused with a line of its own.
+  if (assets.sprites && display_available()) {
+    install_cursors(platform, watchdog, *assets.sprites);
+    platform.set_cursor(8);
+  }
   int cursor_id = 8;
+  watchdog.start();
 
   const bool cursor_debug = cursor_debug_enabled();
   const bool perf = perf_enabled();
@@ -305,6 +313,8 @@ int run(const AppConfig& config) {
   while (running) {
     input.reset();
     if (!platform.poll_input(input)) break;
+    // The watchdog's busy cursor went behind the platform's back.
+    if (watchdog.take_stalled()) platform.reapply_cursor();
     if (input.minimised) save_mixer_settings(settings, ui_state.mixer);
     if (input.alt_enter) apply_window_mode(display, platform, settings, !display.fullscreen);
 
@@ -384,6 +394,7 @@ int run(const AppConfig& config) {
     previous_ns = now_ns;
   }
 
+  watchdog.stop();
   // The decoder thread goes before anything it could outlive.
   audio.stop_music();
   soundtrack.join();
