@@ -16,9 +16,11 @@
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
 #include "app/hall_of_fame_files.h"
+#include "app/manual_opener.h"
 #include "app/perf_window.h"
 #include "app/present_frame.h"
 #include "app/run_bridges.h"
+#include "app/run_log.h"
 #include "app/screen_switch.h"
 #include "app/session_tick.h"
 #include "app/settings.h"
@@ -210,6 +212,11 @@ int run(const AppConfig& config) {
     // selection state.
   };
 
+  ManualOpener manual(config.interactive_run() || manual_stage_env(), nullptr);
+  // The notice text the caption box shows, and until when.
+  std::string notice_text;
+  double notice_until = 0.0;
+
   ui::DialogRequest dialog;
 
   int ui_scale = 2;
@@ -317,6 +324,15 @@ int run(const AppConfig& config) {
     if (watchdog.take_stalled()) platform.reapply_cursor();
     if (input.minimised) save_mixer_settings(settings, ui_state.mixer);
     if (input.alt_enter) apply_window_mode(display, platform, settings, !display.fullscreen);
+    {
+      const std::string banner = manual_key_pass(manual, input, mode == kModeMenu, 0, ui_state, game_root,
+                                                 steady_seconds(), RunLog::active());
+      if (!banner.empty()) {
+        notice_text = banner;
+        notice_until = steady_seconds() + kManualBannerSeconds;
+      }
+      if (!notice_text.empty() && steady_seconds() >= notice_until) notice_text.clear();
+    }
 
     const int output_w = platform.output_width();
     const int output_h = platform.output_height();
