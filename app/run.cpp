@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "app/app_refs.h"
 #include "app/audio_settings.h"
 #include "app/cursor_setup.h"
+#include "app/dumps.h"
 #include "app/env_switches.h"
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
@@ -94,15 +96,6 @@ int startup_failure(const AppConfig& config, const std::string& message, bool fo
   std::fputs(text.c_str(), stderr);
   if (!config.has_dump_option() && display_available()) platform::show_message_box(kBoxTitle, message);
   return 1;
-}
-
-// The picture dump the command line asks for, in the order they are tried.
-const char* picture_dump_option(const AppConfig& config) {
-  if (!config.dump_portraits.empty()) return "--dump-portraits";
-  if (!config.dump_menu.empty()) return "--dump-menu";
-  if (!config.dump_clipboard.empty()) return "--dump-clipboard";
-  if (!config.dump_frame.empty()) return "--dump-frame";
-  return nullptr;
 }
 
 void print_perf(const PerfWindow& perf, const present::Framebuffer& frame, const core::World& world) {
@@ -221,9 +214,9 @@ int run(const AppConfig& config) {
 
   int ui_scale = 2;
 
-  if (const char* option = picture_dump_option(config)) {
-    std::fprintf(stderr, "[app] %s: picture dumps are not available in this build\n", option);
-    return 1;
+  if (const std::optional<int> dumped =
+          serve_picture_dump(config, assets, world, session.renderer_index.get(), session.scroll_bounds)) {
+    return *dumped;
   }
 
   platform::WindowSpec window_spec;

@@ -276,9 +276,9 @@ TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
       // A generator dump that cannot be written ends the run after the boot.
       {{"--game-root", full(), "--new-game", "--frames", "3", "--dump-citygen", "/nonexistent-folder/cg.txt"}, 1,
        "[citygen] block map write failed -> /nonexistent-folder/cg.txt: "},
-      // Picture dumps end the run before any window.
-      {{"--game-root", full(), "--new-game", "--dump-frame", "frame.png"}, 1,
-       "[app] --dump-frame: picture dumps are not available in this build"},
+      // Picture dumps end the run before any window, written or not.
+      {{"--game-root", full(), "--new-game", "--dump-frame", "/nonexistent-folder/frame.png"}, 1,
+       "[app] dump-frame write failed\n"},
   };
   for (const auto& c : cases) {
     const auto r = run_game(c.args);
@@ -399,6 +399,81 @@ TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {
   };
   EXPECT_EQ(be32(16), 800u);
   EXPECT_EQ(be32(20), 600u);
+}
+
+// The width and height of a PNG file (its header, big-endian); 0 x 0 when
+// there is none.
+std::pair<std::uint32_t, std::uint32_t> png_size(const fs::path& path) {
+  if (!fs::exists(path)) return {0, 0};
+  const auto png = test::read_file_bytes(path);
+  if (png.size() < 24) return {0, 0};
+  auto be32 = [&](std::size_t i) {
+    return std::uint32_t{png[i]} << 24 | std::uint32_t{png[i + 1]} << 16 | std::uint32_t{png[i + 2]} << 8 | png[i + 3];
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
+  test::SynthInstallOptions headless;
+  headless.omit = {"Graphics/Menu/Heads.dat"};
+  const fs::path no_heads = dir_.path() / "no-heads";
+  test::write_synth_install(no_heads, headless);
+  const struct {
+    const char* name;
+    std::string root;
+    std::vector<std::string> args;
+    int exit_code;
+    std::vector<std::string> out_lines;
+    const char* err_line;
+    const char* picture;
+    std::uint32_t w, h;
+  } cases[] = {
+      {"frame after ticks", full(), {"--dump-frame", "f.png", "--sim-ticks", "2400"}, 0,
+       {"[app] ran 2400 sim ticks before dump\n", "[app] dumped frame to f.png (1280x720)\n"}, nullptr, "f.png", 1280,
+       720},
+      {"frame size", full(), {"--dump-frame", "big.png", "--width", "1920", "--height", "1080"}, 0,
+       {"[app] dumped frame to big.png (1920x1080)\n"}, nullptr, "big.png", 1920, 1080},
+      {"portraits", full(), {"--dump-portraits", "p.png", "--dump-frame", "pf.png"}, 0,
+       {"[app] dumped 1 portraits to p.png\n"}, nullptr, "p.png", 528, 66},
+      {"menu before frame", full(), {"--dump-menu", "m.png", "--dump-frame", "mf.png"}, 1, {},
+       "[app] --dump-menu: picture dumps are not available in this build\n", nullptr, 0, 0},
+      {"missing folder", full(), {"--dump-frame", "no/such/f.png"}, 1, {}, "[app] dump-frame write failed\n", nullptr, 0,
+       0},
+      {"width 0", full(), {"--dump-frame", "w0.png", "--width", "0"}, 1, {}, "[app] dump-frame write failed\n", nullptr,
+       0, 0},
+      {"width -5", full(), {"--dump-frame", "w5.png", "--width", "-5"}, 1, {}, "[app] dump-frame write failed\n",
+       nullptr, 0, 0},
+      {"width 100000", full(), {"--dump-frame", "wh.png", "--width", "100000"}, 1, {},
+       "[app] dump-frame write failed\n", nullptr, 0, 0},
+      {"zoom 1", full(), {"--dump-frame", "z1.png"}, 0, {}, nullptr, "z1.png", 1280, 720},
+      {"zoom nan", full(), {"--dump-frame", "znan.png", "--zoom", "nan"}, 0, {}, nullptr, "znan.png", 1280, 720},
+      {"no head banks", no_heads.string(), {"--dump-portraits", "np.png", "--dump-frame", "nf.png"}, 0,
+       {"[app] dumped frame to nf.png (1280x720)\n"}, nullptr, "nf.png", 1280, 720},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--game-root", c.root, "--new-game", "--seed", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = run_game(args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    for (const std::string& line : c.out_lines) EXPECT_TRUE(has_line(r.out, line)) << r.out;
+    if (c.err_line != nullptr) {
+      EXPECT_TRUE(has_line(r.err, c.err_line)) << r.err;
+    }
+    EXPECT_FALSE(has_line(r.out, "[options] display")) << r.out;
+    if (c.picture != nullptr) {
+      EXPECT_EQ(png_size(work() / c.picture), std::make_pair(c.w, c.h));
+    }
+    for (const std::string& a : c.args) {
+      if (c.exit_code == 1 && a.ends_with(".png")) {
+        EXPECT_FALSE(fs::exists(work() / a)) << a;
+      }
+    }
+  }
+  // Only the first dump given runs; a zoom that is no number draws at zoom 1.
+  EXPECT_FALSE(fs::exists(work() / "pf.png"));
+  EXPECT_FALSE(fs::exists(work() / "np.png"));
+  EXPECT_EQ(test::read_file_bytes(work() / "znan.png"), test::read_file_bytes(work() / "z1.png"));
 }
 
 TEST_F(RunProcess, RegistryValuesImportedOnceIntoANewSettingsFile) {
