@@ -21,6 +21,7 @@
 #include "app/manual_opener.h"
 #include "app/perf_window.h"
 #include "app/present_frame.h"
+#include "app/qa_script.h"
 #include "app/run_bridges.h"
 #include "app/run_log.h"
 #include "app/screen_switch.h"
@@ -42,6 +43,7 @@
 #include "game/ui/dialog_request.h"
 #include "game/ui/ui_cues.h"
 #include "game/ui/ui_state.h"
+#include "game/ui/world_facts.h"
 #include "platform/data_path.h"
 #include "platform/input/input_frame.h"
 #include "platform/stall_watchdog.h"
@@ -304,6 +306,31 @@ int run(const AppConfig& config) {
 
   screen_switch.start_fade_in(mode);
 
+  QaScript qa;
+  if (!config.qa_script.empty()) qa.load(config.qa_script);
+  ui::WorldFacts facts(world, nullptr, nullptr);
+  // The interface's unit list and its pick come with the HUD; until then the
+  // unit to order is the first free one of the player's gang.
+  const std::vector<std::uint64_t> roster;
+  const std::int64_t roster_pick = -1;
+  QaHooks qa_hooks;
+  qa_hooks.pick_cell = [&session, &camera, &frame](float x, float y, int& col, int& row) {
+    const StreetRenderer* renderer = session.renderer_index.get();
+    if (renderer == nullptr) return false;
+    const PickResult hit = renderer->pick_cell(x, y, ViewSize{frame.width, frame.height}, camera);
+    if (!hit.found) return false;
+    col = hit.c;
+    row = hit.r;
+    return true;
+  };
+  qa_hooks.pick_unit = [&facts, &roster, roster_pick] {
+    const std::int64_t unit = facts.pick_order_unit(roster, roster_pick);
+    return unit < 0 ? kQaNoUnit : static_cast<std::uint64_t>(unit);
+  };
+  // The book's map page is not drawn yet.
+  qa_hooks.map_cell_to_screen = [](int, int, float&, float&) { return false; };
+  qa_hooks.commands = refs.commands;
+
   // --- the frame loop
   const bool fixed_step = config.fixed_dt > 0.0;
   bool pointer_shown = true;
@@ -315,6 +342,11 @@ int run(const AppConfig& config) {
     if (!platform.poll_input(input)) break;
     // The watchdog's busy cursor went behind the platform's back.
     if (watchdog.take_stalled()) platform.reapply_cursor();
+    if (qa.step_ready()) {
+      QaStepContext qa_ctx{input, camera, frame.width, frame.height, world, running};
+      qa.run_step(qa_ctx, qa_hooks);
+    }
+    qa.inject_mouse(input);
     if (input.minimised) save_mixer_settings(settings, ui_state.mixer);
     if (input.alt_enter) apply_window_mode(display, platform, settings, !display.fullscreen);
     {
@@ -362,7 +394,8 @@ int run(const AppConfig& config) {
     const double real_dt = static_cast<double>(now_ns - previous_ns) / 1e9;
     const double dt = fixed_step ? config.fixed_dt : real_dt;
     const PresentContext present_ctx{&screen_switch, &frame, &platform, &mode,  &shot_clock,
-                                     &shot_taken,    dt,     &config,   &input, &world};
+                                     &shot_taken,    dt,     &config,   &input, &world,
+                                     &qa,            &running};
 
     remember_window_size(display, platform, settings, config.size_given != 0, output_w, output_h, dt);
     if (screen_switch.advance(dt)) {

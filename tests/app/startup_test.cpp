@@ -1,6 +1,8 @@
 // The start-up of the built program, run in temporary working folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -474,6 +476,48 @@ TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
   EXPECT_FALSE(fs::exists(work() / "pf.png"));
   EXPECT_FALSE(fs::exists(work() / "np.png"));
   EXPECT_EQ(test::read_file_bytes(work() / "znan.png"), test::read_file_bytes(work() / "z1.png"));
+}
+
+TEST_F(RunProcess, AQaScriptPlaysTheGameToItsEnd) {
+  std::ofstream(work() / "s.txt") << "wait 2\ncamunit\nclickent own\nkey f4\nclickbiz known\nsimorder extort -1 -1\n"
+                                     "simworks -1 -1\nstall 1000\nkey f9\nwaitweek 1\nshot week1.png\n";
+  fs::create_directories(tmp());
+  const auto r = run({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--speed", "4", "--fixed-dt",
+                      "1", "--qa-script", "s.txt"},
+                     {{"TMPDIR", tmp().string()}, {"VYR_CMD_LOG", "j.vyrl"}, {"VYR_MANUAL_STAGE", std::nullopt}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // One line per step, in the script's order (wait and shot have none of
+  // their own; the shot's comes from the present).
+  const std::vector<std::string> steps = {
+      "[qa] script s.txt: 11 steps\n", "[qa] camunit -> unit ", "[qa] clickent own -> entity ", "[qa] key f4\n",
+      "[qa] clickbiz known -> cell ", "[qa] simorder extort ",   "[qa] simworks ",              "[qa] stall 1000 ms\n",
+      "[qa] key f9\n",                "[qa] waitweek 1 reached\n", "[qa] shot -> week1.png\n", "[qa] script done\n"};
+  std::size_t at = 0;
+  for (const std::string& line : steps) {
+    const std::size_t found = r.out.find("\n" + line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after " << at << "\n" << r.out;
+    at = found + 1;
+  }
+  EXPECT_FALSE(has_line(r.out, "[qa] simworks: no cell")) << r.out;
+  EXPECT_GT(png_size(work() / "week1.png").first, 0u) << "the frame as presented";
+  // The stall is seen by the watchdog, F9 is staged.
+  unsigned long long stall = 0;
+  const std::size_t w = r.err.find("[watchdog] main-loop stall ");
+  ASSERT_NE(w, std::string::npos) << r.err;
+  ASSERT_EQ(std::sscanf(r.err.c_str() + w, "[watchdog] main-loop stall %llu ms", &stall), 1);
+  EXPECT_GE(stall, 1000u);
+  EXPECT_TRUE(has_line(r.err.substr(w), "[watchdog] main-loop stall " + std::to_string(stall) +
+                                            " ms (watch cursor unavailable)\n"));
+  const std::string url = "file://" + (fs::path(full()) / "Manual.pdf").lexically_normal().string();
+  EXPECT_TRUE(has_line(r.err, "[manual] F9: would open " + url +
+                                  " (guarded: tests, QA scripts, dumps and autoplay never open it)\n"))
+      << r.err;
+  const std::optional<test::VyrlFile> log = test::read_vyrl(test::read_file_bytes(work() / "j.vyrl"));
+  ASSERT_TRUE(log.has_value());
+  std::vector<std::uint16_t> cmds;
+  for (const test::VyrlRecord& rec : log->records) cmds.push_back(rec.cmd);
+  EXPECT_NE(std::find(cmds.begin(), cmds.end(), 0x10F0), cmds.end());
+  EXPECT_NE(std::find(cmds.begin(), cmds.end(), 0x10F2), cmds.end());
 }
 
 TEST_F(RunProcess, RegistryValuesImportedOnceIntoANewSettingsFile) {
