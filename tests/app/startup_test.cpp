@@ -437,6 +437,8 @@ TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
        {"[app] dumped frame to big.png (1920x1080)\n"}, nullptr, "big.png", 1920, 1080},
       {"portraits", full(), {"--dump-portraits", "p.png", "--dump-frame", "pf.png"}, 0,
        {"[app] dumped 1 portraits to p.png\n"}, nullptr, "p.png", 528, 66},
+      {"portraits not written", full(), {"--dump-portraits", "no/such/p.png", "--dump-frame", "pf.png"}, 1, {},
+       nullptr, nullptr, 0, 0},
       {"menu before frame", full(), {"--dump-menu", "m.png", "--dump-frame", "mf.png"}, 1, {},
        "[app] --dump-menu: picture dumps are not available in this build\n", nullptr, 0, 0},
       {"missing folder", full(), {"--dump-frame", "no/such/f.png"}, 1, {}, "[app] dump-frame write failed\n", nullptr, 0,
