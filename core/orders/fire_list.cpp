@@ -68,7 +68,7 @@ int fire_defence(const ImpactEnv& ctx, const Entity& p, std::uint32_t id) {
 
 void raise_fire_mark(Cell& c, int gang) {
   const int shift = gang * 2;
-  const int mark = (c.fire_marks() >> shift) & 3;
+  const int mark = c.gang_alert(gang);
   const int raised = mark == 0 ? 1 : 3;
   c.fire_marks() = static_cast<std::uint8_t>((c.fire_marks() & ~(3 << shift)) | (raised << shift));
 }

@@ -210,6 +210,8 @@ struct Cell {
   // the gang's building, 3 after a second. The racket-kind byte's slot.
   std::uint8_t& fire_marks() { return owner_aux; }
   std::uint8_t fire_marks() const { return owner_aux; }
+  // Gang g's alert level on the cell (0..3), which fires at its buildings raise.
+  int gang_alert(int g) const { return g < 0 || g > 3 ? 0 : (owner_aux >> (2 * g)) & 3; }
   // Whether this cell of the master's block belongs to the master's building.
   bool same_building(const Cell& master) const;
 

@@ -813,6 +813,30 @@ class World final : public IBusinessOps {
   void ai_demote_idle_lieutenants(std::size_t gang);
   void ai_stop_idle_hoods(std::size_t gang);
   void ai_return_street_men(std::size_t gang);
+  // --- the computer gangs' task trees
+  // Walks the node's children first (0 drops every sibling, 2 removes the
+  // child), then the node itself through the runner unless it only waits
+  // for its children. An empty runner throws std::bad_function_call.
+  int walk_gang_tasks(GangTaskState& state, GangTask& node, const GangTaskRunner& runner);
+  // What the gang of the turn in progress does about the node this week:
+  // 0 drop, 1 keep, 2 done; 0 outside a turn.
+  int execute_gang_task(GangTask& node);
+  // The planner queries and steps the executor hands work to (cells are
+  // packed: column in the low 16 bits, row in the high).
+  bool ai_holds_territory_majority(std::size_t gang);
+  bool ai_purchase_candidates(std::size_t gang, IRng* generator, std::vector<std::uint32_t>* list);
+  bool ai_sell_land(std::size_t gang);
+  std::int64_t ai_arms_budget(std::size_t gang);
+  std::int64_t manager_value(const Cell& cell);
+  bool cell_known_to_others(std::size_t gang, const Cell& cell);
+  std::vector<std::uint32_t> ai_first_block_targets(std::size_t gang);
+  // The gang's protected businesses over tolerance.
+  std::int32_t ai_keepers(std::size_t gang, AiPlanSink* sink);
+  // 0 nothing, 1 bribed, 2 the price (written out) is beyond the budget.
+  std::int32_t ai_assets_bribe(std::size_t gang, AiPlanSink& sink, std::int64_t& price);
+  void ai_recruit_sites(std::size_t gang, std::vector<Order>& orders, std::int32_t& count);
+  void ai_trim_payroll(std::size_t gang);
+  void ai_staff_pay(std::size_t gang);
   void muster_crews();
   void muster_gang(std::size_t gang, std::vector<PlannedRow> rows);
   void ai_staff_crews(std::size_t gang, std::vector<CrewPlan> crews);
@@ -1161,7 +1185,10 @@ class World final : public IBusinessOps {
   const std::vector<CrimeType>* crime_tables = nullptr;
   std::uint8_t officials_set_up = 0;
   std::array<IncomeTrend, 4> income_trends{};
-  std::array<TaskRoot, 4> task_roots;
+  std::array<GangTaskState, 4> task_roots;
+  // The computer gang whose weekly think is walking its tree, none between
+  // turns (not saved).
+  AiTurn* ai_turn = nullptr;
   std::vector<PoliceStation> stations;
   IncidentStations incident_stations;
 

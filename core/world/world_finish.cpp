@@ -175,7 +175,7 @@ GangCarPlan World::plan_gang_cars() const {
 
 void World::reset_transient_state() {
   muster.last_byte = 0;
-  for (TaskRoot& root : task_roots) root.tree.reset();
+  for (GangTaskState& state : task_roots) state.root.reset();
   for (IncomeTrend& trend : income_trends) trend = IncomeTrend{};
   plan_lists.clear();
   last_plan_time_total = 0;

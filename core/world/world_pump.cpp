@@ -50,7 +50,7 @@ std::uint32_t World::pump(double dt, const PumpBudget* budget) {
   if (first_pump == 0) {
     first_pump = 1;
     const bool any_tree = std::any_of(task_roots.begin(), task_roots.end(),
-                                      [](const TaskRoot& root) { return root.has_tree(); });
+                                      [](const GangTaskState& state) { return state.has_tree(); });
     if (!any_tree && week == 0) run_ai_week();
   }
 

@@ -153,6 +153,10 @@ void World::remap_entity_ids(const EntityRemap& r) {
     r.id(g.accountant_id);
     r.id(g.lawyer_id);
   }
+  // The computer gangs' bribe tasks name the official they bribe.
+  for (GangTaskState& state : task_roots) {
+    if (state.root) remap_gang_task_ids(*state.root, r);
+  }
 
   // Bosses and their copies.
   r.id(human_boss_id);

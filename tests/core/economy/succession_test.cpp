@@ -137,9 +137,9 @@ TEST(SuccessionGate, ThresholdsPoolAndUnclaimedBlocksDecide) {
       EXPECT_FALSE(t.w.succession_notes[0].name.empty()) << c.what;
       EXPECT_EQ(t.w.gangs[1].hostility[1], 106) << c.what;
       EXPECT_TRUE(t.w.task_roots[1].has_tree()) << c.what;
-      EXPECT_EQ(t.w.task_roots[1].tree->kind, 49) << c.what;
-      EXPECT_EQ(t.w.task_roots[1].tree->serial, 1) << c.what;
-      EXPECT_TRUE(t.w.task_roots[1].tree->run_always) << c.what;
+      EXPECT_EQ(t.w.task_roots[1].root->kind, 49) << c.what;
+      EXPECT_EQ(t.w.task_roots[1].root->serial, 1) << c.what;
+      EXPECT_TRUE(t.w.task_roots[1].root->run_always) << c.what;
       EXPECT_EQ(t.at(t.old_boss).category, kCategoryEmpty) << c.what << ": the fallen boss leaves the city";
       for (const std::uint32_t id : men) EXPECT_EQ(t.at(id).gang, 1) << c.what;
     } else if (broke) {

@@ -1,0 +1,72 @@
+// The planner steps behind the executor's kinds. Until the gangs' growth
+// and law planning lands each answers "nothing found" or does nothing, so
+// the kinds that depend on them fall back along their documented paths.
+#include "core/ai/ai_planners.h"
+
+#include "core/world/world.h"
+
+namespace vyr::core {
+
+// Will price the own and neighbouring blocks' sites by business type and book the first affordable purchase.
+int ai_buy_site(World&, AiTurn&) { return 0; }
+// Will sweep the blocks round the sweep centres for a new headquarters or hideaway site.
+void ai_sweep_sites(World&, AiTurn&, GangTask&, AiSweepRecord& record) { record = AiSweepRecord{}; }
+// Will move the headquarters or the hideaway to a safer owned site.
+bool ai_move_hideaway(World&, AiTurn&, int) { return false; }
+// Will weigh the site's exposure by the rivals' knowledge and the police's attention.
+bool ai_site_exposed(World&, AiTurn&, const Cell&, bool) { return false; }
+// Will sell the gang's losing assets when its cash runs short.
+bool ai_dump_assets(World&, std::size_t) { return false; }
+// Will decide whether the gang works against a mayoral candidate and wants a lawyer for the race.
+void ai_consider_mayoral_race(World&, std::size_t, std::int32_t& race_slot, bool& lawyer_wanted) {
+  race_slot = -1;
+  lawyer_wanted = false;
+}
+// Will shut a losing business; a kept cell goes on the list of cells to staff.
+void ai_close_asset(World&, std::size_t, Cell& cell, bool keep, std::vector<Cell*>& staffed) {
+  if (keep) staffed.push_back(&cell);
+}
+// Will book collect-protection tours over the blocks where the gang has presence.
+void ai_book_protection_tours(World&, AiTurn&) {}
+// Will book guards on the headquarters and the gang's businesses by their alert levels.
+void ai_book_guards(World&, AiTurn&) {}
+// Will book up to ten extortion tours over the unprotected businesses near the gang's turf.
+int ai_book_extortion_batch(World&, AiTurn&) { return 0; }
+// Will set the protection levels of the gang's blocks.
+void ai_set_protection_bands(World&, AiTurn&) {}
+
+// Will tell whether the gang holds most of the city's territory.
+bool World::ai_holds_territory_majority(std::size_t) { return false; }
+// Will list the premises the gang could buy.
+bool World::ai_purchase_candidates(std::size_t, IRng*, std::vector<std::uint32_t>* list) {
+  if (list) list->clear();
+  return false;
+}
+// Will sell a vacant lot the gang holds.
+bool World::ai_sell_land(std::size_t) { return false; }
+// Will say how much the gang should set aside for arms this week.
+std::int64_t World::ai_arms_budget(std::size_t) { return 0; }
+// Will value a business under its present manager.
+std::int64_t World::manager_value(const Cell&) { return 0; }
+// Will tell whether a rival gang knows the building on the cell.
+bool World::cell_known_to_others(std::size_t, const Cell&) { return false; }
+// Will list the first blocks of the rivals' premises worth a raid.
+std::vector<std::uint32_t> World::ai_first_block_targets(std::size_t) { return {}; }
+// Will count the protected businesses over tolerance and book the keepers' answer.
+std::int32_t World::ai_keepers(std::size_t, AiPlanSink*) { return 0; }
+// Will bribe a priest near the gang's territory within the budget.
+std::int32_t World::ai_assets_bribe(std::size_t, AiPlanSink&, std::int64_t& price) {
+  price = 0;
+  return 0;
+}
+// Will make the recruiting tours of the week.
+void World::ai_recruit_sites(std::size_t, std::vector<Order>& orders, std::int32_t& count) {
+  orders.clear();
+  count = 0;
+}
+// Will let go of the payroll's men the gang cannot afford.
+void World::ai_trim_payroll(std::size_t) {}
+// Will pay the gang's staff through its command tree.
+void World::ai_staff_pay(std::size_t) {}
+
+}  // namespace vyr::core

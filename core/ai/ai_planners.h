@@ -1,0 +1,44 @@
+#pragma once
+// The computer gangs' planner steps that the task executor hands work to.
+// Each works for the gang of the turn in progress.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/ai/gang_task.h"
+
+namespace vyr::core {
+
+class World;
+struct Cell;
+
+// What a site sweep came to: 0 nothing, 1 booked and keep, 2 booked and
+// done; whether it wants cash, and the highest price it could not pay.
+struct AiSweepRecord {
+  std::int32_t result = 0;
+  bool needs_cash = false;
+  std::int64_t price = 0;
+};
+
+// 1 booked and keep, 2 booked and done, 0 no candidate, negative: minus the
+// highest price found unaffordable.
+int ai_buy_site(World& world, AiTurn& turn);
+void ai_sweep_sites(World& world, AiTurn& turn, GangTask& node, AiSweepRecord& record);
+// which: 0 the headquarters, 1 the hideaway; true when it moved.
+bool ai_move_hideaway(World& world, AiTurn& turn, int which);
+// Whether the headquarters or hideaway on the cell is compromised.
+bool ai_site_exposed(World& world, AiTurn& turn, const Cell& cell, bool known_to_rival);
+// True when the gang's cash grew.
+bool ai_dump_assets(World& world, std::size_t gang);
+void ai_consider_mayoral_race(World& world, std::size_t gang, std::int32_t& race_slot, bool& lawyer_wanted);
+// Closes the cell's business unless kept; a kept cell joins the cells to staff.
+void ai_close_asset(World& world, std::size_t gang, Cell& cell, bool keep, std::vector<Cell*>& staffed);
+// The bookings of the protection tours, the guards and one extortion batch
+// (the number booked), and the protection bands of the gang's blocks.
+void ai_book_protection_tours(World& world, AiTurn& turn);
+void ai_book_guards(World& world, AiTurn& turn);
+int ai_book_extortion_batch(World& world, AiTurn& turn);
+void ai_set_protection_bands(World& world, AiTurn& turn);
+
+}  // namespace vyr::core
