@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/ai/ai_planners.h"
 #include "core/economy/armoury.h"
 #include "core/world/cell_ops.h"
 #include "core/world/hold_state.h"
@@ -230,6 +231,66 @@ void World::ai_return_street_men(std::size_t gang) {
   street_taken_ids[gang].clear();
 }
 
+std::array<std::int32_t, 4> World::ai_member_counts() const {
+  std::array<std::int32_t, 4> counts{};
+  for (const Entity& p : entities.entities) {
+    if (!living_person(&p) || p.gang < 0 || p.gang > 3 || p.convicted()) continue;
+    if (p.subtype == kSubtypeLieutenant && p.entity_class == kUncountedClass) continue;
+    ++counts[static_cast<std::size_t>(p.gang)];
+  }
+  return counts;
+}
+
+void World::ai_think_gang(std::size_t i) {
+  CellMap& m = *city_map();
+  {
+    GangRecord& record = gangs[i];
+    record.week_byte = 0;  // the specialist searches start afresh each week
+    sim_log("plan entry: g%zu wk %u cash %lld budget %lld blocks %d", i, week, static_cast<long long>(record.cash),
+            static_cast<long long>(record.lanes.budget),
+            static_cast<int>(count_gang_blocks(m, static_cast<std::uint32_t>(i))));
+  }
+  ai_dump_assets(*this, i);
+  ai_gear_back(i);
+  ai_demote_idle_lieutenants(i);
+  ai_stop_idle_hoods(i);
+
+  std::vector<std::uint64_t> men;
+  pay_set_aside_ids[i].clear();
+
+  AiTurn turn;
+  turn.gang = i;
+  turn.tasks = &task_roots[i];
+  turn.sink.fill_rota(men);
+  turn.can_act = !men.empty() && city_hall.go_straight[i] == 0;
+  turn.site_marks.reset(m.blocks_w * 5, m.blocks_h * 5);
+  turn.member_counts = ai_member_counts();
+  turn.runner = [this, &turn](GangTask& node) {
+    const std::size_t before = turn.sink.plan.size();
+    const int result = execute_gang_task(node);
+    turn.tags.resize(turn.sink.plan.size());
+    for (std::size_t k = before; k < turn.tags.size(); ++k) {
+      if (turn.tags[k].serial == 0) turn.tags[k] = {node.serial, node.weight};
+    }
+    return result;
+  };
+  ensure_gang_task_root(*turn.tasks);
+
+  AiTurn* const outer = ai_turn;
+  ai_turn = &turn;
+  walk_gang_tasks(*turn.tasks, *turn.tasks->root, turn.runner);
+  ai_turn = outer;
+
+  if (!turn.can_act) return;
+  turn.tags.resize(turn.sink.plan.size());
+  const std::vector<std::uint32_t>& aside = pay_set_aside_ids[i];
+  men.erase(std::remove_if(men.begin(), men.end(),
+                           [&aside](std::uint64_t man) {
+                             return std::find(aside.begin(), aside.end(), entity_id(man)) != aside.end();
+                           }),
+            men.end());
+}
+
 void World::run_ai_think() {
   for (std::size_t g = 0; g < std::min(gangs.size(), kAiGangs); ++g) {
     if (gangs[g].human == 0) clear_week_counters(*this, g);
@@ -242,15 +303,7 @@ void World::run_ai_think() {
 
   const std::size_t n = std::min(gangs.size(), kAiGangs);
   for (std::size_t i = 0; i < n; ++i) {
-    if (!computer_gang(gangs[i])) continue;
-    const GangRecord& record = gangs[i];
-    sim_log("plan entry: g%zu wk %u cash %lld budget %lld blocks %d", i, week, static_cast<long long>(record.cash),
-            static_cast<long long>(record.lanes.budget),
-            static_cast<int>(count_gang_blocks(*m, static_cast<std::uint32_t>(i))));
-    ai_gear_back(i);
-    ai_demote_idle_lieutenants(i);
-    ai_stop_idle_hoods(i);
-    pay_set_aside_ids[i].clear();
+    if (computer_gang(gangs[i])) ai_think_gang(i);
   }
 
   for (std::size_t j = 0; j < n; ++j) {

@@ -813,6 +813,10 @@ class World final : public IBusinessOps {
   void ai_demote_idle_lieutenants(std::size_t gang);
   void ai_stop_idle_hoods(std::size_t gang);
   void ai_return_street_men(std::size_t gang);
+  // One computer gang's turn of the weekly thinking.
+  void ai_think_gang(std::size_t gang);
+  // Living, unconvicted men of each gang 0..3, lieutenants of class 15 left out.
+  std::array<std::int32_t, 4> ai_member_counts() const;
   // --- the computer gangs' task trees
   // Walks the node's children first (0 drops every sibling, 2 removes the
   // child), then the node itself through the runner unless it only waits
