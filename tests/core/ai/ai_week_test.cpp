@@ -8,6 +8,8 @@
 #include "core/ai/ai_week.h"
 #include "core/world/cell_ops.h"
 #include "tests/core/orders/order_fixture.h"
+#include "tests/support/lines.h"
+#include "tests/support/world/fresh_child.h"
 #include "tests/support/world/scripted_rng.h"
 
 namespace vyr::core {
@@ -281,6 +283,35 @@ TEST(AiThink, MenTakenFromTheStreetWhoNeverJoinedGoBackToThePool) {
   w.world.ai_return_street_men(1);
   EXPECT_EQ(w.world.street_pool, std::vector<std::uint32_t>{loose});
   EXPECT_TRUE(w.world.street_taken_ids[1].empty());
+}
+
+int think_lines_body() {
+  WeekWorld w;
+  w.world.gangs.resize(3);
+  w.world.week = 7;
+  w.world.power_shares = {100, 10, 100, 0};
+  w.world.gangs[1].hostility[0] = 250;
+  w.world.gangs[2].cash = 1234;
+  w.world.gangs[2].lanes.budget = 600;
+  const std::uint32_t man = w.man(2, 29);
+  w.bind();
+  w.manage(man, 5, 6);
+  w.world.run_ai_think();
+  return 0;
+}
+const test::FreshChild kThinkLines("think_lines", &think_lines_body);
+
+TEST(AiThink, TheThinkingLogsTheDriftAndEachGangsPlanEntry) {
+  std::string lines;
+  for (const std::string& line : test::lines_of(test::child_sim_log("think_lines"))) {
+    if (line.rfind("[sim] hostility:", 0) == 0 || line.rfind("[sim] plan entry:", 0) == 0) lines += line + "\n";
+  }
+  EXPECT_EQ(lines,
+            "[sim] hostility: g1 +20 toward g0 (power extreme 10 vs 100) -> 255\n"
+            "[sim] hostility: g1 +20 toward g2 (power extreme 10 vs 100) -> 148\n"
+            "[sim] hostility: g2 +20 toward g1 (power extreme 100 vs 10) -> 148\n"
+            "[sim] plan entry: g1 wk 7 cash 0 budget 0 blocks 0\n"
+            "[sim] plan entry: g2 wk 7 cash 1234 budget 600 blocks 1\n");
 }
 
 }  // namespace
