@@ -12,7 +12,6 @@ namespace vyr::core {
 
 namespace {
 
-constexpr std::size_t kTemper = 4;  // the profile byte the hostility reads
 constexpr std::uint8_t kHumanTemper = 126;
 
 constexpr std::array<std::int32_t, 11> kInfluenceSpread = {50, 60, 70, 80, 90, 100, 100, 110, 110, 120, 120};
@@ -99,11 +98,11 @@ void make_gangs(NewWorld& w) {
     g.cash = p.starting_cash;
     g.reserve = p.starting_cash / 2;
     if (m > 0) {
-      g.ai_profile = kAiProfiles[ai_profile_row(w.builder.detail_rng.next(), p.opponents_ai)];
+      g.ai_profile = AiProfile::from_bytes(kAiProfiles[ai_profile_row(w.builder.detail_rng.next(), p.opponents_ai)]);
     }
     gangs.push_back(g);
   }
-  gangs[0].ai_profile[kTemper] = kHumanTemper;
+  gangs[0].ai_profile.mood = kHumanTemper;
 
   const int n = w.gang_count;
   for (int i = 0; i < std::min(n, 4); ++i) {
@@ -111,9 +110,9 @@ void make_gangs(NewWorld& w) {
     for (int j = 0; j < 4; ++j) {
       std::int32_t sum = -1;
       if (gi.human != 0) {
-        sum = kHumanTemper + (j < n ? gangs[static_cast<std::size_t>(j)].ai_profile[kTemper] : kHumanTemper);
+        sum = kHumanTemper + (j < n ? gangs[static_cast<std::size_t>(j)].ai_profile.mood : kHumanTemper);
       } else if (j < n && gangs[static_cast<std::size_t>(j)].human != 0) {
-        sum = gi.ai_profile[kTemper] + gangs[static_cast<std::size_t>(j)].ai_profile[kTemper];
+        sum = gi.ai_profile.mood + gangs[static_cast<std::size_t>(j)].ai_profile.mood;
       }
       const Hostility h = hostility_from(sum);
       const auto sj = static_cast<std::size_t>(j);

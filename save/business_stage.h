@@ -9,6 +9,7 @@
 
 #include "core/law/justice_system.h"
 #include "core/orders/fire_list.h"
+#include "core/world/gang.h"
 #include "core/world/cell_map.h"
 #include "core/world/order.h"
 #include "core/world/week_history.h"
@@ -107,7 +108,7 @@ struct LedgerStage {
     std::array<std::uint8_t, 4> hostility{};
     std::array<std::uint8_t, 4> hostility_start{};
     std::array<std::uint8_t, 4> stance{};
-    std::array<std::uint8_t, 7> ai_profile{};
+    AiProfile ai_profile{};
   };
   std::vector<Relations> relations;
   std::vector<CrimeCase> cases;

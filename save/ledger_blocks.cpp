@@ -77,7 +77,8 @@ void write_diplo_block(SaveWriter& w, const SaveWriteContext& c) {
     w.put_bytes(g.hostility.data(), g.hostility.size());
     w.put_bytes(g.hostility_start.data(), g.hostility_start.size());
     w.put_bytes(g.stance.data(), g.stance.size());
-    w.put_bytes(g.ai_profile.data(), g.ai_profile.size());
+    const std::array<std::uint8_t, 7> profile = g.ai_profile.bytes();
+    w.put_bytes(profile.data(), profile.size());
   }
 }
 
@@ -89,7 +90,9 @@ bool read_diplo_block(SaveReader& r, SaveLoadContext& c) {
     r.bytes(g.hostility.data(), g.hostility.size());
     r.bytes(g.hostility_start.data(), g.hostility_start.size());
     r.bytes(g.stance.data(), g.stance.size());
-    r.bytes(g.ai_profile.data(), g.ai_profile.size());
+    std::array<std::uint8_t, 7> profile{};
+    r.bytes(profile.data(), profile.size());
+    g.ai_profile = AiProfile::from_bytes(profile);
   }
   return r.ok();
 }

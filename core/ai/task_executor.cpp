@@ -151,7 +151,7 @@ class Executor {
 
   int raise_cash(GangTask& n) {
     n.run_always = true;
-    const std::array<CashPair, 6>& row = kCashRows[gang_.ai_profile[2] & 3u];
+    const std::array<CashPair, 6>& row = kCashRows[gang_.ai_profile.ai_style & 3u];
     auto open = [&](const CashPair& p) { return p.threshold < n.param; };
     if (n.children.empty()) {
       if (budget() >= n.param) return 2;
@@ -286,7 +286,7 @@ class Executor {
 
   int sell_off(GangTask& n) {
     bool done = false;
-    for (const std::uint8_t kind : kSellRows[(gang_.ai_profile[2] & 3u) >= 2 ? 1 : 0]) {
+    for (const std::uint8_t kind : kSellRows[(gang_.ai_profile.ai_style & 3u) >= 2 ? 1 : 0]) {
       if (present(kind)) continue;
       int r = 0;
       std::unique_ptr<GangTask> child = make_and_walk(w_, t_, kind, -1, 0, r);

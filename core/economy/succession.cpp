@@ -233,9 +233,9 @@ void World::install_successor(int s, std::uint64_t person, Cell& hq, bool take_o
   t.elimination_week = 0;
   for (std::size_t k = 0; k < 4; ++k) t.hostility[k] = e.like[k];
   t.hostility[si] = kOwnStanding;
-  t.gang_counters = {};
+  t.hostility_history = {};
 
-  t.ai_profile = kAiProfiles[ai_profile_row(rng ? rng->next() : 0, setup.opponents())];
+  t.ai_profile = AiProfile::from_bytes(kAiProfiles[ai_profile_row(rng ? rng->next() : 0, setup.opponents())]);
 
   t.heat = 0;
   t.intruders_noticed = 0;

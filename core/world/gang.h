@@ -38,6 +38,24 @@ inline std::size_t ai_profile_row(std::uint32_t draw, std::int32_t opponents) {
   return draw % static_cast<std::uint32_t>(kAiProfileRows);
 }
 
+// A computer gang's personality, seven stored bytes in this order. A
+// profile row of kAiProfiles copies in byte for byte.
+struct AiProfile {
+  std::uint8_t power_step = 5;   // 0, 5 or 10: rounds the power figures and tempers the drift
+  std::uint8_t byte_1 = 0;       // stored and kept, read by nothing
+  std::uint8_t ai_style = 0;     // 0..3: its low two bits pick the executor's style rows
+  std::uint8_t byte_3 = 63;      // stored and kept, read by nothing
+  std::uint8_t mood = 126;       // the temper, centred on 128
+  std::uint8_t noise = 63;       // how much chance the weekly answers carry
+  std::uint8_t aggression = 0;   // band 0..2 (above 2 counts as 2)
+
+  static AiProfile from_bytes(const std::array<std::uint8_t, 7>& b) { return {b[0], b[1], b[2], b[3], b[4], b[5], b[6]}; }
+  std::array<std::uint8_t, 7> bytes() const { return {power_step, byte_1, ai_style, byte_3, mood, noise, aggression}; }
+  // The aggression band the rules read.
+  int aggression_band() const { return aggression > 2 ? 2 : aggression; }
+  bool operator==(const AiProfile&) const = default;
+};
+
 // A shipment the goods dispatch appends to a gang's list.
 struct Shipment {
   std::uint8_t goods_kind = 0;   // category 0..2 (above 2 counts as 0)
@@ -92,15 +110,17 @@ struct GangRecord {
   std::array<std::uint8_t, 4> hostility_start{0x80, 0x80, 0x80, 0x80};
   std::array<std::uint8_t, 4> stance{2, 2, 2, 2};        // 0 alliance .. 4 war
   std::array<std::uint8_t, 4> stance_start{2, 2, 2, 2};
-  std::array<std::int32_t, 4> gang_counters{};
+  // Hostility changes toward each gang recorded over the last four weeks,
+  // newest row first; signed, since a week can record a fall.
+  std::array<std::array<std::int8_t, 4>, 4> hostility_history{};
   std::uint16_t elimination_week = 0;
-  std::array<std::uint8_t, 7> ai_profile{5, 0, 0, 63, 126, 63, 0};
+  AiProfile ai_profile;
   std::array<std::int64_t, 4> threat{};
   std::array<std::uint8_t, 4> stance_weight{2, 2, 2, 2};
   std::int32_t car_target = 0;
   std::uint32_t accountant_id = 0;  // 1-based, 0 none
   std::uint32_t lawyer_id = 0;
-  std::uint8_t business_adjust = 0; // lowers marked business types for this gang
+  std::uint8_t restraint = 0;       // lowers marked business types for this gang; tempers hiring
   std::int16_t heat = 0;            // tax suspicion ("tax_suspicion")
   std::array<std::int32_t, 2> weekly_income{};
   std::uint8_t week_byte = 0;

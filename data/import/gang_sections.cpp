@@ -296,7 +296,7 @@ bool import_original_gangs(const std::vector<DatSection>& sections, std::uint8_t
     record.colour = gangs.colour_bytes[g];
     record.human = gangs.human_gang == g ? 1 : 0;
     record.active = active[g] != 0 ? 1 : 0;
-    record.ai_profile = image.gang_bytes;
+    record.ai_profile = core::AiProfile::from_bytes(image.gang_bytes);
     records.push_back(std::move(record));
   }
   return true;

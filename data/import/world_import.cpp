@@ -561,8 +561,8 @@ void after_original_save_import(World& world) {
       std::int64_t* weekly[9] = {&lanes.legal, &lanes.illegal, &lanes.sales, &lanes.wages,   &lanes.buys,
                                  &lanes.prot,  &lanes.setup,   &lanes.levy_due, &lanes.levy};
       for (std::size_t k = 0; k < 9; ++k) *weekly[k] = gi.values_d[k];
-      std::array<std::int32_t, 4>& counters = world.gangs[j].gang_counters;
-      for (std::size_t k = 0; k < 4; ++k) counters[k] = static_cast<std::int32_t>(le_word(&gi.bytes16[4 * k]));
+      auto& history = world.gangs[j].hostility_history;
+      for (std::size_t k = 0; k < 16; ++k) history[k / 4][k % 4] = static_cast<std::int8_t>(gi.bytes16[k]);
     }
   }
 

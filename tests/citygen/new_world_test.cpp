@@ -100,7 +100,7 @@ std::uint64_t fingerprint(const GeneratedCity& c) {
     mix_text(g.name);
     mix(static_cast<std::uint64_t>(g.hq_x) << 32 | static_cast<std::uint32_t>(g.hq_y));
     for (std::size_t j = 0; j < 4; ++j) mix(g.hostility[j] | g.stance[j] << 8 | g.stance_weight[j] << 16);
-    for (std::uint8_t b : g.ai_profile) mix(b);
+    for (std::uint8_t b : g.ai_profile.bytes()) mix(b);
   }
   for (const Entity& e : c.persons) {
     for (std::uint64_t v : {std::uint64_t{e.tag}, std::uint64_t{e.category}, std::uint64_t{e.subtype},
@@ -359,7 +359,7 @@ TEST(Gangs, MissingGangsGetTheFixedValues) {
   Steps s(p);
   const auto& gangs = s.builder->city.gangs;
   ASSERT_EQ(gangs.size(), 2u);
-  EXPECT_EQ(gangs[0].ai_profile[4], 126);
+  EXPECT_EQ(gangs[0].ai_profile.mood, 126);
   for (std::size_t j = 2; j < 4; ++j) {
     EXPECT_EQ(gangs[0].hostility[j], 254);
     EXPECT_EQ(gangs[0].stance_weight[j], 22);
@@ -367,7 +367,7 @@ TEST(Gangs, MissingGangsGetTheFixedValues) {
     EXPECT_EQ(gangs[1].hostility_start[j], 122);
   }
   // Level 1 takes one of the rows 8 to 15.
-  EXPECT_NE(std::find(kAiProfiles.begin() + 8, kAiProfiles.begin() + 16, gangs[1].ai_profile),
+  EXPECT_NE(std::find(kAiProfiles.begin() + 8, kAiProfiles.begin() + 16, gangs[1].ai_profile.bytes()),
             kAiProfiles.begin() + 16);
   EXPECT_EQ(gangs[1].reserve, p.starting_cash / 2);
 }

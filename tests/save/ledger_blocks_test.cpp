@@ -211,7 +211,7 @@ TEST(LedgerBlocks, OlderStreamsKeepWhatTheyLack) {
 
 TEST(LedgerBlocks, OneChangedFieldMovesOnlyItsBlock) {
   test::expect_only_block_moves({
-      {"diplo", [](World& w) { w.gangs[3].ai_profile[6] += 1; }},
+      {"diplo", [](World& w) { w.gangs[3].ai_profile.aggression += 1; }},
       {"crimes", [](World& w) { w.justice.cases[1].list_value += 1; }},
       {"ledgers", [](World& w) { w.gangs[1].goods.delivered += 1; }},
       {"fire", [](World& w) { w.map->cells[test::kFilledFireCell].cut_ground += 1; }},

@@ -271,7 +271,7 @@ TEST(Succession, OneSeedOneOutcome) {
     t.w.run_succession_gate();
     std::string out;
     for (const Entity& e : t.w.entities.entities) out += std::to_string(e.gang) + ",";
-    for (const std::uint8_t b : t.w.gangs[1].ai_profile) out += std::to_string(b) + ",";
+    for (const std::uint8_t b : t.w.gangs[1].ai_profile.bytes()) out += std::to_string(b) + ",";
     return out;
   };
   EXPECT_EQ(run(11), run(11));

@@ -309,7 +309,7 @@ TEST(GangRecord, InitDefaults) {
   EXPECT_EQ(g.stance[1], 2);
   EXPECT_EQ(g.stance_start[2], 2);
   EXPECT_EQ(g.stance_weight[0], 2);
-  EXPECT_EQ(g.ai_profile, (std::array<std::uint8_t, 7>{5, 0, 0, 63, 126, 63, 0}));
+  EXPECT_EQ(g.ai_profile.bytes(), (std::array<std::uint8_t, 7>{5, 0, 0, 63, 126, 63, 0}));
   EXPECT_EQ(g.lanes.pay_level, 2);
   EXPECT_EQ(g.hq_cell_x, -1);
   EXPECT_TRUE(g.goods.shipments.empty());

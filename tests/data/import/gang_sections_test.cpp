@@ -200,7 +200,7 @@ TEST(GangSections, ImportMakesTheWorldsGangRecords) {
   EXPECT_EQ(records[3].hq_y, g.gangs[3].hq[1]);
   EXPECT_EQ(records[3].home_x, g.gangs[3].hq[2]);
   EXPECT_EQ(records[3].home_y, g.gangs[3].hq[3]);
-  EXPECT_EQ(records[1].ai_profile, g.gangs[1].gang_bytes);
+  EXPECT_EQ(records[1].ai_profile.bytes(), g.gangs[1].gang_bytes);
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(records[i].colour, g.colour_bytes[i]);
     EXPECT_EQ(records[i].human, i == 2 ? 1 : 0);

@@ -522,7 +522,8 @@ TEST(SaveImport, MayorFlagsPoliticsAndWeeklyValues) {
   EXPECT_EQ(s.w.entities.entities[0].image_leader_flag, 1);
   EXPECT_EQ(s.w.gangs[2].lanes.legal, -1);
   EXPECT_EQ(s.w.gangs[2].lanes.levy, 9);
-  EXPECT_EQ(s.w.gangs[2].gang_counters[0], 0x0201);
+  EXPECT_EQ(s.w.gangs[2].hostility_history[0][0], 1);
+  EXPECT_EQ(s.w.gangs[2].hostility_history[0][1], 2);
 }
 
 }  // namespace

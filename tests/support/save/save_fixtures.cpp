@@ -278,7 +278,9 @@ void fill_base_blocks(core::World& world, int salt) {
       r.stance[n] = static_cast<std::uint8_t>((g + n + k) % 5);
       r.stance_weight[n] = static_cast<std::uint8_t>(2 + 5 * ((g + n + k + 1) % 5));
     }
-    for (std::size_t n = 0; n < 7; ++n) r.ai_profile[n] = static_cast<std::uint8_t>(20 + n + g + k);
+    std::array<std::uint8_t, 7> profile{};
+    for (std::size_t n = 0; n < 7; ++n) profile[n] = static_cast<std::uint8_t>(20 + n + g + k);
+    r.ai_profile = AiProfile::from_bytes(profile);
   }
   world.justice.cases.clear();
   for (std::uint32_t n = 0; n < 2; ++n) {
