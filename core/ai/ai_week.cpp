@@ -48,8 +48,8 @@ std::string ai_gang_name(const std::string& first_name, const std::string& surna
 }
 
 std::int32_t ai_power_drift(std::int64_t own, std::int64_t other, const GangRecord& gang) {
-  const std::int64_t k = gang.ai_profile[0] / 5 + 1;
-  const std::int32_t a = std::min<std::int32_t>(gang.ai_profile[6], 2);
+  const std::int64_t k = gang.ai_profile.power_step / 5 + 1;
+  const std::int32_t a = gang.ai_profile.aggression_band();
   const std::int32_t small = 10 * a + 10;
   const std::int32_t big = 20 * a + 20;
   if (k * other < own) {
@@ -223,6 +223,17 @@ void World::ai_stop_idle_hoods(std::size_t gang) {
   }
 }
 
+void World::ai_age_hostility_history(std::size_t gang) {
+  GangRecord& g = gangs[gang];
+  for (const std::array<std::int8_t, 4>& row : g.hostility_history) {
+    for (std::size_t j = 0; j < kAiGangs; ++j) {
+      if (j != gang) g.hostility[j] = add_hostility(g.hostility[j], row[j]);
+    }
+  }
+  for (std::size_t r = g.hostility_history.size() - 1; r > 0; --r) g.hostility_history[r] = g.hostility_history[r - 1];
+  g.hostility_history[0] = {};
+}
+
 void World::ai_return_street_men(std::size_t gang) {
   for (const std::uint32_t id : street_taken_ids[gang]) {
     const Entity* p = entities.find(id);
@@ -308,6 +319,7 @@ void World::run_ai_think() {
 
   for (std::size_t j = 0; j < n; ++j) {
     if (!computer_gang(gangs[j])) continue;
+    ai_age_hostility_history(j);
     ai_return_street_men(j);
   }
 }

@@ -812,6 +812,9 @@ class World final : public IBusinessOps {
   void ai_gear_back(std::size_t gang);
   void ai_demote_idle_lieutenants(std::size_t gang);
   void ai_stop_idle_hoods(std::size_t gang);
+  // Each of the four recorded weeks' changes is added once more, then the
+  // rows age by a week.
+  void ai_age_hostility_history(std::size_t gang);
   void ai_return_street_men(std::size_t gang);
   // One computer gang's turn of the weekly thinking.
   void ai_think_gang(std::size_t gang);

@@ -167,8 +167,8 @@ TEST(AiThink, PowerDriftTowardTheMuchWeakerAndTheMuchStronger) {
     SCOPED_TRACE(testing::Message() << c.own << " vs " << c.other << " step " << int(c.power_step) << " aggression "
                                     << int(c.aggression));
     GangRecord g;
-    g.ai_profile[0] = c.power_step;
-    g.ai_profile[6] = c.aggression;
+    g.ai_profile.power_step = c.power_step;
+    g.ai_profile.aggression = c.aggression;
     EXPECT_EQ(ai_power_drift(c.own, c.other, g), c.rise);
   }
 }
@@ -272,6 +272,18 @@ TEST(AiThink, IdleHoodsDropTheirOrders) {
     EXPECT_EQ(w.world.orders.slot_of(id - 1)->queue.size(), 1u);
   }
   EXPECT_EQ(w.world.orders.current_order(orderless - 1), nullptr);
+}
+
+TEST(AiThink, EachRecordedWeekCountsOnceMoreAndAges) {
+  WeekWorld w;
+  GangRecord& g = w.world.gangs[1];
+  g.hostility = {250, 128, 110, 128};
+  g.hostility_history = {{{10, 40, -3, 1}, {-20, 7, -2, 0}, {0, 0, -1, 0}, {5, -1, -9, 0}}};
+  w.world.ai_age_hostility_history(1);
+  // Held to the range after each row: 250 +10 -> 255, -20 -> 235, +5 -> 240.
+  EXPECT_EQ(g.hostility, (std::array<std::uint8_t, 4>{240, 128, 106, 129}));
+  using Row = std::array<std::int8_t, 4>;
+  EXPECT_EQ(g.hostility_history, (std::array<Row, 4>{Row{}, Row{10, 40, -3, 1}, Row{-20, 7, -2, 0}, Row{0, 0, -1, 0}}));
 }
 
 TEST(AiThink, MenTakenFromTheStreetWhoNeverJoinedGoBackToThePool) {
