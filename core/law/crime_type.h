@@ -18,6 +18,9 @@ struct CrimeType {
   std::int32_t sentence() const { return values[4]; }
   // Weeks a case of this kind has (below 1 read as 4 by most callers).
   std::int32_t window() const { return values[5]; }
+  // Where the computer gangs' plan binding ranks orders of this kind: the
+  // lower, the sooner a team takes them.
+  std::int32_t binding_value() const { return values[8]; }
 };
 
 }  // namespace vyr::core

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/ai/gang_task.h"
+#include "core/ai/plan_binding.h"
 #include "core/economy/economy_model.h"
 #include "core/economy/weekly_economy.h"
 #include "core/law/justice_system.h"
@@ -844,6 +845,29 @@ class World final : public IBusinessOps {
   void ai_recruit_sites(std::size_t gang, std::vector<Order>& orders, std::int32_t& count);
   void ai_trim_payroll(std::size_t gang);
   void ai_staff_pay(std::size_t gang);
+  // --- plan binding
+  // Books the template for the man at the sink's slot; his fourth row
+  // moves the slot on.
+  void ai_push_plan_item(AiPlanSink& sink, const Order& order);
+  // Books the template for a man of its own; false when the rota is spent.
+  bool ai_push_lone_item(AiPlanSink& sink, const Order& order);
+  // 0-based indices of the gang's men free for this week's plan.
+  std::vector<std::uint64_t> ai_available_men(std::size_t gang) const;
+  // Turns the plan rows into teams fitted into their week: the kept rows
+  // replace the plan, teams in group order; more_men_wanted says whether a
+  // group lacked men or room.
+  void ai_bind_plan(std::vector<CrewPlan>& teams, std::size_t gang, const std::vector<std::uint64_t>& men,
+                    std::vector<PlannedRow>& plan, const std::vector<PlanTag>& tags, bool& more_men_wanted);
+  void ai_bind_plan(std::vector<CrewPlan>& teams, std::size_t gang, const std::vector<std::uint64_t>& men,
+                    std::vector<PlannedRow>& plan, const std::vector<PlanTag>& tags, bool& more_men_wanted,
+                    const GroupTimePlanner& planner);
+  // --- weekly assessment
+  // The gang's threat toward every gang; hostile to a rival leading the
+  // race for the game's goal.
+  void ai_assess_threats(std::size_t gang);
+  // Moves the gang's hostility by its temper and the rivals' stances and
+  // derives its stances, weights and its row of the stance matrix.
+  void ai_update_hostility(std::size_t gang);
   void muster_crews();
   void muster_gang(std::size_t gang, std::vector<PlannedRow> rows);
   void ai_staff_crews(std::size_t gang, std::vector<CrewPlan> crews);
