@@ -264,9 +264,12 @@ void World::ai_think_gang(std::size_t i) {
   ai_dump_assets(*this, i);
   ai_gear_back(i);
   ai_demote_idle_lieutenants(i);
+  ai_recruit(i);
   ai_stop_idle_hoods(i);
 
-  std::vector<std::uint64_t> men;
+  std::vector<std::uint64_t> men = ai_available_men(i);
+  std::vector<std::uint64_t> lieutenants;
+  ai_lieutenant_quota(i, men, lieutenants);
   pay_set_aside_ids[i].clear();
 
   AiTurn turn;
@@ -294,12 +297,18 @@ void World::ai_think_gang(std::size_t i) {
 
   if (!turn.can_act) return;
   turn.tags.resize(turn.sink.plan.size());
+  const std::size_t men_count = men.size();
   const std::vector<std::uint32_t>& aside = pay_set_aside_ids[i];
   men.erase(std::remove_if(men.begin(), men.end(),
                            [&aside](std::uint64_t man) {
                              return std::find(aside.begin(), aside.end(), entity_id(man)) != aside.end();
                            }),
             men.end());
+  std::vector<CrewPlan> teams;
+  bool more_men_wanted = false;
+  ai_bind_plan(teams, i, men, turn.sink.plan, turn.tags, more_men_wanted);
+  if (more_men_wanted) ai_recruit_wave(i, men_count, lieutenants, teams);
+  ai_staff_crews(i, std::move(teams));
 }
 
 void World::run_ai_think() {
@@ -310,14 +319,22 @@ void World::run_ai_think() {
   CellMap* m = city_map();
   if (m == nullptr) return;
 
+  const std::size_t count = std::min(gangs.size(), kAiGangs);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!computer_gang(gangs[i])) continue;
+    ai_assess_threats(i);
+    ai_update_hostility(i);
+    for (std::size_t j = 0; j < kAiGangs; ++j) {
+      if (j != i) ai_rival_map(i, j);
+    }
+  }
   ai_hostility_drift();
 
-  const std::size_t n = std::min(gangs.size(), kAiGangs);
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < count; ++i) {
     if (computer_gang(gangs[i])) ai_think_gang(i);
   }
 
-  for (std::size_t j = 0; j < n; ++j) {
+  for (std::size_t j = 0; j < count; ++j) {
     if (!computer_gang(gangs[j])) continue;
     ai_age_hostility_history(j);
     ai_return_street_men(j);

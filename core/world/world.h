@@ -817,6 +817,15 @@ class World final : public IBusinessOps {
   // rows age by a week.
   void ai_age_hostility_history(std::size_t gang);
   void ai_return_street_men(std::size_t gang);
+  // The growth steps of the weekly thinking: the week's hiring before the
+  // walk, the lieutenants made from the available men (they leave the
+  // list), the recruiting wave when the binding wanted more men, and what
+  // a gang knows of each rival.
+  void ai_recruit(std::size_t gang);
+  void ai_lieutenant_quota(std::size_t gang, std::vector<std::uint64_t>& men, std::vector<std::uint64_t>& lieutenants);
+  void ai_recruit_wave(std::size_t gang, std::size_t men_count, const std::vector<std::uint64_t>& lieutenants,
+                       std::vector<CrewPlan>& teams);
+  void ai_rival_map(std::size_t gang, std::size_t rival);
   // One computer gang's turn of the weekly thinking.
   void ai_think_gang(std::size_t gang);
   // Living, unconvicted men of each gang 0..3, lieutenants of class 15 left out.

@@ -308,7 +308,10 @@ int think_lines_body() {
   const std::uint32_t man = w.man(2, 29);
   w.bind();
   w.manage(man, 5, 6);
-  w.world.run_ai_think();
+  // The drift and the gangs' turns without the week's assessment, whose
+  // own moves of the hostility would hide the drift's.
+  w.world.ai_hostility_drift();
+  for (std::size_t g : {1u, 2u}) w.world.ai_think_gang(g);
   return 0;
 }
 const test::FreshChild kThinkLines("think_lines", &think_lines_body);
