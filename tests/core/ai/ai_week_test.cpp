@@ -2,6 +2,7 @@
 // each computer gang's thinking.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,33 @@ TEST(AiThink, TheThinkingLogsTheDriftAndEachGangsPlanEntry) {
             "[sim] hostility: g2 +20 toward g1 (power extreme 100 vs 10) -> 148\n"
             "[sim] plan entry: g1 wk 7 cash 0 budget 0 blocks 0\n"
             "[sim] plan entry: g2 wk 7 cash 1234 budget 600 blocks 1\n");
+}
+
+// Gang 1 has no men, gang 2 has men but has gone straight, gang 3 has men.
+int acting_body() {
+  WeekWorld w;
+  w.man(2, 29);
+  w.man(3, 29);
+  w.world.city_hall.go_straight[2] = 1;
+  w.bind();
+  for (std::size_t g : {1u, 2u, 3u}) {
+    w.world.ai_think_gang(g);
+    std::fprintf(stdout, "g%zu tree %d\n", g, w.world.task_roots[g].has_tree() ? 1 : 0);
+  }
+  std::fflush(stdout);
+  return 0;
+}
+const test::FreshChild kActing("ai_acting", &acting_body);
+
+TEST(AiThink, OnlyAGangWithMenThatHasNotGoneStraightBindsItsPlan) {
+  test::TempDir dir;
+  const test::ProcessResult r =
+      test::run_fresh("ai_acting", dir.path(), {{"VYR_SIM_DEBUG", "1"}, {"VYR_SIM_LOG_FILE", std::nullopt}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("g1 tree 1\ng2 tree 1\ng3 tree 1\n"), std::string::npos) << "every gang walks its tree";
+  EXPECT_EQ(r.err.find("ai bind: g1 "), std::string::npos);
+  EXPECT_EQ(r.err.find("ai bind: g2 "), std::string::npos);
+  EXPECT_NE(r.err.find("ai bind: g3 avail 1 "), std::string::npos) << r.err;
 }
 
 }  // namespace

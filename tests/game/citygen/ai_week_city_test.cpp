@@ -66,6 +66,10 @@ TEST(AiWeekCity, EveryComputerGangPlansEveryWeekAndOneSeedGivesOneWorld) {
       const std::string entry = "plan entry: g" + std::string(1, g) + " wk " + std::to_string(w) + " ";
       EXPECT_NE(r.err.find(entry), std::string::npos) << entry;
     }
+    const std::string bind = "ai bind: g" + std::string(1, g) + " avail ";
+    std::uint32_t binds = 0;
+    for (std::size_t k = r.err.find(bind); k != std::string::npos; k = r.err.find(bind, k + 1)) ++binds;
+    EXPECT_EQ(binds, kWeeks) << bind;
   }
 
   test::InstallTables tables;
