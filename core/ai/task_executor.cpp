@@ -32,7 +32,6 @@ constexpr std::array<std::array<std::uint8_t, 4>, 2> kSellRows{{{21, 20, 5, 13},
 // The kinds the growth node keeps.
 constexpr std::array<std::uint8_t, 7> kGrowthKinds{14, 24, 30, 31, 41, 45, 46};
 
-constexpr std::uint8_t kOrderGuardFlags = 128;
 constexpr std::uint8_t kRunBusinessOrder = 2;
 constexpr std::uint8_t kBuyPremisesOrder = 6;
 constexpr std::uint8_t kRaidBusinessOrder = 21;
@@ -41,15 +40,6 @@ constexpr std::int32_t kStandingCash = 10000000;
 constexpr std::int64_t kCheapCar = 3000;
 constexpr std::int64_t kDearCar = 5000;
 
-Order ai_template(std::uint8_t kind, std::uint32_t x, std::uint32_t y, std::uint8_t crew) {
-  Order o;
-  o.kind = kind;
-  o.flags = kOrderGuardFlags;
-  o.target_x = static_cast<std::uint16_t>(x);
-  o.target_y = static_cast<std::uint16_t>(y);
-  o.men = crew;
-  return o;
-}
 
 std::uint32_t packed_x(std::uint32_t cell) { return cell & 0xFFFFu; }
 std::uint32_t packed_y(std::uint32_t cell) { return cell >> 16; }
@@ -142,7 +132,9 @@ class Executor {
   int spawn(GangTask& parent, std::uint8_t kind, std::int32_t param = -1, bool keep = false) {
     return ai_spawn_child_task(w_, t_, parent, kind, param, 0, keep);
   }
-  static int child_result(GangTask& n) {
+  static int child_result(const GangTask& n) { return n.children.empty() ? 0 : 1; }
+  // The child result of the kinds that wait for the children they keep.
+  static int child_result_waiting(GangTask& n) {
     if (n.children.empty()) return 0;
     n.expanded = true;
     return 1;
@@ -214,7 +206,7 @@ class Executor {
       return 1;
     }
     t_.sink.advance_one_man();
-    t_.sink.book_and_move_on(ai_template(kBuyPremisesOrder, packed_x(*pick), packed_y(*pick), 1));
+    t_.sink.book_and_move_on(ai_order_template(kBuyPremisesOrder, packed_x(*pick), packed_y(*pick), 1));
     return 2;
   }
 
@@ -238,18 +230,7 @@ class Executor {
     if (!t_.can_act) return 0;
     std::vector<std::uint32_t> targets = w_.ai_first_block_targets(g_);
     if (targets.empty()) return 0;
-    const CellMap* m = w_.city_map();
-    const std::int32_t n_raids = t_.member_counts[std::min<std::size_t>(g_, 3)] / 2;
-    for (std::int32_t i = 0; i < n_raids && !targets.empty() && t_.sink.has_room(); ++i) {
-      const std::uint32_t r = w_.rng->next();
-      const auto at = targets.begin() + static_cast<std::ptrdiff_t>(r % targets.size());
-      const std::uint32_t cell = *at;
-      targets.erase(at);
-      const Cell* c = m ? m->cell_at(packed_x(cell), packed_y(cell)) : nullptr;
-      const int level = c ? c->gang_alert(static_cast<int>(g_)) : 0;
-      t_.sink.book_with_four_row_advance(
-          ai_template(kRaidBusinessOrder, packed_x(cell), packed_y(cell), static_cast<std::uint8_t>(level + 2)));
-    }
+    ai_book_raids(w_, t_, std::move(targets));
     n.expanded = true;
     return 2;
   }
@@ -297,7 +278,7 @@ class Executor {
       n.expanded = true;
       return 1;
     }
-    return child_result(n);
+    return child_result_waiting(n);
   }
 
   int grow(GangTask& n) {
@@ -430,7 +411,7 @@ class Executor {
     }
     for (Cell* c : staffed) {
       if (!t_.can_act || !t_.sink.has_room()) break;
-      t_.sink.book_with_four_row_advance(ai_template(kRunBusinessOrder, c->x, c->y, 1));
+      t_.sink.book_with_four_row_advance(ai_order_template(kRunBusinessOrder, c->x, c->y, 1));
     }
   }
 
@@ -468,7 +449,7 @@ class Executor {
     const std::int64_t amount = w_.ai_arms_budget(g_);
     if (amount < 1) return 0;
     spawn(n, 1, static_cast<std::int32_t>(std::min<std::int64_t>(amount, INT32_MAX)));
-    return child_result(n);
+    return child_result_waiting(n);
   }
 
   int buy_car(GangTask& n) {
@@ -483,7 +464,7 @@ class Executor {
       return 2;
     }
     spawn(n, 1, static_cast<std::int32_t>(kDearCar));
-    return child_result(n);
+    return child_result_waiting(n);
   }
 
   int root(GangTask& n) {
@@ -546,6 +527,24 @@ int ai_spawn_child_or_finish(World& world, AiTurn& turn, GangTask& parent, std::
   return r == 2 ? 1 : 2;
 }
 
+int ai_book_raids(World& world, AiTurn& turn, std::vector<std::uint32_t> targets) {
+  const CellMap* m = world.city_map();
+  const std::int32_t raids = turn.member_counts[std::min<std::size_t>(turn.gang, 3)] / 2;
+  int booked = 0;
+  for (std::int32_t i = 0; i < raids && !targets.empty() && turn.sink.has_room(); ++i) {
+    const std::uint32_t r = world.rng->next();
+    const auto at = targets.begin() + static_cast<std::ptrdiff_t>(r % targets.size());
+    const std::uint32_t cell = *at;
+    targets.erase(at);
+    const Cell* c = m ? m->cell_at(packed_x(cell), packed_y(cell)) : nullptr;
+    const int level = c ? c->gang_alert(static_cast<int>(turn.gang)) : 0;
+    turn.sink.book_with_four_row_advance(
+        ai_order_template(kRaidBusinessOrder, packed_x(cell), packed_y(cell), static_cast<std::uint8_t>(level + 2)));
+    ++booked;
+  }
+  return booked;
+}
+
 void ai_flush_pending_orders(AiTurn& turn) {
   if (turn.can_act) {
     turn.sink.advance_one_man();
@@ -555,6 +554,16 @@ void ai_flush_pending_orders(AiTurn& turn) {
     }
   }
   turn.pending.clear();
+}
+
+Order ai_order_template(std::uint8_t kind, std::uint32_t x, std::uint32_t y, std::uint8_t crew) {
+  Order o;
+  o.kind = kind;
+  o.flags = kAiTemplateFlags;
+  o.target_x = static_cast<std::uint16_t>(x);
+  o.target_y = static_cast<std::uint16_t>(y);
+  o.men = crew;
+  return o;
 }
 
 int World::execute_gang_task(GangTask& node) {

@@ -3,12 +3,20 @@
 // gathered. Each works for the turn in progress (World::ai_turn).
 
 #include <cstdint>
+#include <vector>
 
 #include "core/ai/gang_task.h"
 
 namespace vyr::core {
 
 class World;
+
+// The flag word of the computer gangs' order templates.
+inline constexpr std::uint16_t kAiTemplateFlags = 128;
+
+// An order template from the Order defaults: the kind, the AI flag word, the
+// target cell and the crew.
+Order ai_order_template(std::uint8_t kind, std::uint32_t x, std::uint32_t y, std::uint8_t crew = 1);
 
 // Makes a node of the kind (param unless -1, the weight), walks it at once
 // and attaches it to the parent when the walk kept it (1), or finished it
@@ -24,6 +32,10 @@ int ai_spawn_child_unless_done(World& world, AiTurn& turn, GangTask& parent, std
 // child goes, the parent stays expanded unless the child finished, and the
 // answer is 1 when the child was done at once, else 2.
 int ai_spawn_child_or_finish(World& world, AiTurn& turn, GangTask& parent, std::uint8_t kind, std::int32_t param);
+// Raid business orders on targets drawn from the list (packed cells), one
+// per two members of the gang while targets and rota last, the crew by the
+// gang's alert level there. The number booked.
+int ai_book_raids(World& world, AiTurn& turn, std::vector<std::uint32_t> targets);
 // When the gang can act: the one-man advance, then each pending order at the
 // slot, the slot moving on, while the rota has room. The list is emptied.
 void ai_flush_pending_orders(AiTurn& turn);

@@ -66,13 +66,6 @@ int fire_defence(const ImpactEnv& ctx, const Entity& p, std::uint32_t id) {
   return 32;
 }
 
-void raise_fire_mark(Cell& c, int gang) {
-  const int shift = gang * 2;
-  const int mark = c.gang_alert(gang);
-  const int raised = mark == 0 ? 1 : 3;
-  c.fire_marks() = static_cast<std::uint8_t>((c.fire_marks() & ~(3 << shift)) | (raised << shift));
-}
-
 // The building's owner gang: its own, else that of its premises.
 int building_owner(const Cell& b) {
   if (b.owner_gang >= 0) return b.owner_gang;
@@ -384,9 +377,9 @@ void FireList::start_fire(ImpactEnv& ctx, std::int32_t x, std::int32_t y, int k,
   if (building->kind >= 1 && building->kind <= 10) {
     const int g = building_owner(*building);
     if (g >= 0 && g <= 3) {
-      raise_fire_mark(*building, g);
+      building->raise_gang_alert(g);
       for_each_block_cell(map, *building, [&](Cell& c) {
-        if (&c != building && fire_part_of(c, *building)) raise_fire_mark(c, g);
+        if (&c != building && fire_part_of(c, *building)) c.raise_gang_alert(g);
       });
     }
   }

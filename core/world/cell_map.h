@@ -212,6 +212,12 @@ struct Cell {
   std::uint8_t fire_marks() const { return owner_aux; }
   // Gang g's alert level on the cell (0..3), which fires at its buildings raise.
   int gang_alert(int g) const { return g < 0 || g > 3 ? 0 : (owner_aux >> (2 * g)) & 3; }
+  // A fire at the gang's building: the level goes to 1, then to 3.
+  void raise_gang_alert(int g) {
+    if (g < 0 || g > 3) return;
+    const int raised = gang_alert(g) == 0 ? 1 : 3;
+    owner_aux = static_cast<std::uint8_t>((owner_aux & ~(3 << (2 * g))) | (raised << (2 * g)));
+  }
   // Whether this cell of the master's block belongs to the master's building.
   bool same_building(const Cell& master) const;
 
