@@ -378,6 +378,23 @@ TEST(PlanBinding, AGroupWithoutMenDropsAndAsksForMen) {
   EXPECT_EQ(w.calls, 1);
 }
 
+TEST(PlanBinding, TheGamesPlannerKeepsWhatTheTeamCanManCrewForCrew) {
+  // The real half-week planner: a Guard location of crew 2 fits a team of
+  // two; of crew 3 it does not, and asks for men.
+  for (const std::uint8_t crew : {std::uint8_t{2}, std::uint8_t{3}}) {
+    SCOPED_TRACE(int(crew));
+    BindWorld w(2);
+    w.item(1, 1, crew);
+    w.world.ai_bind_plan(w.teams, kGang, w.men, w.plan, w.tags, w.more);
+    EXPECT_EQ(w.plan.size(), crew == 2 ? 1u : 0u);
+    EXPECT_EQ(w.more, crew == 3);
+    if (crew == 2) {
+      ASSERT_EQ(w.teams.size(), 1u);
+      EXPECT_EQ(w.teams[0].members.size(), 2u);
+    }
+  }
+}
+
 int bind_lines_body() {
   BindWorld w(1);
   w.item(14, 7);
