@@ -16,7 +16,6 @@ constexpr std::int32_t kHostilityLow = 106;
 constexpr std::int32_t kHostilityHigh = 255;
 constexpr std::int64_t kRichRival = 200000;
 constexpr std::array<std::int32_t, 5> kStanceBase{106, 139, 172, 205, 238};
-constexpr std::array<std::uint8_t, 5> kStanceWeights{2, 7, 12, 17, 22};
 // Rows by the gang's new stance, columns by the rival's stance toward it.
 constexpr std::array<std::array<std::int32_t, 5>, 5> kAnswers{{
     {0, 16, 32, 64, 96},

@@ -206,16 +206,14 @@ void distribute_men(std::vector<PlanGroup>& groups, std::vector<ManSkills>& cand
 
 void World::ai_push_plan_item(AiPlanSink& sink, const Order& order) {
   if (!sink.has_room()) return;
-  const std::uint64_t s = sink.slot;
-  sink.book_at(s, order);
-  if (s < sink.slot_counts.size() && sink.slot_counts[s] >= 4) ++sink.slot;
+  sink.book_at(sink.slot, order);
+  sink.advance_four_rows();
 }
 
 bool World::ai_push_lone_item(AiPlanSink& sink, const Order& order) {
-  if (sink.slot < sink.slot_counts.size() && sink.slot_counts[sink.slot] > 0) ++sink.slot;
+  sink.advance_one_man();
   if (!sink.has_room()) return false;
-  sink.book_at(sink.slot, order);
-  ++sink.slot;
+  sink.book_and_move_on(order);
   return true;
 }
 

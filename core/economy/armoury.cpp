@@ -290,15 +290,20 @@ bool World::equip_member(std::int32_t op, std::uint32_t member_id, std::int32_t 
   }
 }
 
-void World::return_member_items(std::int32_t gang, std::uint64_t member) {
-  if (gang < 0 || gang > 3 || static_cast<std::size_t>(gang) >= gangs.size() || member >= entities.size()) return;
+void World::return_carried_items(std::size_t gang, std::uint64_t member) {
+  if (gang >= armoury.size() || member >= entities.size()) return;
   Entity& e = entities.entities[member];
-  ArmouryRow& stock = armoury[static_cast<std::size_t>(gang)];
+  ArmouryRow& stock = armoury[gang];
   for (const ShopItem& item : kShop) {
     std::int32_t& count = e.carried_counts[static_cast<std::size_t>(item.carry)];
     stock[static_cast<std::size_t>(item.slot)] += count;
     count = 0;
   }
+}
+
+void World::return_member_items(std::int32_t gang, std::uint64_t member) {
+  if (gang < 0 || gang > 3 || static_cast<std::size_t>(gang) >= gangs.size() || member >= entities.size()) return;
+  return_carried_items(static_cast<std::size_t>(gang), member);
   GangRecord& record = gangs[static_cast<std::size_t>(gang)];
   for (const std::uint64_t i : gang_vehicles(gang, entity_id(member))) {
     Entity& car = entities.entities[i];

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::int64_t kStraightWorth = 250000;
 constexpr std::uint8_t kOfficePremises = 10;
-constexpr std::array<std::uint8_t, 5> kStanceWeights{2, 7, 12, 17, 22};
 
 bool valid_gang(const std::vector<GangRecord>& gangs, int g) {
   return g >= 0 && g <= 3 && static_cast<std::size_t>(g) < gangs.size();

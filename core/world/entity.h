@@ -348,6 +348,9 @@ struct Entity {
   // Written off by his gang: left out of the command-tree walks and of the
   // justice counts.
   bool written_off() const { return walk_excluded != 0; }
+  // A member let go from his crew: the same byte as a reserve lieutenant's
+  // mark.
+  bool released_from_crew() const { return reserve_lieutenant != 0; }
   bool convicted() const { return in_prison != 0; }
   // An officer's rank byte: the low ability byte, rolled with him.
   int rank_byte() const { return static_cast<int>(ability_bytes & 0xFFu); }

@@ -93,6 +93,9 @@ struct GangGoods {
   std::vector<Shipment> shipments;
 };
 
+// The stance table's weight of each stance 0 (alliance) .. 4 (war).
+inline constexpr std::array<std::uint8_t, 5> kStanceWeights{2, 7, 12, 17, 22};
+
 struct GangRecord {
   std::string name;
   std::int64_t cash = 0;

@@ -64,10 +64,6 @@ std::string format_text(char (&buffer)[256], const char* format, ...) {
 
 // --- Entry points whose behaviour belongs to the systems' own subsystems.
 
-// The computer gangs' thinking comes with their own subsystem; the muster of
-// the human plans comes first.
-void World::run_ai_week() { muster_crews(); }
-
 void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order& order) {
   if (gang >= plan_lists.size()) return;
   plan_lists[gang].push_back({static_cast<std::uint32_t>(person + 1), order});

@@ -635,6 +635,8 @@ class World final : public IBusinessOps {
   std::int64_t add_gang_vehicle(std::int32_t gang, std::int32_t car_class, std::uint32_t holder_id);
   bool move_vehicle(std::int32_t gang, std::uint32_t from, std::uint32_t to, std::int32_t car_class);
   void return_member_items(std::int32_t gang, std::uint64_t member);
+  // The six shop items the member carries go back into the gang's armoury.
+  void return_carried_items(std::size_t gang, std::uint64_t member);
   void rebuild_gang_vehicles();
   void remove_vehicle(std::uint64_t index);
 
@@ -807,7 +809,37 @@ class World final : public IBusinessOps {
 
   // --- entry points of the systems' own subsystems
   void set_up_officials();
+  // The computer gangs' weekly phase and its steps (core/ai/ai_week.cpp).
   void run_ai_week();
+  void refresh_ai_boss_names();
+  void drop_released_captives();
+  void apply_player_stances();
+  void run_ai_think();
+  void plan_weekly_shipments();
+  // Each listed lieutenant of a human gang who is still its living,
+  // uncustodied man gains 32 like toward it; the lists are emptied.
+  void reward_demoted_lieutenants();
+  void ai_hostility_drift();
+  void ai_gear_back(std::size_t gang);
+  void ai_demote_idle_lieutenants(std::size_t gang);
+  void ai_stop_idle_hoods(std::size_t gang);
+  // Each of the four recorded weeks' changes is added once more, then the
+  // rows age by a week.
+  void ai_age_hostility_history(std::size_t gang);
+  void ai_return_street_men(std::size_t gang);
+  // The growth steps of the weekly thinking: the week's hiring before the
+  // walk, the lieutenants made from the available men (they leave the
+  // list), the recruiting wave when the binding wanted more men, and what
+  // a gang knows of each rival.
+  void ai_recruit(std::size_t gang);
+  void ai_lieutenant_quota(std::size_t gang, std::vector<std::uint64_t>& men, std::vector<std::uint64_t>& lieutenants);
+  void ai_recruit_wave(std::size_t gang, std::size_t men_count, const std::vector<std::uint64_t>& lieutenants,
+                       std::vector<CrewPlan>& teams);
+  void ai_rival_map(std::size_t gang, std::size_t rival);
+  // One computer gang's turn of the weekly thinking.
+  void ai_think_gang(std::size_t gang);
+  // Living, unconvicted men of each gang 0..3, lieutenants of class 15 left out.
+  std::array<std::int32_t, 4> ai_member_counts() const;
   // --- the computer gangs' task trees
   // Walks the node's children first (0 drops every sibling, 2 removes the
   // child), then the node itself through the runner unless it only waits
@@ -1104,8 +1136,13 @@ class World final : public IBusinessOps {
   // free resident and is never thinned. Every world build empties them.
   std::array<std::vector<std::uint32_t>, 4> hire_registers;
   std::array<std::vector<std::uint32_t>, 4> gang_registers;
+  // The lieutenants the player demoted this week (the weekly AI phase
+  // gives each who stayed some like toward his gang), the men each gang
+  // took from the street this week, and the men the staff-pay pass set
+  // aside from this week's plan.
   std::array<std::vector<std::uint32_t>, 4> demoted_ids;
-  std::array<std::vector<std::uint32_t>, 4> like_bonus_ids;
+  std::array<std::vector<std::uint32_t>, 4> street_taken_ids;
+  std::array<std::vector<std::uint32_t>, 4> pay_set_aside_ids;
   const data::HitDamageTables* hit_damage_tables = nullptr;
   const data::CartTable* cart_table = nullptr;
   // The game data's tables the world reads; none while they did not load.

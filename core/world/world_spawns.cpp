@@ -168,7 +168,8 @@ void World::remap_entity_ids(const EntityRemap& r) {
 
   // Registers and pools of person ids. The removed list keeps a dropped
   // entity: it names the free slot.
-  for (auto* registers : {&hire_registers, &gang_registers, &demoted_ids, &like_bonus_ids}) {
+  for (auto* registers : {&hire_registers, &gang_registers, &demoted_ids, &street_taken_ids,
+                          &pay_set_aside_ids}) {
     for (std::vector<std::uint32_t>& list : *registers) r.ids(list);
   }
   for (std::vector<std::uint32_t>* list : {&hood_pool, &pool_ids, &hood_ids, &street_pool, &save_ids}) {

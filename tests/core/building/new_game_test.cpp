@@ -53,7 +53,8 @@ TEST(NewGame, ASecondBuildKeepsNothingOfTheFirst) {
   w.hire_registers[0] = {4};
   w.gang_registers[1] = {5};
   w.demoted_ids[2] = {3};
-  w.like_bonus_ids[3] = {2};
+  w.street_taken_ids[3] = {2};
+  w.pay_set_aside_ids[0] = {4};
   w.muster.musters.resize(2);
   w.muster.next_serial = 7;
   w.muster.promotions = 3;
@@ -79,7 +80,8 @@ TEST(NewGame, ASecondBuildKeepsNothingOfTheFirst) {
     EXPECT_TRUE(w.hire_registers[g].empty()) << g;
     EXPECT_TRUE(w.gang_registers[g].empty()) << g;
     EXPECT_TRUE(w.demoted_ids[g].empty()) << g;
-    EXPECT_TRUE(w.like_bonus_ids[g].empty()) << g;
+    EXPECT_TRUE(w.street_taken_ids[g].empty()) << g;
+    EXPECT_TRUE(w.pay_set_aside_ids[g].empty()) << g;
   }
   EXPECT_TRUE(w.muster.musters.empty());
   EXPECT_EQ(w.muster.next_serial, 1);

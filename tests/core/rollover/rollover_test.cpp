@@ -238,6 +238,9 @@ TEST(RollWeek, CellStateWordsAndUpkeep) {
   w.map->cells[16].anchor_x = 0;  // part of a building
   w.map->cells[16].anchor_y = 0;
   w.entities.append(test::person(1, 29));  // men of its own: the succession gate leaves gang 1 be
+  // The week ends at the planning halt: the AI week, which clears the money
+  // sums once the computer gangs have read them, waits for the commit.
+  w.halt_at_week_end = 1;
   w.roll_week();
   for (std::size_t k = 0; k < std::size(cases); ++k) EXPECT_EQ(w.map->cells[k].flags, cases[k].after) << k;
   EXPECT_EQ(w.gangs[1].cash, 100000 - 500);

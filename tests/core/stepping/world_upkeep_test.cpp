@@ -155,7 +155,8 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.hire_registers[0] = {2, 4};
   world.gang_registers[1] = {5};
   world.demoted_ids[2] = {6};
-  world.like_bonus_ids[3] = {3, 4};
+  world.street_taken_ids[3] = {3, 4};
+  world.pay_set_aside_ids[1] = {4, 2};
   world.hood_pool = {4};
   world.pool_ids = {3};
   world.hood_ids = {6};
@@ -227,7 +228,8 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.hire_registers[0], (std::vector<std::uint32_t>{2, 5}));
   EXPECT_EQ(world.gang_registers[1], std::vector<std::uint32_t>{6});
   EXPECT_EQ(world.demoted_ids[2], std::vector<std::uint32_t>{7});
-  EXPECT_EQ(world.like_bonus_ids[3], (std::vector<std::uint32_t>{3, 5}));
+  EXPECT_EQ(world.street_taken_ids[3], (std::vector<std::uint32_t>{3, 5}));
+  EXPECT_EQ(world.pay_set_aside_ids[1], (std::vector<std::uint32_t>{5, 2}));
   EXPECT_EQ(world.hood_pool, std::vector<std::uint32_t>{5});
   EXPECT_EQ(world.pool_ids, std::vector<std::uint32_t>{3});
   EXPECT_EQ(world.hood_ids, std::vector<std::uint32_t>{7});
