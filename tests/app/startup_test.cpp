@@ -262,6 +262,18 @@ bool has_line(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0 || text.find("\n" + prefix) != std::string::npos;
 }
 
+// The width and height of a PNG file (its header, big-endian); 0 x 0 when
+// there is none.
+std::pair<std::uint32_t, std::uint32_t> png_size(const fs::path& path) {
+  if (!fs::exists(path)) return {0, 0};
+  const auto png = test::read_file_bytes(path);
+  if (png.size() < 24) return {0, 0};
+  auto be32 = [&](std::size_t i) {
+    return std::uint32_t{png[i]} << 24 | std::uint32_t{png[i + 1]} << 16 | std::uint32_t{png[i + 2]} << 8 | png[i + 3];
+  };
+  return {be32(16), be32(20)};
+}
+
 TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
   const struct {
     std::vector<std::string> args;
@@ -393,26 +405,8 @@ TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {
   // 1.5 s of game time at one tick per 0.03 s step.
   EXPECT_GE(ticks, 49);
   EXPECT_LE(ticks, 50);
-  // The picture is the frame: 800 x 600 (PNG header, big-endian).
-  const auto png = test::read_file_bytes(shot);
-  ASSERT_GE(png.size(), 24u);
-  auto be32 = [&](std::size_t i) {
-    return std::uint32_t{png[i]} << 24 | std::uint32_t{png[i + 1]} << 16 | std::uint32_t{png[i + 2]} << 8 | png[i + 3];
-  };
-  EXPECT_EQ(be32(16), 800u);
-  EXPECT_EQ(be32(20), 600u);
-}
-
-// The width and height of a PNG file (its header, big-endian); 0 x 0 when
-// there is none.
-std::pair<std::uint32_t, std::uint32_t> png_size(const fs::path& path) {
-  if (!fs::exists(path)) return {0, 0};
-  const auto png = test::read_file_bytes(path);
-  if (png.size() < 24) return {0, 0};
-  auto be32 = [&](std::size_t i) {
-    return std::uint32_t{png[i]} << 24 | std::uint32_t{png[i + 1]} << 16 | std::uint32_t{png[i + 2]} << 8 | png[i + 3];
-  };
-  return {be32(16), be32(20)};
+  // The picture is the frame: 800 x 600.
+  EXPECT_EQ(png_size(shot), std::make_pair(800u, 600u));
 }
 
 TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
