@@ -132,12 +132,12 @@ const core::Cell* master_of(const core::World& world, const core::Cell* cell) {
 // A business site: a legal business use that is its own building anchor.
 bool is_business_site(const core::Cell& c) { return core::business_use_code(c) && c.anchor_x == 0xFFFF && c.anchor_y == 0xFFFF; }
 
-// The gang that holds the site, read as the signed byte it is stored in.
-std::int32_t holder_gang(const core::Cell& c) { return static_cast<std::int8_t>(c.protector_gang); }
+// The gang that protects (holds) the site, read as a signed byte: 255 is -1.
+std::int32_t protector_of(const core::Cell& c) { return static_cast<std::int8_t>(c.protector_gang); }
 
 bool site_known_to(const core::Cell& c, std::int32_t g) {
   if (g >= 0 && g <= 3 && (c.known_mask >> g & 1u) != 0) return true;
-  return holder_gang(c) == g || c.owner_gang == g;
+  return protector_of(c) == g || c.owner_gang == g;
 }
 
 float dist2(ScreenPoint p, const Camera& camera) {
@@ -387,12 +387,12 @@ void QaScript::dump_block(const core::World& world, std::int32_t bx, std::int32_
       const core::Cell* c = cell_of(world, std::int64_t{bx} * 5 + j, std::int64_t{by} * 5 + i);
       if (c == nullptr) continue;
       const core::Cell* m = master_of(world, c);
-      const int biz = m->site_class == 4 || m->site_class == 5 || m->site_class == 8 || m->site_class == 12;
+      const int biz = core::business_use_code(*m) ? 1 : 0;
       const int known = human >= 0 && human <= 3 && (m->known_mask >> human & 1u) != 0;
       std::printf("[qa] block %d,%d cell %u,%u type %u master %u,%u(%u) biz %d known %d racket %d runner %d\n", bx, by,
                   static_cast<unsigned>(c->x), static_cast<unsigned>(c->y), static_cast<unsigned>(c->kind),
                   static_cast<unsigned>(m->x), static_cast<unsigned>(m->y), static_cast<unsigned>(m->kind), biz, known,
-                  holder_gang(*m), static_cast<int>(m->owner_gang));
+                  protector_of(*m), static_cast<int>(m->owner_gang));
     }
   }
 }
