@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "app/cursor_setup.h"
+#include "platform/stall_watchdog.h"
+#include "platform/window/platform.h"
 
 namespace vyr::game {
 namespace {
@@ -37,6 +39,26 @@ TEST(CursorSetup, TwentyFiveIdsTwelveOfThemWatchFrames) {
   EXPECT_EQ(ids.front(), 8);
   EXPECT_EQ(ids.back(), 36);
   EXPECT_EQ(std::count_if(ids.begin(), ids.end(), [](int id) { return id >= kFirstWatchCursor; }), 12);
+}
+
+TEST(CursorSetup, TheWatchImagesOfTheBankBecomeTheWatchdogsFrames) {
+  assets::Sprite one;
+  one.w = 1;
+  one.h = 1;
+  one.pixels = {0xff00ff00u};
+  const struct {
+    std::size_t frames;
+    int empty;  // a frame of the bank without pixels, -1 none
+    int watch_frames;
+  } cases[] = {{37, -1, 12}, {37, 30, 11}, {37, 24, 12}, {30, -1, 5}, {20, -1, 0}};
+  for (const auto& c : cases) {
+    assets::SpriteBank bank(c.frames, one);
+    if (c.empty >= 0) bank[static_cast<std::size_t>(c.empty)] = assets::Sprite{};
+    platform::Platform platform;  // no window: its own cursors are refused quietly
+    platform::StallWatchdog watchdog;
+    EXPECT_EQ(install_cursors(platform, watchdog, bank), c.watch_frames) << c.frames << " " << c.empty;
+    EXPECT_EQ(watchdog.frame_count(), static_cast<std::size_t>(c.watch_frames));
+  }
 }
 
 }  // namespace
