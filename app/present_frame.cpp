@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_config.h"
+#include "app/qa_script.h"
 #include "app/screen_switch.h"
 #include "app/steady_time.h"
 #include "core/world/world.h"
@@ -41,6 +42,19 @@ bool write_shot(const std::filesystem::path& path, const present::Framebuffer& f
   }
 }
 
+void qa_after_present(QaScript& qa, const present::Framebuffer& frame, bool& running) {
+  if (qa.shot_path.empty()) return;
+  if (present::write_png(qa.shot_path, frame.width, frame.height, frame.rgba_bytes())) {
+    std::printf("[qa] shot -> %s\n", qa.shot_path.c_str());
+  }
+  qa.shot_path.clear();
+  if (qa.finished()) {
+    std::printf("[qa] script done\n");
+    running = false;
+  }
+  std::fflush(stdout);
+}
+
 void present_frame(const PresentContext& ctx, bool menu_frame) {
   present::Framebuffer& frame = *ctx.frame;
   platform::PresentProfile& profile = platform::render_profile();
@@ -49,6 +63,8 @@ void present_frame(const PresentContext& ctx, bool menu_frame) {
   ctx.screen_switch->fade.apply(reinterpret_cast<std::uint8_t*>(frame.pixels.data()), frame.pixels.size());
   if (profiling) profile.add_pack(steady_seconds() - t0);
   ctx.platform->present(frame.width, frame.height, frame.pixels.data());
+
+  if (ctx.qa != nullptr && ctx.running != nullptr) qa_after_present(*ctx.qa, frame, *ctx.running);
 
   const bool game = *ctx.mode == kModeGame;
   bool timed = false;

@@ -19,6 +19,7 @@ struct Framebuffer;
 namespace vyr::game {
 
 struct AppConfig;
+class QaScript;
 class ScreenSwitch;
 
 inline constexpr const char* kShotFileName = "ostrevane_shot.png";
@@ -37,6 +38,9 @@ struct PresentContext {
   const AppConfig* config = nullptr;
   const platform::InputFrame* input = nullptr;
   const core::World* world = nullptr;
+  // The QA script runner and the loop's running flag that its end clears.
+  QaScript* qa = nullptr;
+  bool* running = nullptr;
 };
 
 // Where screenshots go: the temporary folder's "ostrevane_shot.png".
@@ -45,6 +49,11 @@ std::filesystem::path shot_path();
 // Encodes the frame as a PNG and writes it to path without following a link
 // there; false, with nothing printed, when that fails.
 bool write_shot(const std::filesystem::path& path, const present::Framebuffer& frame);
+
+// After the present: the QA script's pending screenshot is written (its
+// line only when it was) and, in such a pass, a script whose steps have all
+// run ends the loop.
+void qa_after_present(QaScript& qa, const present::Framebuffer& frame, bool& running);
 
 // menu_frame: a menu pass (true) or a game pass, street or book (false).
 void present_frame(const PresentContext& ctx, bool menu_frame);

@@ -5,19 +5,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "app/app_refs.h"
 #include "app/audio_settings.h"
+#include "app/cursor_setup.h"
+#include "app/dumps.h"
 #include "app/env_switches.h"
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
 #include "app/hall_of_fame_files.h"
+#include "app/manual_opener.h"
 #include "app/perf_window.h"
 #include "app/present_frame.h"
+#include "app/qa_script.h"
 #include "app/run_bridges.h"
+#include "app/run_log.h"
 #include "app/screen_switch.h"
 #include "app/session_tick.h"
 #include "app/settings.h"
@@ -37,6 +43,7 @@
 #include "game/ui/dialog_request.h"
 #include "game/ui/ui_cues.h"
 #include "game/ui/ui_state.h"
+#include "game/ui/world_facts.h"
 #include "platform/data_path.h"
 #include "platform/input/input_frame.h"
 #include "platform/stall_watchdog.h"
@@ -91,15 +98,6 @@ int startup_failure(const AppConfig& config, const std::string& message, bool fo
   std::fputs(text.c_str(), stderr);
   if (!config.has_dump_option() && display_available()) platform::show_message_box(kBoxTitle, message);
   return 1;
-}
-
-// The picture dump the command line asks for, in the order they are tried.
-const char* picture_dump_option(const AppConfig& config) {
-  if (!config.dump_portraits.empty()) return "--dump-portraits";
-  if (!config.dump_menu.empty()) return "--dump-menu";
-  if (!config.dump_clipboard.empty()) return "--dump-clipboard";
-  if (!config.dump_frame.empty()) return "--dump-frame";
-  return nullptr;
 }
 
 void print_perf(const PerfWindow& perf, const present::Framebuffer& frame, const core::World& world) {
@@ -209,13 +207,18 @@ int run(const AppConfig& config) {
     // selection state.
   };
 
+  ManualOpener manual(config.interactive_run() || manual_stage_env(), nullptr);
+  // The notice text the caption box shows, and until when.
+  std::string notice_text;
+  double notice_until = 0.0;
+
   ui::DialogRequest dialog;
 
   int ui_scale = 2;
 
-  if (const char* option = picture_dump_option(config)) {
-    std::fprintf(stderr, "[app] %s: picture dumps are not available in this build\n", option);
-    return 1;
+  if (const std::optional<int> dumped =
+          serve_picture_dump(config, assets, world, session.renderer_index.get(), session.scroll_bounds)) {
+    return *dumped;
   }
 
   platform::WindowSpec window_spec;
@@ -251,7 +254,14 @@ int run(const AppConfig& config) {
   // The busy-cursor watchdog's heartbeat: every input poll beats it.
   platform::StallWatchdog watchdog;
   platform.watchdog = &watchdog;
+  // A driver without a display has no cursors: every one would only be
+  // refused with a line of its own.
+  if (assets.sprites && display_available()) {
+    install_cursors(platform, watchdog, *assets.sprites);
+    platform.set_cursor(8);
+  }
   int cursor_id = 8;
+  watchdog.start();
 
   const bool cursor_debug = cursor_debug_enabled();
   const bool perf = perf_enabled();
@@ -296,6 +306,31 @@ int run(const AppConfig& config) {
 
   screen_switch.start_fade_in(mode);
 
+  QaScript qa;
+  if (!config.qa_script.empty()) qa.load(config.qa_script);
+  ui::WorldFacts facts(world, nullptr, nullptr);
+  // The interface's unit list and its pick come with the HUD; until then the
+  // unit to order is the first free one of the player's gang.
+  const std::vector<std::uint64_t> roster;
+  const std::int64_t roster_pick = -1;
+  QaHooks qa_hooks;
+  qa_hooks.pick_cell = [&session, &camera, &frame](float x, float y, int& col, int& row) {
+    const StreetRenderer* renderer = session.renderer_index.get();
+    if (renderer == nullptr) return false;
+    const PickResult hit = renderer->pick_cell(x, y, ViewSize{frame.width, frame.height}, camera);
+    if (!hit.found) return false;
+    col = hit.c;
+    row = hit.r;
+    return true;
+  };
+  qa_hooks.pick_unit = [&facts, &roster, roster_pick] {
+    const std::int64_t unit = facts.pick_order_unit(roster, roster_pick);
+    return unit < 0 ? kQaNoUnit : static_cast<std::uint64_t>(unit);
+  };
+  // The book's map page is not drawn yet.
+  qa_hooks.map_cell_to_screen = [](int, int, float&, float&) { return false; };
+  qa_hooks.commands = refs.commands;
+
   // --- the frame loop
   const bool fixed_step = config.fixed_dt > 0.0;
   bool pointer_shown = true;
@@ -305,8 +340,24 @@ int run(const AppConfig& config) {
   while (running) {
     input.reset();
     if (!platform.poll_input(input)) break;
+    // The watchdog's busy cursor went behind the platform's back.
+    if (watchdog.take_stalled()) platform.reapply_cursor();
+    if (qa.step_ready()) {
+      QaStepContext qa_ctx{input, camera, frame.width, frame.height, world, running};
+      qa.run_step(qa_ctx, qa_hooks);
+    }
+    qa.inject_mouse(input);
     if (input.minimised) save_mixer_settings(settings, ui_state.mixer);
     if (input.alt_enter) apply_window_mode(display, platform, settings, !display.fullscreen);
+    {
+      const std::string banner = manual_key_pass(manual, input, mode == kModeMenu, 0, ui_state, game_root,
+                                                 steady_seconds(), RunLog::active());
+      if (!banner.empty()) {
+        notice_text = banner;
+        notice_until = steady_seconds() + kManualBannerSeconds;
+      }
+      if (!notice_text.empty() && steady_seconds() >= notice_until) notice_text.clear();
+    }
 
     const int output_w = platform.output_width();
     const int output_h = platform.output_height();
@@ -343,7 +394,8 @@ int run(const AppConfig& config) {
     const double real_dt = static_cast<double>(now_ns - previous_ns) / 1e9;
     const double dt = fixed_step ? config.fixed_dt : real_dt;
     const PresentContext present_ctx{&screen_switch, &frame, &platform, &mode,  &shot_clock,
-                                     &shot_taken,    dt,     &config,   &input, &world};
+                                     &shot_taken,    dt,     &config,   &input, &world,
+                                     &qa,            &running};
 
     remember_window_size(display, platform, settings, config.size_given != 0, output_w, output_h, dt);
     if (screen_switch.advance(dt)) {
@@ -384,6 +436,7 @@ int run(const AppConfig& config) {
     previous_ns = now_ns;
   }
 
+  watchdog.stop();
   // The decoder thread goes before anything it could outlive.
   audio.stop_music();
   soundtrack.join();

@@ -63,6 +63,10 @@ void put(const fs::path& path, const Bytes& bytes) {
 
 Bytes bytes_of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+constexpr const char* kPlaceholderManual =
+    "%PDF-1.1\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 612 792]>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n";
+
 std::map<std::string, Bytes> core_files() {
   return {{kSynthPalette, install_palette().bytes()},
           {kSynthLocationTiles, synth_art::location_tiles()},
@@ -295,6 +299,8 @@ std::vector<std::string> write_synth_install(const fs::path& root, const SynthIn
     write_tables_install(root);
     write_game_files(root);
     put(root / "Data" / "DefaultHST.txt", bytes_of(default_hof_text(sample_default_hof_rows())));
+    // A placeholder manual for F9: one empty page.
+    put(root / "Manual.pdf", bytes_of(kPlaceholderManual));
     for (const auto& [rel, bytes] : synth_media_files()) put(root / rel, bytes);
     // The tables writer keeps the action table in a lower-case folder; one
     // art folder is enough (names resolve without regard to case).

@@ -1,6 +1,8 @@
 // The start-up of the built program, run in temporary working folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -260,6 +262,18 @@ bool has_line(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0 || text.find("\n" + prefix) != std::string::npos;
 }
 
+// The width and height of a PNG file (its header, big-endian); 0 x 0 when
+// there is none.
+std::pair<std::uint32_t, std::uint32_t> png_size(const fs::path& path) {
+  if (!fs::exists(path)) return {0, 0};
+  const auto png = test::read_file_bytes(path);
+  if (png.size() < 24) return {0, 0};
+  auto be32 = [&](std::size_t i) {
+    return std::uint32_t{png[i]} << 24 | std::uint32_t{png[i + 1]} << 16 | std::uint32_t{png[i + 2]} << 8 | png[i + 3];
+  };
+  return {be32(16), be32(20)};
+}
+
 TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
   const struct {
     std::vector<std::string> args;
@@ -276,9 +290,9 @@ TEST_F(RunProcess, EarlyEndsPrintNoExitLine) {
       // A generator dump that cannot be written ends the run after the boot.
       {{"--game-root", full(), "--new-game", "--frames", "3", "--dump-citygen", "/nonexistent-folder/cg.txt"}, 1,
        "[citygen] block map write failed -> /nonexistent-folder/cg.txt: "},
-      // Picture dumps end the run before any window.
-      {{"--game-root", full(), "--new-game", "--dump-frame", "frame.png"}, 1,
-       "[app] --dump-frame: picture dumps are not available in this build"},
+      // Picture dumps end the run before any window, written or not.
+      {{"--game-root", full(), "--new-game", "--dump-frame", "/nonexistent-folder/frame.png"}, 1,
+       "[app] dump-frame write failed\n"},
   };
   for (const auto& c : cases) {
     const auto r = run_game(c.args);
@@ -391,14 +405,115 @@ TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {
   // 1.5 s of game time at one tick per 0.03 s step.
   EXPECT_GE(ticks, 49);
   EXPECT_LE(ticks, 50);
-  // The picture is the frame: 800 x 600 (PNG header, big-endian).
-  const auto png = test::read_file_bytes(shot);
-  ASSERT_GE(png.size(), 24u);
-  auto be32 = [&](std::size_t i) {
-    return std::uint32_t{png[i]} << 24 | std::uint32_t{png[i + 1]} << 16 | std::uint32_t{png[i + 2]} << 8 | png[i + 3];
+  // The picture is the frame: 800 x 600.
+  EXPECT_EQ(png_size(shot), std::make_pair(800u, 600u));
+}
+
+TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
+  test::SynthInstallOptions headless;
+  headless.omit = {"Graphics/Menu/Heads.dat"};
+  const fs::path no_heads = dir_.path() / "no-heads";
+  test::write_synth_install(no_heads, headless);
+  const struct {
+    const char* name;
+    std::string root;
+    std::vector<std::string> args;
+    int exit_code;
+    std::vector<std::string> out_lines;
+    const char* err_line;
+    const char* picture;
+    std::uint32_t w, h;
+  } cases[] = {
+      {"frame after ticks", full(), {"--dump-frame", "f.png", "--sim-ticks", "2400"}, 0,
+       {"[app] ran 2400 sim ticks before dump\n", "[app] dumped frame to f.png (1280x720)\n"}, nullptr, "f.png", 1280,
+       720},
+      {"frame size", full(), {"--dump-frame", "big.png", "--width", "1920", "--height", "1080"}, 0,
+       {"[app] dumped frame to big.png (1920x1080)\n"}, nullptr, "big.png", 1920, 1080},
+      {"portraits", full(), {"--dump-portraits", "p.png", "--dump-frame", "pf.png"}, 0,
+       {"[app] dumped 1 portraits to p.png\n"}, nullptr, "p.png", 528, 66},
+      {"portraits not written", full(), {"--dump-portraits", "no/such/p.png", "--dump-frame", "pf.png"}, 1, {},
+       nullptr, nullptr, 0, 0},
+      {"menu before frame", full(), {"--dump-menu", "m.png", "--dump-frame", "mf.png"}, 1, {},
+       "[app] --dump-menu: picture dumps are not available in this build\n", nullptr, 0, 0},
+      {"missing folder", full(), {"--dump-frame", "no/such/f.png"}, 1, {}, "[app] dump-frame write failed\n", nullptr, 0,
+       0},
+      {"width 0", full(), {"--dump-frame", "w0.png", "--width", "0"}, 1, {}, "[app] dump-frame write failed\n", nullptr,
+       0, 0},
+      {"width -5", full(), {"--dump-frame", "w5.png", "--width", "-5"}, 1, {}, "[app] dump-frame write failed\n",
+       nullptr, 0, 0},
+      {"width 100000", full(), {"--dump-frame", "wh.png", "--width", "100000"}, 1, {},
+       "[app] dump-frame write failed\n", nullptr, 0, 0},
+      {"zoom 1", full(), {"--dump-frame", "z1.png"}, 0, {}, nullptr, "z1.png", 1280, 720},
+      {"zoom nan", full(), {"--dump-frame", "znan.png", "--zoom", "nan"}, 0, {}, nullptr, "znan.png", 1280, 720},
+      {"no head banks", no_heads.string(), {"--dump-portraits", "np.png", "--dump-frame", "nf.png"}, 0,
+       {"[app] dumped frame to nf.png (1280x720)\n"}, nullptr, "nf.png", 1280, 720},
   };
-  EXPECT_EQ(be32(16), 800u);
-  EXPECT_EQ(be32(20), 600u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--game-root", c.root, "--new-game", "--seed", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto r = run_game(args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    for (const std::string& line : c.out_lines) EXPECT_TRUE(has_line(r.out, line)) << r.out;
+    if (c.err_line != nullptr) {
+      EXPECT_TRUE(has_line(r.err, c.err_line)) << r.err;
+    }
+    EXPECT_FALSE(has_line(r.out, "[options] display")) << r.out;
+    if (c.picture != nullptr) {
+      EXPECT_EQ(png_size(work() / c.picture), std::make_pair(c.w, c.h));
+    }
+    for (const std::string& a : c.args) {
+      if (c.exit_code == 1 && a.ends_with(".png")) {
+        EXPECT_FALSE(fs::exists(work() / a)) << a;
+      }
+    }
+  }
+  // Only the first dump given runs; a zoom that is no number draws at zoom 1.
+  EXPECT_FALSE(fs::exists(work() / "pf.png"));
+  EXPECT_FALSE(fs::exists(work() / "np.png"));
+  EXPECT_EQ(test::read_file_bytes(work() / "znan.png"), test::read_file_bytes(work() / "z1.png"));
+}
+
+TEST_F(RunProcess, AQaScriptPlaysTheGameToItsEnd) {
+  std::ofstream(work() / "s.txt") << "wait 2\ncamunit\nclickent own\nkey f4\nclickbiz known\nsimorder extort -1 -1\n"
+                                     "simworks -1 -1\nstall 1000\nkey f9\nwaitweek 1\nshot week1.png\n";
+  fs::create_directories(tmp());
+  const auto r = run({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--speed", "4", "--fixed-dt",
+                      "1", "--qa-script", "s.txt"},
+                     {{"TMPDIR", tmp().string()}, {"VYR_CMD_LOG", "j.vyrl"}, {"VYR_MANUAL_STAGE", std::nullopt}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  // One line per step, in the script's order (wait and shot have none of
+  // their own; the shot's comes from the present).
+  const std::vector<std::string> steps = {
+      "[qa] script s.txt: 11 steps\n", "[qa] camunit -> unit ", "[qa] clickent own -> entity ", "[qa] key f4\n",
+      "[qa] clickbiz known -> cell ", "[qa] simorder extort ",   "[qa] simworks ",              "[qa] stall 1000 ms\n",
+      "[qa] key f9\n",                "[qa] waitweek 1 reached\n", "[qa] shot -> week1.png\n", "[qa] script done\n"};
+  std::size_t at = 0;
+  for (const std::string& line : steps) {
+    const std::size_t found = r.out.find("\n" + line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after " << at << "\n" << r.out;
+    at = found + 1;
+  }
+  EXPECT_FALSE(has_line(r.out, "[qa] simworks: no cell")) << r.out;
+  EXPECT_GT(png_size(work() / "week1.png").first, 0u) << "the frame as presented";
+  // The stall is seen by the watchdog, F9 is staged.
+  unsigned long long stall = 0;
+  const std::size_t w = r.err.find("[watchdog] main-loop stall ");
+  ASSERT_NE(w, std::string::npos) << r.err;
+  ASSERT_EQ(std::sscanf(r.err.c_str() + w, "[watchdog] main-loop stall %llu ms", &stall), 1);
+  EXPECT_GE(stall, 1000u);
+  EXPECT_TRUE(has_line(r.err.substr(w), "[watchdog] main-loop stall " + std::to_string(stall) +
+                                            " ms (watch cursor unavailable)\n"));
+  const std::string url = "file://" + (fs::path(full()) / "Manual.pdf").lexically_normal().string();
+  EXPECT_TRUE(has_line(r.err, "[manual] F9: would open " + url +
+                                  " (guarded: tests, QA scripts, dumps and autoplay never open it)\n"))
+      << r.err;
+  const std::optional<test::VyrlFile> log = test::read_vyrl(test::read_file_bytes(work() / "j.vyrl"));
+  ASSERT_TRUE(log.has_value());
+  std::vector<std::uint16_t> cmds;
+  for (const test::VyrlRecord& rec : log->records) cmds.push_back(rec.cmd);
+  EXPECT_NE(std::find(cmds.begin(), cmds.end(), 0x10F0), cmds.end());
+  EXPECT_NE(std::find(cmds.begin(), cmds.end(), 0x10F2), cmds.end());
 }
 
 TEST_F(RunProcess, RegistryValuesImportedOnceIntoANewSettingsFile) {

@@ -58,6 +58,8 @@ TEST(PlatformClosed, EveryOperationIsHarmlessWithoutAWindow) {
   EXPECT_TRUE(p.display_modes().empty());
   InputFrame f;
   StallWatchdog dog;
+  const std::uint8_t pixel[4] = {0, 0, 0, 255};
+  dog.add_cursor_frame(1, 1, pixel, 0, 0);  // a watchdog that exists, not started
   p.watchdog = &dog;
   EXPECT_FALSE(p.poll_input(f));
   EXPECT_NE(dog.heartbeat_ms(), 0u);  // the poll beats even without a window
@@ -102,6 +104,8 @@ TEST_F(PlatformDummy, DesktopModesAndWindowOperations) {
   platform.set_vsync(false);
 
   StallWatchdog dog;
+  const std::uint8_t pixel[4] = {0, 0, 0, 255};
+  dog.add_cursor_frame(1, 1, pixel, 0, 0);
   platform.watchdog = &dog;
   platform.set_fullscreen(false);
   EXPECT_NE(dog.heartbeat_ms(), 0u);  // a mode switch beats
