@@ -836,6 +836,16 @@ class World final : public IBusinessOps {
   void ai_recruit_wave(std::size_t gang, std::size_t men_count, const std::vector<std::uint64_t>& lieutenants,
                        std::vector<CrewPlan>& teams);
   void ai_rival_map(std::size_t gang, std::size_t rival);
+  // A usable cell drawn round (x, y), written back; false once fifty draws
+  // at a radius covering the map found none.
+  bool ai_walkable_cell_near(std::int32_t& x, std::int32_t& y, std::int32_t radius);
+  // Moves (x, y) to a nearby usable cell no gang owns; unchanged when none.
+  void ai_unowned_cell_near(std::int32_t& x, std::int32_t& y);
+  // One tour of the kind from (x, y) over the nearest marked cells that fit
+  // into half a week; the cells it takes are cleared from the set.
+  Order ai_tour_order(BitGrid& cells, std::int32_t x, std::int32_t y, int kind);
+  // How many places a tour of the kind takes within its budget.
+  std::int32_t tour_capacity(int kind) const;
   // One computer gang's turn of the weekly thinking.
   void ai_think_gang(std::size_t gang);
   // Living, unconvicted men of each gang 0..3, lieutenants of class 15 left out.

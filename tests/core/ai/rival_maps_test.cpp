@@ -1,0 +1,166 @@
+// The point pickers and the tours the computer gangs' street work is made of.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/orders/order_system.h"
+#include "core/orders/order_time.h"
+#include "core/world/cell_ops.h"
+#include "core/world/rng.h"
+#include "core/world/world.h"
+#include "tests/support/world/stepping_fixtures.h"
+#include "tests/support/world/test_city.h"
+
+namespace vyr::core {
+namespace {
+
+using namespace order_kind;
+
+// A world on a grid city of w x h blocks (every block's sixteen inner cells
+// are buildings with doors), the walkers' systems bound to it.
+struct PickerWorld {
+  World w;
+  PickerWorld(std::uint32_t bw, std::uint32_t bh) {
+    test::install_map(w, test::TestCity::grid(bw, bh).map());
+    w.rng = std::make_unique<DefaultRng>(7);
+    w.reanchor_systems();
+    w.movement.bind_entities(w.entities);
+    w.pavement.bind(w.entities, *w.map, w.movement);
+  }
+  Cell& cell(int x, int y) { return *w.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)); }
+  template <class Fn>
+  void each_building(Fn&& fn) {
+    for (int y = 0; y < static_cast<int>(w.map->height_cells()); ++y) {
+      for (int x = 0; x < static_cast<int>(w.map->width_cells()); ++x) {
+        if (cell(x, y).kind == 3) fn(cell(x, y));
+      }
+    }
+  }
+};
+
+TEST(PointPickers, TheWalkablePickerLandsOnAnOpenBuildingAndGivesUpOnAMapWithout) {
+  PickerWorld open(2, 2);
+  std::int32_t x = 6, y = 6;
+  ASSERT_TRUE(open.w.ai_walkable_cell_near(x, y, 2));
+  EXPECT_EQ(open.cell(x, y).kind, 3);
+  EXPECT_LE(std::abs(x - 6), 2);
+  EXPECT_LE(std::abs(y - 6), 2);
+
+  // Sealed or wrecked buildings and a bare street map offer nothing: the
+  // search ends, from a small radius and from one wider than the map.
+  PickerWorld sealed(2, 2);
+  sealed.each_building([](Cell& c) { c.flags |= 0x80; });
+  PickerWorld wrecked(2, 2);
+  wrecked.each_building([](Cell& c) { c.damage_class() = 3; });
+  World bare;
+  test::install_map(bare, test::blank_map(3, 2));
+  bare.rng = std::make_unique<DefaultRng>(3);
+  for (World* w : {&sealed.w, &wrecked.w, &bare}) {
+    for (const std::int32_t r : {1, 50}) {
+      std::int32_t px = 4, py = 4;
+      EXPECT_FALSE(w->ai_walkable_cell_near(px, py, r)) << r;
+      EXPECT_EQ(px * 1000 + py, 4004);
+    }
+  }
+  World mapless;
+  mapless.rng = std::make_unique<DefaultRng>(3);
+  std::int32_t mx = 1, my = 1;
+  EXPECT_FALSE(mapless.ai_walkable_cell_near(mx, my, 1));
+}
+
+TEST(PointPickers, TheUnownedPickerMovesOffGangHeldBuildingsOrKeepsThePoint) {
+  PickerWorld p(1, 1);
+  // Every building is gang 1's or a gang's premises but the one at (4, 1)
+  // (those of the first row and column face the pavement).
+  p.each_building([&](Cell& c) { set_cell_gang(*p.w.map, c, 1); });
+  set_cell_gang(*p.w.map, p.cell(4, 1), -1);
+  Cell& held = p.cell(3, 1);
+  set_cell_gang(*p.w.map, held, -1);
+  held.has_premises = 1;
+  held.premises.type = 3;
+  held.premises.owner_gang = 2;
+  std::int32_t x = 1, y = 1;
+  p.w.ai_unowned_cell_near(x, y);
+  EXPECT_EQ(x * 100 + y, 401);
+
+  set_cell_gang(*p.w.map, p.cell(4, 1), 0);
+  x = 1;
+  y = 1;
+  p.w.ai_unowned_cell_near(x, y);
+  EXPECT_EQ(x * 100 + y, 101);
+}
+
+int marked(const BitGrid& g) {
+  int n = 0;
+  for (int y = 0; y < g.height; ++y) {
+    for (int x = 0; x < g.width; ++x) n += g.test(x, y) ? 1 : 0;
+  }
+  return n;
+}
+
+TEST(Tours, ATourTakesTheNearestCellsWithinHalfAWeekAndClearsThem) {
+  World w;
+  test::install_map(w, test::blank_map(3, 1));
+  BitGrid cells;
+  cells.reset(15, 5);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 15; ++x) cells.set(x, y);
+  }
+  Order first = w.ai_tour_order(cells, 0, 0, kExtortBusiness);
+  EXPECT_EQ(first.kind, kExtortBusiness);
+  EXPECT_EQ(first.flags, 128);
+  EXPECT_EQ(first.target_x * 100 + first.target_y, 0);
+  ASSERT_EQ(first.payload.width, 15);
+  const int taken = marked(first.payload);
+  EXPECT_GT(taken, 1);
+  EXPECT_EQ(taken + marked(cells), 75);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 15; ++x) EXPECT_FALSE(first.payload.test(x, y) && cells.test(x, y)) << x << "," << y;
+  }
+  // Without a crime-type table every place costs 166 ticks more.
+  OrderTimeEnv env;
+  w.group_time_env(env, false);
+  EXPECT_LE(order_time_cost(first, 0, 0, false, env) + 166 * taken, kHalfWeekTicks);
+
+  Order second = w.ai_tour_order(cells, 0, 0, kExtortBusiness);
+  EXPECT_GT(marked(second.payload), 0);
+  EXPECT_TRUE(second.has_target_cell());
+  EXPECT_FALSE(second.target_x == 0 && second.target_y == 0);
+}
+
+TEST(Tours, AFirstCellBeyondHalfAWeekGivesAnEmptyTour) {
+  World w;
+  test::install_map(w, test::blank_map(40, 32));
+  BitGrid cells;
+  cells.reset(200, 160);
+  cells.set(199, 159);
+  const BitGrid before = cells;
+  Order tour = w.ai_tour_order(cells, 0, 0, kExtortBusiness);
+  EXPECT_FALSE(tour.payload.any());
+  EXPECT_FALSE(tour.has_target_cell());
+  EXPECT_EQ(cells, before);
+}
+
+TEST(Tours, CapacityIsMeasuredOverTheCurrentMap) {
+  struct Case {
+    int kind;
+    std::uint32_t bw, bh;
+    std::int32_t capacity;
+  };
+  // 1 x 1 blocks, extortion: 25 cells at 260 + 166 ticks and 200 for the
+  // block; collection: one block at 400, then two with a block's walk of 240.
+  const Case cases[] = {
+      {kExtortBusiness, 1, 1, 25 * 11000 / (25 * 426 + 200)},
+      {kCollectProtection, 1, 1, 11000 / 400},
+      {kCollectProtection, 2, 1, 2 * 11000 / (400 + 240 + 400)},
+      {kGuardLocation, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    World w;
+    test::install_map(w, test::blank_map(c.bw, c.bh));
+    EXPECT_EQ(w.tour_capacity(c.kind), c.capacity) << c.kind << " on " << c.bw << "x" << c.bh;
+  }
+}
+
+}  // namespace
+}  // namespace vyr::core
