@@ -41,7 +41,78 @@ std::int32_t tour_time(const Order& order, std::int32_t x, std::int32_t y, const
   return static_cast<std::int32_t>(std::min<std::int64_t>(t, INT32_MAX));
 }
 
+std::uint32_t pack_cell(std::int32_t x, std::int32_t y) {
+  return (static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFFu);
+}
+
 }  // namespace
+
+void World::ai_rival_map(std::size_t gang, std::size_t rival) {
+  if (gang >= 4 || rival >= 4) return;
+  RivalMap& rm = rival_map(gang, rival);
+  rm.premises.clear();
+  rm.owned_sites.clear();
+  rm.known_men.clear();
+  rm.protected_sites.clear();
+  if (!map.has_value()) {
+    rm.width = 0;
+    rm.blocks.clear();
+    return;
+  }
+  const CellMap& m = *map;
+  const auto bw = static_cast<std::int32_t>(m.blocks_w);
+  const auto bh = static_cast<std::int32_t>(m.blocks_h);
+  rm.width = bw;
+  rm.blocks.assign(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
+  const auto b = static_cast<std::int32_t>(rival);
+  const std::uint8_t known_bit = static_cast<std::uint8_t>(1u << gang);
+  std::vector<std::uint8_t> seen(rm.blocks.size(), 0);
+  for (std::int32_t by = 0; by < bh; ++by) {
+    for (std::int32_t bx = 0; bx < bw; ++bx) {
+      std::uint8_t& mark = seen[static_cast<std::size_t>(by) * static_cast<std::size_t>(bw) + static_cast<std::size_t>(bx)];
+      for (std::int32_t oy = 1; oy <= 3; ++oy) {
+        for (std::int32_t ox = 1; ox <= 3; ++ox) {
+          const std::int32_t x = bx * 5 + ox;
+          const std::int32_t y = by * 5 + oy;
+          const Cell* c = m.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+          if (c == nullptr || c->kind == 0 || c->kind > 10) continue;
+          const Cell* judged = c->has_anchor() ? anchor_cell(m, c) : c;
+          if (judged == nullptr) judged = c;
+          if ((judged->known_mask & known_bit) == 0) continue;
+          const bool own_anchor = judged == c;
+          const bool site = judged->kind == 3 || judged->kind == 9;
+          if (judged->has_premises != 0 && judged->premises.owner_gang == b) {
+            mark = 1;
+            if (own_anchor) rm.premises.push_back(pack_cell(x, y));
+          } else if (judged->owner_gang == b) {
+            mark = 1;
+            if (own_anchor && site) rm.owned_sites.push_back(pack_cell(x, y));
+          } else if (judged->protector_gang == rival) {
+            mark = 1;
+            if (own_anchor && site) rm.protected_sites.push_back(pack_cell(x, y));
+          }
+        }
+      }
+    }
+  }
+  // Every block marked before widening marks its eight neighbours.
+  for (std::int32_t by = 0; by < bh; ++by) {
+    for (std::int32_t bx = 0; bx < bw; ++bx) {
+      if (seen[static_cast<std::size_t>(by) * static_cast<std::size_t>(bw) + static_cast<std::size_t>(bx)] == 0) continue;
+      for (std::int32_t ny = std::max(0, by - 1); ny <= std::min(bh - 1, by + 1); ++ny) {
+        for (std::int32_t nx = std::max(0, bx - 1); nx <= std::min(bw - 1, bx + 1); ++nx) {
+          rm.blocks[static_cast<std::size_t>(ny) * static_cast<std::size_t>(bw) + static_cast<std::size_t>(nx)] = 1;
+        }
+      }
+    }
+  }
+  if (rival >= gangs.size() || gangs[rival].active == 0) return;
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    const Entity& e = entities.entities[i];
+    if (e.category != kCategoryPerson || e.alive == 0 || e.gang != b) continue;
+    if (gang == rival || (e.known_by & known_bit) != 0) rm.known_men.push_back(static_cast<std::uint32_t>(i));
+  }
+}
 
 bool World::ai_walkable_cell_near(std::int32_t& x, std::int32_t& y, std::int32_t radius) {
   if (!map.has_value() || rng == nullptr) return false;

@@ -164,3 +164,71 @@ TEST(Tours, CapacityIsMeasuredOverTheCurrentMap) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(RivalMaps, AKnownRivalBlockWidensToItsNeighboursAndListsWhatTheGangKnows) {
+  World w;
+  test::install_map(w, test::blank_map(5, 4));
+  w.gangs.resize(4);
+  for (GangRecord& g : w.gangs) g.active = 1;
+  const auto at = [&](int x, int y) -> Cell& {
+    return *w.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  };
+  // Block (2, 1): gang 2's premises, its building and a place it protects,
+  // all known to gang 0; a known protected lot is no site to list.
+  Cell& prem = at(11, 6);
+  w.map->set_kind(prem, 9);
+  prem.has_premises = 1;
+  prem.premises.owner_gang = 2;
+  Cell& own = at(12, 6);
+  w.map->set_kind(own, 3);
+  set_cell_gang(*w.map, own, 2);
+  Cell& guarded = at(13, 7);
+  w.map->set_kind(guarded, 3);
+  guarded.protector_gang = 2;
+  Cell& lot = at(11, 8);
+  w.map->set_kind(lot, 1);
+  lot.protector_gang = 2;
+  for (Cell* c : {&prem, &own, &guarded, &lot}) c->known_mask = 1;
+  // A two-cell building of gang 2 in block (0, 3) whose main cell gang 0
+  // does not know: knowing its other cell tells nothing.
+  Cell& main_cell = at(1, 16);
+  w.map->set_kind(main_cell, 3);
+  set_cell_gang(*w.map, main_cell, 2);
+  Cell& part = at(2, 16);
+  w.map->set_kind(part, 3);
+  make_building_part(part, 1, 16);
+  part.known_mask = 1;
+  // Gang 2's men: one known to gang 0, one not, one dead.
+  for (const std::uint8_t known : {1, 0, 1}) {
+    Entity e = test::person(2, 29);
+    e.known_by = known;
+    w.entities.append(e);
+  }
+  w.entities.set_alive(w.entities.entities[2], 0);
+
+  w.ai_rival_map(0, 2);
+  const RivalMap& rm = w.rival_map(0, 2);
+  EXPECT_EQ(rm.width, 5);
+  for (int by = 0; by < 4; ++by) {
+    for (int bx = 0; bx < 5; ++bx) {
+      EXPECT_EQ(rm.block_marked(bx, by), bx >= 1 && bx <= 3 && by <= 2) << bx << "," << by;
+    }
+  }
+  EXPECT_EQ(rm.premises, (std::vector<std::uint32_t>{6u << 16 | 11u}));
+  EXPECT_EQ(rm.owned_sites, (std::vector<std::uint32_t>{6u << 16 | 12u}));
+  EXPECT_EQ(rm.protected_sites, (std::vector<std::uint32_t>{7u << 16 | 13u}));
+  EXPECT_EQ(rm.known_men, (std::vector<std::uint32_t>{0}));
+  // A gang knows all its own living men; a second build starts afresh.
+  w.ai_rival_map(2, 2);
+  EXPECT_EQ(w.rival_map(2, 2).known_men, (std::vector<std::uint32_t>{0, 1}));
+  w.map.reset();
+  w.ai_rival_map(0, 2);
+  EXPECT_EQ(rm.width, 0);
+  EXPECT_TRUE(rm.blocks.empty() && rm.premises.empty() && rm.known_men.empty());
+}
+
+}  // namespace
+}  // namespace vyr::core
