@@ -7,9 +7,13 @@
 #include <cstdint>
 
 #include "core/law/raid_squads.h"
+#include "core/law/crime_type.h"
 #include "core/orders/order_system.h"
 #include "core/orders/order_time.h"
+#include "core/ai/gang_task.h"
+#include "core/world/cell_ops.h"
 #include "core/world/ring_search.h"
+#include "core/world/sim_log.h"
 #include "core/world/world.h"
 
 namespace vyr::core {
@@ -39,6 +43,13 @@ std::int32_t tour_time(const Order& order, std::int32_t x, std::int32_t y, const
   std::int64_t t = order_time_cost(order, x, y, false, env);
   if (env.crime_types == nullptr) t += static_cast<std::int64_t>(kUnpricedVisitTicks) * marked_count(order.payload);
   return static_cast<std::int32_t>(std::min<std::int64_t>(t, INT32_MAX));
+}
+
+constexpr int kMaxTours = 10;
+
+bool presence_in_block(const CellMap& m, std::int32_t bx, std::int32_t by, std::size_t gang) {
+  const std::size_t b = static_cast<std::size_t>(by) * m.blocks_w + static_cast<std::size_t>(bx);
+  return gang < 4 && b < m.block_presence.size() && m.block_presence[b][gang] != 0;
 }
 
 std::uint32_t pack_cell(std::int32_t x, std::int32_t y) {
@@ -224,6 +235,215 @@ std::int32_t World::tour_capacity(int kind) const {
   if (!blocks && env.crime_types == nullptr) c += static_cast<std::int64_t>(kUnpricedVisitTicks) * places;
   if (c <= 0) return 1;
   return static_cast<std::int32_t>(places * kTourBudgetTicks / c);
+}
+
+void World::ai_extort_territory(std::size_t gang, std::size_t rival, int task_kind, AiPlanSink& sink) {
+  if (gang >= 4 || rival >= 4 || !map.has_value() || gang >= gangs.size()) return;
+  const CellMap& m = *map;
+  const RivalMap& rm = rival_map(gang, rival);
+  BitGrid cells;
+  cells.reset(m.width_cells(), m.height_cells());
+  for (std::int32_t y = 0; y < static_cast<std::int32_t>(m.height_cells()); ++y) {
+    for (std::int32_t x = 0; x < static_cast<std::int32_t>(m.width_cells()); ++x) {
+      const Cell* c = m.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+      if (c == nullptr || !business_use_code(*c) || c->is_building_part()) continue;
+      if (!rm.block_marked(x / 5, y / 5)) continue;
+      if (c->protector_gang == gang || c->owner_gang >= 0) continue;
+      if (c->has_premises != 0 && c->premises.owner_gang >= 0) continue;
+      cells.set(x, y);
+    }
+  }
+  const GangRecord& g = gangs[gang];
+  int pushed = 0;
+  for (int i = 0; i < kMaxTours; ++i) {
+    Order tour = ai_tour_order(cells, std::max(0, g.hq_x), std::max(0, g.hq_y), order_kind::kExtortBusiness);
+    if (!tour.payload.any()) break;
+    if (!ai_push_lone_item(sink, tour)) break;
+    ++pushed;
+  }
+  sim_log("extort territory: g%zu wk %u task %d at g%zu orders %d", gang, week, task_kind, rival, pushed);
+}
+
+std::int32_t World::ai_keepers(std::size_t gang, AiPlanSink* sink) {
+  if (gang >= 4 || gang >= gangs.size() || !map.has_value()) return 0;
+  CellMap& m = *map;
+  const GangRecord& g = gangs[gang];
+  const std::int32_t tolerance = 140 + 3 * g.ai_profile.power_step;
+  const std::int32_t w = static_cast<std::int32_t>(m.width_cells());
+  const std::int32_t h = static_cast<std::int32_t>(m.height_cells());
+  BitGrid marked;
+  marked.reset(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
+  // The picks clear round each chosen cell; the byte grid is the map's size.
+  std::vector<std::uint8_t> picks(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+  std::int32_t over = 0;
+  for (std::int32_t by = 0; by < static_cast<std::int32_t>(m.blocks_h); ++by) {
+    for (std::int32_t bx = 0; bx < static_cast<std::int32_t>(m.blocks_w); ++bx) {
+      if (!presence_in_block(m, bx, by, gang)) continue;
+      for (std::int32_t oy = 1; oy <= 3; ++oy) {
+        for (std::int32_t ox = 1; ox <= 3; ++ox) {
+          const std::int32_t x = bx * 5 + ox;
+          const std::int32_t y = by * 5 + oy;
+          Cell* c = m.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+          if (c == nullptr || c->kind < 1 || c->kind > 11 || c->is_building_part()) continue;
+          if (!c->is_independent_business() || c->protector_gang != gang) continue;
+          const std::int32_t v =
+              std::clamp((c->influence[gang] - c->resentment[gang] + 256) / 2, 0, 255);
+          if (v > tolerance) {
+            ++over;
+            marked.set(x, y);
+            picks[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = 1;
+          } else {
+            c->gang_nibbles = static_cast<std::uint16_t>(c->gang_nibbles & ~(0xFu << (4 * gang)));
+          }
+        }
+      }
+    }
+  }
+  const int band = g.ai_profile.aggression;
+  if (over == 0 || sink == nullptr || band > 2 || (band > 0 && rng == nullptr)) {
+    sim_log("keepers: g%zu wk %u over tolerance %d (band %u)", gang, week, over, static_cast<unsigned>(band));
+    return over;
+  }
+  if (band == 0) {
+    int pushed = 0;
+    for (int i = 0; i < kMaxTours; ++i) {
+      Order tour = ai_tour_order(marked, std::max(0, g.hq_x), std::max(0, g.hq_y), order_kind::kIntimidate);
+      if (!tour.payload.any() || !ai_push_lone_item(*sink, tour)) break;
+      ++pushed;
+    }
+    sim_log("keepers: g%zu wk %u over tolerance %d, intimidate orders %d", gang, week, over, pushed);
+    return over;
+  }
+  int chosen = 0;
+  int pushed = 0;
+  for (;;) {
+    // Marks counted column by column: x outer, y inner.
+    std::int32_t marks = 0;
+    for (std::uint8_t b : picks) marks += b;
+    if (marks == 0) break;
+    const auto k = static_cast<std::int32_t>(rng->next() % static_cast<std::uint32_t>(marks));
+    std::int32_t px = -1, py = -1;
+    for (std::int32_t x = 0, seen = 0; x < w && px < 0; ++x) {
+      for (std::int32_t y = 0; y < h; ++y) {
+        if (picks[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] == 0) continue;
+        if (seen++ == k) {
+          px = x;
+          py = y;
+          break;
+        }
+      }
+    }
+    for (std::int32_t y = std::max(0, py - 5); y <= std::min(h - 1, py + 5); ++y) {
+      for (std::int32_t x = std::max(0, px - 5); x <= std::min(w - 1, px + 5); ++x) {
+        picks[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = 0;
+      }
+    }
+    ++chosen;
+    ai_unowned_cell_near(px, py);
+    if (!sink->has_room()) continue;
+    Order strike;
+    strike.kind = band == 1 ? order_kind::kTorchBusiness : order_kind::kBombBusiness;
+    strike.flags = kTourFlags;
+    strike.target_x = static_cast<std::uint16_t>(px);
+    strike.target_y = static_cast<std::uint16_t>(py);
+    ai_push_plan_item(*sink, strike);
+    ++pushed;
+  }
+  sim_log("keepers: g%zu wk %u over tolerance %d, band %d orders %d (planted %d)", gang, week, over, band, chosen,
+          pushed);
+  return over;
+}
+
+bool World::ai_explore(std::size_t gang, std::size_t target, AiPlanSink& sink) {
+  if (gang >= 4 || gang >= gangs.size() || !map.has_value() || rng == nullptr) return false;
+  if (target >= 4 && target != 15) return false;
+  const CellMap& m = *map;
+  const auto bw = static_cast<std::int32_t>(m.blocks_w);
+  const auto bh = static_cast<std::int32_t>(m.blocks_h);
+  const std::int32_t w = bw * 5;
+  const std::int32_t h = bh * 5;
+  if (bw <= 0 || bh <= 0) return false;
+  const std::vector<CrimeType>* table = orders.crime_types;
+  const std::int32_t minutes = table != nullptr && table->size() > 12 ? (*table)[12].values[0] : 166;
+  const std::int32_t per_tour = std::max<std::int32_t>(1, 11000 / std::max<std::int32_t>(1, 8 * minutes + 1900));
+  std::int32_t budget = 9 * per_tour;
+
+  const GangRecord& g = gangs[gang];
+  std::int32_t start_bx = 0, start_by = 0;
+  bool from_marks = false;
+  if (target < 4) {
+    const RivalMap& rm = rival_map(gang, target);
+    std::int64_t sx = 0, sy = 0, n = 0;
+    for (std::int32_t by = 0; by < bh; ++by) {
+      for (std::int32_t bx = 0; bx < bw; ++bx) {
+        if (!rm.block_marked(bx, by)) continue;
+        sx += bx;
+        sy += by;
+        ++n;
+      }
+    }
+    if (n > 0) {
+      start_bx = static_cast<std::int32_t>(sx / n);
+      start_by = static_cast<std::int32_t>(sy / n);
+      from_marks = true;
+    }
+  }
+  if (!from_marks) {
+    const GangRecord* centre = target == 15 ? &g : (target < gangs.size() ? &gangs[target] : nullptr);
+    if (centre == nullptr) return false;
+    std::int32_t x = std::max(0, centre->hq_x) + static_cast<std::int32_t>(rng->next() % 100) - 50;
+    std::int32_t y = std::max(0, centre->hq_y) + static_cast<std::int32_t>(rng->next() % 100) - 50;
+    x = std::clamp(x, 0, w - 1);
+    y = std::clamp(y, 0, h - 1);
+    std::int32_t intelligence = 128;
+    const std::uint32_t boss = boss_ids[gang];
+    if (boss != 0 && boss <= entities.size()) intelligence = entities.entities[boss - 1].intelligence();
+    ai_walkable_cell_near(x, y, (256 - intelligence) / 6 + 50);
+    start_bx = x / 5;
+    start_by = y / 5;
+  }
+
+  BitGrid& explored = search_grids[gang];
+  if (explored.width != bw || explored.height != bh) explored.reset(static_cast<std::uint32_t>(bw), static_cast<std::uint32_t>(bh));
+  const std::uint8_t known_bit = static_cast<std::uint8_t>(1u << gang);
+  const auto has_unknown_place = [&](std::int32_t bx, std::int32_t by) {
+    for (std::int32_t oy = 0; oy <= 3; ++oy) {
+      for (std::int32_t ox = 1; ox <= 3; ++ox) {
+        const Cell* c = m.cell_at(static_cast<std::uint32_t>(bx * 5 + ox), static_cast<std::uint32_t>(by * 5 + oy));
+        if (c != nullptr && c->kind >= 1 && c->kind <= 10 && !c->is_building_part() && (c->known_mask & known_bit) == 0) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  BitGrid selection;
+  selection.reset(static_cast<std::uint32_t>(bw), static_cast<std::uint32_t>(bh));
+  bool selected = false;
+  ring_search_cells(start_bx, start_by, bw, bh, [&](std::int32_t bx, std::int32_t by) {
+    if (budget <= 0) return true;
+    if (bx < 1 || by < 0 || bx >= bw || by >= bh || explored.test(bx, by) || !has_unknown_place(bx, by)) return false;
+    selection.set(bx, by);
+    explored.set(bx, by);
+    selected = true;
+    --budget;
+    return budget <= 0;
+  });
+
+  OrderTimeEnv env;
+  group_time_env(env, false);
+  const std::int32_t from_x = g.hq_x >= 0 ? g.hq_x : start_bx * 5 + 2;
+  const std::int32_t from_y = g.hq_x >= 0 ? std::max(0, g.hq_y) : start_by * 5 + 2;
+  for (int i = 0; i < kMaxTours && selection.any(); ++i) {
+    Order tour;
+    tour.kind = order_kind::kExplore;
+    tour.flags = kTourFlags;
+    tour.payload.reset(static_cast<std::uint32_t>(bw), static_cast<std::uint32_t>(bh));
+    grow_order_area(tour, selection, from_x, from_y, env);
+    if (!tour.payload.any()) break;
+    if (sink.has_room()) ai_push_plan_item(sink, tour);
+  }
+  return selected;
 }
 
 }  // namespace vyr::core

@@ -865,6 +865,12 @@ class World final : public IBusinessOps {
   Order ai_tour_order(BitGrid& cells, std::int32_t x, std::int32_t y, int kind);
   // How many places a tour of the kind takes within its budget.
   std::int32_t tour_capacity(int kind) const;
+  // Extortion tours over the free businesses of the rival's territory.
+  void ai_extort_territory(std::size_t gang, std::size_t rival, int task_kind, AiPlanSink& sink);
+  // Explore tours over blocks with places the gang does not know, round a
+  // rival's blocks (target 0..3) or its own ground (15); whether any block
+  // was chosen.
+  bool ai_explore(std::size_t gang, std::size_t target, AiPlanSink& sink);
   // One computer gang's turn of the weekly thinking.
   void ai_think_gang(std::size_t gang);
   // Living, unconvicted men of each gang 0..3, lieutenants of class 15 left out.

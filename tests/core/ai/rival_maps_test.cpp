@@ -1,6 +1,7 @@
 // The point pickers and the tours the computer gangs' street work is made of.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/orders/order_system.h"
@@ -228,6 +229,163 @@ TEST(RivalMaps, AKnownRivalBlockWidensToItsNeighboursAndListsWhatTheGangKnows) {
   w.ai_rival_map(0, 2);
   EXPECT_EQ(rm.width, 0);
   EXPECT_TRUE(rm.blocks.empty() && rm.premises.empty() && rm.known_men.empty());
+}
+
+}  // namespace
+}  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+using namespace order_kind;
+
+// Gang 1 on a 60 x 50 cell map: two businesses it protects 3 cells apart
+// whose influence is far over its tolerance (155 at power step 5), and one
+// in the map's last block column within it, which carries relation bits.
+struct Keepers {
+  World w;
+  AiPlanSink sink;
+  explicit Keepers(std::uint8_t aggression) {
+    test::install_map(w, test::blank_map(12, 10));
+    w.gangs.resize(4);
+    for (GangRecord& g : w.gangs) g.active = 1;
+    w.gangs[1].hq_x = 0;
+    w.gangs[1].hq_y = 0;
+    w.gangs[1].ai_profile.aggression = aggression;
+    w.rng = std::make_unique<DefaultRng>(5);
+    for (auto& p : w.map->block_presence) p[1] = 1;
+    business(3, 1, 255);
+    business(6, 1, 255);
+    Cell& within = business(58, 46, 128);
+    within.resentment[1] = 128;
+    within.gang_nibbles = 0x00F5;
+    sink.fill_rota({10, 11, 12});
+  }
+  Cell& business(int x, int y, std::uint8_t influence) {
+    Cell& c = *w.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    w.map->set_kind(c, 3);
+    c.independent = 1;
+    c.protector_gang = 1;
+    c.influence[1] = influence;
+    c.resentment[1] = 0;
+    return c;
+  }
+};
+
+TEST(KeepersAndExtortion, OverToleranceCellsGetOneAnswerByAggression) {
+  struct Case {
+    std::uint8_t aggression;
+    std::uint8_t kind;
+  };
+  // One strike: the first pick clears the other cell 3 away; the tour
+  // visits both.
+  for (const Case c : {Case{1, kTorchBusiness}, Case{2, kBombBusiness}, Case{0, kIntimidate}}) {
+    Keepers k(c.aggression);
+    EXPECT_EQ(k.w.ai_keepers(1, &k.sink), 2);
+    ASSERT_EQ(k.sink.plan.size(), 1u) << int{c.aggression};
+    const Order& o = k.sink.plan[0].order;
+    EXPECT_EQ(o.kind, c.kind);
+    EXPECT_EQ(o.flags, 128);
+    if (c.kind == kIntimidate) {
+      EXPECT_TRUE(o.payload.test(3, 1) && o.payload.test(6, 1));
+    } else {
+      EXPECT_TRUE((o.target_x == 3 || o.target_x == 6) && o.target_y == 1);
+    }
+    // The cell within tolerance, in the last block column, lost gang 1's
+    // relation bits and kept gang 0's.
+    EXPECT_EQ(k.w.map->cell_at(58, 46)->gang_nibbles, 0x0005);
+  }
+  Keepers quiet(1);
+  EXPECT_EQ(quiet.w.ai_keepers(1, nullptr), 2);
+  quiet.w.map->cell_at(3, 1)->resentment[1] = 200;
+  quiet.w.map->cell_at(6, 1)->resentment[1] = 200;
+  EXPECT_EQ(quiet.w.ai_keepers(1, &quiet.sink), 0);
+  EXPECT_TRUE(quiet.sink.plan.empty());
+}
+
+TEST(KeepersAndExtortion, ExtortionToursCoverOnlyFreeBusinessesOfTheRivalsBlocks) {
+  Keepers k(0);
+  RivalMap& rm = k.w.rival_map(1, 2);
+  rm.width = 12;
+  rm.blocks.assign(120, 0);
+  rm.blocks[0] = 1;
+  rm.blocks[119] = 1;  // the map's last block
+  const auto legal = [&](int x, int y) -> Cell& {
+    Cell& c = *k.w.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    c.site_class = 4;
+    return c;
+  };
+  legal(1, 1);
+  legal(2, 1).protector_gang = 1;
+  set_cell_gang(*k.w.map, legal(3, 1), 0);
+  Cell& held = legal(2, 2);
+  held.has_premises = 1;
+  held.premises.owner_gang = 3;
+  legal(8, 8);  // outside the rival's blocks
+  legal(58, 48);
+  k.w.ai_extort_territory(1, 2, 56, k.sink);
+  ASSERT_FALSE(k.sink.plan.empty());
+  std::vector<int> visited;
+  for (const PlannedRow& row : k.sink.plan) {
+    EXPECT_EQ(row.order.kind, kExtortBusiness);
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 0; x < 60; ++x) {
+        if (row.order.payload.test(x, y)) visited.push_back(x * 100 + y);
+      }
+    }
+  }
+  std::sort(visited.begin(), visited.end());
+  EXPECT_EQ(visited, (std::vector<int>{101, 5848}));
+}
+
+}  // namespace
+}  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(Explorer, ChoosesEachBlockWithUnknownPlacesOnceAndNeverTheFirstColumn) {
+  World w;
+  test::install_map(w, test::blank_map(6, 4));
+  w.gangs.resize(4);
+  for (GangRecord& g : w.gangs) g.active = 1;
+  w.gangs[0].hq_x = 12;
+  w.gangs[0].hq_y = 7;
+  w.rng = std::make_unique<DefaultRng>(11);
+  const auto place = [&](int x, int y, std::uint8_t known) {
+    Cell& c = *w.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    w.map->set_kind(c, 3);
+    c.known_mask = known;
+  };
+  place(1, 1, 0);    // block (0, 0): the first column is never explored
+  place(11, 5, 0);   // block (2, 1), row offset 0 counts
+  place(21, 16, 1);  // block (4, 3): already known
+  place(28, 17, 0);  // block (5, 3), the map's last column
+  AiPlanSink sink;
+  sink.fill_rota({10, 11, 12});
+  ASSERT_TRUE(w.ai_explore(0, 15, sink));
+  const BitGrid& explored = w.search_grids[0];
+  ASSERT_EQ(explored.width * 100 + explored.height, 604);
+  std::vector<int> chosen;
+  for (int by = 0; by < 4; ++by) {
+    for (int bx = 0; bx < 6; ++bx) {
+      if (explored.test(bx, by)) chosen.push_back(bx * 10 + by);
+    }
+  }
+  EXPECT_EQ(chosen, (std::vector<int>{21, 53}));
+  BitGrid toured;
+  toured.reset(6, 4);
+  for (const PlannedRow& row : sink.plan) {
+    EXPECT_EQ(row.order.kind, order_kind::kExplore);
+    for (int by = 0; by < 4; ++by) {
+      for (int bx = 0; bx < 6; ++bx) {
+        if (row.order.payload.test(bx, by)) toured.set(bx, by);
+      }
+    }
+  }
+  EXPECT_EQ(toured, explored);
+  EXPECT_FALSE(w.ai_explore(0, 15, sink));
+  EXPECT_FALSE(w.ai_explore(0, 7, sink));
 }
 
 }  // namespace
