@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstdint>
+#include <optional>
 
 #include "core/law/raid_squads.h"
 #include "core/law/crime_type.h"
+#include "core/movement/pavement_system.h"
 #include "core/orders/order_system.h"
 #include "core/orders/order_time.h"
 #include "core/ai/gang_task.h"
@@ -444,6 +447,46 @@ bool World::ai_explore(std::size_t gang, std::size_t target, AiPlanSink& sink) {
     if (sink.has_room()) ai_push_plan_item(sink, tour);
   }
   return selected;
+}
+
+std::optional<CellPos> World::ai_hideout_cell(std::size_t gang) {
+  if (gang >= 4 || !map.has_value() || rng == nullptr) return std::nullopt;
+  const CellMap& m = *map;
+  const auto bw = static_cast<std::int32_t>(m.blocks_w);
+  const auto bh = static_cast<std::int32_t>(m.blocks_h);
+  std::optional<CellPos> best;
+  std::int32_t best_count = INT32_MAX;
+  for (std::int32_t by = 0; by < bh; ++by) {
+    for (std::int32_t bx = 0; bx < bw; ++bx) {
+      for (std::int32_t oy = 1; oy <= 3; ++oy) {
+        for (std::int32_t ox = 1; ox <= 3; ++ox) {
+          const std::int32_t x = bx * 5 + ox;
+          const std::int32_t y = by * 5 + oy;
+          const Cell* c = m.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+          if (c == nullptr || c->kind != 7) continue;
+          PavementAnchor anchor;
+          if (!pavement.nearest_anchor(x, y, movement, *rng, anchor)) continue;
+          std::int64_t level_sum = 0;
+          std::int32_t blocks = 0;
+          std::int32_t own = 0;
+          for (std::int32_t ny = std::max(0, by - 5); ny <= std::min(bh - 1, by + 5); ++ny) {
+            for (std::int32_t nx = std::max(0, bx - 5); nx <= std::min(bw - 1, bx + 5); ++nx) {
+              const Cell* first = m.cell_at(static_cast<std::uint32_t>(nx * 5), static_cast<std::uint32_t>(ny * 5));
+              level_sum += first != nullptr ? first->level : 0;
+              ++blocks;
+              own += presence_in_block(m, nx, ny, gang) ? 1 : 0;
+            }
+          }
+          if (own == 0 || level_sum >= 192 * static_cast<std::int64_t>(blocks)) continue;
+          if (own < best_count) {
+            best_count = own;
+            best = CellPos{x, y};
+          }
+        }
+      }
+    }
+  }
+  return best;
 }
 
 }  // namespace vyr::core

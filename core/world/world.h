@@ -871,6 +871,9 @@ class World final : public IBusinessOps {
   // rival's blocks (target 0..3) or its own ground (15); whether any block
   // was chosen.
   bool ai_explore(std::size_t gang, std::size_t target, AiPlanSink& sink);
+  // A kind-7 cell walkers reach on the edge of the gang's ground, in cheap
+  // land; none when nothing qualifies.
+  std::optional<CellPos> ai_hideout_cell(std::size_t gang);
   // One computer gang's turn of the weekly thinking.
   void ai_think_gang(std::size_t gang);
   // Living, unconvicted men of each gang 0..3, lieutenants of class 15 left out.

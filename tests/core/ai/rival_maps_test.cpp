@@ -390,3 +390,34 @@ TEST(Explorer, ChoosesEachBlockWithUnknownPlacesOnceAndNeverTheFirstColumn) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(Hideout, AReachableKindSevenCellNearTheGangsGroundInCheapLand) {
+  struct Case {
+    bool presence;
+    std::uint8_t level;
+    bool found;
+  };
+  for (const Case c : {Case{true, 58, true}, Case{false, 58, false}, Case{true, 192, false}, Case{true, 191, true}}) {
+    test::TestCity city(3, 3);
+    city.building(6, 6, 7, 0).street(6, 7).building(8, 8, 3, 0).street(8, 9);
+    World w;
+    test::install_map(w, city.map());
+    w.rng = std::make_unique<DefaultRng>(2);
+    w.reanchor_systems();
+    w.movement.bind_entities(w.entities);
+    w.pavement.bind(w.entities, *w.map, w.movement);
+    for (std::uint32_t b = 0; b < 9; ++b) w.map->cell_at(b % 3 * 5, b / 3 * 5)->level = c.level;
+    if (c.presence) w.map->block_presence[8][2] = 1;
+    const std::optional<CellPos> at = w.ai_hideout_cell(2);
+    ASSERT_EQ(at.has_value(), c.found) << c.presence << " " << int{c.level};
+    if (at) {
+      EXPECT_EQ(*at, (CellPos{6, 6}));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vyr::core
