@@ -91,6 +91,13 @@ TEST(PointPickers, TheUnownedPickerMovesOffGangHeldBuildingsOrKeepsThePoint) {
   EXPECT_EQ(x * 100 + y, 101);
 }
 
+// Four active gangs on a bare street map of bw x bh blocks.
+void four_gangs_on(World& w, std::uint32_t bw, std::uint32_t bh) {
+  test::install_map(w, test::blank_map(bw, bh));
+  w.gangs.resize(4);
+  for (GangRecord& g : w.gangs) g.active = 1;
+}
+
 int marked(const BitGrid& g) {
   int n = 0;
   for (int y = 0; y < g.height; ++y) {
@@ -163,17 +170,10 @@ TEST(Tours, CapacityIsMeasuredOverTheCurrentMap) {
   }
 }
 
-}  // namespace
-}  // namespace vyr::core
-
-namespace vyr::core {
-namespace {
 
 TEST(RivalMaps, AKnownRivalBlockWidensToItsNeighboursAndListsWhatTheGangKnows) {
   World w;
-  test::install_map(w, test::blank_map(5, 4));
-  w.gangs.resize(4);
-  for (GangRecord& g : w.gangs) g.active = 1;
+  four_gangs_on(w, 5, 4);
   const auto at = [&](int x, int y) -> Cell& {
     return *w.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   };
@@ -231,13 +231,6 @@ TEST(RivalMaps, AKnownRivalBlockWidensToItsNeighboursAndListsWhatTheGangKnows) {
   EXPECT_TRUE(rm.blocks.empty() && rm.premises.empty() && rm.known_men.empty());
 }
 
-}  // namespace
-}  // namespace vyr::core
-
-namespace vyr::core {
-namespace {
-
-using namespace order_kind;
 
 // Gang 1 on a 60 x 50 cell map: two businesses it protects 3 cells apart
 // whose influence is far over its tolerance (155 at power step 5), and one
@@ -246,9 +239,7 @@ struct Keepers {
   World w;
   AiPlanSink sink;
   explicit Keepers(std::uint8_t aggression) {
-    test::install_map(w, test::blank_map(12, 10));
-    w.gangs.resize(4);
-    for (GangRecord& g : w.gangs) g.active = 1;
+    four_gangs_on(w, 12, 10);
     w.gangs[1].hq_x = 0;
     w.gangs[1].hq_y = 0;
     w.gangs[1].ai_profile.aggression = aggression;
@@ -338,17 +329,10 @@ TEST(KeepersAndExtortion, ExtortionToursCoverOnlyFreeBusinessesOfTheRivalsBlocks
   EXPECT_EQ(visited, (std::vector<int>{101, 5848}));
 }
 
-}  // namespace
-}  // namespace vyr::core
-
-namespace vyr::core {
-namespace {
 
 TEST(Explorer, ChoosesEachBlockWithUnknownPlacesOnceAndNeverTheFirstColumn) {
   World w;
-  test::install_map(w, test::blank_map(6, 4));
-  w.gangs.resize(4);
-  for (GangRecord& g : w.gangs) g.active = 1;
+  four_gangs_on(w, 6, 4);
   w.gangs[0].hq_x = 12;
   w.gangs[0].hq_y = 7;
   w.rng = std::make_unique<DefaultRng>(11);
@@ -388,11 +372,6 @@ TEST(Explorer, ChoosesEachBlockWithUnknownPlacesOnceAndNeverTheFirstColumn) {
   EXPECT_FALSE(w.ai_explore(0, 7, sink));
 }
 
-}  // namespace
-}  // namespace vyr::core
-
-namespace vyr::core {
-namespace {
 
 TEST(Hideout, AReachableKindSevenCellNearTheGangsGroundInCheapLand) {
   struct Case {
