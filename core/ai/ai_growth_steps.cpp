@@ -14,6 +14,4 @@ void World::ai_lieutenant_quota(std::size_t, std::vector<std::uint64_t>&, std::v
 
 void World::ai_recruit_wave(std::size_t, std::size_t, const std::vector<std::uint64_t>&, std::vector<CrewPlan>&) {}
 
-void World::ai_rival_map(std::size_t, std::size_t) {}
-
 }  // namespace vyr::core

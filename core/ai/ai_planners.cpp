@@ -52,8 +52,6 @@ std::int64_t World::manager_value(const Cell&) { return 0; }
 bool World::cell_known_to_others(std::size_t, const Cell&) { return false; }
 // Will list the first blocks of the rivals' premises worth a raid.
 std::vector<std::uint32_t> World::ai_first_block_targets(std::size_t) { return {}; }
-// Will count the protected businesses over tolerance and book the keepers' answer.
-std::int32_t World::ai_keepers(std::size_t, AiPlanSink*) { return 0; }
 // Will bribe a priest near the gang's territory within the budget.
 std::int32_t World::ai_assets_bribe(std::size_t, AiPlanSink&, std::int64_t& price) {
   price = 0;

@@ -234,6 +234,8 @@ struct Cell {
   // The building's closed flag: shut by a fire or not yet open. Pedestrians
   // keep away from it; the gang's men still go in.
   bool is_closed() const { return (flags & kClosedFlag) != 0; }
+  // A raid or shutdown booked (0x80), or cleared for building (0x400).
+  bool is_sealed() const { return (flags & 0x480) != 0; }
   // Whether the cell's business is in civilian hands: no gang holds it (the
   // owner, else the premises' owner) and it was set up as independent.
   bool is_independent_business() const;

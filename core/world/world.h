@@ -261,11 +261,29 @@ struct FurnitureSequence {
   std::vector<std::uint16_t> first_pictures;
 };
 
+// What computer gang a knows of gang b, beside a's income trend code for
+// b: the blocks where b is present (widened by a block all round, `width`
+// blocks a row, 0 without a map), b's premises anchors, b's own buildings
+// and premises cells, b's known living men (store indices) and the places b
+// protects. Cells are packed: column in the low 16 bits, row in the high.
+struct RivalMap {
+  std::uint32_t code = 56;
+  std::vector<std::uint32_t> premises;
+  std::vector<std::uint32_t> owned_sites;
+  std::vector<std::uint32_t> known_men;
+  std::vector<std::uint32_t> protected_sites;
+  std::vector<std::uint8_t> blocks;
+  std::int32_t width = 0;
+
+  bool block_marked(std::int32_t bx, std::int32_t by) const {
+    if (width <= 0 || bx < 0 || by < 0 || bx >= width) return false;
+    const std::size_t i = static_cast<std::size_t>(by) * static_cast<std::size_t>(width) + static_cast<std::size_t>(bx);
+    return i < blocks.size() && blocks[i] != 0;
+  }
+};
+
 struct IncomeTrend {
-  struct Sub {
-    std::uint32_t code = 56;
-    std::vector<std::int32_t> lists[4];
-  };
+  using Sub = RivalMap;
   std::array<Sub, 4> subs;
 };
 
@@ -836,6 +854,26 @@ class World final : public IBusinessOps {
   void ai_recruit_wave(std::size_t gang, std::size_t men_count, const std::vector<std::uint64_t>& lieutenants,
                        std::vector<CrewPlan>& teams);
   void ai_rival_map(std::size_t gang, std::size_t rival);
+  RivalMap& rival_map(std::size_t gang, std::size_t rival) { return income_trends[gang].subs[rival]; }
+  // A usable cell drawn round (x, y), written back; false once fifty draws
+  // at a radius covering the map found none.
+  bool ai_walkable_cell_near(std::int32_t& x, std::int32_t& y, std::int32_t radius);
+  // Moves (x, y) to a nearby usable cell no gang owns; unchanged when none.
+  void ai_unowned_cell_near(std::int32_t& x, std::int32_t& y);
+  // One tour of the kind from (x, y) over the nearest marked cells that fit
+  // into half a week; the cells it takes are cleared from the set.
+  Order ai_tour_order(BitGrid& cells, std::int32_t x, std::int32_t y, int kind);
+  // How many places a tour of the kind takes within its budget.
+  std::int32_t tour_capacity(int kind) const;
+  // Extortion tours over the free businesses of the rival's territory.
+  void ai_extort_territory(std::size_t gang, std::size_t rival, int task_kind, AiPlanSink& sink);
+  // Explore tours over blocks with places the gang does not know, round a
+  // rival's blocks (target 0..3) or its own ground (15); whether any block
+  // was chosen.
+  bool ai_explore(std::size_t gang, std::size_t target, AiPlanSink& sink);
+  // A kind-7 cell walkers reach on the edge of the gang's ground, in cheap
+  // land; none when nothing qualifies.
+  std::optional<CellPos> ai_hideout_cell(std::size_t gang);
   // One computer gang's turn of the weekly thinking.
   void ai_think_gang(std::size_t gang);
   // Living, unconvicted men of each gang 0..3, lieutenants of class 15 left out.
