@@ -64,9 +64,5 @@ void World::ai_recruit_sites(std::size_t, std::vector<Order>& orders, std::int32
   orders.clear();
   count = 0;
 }
-// Will let go of the payroll's men the gang cannot afford.
-void World::ai_trim_payroll(std::size_t) {}
-// Will pay the gang's staff through its command tree.
-void World::ai_staff_pay(std::size_t) {}
 
 }  // namespace vyr::core
