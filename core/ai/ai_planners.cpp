@@ -22,10 +22,6 @@ void ai_consider_mayoral_race(World&, std::size_t, std::int32_t& race_slot, bool
   race_slot = -1;
   lawyer_wanted = false;
 }
-// Will shut a losing business; a kept cell goes on the list of cells to staff.
-void ai_close_asset(World&, std::size_t, Cell& cell, bool keep, std::vector<Cell*>& staffed) {
-  if (keep) staffed.push_back(&cell);
-}
 // Will book collect-protection tours over the blocks where the gang has presence.
 void ai_book_protection_tours(World&, AiTurn&) {}
 // Will book guards on the headquarters and the gang's businesses by their alert levels.

@@ -234,6 +234,12 @@ struct Cell {
   // The building's closed flag: shut by a fire or not yet open. Pedestrians
   // keep away from it; the gang's men still go in.
   bool is_closed() const { return (flags & kClosedFlag) != 0; }
+  // The open bit (0x100) as a computer gang reads it: the business is kept
+  // running by its gang.
+  bool is_kept_running() const { return (flags & 0x100) != 0; }
+  void set_kept_running(bool on) {
+    flags = static_cast<std::uint16_t>(on ? (flags | 0x100) : (flags & ~0x100));
+  }
   // Whether the cell's business is in civilian hands: no gang holds it (the
   // owner, else the premises' owner) and it was set up as independent.
   bool is_independent_business() const;
