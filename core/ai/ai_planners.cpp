@@ -22,10 +22,6 @@ void ai_consider_mayoral_race(World&, std::size_t, std::int32_t& race_slot, bool
   race_slot = -1;
   lawyer_wanted = false;
 }
-// Will shut a losing business; a kept cell goes on the list of cells to staff.
-void ai_close_asset(World&, std::size_t, Cell& cell, bool keep, std::vector<Cell*>& staffed) {
-  if (keep) staffed.push_back(&cell);
-}
 // Will book collect-protection tours over the blocks where the gang has presence.
 void ai_book_protection_tours(World&, AiTurn&) {}
 // Will book guards on the headquarters and the gang's businesses by their alert levels.
@@ -62,9 +58,5 @@ void World::ai_recruit_sites(std::size_t, std::vector<Order>& orders, std::int32
   orders.clear();
   count = 0;
 }
-// Will let go of the payroll's men the gang cannot afford.
-void World::ai_trim_payroll(std::size_t) {}
-// Will pay the gang's staff through its command tree.
-void World::ai_staff_pay(std::size_t) {}
 
 }  // namespace vyr::core

@@ -236,6 +236,12 @@ struct Cell {
   bool is_closed() const { return (flags & kClosedFlag) != 0; }
   // A raid or shutdown booked (0x80), or cleared for building (0x400).
   bool is_sealed() const { return (flags & 0x480) != 0; }
+  // The open bit (0x100) as a computer gang reads it: the business is kept
+  // running by its gang.
+  bool is_kept_running() const { return (flags & 0x100) != 0; }
+  void set_kept_running(bool on) {
+    flags = static_cast<std::uint16_t>(on ? (flags | 0x100) : (flags & ~0x100));
+  }
   // Whether the cell's business is in civilian hands: no gang holds it (the
   // owner, else the premises' owner) and it was set up as independent.
   bool is_independent_business() const;

@@ -258,6 +258,9 @@ struct Entity {
   // flicker bit is bit 0 of next_door. Plain members like the one above.
   std::uint8_t rail_still = 0;
   std::uint8_t rail_direction = 0;
+  // Unrest of a gang member: past the gang's threshold the week's staff pay
+  // sets him aside. No stored slot holds it; it starts at 0 after a load.
+  std::uint8_t discontent = 0;
   // A man of his lieutenant's crew (set on the seconds and hoods of a new
   // city); a plain member like the one above.
   std::uint8_t in_crew = 0;
