@@ -196,3 +196,26 @@ TEST(AiSites, HideawayMovesOnlyWhileTheHqIsUnknownToRivals) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(AiSites, MovingTheHqTakesALivingBossAlongButLeavesADeadOne) {
+  for (const bool alive : {true, false}) {
+    SCOPED_TRACE(alive);
+    SiteWorld s;
+    const std::size_t boss = s.add(1, 12, 2, 2);
+    s.world.entities.entities[boss].alive = alive ? 1 : 0;
+    s.world.boss_ids[1] = static_cast<std::uint32_t>(boss + 1);
+    s.bind();
+    s.world.move_hq(1, 12, 7);
+    EXPECT_EQ(s.gang().hq_x, 12);
+    EXPECT_EQ(s.gang().hq_y, 7);
+    const Entity& e = s.world.entities.entities[boss];
+    EXPECT_EQ(e.x, alive ? 12 : 2);
+    EXPECT_EQ(e.y, alive ? 7 : 2);
+  }
+}
+
+}  // namespace
+}  // namespace vyr::core
