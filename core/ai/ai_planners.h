@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ai/gang_task.h"
+#include "core/world/bit_grid.h"
 
 namespace vyr::core {
 
@@ -29,6 +30,18 @@ void ai_sweep_sites(World& world, AiTurn& turn, GangTask& node, AiSweepRecord& r
 bool ai_move_hideaway(World& world, AiTurn& turn, int which);
 // Whether the headquarters or hideaway on the cell is compromised.
 bool ai_site_exposed(World& world, AiTurn& turn, const Cell& cell, bool known_to_rival);
+// The exploration's ring-search stop over blocks (column, row): each block
+// beyond the map's first column holding a building cell the gang does not
+// know is marked in both grids and uses up one of the quota; true (stop)
+// once the quota is spent.
+struct AiUnknownBlockSearch {
+  World& world;
+  std::size_t gang;
+  BitGrid& marks;     // the search's own grid
+  BitGrid& explored;  // the gang's explored blocks
+  std::int32_t quota;
+  bool operator()(std::int32_t column, std::int32_t row);
+};
 // True when the gang's cash grew.
 bool ai_dump_assets(World& world, std::size_t gang);
 void ai_consider_mayoral_race(World& world, std::size_t gang, std::int32_t& race_slot, bool& lawyer_wanted);

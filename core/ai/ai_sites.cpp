@@ -209,4 +209,27 @@ bool ai_move_hideaway(World& world, AiTurn& turn, int which) {
   return false;
 }
 
+bool AiUnknownBlockSearch::operator()(std::int32_t column, std::int32_t row) {
+  if (marks.test(column, row)) return false;
+  const CellMap* m = world.city_map();
+  if (m == nullptr || column < 1 || row < 0 || static_cast<std::uint32_t>(column) >= m->blocks_w ||
+      static_cast<std::uint32_t>(row) >= m->blocks_h) {
+    return false;
+  }
+  if (quota < 1) return true;
+  for (std::uint32_t dx = 1; dx <= 3; ++dx) {
+    for (std::uint32_t dy = 0; dy <= 3; ++dy) {
+      const Cell* c = m->cell_at(static_cast<std::uint32_t>(column) * kBlock + dx,
+                                 static_cast<std::uint32_t>(row) * kBlock + dy);
+      if (c == nullptr || c->kind < 1 || c->kind > 10 || c->is_building_part()) continue;
+      if (gang < 8 && (c->known_mask & (1u << gang)) != 0) continue;
+      marks.set(column, row);
+      explored.set(column, row);
+      --quota;
+      return false;
+    }
+  }
+  return false;
+}
+
 }  // namespace vyr::core

@@ -10,6 +10,7 @@
 #include "core/economy/economy_model.h"
 #include "core/economy/value_formulas.h"
 #include "core/world/cell_ops.h"
+#include "core/world/ring_search.h"
 #include "tests/core/orders/order_fixture.h"
 #include "tests/support/world/scripted_rng.h"
 
@@ -215,6 +216,50 @@ TEST(AiSites, MovingTheHqTakesALivingBossAlongButLeavesADeadOne) {
     EXPECT_EQ(e.x, alive ? 12 : 2);
     EXPECT_EQ(e.y, alive ? 7 : 2);
   }
+}
+
+}  // namespace
+}  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(AiSites, UnknownBlockSearchSkipsTheFirstColumnAndStopsOnItsQuota) {
+  SiteWorld s;
+  // Every grid block has unknown buildings; blocks (2, 0) and (2, 1) are
+  // fully known to gang 1, and block (0, 0) would count if column 0 did.
+  for (std::uint32_t by = 0; by < 2; ++by) {
+    for (std::uint32_t x = 10; x < 15; ++x) {
+      for (std::uint32_t y = by * 5; y < by * 5 + 5; ++y) s.cell(x, y).known_mask = 0b0010;
+    }
+  }
+  BitGrid marks, explored;
+  marks.reset(4, 4);
+  explored.reset(4, 4);
+  AiUnknownBlockSearch search{s.world, 1, marks, explored, 2};
+  EXPECT_FALSE(search(0, 0));
+  EXPECT_FALSE(marks.test(0, 0));
+  EXPECT_FALSE(search(2, 0));
+  EXPECT_FALSE(search(4, 0)) << "off the map";
+  EXPECT_EQ(search.quota, 2);
+  EXPECT_FALSE(search(1, 0));
+  EXPECT_TRUE(marks.test(1, 0));
+  EXPECT_TRUE(explored.test(1, 0));
+  EXPECT_FALSE(search(1, 0)) << "a marked block is passed over";
+  EXPECT_EQ(search.quota, 1);
+  EXPECT_FALSE(search(3, 3));
+  EXPECT_EQ(search.quota, 0);
+  EXPECT_TRUE(search(1, 2));
+  EXPECT_FALSE(search(0, 2)) << "column 0 is never looked at, even to stop";
+
+  // A ring search from the first column counts only blocks beyond it.
+  BitGrid m2, e2;
+  m2.reset(4, 4);
+  e2.reset(4, 4);
+  AiUnknownBlockSearch ring{s.world, 1, m2, e2, 100};
+  ring_search_cells(0, 0, 4, 4, ring);
+  for (std::int32_t row = 0; row < 4; ++row) EXPECT_FALSE(m2.test(0, row));
+  EXPECT_EQ(ring.quota, 100 - 10);
 }
 
 }  // namespace
