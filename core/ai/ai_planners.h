@@ -42,6 +42,19 @@ struct AiUnknownBlockSearch {
   std::int32_t quota;
   bool operator()(std::int32_t column, std::int32_t row);
 };
+// The extortion batch's ring-search stop over cells: a building nobody
+// runs, with no owned premises, that the gang does not protect yet and its
+// walkers can reach, is marked in both grids and counted; true (stop) once
+// the count reaches the quota.
+struct AiExtortionSearch {
+  World& world;
+  std::size_t gang;
+  BitGrid& marks;
+  BitGrid& booked;
+  std::int32_t quota;
+  std::int32_t count = 0;
+  bool operator()(std::int32_t x, std::int32_t y);
+};
 // True when the gang's cash grew.
 bool ai_dump_assets(World& world, std::size_t gang);
 void ai_consider_mayoral_race(World& world, std::size_t gang, std::int32_t& race_slot, bool& lawyer_wanted);

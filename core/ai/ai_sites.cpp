@@ -232,4 +232,20 @@ bool AiUnknownBlockSearch::operator()(std::int32_t column, std::int32_t row) {
   return false;
 }
 
+bool AiExtortionSearch::operator()(std::int32_t x, std::int32_t y) {
+  if (count >= quota) return true;
+  const CellMap* m = world.city_map();
+  if (m == nullptr || x < 0 || y < 0 || marks.test(x, y) || world.rng == nullptr) return false;
+  const Cell* c = m->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (c == nullptr || (c->kind != 3 && c->kind != 9) || c->is_building_part()) return false;
+  if (c->owner_gang >= 0 && c->owner_gang <= 3) return false;
+  if (c->has_premises != 0 && c->premises.owner_gang >= 0 && c->premises.owner_gang <= 3) return false;
+  if (c->protector_gang == gang) return false;
+  if (!world.pavement.site_accepts(x, y, static_cast<int>(gang), world.movement, *world.rng)) return false;
+  marks.set(x, y);
+  booked.set(x, y);
+  ++count;
+  return false;
+}
+
 }  // namespace vyr::core

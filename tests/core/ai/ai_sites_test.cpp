@@ -264,3 +264,36 @@ TEST(AiSites, UnknownBlockSearchSkipsTheFirstColumnAndStopsOnItsQuota) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(AiSites, ExtortionSearchCountsFreeBuildingsTheGangDoesNotProtect) {
+  SiteWorld s;
+  s.bind();
+  set_cell_gang(*s.world.map, s.cell(2, 1), 2);  // run by a rival
+  s.cell(3, 1).protector_gang = 1;               // already protected by the gang
+  s.cell(4, 1).protector_gang = 2;               // a rival's protection is no bar
+  s.premises(1, 2).premises.owner_gang = 3;      // owned premises
+  BitGrid marks, booked;
+  marks.reset(20, 20);
+  booked.reset(20, 20);
+  marks.set(1, 3);  // already marked
+  AiExtortionSearch search{s.world, 1, marks, booked, 2};
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {1, 3}, {4, 1}}) {
+    EXPECT_FALSE(search(x, y)) << x << "," << y;
+  }
+  EXPECT_EQ(search.count, 2);
+  std::vector<std::pair<int, int>> counted;
+  for (int x = 0; x < 5; ++x) {
+    for (int y = 0; y < 4; ++y) {
+      if (booked.test(x, y)) counted.emplace_back(x, y);
+    }
+  }
+  EXPECT_EQ(counted, (std::vector<std::pair<int, int>>{{1, 1}, {4, 1}}));
+  EXPECT_TRUE(marks.test(4, 1));
+  EXPECT_TRUE(search(4, 3)) << "the quota is reached";
+}
+
+}  // namespace
+}  // namespace vyr::core
