@@ -30,6 +30,13 @@ void ai_sweep_sites(World& world, AiTurn& turn, GangTask& node, AiSweepRecord& r
 bool ai_move_hideaway(World& world, AiTurn& turn, int which);
 // Whether the headquarters or hideaway on the cell is compromised.
 bool ai_site_exposed(World& world, AiTurn& turn, const Cell& cell, bool known_to_rival);
+// The site buyers' two bookings, each for the man at the rota slot after a
+// one-man advance, the slot moving on by one: a Buy premises order at the
+// cell, and a Set up business order carrying the class, the business type
+// and the linked cell (link_x, link_y negative: none).
+void ai_book_buy_premises(AiTurn& turn, std::uint32_t x, std::uint32_t y);
+void ai_book_set_up_business(AiTurn& turn, std::uint32_t x, std::uint32_t y, std::uint8_t setup_class,
+                             std::uint8_t type, std::int32_t link_x, std::int32_t link_y);
 // The exploration's ring-search stop over blocks (column, row): each block
 // beyond the map's first column holding a building cell the gang does not
 // know is marked in both grids and uses up one of the quota; true (stop)

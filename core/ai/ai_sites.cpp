@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ai/ai_planners.h"
+#include "core/ai/task_executor.h"
 #include "core/economy/value_formulas.h"
 #include "core/world/cell_ops.h"
 #include "core/world/hold_state.h"
@@ -18,6 +19,8 @@ namespace vyr::core {
 namespace {
 
 constexpr std::uint32_t kBlock = 5;
+constexpr std::uint8_t kBuyPremisesOrder = 6;
+constexpr std::uint8_t kSetUpBusinessOrder = 9;
 
 bool has_presence(const CellMap& m, std::uint32_t bx, std::uint32_t by, std::size_t g) {
   const std::uint8_t* p = m.presence_at(bx, by);
@@ -246,6 +249,23 @@ bool AiExtortionSearch::operator()(std::int32_t x, std::int32_t y) {
   booked.set(x, y);
   ++count;
   return false;
+}
+
+void ai_book_buy_premises(AiTurn& turn, std::uint32_t x, std::uint32_t y) {
+  turn.sink.advance_one_man();
+  turn.sink.book_and_move_on(ai_order_template(kBuyPremisesOrder, x, y, 1));
+}
+
+void ai_book_set_up_business(AiTurn& turn, std::uint32_t x, std::uint32_t y, std::uint8_t setup_class,
+                             std::uint8_t type, std::int32_t link_x, std::int32_t link_y) {
+  Order order = ai_order_template(kSetUpBusinessOrder, x, y, 1);
+  order.setup_class = setup_class;
+  order.setup_type = type;
+  const bool linked = link_x >= 0 && link_y >= 0;
+  order.setup_byte = linked ? static_cast<std::uint16_t>(link_x) : 0xFFFF;
+  order.setup_word = linked ? static_cast<std::uint16_t>(link_y) : 0xFFFF;
+  turn.sink.advance_one_man();
+  turn.sink.book_and_move_on(order);
 }
 
 }  // namespace vyr::core

@@ -297,3 +297,41 @@ TEST(AiSites, ExtortionSearchCountsFreeBuildingsTheGangDoesNotProtect) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(AiSites, SiteBookingsGoToTheNextManAndCarryTheSetUp) {
+  SiteWorld s;
+  s.turn.sink.fill_rota({10, 11, 12});
+  const std::uint64_t first = s.turn.sink.slot;
+  ai_book_buy_premises(s.turn, 7, 3);
+  ai_book_set_up_business(s.turn, 8, 4, 2, 10, 9, 4);
+  ai_book_set_up_business(s.turn, 6, 2, 3, 5, -1, -1);
+  ASSERT_EQ(s.turn.sink.plan.size(), 3u);
+  struct Want {
+    std::uint8_t kind, setup_class, type;
+    std::uint16_t x, link_x, link_y;
+  };
+  const Want want[] = {{6, 3, 0, 7, 0xFFFF, 0xFFFF}, {9, 2, 10, 8, 9, 4}, {9, 3, 5, 6, 0xFFFF, 0xFFFF}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const Order& o = s.turn.sink.plan[i].order;
+    EXPECT_EQ(o.kind, want[i].kind);
+    EXPECT_EQ(o.target_x, want[i].x);
+    EXPECT_EQ(o.men, 1);
+    if (o.kind == 9) {
+      EXPECT_EQ(o.setup_class, want[i].setup_class);
+      EXPECT_EQ(o.setup_type, want[i].type);
+      EXPECT_EQ(o.setup_byte, want[i].link_x);
+      EXPECT_EQ(o.setup_word, want[i].link_y);
+    }
+  }
+  // Each booking takes the next man of the rota.
+  EXPECT_NE(s.turn.sink.plan[0].row, s.turn.sink.plan[1].row);
+  EXPECT_NE(s.turn.sink.plan[1].row, s.turn.sink.plan[2].row);
+  EXPECT_GT(s.turn.sink.slot, first);
+}
+
+}  // namespace
+}  // namespace vyr::core
