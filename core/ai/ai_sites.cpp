@@ -8,6 +8,7 @@
 
 #include "core/ai/ai_planners.h"
 #include "core/ai/task_executor.h"
+#include "core/economy/economy_model.h"
 #include "core/economy/value_formulas.h"
 #include "core/world/cell_ops.h"
 #include "core/world/hold_state.h"
@@ -266,6 +267,48 @@ void ai_book_set_up_business(AiTurn& turn, std::uint32_t x, std::uint32_t y, std
   order.setup_word = linked ? static_cast<std::uint16_t>(link_y) : 0xFFFF;
   turn.sink.advance_one_man();
   turn.sink.book_and_move_on(order);
+}
+
+std::int32_t World::ai_classify_block_site(std::size_t g, std::uint32_t bx, std::uint32_t by, std::int32_t fit_column,
+                                           IRng& generator, std::uint32_t& out) {
+  const CellMap* m = city_map();
+  if (m == nullptr || g > 3) return 0;
+  std::int32_t site_class = 0;
+  const auto raise = [&](std::int32_t to, const Cell& c) {
+    if (to <= site_class) return;
+    site_class = to;
+    out = static_cast<std::uint32_t>(c.x) | (static_cast<std::uint32_t>(c.y) << 16);
+  };
+  const std::int32_t gang = static_cast<std::int32_t>(g);
+  for (std::uint32_t dy = 1; dy <= 3; ++dy) {
+    for (std::uint32_t dx = 1; dx <= 3; ++dx) {
+      if (dx == 2 && dy == 2) continue;
+      const std::uint32_t x = bx * kBlock + dx;
+      const std::uint32_t y = by * kBlock + dy;
+      const Cell* c = m->cell_at(x, y);
+      const Cell* a = c != nullptr ? m->anchor_of(*c) : nullptr;
+      if (a == nullptr || (a->kind != 1 && a->kind != 3)) continue;
+      if (!pavement.site_accepts(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), static_cast<int>(g),
+                                 movement, generator)) {
+        continue;
+      }
+      const bool ours = runs_business(*a) && a->owner_gang == gang;
+      if (a->kind == 1) {
+        if (ours) raise(3, *c);
+        continue;
+      }
+      const bool fits = business_suspicion == nullptr ||
+                        EconomicTable::at(*business_suspicion, a->location, fit_column) != 0;
+      if (fits && ours) {
+        raise(4, *c);
+      } else if (fits && site_class == 0 && (!runs_business(*a) || a->owner_gang < 0 || a->owner_gang > 3)) {
+        raise(1, *c);
+      } else if (a->vacant != 0) {
+        raise(2, *c);
+      }
+    }
+  }
+  return site_class;
 }
 
 }  // namespace vyr::core

@@ -335,3 +335,36 @@ TEST(AiSites, SiteBookingsGoToTheNextManAndCarryTheSetUp) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+TEST(AiSites, BlockSiteClassOnlyRisesAndNamesTheCellThatRaisedIt) {
+  SiteWorld s;
+  s.bind();
+  ScriptedRng draws;
+  // Block (1, 1): its inner buildings, nobody's business; walkers reach those on its pavement edges.
+  std::uint32_t at = 0;
+  EXPECT_EQ(s.world.ai_classify_block_site(1, 1, 1, 0, draws, at), 1);
+  EXPECT_EQ(at, 6u | 6u << 16) << "class 1 stays with the first cell";
+  // A later building for sale beats it; a rival's fitting business does not.
+  set_cell_gang(*s.world.map, s.cell(7, 6), 2);
+  s.cell(7, 6).part_kind = 3;
+  s.cell(8, 6).vacant = 1;
+  EXPECT_EQ(s.world.ai_classify_block_site(1, 1, 1, 0, draws, at), 2);
+  EXPECT_EQ(at, 8u | 6u << 16);
+  // The gang's own fitting business: class 4 wherever it lies.
+  set_cell_gang(*s.world.map, s.cell(6, 7), 1);
+  s.cell(6, 7).part_kind = 3;
+  EXPECT_EQ(s.world.ai_classify_block_site(1, 1, 1, 0, draws, at), 4);
+  EXPECT_EQ(at, 6u | 7u << 16);
+  // With a fit table whose row has nothing at the column, only the sale
+  // flag still counts.
+  const std::vector<std::vector<std::int32_t>> fit(200, std::vector<std::int32_t>(4, 0));
+  s.world.business_suspicion = &fit;
+  EXPECT_EQ(s.world.ai_classify_block_site(1, 1, 1, 2, draws, at), 2);
+  EXPECT_EQ(s.world.ai_classify_block_site(4, 1, 1, 2, draws, at), 0);
+}
+
+}  // namespace
+}  // namespace vyr::core
