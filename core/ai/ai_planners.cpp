@@ -11,10 +11,6 @@ namespace vyr::core {
 int ai_buy_site(World&, AiTurn&) { return 0; }
 // Will sweep the blocks round the sweep centres for a new headquarters or hideaway site.
 void ai_sweep_sites(World&, AiTurn&, GangTask&, AiSweepRecord& record) { record = AiSweepRecord{}; }
-// Will move the headquarters or the hideaway to a safer owned site.
-bool ai_move_hideaway(World&, AiTurn&, int) { return false; }
-// Will weigh the site's exposure by the rivals' knowledge and the police's attention.
-bool ai_site_exposed(World&, AiTurn&, const Cell&, bool) { return false; }
 // Will sell the gang's losing assets when its cash runs short.
 bool ai_dump_assets(World&, std::size_t) { return false; }
 // Will decide whether the gang works against a mayoral candidate and wants a lawyer for the race.
@@ -31,21 +27,8 @@ int ai_book_extortion_batch(World&, AiTurn&) { return 0; }
 // Will set the protection levels of the gang's blocks.
 void ai_set_protection_bands(World&, AiTurn&) {}
 
-// Will tell whether the gang holds most of the city's territory.
-bool World::ai_holds_territory_majority(std::size_t) { return false; }
-// Will list the premises the gang could buy.
-bool World::ai_purchase_candidates(std::size_t, IRng*, std::vector<std::uint32_t>* list) {
-  if (list) list->clear();
-  return false;
-}
-// Will sell a vacant lot the gang holds.
-bool World::ai_sell_land(std::size_t) { return false; }
-// Will say how much the gang should set aside for arms this week.
-std::int64_t World::ai_arms_budget(std::size_t) { return 0; }
 // Will value a business under its present manager.
 std::int64_t World::manager_value(const Cell&) { return 0; }
-// Will tell whether a rival gang knows the building on the cell.
-bool World::cell_known_to_others(std::size_t, const Cell&) { return false; }
 // Will list the first blocks of the rivals' premises worth a raid.
 std::vector<std::uint32_t> World::ai_first_block_targets(std::size_t) { return {}; }
 // Will bribe a priest near the gang's territory within the budget.

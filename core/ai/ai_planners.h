@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ai/gang_task.h"
+#include "core/world/bit_grid.h"
 
 namespace vyr::core {
 
@@ -29,6 +30,38 @@ void ai_sweep_sites(World& world, AiTurn& turn, GangTask& node, AiSweepRecord& r
 bool ai_move_hideaway(World& world, AiTurn& turn, int which);
 // Whether the headquarters or hideaway on the cell is compromised.
 bool ai_site_exposed(World& world, AiTurn& turn, const Cell& cell, bool known_to_rival);
+// The site buyers' two bookings, each for the man at the rota slot after a
+// one-man advance, the slot moving on by one: a Buy premises order at the
+// cell, and a Set up business order carrying the class, the business type
+// and the linked cell (link_x, link_y negative: none).
+void ai_book_buy_premises(AiTurn& turn, std::uint32_t x, std::uint32_t y);
+void ai_book_set_up_business(AiTurn& turn, std::uint32_t x, std::uint32_t y, std::uint8_t setup_class,
+                             std::uint8_t type, std::int32_t link_x, std::int32_t link_y);
+// The exploration's ring-search stop over blocks (column, row): each block
+// beyond the map's first column holding a building cell the gang does not
+// know is marked in both grids and uses up one of the quota; true (stop)
+// once the quota is spent.
+struct AiUnknownBlockSearch {
+  World& world;
+  std::size_t gang;
+  BitGrid& marks;     // the search's own grid
+  BitGrid& explored;  // the gang's explored blocks
+  std::int32_t quota;
+  bool operator()(std::int32_t column, std::int32_t row);
+};
+// The extortion batch's ring-search stop over cells: a building nobody
+// runs, with no owned premises, that the gang does not protect yet and its
+// walkers can reach, is marked in both grids and counted; true (stop) once
+// the count reaches the quota.
+struct AiExtortionSearch {
+  World& world;
+  std::size_t gang;
+  BitGrid& marks;
+  BitGrid& booked;
+  std::int32_t quota;
+  std::int32_t count = 0;
+  bool operator()(std::int32_t x, std::int32_t y);
+};
 // True when the gang's cash grew.
 bool ai_dump_assets(World& world, std::size_t gang);
 void ai_consider_mayoral_race(World& world, std::size_t gang, std::int32_t& race_slot, bool& lawyer_wanted);

@@ -205,8 +205,7 @@ class Executor {
       n.expanded = true;
       return 1;
     }
-    t_.sink.advance_one_man();
-    t_.sink.book_and_move_on(ai_order_template(kBuyPremisesOrder, packed_x(*pick), packed_y(*pick), 1));
+    ai_book_buy_premises(t_, packed_x(*pick), packed_y(*pick));
     return 2;
   }
 

@@ -124,10 +124,12 @@ std::int64_t World::sale_offer(std::int32_t x, std::int32_t y) const {
 }
 
 std::int64_t World::ai_site_value(const Cell& cell) const {
-  if (cell.works_kind == 3) return quality_row_value(economic_model.get(), cell.level);
   const CellMap* m = city_map();
-  const Cell* anchor = m != nullptr ? m->anchor_of(cell) : nullptr;
-  if (anchor == nullptr) anchor = &cell;
+  if (m == nullptr || !value_tables) return 0;
+  const Cell* anchor = m->anchor_of(cell);
+  if (anchor == nullptr) return 0;
+  // A site marked by its status byte is worth its land alone.
+  if (anchor->status_byte == 3) return quality_row_value(economic_model.get(), anchor->level);
   const std::int64_t v = property_value(anchor->x, anchor->y, 0);
   return anchor->vacant != 0 ? v : v * 6 / 5;
 }

@@ -591,24 +591,27 @@ void World::move_hq(std::int32_t g, std::int32_t x, std::int32_t y) {
   record.hq_y = y;
   record.home_x = x;
   record.home_y = y;
-  const auto place = [&](Entity& e) {
+  // A living man is placed at the new headquarters; one who is free to
+  // walk drops his walk and takes up wandering from there.
+  const auto place = [&](Entity& e, std::uint64_t i) {
+    if (e.alive == 0) return;
     e.x = static_cast<std::uint16_t>(x);
     e.y = static_cast<std::uint16_t>(y);
     e.sub_x = 48;
     e.sub_y = 48;
+    if (!arrested_or_held(e) && e.in_vehicle == 0) {
+      movement.cancel_walk(i);
+      if (rng) movement.wander(e, i, *rng);
+    }
   };
   if (g <= 3) {
-    if (Entity* boss = entities.find(boss_ids[g]); boss != nullptr && boss->category == kCategoryPerson) place(*boss);
+    if (Entity* boss = entities.find(boss_ids[g]); boss != nullptr && boss->category == kCategoryPerson) {
+      place(*boss, entity_index(boss_ids[g]));
+    }
   }
   for (const std::uint64_t i : hq_followers(g)) {
     Entity& e = entities.entities[i];
-    if (e.alive != 0) {
-      place(e);
-      if (!arrested_or_held(e) && e.in_vehicle == 0) {
-        movement.cancel_walk(i);
-        if (rng) movement.wander(e, i, *rng);
-      }
-    }
+    place(e, i);
     e.home_x = static_cast<std::uint16_t>(x);
     e.home_y = static_cast<std::uint16_t>(y);
     e.has_home = 1;

@@ -894,6 +894,10 @@ class World final : public IBusinessOps {
   std::int64_t ai_arms_budget(std::size_t gang);
   std::int64_t manager_value(const Cell& cell);
   bool cell_known_to_others(std::size_t gang, const Cell& cell);
+  // The site class 0..4 of a block for a business of the fit column, and in
+  // cell the cell that last raised it (packed; untouched at class 0).
+  std::int32_t ai_classify_block_site(std::size_t gang, std::uint32_t block_x, std::uint32_t block_y,
+                                      std::int32_t fit_column, IRng& generator, std::uint32_t& cell);
   std::vector<std::uint32_t> ai_first_block_targets(std::size_t gang);
   // The gang's protected businesses over tolerance.
   std::int32_t ai_keepers(std::size_t gang, AiPlanSink* sink);

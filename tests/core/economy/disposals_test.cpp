@@ -163,6 +163,14 @@ TEST(PropertyValue, WarehouseYardsSoupKitchensAndSites) {
   EXPECT_EQ(w.world.sale_offer(3, 1), 720);  // the computer gangs add a fifth
   shop.vacant = 1;
   EXPECT_EQ(w.world.sale_offer(3, 1), 600);
+  // Status byte 3 values the site by its level alone, whatever stands on it;
+  // a destroyed building's damage class is no such mark.
+  shop.vacant = 0;
+  shop.damage_class() = 3;
+  EXPECT_EQ(w.world.ai_site_value(shop), 720);
+  shop.status_byte = 3;
+  EXPECT_EQ(w.world.ai_site_value(shop), quality_row_value(w.world.economic_model.get(), 100));
+  EXPECT_NE(w.world.ai_site_value(shop), 720);
   w.world.value_tables.reset();
   EXPECT_EQ(w.world.property_value(3, 1, 0), 0);
 }
