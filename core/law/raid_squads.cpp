@@ -20,7 +20,6 @@ namespace {
 using namespace order_kind;
 
 constexpr std::uint16_t kRaidGoTo = 0x0180;
-constexpr std::uint16_t kSealedFlags = 0x480;
 constexpr std::int32_t kDefaultDwell = 500;
 constexpr int kDwellCrimeKind = 21;
 constexpr std::uint32_t kStafferTagBase = 0x11660000u;
@@ -384,7 +383,7 @@ void World::update_raid_squads(std::int32_t multiplier) {
     if (s.state != RaidSquad::kAtSite) continue;
     if (std::find(on_the_way.begin(), on_the_way.end(), s.id) != on_the_way.end()) {
       const Cell* c = m != nullptr ? m->cell_at(s.target_x, s.target_y) : nullptr;
-      if (c != nullptr && c->kind >= 1 && c->kind <= 10 && (c->flags & kSealedFlags) == 0) {
+      if (c != nullptr && c->kind >= 1 && c->kind <= 10 && !c->is_sealed()) {
         begin_raid_dwell(s);
         continue;
       }
@@ -438,7 +437,7 @@ void World::mark_raid_suspects(int g) {
     };
     std::vector<Vacant> vacant;
     for (Cell& c : m->cells) {
-      if (!business_use_code(c) || c.has_premises != 0 || c.is_building_part() || (c.flags & kSealedFlags) != 0) continue;
+      if (!business_use_code(c) || c.has_premises != 0 || c.is_building_part() || c.is_sealed()) continue;
       const std::int32_t p = nearest_precinct(c.x, c.y);
       if (p < 0) continue;
       const Precinct& pr = precincts[static_cast<std::size_t>(p)];

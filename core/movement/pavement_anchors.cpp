@@ -11,7 +11,6 @@ namespace vyr::core {
 namespace {
 
 constexpr std::uint16_t kNone16 = 0xFFFF;
-constexpr std::uint16_t kSealed = 0x480;
 
 // The neighbour of each side: west, south, north, east.
 constexpr std::array<std::array<std::int32_t, 2>, 4> kSideSteps = {{{-1, 0}, {0, 1}, {0, -1}, {1, 0}}};
@@ -220,7 +219,7 @@ bool PavementSystem::site_reachable(std::int32_t x, std::int32_t y, const Moveme
   if (c == nullptr) return false;
   const Cell* s = site_cell(*c);
   auto takes_walkers = [](const Cell* site) {
-    return site != nullptr && site_kind(*site) && (site->flags & kSealed) == 0 && site->state_code == 0;
+    return site != nullptr && site_kind(*site) && !site->is_sealed() && site->state_code == 0;
   };
   if (!takes_walkers(s)) return false;
   if (block_centre(x, y)) {
@@ -241,7 +240,7 @@ bool PavementSystem::site_accepts(std::int32_t x, std::int32_t y, int gang, cons
   if (c == nullptr) return false;
   const Cell* s = site_cell(*c);
   if (s == nullptr || !site_kind(*s)) return false;
-  if ((s->flags & kSealed) != 0 || s->state_code != 0) return false;
+  if (s->is_sealed() || s->state_code != 0) return false;
   bool centre_step = true;
   if (s->kind == 1 && s->vacant != 0 && !has_anchor(x, y, movement)) {
     std::int32_t fx = 0, fy = 0;
@@ -357,7 +356,7 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
   auto takes_walkers = [&](std::int32_t cx, std::int32_t cy) {
     const Cell* c = cell(cx, cy);
     const Cell* s = c != nullptr ? site_cell(*c) : nullptr;
-    return s != nullptr && s->kind >= 2 && s->kind <= 11 && !s->is_closed() && (s->flags & kSealed) == 0 &&
+    return s != nullptr && s->kind >= 2 && s->kind <= 11 && !s->is_closed() && !s->is_sealed() &&
            s->state_code == 0;
   };
   auto same_side = [&](std::int32_t cx, std::int32_t cy, std::int32_t ox, std::int32_t oy) {

@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::uint16_t kNotChosen = 0xFFFF;
 constexpr std::uint16_t kNoTravelPoint = 0xFFFE;
-constexpr std::uint16_t kSealed = 0x480;
 constexpr std::uint16_t kBusinessOpen = 0x100;
 constexpr std::uint16_t kDoorWait = 166;
 
@@ -174,7 +173,7 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
   if (k < 1 || k > 10) return false;
   Cell* anchor = anchor_cell(*env.map, cell);
   if (anchor == nullptr) return false;
-  const bool open = k >= 1 && k <= 10 && anchor->damage_class() == 0 && (anchor->flags & kSealed) == 0;
+  const bool open = k >= 1 && k <= 10 && anchor->damage_class() == 0 && !anchor->is_sealed();
   const bool site = k == 3 || k == 9;
   const auto reachable = [&] {
     return movement == nullptr || (env.pavement != nullptr && env.pavement->site_reachable(x, y, *movement, rng));
