@@ -14,6 +14,7 @@
 #include "core/orders/order_system.h"
 #include "core/orders/order_time.h"
 #include "core/ai/gang_task.h"
+#include "core/ai/task_executor.h"
 #include "core/world/cell_ops.h"
 #include "core/world/ring_search.h"
 #include "core/world/sim_log.h"
@@ -23,7 +24,6 @@ namespace vyr::core {
 
 namespace {
 
-constexpr std::uint16_t kTourFlags = 128;
 // Added per place when no crime-type table prices the visits.
 constexpr std::int32_t kUnpricedVisitTicks = 166;
 constexpr std::int32_t kTourBudgetTicks = 11000;
@@ -185,7 +185,7 @@ void World::ai_unowned_cell_near(std::int32_t& x, std::int32_t& y) {
 Order World::ai_tour_order(BitGrid& cells, std::int32_t x, std::int32_t y, int kind) {
   Order order;
   order.kind = static_cast<std::uint8_t>(kind);
-  order.flags = kTourFlags;
+  order.flags = kAiTemplateFlags;
   OrderTimeEnv env;
   group_time_env(env, false);
   order.payload.reset(static_cast<std::uint32_t>(env.cells_w()), static_cast<std::uint32_t>(env.cells_h()));
@@ -226,7 +226,7 @@ std::int32_t World::tour_capacity(int kind) const {
   group_time_env(env, false);
   Order order;
   order.kind = static_cast<std::uint8_t>(kind);
-  order.flags = kTourFlags;
+  order.flags = kAiTemplateFlags;
   const std::int32_t w = blocks ? env.blocks_w() : env.cells_w();
   const std::int32_t h = blocks ? env.blocks_h() : env.cells_h();
   order.payload.reset(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
@@ -346,7 +346,7 @@ std::int32_t World::ai_keepers(std::size_t gang, AiPlanSink* sink) {
     if (!sink->has_room()) continue;
     Order strike;
     strike.kind = band == 1 ? order_kind::kTorchBusiness : order_kind::kBombBusiness;
-    strike.flags = kTourFlags;
+    strike.flags = kAiTemplateFlags;
     strike.target_x = static_cast<std::uint16_t>(px);
     strike.target_y = static_cast<std::uint16_t>(py);
     ai_push_plan_item(*sink, strike);
@@ -440,7 +440,7 @@ bool World::ai_explore(std::size_t gang, std::size_t target, AiPlanSink& sink) {
   for (int i = 0; i < kMaxTours && selection.any(); ++i) {
     Order tour;
     tour.kind = order_kind::kExplore;
-    tour.flags = kTourFlags;
+    tour.flags = kAiTemplateFlags;
     tour.payload.reset(static_cast<std::uint32_t>(bw), static_cast<std::uint32_t>(bh));
     grow_order_area(tour, selection, from_x, from_y, env);
     if (!tour.payload.any()) break;
