@@ -11,7 +11,6 @@ namespace vyr::core {
 namespace {
 
 constexpr std::uint8_t kSubtypeBoss = 31;
-constexpr std::uint8_t kClassUnset = 255;
 constexpr std::uint8_t kClassReserveLieutenant = 15;
 // A parked man whose skill mean falls below this is not worth his keep.
 constexpr int kExecutionMean = 32;
@@ -21,7 +20,6 @@ constexpr int kExecutionFear = 16;
 // mean) is paid for nothing.
 constexpr int kPayrollLikeFloor = 128;
 
-bool gang_kind(const Entity& e) { return (e.subtype >= 26 && e.subtype <= 30) || e.entity_class == kClassUnset; }
 
 bool counted_member(const Entity& e, std::size_t gang) {
   return e.category == kCategoryPerson && e.alive != 0 && e.gang == static_cast<std::int32_t>(gang) &&
@@ -43,7 +41,7 @@ bool staff_pay_ordinary(const StaffPayPass& pass, std::size_t person) {
   const Entity& e = w.entities.entities[person];
   const GangRecord& record = w.gangs[pass.gang];
   const std::uint32_t id = entity_id(person);
-  return counted_member(e, pass.gang) && e.subtype != kSubtypeBoss && gang_kind(e) && id != record.accountant_id &&
+  return counted_member(e, pass.gang) && e.subtype != kSubtypeBoss && e.is_gang_kind() && id != record.accountant_id &&
          id != record.lawyer_id && e.parked == 0;
 }
 
@@ -79,7 +77,7 @@ void World::ai_staff_pay(std::size_t g) {
   for (std::uint32_t* slot : {&record.lawyer_id, &record.accountant_id}) {
     Entity* s = live_person(*slot);
     if (s == nullptr || s->gang != static_cast<std::int32_t>(g) || s->walk_excluded != 0 ||
-        s->subtype == kSubtypeBoss || !gang_kind(*s))
+        s->subtype == kSubtypeBoss || !s->is_gang_kind())
       continue;
     const std::size_t index = *slot - 1;
     if (arrested_or_held(*s)) {
@@ -133,7 +131,7 @@ void World::ai_staff_pay(std::size_t g) {
     const int mean = e.skill_average();
     if (mean >= kExecutionMean) continue;
     for (Entity& m : store) {
-      if (counted_member(m, g) && gang_kind(m))
+      if (counted_member(m, g) && m.is_gang_kind())
         m.loyalty_level = static_cast<std::uint8_t>(std::max(0, m.loyalty_level - kExecutionMoraleLoss));
     }
     const std::uint32_t id = entity_id(i);

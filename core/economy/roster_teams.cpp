@@ -55,7 +55,7 @@ bool World::is_gang_lieutenant(std::int32_t gang, std::uint64_t index) const {
 void World::shift_member_morale(std::int32_t gang, std::int32_t delta) {
   for (Entity& e : entities.entities) {
     if (e.category != kCategoryPerson || e.alive == 0 || e.gang != gang || e.loyalty_exempt != 0) continue;
-    if (!((e.subtype >= 26 && e.subtype <= 30) || e.entity_class == 255)) continue;
+    if (!e.is_gang_kind()) continue;
     e.loyalty_level = static_cast<std::uint8_t>(std::clamp(e.loyalty_level + delta, 0, 255));
   }
 }

@@ -71,7 +71,7 @@ bool World::kill_captive(std::size_t record, std::int32_t action, std::int32_t g
     if (d >= 0 && d <= 3) {
       for (Entity& e : entities.entities) {
         if (e.category != kCategoryPerson || e.alive == 0 || e.gang != d || e.written_off() || e.subtype == 31) continue;
-        if (!((e.subtype >= 26 && e.subtype <= 30) || e.entity_class == 255)) continue;
+        if (!e.is_gang_kind()) continue;
         e.add_like(gang, 64);
       }
       sim_log("captive: g%zu killed g%d's man (%u) - +64 toward g%zu over g%d's people (0x6D3E70)",

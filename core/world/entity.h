@@ -354,6 +354,9 @@ struct Entity {
   // A member let go from his crew: the same byte as a reserve lieutenant's
   // mark.
   bool released_from_crew() const { return reserve_lieutenant != 0; }
+  // A gang's own kind of man: a ranked member (subtypes 26..30) or one no
+  // class was ever given to.
+  bool is_gang_kind() const { return (subtype >= 26 && subtype <= 30) || entity_class == 255; }
   bool convicted() const { return in_prison != 0; }
   // An officer's rank byte: the low ability byte, rolled with him.
   int rank_byte() const { return static_cast<int>(ability_bytes & 0xFFu); }

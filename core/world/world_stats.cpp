@@ -300,7 +300,7 @@ void World::weekly_person_decay() {
     if (i < decay_list.size() && decay_list[i] != 0) {
       passes = decay_list[i];
     } else {
-      const bool street = (e.subtype >= 26 && e.subtype <= 30) || e.entity_class == kClassGangMan;
+      const bool street = e.is_gang_kind();
       passes = street && (e.gang < 0 || e.gang > 3) ? 1 : 0;
     }
     for (int k = 0; k < passes; ++k) {
