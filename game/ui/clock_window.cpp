@@ -55,8 +55,8 @@ void ClockWindow::place(int frame_w, int frame_h) {
 
 void ClockWindow::blit(present::Framebuffer& frame, const assets::Sprite& sprite) const {
   if (sprite.w <= 0) return;
-  frame.blit_stretched(sprite, int(x) + scale * sprite.x, int(y) + scale * sprite.y, sprite.w * scale,
-                       sprite.h * scale);
+  frame.blit_stretched(sprite, int(std::floor(x)) + scale * sprite.x, int(std::floor(y)) + scale * sprite.y,
+                       sprite.w * scale, sprite.h * scale);
 }
 
 void ClockWindow::draw(const FrameContext& ctx) {
