@@ -46,9 +46,12 @@ const present::Font* loaded_text_font(const AppAssets& assets) {
   return assets.text_font && assets.text_font->valid ? &*assets.text_font : nullptr;
 }
 
+std::uint32_t palette_entry(const AppAssets& assets, int index) {
+  return assets.palette.colours[static_cast<std::size_t>(std::clamp(index, 0, 255))] | assets::kAlphaMask;
+}
+
 std::uint32_t palette_or(const AppAssets& assets, int index, std::uint32_t stand_in) {
-  if (!assets.palette.valid || index < 0 || index > 255) return stand_in;
-  return assets.palette.colours[static_cast<std::size_t>(index)] | assets::kAlphaMask;
+  return assets.palette.valid ? palette_entry(assets, index) : stand_in;
 }
 
 void tile_sprite_strip(present::Framebuffer& fb, const assets::Sprite& sprite, int x, int y, int s, int end_x) {

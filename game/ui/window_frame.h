@@ -49,7 +49,9 @@ inline constexpr std::uint32_t kFrameTitleColour = 0xff0a0a0au;
 
 // The text font when it was loaded, else null.
 const present::Font* loaded_text_font(const AppAssets& assets);
-// Palette entry i of a loaded palette, opaque; the given stand-in without one.
+// Palette entry i (0..255), opaque.
+std::uint32_t palette_entry(const AppAssets& assets, int index);
+// Palette entry i of a loaded palette; the given stand-in without one.
 std::uint32_t palette_or(const AppAssets& assets, int index, std::uint32_t stand_in);
 
 // Draws the sprite from (x, y) stretched by s, cut on the right so that it

@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/frame_context.h"
+#include "data/art/colour.h"
 #include "data/art/sprite.h"
+#include "present/font.h"
 #include "present/framebuffer.h"
 
 namespace vyr::test::ui {
@@ -51,6 +54,30 @@ inline assets::SpriteBank frame_sprites() {
     bank.push_back(solid_sprite(w, h, frame_colour(k)));
   }
   return bank;
+}
+
+// A font of solid glyphs glyph_w x glyph_h (digits digit_w wide), so its
+// line height is glyph_h and a drawn text is found by its pixels.
+inline present::Font sized_font(int glyph_w, int glyph_h, int digit_w) {
+  assets::SpriteBank b(128);
+  for (int c = 33; c < 127; ++c) {
+    const int w = c >= '0' && c <= '9' ? digit_w : glyph_w;
+    b[static_cast<std::size_t>(c)] = solid_sprite(w, glyph_h, assets::rgba(static_cast<std::uint8_t>(c), 1, 1, 255));
+  }
+  return present::Font::from_bank(std::move(b));
+}
+
+inline game::FrameContext context(present::Framebuffer& fb, int scale) {
+  game::FrameContext ctx;
+  ctx.frame = &fb;
+  ctx.ui_scale = scale;
+  return ctx;
+}
+
+inline int count_pixels(const present::Framebuffer& fb, std::uint32_t colour) {
+  int n = 0;
+  for (const std::uint32_t p : fb.pixels) n += p == colour ? 1 : 0;
+  return n;
 }
 
 }  // namespace vyr::test::ui
