@@ -105,8 +105,7 @@ bool StreetScreen::is_own_unit(std::uint64_t index) const {
   return kind >= kAccountant && kind <= kBoss;
 }
 
-bool StreetScreen::screen_box(const FrameContext& ctx, std::uint64_t index, int& x0, int& y0, int& x1,
-                              int& y1) const {
+bool StreetScreen::pickable(std::uint64_t index) const {
   if (world == nullptr || index >= world->entities.size()) return false;
   const core::Entity& e = world->entities.entities[index];
   if (!is_person(e) || e.alive == 0 || e.held != 0 || e.in_vehicle != 0) return false;
@@ -116,20 +115,28 @@ bool StreetScreen::screen_box(const FrameContext& ctx, std::uint64_t index, int&
   if (cell == nullptr) return false;
   // Inside a building of several layers nobody can be seen to pick; the
   // court's officials stand only on open ground.
-  if (e.subtype == kJudge || e.subtype == kAttorney) {
-    if (cell->kind != 0) return false;
-  } else if (cell->layers.size() > 1) {
-    return false;
-  }
+  if (e.subtype == kJudge || e.subtype == kAttorney) return cell->kind == 0;
+  return cell->layers.size() <= 1;
+}
+
+ScreenBox StreetScreen::box_of(const FrameContext& ctx, const core::Entity& e) {
   const ScreenPoint w = iso_subcell_origin(e.x, e.y, e.sub_x, e.sub_y);
   const Camera& cam = *ctx.camera;
   const ScreenPoint s =
       cam.to_screen(w.x, w.y, static_cast<float>(ctx.frame->width), static_cast<float>(ctx.frame->height));
   const float z = cam.zoom;
-  x0 = static_cast<int>(std::floor(s.x - 10.0f * z));
-  x1 = static_cast<int>(std::ceil(s.x + 10.0f * z));
-  y0 = static_cast<int>(std::floor(s.y - 44.0f * z));
-  y1 = static_cast<int>(std::ceil(s.y + 4.0f * z));
+  return {static_cast<int>(std::floor(s.x - 10.0f * z)), static_cast<int>(std::floor(s.y - 44.0f * z)),
+          static_cast<int>(std::ceil(s.x + 10.0f * z)), static_cast<int>(std::ceil(s.y + 4.0f * z))};
+}
+
+bool StreetScreen::screen_box(const FrameContext& ctx, std::uint64_t index, int& x0, int& y0, int& x1,
+                              int& y1) const {
+  if (!pickable(index)) return false;
+  const ScreenBox b = box_of(ctx, world->entities.entities[index]);
+  x0 = b.x0;
+  y0 = b.y0;
+  x1 = b.x1;
+  y1 = b.y1;
   return true;
 }
 
@@ -137,18 +144,20 @@ std::int64_t StreetScreen::pick_entity(const FrameContext& ctx, float x, float y
   if (world == nullptr) return -1;
   std::int64_t best = -1;
   int best_bottom = 0;
-  const std::size_t n = world->entities.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (static_cast<std::int64_t>(i) == exclude) continue;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (!screen_box(ctx, i, x0, y0, x1, y1)) continue;
-    if (!(static_cast<float>(x0) <= x && x < static_cast<float>(x1) && static_cast<float>(y0) <= y &&
-          y < static_cast<float>(y1)))
+  const std::vector<core::Entity>& people = world->entities.entities;
+  // The row of hot bytes passes over cars, the dead and the held without
+  // reading their records; the box is tried before the cell is read.
+  const std::uint8_t* hot = world->entities.hot_row();
+  for (std::size_t i = 0; i < people.size(); ++i) {
+    if (static_cast<std::int64_t>(i) == exclude || !core::EntityStore::free_person(hot[i])) continue;
+    const ScreenBox b = box_of(ctx, people[i]);
+    if (!(static_cast<float>(b.x0) <= x && x < static_cast<float>(b.x1) && static_cast<float>(b.y0) <= y &&
+          y < static_cast<float>(b.y1)))
       continue;
     // Later indices win ties: the walk goes up, so >= keeps the last.
-    if (best < 0 || y1 >= best_bottom) {
+    if ((best < 0 || b.y1 >= best_bottom) && pickable(i)) {
       best = static_cast<std::int64_t>(i);
-      best_bottom = y1;
+      best_bottom = b.y1;
     }
   }
   return best;
@@ -291,7 +300,9 @@ void StreetScreen::band_select(const FrameContext& ctx, const platform::InputFra
   const std::int32_t g = human_gang();
   int hits = 0;
   const std::size_t n = world != nullptr ? world->entities.size() : 0;
+  const std::uint8_t* hot = n > 0 ? world->entities.hot_row() : nullptr;
   for (std::size_t i = 0; i < n && hits < kBandMaxHits; ++i) {
+    if (!core::EntityStore::free_person(hot[i])) continue;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!screen_box(ctx, i, x0, y0, x1, y1)) continue;
     if (!(static_cast<float>(x0) >= minx && static_cast<float>(x1) < maxx && static_cast<float>(y0) > miny &&

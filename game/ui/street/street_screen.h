@@ -13,6 +13,7 @@
 
 namespace vyr::core {
 class World;
+struct Entity;
 }
 namespace vyr::platform {
 struct InputFrame;
@@ -42,6 +43,10 @@ inline constexpr int kTeamKeys = 8;
 
 // One selected unit: his index and the tag he had when he was selected, so
 // that a fallen man whose slot is reused does not stay selected.
+struct ScreenBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct SelectedUnit {
   std::uint64_t index = 0;
   std::uint32_t tag = 0;
@@ -103,6 +108,10 @@ class StreetScreen : public Screen {
   // a lieutenant heading a crew as 31.
   int unit_kind(std::uint64_t index) const;
   bool plan_view_open() const;
+  // Alive, free, on foot and in sight: a person whose box can be hit.
+  bool pickable(std::uint64_t index) const;
+  // The box of a person's position, whatever his state.
+  static ScreenBox box_of(const FrameContext& ctx, const core::Entity& e);
 
   // --- operations
   void toggle_selection(std::uint64_t index);
