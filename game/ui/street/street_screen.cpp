@@ -33,6 +33,14 @@ constexpr int kBandOutlineEntry = 255;
 
 bool is_person(const core::Entity& e) { return e.category == core::kCategoryPerson; }
 
+// The gangs' colour word, one byte a gang.
+std::array<std::uint8_t, 4> gang_colour_bytes(const core::World& world) {
+  const std::uint32_t word = WorldFacts::gang_colours(world);
+  std::array<std::uint8_t, 4> out{};
+  for (std::size_t k = 0; k < out.size(); ++k) out[k] = static_cast<std::uint8_t>(word >> (8 * k));
+  return out;
+}
+
 }  // namespace
 
 void street_zoom_at(const FrameContext& ctx, const platform::InputFrame& input, float& zoom, bool invert_pan) {
@@ -362,8 +370,8 @@ void StreetScreen::update_markers(const std::vector<std::uint64_t>& units, int c
         guards.push_back(core::entity_id(i));
     }
   }
-  const std::uint32_t colours = WorldFacts::gang_colours(*world);
-  for (int k = 0; k < 4; ++k) renderer->gang_colour[k] = static_cast<std::uint8_t>(colours >> (8 * k));
+  const std::array<std::uint8_t, 4> colours = gang_colour_bytes(*world);
+  std::copy(colours.begin(), colours.end(), renderer->gang_colour);
 }
 
 void StreetScreen::zoom_at(const FrameContext& ctx, const platform::InputFrame& input, float& zoom,
@@ -382,11 +390,8 @@ void StreetScreen::draw(const FrameContext& ctx) {
   const std::int32_t g = human_gang();
   if (plan_view_open()) {
     fb.clear(kPlanBackground);
-    std::array<std::uint8_t, 4> colours{};
-    if (world != nullptr) {
-      const std::uint32_t word = WorldFacts::gang_colours(*world);
-      for (int k = 0; k < 4; ++k) colours[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(word >> (8 * k));
-    }
+    const std::array<std::uint8_t, 4> colours =
+        world != nullptr ? gang_colour_bytes(*world) : std::array<std::uint8_t, 4>{};
     if (city_plan_view != nullptr && city_plan_view->open && map != nullptr) {
       city_plan_view->gang_colours = colours;
       city_plan_view->entities = &world->entities.entities;
