@@ -41,6 +41,7 @@
 #include "game/frontend/game_catalogue.h"
 #include "game/frontend/game_session.h"
 #include "game/ui/dialog_request.h"
+#include "game/ui/layout_tables.h"
 #include "game/ui/ui_cues.h"
 #include "game/ui/ui_state.h"
 #include "game/ui/world_facts.h"
@@ -158,6 +159,14 @@ int run(const AppConfig& config) {
   const std::string cmd_log = cmd_log_path();
   CommandJournal journal;
   if (!cmd_log.empty()) commands.journal = &journal;
+
+  // Layout overrides come before any screen reads its tables.
+  if (const std::string layout = layout_override_path(); !layout.empty()) {
+    const ui::LayoutResult applied = ui::apply_layout_file(layout);
+    std::printf("[layout] %s: %d table(s) applied, %zu refused\n", layout.c_str(), applied.applied,
+                applied.errors.size());
+    for (const std::string& error : applied.errors) std::printf("[layout]   %s\n", error.c_str());
+  }
 
   Settings settings("settings.ini");
   if (!settings.existed) {
