@@ -222,6 +222,8 @@ int run(const AppConfig& config) {
   double notice_until = 0.0;
 
   ui::DialogRequest dialog;
+  const ui::WorldFacts facts(world, assets.names ? &*assets.names : nullptr,
+                             assets.economics ? &*assets.economics : nullptr);
 
   int ui_scale = 2;
 
@@ -317,7 +319,6 @@ int run(const AppConfig& config) {
 
   QaScript qa;
   if (!config.qa_script.empty()) qa.load(config.qa_script);
-  ui::WorldFacts facts(world, nullptr, nullptr);
   // The interface's unit list and its pick come with the HUD; until then the
   // unit to order is the first free one of the player's gang.
   const std::vector<std::uint64_t> roster;
