@@ -210,10 +210,8 @@ int run(const AppConfig& config) {
   ScreenSwitch screen_switch;
   ui::UiState ui_state;
   ui_state.mixer = mixer;
-  commands.on_result = [](CmdId cmd, const CmdResult& result) {
-    if (!reselects_after(cmd, result)) return;
-    // Re-selecting the unit and marking the plan dirty come with the HUD's
-    // selection state.
+  commands.on_result = [&ui_state, &world](CmdId cmd, const CmdResult& result) {
+    reselect_after_command(ui_state, ui::WorldFacts(world, nullptr, nullptr), cmd, result);
   };
 
   ManualOpener manual(config.interactive_run() || manual_stage_env(), nullptr);
