@@ -1389,47 +1389,6 @@ Bytes panel_bank(int count, int w, int h) {
   return f.bytes();
 }
 
-Bytes clock_bank() {
-  art::SprFile f;
-  const auto part = [&f](int w, int h, int x, int y, std::uint8_t fill, int number) {
-    Canvas c(w, h, fill);
-    bevel(c, 0, 0, w, h);
-    if (number >= 0) digits(c, 3, (h - 7) / 2, number, kInk);
-    art::SprFrame frame = frame_of(c);
-    frame.x = static_cast<std::int16_t>(x);
-    frame.y = static_cast<std::int16_t>(y);
-    f.frames.push_back(std::move(frame));
-  };
-  part(8, 8, 0, 0, 249, -1);  // frame 0 is never drawn
-  for (int i = 1; i <= 25; ++i) {
-    Canvas hand(3, 14, kInk);
-    art::SprFrame frame = frame_of(hand);
-    frame.x = static_cast<std::int16_t>(20 + i);
-    frame.y = 24;
-    f.frames.push_back(std::move(frame));
-  }
-  for (int day = 1; day <= 5; ++day) part(14, 11, 6, 6, 250, day);
-  for (int hour = 1; hour <= 12; ++hour) part(16, 11, 45, 6, 250, hour);
-  for (int speed = 0; speed <= 4; ++speed) part(14, 11, 27, 52, 250, speed);
-  part(kClockFaceW, kClockFaceH, 0, 0, kClockFace, -1);
-  part(kClockFaceW, kClockFaceH, 0, 0, kClockFaceFast, -1);
-  return f.bytes();
-}
-
-Bytes clock_buttons_bank() {
-  art::SprFile f;
-  for (int i = 0; i < 10; ++i) {
-    const bool handle = i == 9;
-    Canvas c(handle ? 59 : 20, handle ? 10 : 14, static_cast<std::uint8_t>(handle ? 251 : 248 + i % 3));
-    bevel(c, 0, 0, c.w, c.h);
-    art::SprFrame frame = frame_of(c);
-    frame.x = static_cast<std::int16_t>(handle ? 4 : i < 3 ? 4 : 43);
-    frame.y = static_cast<std::int16_t>(handle ? 2 : 70);
-    f.frames.push_back(std::move(frame));
-  }
-  return f.bytes();
-}
-
 Bytes panel_bmp(int w, int h, int shade) {
   art::BmpFile b;
   b.width = w;

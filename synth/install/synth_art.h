@@ -76,20 +76,6 @@ art::SprFrame glyph(int code, int scale);
 // count framed panels or buttons w x h with a light top-left and a dark
 // bottom-right edge, each with its number drawn on it.
 Bytes panel_bank(int count, int w, int h);
-// CLOCK.spr: 50 frames placed by their anchors inside a 67 x 88 face
-// (frames 48 and 49, colours kClockFace and kClockFaceFast): minute hands
-// 1..25, days 26..30, hours 31..42 and speeds 43..47 on it, leaving the
-// face plain at kClockPlainX, kClockPlainY. ClockButtons.spr: ten frames, the slower
-// button (0..2) and the faster one (3..5) near the bottom, the drag handle
-// (9) along the top.
-inline constexpr int kClockFaceW = 67;
-inline constexpr int kClockFaceH = 88;
-inline constexpr std::uint8_t kClockFace = 249;
-inline constexpr std::uint8_t kClockFaceFast = 250;
-inline constexpr int kClockPlainX = 10;
-inline constexpr int kClockPlainY = 40;
-Bytes clock_bank();
-Bytes clock_buttons_bank();
 // A picture w x h with a bevelled frame and a title band.
 Bytes panel_bmp(int w, int h, int shade);
 // The picture files of a Faces folder for Heads.dat's sample head, by name:
