@@ -452,15 +452,17 @@ TEST_F(RunProcess, LayoutRefusalAndTheClockInTheShot) {
     return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
                                        static_cast<std::uint8_t>(c[2]), 255};
   };
+  // The synthetic clock face is 67 x 88 pixels of palette entry 249 inside
+  // a bevel, light (252) on the left, dark (253) on the right and bottom;
+  // its left side below the buttons is plain face.
   const std::uint32_t x = 924;
   const std::uint32_t y = 620;
-  EXPECT_EQ(png_pixel(shot, x + test::synth_art::kClockPlainX, y + test::synth_art::kClockPlainY),
-            colour(test::synth_art::kClockFace));
-  // The face's bevel starts exactly at the corner, at the bottom right too.
-  EXPECT_EQ(png_pixel(shot, x, y + test::synth_art::kClockPlainY), colour(252));
-  EXPECT_NE(png_pixel(shot, x - 1, y + test::synth_art::kClockPlainY), colour(252));
-  EXPECT_EQ(png_pixel(shot, x + test::synth_art::kClockFaceW - 1, y + test::synth_art::kClockPlainY), colour(253));
-  EXPECT_EQ(png_pixel(shot, x + test::synth_art::kClockPlainX, y + test::synth_art::kClockFaceH - 1), colour(253));
+  EXPECT_EQ(png_pixel(shot, x + 5, y + 40), colour(249));
+  EXPECT_EQ(png_pixel(shot, x, y + 40), colour(252));
+  EXPECT_NE(png_pixel(shot, x - 1, y + 40), colour(252));
+  EXPECT_EQ(png_pixel(shot, x + 66, y + 40), colour(253));
+  EXPECT_EQ(png_pixel(shot, x + 5, y + 87), colour(253));
+  EXPECT_NE(png_pixel(shot, x + 5, y + 88), colour(253));
 }
 
 TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
