@@ -12,11 +12,11 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
       chip(assets),
       clock(world, assets, commands, cues),
       quit(assets) {
-  stack.layers[kLayerWeekEnd] = &week_end;
-  stack.layers[kLayerPlaque] = &plaque;
-  stack.layers[kLayerChip] = &chip;
-  stack.layers[kLayerClock] = &clock;
-  stack.layers[kLayerQuit] = &quit;
+  stack.layers[ui::LayerStack::kWeekEnd] = &week_end;
+  stack.layers[ui::LayerStack::kPlaque] = &plaque;
+  stack.layers[ui::LayerStack::kTooltipChip] = &chip;
+  stack.layers[ui::LayerStack::kClock] = &clock;
+  stack.layers[ui::LayerStack::kQuitDialog] = &quit;
 }
 
 void GameScreens::layout(const FrameContext& ctx) { stack.layout(ctx); }

@@ -28,13 +28,6 @@ class UiCues;
 struct UiState;
 }  // namespace ui
 
-// Slots of the layer stack.
-inline constexpr int kLayerWeekEnd = 0;
-inline constexpr int kLayerPlaque = 1;
-inline constexpr int kLayerChip = 7;
-inline constexpr int kLayerClock = 8;
-inline constexpr int kLayerQuit = 10;
-
 // Input actions the windows answer.
 inline constexpr std::uint8_t kActionEscape = 0;
 inline constexpr std::uint8_t kActionAnswer = 2;

@@ -183,7 +183,7 @@ TEST(GameScreens, LeftPressGoesToTheTopWindowThatTakesIt) {
 
   ui::LayerStack::ClickResult r = hud.screens.click_step(ctx, press, false);
   EXPECT_TRUE(r.handled);
-  EXPECT_EQ(r.layer, kLayerPlaque);
+  EXPECT_EQ(r.layer, ui::LayerStack::kPlaque);
   EXPECT_EQ(begun, 1);
 
   // The week-end window over the plaque swallows the same press.
@@ -194,7 +194,7 @@ TEST(GameScreens, LeftPressGoesToTheTopWindowThatTakesIt) {
   press.click_y = static_cast<float>(w.y + w.h - 10);
   r = hud.screens.click_step(ctx, press, false);
   EXPECT_TRUE(r.handled);
-  EXPECT_EQ(r.layer, kLayerWeekEnd);
+  EXPECT_EQ(r.layer, ui::LayerStack::kWeekEnd);
   EXPECT_EQ(begun, 1);
 
   // The clock's slower button issues the speed command, even at speed 0.
@@ -207,7 +207,7 @@ TEST(GameScreens, LeftPressGoesToTheTopWindowThatTakesIt) {
   press.click_y = clock.y + 2;
   r = hud.screens.click_step(ctx, press, false);
   EXPECT_TRUE(r.handled);
-  EXPECT_EQ(r.layer, kLayerClock);
+  EXPECT_EQ(r.layer, ui::LayerStack::kClock);
   EXPECT_EQ(issued, std::vector<CmdId>{CmdId::kSetSpeed});
   // Away from every window nothing takes it.
   press.click_x = 5.0f;
