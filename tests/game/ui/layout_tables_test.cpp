@@ -208,6 +208,8 @@ TEST_F(LayoutTables, FileReadWholeOrRefusedWithoutWaiting) {
   const auto missing = dir.path() / "missing.txt";
   EXPECT_EQ(apply_layout_file(missing).errors, std::vector<std::string>{"cannot open " + missing.string()});
   EXPECT_EQ(apply_layout_file(dir.path()).errors, std::vector<std::string>{"cannot open " + dir.path().string()});
+  // A device that never ends is refused before a byte is read.
+  EXPECT_EQ(apply_layout_file("/dev/zero").errors, std::vector<std::string>{"cannot open /dev/zero"});
 
   const auto fifo = dir.path() / "layout.fifo";
   ASSERT_TRUE(test::make_fifo(fifo));
