@@ -28,11 +28,7 @@ present::Framebuffer framed(const AppAssets& assets, int s, int w, int h) {
   return fb;
 }
 
-bool any_pixel(const present::Framebuffer& fb, std::uint32_t colour) {
-  for (const std::uint32_t p : fb.pixels)
-    if (p == colour) return true;
-  return false;
-}
+bool any_pixel(const present::Framebuffer& fb, std::uint32_t colour) { return test::ui::count_pixels(fb, colour) > 0; }
 
 TEST(WindowFrame, BorderSegmentsAgainstTheBottomCorners) {
   AppAssets assets;
