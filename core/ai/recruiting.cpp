@@ -95,6 +95,25 @@ std::int64_t wage_offer(const Entity& e, std::size_t gang) {
   return e.wage_for(base, poaching_target(e, gang) ? e.gang : static_cast<std::int32_t>(gang));
 }
 
+// What the gang pays its members a week: the living, not written off, of
+// a gang kind, the boss left out.
+std::int64_t member_wages(const EntityStore& store, std::int32_t gang) {
+  std::int64_t wages = 0;
+  for (const Entity& m : store.entities) {
+    if (!World::is_live_person(&m) || m.gang != gang || m.written_off() || !m.is_gang_kind() || m.subtype == kBoss) {
+      continue;
+    }
+    wages += m.wage;
+  }
+  return wages;
+}
+
+// The two income figures the wage tests weigh the wages against: last
+// week's legal and illegal income, read before the week's sums are cleared.
+std::int64_t income_figures(const GangRecord& record) { return record.lanes.legal + record.lanes.illegal; }
+// The takings figure a gang's cash is set against: last week's sales.
+std::int64_t takings_figure(const GangRecord& record) { return record.lanes.sales; }
+
 void remove_id(std::vector<std::uint32_t>& list, std::uint32_t id) {
   list.erase(std::remove(list.begin(), list.end(), id), list.end());
 }
@@ -174,19 +193,15 @@ void World::ai_recruit(std::size_t g) {
     return;
   }
 
-  const std::int64_t income = record.lanes.legal + record.lanes.illegal;
+  const std::int64_t income = income_figures(record);
   const std::int32_t spread = 22 - static_cast<std::int32_t>(record.restraint);
-  const bool short_of_takings = spread != 0 && record.lanes.sales < record.cash / spread;
+  const bool short_of_takings = spread != 0 && takings_figure(record) < record.cash / spread;
   std::vector<std::uint32_t> left;
   for (const std::uint32_t id : list) {
     const std::size_t index = entity_index(id);
     Entity& e = entities.entities[index];
     if (e.gang == gang) continue;  // a second entry of a man hired above
-    std::int64_t wages = 0;
-    for (const Entity& m : entities.entities) {
-      if (!is_live_person(&m) || m.gang != gang || m.written_off() || !m.is_gang_kind() || m.subtype == kBoss) continue;
-      wages += m.wage;
-    }
+    const std::int64_t wages = member_wages(entities, gang);
     const std::int64_t offer = wage_offer(e, g);
     if (men >= record.restraint / 2 + 30 && wages + offer >= income && !short_of_takings) {
       left.push_back(id);
@@ -360,12 +375,8 @@ std::int32_t World::ai_hire_specialist(std::size_t g, std::uint8_t subtype, std:
   std::vector<std::uint32_t>& list = hire_registers[g];
   if (is_live_person(slot) || list.empty()) return 0;
 
-  std::int64_t wages = 0;
-  for (const Entity& m : entities.entities) {
-    if (!is_live_person(&m) || m.gang != gang || m.written_off() || !m.is_gang_kind() || m.subtype == kBoss) continue;
-    wages += m.wage;
-  }
-  const std::int64_t income = record.lanes.legal + record.lanes.illegal;
+  const std::int64_t wages = member_wages(entities, gang);
+  const std::int64_t income = income_figures(record);
   bool too_dear = false;
   std::int64_t offer = 0;
   std::uint32_t taken = 0;
@@ -374,7 +385,7 @@ std::int32_t World::ai_hire_specialist(std::size_t g, std::uint8_t subtype, std:
     if (!is_live_person(e) || in_custody(*e) || e->subtype != subtype) continue;
     if (subtype == kLawyer) {
       offer = wage_offer(*e, g);
-      if (wages + offer >= income && record.lanes.sales >= record.cash / 20) {
+      if (wages + offer >= income && takings_figure(record) >= record.cash / 20) {
         too_dear = true;
         continue;
       }
