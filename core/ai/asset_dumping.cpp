@@ -91,10 +91,11 @@ bool ai_dump_assets(World& world, std::size_t gang) {
   for (Cell* c : for_sale) {
     const EconomyModel::SiteRow* row = world.economic_model ? world.economic_model->site_row(c->business_row) : nullptr;
     const std::int32_t price = row != nullptr ? row->base_value / 2 : kUnpricedPremises;
+    // A sale the world refuses (no economic model) brings in nothing.
+    if (!world.close_business(c->x, c->y)) continue;
     sim_log("dump-assets: g%zu sells premises at (%u,%u) for $%d (cash $%lld, net $%lld)", gang,
             static_cast<unsigned>(c->x), static_cast<unsigned>(c->y), price, static_cast<long long>(record.cash),
             static_cast<long long>(net));
-    world.close_business(c->x, c->y);
     record.cash += price;
   }
 
