@@ -358,5 +358,19 @@ TEST(MemberCount, LivingMenInPlayLessReserveLieutenants) {
   EXPECT_EQ(w.gang_member_count(3), 0);
 }
 
+TEST(AiTable, FitTableEntriesWithOneForAMissingTableAndZeroOutside) {
+  World w;
+  EXPECT_EQ(ai_table_value(w, 3, 4), 1);
+  const std::vector<std::vector<std::int32_t>> table{{0, 7}, {5}};
+  w.business_suspicion = &table;
+  struct Case {
+    std::int32_t row, column, value;
+  };
+  for (const Case c : {Case{0, 1, 7}, Case{1, 0, 5}, Case{0, 0, 0}, Case{1, 1, 0}, Case{2, 0, 0}, Case{-1, 0, 0},
+                       Case{0, -1, 0}}) {
+    EXPECT_EQ(ai_table_value(w, c.row, c.column), c.value) << c.row << "," << c.column;
+  }
+}
+
 }  // namespace
 }  // namespace vyr::core
