@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/core/law/look_fixture.h"
+#include "tests/support/world/scripted_rng.h"
 
 namespace vyr::core {
 namespace {
@@ -227,11 +228,7 @@ TEST(LookIndex, ListsEachCellNewestMoverFirstAndRidersOnTheirCar) {
 // shrinks, every cell lists exactly its persons, newest mover first.
 TEST(LookIndex, KeptListsFollowTheStore) {
   LookWorld w;
-  std::uint32_t k = 5;
-  auto draw = [&](std::uint32_t n) {
-    k = k * 1664525u + 1013904223u;
-    return static_cast<std::uint32_t>((k >> 8) % n);
-  };
+  Draws draw{5};
   auto place = [&](Entity& e) {  // crowded on 5 x 5 cells, or off the map
     const std::uint32_t r = draw(26);
     e.x = static_cast<std::uint16_t>(r < 25 ? r % 5 : 20);

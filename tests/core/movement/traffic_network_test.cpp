@@ -317,11 +317,7 @@ TEST(TrafficQueries, CarQueriesAnswerAsAScanOfTheListInOrder) {
 // empty cells and at the map's edges, answers as a look at every person.
 TEST(TrafficQueries, PersonBlocksAnswersAsALookAtEveryPerson) {
   RoadWorld w(road_grid(3, 3));
-  std::uint32_t k = 99;
-  auto draw = [&](std::uint32_t n) {
-    k = k * 1664525u + 1013904223u;
-    return static_cast<std::int32_t>((k >> 8) % n);
-  };
+  core::Draws draw{99};
   for (int n = 0; n < 40; ++n) {
     w.add_person(static_cast<std::uint16_t>(draw(15)), static_cast<std::uint16_t>(draw(15)),
                  static_cast<std::uint8_t>(draw(96)), static_cast<std::uint8_t>(draw(96)));
@@ -354,11 +350,7 @@ TEST(TrafficQueries, PersonBlocksAnswersAsALookAtEveryPerson) {
 // first, at their places.
 TEST(TrafficQueries, KeptPersonIndexFollowsTheStore) {
   RoadWorld w(road_grid(3, 3));
-  std::uint32_t k = 7;
-  auto draw = [&](std::uint32_t n) {
-    k = k * 1664525u + 1013904223u;
-    return static_cast<std::uint32_t>((k >> 8) % n);
-  };
+  core::Draws draw{7};
   auto place = [&](core::Entity& e) {
     e.x = static_cast<std::uint16_t>(draw(17));  // 15 and 16 lie off the map
     e.y = static_cast<std::uint16_t>(draw(16));
