@@ -96,6 +96,19 @@ void StreetRenderer::for_each_block_draw(std::size_t block, F&& f) const {
   }
 }
 
+// The same drawing, read back from the block's signature of this frame
+// (worked out by track_blocks): the strips, changed cells and pictures of
+// a frame walk it instead of ordering and cutting the cells again.
+template <class F>
+void StreetRenderer::for_each_signed_draw(std::size_t block, F&& f) const {
+  const std::vector<std::uint32_t>& sig = blocks_[block].signature;
+  for (std::size_t i = 1; i + 5 <= sig.size(); i += 5) {
+    const std::uint32_t placed = sig[i + 4];
+    f(sig[i], static_cast<int>(sig[i + 1]), static_cast<int>(sig[i + 2]), static_cast<int>(sig[i + 3]),
+      static_cast<int>(placed >> 8), static_cast<int>(placed & 0xFF));
+  }
+}
+
 void StreetRenderer::block_signature(std::size_t block, std::vector<std::uint32_t>& out) const {
   out.clear();
   out.push_back(blocks_[block].mask);
@@ -112,7 +125,7 @@ void StreetRenderer::block_signature(std::size_t block, std::vector<std::uint32_
 void StreetRenderer::block_boxes(std::size_t block) {
   auto& boxes = blocks_[block].boxes;
   boxes.clear();
-  for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+  for_each_signed_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
     if (boxes.empty() || boxes.back().first != key) boxes.push_back({key, CellBox{}});
     CellBox& box = boxes.back().second;
     for_each_tile(g, px, py, level, layout, [&](int, int x, int y) {
@@ -172,7 +185,7 @@ void StreetRenderer::rebuild_block(std::size_t block, Band& scratch) {
   b.valid = false;
   // The street columns and rows its tiles stand on.
   int col_lo = INT_MAX, col_hi = INT_MIN, row_lo = INT_MAX, row_hi = INT_MIN;
-  for_each_block_draw(block, [&](std::uint32_t, int g, int px, int py, int level, int layout) {
+  for_each_signed_draw(block, [&](std::uint32_t, int g, int px, int py, int level, int layout) {
     for_each_tile(g, px, py, level, layout, [&](int, int x, int y) {
       col_lo = std::min(col_lo, x / 32);
       col_hi = std::max(col_hi, x / 32);
@@ -221,7 +234,7 @@ void StreetRenderer::rebuild_block(std::size_t block, Band& scratch) {
   KeyGate gate{b.keys.data(), static_cast<int>(w), 0, true};
   scratch.blitter.set_rows(0, INT_MAX);
   scratch.blitter.set_gate(&gate);
-  for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+  for_each_signed_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
     gate.limit = key;
     for_each_tile(g, px, py, level, layout, [&](int t, int x, int y) {
       const BlockAxis& ax = b.cols[static_cast<std::size_t>(x / 32 - b.col_lo)];
@@ -716,7 +729,7 @@ void StreetRenderer::draw_static(Band& band) {
     band.blitter.set_columns(r.x0, r.x1);
     if (pictures) composite_blocks(layer, r);
     auto draw_block = [&](std::uint32_t block) {
-      for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+      for_each_signed_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
         gate.limit = key;
         draw_tile(layer.colour, g, px, py, level, layout);
       });
@@ -740,7 +753,7 @@ void StreetRenderer::draw_static(Band& band) {
       const auto& boxes = blocks_[block].boxes;
       std::size_t at = 0;
       bool inside = false;
-      for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+      for_each_signed_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
         if (at < boxes.size() && boxes[at].first <= key) {
           while (at < boxes.size() && boxes[at].first < key) ++at;
           inside = at < boxes.size() && boxes[at].first == key && meets(screen_rect(boxes[at].second), r);

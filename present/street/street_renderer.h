@@ -388,6 +388,8 @@ class StreetRenderer {
   template <class F>
   void for_each_block_draw(std::size_t block, F&& f) const;
   template <class F>
+  void for_each_signed_draw(std::size_t block, F&& f) const;
+  template <class F>
   void for_each_tile(int graphic, int px, int py, int level, int layout, F&& f) const;
   template <class F>
   void for_each_stack_graphic(const core::Cell& cell, int px, int py, int limit, F&& f) const;
