@@ -89,7 +89,7 @@ void StreetRenderer::for_each_block_draw(std::size_t block, F&& f) const {
       if ((cell.layer_mask & 1) == 0 && cell.layers[0] < graphics->graphics.size())
         f(key, cell.layers[0], px, py, cell.layer_levels.empty() ? 0 : cell.layer_levels[0], turned_ ? 1 : 0);
     } else {
-      const int limit = cut_away ? cut_limit(cell, window_) : -1;
+      const int limit = cut_away ? cell_limit_[static_cast<std::size_t>(&cell - map->cells.data())] : -1;
       for_each_stack_graphic(cell, px, py, limit,
                              [&](int g, int gx, int gy, int level, int layout) { f(key, g, gx, gy, level, layout); });
     }

@@ -120,6 +120,7 @@ StreetRenderer::StreetRenderer(const core::CellMap* map_in, const assets::TileSe
     i = j;
   }
   depth_rank_.resize(depth_order.size());
+  cell_limit_.assign(map->cells.size(), -1);
   for (std::uint32_t i = 0; i < depth_order.size(); ++i)
     depth_rank_[static_cast<std::size_t>(depth_order[i] - map->cells.data())] = i;
   blocks_.resize(static_cast<std::size_t>(map->width_cells() / 5) * (map->height_cells() / 5));
@@ -189,6 +190,7 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   cols_ = static_cast<int>(map->width_cells());
   rows_ = static_cast<int>(map->height_cells());
   eye_ = effective_camera(camera);
+  if (cell_limit_.size() != map->cells.size()) cell_limit_.assign(map->cells.size(), -1);
   window_ = cut_away ? cut_window(camera, fb.width, fb.height) : CutWindow{0, 0, 0, 0, 0, 0, 0, 0, false, true};
   fb_w_ = static_cast<float>(fb.width);
   fb_h_ = static_cast<float>(fb.height);
@@ -681,6 +683,7 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
     item.seq = 0;
     item.column = vc;
     item.limit = cut_away ? cut_limit(cell, window_) : -1;
+    cell_limit_[static_cast<std::size_t>(&cell - map->cells.data())] = item.limit;
     content_.push_back(item);
   }
 

@@ -429,6 +429,9 @@ class StreetRenderer {
   std::vector<GroundItem> ground_;
   std::vector<DrawStep> steps_;
   std::vector<std::uint32_t> depth_rank_;  // per cell (storage order): place in depth_order
+  // Per cell (storage order): its cut-away limit this frame, set by the
+  // sweep for every layer stack it meets and read by the block cache.
+  std::vector<std::int32_t> cell_limit_;
   // Selection pulses of the frame being drawn: one step per unit and frame
   // whichever band asks first.
   bool in_frame_ = false;
