@@ -202,6 +202,9 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
                      eye_.y_offset != last_eye_.y_offset || turned_ != last_turned_ || last_w_ != fb.width ||
                      last_h_ != fb.height;
   if (cache_on_) measure_tiles();
+  // Below the block-picture zoom a kept layer always serves the frame, so
+  // the flat ground needs no items of its own.
+  ground_items_ = !(cache_on_ && pictures_possible());
   last_eye_ = eye_;
   last_turned_ = turned_;
   last_w_ = fb.width;
@@ -349,30 +352,6 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
     return a.column < b.column;
   });
 
-  // Merge the three lists, pass 0 first, into one drawing order. Each step
-  // carries the key of the last layer stack drawn before it: what it may
-  // cover of the cached block pictures.
-  {
-    std::uint32_t current = static_cast<std::uint32_t>(map->cells.size()) + 1;
-    std::size_t mi = 0, ci = 0, ti = 0;
-    for (int pass = 0; pass <= 1; ++pass) {
-      for (;;) {
-        const bool mob_next = mi < mobs_.size() && mobs_[mi].pass == pass;
-        const bool content_next = ci < content_.size() && content_[ci].pass == pass;
-        const bool track_next = ti < track_.size() && track_[ti].pass == pass;
-        if (!mob_next && !content_next && !track_next) break;
-        if (mob_next && (!content_next || content_[ci].depth >= mobs_[mi].depth)) {
-          steps_.push_back({kStepMob, static_cast<std::uint32_t>(mi++), current});
-        } else if (track_next && (!content_next || track_[ti].column > content_[ci].column)) {
-          steps_.push_back({kStepTrack, static_cast<std::uint32_t>(ti++), current});
-        } else {
-          const ContentItem& c = content_[ci];
-          if (c.kind == 0 && c.cell != nullptr) current = content_key(*c.cell);
-          steps_.push_back({kStepContent, static_cast<std::uint32_t>(ci++), current});
-        }
-      }
-    }
-  }
   Clock::time_point t3{};
   if (prof.enabled) t3 = Clock::now();
 
@@ -393,6 +372,7 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   } else {
     for (Layer& l : layers_) l.valid = false;
   }
+  merge_steps();
   if (bands == 0) band_count_ = worth_bands(threads);
   frame_bands_ = band_count_;
   place_bands(band_count_, fb.height);
@@ -456,6 +436,33 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   prof.enabled = enabled;
   prof.started = true;
   prof.window_start = Clock::now();
+}
+
+// Merges the three lists, pass 0 first, into one drawing order. Each step
+// carries the key of the last layer stack drawn before it: what it may
+// cover of the kept layer. With a kept layer the layer stacks themselves
+// are in it, so they give their keys but no steps, and no band walks them.
+void StreetRenderer::merge_steps() {
+  std::uint32_t current = static_cast<std::uint32_t>(map->cells.size()) + 1;
+  std::size_t mi = 0, ci = 0, ti = 0;
+  for (int pass = 0; pass <= 1; ++pass) {
+    for (;;) {
+      const bool mob_next = mi < mobs_.size() && mobs_[mi].pass == pass;
+      const bool content_next = ci < content_.size() && content_[ci].pass == pass;
+      const bool track_next = ti < track_.size() && track_[ti].pass == pass;
+      if (!mob_next && !content_next && !track_next) break;
+      if (mob_next && (!content_next || content_[ci].depth >= mobs_[mi].depth)) {
+        steps_.push_back({kStepMob, static_cast<std::uint32_t>(mi++), current});
+      } else if (track_next && (!content_next || track_[ti].column > content_[ci].column)) {
+        steps_.push_back({kStepTrack, static_cast<std::uint32_t>(ti++), current});
+      } else {
+        const ContentItem& c = content_[ci];
+        if (c.kind == 0 && c.cell != nullptr) current = content_key(*c.cell);
+        if (!(cache_on_ && c.kind == 0)) steps_.push_back({kStepContent, static_cast<std::uint32_t>(ci), current});
+        ++ci;
+      }
+    }
+  }
 }
 
 // --- bands
@@ -617,11 +624,8 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
         break;
       }
       default: {
-        const ContentItem& c = content_[step.index];
-        if (!(cache_on_ && c.kind == 0)) {
-          gate(step.key, false);
-          draw_content_item(fb, c);
-        }
+        gate(step.key, false);
+        draw_content_item(fb, content_[step.index]);
         lap(b.time_content);
         break;
       }
@@ -667,7 +671,8 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
   const int sum = vc + vr;
 
   if (fast_ground(cell)) {
-    if ((cell.layer_mask & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size()) {
+    if (ground_items_ && (cell.layer_mask & 1) == 0 && graphics != nullptr &&
+        cell.layers[0] < graphics->graphics.size()) {
       const int level = cell.layer_levels.empty() ? 0 : cell.layer_levels[0];
       ground_.push_back({&cell, cell.layers[0], px, py, level, turned_ ? 1 : 0});
     }

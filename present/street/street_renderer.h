@@ -347,6 +347,7 @@ class StreetRenderer {
 
   void draw_frame(present::Framebuffer& fb, const Camera& camera);
   void emit_cell(const core::Cell& cell);
+  void merge_steps();
   // One tile at its street-view top-left corner, through the band's copy.
   void blit_tile(present::Framebuffer& fb, Band& b, int t, int x, int y);
   Band& band();
@@ -399,6 +400,7 @@ class StreetRenderer {
 
   // Per-frame state.
   bool fill_ = false;             // the frame's open pixels get background_
+  bool ground_items_ = true;      // the sweep lists the flat ground cells to draw
   std::uint32_t background_ = 0;
   Camera eye_;  // the drawing camera
   bool turned_ = false;
