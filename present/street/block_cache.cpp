@@ -63,35 +63,40 @@ bool StreetRenderer::block_cache_usable() const {
   return true;
 }
 
+// The block's cells in drawing order: the keys put every flat ground cell
+// first, then the layer stacks of the first pass, then the second's, each
+// group in depth order (reversed for a turned view), so walking the
+// block's places in depth order once sorts them.
 template <class F>
 void StreetRenderer::for_each_block_draw(std::size_t block, F&& f) const {
-  const std::size_t wide = map->width_cells() / 5;
-  const int bx = static_cast<int>(block % wide) * 5;
-  const int by = static_cast<int>(block / wide) * 5;
   const std::uint32_t mask = blocks_[block].mask;
-  std::pair<std::uint32_t, const core::Cell*> cells[25];
-  int n = 0;
-  for (int k = 0; k < 25; ++k) {
-    if ((mask >> k & 1) == 0) continue;
-    const core::Cell* c = map->cell_at(static_cast<std::uint32_t>(bx + k % 5), static_cast<std::uint32_t>(by + k / 5));
-    if (c == nullptr) continue;
-    cells[n++] = {fast_ground(*c) ? ground_key(*c) : content_key(*c), c};
+  const BlockPlaces& places = block_places_[block];
+  const core::Cell* groups[3][25];
+  int counts[3] = {0, 0, 0};
+  for (int i = 0; i < places.count; ++i) {
+    const int at = turned_ ? places.count - 1 - i : i;
+    if ((mask >> places.place[at] & 1) == 0) continue;
+    const core::Cell& c = map->cells[places.cell[at]];
+    const int group = fast_ground(c) ? 0 : view_col(c.x) < split_ ? 2 : 1;
+    groups[group][counts[group]++] = &c;
   }
-  std::sort(cells, cells + n, [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t key = cells[i].first;
-    const core::Cell& cell = *cells[i].second;
-    const int vc = view_col(cell.x);
-    const int vr = view_row(cell.y);
-    const int px = 3 * (vc + vr);
-    const int py = ceil_half(3 * (vr - vc));
-    if (fast_ground(cell)) {
-      if ((cell.layer_mask & 1) == 0 && cell.layers[0] < graphics->graphics.size())
-        f(key, cell.layers[0], px, py, cell.layer_levels.empty() ? 0 : cell.layer_levels[0], turned_ ? 1 : 0);
-    } else {
-      const int limit = cut_away ? cell_limit_[static_cast<std::size_t>(&cell - map->cells.data())] : -1;
-      for_each_stack_graphic(cell, px, py, limit,
-                             [&](int g, int gx, int gy, int level, int layout) { f(key, g, gx, gy, level, layout); });
+  for (int group = 0; group < 3; ++group) {
+    for (int i = 0; i < counts[group]; ++i) {
+      const core::Cell& cell = *groups[group][i];
+      const int vc = view_col(cell.x);
+      const int vr = view_row(cell.y);
+      const int px = 3 * (vc + vr);
+      const int py = ceil_half(3 * (vr - vc));
+      if (group == 0) {
+        if ((cell.layer_mask & 1) == 0 && cell.layers[0] < graphics->graphics.size())
+          f(ground_key(cell), cell.layers[0], px, py, cell.layer_levels.empty() ? 0 : cell.layer_levels[0],
+            turned_ ? 1 : 0);
+      } else {
+        const std::uint32_t key = content_key(cell);
+        const int limit = cut_away ? cell_limit_[static_cast<std::size_t>(&cell - map->cells.data())] : -1;
+        for_each_stack_graphic(cell, px, py, limit,
+                               [&](int g, int gx, int gy, int level, int layout) { f(key, g, gx, gy, level, layout); });
+      }
     }
   }
 }

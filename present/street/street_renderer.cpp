@@ -124,6 +124,26 @@ StreetRenderer::StreetRenderer(const core::CellMap* map_in, const assets::TileSe
   for (std::uint32_t i = 0; i < depth_order.size(); ++i)
     depth_rank_[static_cast<std::size_t>(depth_order[i] - map->cells.data())] = i;
   blocks_.resize(static_cast<std::size_t>(map->width_cells() / 5) * (map->height_cells() / 5));
+  block_places_.resize(blocks_.size());
+  const std::size_t blocks_wide = map->width_cells() / 5;
+  for (std::size_t block = 0; block < blocks_.size(); ++block) {
+    BlockPlaces& places = block_places_[block];
+    const auto bx = static_cast<std::uint32_t>(block % blocks_wide * 5);
+    const auto by = static_cast<std::uint32_t>(block / blocks_wide * 5);
+    for (std::uint8_t k = 0; k < 25; ++k) {
+      const core::Cell* c = map->cell_at(bx + k % 5u, by + k / 5u);
+      if (c == nullptr) continue;
+      places.place[places.count] = k;
+      places.cell[places.count] = static_cast<std::uint32_t>(c - map->cells.data());
+      ++places.count;
+    }
+    // Insertion sort by depth rank, carrying the place along.
+    for (int i = 1; i < places.count; ++i)
+      for (int j = i; j > 0 && depth_rank_[places.cell[j - 1]] > depth_rank_[places.cell[j]]; --j) {
+        std::swap(places.cell[j - 1], places.cell[j]);
+        std::swap(places.place[j - 1], places.place[j]);
+      }
+  }
   int smallest = INT_MAX;
   for (const core::Cell& c : map->cells)
     if (c.rail_marker != 255) smallest = std::min(smallest, static_cast<int>(c.x));

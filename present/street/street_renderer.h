@@ -458,6 +458,14 @@ class StreetRenderer {
   int last_w_ = 0, last_h_ = 0;
   int tile_max_w_ = 0, tile_max_h_ = 0;
   std::vector<BlockPicture> blocks_;
+  // Per block: its cells (storage index) and their places in it (0..24,
+  // row by row), in depth order.
+  struct BlockPlaces {
+    int count = 0;
+    std::uint8_t place[25] = {};
+    std::uint32_t cell[25] = {};
+  };
+  std::vector<BlockPlaces> block_places_;
   std::vector<std::uint32_t> visible_blocks_;
   std::vector<std::uint32_t> rebuild_list_;
   int signature_tasks_ = 1;   // this frame: the runs of visible blocks worked out at once
