@@ -287,6 +287,14 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   const int slo = static_cast<int>(std::floor(left_ / 96)) - 1;
   const int shi = static_cast<int>(std::ceil(right_ / 96)) + 1;
   const std::size_t blocks_wide = map->width_cells() / 5;
+  // A run's cells lie far apart in the map, behind the depth order's
+  // pointers: a few cells ahead, the lines the sweep reads of a cell are
+  // asked for in time.
+  constexpr std::ptrdiff_t kSweepAhead = 6;
+  auto fetch_ahead = [](const core::Cell* c) {
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+  };
   auto visit = [&](const core::Cell& cell) {
     const int vc = view_col(cell.x);
     const int vr = view_row(cell.y);
@@ -318,7 +326,10 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
       auto it = std::lower_bound(first, end, slo, [](const core::Cell* c, int s) {
         return static_cast<int>(c->x) + c->y < s;
       });
-      for (; it != end && static_cast<int>((*it)->x) + (*it)->y <= shi; ++it) visit(**it);
+      for (; it != end && static_cast<int>((*it)->x) + (*it)->y <= shi; ++it) {
+        if (end - it > kSweepAhead) fetch_ahead(*(it + kSweepAhead));
+        visit(**it);
+      }
     }
   } else {
     const int d_lo = (rows_ - cols_) - dhi;
@@ -339,6 +350,7 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
       while (it != first) {
         --it;
         if (static_cast<int>((*it)->x) + (*it)->y < s_lo) break;
+        if (it - first >= kSweepAhead) fetch_ahead(*(it - kSweepAhead));
         visit(**it);
       }
     }
