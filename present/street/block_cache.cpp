@@ -470,6 +470,28 @@ StreetRenderer::Rect StreetRenderer::screen_rect(const CellBox& box) const {
   return r;
 }
 
+// Each rectangle drawn again is drawn whole (cleared, and every cell that
+// reaches into it drawn), so one inside another adds nothing. A cell whose
+// cut-away changed lists its old and its new tiles, and the one nearly
+// always holds the other.
+void StreetRenderer::drop_contained_rects() {
+  constexpr std::size_t kMaxCompared = 256;  // past this, the pairs cost more than the overdraw
+  const std::size_t n = dirty_.size();
+  if (n < 2 || n > kMaxCompared) return;
+  auto inside = [](const Rect& a, const Rect& b) { return b.x0 <= a.x0 && a.x1 <= b.x1 && b.y0 <= a.y0 && a.y1 <= b.y1; };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    bool drop = false;
+    for (std::size_t j = 0; j < n && !drop; ++j) {
+      if (j == i || !inside(dirty_[i], dirty_[j])) continue;
+      // Of two equal rectangles the first stays.
+      drop = !inside(dirty_[j], dirty_[i]) || j < i;
+    }
+    if (!drop) dirty_[kept++] = dirty_[i];
+  }
+  dirty_.resize(kept);
+}
+
 bool StreetRenderer::meets(const Rect& a, const Rect& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
@@ -587,9 +609,12 @@ bool StreetRenderer::plan_layer(bool moved) {
     layer_ = found;
     place_layer(*found, ox, oy);
     if (!full_build_) note_changes(*found);
+    // Whether the layer is drawn whole is told from the changes as listed,
+    // the old and new places of each changed cell counted apart.
     std::int64_t area = 0;
     for (const Rect& r : dirty_) area += std::int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
     if (area * 2 > std::int64_t{w} * h) full_build_ = true;
+    if (!full_build_) drop_contained_rects();
     if (moved && !full_build_) ++static_shifts_;
   } else {
     ++misses_;

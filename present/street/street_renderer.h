@@ -379,6 +379,7 @@ class StreetRenderer {
   void add_box(const CellBox& box);
   Rect screen_rect(const CellBox& box) const;
   static bool meets(const Rect& a, const Rect& b);
+  void drop_contained_rects();
   void plan_pictures();
   void block_signature(std::size_t block, std::vector<std::uint32_t>& out) const;
   void block_boxes(std::size_t block);
