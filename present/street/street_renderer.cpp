@@ -179,12 +179,6 @@ Camera StreetRenderer::effective_camera(const Camera& camera) const {
 
 // --- one frame
 
-bool StreetRenderer::in_window(int vc, int vr) const {
-  const float p = static_cast<float>(96 * (vc + vr));
-  const float q = static_cast<float>(32 * ceil_half(3 * (vr - vc)));
-  return left_ <= p && p <= right_ && top_ <= q && q <= bottom_;
-}
-
 void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   fill_ = false;
   draw_frame(fb, camera);

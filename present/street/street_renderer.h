@@ -395,7 +395,12 @@ class StreetRenderer {
   void for_each_tile(int graphic, int px, int py, int level, int layout, F&& f) const;
   template <class F>
   void for_each_stack_graphic(const core::Cell& cell, int px, int py, int limit, F&& f) const;
-  bool in_window(int vc, int vr) const;
+  // Asked of every visible cell and gathered entity each frame.
+  bool in_window(int vc, int vr) const {
+    const float p = static_cast<float>(96 * (vc + vr));
+    const float q = static_cast<float>(32 * ((3 * (vr - vc) + 1) >> 1));
+    return left_ <= p && p <= right_ && top_ <= q && q <= bottom_;
+  }
   int view_col(int c) const { return turned_ ? cols_ - 1 - c : c; }
   int view_row(int r) const { return turned_ ? rows_ - 1 - r : r; }
 
