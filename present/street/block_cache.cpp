@@ -144,6 +144,16 @@ void StreetRenderer::block_boxes(std::size_t block) {
       box.y1 = std::max(box.y1, y);
     });
   });
+  CellBox& all = blocks_[block].extent;
+  all = CellBox{};
+  for (const auto& [key, box] : boxes) {
+    if (box.x0 > box.x1) continue;
+    if (all.x0 > all.x1) {
+      all = box;
+      continue;
+    }
+    all = {std::min(all.x0, box.x0), std::min(all.y0, box.y0), std::max(all.x1, box.x1), std::max(all.y1, box.y1)};
+  }
 }
 
 // Where the block's tile columns and rows land in this frame, relative to
@@ -654,16 +664,7 @@ bool StreetRenderer::plan_layer(bool moved) {
   if (dirty_.empty()) return true;
   // The blocks that reach into what is drawn again.
   for (const std::uint32_t block : visible_blocks_) {
-    CellBox all;
-    for (const auto& [key, box] : blocks_[block].boxes) {
-      if (box.x0 > box.x1) continue;
-      if (all.x0 > all.x1) {
-        all = box;
-        continue;
-      }
-      all = {std::min(all.x0, box.x0), std::min(all.y0, box.y0), std::max(all.x1, box.x1), std::max(all.y1, box.y1)};
-    }
-    const Rect r = screen_rect(all);
+    const Rect r = screen_rect(blocks_[block].extent);
     if (r.x0 >= r.x1) continue;
     for (const Rect& d : dirty_) {
       if (meets(r, d)) {

@@ -306,6 +306,7 @@ class StreetRenderer {
     std::uint64_t version = 0;  // bumped whenever the signature changes
     // Per cell that draws, in key order: its key and where its tiles lie.
     std::vector<std::pair<std::uint32_t, CellBox>> boxes;
+    CellBox extent;  // all of them together
     int col_lo = 0, col_hi = -1, row_lo = 0, row_hi = -1;  // street columns (32 px) and rows (16 px)
     std::vector<BlockAxis> cols, rows;
     int left = 0, top = 0;      // picture origin relative to the first column's and row's place
