@@ -526,7 +526,10 @@ void StreetRenderer::place_bands(int count, int height) {
 // list. So the bands are as many as the frame's drawing is worth, told from
 // what it draws (never from a clock, so a frame is drawn the same way each
 // time): the kept layer's copy, the pixels drawn again tile by tile, and
-// the items. The measure is in pixels copied.
+// the items. The measure is in pixels copied. A band is added only for a
+// whole band's worth more: a scrolling frame's work lies near one band's,
+// and one begun band more would split some of its frames and not others,
+// each split paying a wake-up that a busy machine makes long.
 int StreetRenderer::worth_bands(int threads) const {
   constexpr std::int64_t kTilePixel = 8;      // a pixel drawn tile by tile, with its overdraw
   constexpr std::int64_t kItem = 1500;        // one item drawn (a figure, a prop, a shadow)
@@ -547,7 +550,7 @@ int StreetRenderer::worth_bands(int threads) const {
   for (const ContentItem& c : content_)
     if (!(cache_on_ && c.kind == 0)) ++items;
   work += kItem * items;
-  return static_cast<int>(std::clamp<std::int64_t>((work + kPerBand - 1) / kPerBand, 1, threads));
+  return static_cast<int>(std::clamp<std::int64_t>(work / kPerBand, 1, threads));
 }
 
 void StreetRenderer::band_task(void* context, int index, int /*worker*/) {
