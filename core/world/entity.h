@@ -294,6 +294,10 @@ struct Entity {
   std::uint8_t listed_prior = 0;
   std::uint8_t listed = 0;
   std::uint8_t joining_byte = 0;
+  // Bit g: marked for gang g (a kill order may name him), and the gang
+  // that marked him last, + 1 (0 none). Not saved yet.
+  std::uint8_t mark_bits = 0;
+  std::uint8_t marking_gang = 0;
   // The dying fall and the burning run: direction steps, -1..1 per axis;
   // the burn timer runs to 100.
   std::int8_t fall_dx = 0;
@@ -464,6 +468,10 @@ struct Entity {
   std::int32_t wage_as(std::uint8_t new_subtype) const;
   // The wage the hire page shows: his pay, or for a free man his last pay.
   std::uint16_t current_wage() const;
+  // Whether he is fit for one of the order kinds whose bits (1 << kind) are
+  // set: each kind asks 20 or more in its skills, and nobody below 32
+  // Intelligence is fit for anything.
+  bool can_do_kinds(std::uint32_t kinds) const;
 };
 
 // A car of the ambient traffic made by the program (its serial's top byte
