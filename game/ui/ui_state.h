@@ -153,10 +153,8 @@ struct UiState {
   bool double_click = false;
   double double_click_until = 0.0;
   double double_click_holdoff = 0.0;
-  // The frame's left button, for the clipboard's drawing, and whether the
-  // book was last drawn with the 800 x 600 art.
+  // The frame's left button, for the clipboard's drawing.
   bool left_held = false;
-  bool book_hires = false;
 
   // The clipboard over a page, its search field being typed into, and a
   // lieutenant's team name being edited.

@@ -46,7 +46,7 @@ void BookScreen::draw(const FrameContext& ctx) {
     return;
   }
   const PageSpace space = book_scale(fb.width, fb.height);
-  ui.book_hires = space.hires != 0;
+  ui.portraits.hires = space.hires != 0;
 
   const assets::Image* backdrop = assets->newspaper_1024 ? &assets->newspaper_1024->image : nullptr;
   if (space.hires != 0 && backdrop != nullptr && backdrop->w > 0 && backdrop->h > 0 &&

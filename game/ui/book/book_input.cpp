@@ -61,6 +61,12 @@ bool in_portrait(const PageSpace& space, float x, float y) {
   return space.contains(x, y, kCardPortX, kCardPortY, kCardPortS, kCardPortS);
 }
 
+// One of the book's three text fields is being typed into: the keys are
+// text, not commands.
+bool typing_in_field(const UiState& ui) {
+  return (ui.clipboard_open && ui.clipboard_typing) || ui.team_name_editing || save_name_editing(ui);
+}
+
 bool map_on_spread(const UiState& ui) { return ui.left_page == 2 || ui.right_page == 2; }
 
 // The plan's panel: the right page, or the whole spread when the map fills
@@ -268,7 +274,7 @@ void BookScreen::handle_keys(const FrameContext& ctx, InputActions& actions, pla
   DialogRequest& dialog = *context_.dialog;
   const PageSpace space = frame_space(ctx);
   if (hooks.watch_edits) hooks.watch_edits();
-  const bool busy = (ui.clipboard_open && ui.clipboard_typing) || ui.team_name_editing || save_name_editing(ui);
+  const bool busy = typing_in_field(ui);
 
   if (!busy) {
     static constexpr std::array<std::array<int, 2>, 8> kSpreads{
@@ -399,7 +405,7 @@ bool BookScreen::take_close_key(InputActions& actions) {
   if (!ui.book_open || !pending(actions, kActionClose)) return false;
   actions.consume(kActionClose);
   actions.consume(kActionQuit);
-  const bool busy = (ui.clipboard_open && ui.clipboard_typing) || ui.team_name_editing || save_name_editing(ui);
+  const bool busy = typing_in_field(ui);
   return !busy;
 }
 

@@ -120,11 +120,11 @@ TEST(BookDraw, BackdropWithTheLargeArtOnlyAndItsFill) {
   rig.book->draw(rig.ctx);  // 640 x 480: the small art
   EXPECT_EQ(at(rig.fb, 0, 0), BookScreen::kFallbackFill);
   EXPECT_EQ(at(rig.fb, 320, 470), BookScreen::kFallbackFill);
-  EXPECT_FALSE(rig.ui.book_hires);
+  EXPECT_FALSE(rig.ui.portraits.hires);
 
   rig.resize(1920, 1080);  // origin 397, 118, scale 1.40625
   rig.book->draw(rig.ctx);
-  EXPECT_TRUE(rig.ui.book_hires);
+  EXPECT_TRUE(rig.ui.portraits.hires);
   const auto code = [](int x, int y) { return 0xff000000u | static_cast<std::uint32_t>(y << 12 | x); };
   EXPECT_EQ(at(rig.fb, 397, 1000), code(112, 84 + 627));   // 882 / 1.40625 = 627.2
   EXPECT_EQ(at(rig.fb, 1919, 118), code(4, 4));   // past the picture's right edge: its pixel (4, 4)
