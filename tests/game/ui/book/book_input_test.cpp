@@ -191,6 +191,36 @@ TEST(BookInput, BusyTextFieldsBlockSpreadKeysAndSwallowTheCloseKey) {
   EXPECT_EQ(closed.count(35, kScreenBook), 1);  // left for others
 }
 
+TEST(BookInput, SpreadKeysOpenTheirSpreads) {
+  using platform::Key;
+  struct Case {
+    Key key;
+    int left, right;
+  };
+  const Case cases[] = {{Key::kF1, 3, 2},   {Key::kF2, 7, 2},   {Key::kF3, 8, 8},   {Key::kF4, 14, 2},
+                        {Key::kF5, 11, 9},  {Key::kF6, 12, 12}, {Key::kF7, 2, 2},   {Key::kF8, 13, 7},
+                        {Key::kCtrlL, 13, 13}, {Key::kCtrlS, 13, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    BookRig rig;
+    rig.ui.set_mode(rig.dialog, 7, 7, false);
+    rig.ui.lawyer_text = "Smith";
+    rig.ui.news_section = 3;
+    platform::InputFrame in = keys({c.key});
+    InputActions actions = InputActions::build(in);
+    rig.book->handle_keys(rig.ctx, actions, in, false);
+    EXPECT_EQ(rig.ui.left_page, c.left);
+    EXPECT_EQ(rig.ui.right_page, c.right);
+    EXPECT_EQ(rig.ui.lawyer_text.empty(), c.key == Key::kF3);
+    EXPECT_EQ(rig.ui.news_section, c.key == Key::kF5 ? 0 : 3);
+    EXPECT_EQ(rig.cues.played, (std::vector<int>{0}));
+    if (c.key == Key::kCtrlS) {  // saving opens the slot list whatever the slots hold
+      EXPECT_EQ(rig.ui.save_load.panel, 1);
+      EXPECT_EQ(rig.ui.save_load.list_mode, 4);
+    }
+  }
+}
+
 TEST(BookInput, NumberKeysPressTheOtherRosterBadges) {
   BookRig rig;
   for (int i = 0; i < 3; ++i) rig.ui.roster.push_back(rig.city.add_person(0, 28));
