@@ -92,14 +92,21 @@ TEST(BookDraw, NewsAloneAndNothingWithoutTheBookArt) {
   EXPECT_TRUE(rig.log.empty());
   EXPECT_EQ(at(rig.fb, 5, 5), vyr::test::ui::kBackground);
 
+  // An install without the lawyer's right page: the book stays undrawn.
+  vyr::test::TempDir dir;
+  vyr::test::write_synth_install(dir.path(), {false, {"Graphics/Interface/640/LawyerRightScreen1.spr"}, {}});
   BookRig bare;
-  fill_slots(bare);
-  bare.assets.ui_640.erase("LawyerRightScreen1.spr");
+  bare.assets.ui_640.clear();
   bare.assets.interface_640_complete = false;
+  ASSERT_TRUE(bare.assets.load(dir.path()));
+  ASSERT_TRUE(bare.assets.newspaper_1024.has_value());
+  fill_slots(bare);
+  bare.resize(1024, 768);
   bare.fb.clear(vyr::test::ui::kBackground);
   bare.book->draw(bare.ctx);
   EXPECT_TRUE(bare.log.empty());
   EXPECT_EQ(at(bare.fb, 5, 5), vyr::test::ui::kBackground);
+  EXPECT_EQ(at(bare.fb, 600, 400), vyr::test::ui::kBackground);
 }
 
 // A backdrop whose pixel (x, y) tells where it came from.
