@@ -24,7 +24,7 @@ namespace vyr::core {
 namespace {
 
 constexpr std::uint16_t kBombingSweepFlags = 132;
-constexpr std::int32_t kTorchCap = 26;
+constexpr std::int32_t kStrikeCap = 26;
 constexpr std::int32_t kKillCap = 17;
 constexpr int kRandomStrikes = 27;
 constexpr std::size_t kExploreEntries = 10;
@@ -170,25 +170,30 @@ void World::ai_strike_premises(std::size_t gang, std::size_t rival, int task_kin
   const std::vector<std::uint32_t> cells = task_kind == 55 ? rm.premises : rm.owned_sites;
   const int stance = gangs[gang].stance[rival];
   const int passes = stance == 4 ? 2 : 1;
+  // One strike of the kind at every listed cell (its building's anchor when
+  // asked) and, for the premises, at their linked building.
+  const auto strike_listed = [&](std::uint8_t kind, bool at_anchor, std::int32_t& count) {
+    for (std::uint32_t p : cells) {
+      if (count > kStrikeCap) break;
+      const std::uint32_t a = at_anchor ? anchored(m, p) : p;
+      const Cell* c = m.cell_at(static_cast<std::uint32_t>(cell_x(a)), static_cast<std::uint32_t>(cell_y(a)));
+      if (c == nullptr) continue;
+      ai_push_plan_item(sink, strike_at_cell(kind, cell_x(a), cell_y(a)));
+      ++count;
+      if (task_kind != 55) continue;
+      if (const Cell* l = linked_building(m, *c)) {
+        ai_push_plan_item(sink, strike_at_cell(kind, l->x, l->y));
+        ++count;
+      }
+    }
+  };
   int mode = 0;
   for (int pass = 0; pass < passes; ++pass) {
     mode = pass == 0 ? ai_strike_mode(task_kind, stance, *rng) : mode - 1;
     std::int32_t count = 0;
     switch (mode) {
       case 0:
-        for (std::uint32_t p : cells) {
-          if (count > kTorchCap) break;
-          const Cell* c = m.cell_at(static_cast<std::uint32_t>(cell_x(p)), static_cast<std::uint32_t>(cell_y(p)));
-          if (c == nullptr) continue;
-          ai_push_plan_item(sink, strike_at_cell(order_kind::kTorchBusiness, cell_x(p), cell_y(p)));
-          ++count;
-          if (task_kind == 55) {
-            if (const Cell* l = linked_building(m, *c)) {
-              ai_push_plan_item(sink, strike_at_cell(order_kind::kTorchBusiness, l->x, l->y));
-              ++count;
-            }
-          }
-        }
+        strike_listed(order_kind::kTorchBusiness, false, count);
         break;
       case 1: {
         auto kill = [&](const Cell& at) {
@@ -226,20 +231,7 @@ void World::ai_strike_premises(std::size_t gang, std::size_t rival, int task_kin
         break;
       }
       case 3:
-        for (std::uint32_t p : cells) {
-          if (count > kTorchCap) break;
-          const std::uint32_t a = anchored(m, p);
-          const Cell* c = m.cell_at(static_cast<std::uint32_t>(cell_x(a)), static_cast<std::uint32_t>(cell_y(a)));
-          if (c == nullptr) continue;
-          ai_push_plan_item(sink, strike_at_cell(order_kind::kRaidBusiness, cell_x(a), cell_y(a)));
-          ++count;
-          if (task_kind == 55) {
-            if (const Cell* l = linked_building(m, *c)) {
-              ai_push_plan_item(sink, strike_at_cell(order_kind::kRaidBusiness, l->x, l->y));
-              ++count;
-            }
-          }
-        }
+        strike_listed(order_kind::kRaidBusiness, true, count);
         break;
       case 4: {
         const std::int32_t bw = static_cast<std::int32_t>(m.blocks_w);
