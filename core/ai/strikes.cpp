@@ -464,13 +464,8 @@ std::vector<std::uint32_t> World::ai_first_block_targets(std::size_t gang) {
       if (c->owner_gang >= 0 && (c->owner_gang > 3 || static_cast<std::size_t>(c->owner_gang) == gang ||
                                  !hostile(static_cast<std::size_t>(c->owner_gang))))
         continue;
-      const int guard = c->has_protector() ? c->protector_gang : (c->owner_gang >= 0 && c->owner_gang <= 3 ? c->owner_gang : -1);
-      int standing = 0;
-      for (const Entity& e : entities.entities) {
-        if (e.category != kCategoryPerson || e.alive == 0 || e.x != x || e.y != y || arrested_or_held(e)) continue;
-        if (guard < 0 && e.subtype >= 17 && e.subtype <= 20) ++standing;
-        if (guard >= 0 && e.subtype >= 28 && e.subtype <= 31 && e.gang == guard) ++standing;
-      }
+      // Officers guard a cell no gang holds, the guard gang's men one it does.
+      const std::uint32_t standing = c->count_defenders(&entities.entities, &gang_registers);
       if (standing > 3) continue;
       if (pavement.site_accepts(x, y, static_cast<int>(gang), movement, *rng)) list.push_back(pack(x, y));
     }

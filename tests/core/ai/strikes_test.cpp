@@ -433,6 +433,21 @@ TEST(FirstBlockTargets, TheChiefsFavouritesAndThePresentGangsDecide) {
   const std::vector<std::uint32_t> less = guarded.w.ai_first_block_targets(0);
   EXPECT_EQ(less.size() + 1, all.size());
   EXPECT_TRUE(std::find(less.begin(), less.end(), first) == less.end());
+  // On a cell gang 1 protects its men count, a gangless one by its
+  // register; another gang's men and officers do not.
+  for (const bool listed : {false, true}) {
+    FirstBlock held;
+    const std::uint32_t last = all.back();
+    const auto lx = static_cast<std::uint16_t>(last & 0xFFFF), ly = static_cast<std::uint16_t>(last >> 16);
+    held.w.map->cell_at(lx, ly)->protector_gang = 1;
+    for (int i = 0; i < 2; ++i) held.w.entities.append(test::person(1, 29, lx, ly));
+    held.w.entities.append(test::person(2, 29, lx, ly));
+    held.w.entities.append(test::person(-1, 17, lx, ly));
+    held.w.entities.append(test::person(-1, 28, lx, ly));
+    held.w.entities.append(test::person(-1, 29, lx, ly));
+    if (listed) held.w.gang_registers[1] = {5, 6};
+    EXPECT_EQ(held.w.ai_first_block_targets(0).size() + (listed ? 1 : 0), all.size()) << listed;
+  }
 }
 
 TEST(Strikes, TheSameSeedGivesTheSameDrawsAndRows) {
