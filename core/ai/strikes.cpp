@@ -89,8 +89,7 @@ bool World::ai_attack_rival(std::size_t gang, std::size_t rival, AiPlanSink& sin
     const RivalMap& rm = rival_map(gang, rival);
     switch (mode) {
       case 0: {
-        const int aggression = gangs[gang].ai_profile.aggression;
-        if (aggression > 2) break;
+        const int aggression = gangs[gang].ai_profile.aggression_band();
         const std::uint8_t kind = aggression == 0   ? order_kind::kSmashUp
                                   : aggression == 1 ? order_kind::kTorchBusiness
                                                     : order_kind::kBombBusiness;
