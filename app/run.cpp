@@ -318,6 +318,10 @@ int run(const AppConfig& config) {
   book_context.ui = &ui_state;
   book_context.dialog = &dialog;
   book_context.colours = ui::book::book_palette_colours(assets.palette);
+  // The book's two sound hooks speak through the cue player: by number in
+  // the player's own voice, or with the variant the page asks for.
+  book_context.play_sound = [&sound_cues](int id) { sound_cues.play_id(id, sound_cues.player_female); };
+  book_context.play_sound_flag = [&sound_cues](int id, bool variant) { sound_cues.play_id(id, variant); };
   ui::book::PressTracker book_press;
   ui::book::DragPayload book_payload;
   ui::book::RosterHover roster_hover;
