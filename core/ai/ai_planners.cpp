@@ -22,4 +22,11 @@ std::int32_t World::ai_assets_bribe(std::size_t, AiPlanSink&, std::int64_t& pric
   return 0;
 }
 
+// Will strike at the rival's places, men and blocks by the stance's modes.
+bool World::ai_attack_rival(std::size_t, std::size_t, AiPlanSink&) { return false; }
+void World::ai_strike_premises(std::size_t, std::size_t, int, AiPlanSink&) {}
+void World::ai_patrol_rival(std::size_t, std::size_t, AiPlanSink&) {}
+std::int32_t World::ai_hit_rival_boss(std::size_t, std::size_t, AiPlanSink&) { return 0; }
+bool World::ai_press_leader(std::size_t, std::size_t, AiPlanSink&) { return false; }
+
 }  // namespace vyr::core

@@ -46,28 +46,13 @@ std::uint32_t packed_y(std::uint32_t cell) { return cell >> 16; }
 
 bool is_building_kind(const Cell& c) { return c.kind == 3 || c.kind == 9; }
 
-void destroy_children(GangTaskState& state, GangTask& node) {
-  for (std::unique_ptr<GangTask>& child : node.children) destroy_gang_task(state, std::move(child));
-  node.clear_children();
-}
-
-// Makes and walks a node, leaving what to do with it to the caller.
+void destroy_children(GangTaskState& state, GangTask& node) { ai_destroy_children(state, node); }
 std::unique_ptr<GangTask> make_and_walk(World& world, AiTurn& turn, std::uint8_t kind, std::int32_t param,
                                         std::int32_t weight, int& result) {
-  std::unique_ptr<GangTask> child = make_gang_task(*turn.tasks, kind);
-  if (param != -1) child->param = param;
-  child->weight = weight;
-  result = world.walk_gang_tasks(*turn.tasks, *child, turn.runner);
-  return child;
+  return ai_make_and_walk(world, turn, kind, param, weight, result);
 }
-
-// Attaches the child when asked to, else destroys it.
 void keep_or_drop(AiTurn& turn, GangTask& parent, std::unique_ptr<GangTask> child, bool keep) {
-  if (keep) {
-    parent.add_child(*turn.tasks, std::move(child));
-  } else {
-    destroy_gang_task(*turn.tasks, std::move(child));
-  }
+  ai_keep_or_drop(turn, parent, std::move(child), keep);
 }
 
 class Executor {
@@ -108,10 +93,9 @@ class Executor {
       case 45: return arms_money(n);
       case 46: return buy_car(n);
       case 49: return root(n);
-      // The law, politics and rival-campaign kinds (26, 29, 31, 32, 34,
-      // 36..40, 50, 53..60) drop at once until their planning runs; every
-      // kind without a case drops too.
-      default: return 0;
+      // The law, politics and rival-campaign kinds; every kind without a
+      // case drops.
+      default: return ai_execute_law_kind(w_, t_, n);
     }
   }
 
@@ -483,6 +467,28 @@ class Executor {
 };
 
 }  // namespace
+
+void ai_destroy_children(GangTaskState& state, GangTask& node) {
+  for (std::unique_ptr<GangTask>& child : node.children) destroy_gang_task(state, std::move(child));
+  node.clear_children();
+}
+
+std::unique_ptr<GangTask> ai_make_and_walk(World& world, AiTurn& turn, std::uint8_t kind, std::int32_t param,
+                                           std::int32_t weight, int& result) {
+  std::unique_ptr<GangTask> child = make_gang_task(*turn.tasks, kind);
+  if (param != -1) child->param = param;
+  child->weight = weight;
+  result = world.walk_gang_tasks(*turn.tasks, *child, turn.runner);
+  return child;
+}
+
+void ai_keep_or_drop(AiTurn& turn, GangTask& parent, std::unique_ptr<GangTask> child, bool keep) {
+  if (keep) {
+    parent.add_child(*turn.tasks, std::move(child));
+  } else {
+    destroy_gang_task(*turn.tasks, std::move(child));
+  }
+}
 
 int ai_spawn_child_task(World& world, AiTurn& turn, GangTask& parent, std::uint8_t kind, std::int32_t param,
                         std::int32_t weight, bool keep_if_done) {

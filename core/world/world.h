@@ -917,6 +917,16 @@ class World final : public IBusinessOps {
   std::int32_t ai_classify_block_site(std::size_t gang, std::uint32_t block_x, std::uint32_t block_y,
                                       std::int32_t fit_column, IRng& generator, std::uint32_t& cell);
   std::vector<std::uint32_t> ai_first_block_targets(std::size_t gang);
+  // The strikes on a rival the campaign kinds hand over: the attack
+  // (whether a pass raided, patrolled or extorted), the premises strikes of
+  // tasks 55 and 57, the patrol, the hit on the boss (0 not booked, 1
+  // booked, 2 the task is over) and the pressure on the leadership
+  // (whether it booked).
+  bool ai_attack_rival(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  void ai_strike_premises(std::size_t gang, std::size_t rival, int task_kind, AiPlanSink& sink);
+  void ai_patrol_rival(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  std::int32_t ai_hit_rival_boss(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  bool ai_press_leader(std::size_t gang, std::size_t rival, AiPlanSink& sink);
   // The gang's protected businesses over tolerance.
   std::int32_t ai_keepers(std::size_t gang, AiPlanSink* sink);
   // 0 nothing, 1 bribed, 2 the price (written out) is beyond the budget.
