@@ -246,6 +246,7 @@ TEST(LawKinds, LawAndOrderSweetensTheChiefByHisStandingAndTheGangsAggression) {
   for (const Case& c : cases) {
     LawWorld w;
     w.keep_lawyer_busy();  // the chief's bribe is refused, its price spent
+    w.convict(false);      // the court defence spends nothing
     OfficialDisposition& chief = w.world.city_values.chief;
     for (std::size_t g = 0; g < 4; ++g) chief.like[g] = static_cast<std::uint8_t>(g == kGang ? c.own : c.other);
     w.world.gangs[kGang].ai_profile.aggression = c.aggression;
