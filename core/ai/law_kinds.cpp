@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ai/ai_planners.h"
+#include "core/ai/executor_base.h"
 #include "core/ai/task_executor.h"
 #include "core/economy/value_formulas.h"
 #include "core/world/cell_ops.h"
@@ -24,10 +25,10 @@ constexpr std::uint8_t kKeeper = 30;
 constexpr std::uint8_t kBossClass = 31;
 constexpr std::uint16_t kBossRole = 31;
 
-// Bribe classes: the investigator, a policeman, the judge, the attorney,
+// Bribe classes: a policeman, the investigator, the judge, the attorney,
 // the mayor and the police chief.
-constexpr std::int32_t kClassInvestigator = 17;
-constexpr std::int32_t kClassPoliceman = 18;
+constexpr std::int32_t kClassPoliceman = 17;
+constexpr std::int32_t kClassInvestigator = 18;
 constexpr std::int32_t kClassJudge = 21;
 constexpr std::int32_t kClassAttorney = 22;
 constexpr std::int32_t kClassMayor = 32;
@@ -39,12 +40,9 @@ constexpr std::int32_t kLawyerWeek = 12000;
 constexpr int kDangerousAttorney = 192;
 constexpr std::size_t kPremisesListShort = 3;
 
-bool is_building_kind(const Cell& c) { return c.kind == 3 || c.kind == 9; }
-
-class LawKinds {
+class LawKinds : ExecutorBase {
  public:
-  LawKinds(World& world, AiTurn& turn)
-      : w_(world), t_(turn), g_(turn.gang), gang_(world.gangs[turn.gang]), state_(*turn.tasks) {}
+  LawKinds(World& world, AiTurn& turn) : ExecutorBase(world, turn) {}
 
   int run(GangTask& n) {
     switch (n.kind) {
@@ -72,22 +70,11 @@ class LawKinds {
   }
 
  private:
-  std::int64_t& budget() { return gang_.lanes.budget; }
-  bool active(std::size_t g) const { return g < w_.gangs.size() && w_.gangs[g].active != 0; }
-  std::size_t gang_slots() const { return std::min<std::size_t>(w_.gangs.size(), 4); }
-  bool present(std::uint8_t kind) const { return kind < GangTaskState::kKinds && state_.kind_present[kind] != 0; }
-  int spawn(GangTask& parent, std::uint8_t kind, std::int32_t param = -1) {
-    return ai_spawn_child_task(w_, t_, parent, kind, param, 0, false);
-  }
   static std::size_t rival_of(const GangTask& n) { return static_cast<std::size_t>(n.param & 3); }
   RivalMap& entry(std::size_t r) { return w_.rival_map(g_, r); }
   const Entity* live_person(std::uint32_t id) const {
     const Entity* e = w_.entities.find(id);
     return w_.is_live_person(e) ? e : nullptr;
-  }
-  std::uint32_t blocks_of(std::size_t g) const {
-    const CellMap* m = w_.city_map();
-    return m ? count_gang_blocks(*m, static_cast<std::uint32_t>(g)) : 0u;
   }
   static std::size_t marked_blocks(const RivalMap& e) {
     return static_cast<std::size_t>(std::count_if(e.blocks.begin(), e.blocks.end(), [](std::uint8_t b) { return b != 0; }));
@@ -520,7 +507,7 @@ class LawKinds {
           if (c.is_building_part()) continue;
           if (c.has_premises != 0 && c.premises.owner_gang == static_cast<std::int32_t>(r)) {
             ++premises;
-          } else if (is_building_kind(c) && c.owner_gang == static_cast<std::int32_t>(r)) {
+          } else if (ai_is_building_kind(c) && c.owner_gang == static_cast<std::int32_t>(r)) {
             ++businesses;
           }
         }
@@ -543,12 +530,6 @@ class LawKinds {
     if (!t_.can_act) return 0;
     return w_.ai_hit_rival_boss(g_, r, t_.sink) != 0 ? 2 : 0;
   }
-
-  World& w_;
-  AiTurn& t_;
-  std::size_t g_;
-  GangRecord& gang_;
-  GangTaskState& state_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ai/ai_planners.h"
+#include "core/ai/executor_base.h"
 #include "core/world/cell_ops.h"
 #include "core/world/det_sort.h"
 #include "core/world/sim_log.h"
@@ -44,7 +45,6 @@ constexpr std::int64_t kDearCar = 5000;
 std::uint32_t packed_x(std::uint32_t cell) { return cell & 0xFFFFu; }
 std::uint32_t packed_y(std::uint32_t cell) { return cell >> 16; }
 
-bool is_building_kind(const Cell& c) { return c.kind == 3 || c.kind == 9; }
 
 void destroy_children(GangTaskState& state, GangTask& node) { ai_destroy_children(state, node); }
 std::unique_ptr<GangTask> make_and_walk(World& world, AiTurn& turn, std::uint8_t kind, std::int32_t param,
@@ -55,10 +55,9 @@ void keep_or_drop(AiTurn& turn, GangTask& parent, std::unique_ptr<GangTask> chil
   ai_keep_or_drop(turn, parent, std::move(child), keep);
 }
 
-class Executor {
+class Executor : ExecutorBase {
  public:
-  Executor(World& world, AiTurn& turn)
-      : w_(world), t_(turn), g_(turn.gang), gang_(world.gangs[turn.gang]), state_(*turn.tasks) {}
+  Executor(World& world, AiTurn& turn) : ExecutorBase(world, turn) {}
 
   int run(GangTask& n) {
     switch (n.kind) {
@@ -100,21 +99,11 @@ class Executor {
   }
 
  private:
-  std::int64_t& budget() { return gang_.lanes.budget; }
-  std::uint32_t blocks_of(std::size_t g) const {
-    const CellMap* m = w_.city_map();
-    return m ? count_gang_blocks(*m, static_cast<std::uint32_t>(g)) : 0u;
-  }
-  bool active(std::size_t g) const { return g < w_.gangs.size() && w_.gangs[g].active != 0; }
-  std::size_t gang_slots() const { return std::min<std::size_t>(w_.gangs.size(), 4); }
   bool other_active_gang() const {
     for (std::size_t j = 0; j < gang_slots(); ++j) {
       if (j != g_ && active(j)) return true;
     }
     return false;
-  }
-  int spawn(GangTask& parent, std::uint8_t kind, std::int32_t param = -1, bool keep = false) {
-    return ai_spawn_child_task(w_, t_, parent, kind, param, 0, keep);
   }
   static int child_result(const GangTask& n) { return n.children.empty() ? 0 : 1; }
   // The child result of the kinds that wait for the children they keep.
@@ -123,7 +112,6 @@ class Executor {
     n.expanded = true;
     return 1;
   }
-  bool present(std::uint8_t kind) const { return kind < GangTaskState::kKinds && state_.kind_present[kind] != 0; }
 
   int raise_cash(GangTask& n) {
     n.run_always = true;
@@ -381,7 +369,7 @@ class Executor {
   void staff_businesses(CellMap& m) {
     std::vector<Cell*> staffed;
     auto own_building = [&](const Cell& c) {
-      return !c.is_building_part() && is_building_kind(c) && c.owner_gang == static_cast<std::int32_t>(g_);
+      return !c.is_building_part() && ai_is_building_kind(c) && c.owner_gang == static_cast<std::int32_t>(g_);
     };
     for (Cell& c : m.cells) {
       if (own_building(c) && c.has_premises == 0) ai_close_asset(w_, g_, c, c.business_net >= 0, staffed);
@@ -400,7 +388,7 @@ class Executor {
 
   void review_hideouts(GangTask& n, CellMap& m) {
     auto counts = [](const Cell* c) {
-      return c != nullptr && ((c->has_premises != 0 && is_building_kind(*c)) || c->kind == 2);
+      return c != nullptr && ((c->has_premises != 0 && ai_is_building_kind(*c)) || c->kind == 2);
     };
     auto cell_of = [&](std::int32_t x, std::int32_t y) -> Cell* {
       return x < 0 || y < 0 ? nullptr : m.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
@@ -458,12 +446,6 @@ class Executor {
     }
     return !n.children.empty() || n.expanded ? 1 : 0;
   }
-
-  World& w_;
-  AiTurn& t_;
-  std::size_t g_;
-  GangRecord& gang_;
-  GangTaskState& state_;
 };
 
 }  // namespace

@@ -228,6 +228,38 @@ TEST(LawKinds, CourtDefenceDefendsAConvictionAtTheSuspectsLevel) {
   }
 }
 
+TEST(LawKinds, CourtDefenceBribesTheInvestigatorOfACaseAgainstTheGang) {
+  LawWorld w;
+  w.keep_lawyer_busy();  // refused, its price spent: the price shows the class
+  w.convict(false);
+  const std::size_t investigator = w.add(-1, 18, 9, 2);
+  w.bind();
+  CrimeCase c;
+  c.id = kCase + 1;
+  c.stage = case_status::kInvestigating;
+  c.evidence = 90;
+  c.suspects = {entity_id(w.suspect)};
+  c.investigator = entity_id(investigator);
+  w.world.justice.cases.push_back(c);
+  const std::int64_t price = w.world.offer_bribe(18, entity_id(investigator), static_cast<int>(kGang));
+  ASSERT_NE(price, w.world.offer_bribe(17, entity_id(investigator), static_cast<int>(kGang)));
+  auto n = w.node(34);
+  w.run(*n);
+  EXPECT_EQ(w.budget(), kBudget - price);
+
+  // A case of the F.B.I. is not the police investigator's to drop.
+  LawWorld fbi;
+  fbi.keep_lawyer_busy();
+  fbi.convict(false);
+  c.investigator = entity_id(fbi.add(-1, 18, 9, 2));
+  fbi.bind();
+  c.jurisdiction = 1;
+  fbi.world.justice.cases.push_back(c);
+  auto m = fbi.node(34);
+  fbi.run(*m);
+  EXPECT_EQ(fbi.budget(), kBudget);
+}
+
 TEST(LawKinds, LawAndOrderSweetensTheChiefByHisStandingAndTheGangsAggression) {
   struct Case {
     int own;    // the chief's like minus fear toward the gang
