@@ -233,7 +233,7 @@ class LawKinds : ExecutorBase {
     const Entity* person = nullptr;
     auto id = static_cast<std::uint32_t>(n.param);
     if (klass == 0) klass = kClassChief;
-    const bool with_person = n.param2 != 0 && klass != kClassMayor && klass != kClassChief;
+    const bool with_person = bribe_task_names_person(n);
     if (with_person) {
       person = live_person(id);
       if (person == nullptr) return 0;
