@@ -6,6 +6,7 @@
 
 #include "core/ai/task_executor.h"
 #include "core/law/crime_type.h"
+#include "core/world/cell_ops.h"
 #include "tests/core/orders/order_fixture.h"
 #include "tests/support/world/scripted_rng.h"
 
@@ -330,6 +331,32 @@ TEST(LawKinds, TheAccountantHitNeedsAnActiveRival) {
   EXPECT_EQ(w.world.execute_gang_task(*hit), 2);
   ASSERT_TRUE(w.booked_kill_of(w.rival_accountant));
   EXPECT_EQ(w.turn.sink.plan.back().order.target_tag, w.at(w.rival_accountant).tag);
+}
+
+TEST(LawKinds, AStanceFourCampaignBooksStrikesOnTheRivalsKnownPremises) {
+  LawWorld w;
+  w.give_men(6);
+  w.world.gangs[kGang].stance[2] = 4;
+  w.world.gangs[2].accountant_id = 0;  // the strikes are the premises'
+  RivalMap& known = w.world.rival_map(kGang, 2);
+  known.code = 55;  // the rival's income comes from its premises
+  for (std::uint32_t x : {6u, 7u, 11u, 12u}) {
+    Cell* c = w.world.map->cell_at(x, 6);
+    ASSERT_NE(c, nullptr);
+    set_cell_gang(*w.world.map, *c, 2);
+    known.premises.push_back(x | (6u << 16));
+  }
+  auto n = w.node(26, 2);
+  w.world.execute_gang_task(*n);
+  int strikes = 0;
+  for (const PlannedRow& row : w.turn.sink.plan) {
+    const int k = row.order.kind;
+    strikes += k == order_kind::kRaidBusiness || k == order_kind::kTorchBusiness || k == order_kind::kBombBusiness ||
+                       k == order_kind::kKillPerson
+                   ? 1
+                   : 0;
+  }
+  EXPECT_GT(strikes, 0);
 }
 
 }  // namespace
