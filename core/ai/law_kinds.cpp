@@ -8,6 +8,7 @@
 
 #include "core/ai/ai_planners.h"
 #include "core/ai/executor_base.h"
+#include "core/ai/person_roles.h"
 #include "core/ai/task_executor.h"
 #include "core/economy/value_formulas.h"
 #include "core/world/cell_ops.h"
@@ -17,13 +18,13 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint8_t kAccountant = 26;
-constexpr std::uint8_t kLawyer = 27;
-constexpr std::uint8_t kLieutenant = 28;
-constexpr std::uint8_t kHood = 29;
-constexpr std::uint8_t kKeeper = 30;
-constexpr std::uint8_t kBossClass = 31;
-constexpr std::uint16_t kBossRole = 31;
+using ai_roles::kAccountant;
+using ai_roles::kHood;
+using ai_roles::kKeeper;
+using ai_roles::kLawyer;
+using ai_roles::kLieutenant;
+constexpr std::uint8_t kBossClass = ai_roles::kBoss;
+constexpr std::uint16_t kBossRole = ai_roles::kCrewHeadRole;
 
 // Bribe classes: a policeman, the investigator, the judge, the attorney,
 // the mayor and the police chief.
