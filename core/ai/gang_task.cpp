@@ -69,7 +69,7 @@ void ensure_gang_task_root(GangTaskState& state) {
 }
 
 void remap_gang_task_ids(GangTask& node, const EntityRemap& remap) {
-  if (node.kind == kBribeOfficialKind) remap.id(node.param);
+  if (node.kind == kBribeOfficialKind && bribe_task_names_person(node)) remap.id(node.param);
   for (std::unique_ptr<GangTask>& child : node.children) {
     if (child) remap_gang_task_ids(*child, remap);
   }

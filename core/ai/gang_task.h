@@ -62,6 +62,12 @@ void restart_gang_tasks(GangTaskState& state);
 // Makes the root when it is missing, with every present flag cleared first.
 void ensure_gang_task_root(GangTaskState& state);
 
+// Whether a bribe task's param is its official's id: the mayor's and the
+// police chief's bribes (class 32, 33, or 0 for the chief) name nobody and
+// hold a plain 1 there.
+inline bool bribe_task_names_person(const GangTask& node) {
+  return node.param2 != 0 && node.param2 != 32 && node.param2 != 33;
+}
 // Shifts the person ids the subtree's nodes hold (a bribe task names its
 // official by id).
 void remap_gang_task_ids(GangTask& node, const EntityRemap& remap);

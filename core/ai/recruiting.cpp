@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "core/ai/person_roles.h"
 #include "core/ai/plan_binding.h"
 #include "core/orders/order_system.h"
 #include "core/orders/order_time.h"
@@ -18,12 +19,12 @@ namespace vyr::core {
 
 namespace {
 
-constexpr std::uint8_t kAccountant = 26;
-constexpr std::uint8_t kLawyer = 27;
-constexpr std::uint8_t kLieutenant = 28;
-constexpr std::uint8_t kHood = 29;
-constexpr std::uint8_t kBoss = 31;
-constexpr std::uint16_t kRoleLieutenant = 31;
+using ai_roles::kAccountant;
+using ai_roles::kBoss;
+using ai_roles::kHood;
+using ai_roles::kLawyer;
+using ai_roles::kLieutenant;
+constexpr std::uint16_t kRoleLieutenant = ai_roles::kCrewHeadRole;
 constexpr std::uint8_t kUncountedClass = 15;
 constexpr int kMaxTours = 10;
 constexpr std::int32_t kQuotaPercent = 30;

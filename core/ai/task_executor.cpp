@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ai/ai_planners.h"
+#include "core/ai/executor_base.h"
 #include "core/world/cell_ops.h"
 #include "core/world/det_sort.h"
 #include "core/world/sim_log.h"
@@ -44,36 +45,19 @@ constexpr std::int64_t kDearCar = 5000;
 std::uint32_t packed_x(std::uint32_t cell) { return cell & 0xFFFFu; }
 std::uint32_t packed_y(std::uint32_t cell) { return cell >> 16; }
 
-bool is_building_kind(const Cell& c) { return c.kind == 3 || c.kind == 9; }
 
-void destroy_children(GangTaskState& state, GangTask& node) {
-  for (std::unique_ptr<GangTask>& child : node.children) destroy_gang_task(state, std::move(child));
-  node.clear_children();
-}
-
-// Makes and walks a node, leaving what to do with it to the caller.
+void destroy_children(GangTaskState& state, GangTask& node) { ai_destroy_children(state, node); }
 std::unique_ptr<GangTask> make_and_walk(World& world, AiTurn& turn, std::uint8_t kind, std::int32_t param,
                                         std::int32_t weight, int& result) {
-  std::unique_ptr<GangTask> child = make_gang_task(*turn.tasks, kind);
-  if (param != -1) child->param = param;
-  child->weight = weight;
-  result = world.walk_gang_tasks(*turn.tasks, *child, turn.runner);
-  return child;
+  return ai_make_and_walk(world, turn, kind, param, weight, result);
 }
-
-// Attaches the child when asked to, else destroys it.
 void keep_or_drop(AiTurn& turn, GangTask& parent, std::unique_ptr<GangTask> child, bool keep) {
-  if (keep) {
-    parent.add_child(*turn.tasks, std::move(child));
-  } else {
-    destroy_gang_task(*turn.tasks, std::move(child));
-  }
+  ai_keep_or_drop(turn, parent, std::move(child), keep);
 }
 
-class Executor {
+class Executor : ExecutorBase {
  public:
-  Executor(World& world, AiTurn& turn)
-      : w_(world), t_(turn), g_(turn.gang), gang_(world.gangs[turn.gang]), state_(*turn.tasks) {}
+  Executor(World& world, AiTurn& turn) : ExecutorBase(world, turn) {}
 
   int run(GangTask& n) {
     switch (n.kind) {
@@ -108,29 +92,18 @@ class Executor {
       case 45: return arms_money(n);
       case 46: return buy_car(n);
       case 49: return root(n);
-      // The law, politics and rival-campaign kinds (26, 29, 31, 32, 34,
-      // 36..40, 50, 53..60) drop at once until their planning runs; every
-      // kind without a case drops too.
-      default: return 0;
+      // The law, politics and rival-campaign kinds; every kind without a
+      // case drops.
+      default: return ai_execute_law_kind(w_, t_, n);
     }
   }
 
  private:
-  std::int64_t& budget() { return gang_.lanes.budget; }
-  std::uint32_t blocks_of(std::size_t g) const {
-    const CellMap* m = w_.city_map();
-    return m ? count_gang_blocks(*m, static_cast<std::uint32_t>(g)) : 0u;
-  }
-  bool active(std::size_t g) const { return g < w_.gangs.size() && w_.gangs[g].active != 0; }
-  std::size_t gang_slots() const { return std::min<std::size_t>(w_.gangs.size(), 4); }
   bool other_active_gang() const {
     for (std::size_t j = 0; j < gang_slots(); ++j) {
       if (j != g_ && active(j)) return true;
     }
     return false;
-  }
-  int spawn(GangTask& parent, std::uint8_t kind, std::int32_t param = -1, bool keep = false) {
-    return ai_spawn_child_task(w_, t_, parent, kind, param, 0, keep);
   }
   static int child_result(const GangTask& n) { return n.children.empty() ? 0 : 1; }
   // The child result of the kinds that wait for the children they keep.
@@ -139,7 +112,6 @@ class Executor {
     n.expanded = true;
     return 1;
   }
-  bool present(std::uint8_t kind) const { return kind < GangTaskState::kKinds && state_.kind_present[kind] != 0; }
 
   int raise_cash(GangTask& n) {
     n.run_always = true;
@@ -397,7 +369,7 @@ class Executor {
   void staff_businesses(CellMap& m) {
     std::vector<Cell*> staffed;
     auto own_building = [&](const Cell& c) {
-      return !c.is_building_part() && is_building_kind(c) && c.owner_gang == static_cast<std::int32_t>(g_);
+      return !c.is_building_part() && ai_is_building_kind(c) && c.owner_gang == static_cast<std::int32_t>(g_);
     };
     for (Cell& c : m.cells) {
       if (own_building(c) && c.has_premises == 0) ai_close_asset(w_, g_, c, c.business_net >= 0, staffed);
@@ -416,7 +388,7 @@ class Executor {
 
   void review_hideouts(GangTask& n, CellMap& m) {
     auto counts = [](const Cell* c) {
-      return c != nullptr && ((c->has_premises != 0 && is_building_kind(*c)) || c->kind == 2);
+      return c != nullptr && ((c->has_premises != 0 && ai_is_building_kind(*c)) || c->kind == 2);
     };
     auto cell_of = [&](std::int32_t x, std::int32_t y) -> Cell* {
       return x < 0 || y < 0 ? nullptr : m.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
@@ -474,15 +446,31 @@ class Executor {
     }
     return !n.children.empty() || n.expanded ? 1 : 0;
   }
-
-  World& w_;
-  AiTurn& t_;
-  std::size_t g_;
-  GangRecord& gang_;
-  GangTaskState& state_;
 };
 
 }  // namespace
+
+void ai_destroy_children(GangTaskState& state, GangTask& node) {
+  for (std::unique_ptr<GangTask>& child : node.children) destroy_gang_task(state, std::move(child));
+  node.clear_children();
+}
+
+std::unique_ptr<GangTask> ai_make_and_walk(World& world, AiTurn& turn, std::uint8_t kind, std::int32_t param,
+                                           std::int32_t weight, int& result) {
+  std::unique_ptr<GangTask> child = make_gang_task(*turn.tasks, kind);
+  if (param != -1) child->param = param;
+  child->weight = weight;
+  result = world.walk_gang_tasks(*turn.tasks, *child, turn.runner);
+  return child;
+}
+
+void ai_keep_or_drop(AiTurn& turn, GangTask& parent, std::unique_ptr<GangTask> child, bool keep) {
+  if (keep) {
+    parent.add_child(*turn.tasks, std::move(child));
+  } else {
+    destroy_gang_task(*turn.tasks, std::move(child));
+  }
+}
 
 int ai_spawn_child_task(World& world, AiTurn& turn, GangTask& parent, std::uint8_t kind, std::int32_t param,
                         std::int32_t weight, bool keep_if_done) {

@@ -3,6 +3,7 @@
 // gathered. Each works for the turn in progress (World::ai_turn).
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/ai/gang_task.h"
@@ -17,6 +18,18 @@ inline constexpr std::uint16_t kAiTemplateFlags = 128;
 // An order template from the Order defaults: the kind, the AI flag word, the
 // target cell and the crew.
 Order ai_order_template(std::uint8_t kind, std::uint32_t x, std::uint32_t y, std::uint8_t crew = 1);
+
+// Makes a node of the kind (param unless -1, the weight) and walks it,
+// leaving what to do with it to the caller.
+std::unique_ptr<GangTask> ai_make_and_walk(World& world, AiTurn& turn, std::uint8_t kind, std::int32_t param,
+                                           std::int32_t weight, int& result);
+// Attaches the child when asked to, else destroys it.
+void ai_keep_or_drop(AiTurn& turn, GangTask& parent, std::unique_ptr<GangTask> child, bool keep);
+// Destroys every child of the node with its subtree.
+void ai_destroy_children(GangTaskState& state, GangTask& node);
+// The executor's kinds for the law, politics and the campaigns against
+// rivals (26, 29, 31, 32, 34, 36..40, 50, 53..60); 0 for any other kind.
+int ai_execute_law_kind(World& world, AiTurn& turn, GangTask& node);
 
 // Makes a node of the kind (param unless -1, the weight), walks it at once
 // and attaches it to the parent when the walk kept it (1), or finished it

@@ -163,6 +163,7 @@ TEST(GangTaskRemap, TheBribedOfficialShiftsAndOtherParamsStay) {
   campaign->param = 3;  // a gang index
   auto bribe = make_gang_task(state, 36);
   bribe->param = 5;  // a person id
+  bribe->param2 = 21;  // of a judge
   campaign->children.push_back(std::move(bribe));
   state.root->children.push_back(std::move(campaign));
   w.remap_entity_ids(2, 3);
@@ -173,6 +174,22 @@ TEST(GangTaskRemap, TheBribedOfficialShiftsAndOtherParamsStay) {
   gone[7] = 1;
   w.remap_entity_ids(EntityRemap::dropping(gone));
   EXPECT_EQ(state.root->children[0]->children[0]->param, 0);
+}
+
+TEST(GangTaskRemap, OnlyTheBribesThatNameAPersonShift) {
+  GangTaskState state;
+  auto root = make_gang_task(state, 49);
+  for (const std::int32_t klass : {0, 32, 33, 21}) {
+    auto bribe = make_gang_task(state, 36);
+    bribe->param = 1;
+    bribe->param2 = klass;
+    root->add_child(state, std::move(bribe));
+  }
+  remap_gang_task_ids(*root, EntityRemap::dropping({1}));  // the person with id 1 leaves
+  EXPECT_EQ(root->children[0]->param, 1);  // the chief's, the mayor's and the chief's stay runnable
+  EXPECT_EQ(root->children[1]->param, 1);
+  EXPECT_EQ(root->children[2]->param, 1);
+  EXPECT_EQ(root->children[3]->param, 0);
 }
 
 TEST(GangTaskState, TheRootIsMadeOnceWithTheFlagsCleared) {

@@ -501,33 +501,34 @@ TEST(AiSpecialistSites, OneSearchAWeekForEachSpecialist) {
   EXPECT_EQ(bare.world.gangs[kGang].specialist_search, 1);
 }
 
-// The default city's ten weeks with the simulation log on; the fingerprint
-// goes to standard output.
-int ten_weeks_body() {
+// The default city's twelve weeks with the simulation log on; the
+// fingerprint goes to standard output.
+constexpr int kCityWeeks = 12;
+int city_weeks_body() {
   test::DefaultCity city = test::make_default_city();
   World& w = *city.world;
   w.halt_at_week_end = 0;
-  // Money to pay the men, so that every gang lasts the ten weeks.
+  // Money to pay the men, so that every gang lasts the weeks.
   for (GangRecord& g : w.gangs) g.cash = 200'000;
-  for (int k = 0; k < 10; ++k) w.roll_week();
+  for (int k = 0; k < kCityWeeks; ++k) w.roll_week();
   std::printf("fingerprint %016llx\n", static_cast<unsigned long long>(state_fingerprint(w)));
   std::fflush(stdout);
   return 0;
 }
-const test::FreshChild kTenWeeks("recruiting_ten_weeks", ten_weeks_body);
+const test::FreshChild kCityWeeksChild("recruiting_city_weeks", city_weeks_body);
 
-TEST(AiRecruitCity, EveryComputerGangSetsItsQuotaEachWeekAndTwoRunsAgree) {
+TEST(AiRecruitCity, EveryComputerGangPlansAndSetsItsQuotaEachWeekAndTwoRunsAgree) {
   std::string fingerprints[2];
   for (std::string& fingerprint : fingerprints) {
     test::TempDir dir;
     const test::ProcessResult r =
-        test::run_fresh("recruiting_ten_weeks", dir.path(), {{"VYR_SIM_DEBUG", "1"}, {"VYR_SIM_LOG_FILE", std::nullopt}});
+        test::run_fresh("recruiting_city_weeks", dir.path(), {{"VYR_SIM_DEBUG", "1"}, {"VYR_SIM_LOG_FILE", std::nullopt}});
     ASSERT_EQ(r.exit_code, 0) << r.err.substr(0, 2000);
     const std::size_t at = r.out.find("fingerprint ");
     ASSERT_NE(at, std::string::npos) << r.out;
     fingerprint = r.out.substr(at, 28);
     // Each plan entry of a gang is followed by its quota line.
-    std::map<std::string, std::set<std::string>> weeks_with_quota;
+    std::map<std::string, std::set<std::string>> weeks_with_quota, weeks_planned;
     std::set<std::string> computer_gangs;
     std::string gang, week;
     const std::regex entry("^\\[sim\\] plan entry: (g\\d) wk (\\d+) ");
@@ -538,13 +539,17 @@ TEST(AiRecruitCity, EveryComputerGangSetsItsQuotaEachWeekAndTwoRunsAgree) {
         gang = m[1];
         week = m[2];
         computer_gangs.insert(gang);
+        weeks_planned[gang].insert(week);
       } else if (std::regex_search(line, m, quota)) {
         EXPECT_EQ(m[1].str(), gang) << line;
         weeks_with_quota[m[1]].insert(week);
       }
     }
     EXPECT_EQ(computer_gangs.size(), 3u);
-    for (const std::string& g : computer_gangs) EXPECT_EQ(weeks_with_quota[g].size(), 10u) << g;
+    for (const std::string& g : computer_gangs) {
+      EXPECT_EQ(weeks_planned[g].size(), static_cast<std::size_t>(kCityWeeks)) << g;
+      EXPECT_EQ(weeks_with_quota[g].size(), static_cast<std::size_t>(kCityWeeks)) << g;
+    }
   }
   EXPECT_EQ(fingerprints[0], fingerprints[1]);
 }

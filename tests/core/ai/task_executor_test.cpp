@@ -186,7 +186,8 @@ TEST(TaskExecutor, AFreshRootGrowsAffairsGrowthGuardsAndUpkeep) {
   ensure_gang_task_root(t.state());
   GangTask& root = *t.state().root;
   EXPECT_EQ(t.run(root), 1);
-  // Politics and war drop for now; growth keeps the guards and the upkeep.
+  // Politics ends at once outside a race and war has no men to strike with;
+  // growth keeps the guards, the law and order and the upkeep.
   ASSERT_EQ(root.children.size(), 1u);
   const GangTask& affairs = *root.children[0];
   EXPECT_EQ(affairs.kind, 25);
@@ -195,14 +196,15 @@ TEST(TaskExecutor, AFreshRootGrowsAffairsGrowthGuardsAndUpkeep) {
   const GangTask& growth = *affairs.children[0];
   EXPECT_EQ(growth.kind, 22);
   EXPECT_TRUE(growth.run_always);
-  ASSERT_EQ(growth.children.size(), 2u);
+  ASSERT_EQ(growth.children.size(), 3u);
   EXPECT_EQ(growth.children[0]->kind, 24);
-  EXPECT_EQ(growth.children[1]->kind, 41);
+  EXPECT_EQ(growth.children[1]->kind, 31);
+  EXPECT_EQ(growth.children[2]->kind, 41);
   EXPECT_EQ(t.state().kind_present[50], 0);
   EXPECT_EQ(t.state().kind_present[23], 0);
   // The next week's walk keeps the same tree.
   EXPECT_EQ(t.run(root), 1);
-  EXPECT_EQ(root.children[0]->children[0]->children.size(), 2u);
+  EXPECT_EQ(root.children[0]->children[0]->children.size(), 3u);
 
   // Alone in the city, a gang's affairs are over.
   for (std::size_t g : {0u, 2u, 3u}) t.w.gangs[g].active = 0;
