@@ -305,6 +305,7 @@ int run(const AppConfig& config) {
   // The game screen's windows in their layers. The plaque's week prompt and
   // the quit dialog's way back to the menu belong to the session flows.
   GameScreens screens(world, assets, commands, ui_cues, ui_state);
+  screens.street.facts = &facts;
 
   bool running = true;
   double shot_clock = 0.0;
@@ -441,7 +442,11 @@ int run(const AppConfig& config) {
                                static_cast<std::uint32_t>(frame.height), dt);
       screens.tick(dt);
       if (!ui_state.book_open) {
+        screens.street_step(fc, input, actions, dt,
+                            {session.renderer_index.get(), config.autoplay != 0, !config.qa_script.empty(),
+                             config.scene});
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
+        screens.draw_street_overlays(fc);
         screens.draw(fc);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
