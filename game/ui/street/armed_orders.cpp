@@ -182,15 +182,7 @@ bool StreetScreen::click_armed(const FrameContext& ctx, const platform::InputFra
     if (units.empty()) {
       std::printf("[armed] no live selection - click disarms\n");
     } else {
-      const std::int32_t g = human_gang();
-      const core::Order order = armed_row_order(row, c, r);
-      for (std::uint64_t u : units) {
-        commands.armed_order({gang_arg(g), static_cast<std::uint32_t>(u), order});
-        std::printf("[armed] %s -> entity %zu target %u dest %u,%u%s\n", row.name, static_cast<std::size_t>(u), 0u,
-                    static_cast<unsigned>(c), static_cast<unsigned>(r), planned_suffix(*world));
-      }
-      commands.queue_ack_barks(g, units, order.kind);
-      cues.play_cue(kCueClick);
+      send_armed(row, armed_row_order(row, c, r), units, commands, cues);
     }
     marked.clear();
     armed.state = ArmedOrder::kNone;
@@ -215,12 +207,25 @@ bool StreetScreen::click_armed(const FrameContext& ctx, const platform::InputFra
   return true;
 }
 
+void StreetScreen::send_armed(const ArmedModeRow& row, const core::Order& order,
+                              const std::vector<std::uint64_t>& units, Commands& commands, UiCues& cues) {
+  const std::int32_t g = human_gang();
+  for (std::uint64_t u : units) {
+    commands.armed_order({gang_arg(g), static_cast<std::uint32_t>(u), order});
+    std::printf("[armed] %s -> entity %zu target %u dest %u,%u%s\n", row.name, static_cast<std::size_t>(u),
+                order.target_entity, static_cast<unsigned>(order.target_x), static_cast<unsigned>(order.target_y),
+                planned_suffix(*world));
+  }
+  commands.queue_ack_barks(g, units, order.kind);
+  cues.play_cue(kCueClick);
+}
+
 void StreetScreen::issue_armed_order(std::uint64_t target, ArmedOrder& armed, Commands& commands, UiCues& cues) {
   if (!armed.person_order_armed() || world == nullptr || target >= world->entities.size()) return;
   const core::Entity& t = world->entities.entities[target];
   const std::int32_t g = human_gang();
   const std::uint8_t k = t.subtype;
-  const bool boss = t.gang >= 0 && t.gang <= 3 && world->boss_ids[t.gang] == core::entity_id(target);
+  const bool boss = is_recorded_boss(target);
   const bool crew_head = k == kLieutenant && t.role == kCrewHeadRole;
   if (!(k == kMember || boss || crew_head)) {
     if (k == kPedestrian) {
@@ -243,14 +248,7 @@ void StreetScreen::issue_armed_order(std::uint64_t target, ArmedOrder& armed, Co
     core::Order order = armed_row_order(row, t.x, t.y);
     order.target_tag = t.tag;
     order.target_entity = core::entity_id(target);
-    for (std::uint64_t u : units) {
-      commands.armed_order({gang_arg(g), static_cast<std::uint32_t>(u), order});
-      std::printf("[armed] %s -> entity %zu target %u dest %u,%u%s\n", row.name, static_cast<std::size_t>(u),
-                  order.target_entity, static_cast<unsigned>(t.x), static_cast<unsigned>(t.y),
-                  planned_suffix(*world));
-    }
-    commands.queue_ack_barks(g, units, order.kind);
-    cues.play_cue(kCueClick);
+    send_armed(row, order, units, commands, cues);
     marked.clear();
     armed.state = ArmedOrder::kNone;
   }

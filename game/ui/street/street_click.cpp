@@ -45,11 +45,6 @@ char item_glyph(std::uint8_t item) {
   }
 }
 
-bool is_boss(const core::World& w, std::uint64_t i) {
-  const core::Entity& e = w.entities.entities[i];
-  return e.gang >= 0 && e.gang <= 3 && w.boss_ids[e.gang] == core::entity_id(i);
-}
-
 // The master cell's kinds of place a gang must know to see named.
 bool needs_knowing(const core::Cell& master) {
   const std::uint8_t lc = master.site_class;
@@ -74,7 +69,7 @@ void StreetScreen::show_person_caption(std::uint64_t index) {
   }
   const std::int32_t g = human_gang();
   if (g >= 0 && e.gang == g && (e.subtype == kLieutenant || e.subtype == kHood || e.subtype == kBoss) &&
-      !is_boss(*world, index)) {
+      !is_recorded_boss(index)) {
     if (const char glyph = item_glyph(e.carried_item); glyph != 0) {
       c.info_line += ' ';
       c.info_line += glyph;
@@ -102,7 +97,7 @@ bool StreetScreen::click_caption(const FrameContext& /*ctx*/, const platform::In
   const std::uint64_t index = hit->entity;
   const std::uint32_t tag = hit->tag;
   const core::Entity& e = world->entities.entities[index];
-  const bool gang_person = (e.subtype >= kFirstGangKind && e.subtype <= kLastGangKind) || is_boss(*world, index);
+  const bool gang_person = (e.subtype >= kFirstGangKind && e.subtype <= kLastGangKind) || is_recorded_boss(index);
   const std::int32_t g = human_gang();
   if (armed.person_order_armed()) {
     if (!gang_person || (!tag_marked(tag) && e.gang != g)) {

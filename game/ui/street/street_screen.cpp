@@ -94,9 +94,14 @@ bool StreetScreen::is_selectable(std::uint64_t index) const {
   return world->boss_ids[g] != core::entity_id(index);
 }
 
+bool StreetScreen::is_recorded_boss(std::uint64_t index) const {
+  const core::Entity& e = world->entities.entities[index];
+  return e.gang >= 0 && e.gang <= 3 && world->boss_ids[e.gang] == core::entity_id(index);
+}
+
 int StreetScreen::unit_kind(std::uint64_t index) const {
   const core::Entity& e = world->entities.entities[index];
-  if (e.gang >= 0 && e.gang <= 3 && world->boss_ids[e.gang] == core::entity_id(index)) return kMember;
+  if (is_recorded_boss(index)) return kMember;
   if (e.subtype == kLieutenant && e.role == kCrewHeadRole) return kBoss;
   return e.subtype;
 }

@@ -17,6 +17,7 @@
 namespace vyr::core {
 class World;
 struct Entity;
+struct Order;
 }
 namespace vyr::platform {
 struct InputFrame;
@@ -37,6 +38,7 @@ namespace vyr::game::ui {
 
 class UiCues;
 class WorldFacts;
+struct ArmedModeRow;
 struct ChipState;
 struct PlanView;
 struct RooftopView;
@@ -126,6 +128,8 @@ class StreetScreen : public Screen {
   // His rank as the selection reads it: the boss counts as a member (30),
   // a lieutenant heading a crew as 31.
   int unit_kind(std::uint64_t index) const;
+  // His gang's recorded boss.
+  bool is_recorded_boss(std::uint64_t index) const;
   bool plan_view_open() const;
   // Alive, free, on foot and in sight: a person whose box can be hit.
   bool pickable(std::uint64_t index) const;
@@ -158,6 +162,10 @@ class StreetScreen : public Screen {
                    Commands& commands, UiCues& cues, bool double_click);
   void issue_armed_order(std::uint64_t target, ArmedOrder& armed, Commands& commands, UiCues& cues);
   void issue_stop(ArmedOrder& armed, Commands& commands, UiCues& cues);
+  // The armed row's order to every unit, its lines, one acknowledgement
+  // pass and the click.
+  void send_armed(const ArmedModeRow& row, const core::Order& order, const std::vector<std::uint64_t>& units,
+                  Commands& commands, UiCues& cues);
   void handle_session_keys(const InputActions& actions, const platform::InputFrame& input, bool book_open,
                            bool autoplay, const std::string& scenario, StreetRenderer* street,
                            Commands& commands);
