@@ -5,6 +5,7 @@
 
 #include "game/assets/app_assets.h"
 #include "game/ui/plaque_windows.h"
+#include "present/street/street_renderer.h"
 #include "tests/game/ui/street/street_orders_fixture.h"
 
 namespace vyr::game::ui {
@@ -111,6 +112,45 @@ TEST(StreetClick, APersonIsSelectedAndCaptioned) {
   s.screen.captions.clear();
   s.screen.click_street(s.ctx, s.pointer(400, 290), s.armed, chip, false, false);
   EXPECT_TRUE(s.screen.captions.empty());
+}
+
+TEST(StreetClick, TheChipNamesTheBuildingAndASecondClickOpensThePopUp) {
+  for (const bool known : {false, true}) {
+    SCOPED_TRACE(known ? "known" : "unknown");
+    StreetOrders s;
+    AppAssets assets;
+    assets.economics = s.fw.types;
+    s.screen.assets = &assets;
+    core::Cell& shop = s.fw.business(2, 2, 3, 1);
+    core::Cell* master = s.fw.map().anchor_of(shop);
+    if (known) (master != nullptr ? *master : shop).known_mask |= 1;
+    StreetRenderer renderer(s.fw.world.city_map(), nullptr, nullptr);
+    s.screen.renderer = &renderer;
+    const PickResult at = renderer.pick_cell(400, 300, {800, 600}, s.camera);
+    ASSERT_TRUE(at.found);
+    const std::optional<BuildingCaption> caption = s.fw.caption(at.c, at.r);
+    ASSERT_TRUE(caption.has_value());
+
+    ChipState chip;
+    s.screen.click_street(s.ctx, s.pointer(400, 300), s.armed, chip, true, false);
+    ASSERT_TRUE(chip.shown);
+    EXPECT_EQ(chip.cell_x, at.c);
+    EXPECT_EQ(chip.cell_y, at.r);
+    EXPECT_EQ(chip.text, known ? caption->title : "Unknown");
+    EXPECT_DOUBLE_EQ(chip.timer, 4.0);
+    EXPECT_FALSE(s.popup.valid);
+
+    // The second click, on the chip itself, opens the pop-up for its cell.
+    testing::internal::CaptureStdout();
+    s.screen.click_street(s.ctx, s.pointer(chip.x + 2.0f, chip.y + 2.0f), s.armed, chip, true, false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("[qa] inspect ", 0), 0u) << out;
+    EXPECT_FALSE(chip.shown);
+    EXPECT_TRUE(s.popup.valid);
+    EXPECT_EQ(s.popup.col, at.c);
+    EXPECT_EQ(s.popup.row, at.r);
+    EXPECT_EQ(s.popup.caption.title, caption->title);
+  }
 }
 
 }  // namespace
