@@ -567,6 +567,30 @@ class World final : public IBusinessOps {
   std::string describe_place(std::int64_t x, std::int64_t y, bool parks_wide) const;
   // The phrase of the cell moved into the map; empty without a map.
   std::string describe_place_clamped(std::int64_t x, std::int64_t y) const;
+  // The phrase inside a sentence: "at the junction of Main & Elm", "on the
+  // corner of Main & Elm".
+  std::string place_in_sentence(std::int64_t x, std::int64_t y) const;
+  // The name of the building whose anchor is the cell; "Unknown" without
+  // the business types or the value model.
+  std::string building_name(const Cell& cell) const;
+  // --- names in stories
+  // First name, nickname (the first name when he has none) and surname.
+  PersonNames news_name_parts(std::uint32_t id) const;
+  // A boss or a ranked man as First `Nick' Last, anyone else as First Last.
+  std::string news_person_name(std::uint32_t id) const;
+  // Like news_person_name, the nickname style for every gang rank.
+  std::string news_case_name(std::uint32_t id) const;
+  // The boss's name, else the gang's name.
+  std::string gang_boss_name(std::int32_t gang) const;
+  std::string member_full_name(std::int32_t gang, std::uint32_t id) const;
+  // "Nick" Last of the person at 0-based index; empty when he has no name.
+  std::string quoted_person_name(std::uint64_t index) const;
+  std::string seeded_full_name(std::uint32_t seed) const;
+  // "Policeman", "Gang leader", "Woman" ...; a rival's specialist or man
+  // reads as a plain man or woman until the player's gang knows him.
+  std::string person_kind_name(std::uint32_t id) const;
+  // A boss now or at the start of the weekly rollover.
+  bool is_gang_boss(std::uint32_t id) const;
   // --- disposals, sale offers and shipments
   // The cell's building anchor, null off the map or without a map.
   Cell* anchor_cell_at(std::int32_t x, std::int32_t y);
@@ -917,6 +941,23 @@ class World final : public IBusinessOps {
   std::int32_t ai_classify_block_site(std::size_t gang, std::uint32_t block_x, std::uint32_t block_y,
                                       std::int32_t fit_column, IRng& generator, std::uint32_t& cell);
   std::vector<std::uint32_t> ai_first_block_targets(std::size_t gang);
+  // The strikes on a rival (task kinds 54..60): each turns the gang's
+  // rival map of the rival into order templates for the week's plan.
+  // Task 56; true when a pass raided, patrolled or extorted.
+  bool ai_attack_rival(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  // Tasks 55 (the rival's premises) and 57 (its own buildings).
+  void ai_strike_premises(std::size_t gang, std::size_t rival, int task_kind, AiPlanSink& sink);
+  // Task 54: patrols over the rival's blocks, then over the first block's targets.
+  void ai_patrol_rival(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  void ai_patrol_rival_blocks(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  // Patrol orders of up to per_order blocks each over the marked blocks.
+  void ai_patrol_orders(const BitGrid& blocks, std::int32_t per_order, AiPlanSink& sink);
+  // Explore orders at the first ten listed cells (packed).
+  void ai_explore_blocks(const std::vector<std::uint32_t>& cells, AiPlanSink& sink);
+  // Task 60: 0 not now, 1 the hit is booked, 2 the task is over.
+  std::int32_t ai_hit_rival_boss(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  // Task 59: strikes at a rival leading the game's goal or the race.
+  bool ai_press_leader(std::size_t gang, std::size_t rival, AiPlanSink& sink);
   // The gang's protected businesses over tolerance.
   std::int32_t ai_keepers(std::size_t gang, AiPlanSink* sink);
   // 0 nothing, 1 bribed, 2 the price (written out) is beyond the budget.

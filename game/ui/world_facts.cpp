@@ -12,7 +12,7 @@
 #include "core/world/world.h"
 #include "data/tables/business_types.h"
 #include "present/font.h"
-#include "present/map/business_types.h"
+#include "core/news/business_types.h"
 #include "present/text/money.h"
 
 namespace vyr::game::ui {
@@ -99,7 +99,7 @@ bool person_kind_for_orders(std::uint8_t kind) {
   }
 }
 
-const char* racket_or_null(int kind) { return kind >= 0 && kind <= 14 ? game::racket_name(kind) : nullptr; }
+const char* racket_or_null(int kind) { return core::premises_kind_name(kind); }
 
 bool knows_bit(const core::Cell& c, std::int32_t h) { return h >= 0 && h <= 3 && (c.known_mask >> h & 1u) != 0; }
 
@@ -107,19 +107,6 @@ bool knows_bit(const core::Cell& c, std::int32_t h) { return h >= 0 && h <= 3 &&
 bool holds_building(const core::Cell& c, std::int32_t h) {
   if (static_cast<std::int8_t>(c.protector_gang) == h || c.owner_gang == h) return true;
   return c.has_premises != 0 && c.premises.owner_gang == h;
-}
-
-// The value model's special type index a site kind names, -1 none.
-std::int32_t special_index(const core::SpecialTypes& s, std::uint8_t site_kind) {
-  switch (site_kind) {
-    case 1: return s.empty_land;
-    case 6: return s.warehouse;
-    case 7: return s.soup_kitchen;
-    case 8: return s.city_hall;
-    case 9: return s.tenement_block;
-    case 10: return s.residential;
-    default: return -1;
-  }
 }
 
 }  // namespace
@@ -286,38 +273,9 @@ std::int32_t WorldFacts::cell_value(std::int64_t x, std::int64_t y) const {
   return std::max(v, 0);
 }
 
-std::string WorldFacts::business_type_name(std::int64_t index) const {
-  if (types_ == nullptr || index < 0 || static_cast<std::uint64_t>(index) >= types_->size()) return "Unknown";
-  return (*types_)[static_cast<std::size_t>(index)].name;
-}
+std::string WorldFacts::business_type_name(std::int64_t index) const { return core::name_by_index(types_, index); }
 
-std::string WorldFacts::cell_label(const core::Cell& cell) const {
-  const std::uint8_t kind = cell.building_class();
-  if (types_ == nullptr || !world_.economic_model || kind < 1 || kind > 10) return "Unknown";
-  const core::SpecialTypes special = core::BusinessTypes::find_special(*types_);
-  const std::int32_t base = special_index(special, kind);
-  switch (kind) {
-    case 1:
-    case 6:
-    case 9:
-    case 10:
-      return business_type_name(base);
-    case 3:
-      return business_type_name(cell.business_row);
-    case 7: {
-      const core::CellMap* map = world_.city_map();
-      const std::int32_t state = map != nullptr ? core::building_anchor_state(*map, cell.x, cell.y) : 0;
-      return business_type_name(base < 0 ? -1 : std::int64_t{base} + state);
-    }
-    case 8:
-      return business_type_name(base < 0 ? -1 : std::int64_t{base} + cell.sub_kind);
-    case 2:
-      if (cell.has_premises != 0 && cell.premises.type <= 14) return racket_or_null(cell.premises.type);
-      return std::string(1, '\x1B');
-    default:
-      return "Unknown";
-  }
-}
+std::string WorldFacts::cell_label(const core::Cell& cell) const { return world_.building_name(cell); }
 
 std::string WorldFacts::place_name(std::int64_t x, std::int64_t y) const {
   const core::CellMap* map = world_.city_map();

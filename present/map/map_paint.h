@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "present/map/business_types.h"
+#include "core/news/business_types.h"
 #include "present/map/map_view.h"
 
 namespace vyr::game::ui::map_paint {

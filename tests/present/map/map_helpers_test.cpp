@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "present/map/business_types.h"
+#include "core/news/business_types.h"
 #include "present/map/map_view.h"
 #include "tests/support/world/stepping_fixtures.h"
 

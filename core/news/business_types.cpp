@@ -1,6 +1,8 @@
-#include "present/map/business_types.h"
+#include "core/news/business_types.h"
 
 #include <string_view>
+
+#include "core/world/world.h"
 
 namespace vyr::core {
 
@@ -66,6 +68,53 @@ std::int32_t BusinessTypes::type_of_cell(const SpecialTypes& special, const Cell
       return special.residential;
     default:
       return -1;
+  }
+}
+
+const char* premises_kind_name(std::int64_t kind) {
+  static const char* const kNames[kPremisesKindCount] = {
+      "Card Game",   "Casino",          "Counterfeit Press", "Dice Game",  "Gambling Den",
+      "Grifters",    "Insider Trading", "Loan Shark",        "Moonshine Still", "Numbers Racket",
+      "Office",      "Prizefight Ring", "Speakeasy",         "Teamsters",  "Whorehouse",
+  };
+  if (kind < 0 || kind >= kPremisesKindCount) return nullptr;
+  return kNames[kind];
+}
+
+std::string name_by_index(const std::vector<data::BusinessType>* types, std::int64_t index) {
+  if (types == nullptr || index < 0 || static_cast<std::uint64_t>(index) >= types->size()) return "Unknown";
+  return (*types)[static_cast<std::size_t>(index)].name;
+}
+
+std::string place_phrase(const World& world, std::int64_t x, std::int64_t y, std::int32_t form) {
+  const CellMap* map = world.city_map();
+  if (map == nullptr || x < 0 || y < 0 || x > 0xFFFF || y > 0xFFFF) return {};
+  const Cell* cell = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (cell == nullptr) return {};
+  if (cell->has_anchor()) {
+    if (const Cell* anchor = map->cell_at(cell->anchor_x, cell->anchor_y)) cell = anchor;
+  }
+  if (cell->kind < 1 || cell->kind > 10 || world.business_table == nullptr) return {};
+  const SpecialTypes special = BusinessTypes::find_special(*world.business_table);
+  const std::int32_t index = BusinessTypes::type_of_cell(special, *map, *cell);
+  std::string name;
+  if (index >= 0 && index < special.count) {
+    name = (*world.business_table)[static_cast<std::size_t>(index)].name;
+  } else if (index >= special.count) {
+    if (const char* premises = premises_kind_name(std::int64_t{index} - special.count)) name = premises;
+  }
+  if (name.empty()) return {};
+  switch (form) {
+    case 0: {
+      const char first = name.front();
+      const bool vowel = first == 'A' || first == 'E' || first == 'I' || first == 'O' || first == 'U';
+      return (vowel ? "An " : "A ") + name;
+    }
+    case 1: return "the " + name;
+    case 2: return "at the " + name;
+    case 3: return "of the " + name;
+    case 4: return "on the " + name;
+    default: return {};
   }
 }
 

@@ -1,0 +1,71 @@
+#include "core/news/news_text.h"
+
+#include <cstdio>
+
+namespace vyr::core {
+
+namespace {
+
+bool is_capital(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xDE);
+}
+
+bool ends_word(unsigned char c) { return c == ' ' || c == ',' || c == '-' || c == '.'; }
+
+}  // namespace
+
+std::string sentence_case(std::string_view text) {
+  std::string out(text);
+  bool lower = !(out.size() >= 2 && is_capital(static_cast<unsigned char>(out[0])) &&
+                 is_capital(static_cast<unsigned char>(out[1])));
+  for (char& ch : out) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ends_word(c)) {
+      lower = false;
+    } else if (is_capital(c)) {
+      if (lower) ch = static_cast<char>(c + 32);
+      lower = true;
+    }
+  }
+  return out;
+}
+
+std::string to_upper_latin1(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) ch = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+std::string format_dollars(std::int64_t amount) {
+  // The magnitude as unsigned, so the most negative amount has one too.
+  const std::uint64_t magnitude =
+      amount < 0 ? ~static_cast<std::uint64_t>(amount) + 1 : static_cast<std::uint64_t>(amount);
+  char digits[24];
+  const int length = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(magnitude));
+  std::string out = amount < 0 ? "-$" : "$";
+  out.reserve(out.size() + static_cast<std::size_t>(length) + static_cast<std::size_t>(length) / 3);
+  for (int p = 0; p < length; ++p) {
+    if (p > 0 && (length - p) % 3 == 0) out += ',';
+    out += digits[p];
+  }
+  return out;
+}
+
+std::string labelled_person_name(std::string_view label, std::string_view first, std::string_view surname) {
+  std::string out(label);
+  if (!first.empty()) {
+    out += " \"";
+    out += first;
+    out += '"';
+  }
+  if (!surname.empty()) {
+    out += ' ';
+    out += surname;
+  }
+  return out;
+}
+
+}  // namespace vyr::core
