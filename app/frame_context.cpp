@@ -1,5 +1,7 @@
 #include "app/frame_context.h"
 
+#include "game/ui/street/armed_orders.h"
+
 #include "core/movement/driving_system.h"
 #include "core/world/cell_map.h"
 #include "present/framebuffer.h"
@@ -57,5 +59,9 @@ const core::Premises* premises_at(const core::CellMap& map, int col, int row) {
 }
 
 std::size_t journey_count(const core::DrivingSystem& driving) { return driving.journeys.size(); }
+
+int armed_mode_of(const ui::ArmedOrder* armed) {
+  return armed != nullptr && armed->state == ui::ArmedOrder::kArmed ? armed->mode : -1;
+}
 
 }  // namespace vyr::game

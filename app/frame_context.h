@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/ui/building_caption.h"
+
 namespace vyr::core {
 class CellMap;
 class DrivingSystem;
@@ -29,6 +31,7 @@ struct PopupCell {
   int col = 0;
   int row = 0;
   std::string place;  // the world's description of the place
+  BuildingCaption caption;
 };
 
 }  // namespace ui
@@ -40,6 +43,12 @@ struct FrameContext {
   int ui_scale = 1;
   ui::PopupCell* popup_cell = nullptr;
 };
+
+namespace ui {
+struct ArmedOrder;
+}
+// The armed mode 0..3 while an order is armed, else -1; -1 for none.
+int armed_mode_of(const ui::ArmedOrder* armed);
 
 // The colour a frame buffer is filled with when it changes size.
 inline constexpr std::uint32_t kFreshFrameColour = 0xff120c0au;

@@ -1,6 +1,12 @@
 #include "app/game_screens.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "core/world/world.h"
+#include "game/assets/app_assets.h"
 #include "game/input/input_actions.h"
+#include "game/ui/armed_mode.h"
 #include "platform/input/input_frame.h"
 
 namespace vyr::game {
@@ -11,7 +17,20 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
       plaque(world, assets, ui_state, week_end.shown),
       chip(assets),
       clock(world, assets, commands, cues),
-      quit(assets) {
+      quit(assets),
+      commands_(commands),
+      cues_(cues) {
+  street.world = &world;
+  street.assets = &assets;
+  // The box keeps off the clock while the clock stands on the frame and
+  // its art has the frame that gives its size.
+  street.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
+    constexpr std::size_t kSizeFrame = 48;
+    if (!clock.placed || clock.x < 0.0f || !assets.clock || assets.clock->size() <= kSizeFrame) return {};
+    const assets::Sprite& f = (*assets.clock)[kSizeFrame];
+    const int s = street.ui_scale;
+    return {static_cast<int>(clock.x), static_cast<int>(clock.y), s * f.w, s * f.h};
+  };
   stack.layers[ui::LayerStack::kWeekEnd] = &week_end;
   stack.layers[ui::LayerStack::kPlaque] = &plaque;
   stack.layers[ui::LayerStack::kTooltipChip] = &chip;
@@ -22,7 +41,13 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
 void GameScreens::layout(const FrameContext& ctx) { stack.layout(ctx); }
 
 int GameScreens::cursor(const FrameContext& ctx, float x, float y) {
-  return quit.is_open() ? quit.hover(ctx, x, y) : stack.hover(ctx, x, y);
+  if (quit.is_open()) return quit.hover(ctx, x, y);
+  const int id = stack.hover(ctx, x, y);
+  if (id != ui::LayerStack::kDefaultCursor) return id;
+  constexpr int kRotateCursor = 19;
+  if (armed.state == ui::ArmedOrder::kRotatePivot) return kRotateCursor;
+  const int mode = armed_mode_of(&armed);
+  return mode >= 0 ? ui::kArmedModes[static_cast<std::size_t>(mode)].cursor : id;
 }
 
 void GameScreens::quit_step(const FrameContext& ctx, platform::InputFrame& input, InputActions& actions,
@@ -66,5 +91,46 @@ void GameScreens::tick(double dt) {
 }
 
 void GameScreens::draw(const FrameContext& ctx) { stack.draw(ctx); }
+
+void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& input, InputActions& actions,
+                              double dt, const StreetInput& how) {
+  core::World& world = *street.world;
+  street.renderer = how.renderer;
+  street.fast_forward = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
+  street.ui_scale = std::max(1, ctx.ui_scale);
+  if (actions.count(kActionEscape, kScreenStreet) > 0) {
+    street.disarm_on_escape(armed);
+    street.order_box.close();
+  }
+  // A running glide takes the frame's input; its abort key stops it.
+  if (armed.state == ui::ArmedOrder::kRotateGlide) {
+    constexpr std::uint8_t kActionAbortGlide = 1;
+    if (actions.count(kActionAbortGlide, kScreenAll) > 0) {
+      std::printf("[rotate] glide aborted at %d,%d\n", armed.glide_x, armed.glide_y);
+      armed.state = ui::ArmedOrder::kNone;
+    }
+    input.clear_events();
+    actions = InputActions::build(input);
+  }
+  street.arm_by_key(actions, armed, commands_, cues_);
+  ui::step_rotate(armed, dt, *ctx.camera);
+  street.handle_session_keys(actions, input, false, how.autoplay, how.scenario, how.renderer, commands_);
+  street.sync_order_box(ctx, input, armed);
+  if (input.left_click) {
+    const bool on_box = street.order_box.hit_row(input.mouse_x, input.mouse_y, street.ui_scale) != 0;
+    bool taken = !on_box && street.click_caption(ctx, input, armed, commands_, cues_);
+    if (!taken) taken = street.click_order_box(input, armed, commands_, cues_);
+    if (!taken && armed.armed()) taken = street.click_armed(ctx, input, armed, commands_, cues_, false);
+    if (!taken) street.click_street(ctx, input, armed, chip.state, how.qa_script, false);
+  }
+  street.handle_selection_input(ctx, actions, input, false, dt);
+  street.track_order_box(input, armed, dt);
+  street.update_markers({}, 0);
+}
+
+void GameScreens::draw_street_overlays(const FrameContext& ctx) {
+  street.draw_captions(ctx);
+  street.draw_order_box(ctx);
+}
 
 }  // namespace vyr::game

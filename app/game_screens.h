@@ -9,6 +9,9 @@
 #include "game/ui/layer_stack.h"
 #include "game/ui/plaque_windows.h"
 #include "game/ui/quit_dialog.h"
+#include "game/ui/street/street_screen.h"
+
+#include <string>
 
 namespace vyr::core {
 class World;
@@ -21,6 +24,7 @@ namespace vyr::game {
 
 class Commands;
 class InputActions;
+class StreetRenderer;
 struct AppAssets;
 
 namespace ui {
@@ -65,12 +69,34 @@ struct GameScreens {
   // The windows over the street, bottom first.
   void draw(const FrameContext& ctx);
 
+  // The street's input of a pass with the book closed, after the windows
+  // had the click: Escape, the armed keys, the rotation glide, the session
+  // keys, the order box's cover, a press no window took (caption, order
+  // box, armed order, plain click), the selection and band, the box's
+  // hover and the markers.
+  struct StreetInput {
+    StreetRenderer* renderer = nullptr;
+    bool autoplay = false;
+    bool qa_script = false;
+    std::string scenario;
+  };
+  void street_step(const FrameContext& ctx, platform::InputFrame& input, InputActions& actions, double dt,
+                   const StreetInput& how);
+  // What the street draws over the street view: the captions and the box.
+  void draw_street_overlays(const FrameContext& ctx);
+
   ui::WeekEndWindow week_end;
   ui::PlanningPlaque plaque;
   ui::TooltipChip chip;
   ui::ClockWindow clock;
   ui::QuitDialogWindow quit;
   ui::LayerStack stack;
+  ui::StreetScreen street;
+  ui::ArmedOrder armed;
+
+ private:
+  Commands& commands_;
+  ui::UiCues& cues_;
 };
 
 }  // namespace vyr::game

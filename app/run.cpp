@@ -308,6 +308,7 @@ int run(const AppConfig& config) {
   // The game screen's windows in their layers. The plaque's week prompt and
   // the quit dialog's way back to the menu belong to the session flows.
   GameScreens screens(world, assets, commands, ui_cues, ui_state);
+  screens.street.facts = &facts;
 
   // The book: its context, and the press, the drag and the roster hover
   // that the run owns and the book's input steps carry between passes.
@@ -479,7 +480,11 @@ int run(const AppConfig& config) {
       screens.tick(dt);
       book.tick(fc, input, dt, roster_hover);
       if (!ui_state.book_open) {
+        screens.street_step(fc, input, actions, dt,
+                            {session.renderer_index.get(), config.autoplay != 0, !config.qa_script.empty(),
+                             config.scene});
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
+        screens.draw_street_overlays(fc);
         screens.draw(fc);
       } else {
         book.set_pointer(fc, input);

@@ -161,6 +161,30 @@ TEST(GameScreens, CursorFromTheDialogWhileOpenElseFromTheStack) {
   EXPECT_EQ(hud.screens.cursor(ctx, 5.0f, 700.0f), 9);
 }
 
+TEST(GameScreens, TheArmedOrderChoosesTheStreetCursor) {
+  Hud hud;
+  hud.commands.halt({});
+  const FrameContext ctx = hud.ctx();
+  hud.screens.layout(ctx);
+  const ui::WidgetRect b = hud.screens.plaque.button_rect(hud.frame.width);
+  const float bx = static_cast<float>(b.x + b.w / 2);
+  const float by = static_cast<float>(b.y + b.h / 2);
+  const struct {
+    std::uint8_t state;
+    std::int32_t mode;
+    int cursor;
+  } cases[] = {{ui::ArmedOrder::kNone, 0, 10},       {ui::ArmedOrder::kArmed, 0, 21},
+               {ui::ArmedOrder::kArmed, 3, 24},      {ui::ArmedOrder::kRotatePivot, 0, 19},
+               {ui::ArmedOrder::kRotateGlide, 0, 10}};
+  for (const auto& c : cases) {
+    hud.screens.armed.state = c.state;
+    hud.screens.armed.mode = c.mode;
+    EXPECT_EQ(hud.screens.cursor(ctx, 5.0f, 700.0f), c.cursor) << int{c.state} << " " << c.mode;
+    // A window's own cursor stands.
+    EXPECT_EQ(hud.screens.cursor(ctx, bx, by), 8);
+  }
+}
+
 TEST(GameScreens, LeftPressGoesToTheTopWindowThatTakesIt) {
   Hud hud;
   int begun = 0;

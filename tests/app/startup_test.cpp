@@ -649,3 +649,30 @@ TEST_F(RunProcess, MenuResumesTheCityInAWindow_Xvfb) {
 
 }  // namespace
 }  // namespace vyr::game
+
+namespace vyr::game {
+namespace {
+
+// A unit picked on the street, F4 and a cell: the order goes out through
+// the armed-order line, and the selection's shot is taken.
+TEST_F(RunProcess, AStreetClickSelectsAndF4SendsTheUnit) {
+  std::ofstream(work() / "s.txt") << "wait 60\nclickent own\nshot sel.png\nkey f4\nclickcell 60 40\nwait 300\n"
+                                     "shot go.png\n";
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--fixed-dt", "1/60",
+                           "--frames", "900", "--qa-script", "s.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> steps = {"[qa] clickent own -> entity ",     "[qa] shot -> sel.png\n",
+                                          "[qa] key f4\n",                    "[armed] mode 3 (MOVE TO) armed\n",
+                                          "[qa] clickcell 60,40\n",           "[armed] MOVE TO -> entity ",
+                                          "[qa] shot -> go.png\n",            "[qa] script done\n"};
+  std::size_t at = 0;
+  for (const std::string& line : steps) {
+    const std::size_t found = r.out.find("\n" + line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after " << at << "\n" << r.out;
+    at = found + 1;
+  }
+  EXPECT_NE(r.out.find(" target 0 dest 60,40\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace vyr::game

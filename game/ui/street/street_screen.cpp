@@ -94,9 +94,14 @@ bool StreetScreen::is_selectable(std::uint64_t index) const {
   return world->boss_ids[g] != core::entity_id(index);
 }
 
+bool StreetScreen::is_recorded_boss(std::uint64_t index) const {
+  const core::Entity& e = world->entities.entities[index];
+  return e.gang >= 0 && e.gang <= 3 && world->boss_ids[e.gang] == core::entity_id(index);
+}
+
 int StreetScreen::unit_kind(std::uint64_t index) const {
   const core::Entity& e = world->entities.entities[index];
-  if (e.gang >= 0 && e.gang <= 3 && world->boss_ids[e.gang] == core::entity_id(index)) return kMember;
+  if (is_recorded_boss(index)) return kMember;
   if (e.subtype == kLieutenant && e.role == kCrewHeadRole) return kBoss;
   return e.subtype;
 }
@@ -223,11 +228,14 @@ void StreetScreen::clear_selection() {
   marked.clear();
 }
 
-void StreetScreen::select_unit_at(const FrameContext& /*ctx*/, std::uint64_t index, float x, float y,
+void StreetScreen::select_unit_at(const FrameContext& ctx, std::uint64_t index, float x, float y,
                                   bool additive) {
   if (!additive) clear_selection();
   toggle_selection(index);
-  if (on_open_order_box) on_open_order_box(x, y);
+  if (on_open_order_box)
+    on_open_order_box(x, y);
+  else
+    open_order_box(ctx, x, y);
 }
 
 int StreetScreen::prune_selection() {
@@ -271,7 +279,10 @@ bool StreetScreen::cycle_team_camera(int n, Camera& camera) {
   const ScreenPoint w = iso_subcell_origin(member.x, member.y, member.sub_x, member.sub_y);
   camera.x = w.x;
   camera.y = w.y;
-  if (on_person_caption) on_person_caption(cycle[static_cast<std::size_t>(next)]);
+  if (on_person_caption)
+    on_person_caption(cycle[static_cast<std::size_t>(next)]);
+  else
+    show_person_caption(cycle[static_cast<std::size_t>(next)]);
   ++next;
   return true;
 }
@@ -297,9 +308,15 @@ void StreetScreen::band_select(const FrameContext& ctx, const platform::InputFra
   band_moved = false;
   if (!finish) return;
   if (!input.ctrl) {
-    if (on_clear_captions) on_clear_captions();
+    if (on_clear_captions)
+      on_clear_captions();
+    else
+      clear_captions();
     clear_selection();
-    if (on_close_order_box) on_close_order_box();
+    if (on_close_order_box)
+      on_close_order_box();
+    else
+      order_box.close();
   }
   const float minx = std::min(band_start[0], band_end[0]);
   const float maxx = std::max(band_start[0], band_end[0]);
@@ -317,21 +334,34 @@ void StreetScreen::band_select(const FrameContext& ctx, const platform::InputFra
           static_cast<float>(y1) < maxy))
       continue;
     ++hits;
-    if (on_person_caption) on_person_caption(i);
+    if (on_person_caption)
+      on_person_caption(i);
+    else
+      show_person_caption(i);
     const core::Entity& e = world->entities.entities[i];
     const int kind = unit_kind(i);
     if (g >= 0 && e.gang == g && kind >= kLieutenant && kind <= kBoss) {
       toggle_selection(i);
-      if (on_open_order_box) on_open_order_box(input.mouse_x, input.mouse_y);
+      if (on_open_order_box)
+        on_open_order_box(input.mouse_x, input.mouse_y);
+      else
+        open_order_box(ctx, input.mouse_x, input.mouse_y);
     }
   }
 }
 
 void StreetScreen::handle_selection_input(const FrameContext& ctx, const InputActions& actions,
-                                          const platform::InputFrame& input, bool suppress, double /*dt*/) {
+                                          const platform::InputFrame& input, bool suppress, double dt) {
+  if (!captions.empty()) {
+    caption_timer -= dt;
+    if (caption_timer <= 0.0) clear_captions();
+  }
   for (const ActionEntry& a : actions.entries()) {
     if (a.action == kEscapeAction) {
-      if (on_clear_captions) on_clear_captions();
+      if (on_clear_captions)
+        on_clear_captions();
+      else
+        clear_captions();
     } else if (a.action >= kFirstTeamAction && a.action < kFirstTeamAction + kTeamKeys &&
                (a.screens & kScreenStreet) != 0 && !plan_view_open()) {
       cycle_team_camera(a.action - kFirstTeamAction, *ctx.camera);
@@ -425,6 +455,8 @@ void StreetScreen::draw(const FrameContext& ctx) {
     const int h = static_cast<int>(std::fabs(band_end[1] - band_start[1]));
     fb.frame_rect(minx, miny, w + 1, h + 1, 1, assets->palette.colours[kBandOutlineEntry]);
   }
+  draw_captions(ctx);
+  draw_order_box(ctx);
 }
 
 }  // namespace vyr::game::ui

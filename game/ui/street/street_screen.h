@@ -7,13 +7,17 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "game/ui/screen.h"
+#include "game/ui/street/armed_orders.h"
+#include "game/ui/street/order_box.h"
 
 namespace vyr::core {
 class World;
 struct Entity;
+struct Order;
 }
 namespace vyr::platform {
 struct InputFrame;
@@ -21,6 +25,7 @@ struct InputFrame;
 
 namespace vyr::game {
 struct AppAssets;
+class Commands;
 class InputActions;
 class StreetRenderer;
 
@@ -31,7 +36,10 @@ inline constexpr float kStreetZoomMax = 4.0f;
 
 namespace vyr::game::ui {
 
+class UiCues;
 class WorldFacts;
+struct ArmedModeRow;
+struct ChipState;
 struct PlanView;
 struct RooftopView;
 
@@ -89,6 +97,19 @@ class StreetScreen : public Screen {
   std::array<float, 2> band_start{};
   std::array<float, 2> band_end{};
 
+  // The order box and its companions; the provider answers the clock
+  // window's rectangle, all 0 when there is none.
+  OrderBox order_box;
+  std::function<OrderBox::ClockRect()> clock_rect;
+  std::int32_t box_highlight = -1;
+  bool street_clear = true;
+  std::int32_t saved_box_x = -1;
+  std::int32_t saved_box_y = 0;
+  std::int32_t saved_mode = -1;
+  std::int32_t box_hover_id = 0;
+  double box_hover_time = -1.0;
+  std::int32_t ui_scale = 1;
+
   // --- queries
   // A living, free person of the player's gang who may be selected: a
   // lieutenant, a hood or a lieutenant heading a crew, never the boss.
@@ -107,11 +128,16 @@ class StreetScreen : public Screen {
   // His rank as the selection reads it: the boss counts as a member (30),
   // a lieutenant heading a crew as 31.
   int unit_kind(std::uint64_t index) const;
+  // His gang's recorded boss.
+  bool is_recorded_boss(std::uint64_t index) const;
   bool plan_view_open() const;
   // Alive, free, on foot and in sight: a person whose box can be hit.
   bool pickable(std::uint64_t index) const;
   // The box of a person's position, whatever his state.
   static ScreenBox box_of(const FrameContext& ctx, const core::Entity& e);
+
+  bool tag_marked(std::uint32_t tag) const;
+  void clear_selection();
 
   // --- operations
   void toggle_selection(std::uint64_t index);
@@ -129,11 +155,53 @@ class StreetScreen : public Screen {
   void clamp_camera(const FrameContext& ctx);
   void draw(const FrameContext& ctx) override;
 
+  // --- armed orders, rotation and keys
+  void arm_by_key(const InputActions& actions, ArmedOrder& armed, Commands& commands, UiCues& cues);
+  void disarm_on_escape(ArmedOrder& armed);
+  bool click_armed(const FrameContext& ctx, const platform::InputFrame& input, ArmedOrder& armed,
+                   Commands& commands, UiCues& cues, bool double_click);
+  void issue_armed_order(std::uint64_t target, ArmedOrder& armed, Commands& commands, UiCues& cues);
+  void issue_stop(ArmedOrder& armed, Commands& commands, UiCues& cues);
+  // The armed row's order to every unit, its lines, one acknowledgement
+  // pass and the click.
+  void send_armed(const ArmedModeRow& row, const core::Order& order, const std::vector<std::uint64_t>& units,
+                  Commands& commands, UiCues& cues);
+  void handle_session_keys(const InputActions& actions, const platform::InputFrame& input, bool book_open,
+                           bool autoplay, const std::string& scenario, StreetRenderer* street,
+                           Commands& commands);
+
+  // --- captions and the plain click
+  // One floating caption over a person; the box is found while drawing.
+  struct Caption {
+    std::uint64_t entity = 0;
+    std::uint32_t tag = 0;
+    std::string name_line;
+    std::string info_line;
+    std::int32_t x = 0, y = 0, w = 0, h = 0;
+    bool visible = false;  // drawn in the last frame
+  };
+  std::vector<Caption> captions;
+  double caption_timer = 0.0;  // seconds the captions have left
+
+  void clear_captions() { captions.clear(); }
+  void show_person_caption(std::uint64_t index);
+  bool click_caption(const FrameContext& ctx, const platform::InputFrame& input, ArmedOrder& armed,
+                     Commands& commands, UiCues& cues);
+  void activate_unit(std::uint64_t index, ArmedOrder& armed);
+  void click_street(const FrameContext& ctx, const platform::InputFrame& input, ArmedOrder& armed, ChipState& chip,
+                    bool qa_script, bool double_click);
+  void draw_captions(const FrameContext& ctx);
+
+  // --- the order box
+  void open_order_box(const FrameContext& ctx, float x, float y);
+  bool click_order_box(const platform::InputFrame& input, ArmedOrder& armed, Commands& commands, UiCues& cues);
+  void track_order_box(const platform::InputFrame& input, const ArmedOrder& armed, double dt);
+  void sync_order_box(const FrameContext& ctx, const platform::InputFrame& input, ArmedOrder& armed);
+  void draw_order_box(const FrameContext& ctx);
+
  private:
   std::int32_t human_gang() const;
-  bool tag_marked(std::uint32_t tag) const;
   bool valid_entry(const SelectedUnit& u) const;
-  void clear_selection();
 };
 
 // The camera's zoom about the pointer (kept within the street's limits)
