@@ -7,10 +7,6 @@
 
 namespace vyr::core {
 
-// Will price the own and neighbouring blocks' sites by business type and book the first affordable purchase.
-int ai_buy_site(World&, AiTurn&) { return 0; }
-// Will sweep the blocks round the sweep centres for a new headquarters or hideaway site.
-void ai_sweep_sites(World&, AiTurn&, GangTask&, AiSweepRecord& record) { record = AiSweepRecord{}; }
 // Will sell the gang's losing assets when its cash runs short.
 bool ai_dump_assets(World&, std::size_t) { return false; }
 // Will decide whether the gang works against a mayoral candidate and wants a lawyer for the race.

@@ -10,6 +10,7 @@
 #include "core/economy/economy_model.h"
 #include "core/economy/value_formulas.h"
 #include "core/world/cell_ops.h"
+#include "core/world/det_sort.h"
 #include "core/world/ring_search.h"
 #include "tests/core/orders/order_fixture.h"
 #include "tests/support/world/scripted_rng.h"
@@ -20,7 +21,8 @@ namespace {
 // Four computer gangs on a 4 x 4 block map; gang 1 is the one thinking.
 struct SiteWorld : test::OrderWorld {
   AiTurn turn;
-  explicit SiteWorld(std::vector<std::uint32_t> draws = {}) : OrderWorld(test::TestCity::grid(4, 4), 4) {
+  explicit SiteWorld(std::vector<std::uint32_t> draws = {}, test::TestCity city = test::TestCity::grid(4, 4))
+      : OrderWorld(std::move(city), 4) {
     world.rng = std::make_unique<ScriptedRng>(std::move(draws));
     turn.gang = 1;
   }
@@ -364,6 +366,333 @@ TEST(AiSites, BlockSiteClassOnlyRisesAndNamesTheCellThatRaisedIt) {
   s.world.business_suspicion = &fit;
   EXPECT_EQ(s.world.ai_classify_block_site(1, 1, 1, 2, draws, at), 2);
   EXPECT_EQ(s.world.ai_classify_block_site(4, 1, 1, 2, draws, at), 0);
+}
+
+}  // namespace
+}  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+// Business rows 0..types-1 that may be set up at any level, and site row
+// 150 holding the vacant-lot base price.
+std::unique_ptr<EconomyModel> buying_model(std::size_t types, std::int32_t lot_price = 0) {
+  auto model = std::make_unique<EconomyModel>();
+  model->business_rows.resize(types);
+  for (EconomyModel::BusinessRow& r : model->business_rows) r.highest_level = 255;
+  model->site_rows.resize(151);
+  model->site_rows[150].base_value = lot_price;
+  return model;
+}
+
+TEST(BusinessTypeOrder, TypeThenPayThenFitThenPreference) {
+  struct Type {
+    std::int32_t yield, cost, preference;
+    bool flagged_gang1, flagged_gang2, fits;
+  };
+  const Type plain{0, 0, 50, false, false, true};
+  struct Case {
+    const char* what;
+    std::int32_t a, b;
+    Type ta, tb;
+    bool fit_table;
+    int want;
+  };
+  const Case cases[] = {
+      {"139 first as pivot", 139, 5, plain, plain, true, -1},
+      {"139 first as element", 5, 139, plain, plain, true, 1},
+      {"139 with itself goes on to the preference", 139, 139, plain, {0, 0, 60, false, false, true}, true, 1},
+      {"the pivot pays", 3, 4, {10, 5, 10, false, false, true}, {4, 5, 90, false, false, true}, true, -1},
+      {"the element pays", 3, 4, {4, 5, 90, false, false, true}, {10, 5, 10, false, false, true}, true, 1},
+      {"cost 0: a negative yield does not pay", 3, 4, {-1, 0, 90, false, false, true}, plain, true, 1},
+      {"a negative cost can pay", 3, 4, {-5, -5, 10, false, false, true}, {4, 5, 90, false, false, true}, true, -1},
+      {"fit entries first", 3, 4, {0, 0, 10, false, false, true}, {0, 0, 90, false, false, false}, true, -1},
+      {"without a fit table the fit is not asked", 3, 4, {0, 0, 10, false, false, true}, {0, 0, 90, false, false, false},
+       false, 1},
+      {"higher preference first", 3, 4, {0, 0, 60, false, false, true}, plain, true, -1},
+      {"equal preferences never equal", 3, 4, plain, plain, true, 1},
+      {"the gang's restraint lowers a flagged type", 3, 4, plain, {0, 0, 55, true, false, true}, true, -1},
+      {"another gang's flag leaves it", 3, 4, plain, {0, 0, 55, false, true, true}, true, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SiteWorld s;
+    s.world.economic_model = buying_model(140);
+    s.gang().restraint = 10;
+    std::vector<std::vector<std::int32_t>> fit(140, std::vector<std::int32_t>(16, 0));
+    for (std::int32_t t = 0; t < 140; ++t) fit[static_cast<std::size_t>(t)][15] = 1;  // beyond the 15 read
+    for (const auto& [type, spec] : {std::pair{k.a, k.ta}, std::pair{k.b, k.tb}}) {
+      EconomyModel::BusinessRow& r = s.world.economic_model->business_rows[static_cast<std::size_t>(type)];
+      r.yield = spec.yield;
+      r.cost = spec.cost;
+      r.preference = spec.preference;
+      r.gang_flags = {0, spec.flagged_gang1 ? 1 : 0, spec.flagged_gang2 ? 1 : 0, 0};
+      if (spec.fits) fit[static_cast<std::size_t>(type)][14] = 3;
+    }
+    if (k.fit_table) s.world.business_suspicion = &fit;
+    EXPECT_EQ(compare_business_types(s.world, 1, k.a, k.b), k.want);
+  }
+  SiteWorld s;
+  EXPECT_EQ(compare_business_types(s.world, 1, 3, 4), 0) << "no model";
+  s.world.economic_model = buying_model(10);
+  EXPECT_EQ(compare_business_types(s.world, 4, 3, 4), 0) << "no such gang";
+  EXPECT_EQ(compare_business_types(s.world, 1, -1, 4), 0);
+  EXPECT_EQ(compare_business_types(s.world, 1, 3, 10), 0) << "beyond the rows";
+}
+
+TEST(BusinessTypeOrder, DeterministicSortEndsAndRepeatsForOneGeneratorState) {
+  SiteWorld s;
+  s.world.economic_model = buying_model(24);
+  const auto sorted = [&](std::uint32_t seed, std::size_t& draws) {
+    DefaultRng inner(seed);
+    CountingRng counted(inner);
+    std::vector<std::int32_t> types;
+    for (std::int32_t t = 0; t < 24; ++t) types.push_back(t);
+    det_sort(types, [&](std::int32_t pivot, std::int32_t e) { return compare_business_types(s.world, 1, pivot, e); },
+             &counted);
+    draws = counted.draws();
+    return types;
+  };
+  // All preferences equal: the order never calls two types equal, yet the
+  // sort ends with every type once, and one seed gives one order.
+  std::size_t draws_a = 0, draws_b = 0;
+  const std::vector<std::int32_t> a = sorted(7, draws_a);
+  EXPECT_EQ(a, sorted(7, draws_b));
+  EXPECT_EQ(draws_a, draws_b);
+  std::vector<std::int32_t> once = a;
+  std::sort(once.begin(), once.end());
+  for (std::int32_t t = 0; t < 24; ++t) EXPECT_EQ(once[static_cast<std::size_t>(t)], t);
+  // Distinct preferences come out highest first.
+  for (std::int32_t t = 0; t < 24; ++t) s.world.economic_model->business_rows[static_cast<std::size_t>(t)].preference = (t * 7) % 24;
+  const std::vector<std::int32_t> by_preference = sorted(3, draws_a);
+  for (std::size_t i = 1; i < by_preference.size(); ++i) {
+    const auto& rows = s.world.economic_model->business_rows;
+    EXPECT_GT(rows[static_cast<std::size_t>(by_preference[i - 1])].preference,
+              rows[static_cast<std::size_t>(by_preference[i])].preference);
+  }
+}
+
+TEST(BusinessTypePick, FirstAffordableAtTheLevelElseTheLast) {
+  SiteWorld s;
+  ScriptedRng draws;
+  s.world.economic_model = buying_model(5);
+  struct Row {
+    std::int32_t can_set_up, price, preference, fit;
+  };
+  // Type 2 would come first and cost nothing but cannot be set up; type 4
+  // has no fit entry at column 2.
+  const Row rows[] = {{1, 3000, 90, 1}, {1, 1500, 80, 1}, {0, 0, 99, 1}, {1, 600, 70, 1}, {1, 10, 95, 0}};
+  std::vector<std::vector<std::int32_t>> fit(5, std::vector<std::int32_t>(3, 0));
+  for (std::size_t t = 0; t < 5; ++t) {
+    EconomyModel::BusinessRow& r = s.world.economic_model->business_rows[t];
+    r.can_set_up = rows[t].can_set_up;
+    r.setup_price = rows[t].price;
+    r.preference = rows[t].preference;
+    fit[t][2] = rows[t].fit;
+  }
+  s.world.business_suspicion = &fit;
+  Cell& site = s.cell(6, 6);
+  site.level = 80;  // prices x 20 / 15: 4000, 2000, 800
+  struct Case {
+    std::int64_t budget;
+    std::int32_t want;
+  };
+  for (const Case& k : {Case{5000, 0}, Case{2000, 1}, Case{1999, 3}, Case{100, 3}}) {
+    SCOPED_TRACE(k.budget);
+    s.gang().lanes.budget = k.budget;
+    EXPECT_EQ(s.world.ai_pick_business_type(1, 2, site, draws), k.want);
+  }
+  EXPECT_EQ(s.gang().lanes.budget, 100) << "choosing spends nothing";
+  EXPECT_EQ(s.world.ai_pick_business_type(1, 1, site, draws), 150) << "no fit entry at the column";
+  EXPECT_EQ(s.world.ai_pick_business_type(4, 2, site, draws), 150);
+  s.world.economic_model.reset();
+  EXPECT_EQ(s.world.ai_pick_business_type(1, 2, site, draws), 150);
+}
+
+// Gang 1 on block (1, 1) of the 4 x 4 grid: the centre cell (7, 7) becomes a
+// vacant lot nobody runs, and (6, 6), by the pavement, the block's site.
+struct BuyingWorld : SiteWorld {
+  BuyingWorld() {
+    bind();
+    world.economic_model = buying_model(10, 3000);
+    Cell& centre = cell(7, 7);
+    centre.kind = 1;
+    centre.vacant = 1;
+    centre.level = 0;
+    site().level = 0;  // lot prices at level 0: the base price
+    turn.sink.fill_rota({10, 11, 12});
+  }
+  Cell& site() { return cell(6, 6); }
+  // Types worth 3750 at level 0 as a business (types 2 and 8: 3000).
+  void priced_types() {
+    for (EconomyModel::BusinessRow& r : world.economic_model->business_rows) r.income_addend = 1000;
+  }
+  void business_of(Cell& c, std::int32_t g) {
+    set_cell_gang(*world.map, c, g);
+    c.part_kind = 3;
+  }
+};
+
+TEST(SiteBuying, ANeighbourBusinessBuysTheCentreLotForNothing) {
+  BuyingWorld b;
+  b.priced_types();
+  b.business_of(b.site(), 1);
+  b.gang().lanes.budget = 2500;
+  EXPECT_EQ(ai_buy_site(b.world, b.turn), 1);
+  ASSERT_EQ(b.turn.sink.plan.size(), 1u);
+  const Order& o = b.turn.sink.plan[0].order;
+  EXPECT_EQ(o.kind, 6);
+  EXPECT_EQ(o.target_x, 7);
+  EXPECT_EQ(o.target_y, 7);
+  EXPECT_EQ(b.gang().lanes.budget, 2500);
+}
+
+TEST(SiteBuying, OwnBlockSetsUpOnTheCentreLinkedToTheSite) {
+  BuyingWorld b;
+  b.business_of(b.site(), 1);
+  set_cell_gang(*b.world.map, b.cell(7, 7), 1);
+  b.priced_types();
+  // The business is priced at its type's value; the dearest is asked for.
+  b.gang().lanes.budget = 2500;
+  EXPECT_EQ(ai_buy_site(b.world, b.turn), -3750);
+  EXPECT_TRUE(b.turn.sink.plan.empty());
+  b.gang().lanes.budget = 3750;
+  EXPECT_EQ(ai_buy_site(b.world, b.turn), 2);
+  ASSERT_EQ(b.turn.sink.plan.size(), 1u);
+  const Order& o = b.turn.sink.plan[0].order;
+  EXPECT_EQ(o.kind, 9);
+  EXPECT_EQ(o.target_x, 7);
+  EXPECT_EQ(o.setup_class, 2);
+  EXPECT_LE(o.setup_type, 9);
+  EXPECT_NE(o.setup_type, 1) << "type 1 is never bought";
+  EXPECT_EQ(o.setup_byte, 6);
+  EXPECT_EQ(o.setup_word, 6);
+  EXPECT_EQ(b.gang().lanes.budget, 3750 - type_value(*b.world.economic_model, 2, o.setup_type, 0, 0));
+}
+
+TEST(SiteBuying, LevelBoundsSkipACheapBlock) {
+  BuyingWorld b;
+  b.business_of(b.site(), 1);
+  b.cell(7, 7).level = 59;
+  for (EconomyModel::BusinessRow& r : b.world.economic_model->business_rows) r.lowest_level = 60;
+  b.gang().lanes.budget = 2500;
+  EXPECT_EQ(ai_buy_site(b.world, b.turn), 0);
+  EXPECT_TRUE(b.turn.sink.plan.empty());
+  b.cell(7, 7).level = 60;
+  EXPECT_EQ(ai_buy_site(b.world, b.turn), 1);
+}
+
+TEST(SiteBuying, TooDearAnswersThePriceUntilTheBudgetCoversIt) {
+  BuyingWorld b;
+  // A rival's business for sale is a class-2 site at the lot price; gang 1
+  // is present next door.
+  b.business_of(b.site(), 2);
+  b.site().vacant = 1;
+  b.business_of(b.cell(11, 6), 1);
+  b.gang().lanes.budget = 2500;
+  EXPECT_EQ(ai_buy_site(b.world, b.turn), -3000);
+  EXPECT_TRUE(b.turn.sink.plan.empty());
+  b.gang().lanes.budget = 3000;
+  EXPECT_EQ(ai_buy_site(b.world, b.turn), 1);
+  ASSERT_EQ(b.turn.sink.plan.size(), 1u);
+  EXPECT_EQ(b.turn.sink.plan[0].order.kind, 6);
+  EXPECT_EQ(b.turn.sink.plan[0].order.target_x, 6);
+  EXPECT_EQ(b.gang().lanes.budget, 0);
+  // No room left in the rota, no model, or a gang gone straight: nothing.
+  BuyingWorld none;
+  none.business_of(none.site(), 1);
+  none.world.city_hall.go_straight[1] = 1;
+  EXPECT_EQ(ai_buy_site(none.world, none.turn), 0);
+  none.world.city_hall.go_straight[1] = 0;
+  none.turn.sink.slot = none.turn.sink.rota.size();
+  EXPECT_EQ(ai_buy_site(none.world, none.turn), 0);
+}
+
+TEST(SiteSweep, CentresNearTheHqAndOfficesNarrowOrWide) {
+  SiteWorld s({}, test::TestCity::grid(10, 22));
+  s.gang().hq_x = 2;
+  s.gang().hq_y = 2;  // block (0, 0)
+  const auto held_premises = [&](std::uint32_t bx, std::uint32_t by) -> Cell& {
+    Cell& c = s.cell(bx * 5 + 2, by * 5 + 2);
+    set_cell_gang(*s.world.map, c, 1);
+    c.part_kind = 3;
+    c.has_premises = 1;
+    c.premises.owner_gang = 1;
+    return c;
+  };
+  const auto packed = [](std::uint32_t bx, std::uint32_t by) { return bx | by << 16; };
+  held_premises(3, 20);  // 3 columns and 20 rows away: near
+  held_premises(9, 20);  // 9 and 20: not near
+  Cell& bare = s.cell(6 * 5 + 2, 2 * 5 + 2);
+  set_cell_gang(*s.world.map, bare, 1);
+  bare.part_kind = 3;  // a business without premises: not a narrow centre
+  EXPECT_EQ(s.world.ai_sweep_centres(1, false), (std::vector<std::uint32_t>{packed(3, 20)}));
+  // An office of the gang is an anchor too.
+  s.premises(9 * 5 + 1, 14 * 5 + 1);
+  EXPECT_EQ(s.world.ai_sweep_centres(1, false), (std::vector<std::uint32_t>{packed(3, 20), packed(9, 20)}));
+  // Wide: lots for sale round the gang's ground, never in the first column.
+  for (const auto& [bx, by] : {std::pair{4u, 21u}, std::pair{1u, 19u}, std::pair{0u, 20u}}) {
+    Cell& lot = s.cell(bx * 5 + 2, by * 5 + 2);
+    lot.kind = 1;
+    lot.vacant = 1;
+  }
+  set_cell_gang(*s.world.map, s.cell(1 * 5 + 1, 20 * 5 + 1), 1);
+  EXPECT_EQ(s.world.ai_sweep_centres(1, true), (std::vector<std::uint32_t>{packed(1, 19), packed(4, 21)}));
+  EXPECT_TRUE(s.world.ai_sweep_centres(4, true).empty());
+}
+
+TEST(SiteSweep, SetsUpAnOfficeOnItsOwnCentreOrBuysALotForSale) {
+  // Sweep 0: block (1, 1)'s centre holds the gang's premises and (6, 6) its
+  // business; the office is set up on the centre, linked to the site.
+  BuyingWorld b;
+  b.world.economic_model = buying_model(11, 3000);
+  Cell& centre = b.cell(7, 7);
+  centre.kind = 3;
+  b.business_of(centre, 1);
+  centre.has_premises = 1;
+  centre.premises.owner_gang = 1;
+  b.business_of(b.site(), 1);
+  b.gang().hq_x = 7;
+  b.gang().hq_y = 7;
+  b.gang().lanes.budget = 100;
+  GangTask node;
+  node.param = 4;
+  AiSweepRecord record;
+  ai_sweep_sites(b.world, b.turn, node, record);
+  EXPECT_EQ(node.param, 10);
+  EXPECT_EQ(record.result, 2);
+  EXPECT_TRUE(node.expanded);
+  ASSERT_EQ(b.turn.sink.plan.size(), 1u);
+  const Order& o = b.turn.sink.plan[0].order;
+  EXPECT_EQ(o.kind, 9);
+  EXPECT_EQ(o.setup_class, 2);
+  EXPECT_EQ(o.setup_type, 10);
+  EXPECT_EQ(o.target_x, 7);
+  EXPECT_EQ(o.setup_byte, 6);
+  EXPECT_EQ(o.setup_word, 6);
+
+  // Sweep 1: the centre is a lot for sale; its price is the lot's.
+  BuyingWorld w;
+  w.world.economic_model = buying_model(11, 3000);
+  w.business_of(w.site(), 1);
+  w.gang().hq_x = 7;
+  w.gang().hq_y = 7;
+  w.gang().lanes.budget = 2500;
+  node.expanded = true;
+  ai_sweep_sites(w.world, w.turn, node, record);
+  EXPECT_EQ(record.result, 0);
+  EXPECT_TRUE(record.needs_cash);
+  EXPECT_EQ(record.price, 3000);
+  EXPECT_TRUE(w.turn.sink.plan.empty());
+  w.gang().lanes.budget = 3000;
+  ai_sweep_sites(w.world, w.turn, node, record);
+  EXPECT_EQ(record.result, 1);
+  EXPECT_FALSE(record.needs_cash);
+  EXPECT_FALSE(node.expanded);
+  ASSERT_EQ(w.turn.sink.plan.size(), 1u);
+  EXPECT_EQ(w.turn.sink.plan[0].order.kind, 6);
+  EXPECT_EQ(w.turn.sink.plan[0].order.target_x, 7);
+  EXPECT_EQ(w.gang().lanes.budget, 0);
 }
 
 }  // namespace
