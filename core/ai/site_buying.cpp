@@ -120,6 +120,50 @@ const Cell* chosen_cell(const CellMap& m, const SiteChoice& s) {
   return m.cell_at(packed_x(s.cell), packed_y(s.cell));
 }
 
+// What the block's site costs: class 1 the building's worth (the AI site
+// value, or the premises value with a fifth more unless the building is for
+// sale), class 2 the lot price, class 3 the value of the type set up there
+// for the fit type (in set_up), class 4 the centre price the caller gives.
+// Negative: the site has no price (nothing to set up, or no value).
+std::int64_t site_price(World& w, std::size_t g, const SiteChoice& s, const Cell& chosen, std::int32_t fit_type,
+                        bool by_ai_value, std::int64_t centre_price, IRng& generator, std::int32_t& set_up) {
+  const EconomyModel& model = *w.economic_model;
+  set_up = kNoType;
+  switch (s.site_class) {
+    case 1: {
+      if (by_ai_value) return w.ai_site_value(chosen);
+      const std::int64_t v = w.property_value(chosen.x, chosen.y, 0);
+      const Cell* a = w.city_map()->anchor_of(chosen);
+      return a != nullptr && a->vacant != 0 ? v : v * 6 / 5;
+    }
+    case 2:
+      return vacant_lot_price(model, chosen.level);
+    case 3:
+      set_up = w.ai_pick_business_type(g, fit_type, chosen, generator);
+      return set_up == kNoType ? -1 : type_value(model, 3, set_up, chosen.level, 0);
+    default:
+      return centre_price;
+  }
+}
+
+// Books the bought site: a building or lot is bought, a building to set up
+// gets the chosen type; a class-4 block either buys its centre lot or sets
+// the fit type up there, linked to the chosen cell. 2 for that set-up, else 1.
+int book_site(AiTurn& turn, const SiteChoice& s, const Cell& chosen, const Cell& centre, std::int32_t set_up,
+              std::int32_t fit_type, bool buy_centre) {
+  if (s.site_class <= 2) {
+    ai_book_buy_premises(turn, chosen.x, chosen.y);
+  } else if (s.site_class == 3) {
+    ai_book_set_up_business(turn, chosen.x, chosen.y, 3, static_cast<std::uint8_t>(set_up), -1, -1);
+  } else if (buy_centre) {
+    ai_book_buy_premises(turn, centre.x, centre.y);
+  } else {
+    ai_book_set_up_business(turn, centre.x, centre.y, 2, static_cast<std::uint8_t>(fit_type), chosen.x, chosen.y);
+    return 2;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int compare_business_types(const World& world, std::size_t g, std::int32_t a, std::int32_t b) {
@@ -259,28 +303,9 @@ int ai_buy_site(World& w, AiTurn& turn) {
         const Cell* centre = centre_cell(*m, packed_x(s.block), packed_y(s.block));
         if (chosen == nullptr || centre == nullptr) continue;
         if (centre->level < row.lowest_level || centre->level > row.highest_level) continue;
-        std::int64_t price = 0;
         std::int32_t set_up = kNoType;
-        switch (s.site_class) {
-          case 1: {
-            const std::int64_t v = w.property_value(chosen->x, chosen->y, 0);
-            const Cell* a = m->anchor_of(*chosen);
-            price = a != nullptr && a->vacant != 0 ? v : v * 6 / 5;
-            break;
-          }
-          case 2:
-            price = vacant_lot_price(*model, chosen->level);
-            break;
-          case 3:
-            set_up = w.ai_pick_business_type(g, type, *chosen, *generator);
-            // No type to set up has no price: the block is passed over.
-            if (set_up == kNoType) continue;
-            price = type_value(*model, 3, set_up, chosen->level, 0);
-            break;
-          default:
-            price = round == 0 ? type_value(*model, 2, type, centre->level, 0) : 0;
-            break;
-        }
+        const std::int64_t centre_price = round == 0 ? type_value(*model, 2, type, centre->level, 0) : 0;
+        const std::int64_t price = site_price(w, g, s, *chosen, type, false, centre_price, *generator, set_up);
         if (price < 0) continue;
         if (price > budget) {
           dearest = std::max(dearest, price);
@@ -290,20 +315,7 @@ int ai_buy_site(World& w, AiTurn& turn) {
                 s.site_class, packed_x(s.block), packed_y(s.block), static_cast<int>(price),
                 static_cast<long long>(budget));
         budget -= price;
-        if (s.site_class <= 2) {
-          ai_book_buy_premises(turn, chosen->x, chosen->y);
-          return 1;
-        }
-        if (s.site_class == 3) {
-          ai_book_set_up_business(turn, chosen->x, chosen->y, 3, static_cast<std::uint8_t>(set_up), -1, -1);
-          return 1;
-        }
-        if (round == 1) {
-          ai_book_buy_premises(turn, centre->x, centre->y);
-          return 1;
-        }
-        ai_book_set_up_business(turn, centre->x, centre->y, 2, static_cast<std::uint8_t>(type), chosen->x, chosen->y);
-        return 2;
+        return book_site(turn, s, *chosen, *centre, set_up, type, round == 1);
       }
     }
   }
@@ -325,25 +337,10 @@ void ai_sweep_sites(World& w, AiTurn& turn, GangTask& node, AiSweepRecord& recor
       const Cell* chosen = chosen_cell(*m, s);
       const Cell* centre = centre_cell(*m, packed_x(s.block), packed_y(s.block));
       if (chosen == nullptr || centre == nullptr) continue;
-      std::int64_t price = 0;
       std::int32_t set_up = kNoType;
-      switch (s.site_class) {
-        case 1:
-          price = w.ai_site_value(*chosen);
-          break;
-        case 2:
-          price = vacant_lot_price(*model, chosen->level);
-          break;
-        case 3:
-          set_up = w.ai_pick_business_type(g, kOfficeType, *chosen, *generator);
-          if (set_up == kNoType) continue;
-          price = type_value(*model, 3, set_up, chosen->level, 0);
-          break;
-        default:
-          price = sweep == 0 ? type_value(*model, 2, kOfficeType, centre->level, 0)
-                             : vacant_lot_price(*model, centre->level);
-          break;
-      }
+      const std::int64_t centre_price = sweep == 0 ? type_value(*model, 2, kOfficeType, centre->level, 0)
+                                                   : vacant_lot_price(*model, centre->level);
+      const std::int64_t price = site_price(w, g, s, *chosen, kOfficeType, true, centre_price, *generator, set_up);
       if (price < 0) continue;
       if (price > budget) {
         record.needs_cash = true;
@@ -354,19 +351,8 @@ void ai_sweep_sites(World& w, AiTurn& turn, GangTask& node, AiSweepRecord& recor
               s.site_class, packed_x(s.block), packed_y(s.block), static_cast<long long>(price),
               static_cast<long long>(budget));
       budget -= price;
-      record.result = 1;
-      node.expanded = false;
-      if (s.site_class <= 2) {
-        ai_book_buy_premises(turn, chosen->x, chosen->y);
-      } else if (s.site_class == 3) {
-        ai_book_set_up_business(turn, chosen->x, chosen->y, 3, static_cast<std::uint8_t>(set_up), -1, -1);
-      } else if (sweep == 1) {
-        ai_book_buy_premises(turn, centre->x, centre->y);
-      } else {
-        ai_book_set_up_business(turn, centre->x, centre->y, 2, kOfficeType, chosen->x, chosen->y);
-        node.expanded = true;
-        record.result = 2;
-      }
+      record.result = book_site(turn, s, *chosen, *centre, set_up, kOfficeType, sweep == 1);
+      node.expanded = record.result == 2;
       return;
     }
   }

@@ -523,6 +523,8 @@ struct BuyingWorld : SiteWorld {
     turn.sink.fill_rota({10, 11, 12});
   }
   Cell& site() { return cell(6, 6); }
+  // The one order booked, or none.
+  const Order* booked() const { return turn.sink.plan.size() == 1 ? &turn.sink.plan[0].order : nullptr; }
   // Types worth 3750 at level 0 as a business (types 2 and 8: 3000).
   void priced_types() {
     for (EconomyModel::BusinessRow& r : world.economic_model->business_rows) r.income_addend = 1000;
@@ -539,11 +541,11 @@ TEST(SiteBuying, ANeighbourBusinessBuysTheCentreLotForNothing) {
   b.business_of(b.site(), 1);
   b.gang().lanes.budget = 2500;
   EXPECT_EQ(ai_buy_site(b.world, b.turn), 1);
-  ASSERT_EQ(b.turn.sink.plan.size(), 1u);
-  const Order& o = b.turn.sink.plan[0].order;
-  EXPECT_EQ(o.kind, 6);
-  EXPECT_EQ(o.target_x, 7);
-  EXPECT_EQ(o.target_y, 7);
+  const Order* o = b.booked();
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->kind, 6);
+  EXPECT_EQ(o->target_x, 7);
+  EXPECT_EQ(o->target_y, 7);
   EXPECT_EQ(b.gang().lanes.budget, 2500);
 }
 
@@ -558,16 +560,16 @@ TEST(SiteBuying, OwnBlockSetsUpOnTheCentreLinkedToTheSite) {
   EXPECT_TRUE(b.turn.sink.plan.empty());
   b.gang().lanes.budget = 3750;
   EXPECT_EQ(ai_buy_site(b.world, b.turn), 2);
-  ASSERT_EQ(b.turn.sink.plan.size(), 1u);
-  const Order& o = b.turn.sink.plan[0].order;
-  EXPECT_EQ(o.kind, 9);
-  EXPECT_EQ(o.target_x, 7);
-  EXPECT_EQ(o.setup_class, 2);
-  EXPECT_LE(o.setup_type, 9);
-  EXPECT_NE(o.setup_type, 1) << "type 1 is never bought";
-  EXPECT_EQ(o.setup_byte, 6);
-  EXPECT_EQ(o.setup_word, 6);
-  EXPECT_EQ(b.gang().lanes.budget, 3750 - type_value(*b.world.economic_model, 2, o.setup_type, 0, 0));
+  const Order* o = b.booked();
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->kind, 9);
+  EXPECT_EQ(o->target_x, 7);
+  EXPECT_EQ(o->setup_class, 2);
+  EXPECT_LE(o->setup_type, 9);
+  EXPECT_NE(o->setup_type, 1) << "type 1 is never bought";
+  EXPECT_EQ(o->setup_byte, 6);
+  EXPECT_EQ(o->setup_word, 6);
+  EXPECT_EQ(b.gang().lanes.budget, 3750 - type_value(*b.world.economic_model, 2, o->setup_type, 0, 0));
 }
 
 TEST(SiteBuying, LevelBoundsSkipACheapBlock) {
@@ -594,9 +596,9 @@ TEST(SiteBuying, TooDearAnswersThePriceUntilTheBudgetCoversIt) {
   EXPECT_TRUE(b.turn.sink.plan.empty());
   b.gang().lanes.budget = 3000;
   EXPECT_EQ(ai_buy_site(b.world, b.turn), 1);
-  ASSERT_EQ(b.turn.sink.plan.size(), 1u);
-  EXPECT_EQ(b.turn.sink.plan[0].order.kind, 6);
-  EXPECT_EQ(b.turn.sink.plan[0].order.target_x, 6);
+  ASSERT_NE(b.booked(), nullptr);
+  EXPECT_EQ(b.booked()->kind, 6);
+  EXPECT_EQ(b.booked()->target_x, 6);
   EXPECT_EQ(b.gang().lanes.budget, 0);
   // No room left in the rota, no model, or a gang gone straight: nothing.
   BuyingWorld none;
@@ -662,14 +664,14 @@ TEST(SiteSweep, SetsUpAnOfficeOnItsOwnCentreOrBuysALotForSale) {
   EXPECT_EQ(node.param, 10);
   EXPECT_EQ(record.result, 2);
   EXPECT_TRUE(node.expanded);
-  ASSERT_EQ(b.turn.sink.plan.size(), 1u);
-  const Order& o = b.turn.sink.plan[0].order;
-  EXPECT_EQ(o.kind, 9);
-  EXPECT_EQ(o.setup_class, 2);
-  EXPECT_EQ(o.setup_type, 10);
-  EXPECT_EQ(o.target_x, 7);
-  EXPECT_EQ(o.setup_byte, 6);
-  EXPECT_EQ(o.setup_word, 6);
+  const Order* o = b.booked();
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->kind, 9);
+  EXPECT_EQ(o->setup_class, 2);
+  EXPECT_EQ(o->setup_type, 10);
+  EXPECT_EQ(o->target_x, 7);
+  EXPECT_EQ(o->setup_byte, 6);
+  EXPECT_EQ(o->setup_word, 6);
 
   // Sweep 1: the centre is a lot for sale; its price is the lot's.
   BuyingWorld w;
@@ -689,9 +691,9 @@ TEST(SiteSweep, SetsUpAnOfficeOnItsOwnCentreOrBuysALotForSale) {
   EXPECT_EQ(record.result, 1);
   EXPECT_FALSE(record.needs_cash);
   EXPECT_FALSE(node.expanded);
-  ASSERT_EQ(w.turn.sink.plan.size(), 1u);
-  EXPECT_EQ(w.turn.sink.plan[0].order.kind, 6);
-  EXPECT_EQ(w.turn.sink.plan[0].order.target_x, 7);
+  ASSERT_NE(w.booked(), nullptr);
+  EXPECT_EQ(w.booked()->kind, 6);
+  EXPECT_EQ(w.booked()->target_x, 7);
   EXPECT_EQ(w.gang().lanes.budget, 0);
 }
 
