@@ -79,5 +79,9 @@ void ai_book_protection_tours(World& world, AiTurn& turn);
 void ai_book_guards(World& world, AiTurn& turn);
 int ai_book_extortion_batch(World& world, AiTurn& turn);
 void ai_set_protection_bands(World& world, AiTurn& turn);
+// The entry (row, column) of the business-suspicion fit table the computer
+// gangs weigh business types by: 1 for every entry when the table did not
+// load, 0 outside it.
+std::int32_t ai_table_value(const World& world, std::int32_t row, std::int32_t column);
 
 }  // namespace vyr::core

@@ -116,12 +116,7 @@ void World::apply_player_stances() {
   if (city_map() == nullptr) return;
   const std::size_t n = gangs.size();
   for (GangRecord& g : gangs) {
-    if (g.human == 0 || g.active == 0) continue;
-    for (std::size_t j = 0; j < kAiGangs; ++j) {
-      const std::uint8_t s = std::min<std::uint8_t>(g.stance_start[j], 4);
-      g.stance[j] = s;
-      g.stance_weight[j] = kStanceWeights[s];
-    }
+    if (g.human != 0 && g.active != 0) g.restore_stances();
   }
   if (stance_matrix.size() != n * n) return;
   for (std::size_t j = 0; j < std::min(n, kAiGangs); ++j) {
@@ -250,6 +245,16 @@ std::array<std::int32_t, 4> World::ai_member_counts() const {
     ++counts[static_cast<std::size_t>(p.gang)];
   }
   return counts;
+}
+
+std::int32_t World::gang_member_count(std::size_t gang) const {
+  std::int32_t count = 0;
+  for (const Entity& p : entities.entities) {
+    if (!living_person(&p) || p.gang != static_cast<std::int32_t>(gang) || p.gone != 0) continue;
+    if (p.subtype == kSubtypeLieutenant && p.entity_class == kUncountedClass) continue;
+    ++count;
+  }
+  return count;
 }
 
 void World::ai_think_gang(std::size_t i) {

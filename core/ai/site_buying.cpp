@@ -83,9 +83,9 @@ bool type_pays(const EconomyModel::BusinessRow& row) {
   return row.cost == 0 ? row.yield >= 0 : row.yield / row.cost >= 1;
 }
 
-bool has_fit_entries(const IntRows& fit, std::int32_t type) {
+bool has_fit_entries(const World& w, std::int32_t type) {
   for (std::int32_t c = 0; c < kFitColumns; ++c) {
-    if (EconomicTable::at(fit, type, c) != 0) return true;
+    if (ai_table_value(w, type, c) != 0) return true;
   }
   return false;
 }
@@ -177,11 +177,10 @@ int compare_business_types(const World& world, std::size_t g, std::int32_t a, st
   const bool a_pays = type_pays(*ra);
   const bool b_pays = type_pays(*rb);
   if (a_pays != b_pays) return a_pays ? -1 : 1;
-  if (const IntRows* fit = world.business_suspicion) {
-    const bool a_fits = has_fit_entries(*fit, a);
-    const bool b_fits = has_fit_entries(*fit, b);
-    if (a_fits != b_fits) return a_fits ? -1 : 1;
-  }
+  // Without the fit table every type has fit entries.
+  const bool a_fits = has_fit_entries(world, a);
+  const bool b_fits = has_fit_entries(world, b);
+  if (a_fits != b_fits) return a_fits ? -1 : 1;
   const std::int32_t restraint = world.gangs[g].restraint;
   const std::int32_t pa = ra->preference - (ra->flagged_for(g) ? restraint : 0);
   const std::int32_t pb = rb->preference - (rb->flagged_for(g) ? restraint : 0);
@@ -195,7 +194,7 @@ std::int32_t World::ai_pick_business_type(std::size_t g, std::int32_t fit_column
   for (std::int32_t t = 0; t < kTypeCount; ++t) {
     const EconomyModel::BusinessRow* row = model->business_row(t);
     if (row == nullptr || row->can_set_up != 1) continue;
-    if (business_suspicion != nullptr && EconomicTable::at(*business_suspicion, t, fit_column) == 0) continue;
+    if (ai_table_value(*this, t, fit_column) == 0) continue;
     types.push_back(t);
   }
   if (types.empty()) return kNoType;

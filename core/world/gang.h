@@ -80,6 +80,9 @@ struct GangLanes {
   std::int64_t budget = 0;        // spendable cash set by the weekly finances
   std::uint8_t pay_level = 2;     // last payroll: 2 full, 1 half, 0 none ("wage_status")
   std::int64_t hidden = 0;        // money the accountant keeps out of the books
+
+  // The week's result: the three income sums less the four spending sums.
+  std::int64_t week_net() const { return legal + illegal + sales - wages - buys - prot - setup; }
 };
 
 // The gang's goods in three categories, counted in hundredths of a unit.
@@ -152,6 +155,14 @@ struct GangRecord {
 
   // Resets every field to its default.
   void init() { *this = GangRecord{}; }
+  // Each stance toward gangs 0..3 taken from the stance setting (at most
+  // war) with that stance's weight.
+  void restore_stances() {
+    for (std::size_t j = 0; j < stance.size(); ++j) {
+      stance[j] = stance_start[j] < 4 ? stance_start[j] : std::uint8_t{4};
+      stance_weight[j] = kStanceWeights[stance[j]];
+    }
+  }
   // Hands the listed shipments over at their destinations (gang: this
   // record's number); what no destination takes comes back as returned.
   void deliver_shipments(std::int32_t gang, CellMap* map, const EconomyModel* model);

@@ -878,6 +878,8 @@ class World final : public IBusinessOps {
   void ai_think_gang(std::size_t gang);
   // Living, unconvicted men of each gang 0..3, lieutenants of class 15 left out.
   std::array<std::int32_t, 4> ai_member_counts() const;
+  // The gang's living men still in play, lieutenants of class 15 left out.
+  std::int32_t gang_member_count(std::size_t gang) const;
   // --- the computer gangs' task trees
   // Walks the node's children first (0 drops every sibling, 2 removes the
   // child), then the node itself through the runner unless it only waits

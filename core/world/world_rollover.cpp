@@ -252,7 +252,7 @@ void World::log_weekly_report() {
             city_hall.in_race[g] != 0 ? " campaigning" : "");
     if (g < economy_week.gang_lanes.size()) {
       const GangLanes& l = economy_week.gang_lanes[g];
-      const std::int64_t net = l.legal + l.illegal + l.sales - l.wages - l.buys - l.prot - l.setup;
+      const std::int64_t net = l.week_net();
       sim_log("    lanes legal %lld illegal %lld sales %lld | wages %lld buys %lld prot %lld setup %lld | levy %lld net "
               "%lld pay %u",
               static_cast<long long>(l.legal), static_cast<long long>(l.illegal), static_cast<long long>(l.sales),
