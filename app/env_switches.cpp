@@ -14,4 +14,13 @@ bool perf_enabled() {
   return n >= 1 && n <= 7 && v[0] != '0';
 }
 
+std::string layout_override_path() {
+  constexpr std::size_t kLongest = 511;
+  const char* v = std::getenv("VYR_LAYOUT");
+  if (v == nullptr) return {};
+  const std::size_t n = std::strlen(v);
+  if (n == 0 || n > kLongest) return {};
+  return std::string(v, n);
+}
+
 }  // namespace vyr::game

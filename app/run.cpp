@@ -17,6 +17,7 @@
 #include "app/env_switches.h"
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
+#include "app/game_screens.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
 #include "app/perf_window.h"
@@ -40,7 +41,9 @@
 #include "game/display/display_options.h"
 #include "game/frontend/game_catalogue.h"
 #include "game/frontend/game_session.h"
+#include "game/input/input_actions.h"
 #include "game/ui/dialog_request.h"
+#include "game/ui/layout_tables.h"
 #include "game/ui/ui_cues.h"
 #include "game/ui/ui_state.h"
 #include "game/ui/world_facts.h"
@@ -159,6 +162,14 @@ int run(const AppConfig& config) {
   CommandJournal journal;
   if (!cmd_log.empty()) commands.journal = &journal;
 
+  // Layout overrides come before any screen reads its tables.
+  if (const std::string layout = layout_override_path(); !layout.empty()) {
+    const ui::LayoutResult applied = ui::apply_layout_file(layout);
+    std::printf("[layout] %s: %d table(s) applied, %zu refused\n", layout.c_str(), applied.applied,
+                applied.errors.size());
+    for (const std::string& error : applied.errors) std::printf("[layout]   %s\n", error.c_str());
+  }
+
   Settings settings("settings.ini");
   if (!settings.existed) {
     const std::int32_t imported = settings.import_registry();
@@ -201,18 +212,18 @@ int run(const AppConfig& config) {
   ScreenSwitch screen_switch;
   ui::UiState ui_state;
   ui_state.mixer = mixer;
-  commands.on_result = [](CmdId cmd, const CmdResult& result) {
-    if (!reselects_after(cmd, result)) return;
-    // Re-selecting the unit and marking the plan dirty come with the HUD's
-    // selection state.
+  commands.on_result = [&ui_state, &world](CmdId cmd, const CmdResult& result) {
+    reselect_after_command(ui_state, ui::WorldFacts(world, nullptr, nullptr), cmd, result);
   };
 
   ManualOpener manual(config.interactive_run() || manual_stage_env(), nullptr);
-  // The notice text the caption box shows, and until when.
+  // The notice text the caption box shows, and for how many more seconds.
   std::string notice_text;
-  double notice_until = 0.0;
+  double notice_time = 0.0;
 
   ui::DialogRequest dialog;
+  const ui::WorldFacts facts(world, assets.names ? &*assets.names : nullptr,
+                             assets.economics ? &*assets.economics : nullptr);
 
   int ui_scale = 2;
 
@@ -278,6 +289,7 @@ int run(const AppConfig& config) {
     mode = kModeGame;
     commands.set_paused({false});
     if (config.speed > 0) commands.set_speed({std::clamp(config.speed, 0, 4)});
+    ui_state.reselect_unit(facts);
     std::printf("[menu] PLAY -> %s (autoplay, speed level %d)\n", session.game_name.c_str(),
                 static_cast<int>(world.clock.speed));
   }
@@ -289,6 +301,10 @@ int run(const AppConfig& config) {
   const bool book_available = assets.interface_640_complete && !platform.no_display() && config.frames == 0 &&
                               config.shot_after == 0;
   commands.set_week_end_halt({false});
+
+  // The game screen's windows in their layers. The plaque's week prompt and
+  // the quit dialog's way back to the menu belong to the session flows.
+  GameScreens screens(world, assets, commands, ui_cues, ui_state);
 
   bool running = true;
   double shot_clock = 0.0;
@@ -308,11 +324,6 @@ int run(const AppConfig& config) {
 
   QaScript qa;
   if (!config.qa_script.empty()) qa.load(config.qa_script);
-  ui::WorldFacts facts(world, nullptr, nullptr);
-  // The interface's unit list and its pick come with the HUD; until then the
-  // unit to order is the first free one of the player's gang.
-  const std::vector<std::uint64_t> roster;
-  const std::int64_t roster_pick = -1;
   QaHooks qa_hooks;
   qa_hooks.pick_cell = [&session, &camera, &frame](float x, float y, int& col, int& row) {
     const StreetRenderer* renderer = session.renderer_index.get();
@@ -323,8 +334,8 @@ int run(const AppConfig& config) {
     row = hit.r;
     return true;
   };
-  qa_hooks.pick_unit = [&facts, &roster, roster_pick] {
-    const std::int64_t unit = facts.pick_order_unit(roster, roster_pick);
+  qa_hooks.pick_unit = [&facts, &ui_state] {
+    const std::int64_t unit = facts.pick_order_unit(ui_state.roster, ui_state.roster_pick);
     return unit < 0 ? kQaNoUnit : static_cast<std::uint64_t>(unit);
   };
   // The book's map page is not drawn yet.
@@ -354,9 +365,8 @@ int run(const AppConfig& config) {
                                                  steady_seconds(), RunLog::active());
       if (!banner.empty()) {
         notice_text = banner;
-        notice_until = steady_seconds() + kManualBannerSeconds;
+        notice_time = kManualBannerSeconds;
       }
-      if (!notice_text.empty() && steady_seconds() >= notice_until) notice_text.clear();
     }
 
     const int output_w = platform.output_width();
@@ -373,8 +383,13 @@ int run(const AppConfig& config) {
     const FrameContext fc{&frame, &camera, ui_scale, &popup_cell};
     set_street_viewport(camera, frame.width, frame.height, ui_scale);
 
-    // The street's own pointer until the windows and armed orders have theirs.
-    const int wanted_cursor = mode == kModeMenu ? -1 : 10;
+    screens.layout(fc);
+    // The book's own cursor comes with the book screen.
+    int wanted_cursor = -1;
+    if (mode == kModeGame) {
+      wanted_cursor = ui_state.book_open ? ui::LayerStack::kDefaultCursor
+                                         : screens.cursor(fc, input.mouse_x, input.mouse_y);
+    }
     if (wanted_cursor != cursor_id) {
       if (cursor_debug) std::fprintf(stderr, "[cursor] slot %d -> %d\n", cursor_id, wanted_cursor);
       cursor_id = wanted_cursor;
@@ -403,6 +418,7 @@ int run(const AppConfig& config) {
       now_ns = steady_ns();
       screen_switch.start_fade_in(mode);
     }
+    notice_time = std::max(0.0, notice_time - dt);
     screen_switch.hold_input(input);
     if (soundtrack.enabled && cd_music) {
       soundtrack.next_track(audio, mode == kModeGame && ui_state.book_open ? 1 : 0);
@@ -414,12 +430,21 @@ int run(const AppConfig& config) {
       menu_resume_pass(screen_switch, mode, commands, session.game_name);
       sound_cues.stop_all();
     } else {
+      InputActions actions = InputActions::build(input);
+      screens.quit_step(fc, input, actions, ui_state.book_open);
+      screens.drag_step(input, frame.width, frame.height, ui_state.book_open);
+      // A click a window took is not the street's.
+      if (screens.click_step(fc, input, ui_state.book_open).handled) input.left_click = false;
+
       const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);
       session_tick.sound_frame(week_before, camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
                                static_cast<std::uint32_t>(frame.height), dt);
+      screens.tick(dt);
       if (!ui_state.book_open) {
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
+        screens.draw(fc);
       }
+      if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
     }
 
     // The book's passes are not part of the performance figures.

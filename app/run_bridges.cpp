@@ -8,6 +8,8 @@
 #include "app/steady_time.h"
 #include "core/world/world.h"
 #include "game/commands/commands.h"
+#include "game/ui/ui_state.h"
+#include "game/ui/world_facts.h"
 #include "platform/input/input_frame.h"
 #include "present/framebuffer.h"
 #include "present/street/camera.h"
@@ -85,6 +87,12 @@ double street_pass(const FrameContext& fc, const platform::InputFrame& input, fl
   const double start = steady_seconds();
   street_draw(fc, world, renderer);
   return steady_seconds() - start;
+}
+
+void reselect_after_command(ui::UiState& ui, const ui::WorldFacts& facts, CmdId cmd, const CmdResult& result) {
+  if (!reselects_after(cmd, result)) return;
+  ui.reselect_unit(facts);
+  ui.plan_dirty = true;
 }
 
 }  // namespace vyr::game

@@ -2,6 +2,7 @@
 // Two passes of the frame loop that stand where the menu screen and the
 // street screen will go: the menu pass resumes the booted game through the
 // fade gate, and the street pass zooms, pans, clamps and draws the street.
+#include <cstdint>
 #include <string>
 
 namespace vyr::core {
@@ -13,6 +14,13 @@ struct InputFrame;
 
 namespace vyr::game {
 
+namespace ui {
+struct UiState;
+class WorldFacts;
+}  // namespace ui
+
+enum class CmdId : std::uint16_t;
+struct CmdResult;
 class Commands;
 class ScreenSwitch;
 class StreetRenderer;
@@ -38,5 +46,10 @@ void stamp_hall_of_fame(Commands& commands);
 // without one). Returns the seconds the draw itself took.
 double street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,
                  const core::World& world, StreetRenderer* renderer);
+
+// The command observer: after a successful command that may have changed
+// the player's men (not the clock and not the QA commands) the selected
+// lieutenant is re-selected and the book's plan views are rebuilt.
+void reselect_after_command(ui::UiState& ui, const ui::WorldFacts& facts, CmdId cmd, const CmdResult& result);
 
 }  // namespace vyr::game

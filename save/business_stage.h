@@ -167,7 +167,7 @@ struct LedgerStage {
     std::uint32_t accountant_id = 0;
     std::uint32_t lawyer_id = 0;
     std::int32_t car_target = 0;
-    std::uint8_t week_byte = 0;
+    std::uint8_t specialist_search = 0;
     std::int32_t vehicle_count = 0;
     std::int32_t pool_vehicles = 0;
     std::array<std::uint8_t, 4> stance_weight{};

@@ -401,7 +401,7 @@ void write_justice9_block(SaveWriter& w, const SaveWriteContext& c) {
     w.put_u32(g.accountant_id);
     w.put_u32(g.lawyer_id);
     w.put_i32(g.car_target);
-    w.put_bool(g.week_byte != 0);
+    w.put_bool(g.specialist_search != 0);
     w.put_i32(g.vehicle_count);
     w.put_i32(g.pool_vehicles);
     w.put_bytes(g.stance_weight.data(), g.stance_weight.size());
@@ -473,7 +473,7 @@ bool read_justice9_block(SaveReader& r, SaveLoadContext& c) {
     g.accountant_id = r.u32();
     g.lawyer_id = r.u32();
     g.car_target = r.i32();
-    g.week_byte = r.bool8() ? 1 : 0;
+    g.specialist_search = r.bool8() ? 1 : 0;
     g.vehicle_count = r.i32();
     g.pool_vehicles = r.i32();
     r.bytes(g.stance_weight.data(), g.stance_weight.size());
@@ -511,7 +511,7 @@ void install_justice9_block(SaveLoadContext& c) {
     gang.accountant_id = staff.accountant_id;
     gang.lawyer_id = staff.lawyer_id;
     gang.car_target = staff.car_target;
-    gang.week_byte = staff.week_byte;
+    gang.specialist_search = staff.specialist_search;
     gang.vehicle_count = staff.vehicle_count;
     gang.pool_vehicles = staff.pool_vehicles;
     gang.stance_weight = staff.stance_weight;

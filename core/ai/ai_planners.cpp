@@ -16,10 +16,5 @@ std::int32_t World::ai_assets_bribe(std::size_t, AiPlanSink&, std::int64_t& pric
   price = 0;
   return 0;
 }
-// Will make the recruiting tours of the week.
-void World::ai_recruit_sites(std::size_t, std::vector<Order>& orders, std::int32_t& count) {
-  orders.clear();
-  count = 0;
-}
 
 }  // namespace vyr::core

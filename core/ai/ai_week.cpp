@@ -261,7 +261,7 @@ void World::ai_think_gang(std::size_t i) {
   CellMap& m = *city_map();
   {
     GangRecord& record = gangs[i];
-    record.week_byte = 0;  // the specialist searches start afresh each week
+    record.specialist_search = 0;  // the specialist searches start afresh each week
     sim_log("plan entry: g%zu wk %u cash %lld budget %lld blocks %d", i, week, static_cast<long long>(record.cash),
             static_cast<long long>(record.lanes.budget),
             static_cast<int>(count_gang_blocks(m, static_cast<std::uint32_t>(i))));

@@ -6,6 +6,7 @@
 
 #include "core/ai/ai_planners.h"
 #include "core/ai/task_executor.h"
+#include "core/economy/value_formulas.h"
 #include "core/orders/order_system.h"
 #include "core/orders/order_time.h"
 #include "core/world/det_sort.h"
@@ -25,7 +26,6 @@ constexpr std::int32_t kExtortionQuotaFactor = 54;
 // band; at or below kMiddleBandFloor - 1 the highest.
 constexpr std::int32_t kLowBandFloor = 171;
 constexpr std::int32_t kMiddleBandFloor = 120;
-constexpr std::int64_t kUnpricedFee = 20;
 
 bool has_hq(const GangRecord& g) { return g.hq_x >= 0 && g.hq_y >= 0; }
 bool gang_index(std::int32_t g) { return g >= 0 && g <= 3; }
@@ -40,14 +40,6 @@ bool anchor_order(World& world, std::size_t gang, std::int32_t x, std::int32_t y
   out.target_sub_x = static_cast<std::uint8_t>(anchor.sub_x);
   out.target_sub_y = static_cast<std::uint8_t>(anchor.sub_y);
   return true;
-}
-
-// The fee a protected business pays at a band: band x half the base fee
-// of its site's row.
-std::uint16_t band_fee(const World& world, const Cell& c, std::int32_t band) {
-  const EconomyModel::SiteRow* row = world.economic_model ? world.economic_model->site_row(c.business_row) : nullptr;
-  const std::int64_t base = row != nullptr ? row->base_value : kUnpricedFee;
-  return static_cast<std::uint16_t>(band * base * 50 / 100);
 }
 
 }  // namespace
@@ -175,7 +167,7 @@ void ai_set_protection_bands(World& world, AiTurn& turn) {
             continue;
           }
           c->protection_level = static_cast<std::uint8_t>(band);
-          c->protection_fee = band_fee(world, *c, band);
+          c->protection_fee = protection_fee(world.economic_model.get(), c->business_row, band);
         }
       }
     }

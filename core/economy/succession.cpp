@@ -557,7 +557,7 @@ void World::eliminate_gang(int g, bool boss_gone, bool broke, bool empty, int st
   armoury[gi] = {};
   record.vehicle_count = 0;
   record.pool_vehicles = 0;
-  record.week_byte = 0;
+  record.specialist_search = 0;
   record.lanes = GangLanes{};
   record.goods = GangGoods{};
   city_hall.in_race[gi] = 0;

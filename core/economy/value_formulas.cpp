@@ -237,4 +237,10 @@ void drift_market_prices(EconomyModel& model, IRng& rng) {
   }
 }
 
+std::uint16_t protection_fee(const EconomyModel* model, std::int64_t site_row, std::int64_t level) {
+  const EconomyModel::SiteRow* row = model != nullptr ? model->site_row(site_row) : nullptr;
+  const std::int64_t base = row != nullptr ? row->base_value : 20;
+  return static_cast<std::uint16_t>(std::clamp<std::int64_t>(base * level / 2, 0, 0xFFFF));
+}
+
 }  // namespace vyr::core

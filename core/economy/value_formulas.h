@@ -81,4 +81,8 @@ SiteFigures site_figures(const EconomyModel& model, const SiteInputs& in);
 // groups 0, 1, 4 and 7 moves by one step against its trend; one draw a row.
 void drift_market_prices(EconomyModel& model, IRng& rng);
 
+// The weekly fee of a protected business at a protection level: the level
+// times half the base value of its site row (20 without a row).
+std::uint16_t protection_fee(const EconomyModel* model, std::int64_t site_row, std::int64_t level);
+
 }  // namespace vyr::core

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/economy/economy_model.h"
+#include "core/economy/value_formulas.h"
 #include "core/law/justice_system.h"
 #include "core/law/police.h"
 #include "core/movement/movement_system.h"
@@ -339,13 +340,9 @@ bool OrderSystem::extort_attempt(std::uint64_t index, EntityStore& store, const 
   }
   if (gang_is_human(g)) clear_warning(*b, g);
   record_racket(*b, g, "extorted");
-  std::int64_t base = 20;
-  if (env.economic_model != nullptr && b->business_row < env.economic_model->site_rows.size()) {
-    base = env.economic_model->site_rows[b->business_row].base_value;
-  }
   const std::uint8_t* standing = map.standing_at(b->x / 5, b->y / 5);
   const std::int64_t level = standing != nullptr ? standing[g] : b->protection_level;
-  b->protection_fee = static_cast<std::uint16_t>(std::clamp<std::int64_t>(base * level / 2, 0, 0xFFFF));
+  b->protection_fee = protection_fee(env.economic_model, b->business_row, level);
   const std::int64_t taken = take_protection(*b, e);
   if (taken > 0 && env.counters != nullptr) env.counters->shakedowns += taken;
   b->influence[static_cast<std::size_t>(g)] = static_cast<std::uint8_t>(std::max(0, b->influence[static_cast<std::size_t>(g)] - 16));

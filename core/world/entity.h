@@ -464,6 +464,10 @@ struct Entity {
   std::int32_t wage_as(std::uint8_t new_subtype) const;
   // The wage the hire page shows: his pay, or for a free man his last pay.
   std::uint16_t current_wage() const;
+  // Whether he is fit for one of the order kinds whose bits (1 << kind) are
+  // set: each kind asks 20 or more in its skills, and nobody below 32
+  // Intelligence is fit for anything.
+  bool can_do_kinds(std::uint32_t kinds) const;
 };
 
 // A car of the ambient traffic made by the program (its serial's top byte

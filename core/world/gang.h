@@ -126,7 +126,7 @@ struct GangRecord {
   std::uint8_t restraint = 0;       // lowers marked business types for this gang; tempers hiring
   std::int16_t heat = 0;            // tax suspicion ("tax_suspicion")
   std::array<std::int32_t, 2> weekly_income{};
-  std::uint8_t week_byte = 0;
+  std::uint8_t specialist_search = 0;  // searched this week: bit 0 a lawyer, bit 1 an accountant
   // The weekly values.
   std::int32_t vehicle_count = 0;
   std::int32_t pool_vehicles = 0;   // ("spare_cars")

@@ -422,6 +422,9 @@ enum class TickStep : std::uint8_t {
   kTelegrams,
 };
 
+// A living person (core/law/raid_squads.cpp).
+bool is_live_person(const Entity* e);
+
 class World final : public IBusinessOps {
  public:
   static constexpr std::size_t kMaxEvents = 256;
@@ -845,14 +848,27 @@ class World final : public IBusinessOps {
   // rows age by a week.
   void ai_age_hostility_history(std::size_t gang);
   void ai_return_street_men(std::size_t gang);
-  // The growth steps of the weekly thinking: the week's hiring before the
-  // walk, the lieutenants made from the available men (they leave the
-  // list), the recruiting wave when the binding wanted more men, and what
-  // a gang knows of each rival.
+  // The growth steps of the weekly thinking (core/ai/recruiting.cpp): the
+  // week's hiring before the walk, the lieutenants made from the available
+  // men (they leave the list), the recruiting wave when the binding wanted
+  // more men; and what a gang knows of each rival.
   void ai_recruit(std::size_t gang);
   void ai_lieutenant_quota(std::size_t gang, std::vector<std::uint64_t>& men, std::vector<std::uint64_t>& lieutenants);
   void ai_recruit_wave(std::size_t gang, std::size_t men_count, const std::vector<std::uint64_t>& lieutenants,
                        std::vector<CrewPlan>& teams);
+  // Hires a listed accountant (26) or lawyer (27): 0 nothing done, 2 hired,
+  // -1 a lawyer is listed but too dear (wage receives his offer).
+  std::int32_t ai_hire_specialist(std::size_t gang, std::uint8_t subtype, std::int32_t& wage);
+  // Recruiting tours to the places where the specialist is found: 3 already
+  // searched this week, 1 tours made, 0 no site; count receives the cells.
+  std::int32_t ai_mark_specialist_sites(std::size_t gang, std::uint8_t subtype, std::vector<Order>& orders,
+                                        std::int32_t& count);
+  // Up to ten tours of the kind from the headquarters over the marked
+  // cells, ending at the first that takes none.
+  std::vector<Order> ai_tour_orders(std::size_t gang, BitGrid& cells, int kind);
+  // A 1-based id of a living person.
+  bool is_live_person(std::uint32_t id) const;
+  static bool is_live_person(const Entity* e) { return core::is_live_person(e); }
   void ai_rival_map(std::size_t gang, std::size_t rival);
   RivalMap& rival_map(std::size_t gang, std::size_t rival) { return income_trends[gang].subs[rival]; }
   // A usable cell drawn round (x, y), written back; false once fifty draws
@@ -913,6 +929,8 @@ class World final : public IBusinessOps {
   std::int32_t ai_keepers(std::size_t gang, AiPlanSink* sink);
   // 0 nothing, 1 bribed, 2 the price (written out) is beyond the budget.
   std::int32_t ai_assets_bribe(std::size_t gang, AiPlanSink& sink, std::int64_t& price);
+  // The recruit wave's Recruiting tours over the recruiting sites nearest
+  // the headquarters; count receives the sites marked.
   void ai_recruit_sites(std::size_t gang, std::vector<Order>& orders, std::int32_t& count);
   void ai_trim_payroll(std::size_t gang);
   void ai_staff_pay(std::size_t gang);

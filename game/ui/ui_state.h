@@ -1,7 +1,10 @@
 #pragma once
 // The interface state shared by the screens and the book's pages.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "game/ui/book/save_load_state.h"
@@ -9,20 +12,140 @@
 
 namespace vyr::game::ui {
 
+struct DialogRequest;
+class WorldFacts;
+
+// One row of a booking-draft tab: a business that fits a free site.
+struct TargetRow {
+  std::string name;
+  std::int32_t value = 0;
+  std::int32_t type = 0;
+  std::int32_t site_size = 0;
+};
+
+// The draft of a Set up business order: the business types that fit the
+// free sites, in five tabs, and the row the player chose.
+struct OrderBooking {
+  static constexpr std::size_t kTabs = 5;
+  // Values of `tab_state`.
+  static constexpr std::uint8_t kTabNormal = 0;
+  static constexpr std::uint8_t kTabCurrent = 1;
+  static constexpr std::uint8_t kTabEmpty = 2;
+
+  bool active = false;
+  std::int32_t tab = -1;  // the current tab, -1 none
+  std::array<std::uint8_t, kTabs> tab_state{};
+  std::array<std::vector<TargetRow>, kTabs> rows;
+  std::int32_t scroll = 0;  // first visible row
+  std::int32_t selected_row = -1;
+  std::int32_t selected_value = -1;
+  std::int32_t selected_type = 0;
+  std::int32_t selected_size = 1;
+  std::string selected_name;
+
+  // Every list empty, nothing chosen.
+  void reset();
+  void copy_from(const OrderBooking& other);
+};
+
 struct UiState {
+  // The composed order's level and recruit when an order is begun.
+  static constexpr std::int32_t kDefaultLevel = 2;
+  static constexpr std::int32_t kDefaultRecruit = 29;  // a hood
+  // The bit of `page_flags` that an order begun afresh clears.
+  static constexpr std::uint32_t kPageFlagBooked = 8;
+  // At most this many of the player's lieutenants are listed.
+  static constexpr std::int32_t kRosterLimit = 8;
+
   bool book_open = false;
+  bool news_open = false;       // the book's left page is the news overlay
   bool save_load_open = false;  // the book's left page is the save/load overlay
   int selected_slot = -1;
   book::SaveLoadState save_load;
+
+  // The open spread's page kinds and those that "previous" (kind 1) returns
+  // to.
+  std::int32_t left_page = 3;
+  std::int32_t right_page = 2;
+  std::int32_t prev_left_page = 3;
+  std::int32_t prev_right_page = 2;
+  std::int32_t pressed_widget = 0;  // the book widget pressed and not released
+
+  // Page states that a change of spread resets.
+  bool orders_open = false;          // the gang page shows the orders box
+  std::int32_t report_section = -1;  // the gang page's report tab
+  std::int32_t accountant_action = -1;
+  bool books_open = false;
+  bool action4_open = false;
+  bool ledger_by_accountant = false;
+  std::int32_t resources_view = 0;
+  std::uint32_t page_flags = 0;
+
+  // The order composer.
+  std::vector<std::uint64_t> roster;  // entity indices of the player's lieutenants
+  std::int32_t roster_pick = 0;
+  std::int32_t order_kind = -1;  // the order kind being composed, -1 none
+  std::int64_t order_hood = -1;  // the squad man who carries it, -1 none
+  std::int32_t level = kDefaultLevel;
+  std::int32_t recruit_type = kDefaultRecruit;
+  bool recruit_needs_target = false;
+  bool target_set = false;
+  std::int32_t target_x = -1;
+  std::int32_t target_y = -1;
+  std::int32_t booked_pick = -1;   // the selected booked order of the leader
+  std::int64_t pending_row = -1;   // the plan row awaiting the duplicate question
+  std::uint16_t composer_pending = 0;
+  bool targets_dirty = false;
+  std::string status;  // the book's status line
+  OrderBooking booking;
+  // What the game reset restores the draft from.
+  OrderBooking booking_template;
+  bool plan_dirty = true;
+
+  // Dragging in the book.
+  std::uint8_t drag_on = 0;
+  std::int32_t drag_source = 0;
+  std::uint8_t drag_moved = 0;
+  std::int32_t drag_x = 0;
+  std::int32_t drag_y = 0;
+  std::uint8_t drag_dropped = 0;
+  std::int32_t drag_target = -1;
+
+  // The hint latch: the first hint offered at a clock value, kept for that
+  // value only.
+  bool latch_valid = false;
+  std::uint32_t latched_at = 0;
+  std::int32_t latched_id = 0;
+  std::int32_t latched_a = 0;
+  std::int32_t latched_b = 0;
+  std::string latched_text;
+  std::int32_t latched_extra = 0;
+  // The hint shown, a change waiting for its time, and since when none shows.
+  std::int32_t shown_id = 0;
+  std::int32_t shown_a = 0;
+  std::int32_t shown_b = 0;
+  bool hint_pending = false;
+  std::uint32_t hint_due_at = 0;
+  std::uint32_t hint_empty_since = 0;
+  // The latched values of the shown hint, for drawing.
+  std::int32_t hint_a = 0;
+  std::int32_t hint_b = 0;
+  std::string hint_text;
+  std::int32_t hint_extra = 0;
+  // One answer per clock value.
+  bool hint_cached = false;
+  std::uint32_t hint_cached_at = 0;
+  std::int32_t hint_cached_id = 0;
 
   // Typing a save name: bytes of the Windows-1252 set, at most 12.
   std::string save_name;
   bool typing = false;
   std::size_t caret = 0;
-  int caret_blink_at = 0;  // book clock, milliseconds
+  std::uint32_t caret_blink_at = 0;  // book clock, milliseconds
   bool caret_visible = false;
   int accept_blocked = 0;  // non-zero keeps the save list's accept button off
-  int book_clock_ms = 0;
+  // Milliseconds of book time; unsigned, so it runs for 49 days, not 24.
+  std::uint32_t book_clock_ms = 0;
 
   // The mixer values as the run read them at start; stored back into the
   // settings when the window is minimised.
@@ -31,6 +154,24 @@ struct UiState {
   // Composed faces of the book's pages and the newspaper; the book screen
   // sets its hi-res flag on every draw.
   PortraitCache portraits;
+
+  // Opens the spread (left, right); 1 on either side means the previous kind.
+  // Ends by dismissing the pending dialog, whatever changed.
+  void set_mode(DialogRequest& dialog, int left, int right, bool keep_right);
+  // No order kind, no target, no hood, the booking draft empty.
+  void clear_selection();
+  void begin_order_for(int kind);
+  void clear_drag();
+  // Rebuilds the roster from the player's lieutenants and keeps the current
+  // one selected; when he left, the selection goes.
+  void reselect_unit(const WorldFacts& facts);
+  // Back to a fresh composer, for a new or loaded game.
+  void reset_order_composer();
+  // Offers a hint for this frame; the first offer with an id wins.
+  void notice_hint(int id, int a, int b, std::string text, int extra);
+  // The hint to show now: a change shows after 1000 ms, or at once within
+  // 500 ms after the last hint went away.
+  int current_hint(int id, int a, int b);
 };
 
 }  // namespace vyr::game::ui

@@ -1389,6 +1389,39 @@ Bytes panel_bank(int count, int w, int h) {
   return f.bytes();
 }
 
+Bytes clock_bank() {
+  art::SprFile f;
+  // A small labelled plate placed by its anchor on the face.
+  const auto plate = [](int value, int x, int y) {
+    Canvas c(19, 11, 251);
+    bevel(c, 0, 0, 19, 11);
+    digits(c, 2, 2, value, kInk);
+    art::SprFrame frame = frame_of(c);
+    frame.x = static_cast<std::int16_t>(x);
+    frame.y = static_cast<std::int16_t>(y);
+    return frame;
+  };
+  // Frames 0..25: a dot that walks round the dial, 25 steps an hour.
+  for (int k = 0; k <= 25; ++k) {
+    Canvas c(5, 5, kInk);
+    art::SprFrame frame = frame_of(c);
+    const double angle = (k % 25) * (2.0 * 3.14159265358979 / 25.0);
+    frame.x = static_cast<std::int16_t>(31 + std::lround(18.0 * std::sin(angle)));
+    frame.y = static_cast<std::int16_t>(30 - std::lround(18.0 * std::cos(angle)));
+    f.frames.push_back(frame);
+  }
+  for (int day = 1; day <= 5; ++day) f.frames.push_back(plate(day, 4, 60));  // 26..30
+  for (int hour = 1; hour <= 12; ++hour) f.frames.push_back(plate(hour, 44, 60));  // 31..42
+  for (int speed = 0; speed <= 4; ++speed) f.frames.push_back(plate(speed, 24, 74));  // 43..47
+  for (int top = 0; top < 2; ++top) {  // 48 the face, 49 the face at the top speed
+    Canvas c(67, 88, static_cast<std::uint8_t>(249 + top));
+    bevel(c, 0, 0, 67, 88);
+    bevel(c, 10, 8, 47, 47);
+    f.frames.push_back(frame_of(c));
+  }
+  return f.bytes();
+}
+
 Bytes panel_bmp(int w, int h, int shade) {
   art::BmpFile b;
   b.width = w;

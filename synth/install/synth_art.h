@@ -76,6 +76,11 @@ art::SprFrame glyph(int code, int scale);
 // count framed panels or buttons w x h with a light top-left and a dark
 // bottom-right edge, each with its number drawn on it.
 Bytes panel_bank(int count, int w, int h);
+// The clock's 50 frames: a 67 x 88 face (48, and 49 for the top speed), a
+// dot for each of the 25 minute steps (1..25), and plates for the day
+// (26..30), the hour (31..42) and the speed (43..47), each at its place on
+// the face.
+Bytes clock_bank();
 // A picture w x h with a bevelled frame and a title band.
 Bytes panel_bmp(int w, int h, int shade);
 // The picture files of a Faces folder for Heads.dat's sample head, by name:

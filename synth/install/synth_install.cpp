@@ -99,7 +99,7 @@ std::map<std::string, Bytes> art_files() {
                            "Graphics/Interface/640/Hatless Heads.dat", "Graphics/Interface/800/Hatless Heads.dat"})
     f[name] = art::HeadsFile::sample().bytes();
 
-  f["Graphics/CLOCK.spr"] = synth_art::panel_bank(12, 32, 32);
+  f["Graphics/CLOCK.spr"] = synth_art::clock_bank();
   f["Graphics/ClockButtons.spr"] = synth_art::panel_bank(10, 16, 16);
   f["Graphics/Buttons.spr"] = synth_art::panel_bank(16, 48, 20);
   f["Graphics/Arrows.spr"] = synth_art::panel_bank(8, 12, 12);

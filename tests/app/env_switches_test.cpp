@@ -1,6 +1,9 @@
 // The run's debug switches as the environment sets them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "app/env_switches.h"
 #include "tests/support/scoped_env.h"
 
@@ -25,6 +28,20 @@ TEST(EnvSwitches, PerfAndCursorDebug) {
   }
   test::ScopedEnv env("VYR_CURSOR_DEBUG", nullptr);
   EXPECT_FALSE(cursor_debug_enabled());
+}
+
+TEST(EnvSwitches, LayoutOverridePathBelow512Bytes) {
+  const std::string longest(511, 'a');
+  const std::string too_long(512, 'a');
+  const struct {
+    const char* value;
+    std::string path;
+  } cases[] = {{nullptr, ""}, {"", ""}, {"/tmp/layout.txt", "/tmp/layout.txt"},
+               {longest.c_str(), longest}, {too_long.c_str(), ""}};
+  for (const auto& c : cases) {
+    test::ScopedEnv env("VYR_LAYOUT", c.value);
+    EXPECT_EQ(layout_override_path(), c.path) << (c.value ? std::strlen(c.value) : 0);
+  }
 }
 
 }  // namespace

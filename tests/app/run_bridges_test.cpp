@@ -10,9 +10,11 @@
 #include "core/world/cell_map.h"
 #include "core/world/world.h"
 #include "game/commands/commands.h"
+#include "game/ui/ui_state.h"
 #include "platform/input/input_frame.h"
 #include "present/framebuffer.h"
 #include "present/street/camera.h"
+#include "tests/game/ui/facts_fixture.h"
 
 namespace vyr::game {
 namespace {
@@ -145,6 +147,42 @@ TEST(RunBridges, StreetPanByZoomAndClampToTheMap) {
   EXPECT_LE(w.x, 968.0f);
   EXPECT_GE(w.y, -8.0f);
   EXPECT_LE(w.y, 968.0f);
+}
+
+TEST(RunBridges, CommandObserverReselectsAfterASuccessfulOrderOnly) {
+  struct Case {
+    const char* name;
+    std::uint16_t cmd;
+    bool ok;
+    bool reselects;
+  };
+  const Case cases[] = {
+      {"a move-to order", 0x10A, true, true},
+      {"a refused move-to order", 0x10A, false, false},
+      {"the speed", 0x111, true, false},
+  };
+  for (const Case& c : cases) {
+    test::FactsWorld fw;
+    const std::size_t first = fw.add_person(0, 28);
+    const std::size_t second = fw.add_person(0, 28);
+    ui::UiState ui;
+    ui.roster = {first, second};
+    ui.roster_pick = 1;
+    ui.plan_dirty = false;
+    // The first lieutenant fell since the roster was built.
+    fw.world.entities.set_alive(fw.world.entities.entities[first], 0);
+    CmdResult result;
+    result.ok = c.ok;
+    reselect_after_command(ui, *fw.facts, static_cast<CmdId>(c.cmd), result);
+    if (c.reselects) {
+      EXPECT_EQ(ui.roster, std::vector<std::uint64_t>{second}) << c.name;
+      EXPECT_EQ(ui.roster_pick, 0) << c.name;
+    } else {
+      EXPECT_EQ(ui.roster, (std::vector<std::uint64_t>{first, second})) << c.name;
+      EXPECT_EQ(ui.roster_pick, 1) << c.name;
+    }
+    EXPECT_EQ(ui.plan_dirty, c.reselects) << c.name;
+  }
 }
 
 }  // namespace

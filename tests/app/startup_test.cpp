@@ -1,7 +1,9 @@
 // The start-up of the built program, run in temporary working folders.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
 #include "tests/support/commands/vyrl_reader.h"
+#include "synth/install/synth_art.h"
 #include "synth/install/synth_install.h"
 #include "tests/support/platform/wine_registry.h"
 #include "synth/process.h"
@@ -407,6 +410,59 @@ TEST_F(RunProcess, HeadlessAutoplayTakesItsTimedShot) {
   EXPECT_LE(ticks, 50);
   // The picture is the frame: 800 x 600.
   EXPECT_EQ(png_size(shot), std::make_pair(800u, 600u));
+}
+
+// The RGBA pixel at (x, y) of a PNG file, read by a decoder we did not
+// write; all 0 when the file cannot be read or the point lies outside.
+std::array<std::uint8_t, 4> png_pixel(const fs::path& path, std::uint32_t x, std::uint32_t y) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> px(PNG_IMAGE_SIZE(image));
+  const bool read = png_image_finish_read(&image, nullptr, px.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  if (!read || x >= image.width || y >= image.height) return {};
+  const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
+  return {px[at], px[at + 1], px[at + 2], px[at + 3]};
+}
+
+// The start-up with a layout file that is not there, and the game screen's
+// clock in the timed shot: at scale 1 it sits 100 pixels in from the right
+// and bottom edges of the 1024 x 720 frame.
+TEST_F(RunProcess, LayoutRefusalAndTheClockInTheShot) {
+  fs::create_directories(tmp());
+  const auto r = run({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--shot-after", "1",
+                      "--frames", "90", "--fixed-dt", "1/60"},
+                     {{"TMPDIR", tmp().string()}, {"VYR_LAYOUT", "/nonexistent"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::string refused = "[layout] /nonexistent: 0 table(s) applied, 1 refused\n[layout]   cannot open /nonexistent\n";
+  const auto layout_at = r.out.find(refused);
+  EXPECT_NE(layout_at, std::string::npos) << r.out;
+  // After the command layer's curve line, before the game boots.
+  EXPECT_LT(r.out.find("[app] Log.dat pan curve loaded\n"), layout_at);
+  EXPECT_GT(r.out.find("[menu] PLAY -> "), layout_at);
+  const fs::path shot = tmp() / "ostrevane_shot.png";
+  EXPECT_TRUE(has_line(r.out, "[app] screenshot -> " + shot.string() + " (t=1s week 0)\n")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[app] exited after 90 frame(s); sim week 0, ")) << r.out;
+  ASSERT_EQ(png_size(shot), std::make_pair(1024u, 720u));
+
+  const auto colour = [](std::uint8_t index) {
+    const auto c = test::synth_art::palette()[index];
+    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+                                       static_cast<std::uint8_t>(c[2]), 255};
+  };
+  // The synthetic clock face is 67 x 88 pixels of palette entry 249 inside
+  // a bevel, light (252) on the left, dark (253) on the right and bottom;
+  // its left side below the buttons is plain face.
+  const std::uint32_t x = 924;
+  const std::uint32_t y = 620;
+  EXPECT_EQ(png_pixel(shot, x + 5, y + 40), colour(249));
+  EXPECT_EQ(png_pixel(shot, x, y + 40), colour(252));
+  EXPECT_NE(png_pixel(shot, x - 1, y + 40), colour(252));
+  EXPECT_EQ(png_pixel(shot, x + 66, y + 40), colour(253));
+  EXPECT_EQ(png_pixel(shot, x + 5, y + 87), colour(253));
+  EXPECT_NE(png_pixel(shot, x + 5, y + 88), colour(253));
 }
 
 TEST_F(RunProcess, PictureDumpsWithoutAWindow) {

@@ -77,7 +77,7 @@ TEST(LedgerBlocks, RoundTripIntoARebuiltTwin) {
     EXPECT_EQ(t.accountant_id, s.accountant_id);
     EXPECT_EQ(t.lawyer_id, s.lawyer_id);
     EXPECT_EQ(t.car_target, s.car_target);
-    EXPECT_EQ(t.week_byte, s.week_byte);
+    EXPECT_EQ(t.specialist_search, s.specialist_search);
     EXPECT_EQ(t.vehicle_count, s.vehicle_count);
     EXPECT_EQ(t.pool_vehicles, s.pool_vehicles);
     EXPECT_EQ(t.stance_weight, s.stance_weight);

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBlinkMs = 500;
+constexpr std::uint32_t kBlinkMs = 500;
 
 std::string slot_suffix(int slot) { return ".0" + std::to_string(static_cast<long long>(slot) + 1); }
 

@@ -330,10 +330,13 @@ TEST(AiThink, TheThinkingLogsTheDriftAndEachGangsPlanEntry) {
             "[sim] plan entry: g2 wk 7 cash 1234 budget 600 blocks 1\n");
 }
 
-// Gang 1 has no men, gang 2 has men but has gone straight, gang 3 has men.
+// Gang 1 has no men, gang 2 has men but has gone straight, gang 3 has men;
+// of two men the lieutenant quota takes one, the other is left to plan with.
 int acting_body() {
   WeekWorld w;
   w.man(2, 29);
+  w.man(2, 29);
+  w.man(3, 29);
   w.man(3, 29);
   w.world.city_hall.go_straight[2] = 1;
   w.bind();

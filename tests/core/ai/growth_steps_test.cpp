@@ -10,7 +10,9 @@
 #include "core/orders/order_system.h"
 #include "core/world/cell_ops.h"
 #include "core/world/rng.h"
+#include "core/world/state_hash.h"
 #include "core/world/world.h"
+#include "tests/support/world/default_city.h"
 #include "tests/support/world/stepping_fixtures.h"
 #include "tests/support/world/test_city.h"
 
@@ -356,6 +358,16 @@ TEST(MemberCount, LivingMenInPlayLessReserveLieutenants) {
   EXPECT_EQ(w.gang_member_count(1), 3);
   EXPECT_EQ(w.gang_member_count(0), 1);
   EXPECT_EQ(w.gang_member_count(3), 0);
+}
+
+// The steps draw their chances from the world's generators only: the same
+// city plans the same week.
+TEST(GrowthSteps, TheDefaultCityPlansTheSameWeekTwice) {
+  test::DefaultCity a = test::make_default_city(60);
+  test::DefaultCity b = test::make_default_city(60);
+  a.world->run_ai_week();
+  b.world->run_ai_week();
+  EXPECT_EQ(state_fingerprint(*a.world), state_fingerprint(*b.world));
 }
 
 TEST(AiTable, FitTableEntriesWithOneForAMissingTableAndZeroOutside) {

@@ -20,6 +20,8 @@
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/commands/commands.h"
+#include "game/ui/clock_window.h"
+#include "game/ui/ui_cues.h"
 #include "game/frontend/game_session.h"
 #include "present/framebuffer.h"
 #include "present/map/map_view.h"
@@ -258,6 +260,46 @@ TEST(SynthPictures, EveryFontSizeHasDistinctLetters) {
     y += 40;
   }
   save(sheet, "fonts.png");
+}
+
+// The clock over a 1024 x 720 frame: its face from (924, 620), a minute dot
+// that moves with the week and the day plate that changes with it.
+TEST(SynthPictures, TheClockShowsItsFaceAndTheWeeksTime) {
+  SynthCity& c = city();
+  ASSERT_TRUE(c.ok);
+  ASSERT_TRUE(c.assets.clock.has_value());
+  ASSERT_EQ(c.assets.clock->size(), ui::ClockWindow::kClockFrames);
+  const assets::Sprite& face = (*c.assets.clock)[ui::ClockWindow::kFaceFrame];
+  EXPECT_EQ(face.w, ui::ClockWindow::kWidth);
+  EXPECT_EQ(face.h, ui::ClockWindow::kHeight);
+
+  struct NoCues final : ui::UiCues {
+    void play_cue(int) override {}
+  } cues;
+  core::World world;
+  Commands commands{world, nullptr};
+  ui::ClockWindow clock(world, c.assets, commands, cues);
+  present::Framebuffer fb(1024, 720);
+  FrameContext ctx;
+  ctx.frame = &fb;
+  ctx.ui_scale = 1;
+  const auto draw_at = [&](std::uint64_t ticks) {
+    world.clock.ticks = ticks;
+    fb.clear(0xFF000000u);
+    clock.draw(ctx);
+    return fb.pixels;
+  };
+  const std::vector<std::uint32_t> start = draw_at(0);
+  EXPECT_EQ(clock.x, 924.f);
+  EXPECT_EQ(clock.y, 620.f);
+  const auto at = [&](const std::vector<std::uint32_t>& px, int x, int y) { return px[std::size_t(y * 1024 + x)]; };
+  EXPECT_NE(at(start, 924 + 66, 620 + 87), 0xFF000000u) << "the face's far corner";
+  EXPECT_EQ(at(start, 924 + 67, 620 + 87), 0xFF000000u) << "nothing right of the face";
+  const std::vector<std::uint32_t> later = draw_at(world.week_length / 2);
+  std::size_t changed = 0;
+  for (std::size_t i = 0; i < start.size(); ++i) changed += start[i] != later[i];
+  EXPECT_GT(changed, 20u) << "the hand, the day and the hour move";
+  save(fb, "clock.png");
 }
 
 TEST(SynthPictures, PortraitsWithOtherPartsDiffer) {

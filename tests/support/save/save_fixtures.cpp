@@ -371,7 +371,7 @@ void fill_base_blocks(core::World& world, int salt) {
     r.accountant_id = static_cast<std::uint32_t>(1 + (g + k) % 6);
     r.lawyer_id = static_cast<std::uint32_t>(1 + (g + k + 1) % 6);
     r.car_target = 3 + static_cast<std::int32_t>(g) + salt;
-    r.week_byte = static_cast<std::uint8_t>(1 - salt);
+    r.specialist_search = static_cast<std::uint8_t>(1 - salt);
     r.vehicle_count = 2 + salt;
     r.pool_vehicles = 1 + salt;
   }

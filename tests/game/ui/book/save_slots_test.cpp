@@ -278,7 +278,7 @@ TEST(SaveNameEntry, CaretBlinksEvery500MsAndShowsAfterAnEdit) {
   ui.book_clock_ms = 1000;
   save_name_type(ui, "A");
   EXPECT_TRUE(ui.caret_visible);
-  EXPECT_EQ(ui.caret_blink_at, 1500);
+  EXPECT_EQ(ui.caret_blink_at, 1500u);
   ui.book_clock_ms = 1500;
   EXPECT_TRUE(save_name_blink(ui));
   ui.book_clock_ms = 1501;
@@ -290,7 +290,7 @@ TEST(SaveNameEntry, CaretBlinksEvery500MsAndShowsAfterAnEdit) {
   ui.caret_visible = false;
   save_name_move_caret(ui, kCaretLeft);
   EXPECT_TRUE(ui.caret_visible);
-  EXPECT_EQ(ui.caret_blink_at, 2502);
+  EXPECT_EQ(ui.caret_blink_at, 2502u);
 }
 
 }  // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// The game screen's floating windows that the run owns and drives every
+// game pass: the week-end window, the planning plaque, the tooltip chip,
+// the clock and the quit dialog, in their slots of the layer stack. The run
+// and the tests drive them through the same steps, in the frame loop's
+// order.
+#include "app/frame_context.h"
+#include "game/ui/clock_window.h"
+#include "game/ui/layer_stack.h"
+#include "game/ui/plaque_windows.h"
+#include "game/ui/quit_dialog.h"
+
+namespace vyr::core {
+class World;
+}
+namespace vyr::platform {
+struct InputFrame;
+}
+
+namespace vyr::game {
+
+class Commands;
+class InputActions;
+struct AppAssets;
+
+namespace ui {
+class UiCues;
+struct UiState;
+}  // namespace ui
+
+// Input actions the windows answer.
+inline constexpr std::uint8_t kActionEscape = 0;
+inline constexpr std::uint8_t kActionAnswer = 2;
+inline constexpr std::uint8_t kActionQuit = 36;
+
+struct GameScreens {
+  // The plaque's week prompt and the dialog's confirm are installed by
+  // whoever wires those flows; until then the buttons do nothing.
+  GameScreens(core::World& world, const AppAssets& assets, Commands& commands, ui::UiCues& cues,
+              const ui::UiState& ui_state);
+  GameScreens(const GameScreens&) = delete;
+  GameScreens& operator=(const GameScreens&) = delete;
+
+  // The frame's layout of every window.
+  void layout(const FrameContext& ctx);
+  // The game screen's cursor with the book closed: the quit dialog's while
+  // it is open, else the one the stack's windows choose (10 by default).
+  int cursor(const FrameContext& ctx, float x, float y);
+  // Ctrl+Q and the open dialog. With the book open the dialog is closed.
+  // Otherwise the quit action (with the escape it brings) is consumed and
+  // opens the dialog unless the week-end window shows; while the dialog is
+  // open it takes the whole frame's input: Esc closes it, Return answers
+  // it, else it follows the pointer; the input is then cleared and the
+  // actions rebuilt, so nothing after this sees the pass's input.
+  void quit_step(const FrameContext& ctx, platform::InputFrame& input, InputActions& actions, bool book_open);
+  // The clock's drag: dropped under the open book, else it follows the
+  // pointer within the frame.
+  void drag_step(const platform::InputFrame& input, int frame_w, int frame_h, bool book_open);
+  // A left press with the book closed goes to the windows, top first; what
+  // they did with it is the answer (not handled when there was no press).
+  ui::LayerStack::ClickResult click_step(const FrameContext& ctx, const platform::InputFrame& input,
+                                          bool book_open);
+  // The chip's countdown.
+  void tick(double dt);
+  // The windows over the street, bottom first.
+  void draw(const FrameContext& ctx);
+
+  ui::WeekEndWindow week_end;
+  ui::PlanningPlaque plaque;
+  ui::TooltipChip chip;
+  ui::ClockWindow clock;
+  ui::QuitDialogWindow quit;
+  ui::LayerStack stack;
+};
+
+}  // namespace vyr::game

@@ -1,0 +1,257 @@
+// The game screen's windows as the frame loop drives them: the picture of
+// the five, Ctrl+Q and the quit dialog's hold on the input, the click that
+// goes to the top window, the clock's drag and the chip's countdown.
+#include "app/game_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "game/input/input_actions.h"
+#include "platform/input/input_frame.h"
+#include "present/png.h"
+#include "synth/install/synth_art.h"
+#include "tests/app/hud_fixture.h"
+
+namespace vyr::game {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Hud;
+
+constexpr std::uint32_t kBackdrop = 0xff203040u;
+
+std::uint32_t pixel(const present::Framebuffer& fb, int x, int y) {
+  return fb.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width) + static_cast<std::size_t>(x)];
+}
+
+bool differs_in(const present::Framebuffer& fb, const ui::WidgetRect& r, std::uint32_t colour) {
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (pixel(fb, x, y) != colour) return true;
+  return false;
+}
+
+void save_png(const present::Framebuffer& fb, const fs::path& path) {
+  std::vector<std::uint8_t> rgba(fb.pixels.size() * 4);
+  for (std::size_t i = 0; i < fb.pixels.size(); ++i) {
+    for (int k = 0; k < 3; ++k) rgba[4 * i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(fb.pixels[i] >> (8 * k));
+    rgba[4 * i + 3] = 255;
+  }
+  fs::create_directories(path.parent_path());
+  ASSERT_TRUE(present::write_png(path.string(), fb.width, fb.height, rgba));
+}
+
+TEST(GameScreens, FiveWindowsAtScale2) {
+  Hud hud;
+  test::set_up_five_windows(hud);
+  ASSERT_TRUE(hud.screens.plaque.visible());
+  hud.frame.clear(kBackdrop);
+  test::draw_five_windows(hud);
+  const FrameContext ctx = hud.ctx();
+  ASSERT_EQ(ctx.ui_scale, 2);
+  save_png(hud.frame, fs::path(VYR_TEST_PICTURE_DIR).parent_path() / "hud_windows.png");
+
+  // The plaque at the top, its title in gold.
+  const ui::WidgetRect button = hud.screens.plaque.button_rect(hud.frame.width);
+  EXPECT_TRUE(differs_in(hud.frame, button, kBackdrop));
+  EXPECT_EQ(pixel(hud.frame, hud.frame.width / 2, 57), 0xff37afd4u) << "the plaque's outline";
+  // The week-end window's frame where the dialog does not cover it.
+  const ui::WidgetRect week_end = hud.screens.week_end.window_rect(ctx);
+  EXPECT_TRUE(differs_in(hud.frame, {week_end.x, week_end.y, week_end.w, 8}, kBackdrop));
+  // The chip over the street.
+  EXPECT_TRUE(differs_in(hud.frame, {120, 540, 220, 24}, kBackdrop));
+  EXPECT_EQ(pixel(hud.frame, 119, 539), kBackdrop);
+  // The clock 200 pixels in from the corner: its face, stretched by 2.
+  EXPECT_EQ(hud.screens.clock.x, 1280 - 200);
+  EXPECT_EQ(hud.screens.clock.y, 720 - 200);
+  EXPECT_NE(pixel(hud.frame, 1080, 520 + 80), kBackdrop);
+  EXPECT_EQ(pixel(hud.frame, 1079, 520 + 80), kBackdrop);
+  EXPECT_EQ(pixel(hud.frame, 1080 + 134, 520 + 80), kBackdrop);
+  // The quit dialog on top, filled with palette entry 245.
+  const ui::QuitDialogWindow& quit = hud.screens.quit;
+  const int fill_x = (quit.x + 4 + quit.w / 2) * 2;
+  const int fill_y = (quit.y + 21 + quit.button_row_y) * 2 - 6;
+  EXPECT_EQ(pixel(hud.frame, fill_x, fill_y), hud.assets.palette.colours[245]);
+}
+
+platform::InputFrame ctrl_q() {
+  platform::InputFrame in;
+  in.ctrl = true;
+  in.escape = true;  // Ctrl+Q raises escape as well
+  in.keys.push_back(static_cast<std::uint8_t>(platform::Key::kCtrlQ));
+  in.mouse_x = 300.0f;
+  in.mouse_y = 200.0f;
+  return in;
+}
+
+TEST(GameScreens, CtrlQAndTheOpenDialogTakeTheFrame) {
+  enum Before { kClosed, kOpen };
+  const struct {
+    const char* name;
+    Before before;
+    bool week_end_shown;
+    bool book_open;
+    bool ctrl_q;
+    bool escape;
+    bool enter;
+    bool open_after;
+    int confirmed;
+  } cases[] = {
+      {"Ctrl+Q opens it", kClosed, false, false, true, false, false, true, 0},
+      {"not under the week-end window", kClosed, true, false, true, false, false, false, 0},
+      {"an open book closes it", kOpen, false, true, false, false, false, false, 0},
+      {"Ctrl+Q under the book opens nothing", kClosed, false, true, true, false, false, false, 0},
+      {"Esc closes it", kOpen, false, false, false, true, false, false, 0},
+      {"Return answers it", kOpen, false, false, false, false, true, false, 1},
+      {"a second Ctrl+Q changes nothing", kOpen, false, false, true, false, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hud hud;
+    int confirmed = 0;
+    hud.screens.quit.on_confirm = [&confirmed] { ++confirmed; };
+    if (c.before == kOpen) {
+      hud.screens.quit.open();
+      hud.screens.quit.x += 8;  // dragged away from the centre
+    }
+    const int x_before = hud.screens.quit.x;
+    hud.screens.week_end.shown = c.week_end_shown;
+    platform::InputFrame in = c.ctrl_q ? ctrl_q() : platform::InputFrame{};
+    in.escape = in.escape || c.escape;
+    in.enter = c.enter;
+    in.left_click = true;
+    InputActions actions = InputActions::build(in);
+    hud.screens.quit_step(hud.ctx(), in, actions, c.book_open);
+    EXPECT_EQ(hud.screens.quit.is_open(), c.open_after);
+    EXPECT_EQ(confirmed, c.confirmed);
+    // On the street the quit key never reaches anything after the dialog,
+    // nor the escape it brings; the book keeps its keys.
+    if (c.ctrl_q) {
+      EXPECT_EQ(actions.count(kActionQuit, kScreenAll), c.book_open ? 1 : 0);
+      EXPECT_EQ(actions.count(kActionEscape, kScreenAll), c.book_open ? 1 : 0);
+    }
+    if (c.before == kOpen && c.open_after) {
+      EXPECT_EQ(hud.screens.quit.x, x_before);
+    }
+    // While the dialog had the frame, nothing below sees its input.
+    const bool had_the_frame = c.open_after || c.escape || c.enter;
+    EXPECT_EQ(in.left_click, !had_the_frame);
+    if (had_the_frame) {
+      EXPECT_TRUE(actions.entries().empty());
+    }
+  }
+}
+
+TEST(GameScreens, CursorFromTheDialogWhileOpenElseFromTheStack) {
+  Hud hud;
+  hud.commands.halt({});
+  const FrameContext ctx = hud.ctx();
+  hud.screens.layout(ctx);
+  const ui::WidgetRect b = hud.screens.plaque.button_rect(hud.frame.width);
+  const float bx = static_cast<float>(b.x + b.w / 2);
+  const float by = static_cast<float>(b.y + b.h / 2);
+  EXPECT_EQ(hud.screens.cursor(ctx, bx, by), 8);
+  EXPECT_EQ(hud.screens.cursor(ctx, 5.0f, 700.0f), 10);
+  hud.screens.quit.open();
+  hud.screens.layout(ctx);
+  // Outside the dialog it answers 9 itself; the plaque below is not asked.
+  EXPECT_EQ(hud.screens.cursor(ctx, bx, by), hud.screens.quit.hover(ctx, bx, by));
+  EXPECT_EQ(hud.screens.cursor(ctx, 5.0f, 700.0f), 9);
+}
+
+TEST(GameScreens, LeftPressGoesToTheTopWindowThatTakesIt) {
+  Hud hud;
+  int begun = 0;
+  hud.screens.plaque.on_begin_week = [&begun] { ++begun; };
+  hud.commands.halt({});
+  const FrameContext ctx = hud.ctx();
+  hud.screens.layout(ctx);
+  hud.screens.draw(ctx);  // places the clock
+  const ui::WidgetRect b = hud.screens.plaque.button_rect(hud.frame.width);
+  platform::InputFrame press;
+  press.left_click = true;
+  press.click_x = static_cast<float>(b.x + 2);
+  press.click_y = static_cast<float>(b.y + 2);
+
+  EXPECT_FALSE(hud.screens.click_step(ctx, press, true).handled) << "not with the book open";
+  EXPECT_EQ(begun, 0);
+  platform::InputFrame no_press = press;
+  no_press.left_click = false;
+  EXPECT_FALSE(hud.screens.click_step(ctx, no_press, false).handled);
+
+  ui::LayerStack::ClickResult r = hud.screens.click_step(ctx, press, false);
+  EXPECT_TRUE(r.handled);
+  EXPECT_EQ(r.layer, ui::LayerStack::kPlaque);
+  EXPECT_EQ(begun, 1);
+
+  // The week-end window over the plaque swallows the same press.
+  hud.screens.week_end.shown = true;
+  hud.screens.layout(ctx);
+  const ui::WidgetRect w = hud.screens.week_end.window_rect(ctx);
+  press.click_x = static_cast<float>(w.x + 10);
+  press.click_y = static_cast<float>(w.y + w.h - 10);
+  r = hud.screens.click_step(ctx, press, false);
+  EXPECT_TRUE(r.handled);
+  EXPECT_EQ(r.layer, ui::LayerStack::kWeekEnd);
+  EXPECT_EQ(begun, 1);
+
+  // The clock's slower button issues the speed command, even at speed 0.
+  hud.screens.week_end.shown = false;
+  std::vector<CmdId> issued;
+  hud.commands.on_result = [&issued](CmdId id, const CmdResult&) { issued.push_back(id); };
+  const ui::ClockWindow& clock = hud.screens.clock;
+  ASSERT_TRUE(clock.hit(ui::ClockWindow::kSlowerFrame, clock.x + 2, clock.y + 2));
+  press.click_x = clock.x + 2;
+  press.click_y = clock.y + 2;
+  r = hud.screens.click_step(ctx, press, false);
+  EXPECT_TRUE(r.handled);
+  EXPECT_EQ(r.layer, ui::LayerStack::kClock);
+  EXPECT_EQ(issued, std::vector<CmdId>{CmdId::kSetSpeed});
+  // Away from every window nothing takes it.
+  press.click_x = 5.0f;
+  press.click_y = 400.0f;
+  EXPECT_FALSE(hud.screens.click_step(ctx, press, false).handled);
+}
+
+TEST(GameScreens, ClockDragDroppedUnderTheOpenBook) {
+  Hud hud;
+  const FrameContext ctx = hud.ctx();
+  hud.screens.draw(ctx);
+  ui::ClockWindow& clock = hud.screens.clock;
+  const float x0 = clock.x;
+  clock.dragging = true;
+  clock.drag_dx = 10.0f;
+  clock.drag_dy = 10.0f;
+  platform::InputFrame held;
+  held.left_held = true;
+  held.mouse_x = 510.0f;
+  held.mouse_y = 310.0f;
+  hud.screens.drag_step(held, hud.frame.width, hud.frame.height, true);
+  EXPECT_FALSE(clock.dragging);
+  EXPECT_EQ(clock.x, x0);
+
+  clock.dragging = true;
+  hud.screens.drag_step(held, hud.frame.width, hud.frame.height, false);
+  EXPECT_TRUE(clock.dragging);
+  EXPECT_EQ(clock.x, 500.0f);
+  EXPECT_EQ(clock.y, 300.0f);
+}
+
+TEST(GameScreens, ChipCountsDownAndHides) {
+  Hud hud;
+  ui::ChipState& chip = hud.screens.chip.state;
+  chip.shown = true;
+  chip.timer = 0.5;
+  hud.screens.tick(0.3);
+  EXPECT_TRUE(chip.shown);
+  hud.screens.tick(0.2);
+  EXPECT_FALSE(chip.shown) << "hidden at 0";
+  chip.timer = 2.0;
+  hud.screens.tick(1.0);
+  EXPECT_EQ(chip.timer, 2.0) << "a hidden chip keeps its time";
+}
+
+}  // namespace
+}  // namespace vyr::game
