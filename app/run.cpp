@@ -18,6 +18,7 @@
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
 #include "app/game_screens.h"
+#include "game/ui/book/book_screen.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
 #include "app/perf_window.h"
@@ -63,6 +64,8 @@ namespace {
 constexpr const char* kBoxTitle = "Marrowdale";
 constexpr double kPerfWindowSeconds = 5.0;
 constexpr int kSkippedPassRestMs = 10;
+// The input action that opens and closes the book (Tab).
+constexpr std::uint8_t kBookKey = 3;
 
 // A message box needs a display; a headless or dummy-driver run has none and
 // must not wait on one.
@@ -306,6 +309,24 @@ int run(const AppConfig& config) {
   // the quit dialog's way back to the menu belong to the session flows.
   GameScreens screens(world, assets, commands, ui_cues, ui_state);
 
+  // The book: its context, and the press, the drag and the roster hover
+  // that the run owns and the book's input steps carry between passes.
+  ui::book::BookContext book_context;
+  book_context.app = &refs;
+  book_context.facts = &facts;
+  book_context.cues = &ui_cues;
+  book_context.ui = &ui_state;
+  book_context.dialog = &dialog;
+  book_context.colours = ui::book::book_palette_colours(assets.palette);
+  // The book's two sound hooks speak through the cue player: by number in
+  // the player's own voice, or with the variant the page asks for.
+  book_context.play_sound = [&sound_cues](int id) { sound_cues.play_id(id, sound_cues.player_female); };
+  book_context.play_sound_flag = [&sound_cues](int id, bool variant) { sound_cues.play_id(id, variant); };
+  ui::book::PressTracker book_press;
+  ui::book::DragPayload book_payload;
+  ui::book::RosterHover roster_hover;
+  ui::book::BookScreen book(book_context, book_press, book_payload, roster_hover);
+
   bool running = true;
   double shot_clock = 0.0;
   bool shot_taken = false;
@@ -384,10 +405,9 @@ int run(const AppConfig& config) {
     set_street_viewport(camera, frame.width, frame.height, ui_scale);
 
     screens.layout(fc);
-    // The book's own cursor comes with the book screen.
     int wanted_cursor = -1;
     if (mode == kModeGame) {
-      wanted_cursor = ui_state.book_open ? ui::LayerStack::kDefaultCursor
+      wanted_cursor = ui_state.book_open ? book.hover(fc, input.mouse_x, input.mouse_y)
                                          : screens.cursor(fc, input.mouse_x, input.mouse_y);
     }
     if (wanted_cursor != cursor_id) {
@@ -436,13 +456,34 @@ int run(const AppConfig& config) {
       // A click a window took is not the street's.
       if (screens.click_step(fc, input, ui_state.book_open).handled) input.left_click = false;
 
+      // The book's keys and pointer. Leaving for the menu by its close key
+      // waits for the session flows; the key is taken all the same.
+      book.take_close_key(actions);
+      book.confirm_dialog_key(actions);
+      if (actions.count(kBookKey, kScreenAll) > 0 && assets.interface_640_complete) {
+        actions.consume(kBookKey);
+        ui_cues.play_cue(0);
+        if (!ui_state.book_open) {
+          ui_state.book_open = true;
+          ui_state.reselect_unit(facts);
+        } else {
+          ui_state.book_open = false;
+        }
+      }
+      book.handle_keys(fc, actions, input, invert_pan);
+      book.update_input(fc, input, book_press, book_payload);
+
       const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);
       session_tick.sound_frame(week_before, camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
                                static_cast<std::uint32_t>(frame.height), dt);
       screens.tick(dt);
+      book.tick(fc, input, dt, roster_hover);
       if (!ui_state.book_open) {
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
         screens.draw(fc);
+      } else {
+        book.set_pointer(fc, input);
+        book.draw(fc);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
     }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/ui/street/street_screen.h"
+
 namespace vyr::core {
 class World;
 }
@@ -26,10 +28,6 @@ class ScreenSwitch;
 class StreetRenderer;
 struct FrameContext;
 
-// Street zoom limits of the wheel.
-inline constexpr float kStreetZoomMin = 0.25f;
-inline constexpr float kStreetZoomMax = 4.0f;
-
 // A menu pass: unless a fade is under way, queues the resume of the running
 // game with the start fade step; at black the mode becomes the game, the
 // clock is unpaused (a command) and "[menu] RESUME -> <game>" is printed.
@@ -39,11 +37,10 @@ void menu_resume_pass(ScreenSwitch& gate, int& mode, Commands& commands, const s
 // low 32 bits of the steady clock with bit 0 set, so it is never 0.
 void stamp_hall_of_fame(Commands& commands);
 
-// A street pass with the book closed: the wheel zooms about the pointer
-// (zoom is the run's zoom variable, kept within the street's limits), the
-// input's pan (arrows, middle drag) moves the camera, the camera is kept
-// over the map, and the session's renderer draws the street (a black frame
-// without one). Returns the seconds the draw itself took.
+// A street pass with the book closed, until the run drives the street
+// screen itself: the screen's zoom and pan (zoom is the run's zoom
+// variable), its clamp over the map, and the session's renderer draws the
+// street (a black frame without one). Returns the seconds the draw took.
 double street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,
                  const core::World& world, StreetRenderer* renderer);
 

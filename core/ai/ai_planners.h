@@ -13,6 +13,7 @@ namespace vyr::core {
 
 class World;
 struct Cell;
+class IRng;
 
 // What a site sweep came to: 0 nothing, 1 booked and keep, 2 booked and
 // done; whether it wants cash, and the highest price it could not pay.
@@ -83,5 +84,9 @@ void ai_set_protection_bands(World& world, AiTurn& turn);
 // gangs weigh business types by: 1 for every entry when the table did not
 // load, 0 outside it.
 std::int32_t ai_table_value(const World& world, std::int32_t row, std::int32_t column);
+
+// The strike mode 1..4 of a task at a rival (56 attack, 55 and 57 premises)
+// for the gang's stance toward it; stances 3 and 4 discard draws first.
+int ai_strike_mode(int task_kind, int stance, IRng& generator);
 
 }  // namespace vyr::core

@@ -346,8 +346,4 @@ void World::run_ai_think() {
   }
 }
 
-// The week's goods shipments are planned by the computer gangs' trade,
-// which is not built yet: nothing is shipped.
-void World::plan_weekly_shipments() {}
-
 }  // namespace vyr::core

@@ -42,7 +42,10 @@ struct PersonCellIndex {
   // him, in store order: start offsets (entity count + 1) into members.
   std::vector<std::uint32_t> crew_start;
   std::vector<std::uint32_t> crew_members;
-  std::vector<std::uint32_t> used_cells;  // the cells whose heads the last build set
+  // Kept from build to build: per index the cell he is listed on (-1 none)
+  // and the position stamp his place in its list was taken from.
+  std::vector<std::int32_t> cell_of;
+  std::vector<std::int32_t> listed_stamp;
   // The look tick's crew men (a person of a gang 0..3 of a crew kind), in
   // store order, as its pass found them; and the build's scratch rows.
   std::vector<std::uint32_t> crew_men;

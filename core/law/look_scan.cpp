@@ -26,12 +26,6 @@ std::uint32_t look_roll(const World& w, const Entity& s, std::uint64_t salted_in
   return fnv1a_word32(h, static_cast<std::uint32_t>(w.clock.ticks - w.week_start));
 }
 
-// A person's place in his cell's list: the later mover first, the higher
-// index first between equal stamps.
-std::uint64_t mover_key(const EntityStore& store, std::size_t i) {
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(store.position_stamps[i])) << 32) | i;
-}
-
 }  // namespace
 
 namespace {
@@ -52,19 +46,37 @@ void build_person_index(World& w, Each each) {
   ix.width = m != nullptr ? m->width_cells() : 0;
   ix.height = m != nullptr ? m->height_cells() : 0;
   const std::size_t cells = static_cast<std::size_t>(ix.width) * ix.height;
-  if (ix.heads.size() != cells) {
+  // The lists are kept from build to build (their heads lie scattered over
+  // a grid larger than the nearest caches, and most persons keep their
+  // cell and stamp): another grid or a smaller store starts them afresh.
+  if (ix.heads.size() != cells || ix.cell_of.size() > n) {
     ix.heads.assign(cells, 0);
-  } else {
-    for (const std::uint32_t c : ix.used_cells) ix.heads[c] = 0;
+    ix.cell_of.clear();
+    ix.listed_stamp.clear();
+    ix.next.clear();
   }
-  ix.used_cells.clear();
-  ix.next.assign(n, 0);
+  ix.cell_of.resize(n, -1);
+  ix.listed_stamp.resize(n, 0);
+  ix.next.resize(n, 0);
   ix.crew_start.assign(n + 1, 0);
   ix.crew_fill.clear();
+  auto listed_key = [&ix](std::uint32_t entry) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ix.listed_stamp[entry - 1])) << 32) | (entry - 1);
+  };
+  auto unlist = [&ix](std::size_t i) {
+    std::uint32_t* link = &ix.heads[static_cast<std::size_t>(ix.cell_of[i])];
+    while (*link != 0 && *link != i + 1) link = &ix.next[*link - 1];
+    if (*link == i + 1) *link = ix.next[i];
+    ix.next[i] = 0;
+    ix.cell_of[i] = -1;
+  };
 
   // Newest mover first on each cell, the higher index first between equal
-  // stamps: each person goes in front of the first one on his cell whose
-  // (stamp, index) is below his. Lists are short, most one person long.
+  // stamps: a person whose cell or stamp changed goes in front of the first
+  // one on his cell whose (stamp, index) is below his. Lists are short, most
+  // one person long. Every list stays ordered by the stamps its persons
+  // were listed with, and a person is listed again whenever his stamp has
+  // moved, so each list ends ordered by this build's stamps.
   for (std::size_t i = 0; i < n; ++i) {
     Entity& e = list[i];
     const std::uint8_t bits = flags[i];
@@ -75,22 +87,29 @@ void build_person_index(World& w, Each each) {
       ix.crew_fill.push_back(static_cast<std::uint32_t>(i));
     }
     store.track_position(i, bits);
-    if ((bits & EntityStore::kHotPerson) == 0 || (bits & EntityStore::kHotHeld) != 0 || e.subtype <= 15) continue;
-    int x = e.x, y = e.y;
-    if ((bits & EntityStore::kHotInVehicle) != 0) {
-      const Entity* car = store.find(e.vehicle);
-      if (car == nullptr) continue;
-      x = car->x;
-      y = car->y;
+    std::int32_t cell = -1;
+    if ((bits & EntityStore::kHotPerson) != 0 && (bits & EntityStore::kHotHeld) == 0 && e.subtype > 15) {
+      int x = e.x, y = e.y;
+      const Entity* car = (bits & EntityStore::kHotInVehicle) != 0 ? store.find(e.vehicle) : &e;
+      if (car != nullptr) {
+        x = car->x;
+        y = car->y;
+        if (static_cast<std::uint32_t>(x) < ix.width && static_cast<std::uint32_t>(y) < ix.height) {
+          cell = static_cast<std::int32_t>(static_cast<std::size_t>(y) * ix.width + static_cast<std::size_t>(x));
+        }
+      }
     }
-    if (static_cast<std::uint32_t>(x) >= ix.width || static_cast<std::uint32_t>(y) >= ix.height) continue;
-    const std::size_t cell = static_cast<std::size_t>(y) * ix.width + static_cast<std::size_t>(x);
-    const std::uint64_t key = mover_key(store, i);
-    std::uint32_t* link = &ix.heads[cell];
-    if (*link == 0) ix.used_cells.push_back(static_cast<std::uint32_t>(cell));
-    while (*link != 0 && mover_key(store, *link - 1) > key) link = &ix.next[*link - 1];
+    const std::int32_t stamp = store.position_stamps[i];
+    if (cell == ix.cell_of[i] && (cell < 0 || stamp == ix.listed_stamp[i])) continue;
+    if (ix.cell_of[i] >= 0) unlist(i);
+    if (cell < 0) continue;
+    ix.listed_stamp[i] = stamp;
+    const std::uint64_t key = listed_key(static_cast<std::uint32_t>(i + 1));
+    std::uint32_t* link = &ix.heads[static_cast<std::size_t>(cell)];
+    while (*link != 0 && listed_key(*link) > key) link = &ix.next[*link - 1];
     ix.next[i] = *link;
     *link = static_cast<std::uint32_t>(i + 1);
+    ix.cell_of[i] = cell;
   }
 
   // Each leader's crew in store order (a counting sort by leader over the

@@ -329,7 +329,7 @@ class MovementSystem {
   std::uint16_t map_ground_shape(std::int32_t x, std::int32_t y) const;
   // The ground of a cell, from the grid while it follows the map (a small
   // row that stays in the nearer caches), else from the map.
-  std::uint16_t ground_shape(std::int32_t x, std::int32_t y) const {
+  [[gnu::always_inline]] std::uint16_t ground_shape(std::int32_t x, std::int32_t y) const {
     if (grid_built != 0 && x >= 0 && y >= 0 && x < grid_w && y < grid_h && (grid_stale == 0 || take_walk_changes())) {
       const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
       if (i < ground_shapes.size()) return ground_shapes[i];

@@ -143,7 +143,8 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   }
 }
 
-void MovementSystem::car_dodge(Entity& e, std::int32_t n) {
+// Inlined into the walker loop: most walkers have no car near.
+[[gnu::always_inline]] inline void MovementSystem::car_dodge(Entity& e, std::int32_t n) {
   std::int32_t cx = 0, cy = 0, cdx = 0;
   const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
   if (!traffic->car_near(px, py, 4, cx, cy, cdx)) return;
@@ -230,7 +231,7 @@ template <bool kAxisX, bool kTraffic>
   normalise(i, moved);
   int c = 0;
   std::int32_t car_x = 0, car_y = 0;
-  auto collision = [&] {
+  auto collision = [&]() __attribute__((always_inline)) {
     WalkPosition to = p;
     (kAxisX ? to.x : to.y) = i;
     (kAxisX ? to.sub_x : to.sub_y) = moved;

@@ -186,9 +186,15 @@ class TrafficSystem {
   std::vector<std::uint8_t> claims;
   std::vector<CarPosition> car_positions;
   std::vector<std::uint8_t> car_near_flags;
+  // The free persons by the cell they stand on, kept from tick to tick:
+  // per cell the highest store index on it (-1 none), per store index the
+  // next lower one on the same cell, the cell he was indexed on (-1 not
+  // indexed) and his place in sub-units (meaningful while indexed).
   std::vector<std::int32_t> person_heads;
   std::vector<std::int32_t> person_next;
+  std::vector<std::int32_t> person_cell;
   std::vector<PersonPosition> person_positions;
+  std::size_t indexed_person_count() const { return persons_in_index_; }
   mutable PersonPosition last_person_hit;
   mutable Perf perf;
   // Whether the counters advance (VYR_TPERF), taken once.
@@ -209,9 +215,13 @@ class TrafficSystem {
   std::vector<std::uint8_t> avenue_rows;
 
  private:
-  // The cells the last rebuilds set, so the next ones clear only those.
-  std::vector<std::uint32_t> person_cells_;
+  std::size_t persons_in_index_ = 0;
   std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
+
+  // Empties the person index for a grid of `cells` cells.
+  void reset_person_index(std::size_t cells);
+  void link_person(std::int32_t i, std::int32_t cell);
+  void unlink_person(std::int32_t i, std::int32_t cell);
 
   bool person_chain(std::size_t cell) const {
     return (person_bits_[cell >> 6] >> (cell & 63) & 1) != 0;

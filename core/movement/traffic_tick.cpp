@@ -83,65 +83,91 @@ struct Borrow {
 
 }  // namespace
 
+void TrafficSystem::reset_person_index(std::size_t cells) {
+  person_heads.assign(cells, -1);
+  person_bits_.assign((cells + 63) / 64, 0);
+  person_next.clear();
+  person_cell.clear();
+  person_positions.clear();
+  persons_in_index_ = 0;
+}
+
+// Each chain runs from the highest store index down, whatever the order the
+// persons joined it in.
+void TrafficSystem::link_person(std::int32_t i, std::int32_t cell) {
+  std::int32_t* link = &person_heads[static_cast<std::size_t>(cell)];
+  if (*link < 0) person_bits_[static_cast<std::size_t>(cell) >> 6] |= std::uint64_t{1} << (cell & 63);
+  while (*link > i) link = &person_next[static_cast<std::size_t>(*link)];
+  person_next[static_cast<std::size_t>(i)] = *link;
+  *link = i;
+  ++persons_in_index_;
+}
+
+void TrafficSystem::unlink_person(std::int32_t i, std::int32_t cell) {
+  std::int32_t* link = &person_heads[static_cast<std::size_t>(cell)];
+  while (*link >= 0 && *link != i) link = &person_next[static_cast<std::size_t>(*link)];
+  if (*link != i) return;
+  *link = person_next[static_cast<std::size_t>(i)];
+  person_next[static_cast<std::size_t>(i)] = -1;
+  --persons_in_index_;
+  if (person_heads[static_cast<std::size_t>(cell)] < 0) {
+    person_bits_[static_cast<std::size_t>(cell) >> 6] &= ~(std::uint64_t{1} << (cell & 63));
+  }
+}
+
 void TrafficSystem::index_pedestrians(const EntityStore& store) {
   const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  if (person_heads.size() != cells) {
-    person_heads.assign(cells, -1);
-    person_bits_.assign((cells + 63) / 64, 0);
-  } else {
-    // Only where the last index wrote, so the cost follows the persons,
-    // not the map.
-    for (const std::uint32_t c : person_cells_) {
-      person_heads[c] = -1;
-      person_bits_[c >> 6] = 0;
-    }
-  }
-  person_cells_.clear();
-  person_next.clear();
-  person_positions.clear();
-  if (shape_grid.empty()) return;
-  // The store's row of state bytes picks the free persons, whose places are
-  // then read. The heads lie scattered over a grid larger than the nearest
-  // caches: nothing waits on a head's load (each person's cell is listed,
-  // once per person, for the next clearing), so many are under way at once,
-  // and the place of a person a few places ahead is fetched early. The
-  // lists keep their capacity from tick to tick.
   const std::size_t count = store.entities.size();
+  // Another grid, a smaller store or no grid at all: from scratch.
+  if (person_heads.size() != cells || person_cell.size() > count || shape_grid.empty()) reset_person_index(cells);
+  if (shape_grid.empty()) return;
+  if (person_cell.size() < count) {
+    person_cell.resize(count, -1);
+    person_next.resize(count, -1);
+    person_positions.resize(count);
+  }
+  // Every free person's place is read again, but the chains change only
+  // for those who changed cell (or free state) since the last tick: the
+  // cell heads lie scattered over a grid larger than the nearest caches,
+  // and most persons stay on their cell from one tick to the next. The
+  // row of state bytes picks the free persons; the place of a person a few
+  // places ahead is fetched early.
   const Entity* const list = store.entities.data();
   const std::uint8_t* const flags = store.hot_row();
-  person_positions.reserve(count);
-  person_next.reserve(count);
-  person_cells_.reserve(count);
-  std::int32_t* const heads = person_heads.data();
-  std::uint64_t* const bits = person_bits_.data();
+  std::int32_t* const cell_of = person_cell.data();
+  PersonPosition* const places = person_positions.data();
   constexpr std::size_t kAhead = 8;
-  std::int32_t n = 0;
   for (std::size_t k = 0; k < count; ++k) {
     if (k + kAhead < count) {
       __builtin_prefetch(&list[k + kAhead].x);
       __builtin_prefetch(&list[k + kAhead].sub_y);
     }
-    if (!EntityStore::free_person(flags[k])) continue;
-    const Entity& e = list[k];
-    if (!inside(e.x, e.y)) continue;
-    person_positions.push_back({e.x * 96 + e.sub_x, e.y * 96 + e.sub_y});
-    const std::size_t c = at(e.x, e.y);
-    person_cells_.push_back(static_cast<std::uint32_t>(c));
-    bits[c >> 6] |= std::uint64_t{1} << (c & 63);
-    person_next.push_back(heads[c]);
-    heads[c] = n++;
+    std::int32_t cell = -1;
+    if (EntityStore::free_person(flags[k])) {
+      const Entity& e = list[k];
+      if (inside(e.x, e.y)) {
+        places[k] = {e.x * 96 + e.sub_x, e.y * 96 + e.sub_y};
+        cell = static_cast<std::int32_t>(at(e.x, e.y));
+      }
+    }
+    const std::int32_t was = cell_of[k];
+    if (cell == was) continue;
+    const auto i = static_cast<std::int32_t>(k);
+    if (was >= 0) unlink_person(i, was);
+    if (cell >= 0) link_person(i, cell);
+    cell_of[k] = cell;
   }
   if (timed) {
-    perf.persons_indexed += person_positions.size();
-    perf.persons_last_tick = person_positions.size();
+    perf.persons_indexed += persons_in_index_;
+    perf.persons_last_tick = persons_in_index_;
     perf.index_seconds += seconds_now() - t0;
   }
 }
 
 bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t reach) const {
-  if (person_positions.empty()) return false;
+  if (persons_in_index_ == 0) return false;
   // Floor division, widened by the neighbour cells every query scans.
   auto cell_of = [](std::int32_t v) { return (v >= 0 ? v / 96 : -((-v + 95) / 96)); };
   const std::int32_t i0 = std::max(cell_of(x - reach) - 1, 0), i1 = std::min(cell_of(x + reach) + 1, W - 1);
@@ -180,7 +206,7 @@ void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0,
 
 bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
   if (counting) ++perf.person_calls;
-  if (person_positions.empty()) return false;
+  if (persons_in_index_ == 0) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
   const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, W - 1);
   const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min(cy + 1, H - 1);
@@ -276,10 +302,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
   if (stop_for_pedestrians != 0) {
     index_pedestrians(store);
   } else {
-    person_heads.clear();
-    person_cells_.clear();
-    person_next.clear();
-    person_positions.clear();
+    reset_person_index(0);
   }
   const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;

@@ -294,6 +294,10 @@ struct Entity {
   std::uint8_t listed_prior = 0;
   std::uint8_t listed = 0;
   std::uint8_t joining_byte = 0;
+  // Bit g: marked for gang g (a kill order may name him), and the gang
+  // that marked him last, + 1 (0 none). Not saved yet.
+  std::uint8_t mark_bits = 0;
+  std::uint8_t marking_gang = 0;
   // The dying fall and the burning run: direction steps, -1..1 per axis;
   // the burn timer runs to 100.
   std::int8_t fall_dx = 0;

@@ -925,6 +925,23 @@ class World final : public IBusinessOps {
   // narrow, the gang's own businesses.
   std::vector<std::uint32_t> ai_sweep_centres(std::size_t gang, bool wide);
   std::vector<std::uint32_t> ai_first_block_targets(std::size_t gang);
+  // The strikes on a rival (task kinds 54..60): each turns the gang's
+  // rival map of the rival into order templates for the week's plan.
+  // Task 56; true when a pass raided, patrolled or extorted.
+  bool ai_attack_rival(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  // Tasks 55 (the rival's premises) and 57 (its own buildings).
+  void ai_strike_premises(std::size_t gang, std::size_t rival, int task_kind, AiPlanSink& sink);
+  // Task 54: patrols over the rival's blocks, then over the first block's targets.
+  void ai_patrol_rival(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  void ai_patrol_rival_blocks(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  // Patrol orders of up to per_order blocks each over the marked blocks.
+  void ai_patrol_orders(const BitGrid& blocks, std::int32_t per_order, AiPlanSink& sink);
+  // Explore orders at the first ten listed cells (packed).
+  void ai_explore_blocks(const std::vector<std::uint32_t>& cells, AiPlanSink& sink);
+  // Task 60: 0 not now, 1 the hit is booked, 2 the task is over.
+  std::int32_t ai_hit_rival_boss(std::size_t gang, std::size_t rival, AiPlanSink& sink);
+  // Task 59: strikes at a rival leading the game's goal or the race.
+  bool ai_press_leader(std::size_t gang, std::size_t rival, AiPlanSink& sink);
   // The gang's protected businesses over tolerance.
   std::int32_t ai_keepers(std::size_t gang, AiPlanSink* sink);
   // 0 nothing, 1 bribed, 2 the price (written out) is beyond the budget.

@@ -50,7 +50,7 @@ void print_traffic_profile(std::uint32_t week, TrafficSystem& traffic, DrivingSy
   std::printf("[tperf] wk %u state | cars %zu drv %zu q %zu maxage %d | peds-on-road %zu avg %.0f | persons %d/%d "
               "(alive/on-map) ents %zu veh %d | journeys %zu | sweep calls %lld marks %lld boxes %lld | plans %lld "
               "pops %lld jpx %lld jblk %lld\n",
-              week, traffic.cars.size(), traffic.active_car_count(), std::size_t{0}, 0, traffic.person_positions.size(),
+              week, traffic.cars.size(), traffic.active_car_count(), std::size_t{0}, 0, traffic.indexed_person_count(),
               static_cast<double>(p.persons_indexed) / ticks, alive, on_map, store.entities.size(), vehicles,
               driving.journeys.size(), ll(p.claim_rebuilds), ll(p.claimed_cells), ll(p.car_positions),
               static_cast<long long>(driving.route_plans), static_cast<long long>(driving.route_expansions),

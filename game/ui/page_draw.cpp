@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace vyr::game::ui {
 
@@ -27,6 +28,54 @@ bool is_pair_name(std::string_view name) {
 }
 
 }  // namespace
+
+WidgetRect PageSpace::map_rect(int x, int y, int w, int h) const {
+  const float f = hires != 0 ? 1.25f : 1.0f;
+  const auto cut = [&](int v) { return static_cast<std::int32_t>(scale * (static_cast<float>(v) * f)); };
+  return {ox + cut(x), oy + cut(y), cut(w), cut(h)};
+}
+
+bool PageSpace::contains(float px, float py, int x, int y, int w, int h) const {
+  const WidgetRect r = map_rect(x, y, w, h);
+  return rect_contains(px, py, r.x, r.y, r.w, r.h);
+}
+
+PageSpace book_scale(int w, int h) {
+  const float fw = static_cast<float>(w);
+  const float fh = static_cast<float>(h);
+  const float s = std::min(fw / 1024.0f, fh / 768.0f);
+  float scale = 0.0f;
+  if (s >= 1.0f) {
+    const float n = std::trunc(s);
+    scale = n * 1.03f > s ? n : s;
+  } else {
+    scale = std::min({fw / 800.0f, fh / 600.0f, 1.0f});
+  }
+  PageSpace space;
+  if (std::min(fw / 800.0f, fh / 600.0f) >= 0.97f) {
+    space.hires = 1;
+    space.oy = (h - static_cast<int>(scale * 600.0f)) / 2;
+    space.ox = (w - static_cast<int>(scale * 800.0f)) / 2;
+    space.design_scale = scale * 1.25f;
+  } else {
+    space.hires = 0;
+    scale = std::min(fh / 480.0f, fw / 640.0f);
+    space.oy = (h - static_cast<int>(scale * 480.0f)) / 2;
+    space.ox = (w - static_cast<int>(scale * 640.0f)) / 2;
+    space.design_scale = scale;
+  }
+  space.scale = scale;
+  space.text_scale = scale;
+  return space;
+}
+
+int point_x(const PageSpace& space, PagePoint point) {
+  return static_cast<int>(static_cast<float>(space.hires != 0 ? point.x800 : point.x640) * space.scale) + space.ox;
+}
+
+int point_y(const PageSpace& space, PagePoint point) {
+  return static_cast<int>(static_cast<float>(space.hires != 0 ? point.y800 : point.y640) * space.scale) + space.oy;
+}
 
 const assets::SpriteBank* PageDraw::alt_bank(const AppAssets& assets, bool hires, const assets::SpriteBank* bank) {
   if (!hires || bank == nullptr) return bank;
@@ -195,3 +244,84 @@ void draw_text_box(present::Framebuffer& fb, const present::Font& font, const as
 }
 
 }  // namespace vyr::game::ui
+
+namespace vyr::game::ui::book {
+
+namespace {
+
+// The frame of the bank for the art in use, or null when the bank is not
+// loaded, the index lies outside it or the frame has no width.
+const assets::Sprite* frame_of(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank,
+                               int frame) {
+  bank = PageDraw::alt_bank(assets, space.hires != 0, bank);
+  if (bank == nullptr || frame < 0 || static_cast<std::size_t>(frame) >= bank->size()) return nullptr;
+  const assets::Sprite& s = (*bank)[static_cast<std::size_t>(frame)];
+  return s.w >= 1 ? &s : nullptr;
+}
+
+// Frame sizes with the small art use the scale cut to three decimals.
+float size_scale(const PageSpace& space) {
+  return space.hires != 0 ? space.scale : std::trunc(space.scale * 1000.0f) / 1000.0f;
+}
+
+WidgetRect placed_rect(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank,
+                       PagePoint pt, int frame, float side640, float side800, bool anchored) {
+  const float side = (space.hires != 0 ? side800 : side640) * space.scale;
+  WidgetRect r{point_x(space, pt), point_y(space, pt), static_cast<std::int32_t>(side),
+               static_cast<std::int32_t>(side)};
+  if (const assets::Sprite* s = frame_of(assets, space, bank, frame)) {
+    const float k = size_scale(space);
+    r.w = static_cast<std::int32_t>(static_cast<float>(s->w) * k);
+    r.h = static_cast<std::int32_t>(static_cast<float>(s->h) * k);
+    if (anchored) {
+      r.x += static_cast<std::int32_t>(static_cast<float>(s->x) * k);
+      r.y += static_cast<std::int32_t>(static_cast<float>(s->y) * k);
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+void draw_frame_at_xy(const PageDraw& draw, const assets::SpriteBank* bank, int frame, PagePoint pt) {
+  draw.sprite(bank, frame, point_x(draw.space, pt), point_y(draw.space, pt), false);
+}
+
+void draw_frame_at_point(const PageDraw& draw, const assets::SpriteBank* bank, int frame, PagePoint pt) {
+  draw.sprite(bank, frame, point_x(draw.space, pt), point_y(draw.space, pt), true);
+}
+
+WidgetRect frame_rect_at(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank, PagePoint pt,
+                         int frame) {
+  return placed_rect(assets, space, bank, pt, frame, 24.0f, 30.0f, true);
+}
+
+WidgetRect icon_rect_at(const AppAssets& assets, const PageSpace& space, PagePoint pt, int frame) {
+  return placed_rect(assets, space, interface_bank(assets.ui_640, "OrderScreen.spr"), pt, frame, 27.0f, 33.75f,
+                     false);
+}
+
+WidgetRect clip_point_rect(const ClipView& view, PagePoint pt) {
+  const PageSpace& sp = view.space;
+  const int x0 = point_x(sp, pt);
+  const int y0 = point_y(sp, pt);
+  if (view.viewport == nullptr || view.item == nullptr) {
+    const auto side = static_cast<std::int32_t>(sp.scale * (sp.hires != 0 ? 42.5f : 34.0f));
+    return {x0, y0, side, side};
+  }
+  const int px = sp.hires != 0 ? pt.x800 : pt.x640;
+  const int py = sp.hires != 0 ? pt.y800 : pt.y640;
+  const int left = view.origin_x + view.viewport->x;
+  const int right = left + view.viewport->w - 1;
+  const int top = view.origin_y + view.viewport->y;
+  const int bottom = top + view.viewport->h - 1;
+  const int l = std::max(px, left);
+  const int r = std::min(right, px + view.item->w - 1);
+  const int t = std::max(py, top);
+  const int b = std::min(bottom, py + view.item->h - 1);
+  if (r < l || b < t) return {x0, y0, 0, 0};
+  const auto cut = [&](int v) { return static_cast<std::int32_t>(static_cast<float>(v) * sp.scale); };
+  return {sp.ox + cut(l), sp.oy + cut(t), cut(r + 1) - cut(l), cut(b + 1) - cut(t)};
+}
+
+}  // namespace vyr::game::ui::book

@@ -13,6 +13,7 @@
 #include "game/assets/app_assets.h"
 #include "present/font.h"
 #include "present/framebuffer.h"
+#include "game/ui/widgets.h"
 
 namespace vyr::game::ui {
 
@@ -22,10 +23,19 @@ struct PageSpace {
   float scale = 1.0f;  // frame pixels per design pixel of the art in use
   int hires = 0;       // the 800 x 600 art is in use: design values count 1.25 times
   float text_scale = 1.0f;
+  // Frame pixels per 640 x 480 design pixel: scale, times 1.25 with the
+  // 800 x 600 art.
+  float design_scale = 1.0f;
 
   int scaled(int v) const { return static_cast<int>((hires != 0 ? v * 1.25f : static_cast<float>(v)) * scale); }
   int screen_x(int v) const { return scaled(v) + ox; }
   int screen_y(int v) const { return scaled(v) + oy; }
+
+  // The design rectangle in frame pixels.
+  WidgetRect map_rect(int x, int y, int w, int h) const;
+  // Whether the frame point lies in the design rectangle (right and bottom
+  // edges outside).
+  bool contains(float px, float py, int x, int y, int w, int h) const;
 };
 
 // A text position given for each art size.
@@ -35,6 +45,11 @@ struct PagePoint {
   std::int16_t x800 = 0;
   std::int16_t y800 = 0;
 };
+
+// The frame position of a layout point: the pair of the art in use times
+// the scale, never times 1.25.
+int point_x(const PageSpace& space, PagePoint point);
+int point_y(const PageSpace& space, PagePoint point);
 
 struct PageDraw {
   present::Framebuffer& fb;
@@ -57,6 +72,11 @@ struct PageDraw {
                      std::int64_t value, bool minus, float scale);
 };
 
+// The book's page space for a w x h frame: the 800 x 600 art from 97% of
+// its size up, drawn at a scale that snaps to a whole number when it lies
+// less than 3% above one; else the 640 x 480 art, scaled to fit.
+PageSpace book_scale(int w, int h);
+
 // Words wrapped into lines no wider than limit (a wider word stands alone);
 // each paragraph ends its line, an empty paragraph gives an empty line.
 std::vector<std::string> wrap_paragraphs(const std::vector<std::vector<std::string>>& paragraphs,
@@ -68,3 +88,33 @@ void draw_text_box(present::Framebuffer& fb, const present::Font& font, const as
                    int y, std::string_view text, float scale);
 
 }  // namespace vyr::game::ui
+
+namespace vyr::game::ui::book {
+
+// A framed panel of a page: the viewport frame's size and anchor give the
+// visible window, the item frame's size one item drawn in it; the origin is
+// the panel's point for the art in use, in art pixels.
+struct ClipView {
+  PageSpace space;
+  const assets::Sprite* viewport = nullptr;
+  const assets::Sprite* item = nullptr;
+  int origin_x = 0;
+  int origin_y = 0;
+};
+
+// A frame with its top-left at the point, and one shifted by its anchor.
+void draw_frame_at_xy(const PageDraw& draw, const assets::SpriteBank* bank, int frame, PagePoint pt);
+void draw_frame_at_point(const PageDraw& draw, const assets::SpriteBank* bank, int frame, PagePoint pt);
+// Where a frame placed at the point lies (anchor included); a square of
+// 24 (30 with the large art) art pixels when the bank, the frame or its
+// width is missing.
+WidgetRect frame_rect_at(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank, PagePoint pt,
+                         int frame);
+// The same for a frame of the order icons, without the anchor; the missing
+// frame's square is 27 (33.75) art pixels.
+WidgetRect icon_rect_at(const AppAssets& assets, const PageSpace& space, PagePoint pt, int frame);
+// An item at the point, clipped to the viewport; an item wholly outside
+// gives a rectangle of no size at its own point, so it is never hit.
+WidgetRect clip_point_rect(const ClipView& view, PagePoint pt);
+
+}  // namespace vyr::game::ui::book

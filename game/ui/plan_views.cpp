@@ -326,8 +326,8 @@ void RooftopView::draw_overlay(present::Framebuffer& fb, float scale, const core
   params.gangs = gangs;
   params.gang_colours = gang_colours;
   params.phase = phase;
-  params.wanted_type = business_pick != nullptr ? business_pick->selected_index() : -1;
-  params.owner_filter = owner_filter;
+  params.wanted_type = pick.selected_index();
+  params.owner_filter = pick.tab;
   params.block_mask = block_mask;
   if (assets != nullptr && assets->economics) params.business_types = &*assets->economics;
   if (hover_x != -1)

@@ -111,9 +111,9 @@ struct RooftopView : MapOverlay {
   std::uint32_t flags = 0;
   std::array<std::uint8_t, 4> gang_colours{0, 1, 2, 3};
   const GangList* gangs = nullptr;
-  const PickList* business_pick = nullptr;  // its selection is the wanted business type
-  int owner_filter = 0;
-  PlanMask block_mask;
+  // Its chosen kind is the wanted business type, its tab the owner filter.
+  PickList pick;
+  PlanMask block_mask;  // the chosen lieutenant's patrol area
   const AppAssets* assets = nullptr;
 
   void open_view(const core::CellMap& map, int wx, int wy, int out_w, int out_h, float scale, bool show_footprint);

@@ -146,6 +146,32 @@ struct UiState {
   int accept_blocked = 0;  // non-zero keeps the save list's accept button off
   // Milliseconds of book time; unsigned, so it runs for 49 days, not 24.
   std::uint32_t book_clock_ms = 0;
+  // Double clicks on the book clock, in its seconds: a press within the
+  // window after a release is one; after it no window opens until the
+  // hold-off has passed with the button up.
+  bool click_latched = false;
+  bool double_click = false;
+  double double_click_until = 0.0;
+  double double_click_holdoff = 0.0;
+  // The frame's left button, for the clipboard's drawing.
+  bool left_held = false;
+
+  // The clipboard over a page, its search field being typed into, and a
+  // lieutenant's team name being edited.
+  bool clipboard_open = false;
+  bool clipboard_typing = false;
+  bool team_name_editing = false;
+  std::int64_t target_person = -1;  // the person an order is aimed at, -1 none
+  // The map page's plan: level 1 City Plan or 2 Rooftop, its centre in
+  // world pixels and its plan pixels per world pixel.
+  std::int32_t plan_level = 2;
+  float plan_centre_x = 0.0f;
+  float plan_centre_y = 0.0f;
+  float plan_pixel_scale = 0.0f;
+  // The scroll offsets of the hire lists of right pages 5 and 6.
+  std::array<std::int32_t, 2> hire_scroll{};
+  std::int32_t news_section = 0;
+  std::string lawyer_text;
 
   // The mixer values as the run read them at start; stored back into the
   // settings when the window is minimised.

@@ -63,36 +63,54 @@ bool StreetRenderer::block_cache_usable() const {
   return true;
 }
 
+// The block's cells in drawing order: the keys put every flat ground cell
+// first, then the layer stacks of the first pass, then the second's, each
+// group in depth order (reversed for a turned view), so walking the
+// block's places in depth order once sorts them.
 template <class F>
 void StreetRenderer::for_each_block_draw(std::size_t block, F&& f) const {
-  const std::size_t wide = map->width_cells() / 5;
-  const int bx = static_cast<int>(block % wide) * 5;
-  const int by = static_cast<int>(block / wide) * 5;
   const std::uint32_t mask = blocks_[block].mask;
-  std::pair<std::uint32_t, const core::Cell*> cells[25];
-  int n = 0;
-  for (int k = 0; k < 25; ++k) {
-    if ((mask >> k & 1) == 0) continue;
-    const core::Cell* c = map->cell_at(static_cast<std::uint32_t>(bx + k % 5), static_cast<std::uint32_t>(by + k / 5));
-    if (c == nullptr) continue;
-    cells[n++] = {fast_ground(*c) ? ground_key(*c) : content_key(*c), c};
+  const BlockPlaces& places = block_places_[block];
+  const core::Cell* groups[3][25];
+  int counts[3] = {0, 0, 0};
+  for (int i = 0; i < places.count; ++i) {
+    const int at = turned_ ? places.count - 1 - i : i;
+    if ((mask >> places.place[at] & 1) == 0) continue;
+    const core::Cell& c = map->cells[places.cell[at]];
+    const int group = fast_ground(c) ? 0 : view_col(c.x) < split_ ? 2 : 1;
+    groups[group][counts[group]++] = &c;
   }
-  std::sort(cells, cells + n, [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t key = cells[i].first;
-    const core::Cell& cell = *cells[i].second;
-    const int vc = view_col(cell.x);
-    const int vr = view_row(cell.y);
-    const int px = 3 * (vc + vr);
-    const int py = ceil_half(3 * (vr - vc));
-    if (fast_ground(cell)) {
-      if ((cell.layer_mask & 1) == 0 && cell.layers[0] < graphics->graphics.size())
-        f(key, cell.layers[0], px, py, cell.layer_levels.empty() ? 0 : cell.layer_levels[0], turned_ ? 1 : 0);
-    } else {
-      const int limit = cut_away ? cut_limit(cell, window_) : -1;
-      for_each_stack_graphic(cell, px, py, limit,
-                             [&](int g, int gx, int gy, int level, int layout) { f(key, g, gx, gy, level, layout); });
+  for (int group = 0; group < 3; ++group) {
+    for (int i = 0; i < counts[group]; ++i) {
+      const core::Cell& cell = *groups[group][i];
+      const int vc = view_col(cell.x);
+      const int vr = view_row(cell.y);
+      const int px = 3 * (vc + vr);
+      const int py = ceil_half(3 * (vr - vc));
+      if (group == 0) {
+        if ((cell.layer_mask & 1) == 0 && cell.layers[0] < graphics->graphics.size())
+          f(ground_key(cell), cell.layers[0], px, py, cell.layer_levels.empty() ? 0 : cell.layer_levels[0],
+            turned_ ? 1 : 0);
+      } else {
+        const std::uint32_t key = content_key(cell);
+        const int limit = cut_away ? cell_limit_[static_cast<std::size_t>(&cell - map->cells.data())] : -1;
+        for_each_stack_graphic(cell, px, py, limit,
+                               [&](int g, int gx, int gy, int level, int layout) { f(key, g, gx, gy, level, layout); });
+      }
     }
+  }
+}
+
+// The same drawing, read back from the block's signature of this frame
+// (worked out by track_blocks): the strips, changed cells and pictures of
+// a frame walk it instead of ordering and cutting the cells again.
+template <class F>
+void StreetRenderer::for_each_signed_draw(std::size_t block, F&& f) const {
+  const std::vector<std::uint32_t>& sig = blocks_[block].signature;
+  for (std::size_t i = 1; i + 5 <= sig.size(); i += 5) {
+    const std::uint32_t placed = sig[i + 4];
+    f(sig[i], static_cast<int>(sig[i + 1]), static_cast<int>(sig[i + 2]), static_cast<int>(sig[i + 3]),
+      static_cast<int>(placed >> 8), static_cast<int>(placed & 0xFF));
   }
 }
 
@@ -112,7 +130,7 @@ void StreetRenderer::block_signature(std::size_t block, std::vector<std::uint32_
 void StreetRenderer::block_boxes(std::size_t block) {
   auto& boxes = blocks_[block].boxes;
   boxes.clear();
-  for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+  for_each_signed_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
     if (boxes.empty() || boxes.back().first != key) boxes.push_back({key, CellBox{}});
     CellBox& box = boxes.back().second;
     for_each_tile(g, px, py, level, layout, [&](int, int x, int y) {
@@ -126,6 +144,16 @@ void StreetRenderer::block_boxes(std::size_t block) {
       box.y1 = std::max(box.y1, y);
     });
   });
+  CellBox& all = blocks_[block].extent;
+  all = CellBox{};
+  for (const auto& [key, box] : boxes) {
+    if (box.x0 > box.x1) continue;
+    if (all.x0 > all.x1) {
+      all = box;
+      continue;
+    }
+    all = {std::min(all.x0, box.x0), std::min(all.y0, box.y0), std::max(all.x1, box.x1), std::max(all.y1, box.y1)};
+  }
 }
 
 // Where the block's tile columns and rows land in this frame, relative to
@@ -172,7 +200,7 @@ void StreetRenderer::rebuild_block(std::size_t block, Band& scratch) {
   b.valid = false;
   // The street columns and rows its tiles stand on.
   int col_lo = INT_MAX, col_hi = INT_MIN, row_lo = INT_MAX, row_hi = INT_MIN;
-  for_each_block_draw(block, [&](std::uint32_t, int g, int px, int py, int level, int layout) {
+  for_each_signed_draw(block, [&](std::uint32_t, int g, int px, int py, int level, int layout) {
     for_each_tile(g, px, py, level, layout, [&](int, int x, int y) {
       col_lo = std::min(col_lo, x / 32);
       col_hi = std::max(col_hi, x / 32);
@@ -221,7 +249,7 @@ void StreetRenderer::rebuild_block(std::size_t block, Band& scratch) {
   KeyGate gate{b.keys.data(), static_cast<int>(w), 0, true};
   scratch.blitter.set_rows(0, INT_MAX);
   scratch.blitter.set_gate(&gate);
-  for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+  for_each_signed_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
     gate.limit = key;
     for_each_tile(g, px, py, level, layout, [&](int t, int x, int y) {
       const BlockAxis& ax = b.cols[static_cast<std::size_t>(x / 32 - b.col_lo)];
@@ -452,6 +480,28 @@ StreetRenderer::Rect StreetRenderer::screen_rect(const CellBox& box) const {
   return r;
 }
 
+// Each rectangle drawn again is drawn whole (cleared, and every cell that
+// reaches into it drawn), so one inside another adds nothing. A cell whose
+// cut-away changed lists its old and its new tiles, and the one nearly
+// always holds the other.
+void StreetRenderer::drop_contained_rects() {
+  constexpr std::size_t kMaxCompared = 256;  // past this, the pairs cost more than the overdraw
+  const std::size_t n = dirty_.size();
+  if (n < 2 || n > kMaxCompared) return;
+  auto inside = [](const Rect& a, const Rect& b) { return b.x0 <= a.x0 && a.x1 <= b.x1 && b.y0 <= a.y0 && a.y1 <= b.y1; };
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    bool drop = false;
+    for (std::size_t j = 0; j < n && !drop; ++j) {
+      if (j == i || !inside(dirty_[i], dirty_[j])) continue;
+      // Of two equal rectangles the first stays.
+      drop = !inside(dirty_[j], dirty_[i]) || j < i;
+    }
+    if (!drop) dirty_[kept++] = dirty_[i];
+  }
+  dirty_.resize(kept);
+}
+
 bool StreetRenderer::meets(const Rect& a, const Rect& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
@@ -569,9 +619,12 @@ bool StreetRenderer::plan_layer(bool moved) {
     layer_ = found;
     place_layer(*found, ox, oy);
     if (!full_build_) note_changes(*found);
+    // Whether the layer is drawn whole is told from the changes as listed,
+    // the old and new places of each changed cell counted apart.
     std::int64_t area = 0;
     for (const Rect& r : dirty_) area += std::int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
     if (area * 2 > std::int64_t{w} * h) full_build_ = true;
+    if (!full_build_) drop_contained_rects();
     if (moved && !full_build_) ++static_shifts_;
   } else {
     ++misses_;
@@ -611,16 +664,7 @@ bool StreetRenderer::plan_layer(bool moved) {
   if (dirty_.empty()) return true;
   // The blocks that reach into what is drawn again.
   for (const std::uint32_t block : visible_blocks_) {
-    CellBox all;
-    for (const auto& [key, box] : blocks_[block].boxes) {
-      if (box.x0 > box.x1) continue;
-      if (all.x0 > all.x1) {
-        all = box;
-        continue;
-      }
-      all = {std::min(all.x0, box.x0), std::min(all.y0, box.y0), std::max(all.x1, box.x1), std::max(all.y1, box.y1)};
-    }
-    const Rect r = screen_rect(all);
+    const Rect r = screen_rect(blocks_[block].extent);
     if (r.x0 >= r.x1) continue;
     for (const Rect& d : dirty_) {
       if (meets(r, d)) {
@@ -716,7 +760,7 @@ void StreetRenderer::draw_static(Band& band) {
     band.blitter.set_columns(r.x0, r.x1);
     if (pictures) composite_blocks(layer, r);
     auto draw_block = [&](std::uint32_t block) {
-      for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+      for_each_signed_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
         gate.limit = key;
         draw_tile(layer.colour, g, px, py, level, layout);
       });
@@ -740,7 +784,7 @@ void StreetRenderer::draw_static(Band& band) {
       const auto& boxes = blocks_[block].boxes;
       std::size_t at = 0;
       bool inside = false;
-      for_each_block_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
+      for_each_signed_draw(block, [&](std::uint32_t key, int g, int px, int py, int level, int layout) {
         if (at < boxes.size() && boxes[at].first <= key) {
           while (at < boxes.size() && boxes[at].first < key) ++at;
           inside = at < boxes.size() && boxes[at].first == key && meets(screen_rect(boxes[at].second), r);

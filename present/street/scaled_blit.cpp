@@ -64,13 +64,16 @@ const std::int32_t* ScaledBlitter::axis_table(Axis& axis, float pos, int first, 
   const double frac = static_cast<double>(pos) - first;
   const bool shareable = pos >= 0.0f || pos <= -1.0f;
   if (shareable && axis.valid && axis.frac == static_cast<float>(frac) && axis.scale == scale && axis.n == n &&
-      axis.index.size() >= static_cast<std::size_t>(length))
+      axis.filled >= length)
     return axis.index.data();
-  const std::size_t want = std::max<std::size_t>(static_cast<std::size_t>(length), axis.index.size());
-  if (axis.index.size() < want) axis.index.resize(want);
+  if (axis.index.size() < static_cast<std::size_t>(length)) axis.index.resize(static_cast<std::size_t>(length));
   const double s = scale;
   if (shareable) {
-    for (std::size_t k = 0; k < want; ++k) axis.index[k] = source_index((static_cast<double>(k) + 0.5 - frac) / s, n);
+    // Only the entries this copy reads: the next picture of another
+    // fraction starts the table again.
+    for (int k = 0; k < length; ++k)
+      axis.index[static_cast<std::size_t>(k)] = source_index((static_cast<double>(k) + 0.5 - frac) / s, n);
+    axis.filled = length;
     axis.valid = true;
     axis.frac = static_cast<float>(frac);
     axis.scale = scale;

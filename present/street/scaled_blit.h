@@ -90,6 +90,7 @@ class ScaledBlitter {
     float frac = 0;
     float scale = 0;
     int n = 0;
+    int filled = 0;  // entries worked out for this fraction
     std::vector<std::int32_t> index;
   };
   const std::int32_t* axis_table(Axis& axis, float pos, int first, int n, float scale, int length);

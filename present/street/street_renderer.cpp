@@ -120,9 +120,30 @@ StreetRenderer::StreetRenderer(const core::CellMap* map_in, const assets::TileSe
     i = j;
   }
   depth_rank_.resize(depth_order.size());
+  cell_limit_.assign(map->cells.size(), -1);
   for (std::uint32_t i = 0; i < depth_order.size(); ++i)
     depth_rank_[static_cast<std::size_t>(depth_order[i] - map->cells.data())] = i;
   blocks_.resize(static_cast<std::size_t>(map->width_cells() / 5) * (map->height_cells() / 5));
+  block_places_.resize(blocks_.size());
+  const std::size_t blocks_wide = map->width_cells() / 5;
+  for (std::size_t block = 0; block < blocks_.size(); ++block) {
+    BlockPlaces& places = block_places_[block];
+    const auto bx = static_cast<std::uint32_t>(block % blocks_wide * 5);
+    const auto by = static_cast<std::uint32_t>(block / blocks_wide * 5);
+    for (std::uint8_t k = 0; k < 25; ++k) {
+      const core::Cell* c = map->cell_at(bx + k % 5u, by + k / 5u);
+      if (c == nullptr) continue;
+      places.place[places.count] = k;
+      places.cell[places.count] = static_cast<std::uint32_t>(c - map->cells.data());
+      ++places.count;
+    }
+    // Insertion sort by depth rank, carrying the place along.
+    for (int i = 1; i < places.count; ++i)
+      for (int j = i; j > 0 && depth_rank_[places.cell[j - 1]] > depth_rank_[places.cell[j]]; --j) {
+        std::swap(places.cell[j - 1], places.cell[j]);
+        std::swap(places.place[j - 1], places.place[j]);
+      }
+  }
   int smallest = INT_MAX;
   for (const core::Cell& c : map->cells)
     if (c.rail_marker != 255) smallest = std::min(smallest, static_cast<int>(c.x));
@@ -158,12 +179,6 @@ Camera StreetRenderer::effective_camera(const Camera& camera) const {
 
 // --- one frame
 
-bool StreetRenderer::in_window(int vc, int vr) const {
-  const float p = static_cast<float>(96 * (vc + vr));
-  const float q = static_cast<float>(32 * ceil_half(3 * (vr - vc)));
-  return left_ <= p && p <= right_ && top_ <= q && q <= bottom_;
-}
-
 void StreetRenderer::draw(present::Framebuffer& fb, const Camera& camera) {
   fill_ = false;
   draw_frame(fb, camera);
@@ -189,6 +204,7 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   cols_ = static_cast<int>(map->width_cells());
   rows_ = static_cast<int>(map->height_cells());
   eye_ = effective_camera(camera);
+  if (cell_limit_.size() != map->cells.size()) cell_limit_.assign(map->cells.size(), -1);
   window_ = cut_away ? cut_window(camera, fb.width, fb.height) : CutWindow{0, 0, 0, 0, 0, 0, 0, 0, false, true};
   fb_w_ = static_cast<float>(fb.width);
   fb_h_ = static_cast<float>(fb.height);
@@ -200,6 +216,9 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
                      eye_.y_offset != last_eye_.y_offset || turned_ != last_turned_ || last_w_ != fb.width ||
                      last_h_ != fb.height;
   if (cache_on_) measure_tiles();
+  // Below the block-picture zoom a kept layer always serves the frame, so
+  // the flat ground needs no items of its own.
+  ground_items_ = !(cache_on_ && pictures_possible());
   last_eye_ = eye_;
   last_turned_ = turned_;
   last_w_ = fb.width;
@@ -262,6 +281,14 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   const int slo = static_cast<int>(std::floor(left_ / 96)) - 1;
   const int shi = static_cast<int>(std::ceil(right_ / 96)) + 1;
   const std::size_t blocks_wide = map->width_cells() / 5;
+  // A run's cells lie far apart in the map, behind the depth order's
+  // pointers: a few cells ahead, the lines the sweep reads of a cell are
+  // asked for in time.
+  constexpr std::ptrdiff_t kSweepAhead = 6;
+  auto fetch_ahead = [](const core::Cell* c) {
+    __builtin_prefetch(c);
+    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+  };
   auto visit = [&](const core::Cell& cell) {
     const int vc = view_col(cell.x);
     const int vr = view_row(cell.y);
@@ -293,7 +320,10 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
       auto it = std::lower_bound(first, end, slo, [](const core::Cell* c, int s) {
         return static_cast<int>(c->x) + c->y < s;
       });
-      for (; it != end && static_cast<int>((*it)->x) + (*it)->y <= shi; ++it) visit(**it);
+      for (; it != end && static_cast<int>((*it)->x) + (*it)->y <= shi; ++it) {
+        if (end - it > kSweepAhead) fetch_ahead(*(it + kSweepAhead));
+        visit(**it);
+      }
     }
   } else {
     const int d_lo = (rows_ - cols_) - dhi;
@@ -314,6 +344,7 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
       while (it != first) {
         --it;
         if (static_cast<int>((*it)->x) + (*it)->y < s_lo) break;
+        if (it - first >= kSweepAhead) fetch_ahead(*(it - kSweepAhead));
         visit(**it);
       }
     }
@@ -347,30 +378,6 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
     return a.column < b.column;
   });
 
-  // Merge the three lists, pass 0 first, into one drawing order. Each step
-  // carries the key of the last layer stack drawn before it: what it may
-  // cover of the cached block pictures.
-  {
-    std::uint32_t current = static_cast<std::uint32_t>(map->cells.size()) + 1;
-    std::size_t mi = 0, ci = 0, ti = 0;
-    for (int pass = 0; pass <= 1; ++pass) {
-      for (;;) {
-        const bool mob_next = mi < mobs_.size() && mobs_[mi].pass == pass;
-        const bool content_next = ci < content_.size() && content_[ci].pass == pass;
-        const bool track_next = ti < track_.size() && track_[ti].pass == pass;
-        if (!mob_next && !content_next && !track_next) break;
-        if (mob_next && (!content_next || content_[ci].depth >= mobs_[mi].depth)) {
-          steps_.push_back({kStepMob, static_cast<std::uint32_t>(mi++), current});
-        } else if (track_next && (!content_next || track_[ti].column > content_[ci].column)) {
-          steps_.push_back({kStepTrack, static_cast<std::uint32_t>(ti++), current});
-        } else {
-          const ContentItem& c = content_[ci];
-          if (c.kind == 0 && c.cell != nullptr) current = content_key(*c.cell);
-          steps_.push_back({kStepContent, static_cast<std::uint32_t>(ci++), current});
-        }
-      }
-    }
-  }
   Clock::time_point t3{};
   if (prof.enabled) t3 = Clock::now();
 
@@ -391,6 +398,7 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   } else {
     for (Layer& l : layers_) l.valid = false;
   }
+  merge_steps();
   if (bands == 0) band_count_ = worth_bands(threads);
   frame_bands_ = band_count_;
   place_bands(band_count_, fb.height);
@@ -456,6 +464,33 @@ void StreetRenderer::draw_frame(present::Framebuffer& fb, const Camera& camera) 
   prof.window_start = Clock::now();
 }
 
+// Merges the three lists, pass 0 first, into one drawing order. Each step
+// carries the key of the last layer stack drawn before it: what it may
+// cover of the kept layer. With a kept layer the layer stacks themselves
+// are in it, so they give their keys but no steps, and no band walks them.
+void StreetRenderer::merge_steps() {
+  std::uint32_t current = static_cast<std::uint32_t>(map->cells.size()) + 1;
+  std::size_t mi = 0, ci = 0, ti = 0;
+  for (int pass = 0; pass <= 1; ++pass) {
+    for (;;) {
+      const bool mob_next = mi < mobs_.size() && mobs_[mi].pass == pass;
+      const bool content_next = ci < content_.size() && content_[ci].pass == pass;
+      const bool track_next = ti < track_.size() && track_[ti].pass == pass;
+      if (!mob_next && !content_next && !track_next) break;
+      if (mob_next && (!content_next || content_[ci].depth >= mobs_[mi].depth)) {
+        steps_.push_back({kStepMob, static_cast<std::uint32_t>(mi++), current});
+      } else if (track_next && (!content_next || track_[ti].column > content_[ci].column)) {
+        steps_.push_back({kStepTrack, static_cast<std::uint32_t>(ti++), current});
+      } else {
+        const ContentItem& c = content_[ci];
+        if (c.kind == 0 && c.cell != nullptr) current = content_key(*c.cell);
+        if (!(cache_on_ && c.kind == 0)) steps_.push_back({kStepContent, static_cast<std::uint32_t>(ci), current});
+        ++ci;
+      }
+    }
+  }
+}
+
 // --- bands
 
 namespace {
@@ -491,7 +526,10 @@ void StreetRenderer::place_bands(int count, int height) {
 // list. So the bands are as many as the frame's drawing is worth, told from
 // what it draws (never from a clock, so a frame is drawn the same way each
 // time): the kept layer's copy, the pixels drawn again tile by tile, and
-// the items. The measure is in pixels copied.
+// the items. The measure is in pixels copied. A band is added only for a
+// whole band's worth more: a scrolling frame's work lies near one band's,
+// and one begun band more would split some of its frames and not others,
+// each split paying a wake-up that a busy machine makes long.
 int StreetRenderer::worth_bands(int threads) const {
   constexpr std::int64_t kTilePixel = 8;      // a pixel drawn tile by tile, with its overdraw
   constexpr std::int64_t kItem = 1500;        // one item drawn (a figure, a prop, a shadow)
@@ -512,7 +550,7 @@ int StreetRenderer::worth_bands(int threads) const {
   for (const ContentItem& c : content_)
     if (!(cache_on_ && c.kind == 0)) ++items;
   work += kItem * items;
-  return static_cast<int>(std::clamp<std::int64_t>((work + kPerBand - 1) / kPerBand, 1, threads));
+  return static_cast<int>(std::clamp<std::int64_t>(work / kPerBand, 1, threads));
 }
 
 void StreetRenderer::band_task(void* context, int index, int /*worker*/) {
@@ -615,11 +653,8 @@ void StreetRenderer::draw_band(present::Framebuffer& fb, int index) {
         break;
       }
       default: {
-        const ContentItem& c = content_[step.index];
-        if (!(cache_on_ && c.kind == 0)) {
-          gate(step.key, false);
-          draw_content_item(fb, c);
-        }
+        gate(step.key, false);
+        draw_content_item(fb, content_[step.index]);
         lap(b.time_content);
         break;
       }
@@ -665,7 +700,8 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
   const int sum = vc + vr;
 
   if (fast_ground(cell)) {
-    if ((cell.layer_mask & 1) == 0 && graphics != nullptr && cell.layers[0] < graphics->graphics.size()) {
+    if (ground_items_ && (cell.layer_mask & 1) == 0 && graphics != nullptr &&
+        cell.layers[0] < graphics->graphics.size()) {
       const int level = cell.layer_levels.empty() ? 0 : cell.layer_levels[0];
       ground_.push_back({&cell, cell.layers[0], px, py, level, turned_ ? 1 : 0});
     }
@@ -681,6 +717,7 @@ void StreetRenderer::emit_cell(const core::Cell& cell) {
     item.seq = 0;
     item.column = vc;
     item.limit = cut_away ? cut_limit(cell, window_) : -1;
+    cell_limit_[static_cast<std::size_t>(&cell - map->cells.data())] = item.limit;
     content_.push_back(item);
   }
 

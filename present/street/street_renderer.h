@@ -306,6 +306,7 @@ class StreetRenderer {
     std::uint64_t version = 0;  // bumped whenever the signature changes
     // Per cell that draws, in key order: its key and where its tiles lie.
     std::vector<std::pair<std::uint32_t, CellBox>> boxes;
+    CellBox extent;  // all of them together
     int col_lo = 0, col_hi = -1, row_lo = 0, row_hi = -1;  // street columns (32 px) and rows (16 px)
     std::vector<BlockAxis> cols, rows;
     int left = 0, top = 0;      // picture origin relative to the first column's and row's place
@@ -347,6 +348,7 @@ class StreetRenderer {
 
   void draw_frame(present::Framebuffer& fb, const Camera& camera);
   void emit_cell(const core::Cell& cell);
+  void merge_steps();
   // One tile at its street-view top-left corner, through the band's copy.
   void blit_tile(present::Framebuffer& fb, Band& b, int t, int x, int y);
   Band& band();
@@ -378,6 +380,7 @@ class StreetRenderer {
   void add_box(const CellBox& box);
   Rect screen_rect(const CellBox& box) const;
   static bool meets(const Rect& a, const Rect& b);
+  void drop_contained_rects();
   void plan_pictures();
   void block_signature(std::size_t block, std::vector<std::uint32_t>& out) const;
   void block_boxes(std::size_t block);
@@ -388,15 +391,23 @@ class StreetRenderer {
   template <class F>
   void for_each_block_draw(std::size_t block, F&& f) const;
   template <class F>
+  void for_each_signed_draw(std::size_t block, F&& f) const;
+  template <class F>
   void for_each_tile(int graphic, int px, int py, int level, int layout, F&& f) const;
   template <class F>
   void for_each_stack_graphic(const core::Cell& cell, int px, int py, int limit, F&& f) const;
-  bool in_window(int vc, int vr) const;
+  // Asked of every visible cell and gathered entity each frame.
+  bool in_window(int vc, int vr) const {
+    const float p = static_cast<float>(96 * (vc + vr));
+    const float q = static_cast<float>(32 * ((3 * (vr - vc) + 1) >> 1));
+    return left_ <= p && p <= right_ && top_ <= q && q <= bottom_;
+  }
   int view_col(int c) const { return turned_ ? cols_ - 1 - c : c; }
   int view_row(int r) const { return turned_ ? rows_ - 1 - r : r; }
 
   // Per-frame state.
   bool fill_ = false;             // the frame's open pixels get background_
+  bool ground_items_ = true;      // the sweep lists the flat ground cells to draw
   std::uint32_t background_ = 0;
   Camera eye_;  // the drawing camera
   bool turned_ = false;
@@ -427,6 +438,9 @@ class StreetRenderer {
   std::vector<GroundItem> ground_;
   std::vector<DrawStep> steps_;
   std::vector<std::uint32_t> depth_rank_;  // per cell (storage order): place in depth_order
+  // Per cell (storage order): its cut-away limit this frame, set by the
+  // sweep for every layer stack it meets and read by the block cache.
+  std::vector<std::int32_t> cell_limit_;
   // Selection pulses of the frame being drawn: one step per unit and frame
   // whichever band asks first.
   bool in_frame_ = false;
@@ -451,6 +465,14 @@ class StreetRenderer {
   int last_w_ = 0, last_h_ = 0;
   int tile_max_w_ = 0, tile_max_h_ = 0;
   std::vector<BlockPicture> blocks_;
+  // Per block: its cells (storage index) and their places in it (0..24,
+  // row by row), in depth order.
+  struct BlockPlaces {
+    int count = 0;
+    std::uint8_t place[25] = {};
+    std::uint32_t cell[25] = {};
+  };
+  std::vector<BlockPlaces> block_places_;
   std::vector<std::uint32_t> visible_blocks_;
   std::vector<std::uint32_t> rebuild_list_;
   int signature_tasks_ = 1;   // this frame: the runs of visible blocks worked out at once

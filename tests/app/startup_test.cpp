@@ -572,6 +572,26 @@ TEST_F(RunProcess, AQaScriptPlaysTheGameToItsEnd) {
   EXPECT_NE(std::find(cmds.begin(), cmds.end(), 0x10F2), cmds.end());
 }
 
+TEST_F(RunProcess, TheBookKeyOpensTheBookInAQaRun) {
+  // The key waits out the new game's fade-in, which holds all input.
+  std::ofstream(work() / "s.txt") << "wait 60\nkey tab\nwait 5\nshot book.png\n";
+  std::ofstream(work() / "t.txt") << "wait 60\nwait 5\nshot street.png\n";
+  fs::create_directories(tmp());
+  for (const char* script : {"s.txt", "t.txt"}) {
+    const auto r = run({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--fixed-dt", "1/60",
+                        "--qa-script", script},
+                       {{"TMPDIR", tmp().string()}});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(has_line(r.out, "[qa] script done\n")) << r.out;
+  }
+  const auto book = png_size(work() / "book.png");
+  const auto street = png_size(work() / "street.png");
+  ASSERT_GT(book.first, 0u);
+  ASSERT_EQ(book, street);
+  // The open book covers the street: its backdrop fills the frame's corner.
+  EXPECT_NE(png_pixel(work() / "book.png", 4, 4), png_pixel(work() / "street.png", 4, 4));
+}
+
 TEST_F(RunProcess, RegistryValuesImportedOnceIntoANewSettingsFile) {
   const fs::path prefix = dir_.path() / "prefix";
   test::WineHiveWriter(true)

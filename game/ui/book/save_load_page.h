@@ -11,6 +11,9 @@ class SaveLoadPage {
  public:
   // The running game's catalogue key; names the older slot files.
   const std::string* game_key = nullptr;
+  // The pointer's x while the book lays the overlay out for a click or a
+  // hover test, -1 otherwise.
+  float click_x = -1.0f;
 
   // Inserts the admitted characters of a frame's typed UTF-8 text into the
   // save name at the caret.

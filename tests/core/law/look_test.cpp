@@ -2,7 +2,11 @@
 // and what a spot or a rival's act leaves for the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/core/law/look_fixture.h"
+#include "tests/support/world/scripted_rng.h"
 
 namespace vyr::core {
 namespace {
@@ -216,6 +220,92 @@ TEST(LookIndex, ListsEachCellNewestMoverFirstAndRidersOnTheirCar) {
   EXPECT_EQ(ix.first_on(9, 9), entity_id(rider));
   EXPECT_EQ(ix.first_on(1, 1), 0u);
   EXPECT_EQ(ix.first_on(-1, 3), 0u);
+}
+
+// The lists are kept from build to build: after persons step within and
+// across cells and off the map, are held and freed, board, ride and leave a
+// car, after a slot is taken again, new persons join and the store
+// shrinks, every cell lists exactly its persons, newest mover first.
+TEST(LookIndex, KeptListsFollowTheStore) {
+  LookWorld w;
+  Draws draw{5};
+  auto place = [&](Entity& e) {  // crowded on 5 x 5 cells, or off the map
+    const std::uint32_t r = draw(26);
+    e.x = static_cast<std::uint16_t>(r < 25 ? r % 5 : 20);
+    e.y = static_cast<std::uint16_t>(r < 25 ? r / 5 : 3);
+  };
+  Entity c = test::vehicle(13);
+  c.x = 4;
+  c.y = 4;
+  const std::size_t car = entity_index(w.world.entities.append(c));
+  for (int n = 0; n < 30; ++n) place(w.at(w.man(static_cast<std::int32_t>(n % 4), 29, 0, 0)));
+  w.bind();
+  const std::uint32_t W = 20, H = 20;
+  for (int round = 0; round < 60; ++round) {
+    w.world.index_persons_by_cell();
+    const EntityStore& store = w.world.entities;
+    std::vector<std::vector<std::uint32_t>> want(W * H);
+    for (std::size_t i = 0; i < store.size(); ++i) {
+      const Entity& e = store.entities[i];
+      if (e.category != kCategoryPerson || e.held != 0 || e.subtype <= 15) continue;
+      const Entity* at = e.in_vehicle != 0 ? store.find(e.vehicle) : &e;
+      if (at == nullptr || at->x >= W || at->y >= H) continue;
+      want[at->y * W + at->x].push_back(entity_id(i));
+    }
+    for (std::vector<std::uint32_t>& list : want) {
+      std::sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const auto sa = static_cast<std::uint32_t>(store.position_stamps[a - 1]);
+        const auto sb = static_cast<std::uint32_t>(store.position_stamps[b - 1]);
+        return sa != sb ? sa > sb : a > b;
+      });
+    }
+    const PersonCellIndex& ix = w.world.look_index;
+    for (std::uint32_t y = 0; y < H; ++y) {
+      for (std::uint32_t x = 0; x < W; ++x) {
+        std::vector<std::uint32_t> got;
+        for (std::uint32_t p = ix.first_on(static_cast<int>(x), static_cast<int>(y)); p != 0 && got.size() <= store.size();
+             p = ix.after(p)) {
+          got.push_back(p);
+        }
+        ASSERT_EQ(got, want[y * W + x]) << "round " << round << " cell " << x << "," << y;
+      }
+    }
+    // The next round's changes, each through the store's own writers.
+    for (int change = 0; change < 8; ++change) {
+      const std::size_t i = 1 + draw(static_cast<std::uint32_t>(w.world.entities.size() - 1));
+      Entity& e = w.at(i);
+      switch (draw(7)) {
+        case 0: place(e); break;
+        case 5: {  // off his cell and back between two builds, tracked on each tick
+          const std::uint16_t x = e.x;
+          e.x = static_cast<std::uint16_t>(x == 0 ? 1 : x - 1);
+          w.world.entities.track_positions();
+          e.x = x;
+          w.world.entities.track_positions();
+          break;
+        }
+        case 1: w.world.entities.set_held(e, e.held == 0 ? 1 : 0); break;
+        case 2:
+          e.vehicle = entity_id(car);
+          w.world.entities.set_in_vehicle(e, e.in_vehicle == 0 ? 1 : 0);
+          break;
+        case 3: place(w.at(car)); break;  // the riders go with the car
+        case 4: {
+          Entity taken = e;  // the slot taken again by someone elsewhere
+          place(taken);
+          w.world.entities.replace(i, taken);
+          break;
+        }
+        default:
+          if (round % 3 == 0) {
+            place(w.at(w.man(1, 29, 0, 0)));
+          } else if (w.world.entities.size() > 20) {
+            w.world.entities.entities.pop_back();
+          }
+          break;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void BM_TrafficTick(benchmark::State& state) {
   const std::int32_t plans = city.w.traffic.plans_made;
   for (auto _ : state) city.tick();
   state.counters["cars"] = static_cast<double>(city.w.traffic.cars.size());
-  state.counters["indexed"] = static_cast<double>(city.w.traffic.person_positions.size());
+  state.counters["indexed"] = static_cast<double>(city.w.traffic.indexed_person_count());
   state.counters["plans_per_s"] =
       benchmark::Counter(static_cast<double>(city.w.traffic.plans_made - plans), benchmark::Counter::kIsRate);
   state.SetItemsProcessed(state.iterations());

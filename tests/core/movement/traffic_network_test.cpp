@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/movement/traffic_system.h"
 #include "tests/support/world/road_city.h"
@@ -316,11 +317,7 @@ TEST(TrafficQueries, CarQueriesAnswerAsAScanOfTheListInOrder) {
 // empty cells and at the map's edges, answers as a look at every person.
 TEST(TrafficQueries, PersonBlocksAnswersAsALookAtEveryPerson) {
   RoadWorld w(road_grid(3, 3));
-  std::uint32_t k = 99;
-  auto draw = [&](std::uint32_t n) {
-    k = k * 1664525u + 1013904223u;
-    return static_cast<std::int32_t>((k >> 8) % n);
-  };
+  core::Draws draw{99};
   for (int n = 0; n < 40; ++n) {
     w.add_person(static_cast<std::uint16_t>(draw(15)), static_cast<std::uint16_t>(draw(15)),
                  static_cast<std::uint8_t>(draw(96)), static_cast<std::uint8_t>(draw(96)));
@@ -332,7 +329,9 @@ TEST(TrafficQueries, PersonBlocksAnswersAsALookAtEveryPerson) {
     for (std::int32_t x = -30; x < 1470; x += 3) {
       for (const std::int32_t dx : {0, 1}) {
         bool want = false;
-        for (const TrafficSystem::PersonPosition& q : w.traffic.person_positions) {
+        for (std::size_t i = 0; i < w.traffic.person_positions.size(); ++i) {
+          if (w.traffic.person_cell[i] < 0) continue;
+          const TrafficSystem::PersonPosition& q = w.traffic.person_positions[i];
           const std::int32_t along = dx != 0 ? q.x - x : q.y - y, across = dx != 0 ? q.y - y : q.x - x;
           want = want || (std::abs(along) <= 23 && std::abs(across) <= 13);
         }
@@ -342,6 +341,74 @@ TEST(TrafficQueries, PersonBlocksAnswersAsALookAtEveryPerson) {
     }
   }
   EXPECT_GT(hits, 1000);
+}
+
+// The person index is kept from tick to tick: after persons step within
+// and across cells, leave the map, fall, board and leave vehicles, and
+// after a slot is taken again, new persons join and the store shrinks,
+// every cell's chain holds exactly the free persons on it, highest index
+// first, at their places.
+TEST(TrafficQueries, KeptPersonIndexFollowsTheStore) {
+  RoadWorld w(road_grid(3, 3));
+  core::Draws draw{7};
+  auto place = [&](core::Entity& e) {
+    e.x = static_cast<std::uint16_t>(draw(17));  // 15 and 16 lie off the map
+    e.y = static_cast<std::uint16_t>(draw(16));
+    e.sub_x = static_cast<std::uint8_t>(draw(96));
+    e.sub_y = static_cast<std::uint8_t>(draw(96));
+  };
+  for (int n = 0; n < 30; ++n) place(w.at(w.add_person(0, 0)));
+  w.build();
+  const std::int32_t W = 15, H = 15;
+  for (int round = 0; round < 60; ++round) {
+    w.traffic.index_pedestrians(w.store);
+    std::vector<std::vector<std::int32_t>> want(W * H);
+    std::size_t free_count = 0;
+    for (std::size_t i = w.store.size(); i-- > 0;) {
+      const core::Entity& e = w.at(i);
+      if (e.category != core::kCategoryPerson || e.alive == 0 || e.held != 0 || e.in_vehicle != 0) continue;
+      if (e.x >= W || e.y >= H) continue;
+      want[e.y * W + e.x].push_back(static_cast<std::int32_t>(i));
+      ++free_count;
+    }
+    ASSERT_EQ(w.traffic.indexed_person_count(), free_count) << "round " << round;
+    for (std::int32_t c = 0; c < W * H; ++c) {
+      std::vector<std::int32_t> got;
+      for (std::int32_t p = w.traffic.person_heads[c]; p >= 0 && got.size() <= w.store.size();
+           p = w.traffic.person_next[p]) {
+        got.push_back(p);
+        const core::Entity& e = w.at(p);
+        ASSERT_EQ(w.traffic.person_positions[p].x, e.x * 96 + e.sub_x) << "round " << round << " person " << p;
+        ASSERT_EQ(w.traffic.person_positions[p].y, e.y * 96 + e.sub_y) << "round " << round << " person " << p;
+      }
+      ASSERT_EQ(got, want[c]) << "round " << round << " cell " << c;
+    }
+    // The next round's changes, each through the store's own writers.
+    for (int change = 0; change < 8; ++change) {
+      const std::size_t i = draw(static_cast<std::uint32_t>(w.store.size()));
+      core::Entity& e = w.at(i);
+      switch (draw(7)) {
+        case 0: e.sub_x = static_cast<std::uint8_t>(draw(96)); break;  // within the cell
+        case 1: place(e); break;
+        case 2: w.store.set_alive(e, e.alive == 0 ? 1 : 0); break;
+        case 3: w.store.set_in_vehicle(e, e.in_vehicle == 0 ? 1 : 0); break;
+        case 4: w.store.set_held(e, e.held == 0 ? 1 : 0); break;
+        case 5: {
+          core::Entity taken = e;  // the slot taken again by someone elsewhere
+          place(taken);
+          w.store.replace(i, taken);
+          break;
+        }
+        default:
+          if (round % 3 == 0) {
+            place(w.at(w.add_person(0, 0)));
+          } else if (w.store.size() > 20) {
+            w.store.entities.pop_back();
+          }
+          break;
+      }
+    }
+  }
 }
 
 TEST(TrafficQueries, KerbPointLiesBesideTheDoorOnAnOpenRoad) {

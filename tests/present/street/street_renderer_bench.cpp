@@ -6,6 +6,7 @@
 // thread.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -135,6 +136,7 @@ void BM_StreetScroll(benchmark::State& state) {
   const float start_x = s.cam.x;
   const float start_y = s.cam.y;
   int frame = 0;
+  std::uint64_t band_sum = 0;
   auto next = [&] {
     // Back and forth over 200 frames, so the view stays over the city.
     const auto k = static_cast<float>(frame % 200 < 100 ? frame % 100 : 100 - frame % 100);
@@ -142,6 +144,7 @@ void BM_StreetScroll(benchmark::State& state) {
     s.cam.y = start_y + rise * k;
     ++frame;
     s.frame();
+    band_sum += static_cast<std::uint64_t>(s.r.frame_bands());
   };
   // The pan's first frames draw a layer whole for each pixel fraction it
   // passes through; what is timed is the pan under way. The counters are
@@ -149,10 +152,15 @@ void BM_StreetScroll(benchmark::State& state) {
   for (int i = 0; i < 8; ++i) next();
   const std::uint64_t redrawn = s.r.static_rebuilds();
   const std::uint64_t blocks = s.r.block_rebuilds();
+  band_sum = 0;
   for (auto _ : state) next();
   state.counters["redrawn"] = static_cast<double>(s.r.static_rebuilds() - redrawn);
   state.counters["blocks"] = static_cast<double>(s.r.block_rebuilds() - blocks);
   state.counters["drawn in"] = s.r.frame_bands();
+  // The bands of the timed frames on average: the last frame's count alone
+  // hides a pan that now and then splits.
+  state.counters["bands/frame"] =
+      static_cast<double>(band_sum) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 // The pans of the scroll rows: {zoom%, step, rise, pictures}, each in the
 // machine's default bands and on one thread.

@@ -27,6 +27,16 @@ class ScriptedRng final : public IRng {
   std::size_t draws_ = 0;
 };
 
+// A fixed sequence of draws below n (a plain linear congruential step),
+// for tests that scatter their own cases without the world's generators.
+struct Draws {
+  std::uint32_t k = 1;
+  std::uint32_t operator()(std::uint32_t n) {
+    k = k * 1664525u + 1013904223u;
+    return (k >> 8) % n;
+  }
+};
+
 // Wraps a real generator and counts draws.
 class CountingRng final : public IRng {
  public:

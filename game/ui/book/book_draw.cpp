@@ -1,0 +1,136 @@
+// The open book's picture: backdrop, chrome, left page, spine, right page
+// and what lies over them, in that order.
+#include <algorithm>
+#include <cstddef>
+
+#include "core/world/world.h"
+#include "game/assets/app_assets.h"
+#include "game/ui/book/book_screen.h"
+
+namespace vyr::game::ui::book {
+
+namespace {
+
+// Where the 800 x 600 page area lies inside the backdrop picture.
+constexpr int kBackdropPageX = 112;
+constexpr int kBackdropPageY = 84;
+// The spine between the pages, for the 640 and the 800 art.
+constexpr PagePoint kSpinePoint{323, 40, 409, 48};
+
+// The backdrop's colour beyond its edges: its pixel (4, 4), or the fallback
+// for a picture too small to have one.
+std::uint32_t backdrop_fill(const assets::Image& image) {
+  if (image.w < 5 || image.h < 5) return BookScreen::kFallbackFill;
+  return image.pixels[static_cast<std::size_t>(4) * static_cast<std::size_t>(image.w) + 4];
+}
+
+}  // namespace
+
+void BookScreen::draw_part(PageSlot slot, const PageDraw& draw, DrawPart part) const {
+  if (const BookPage* p = page(slot)) p->draw(draw, part, pointer_x_, pointer_y_);
+}
+
+void BookScreen::draw_chrome(const PageDraw& draw, DrawPart part) const {
+  if (chrome_ != nullptr) chrome_->draw(draw, part, pointer_x_, pointer_y_);
+}
+
+void BookScreen::draw(const FrameContext& ctx) {
+  const AppAssets* assets = context_.app != nullptr ? context_.app->assets : nullptr;
+  if (assets == nullptr || !assets->interface_640_complete || ctx.frame == nullptr) return;
+  present::Framebuffer& fb = *ctx.frame;
+  UiState& ui = *context_.ui;
+  const core::World* world = context_.app->world;
+  if (world != nullptr && world->halted != 0 && refresh_target_masks) refresh_target_masks();
+  if (ui.news_open) {
+    if (draw_news) draw_news(fb);
+    return;
+  }
+  const PageSpace space = book_scale(fb.width, fb.height);
+  ui.portraits.hires = space.hires != 0;
+
+  const assets::Image* backdrop = assets->newspaper_1024 ? &assets->newspaper_1024->image : nullptr;
+  if (space.hires != 0 && backdrop != nullptr && backdrop->w > 0 && backdrop->h > 0 &&
+      backdrop->pixels.size() >= static_cast<std::size_t>(backdrop->w) * static_cast<std::size_t>(backdrop->h)) {
+    const std::uint32_t fill = backdrop_fill(*backdrop);
+    const float inv = 1.0f / space.scale;
+    // The source column of every frame column, worked out once for the frame.
+    backdrop_columns_.resize(static_cast<std::size_t>(fb.width));
+    for (int x = 0; x < fb.width; ++x) {
+      const int sx = static_cast<int>(static_cast<float>(x - space.ox) * inv) + kBackdropPageX;
+      backdrop_columns_[static_cast<std::size_t>(x)] = sx >= 0 && sx < backdrop->w ? sx : -1;
+    }
+    for (int y = 0; y < fb.height; ++y) {
+      std::uint32_t* row = fb.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width);
+      const int sy = static_cast<int>(static_cast<float>(y - space.oy) * inv) + kBackdropPageY;
+      if (sy < 0 || sy >= backdrop->h) {
+        std::fill(row, row + fb.width, fill);
+        continue;
+      }
+      const std::uint32_t* src = backdrop->pixels.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(backdrop->w);
+      for (int x = 0; x < fb.width; ++x) {
+        const int sx = backdrop_columns_[static_cast<std::size_t>(x)];
+        row[x] = sx >= 0 ? src[sx] : fill;
+      }
+    }
+  } else {
+    fb.clear(kFallbackFill);
+  }
+
+  const PageDraw pd{fb, space, *assets};
+  draw_chrome(pd, DrawPart::kTabs);
+  if (ui.save_load_open) {
+    draw_part(PageSlot::kSaveLoad, pd, DrawPart::kPage);
+    draw_chrome(pd, DrawPart::kSpread);
+    return;
+  }
+  draw_chrome(pd, DrawPart::kExitButton);
+
+  switch (ui.left_page) {
+    case 2:
+    case 12: break;  // the map or the graphs fill the spread from the right page
+    case 7:
+      draw_part(PageSlot::kAccountant, pd, DrawPart::kPage);
+      draw_chrome(pd, DrawPart::kButtons);
+      draw_part(PageSlot::kClipboard, pd, DrawPart::kPage);
+      break;
+    case 8:
+      draw_part(PageSlot::kLawyer, pd, DrawPart::kPage);
+      draw_chrome(pd, DrawPart::kButtons);
+      draw_part(PageSlot::kClipboard, pd, DrawPart::kPage);
+      draw_part(PageSlot::kLawyer, pd, DrawPart::kActions);
+      break;
+    case 10:
+      draw_part(PageSlot::kResources, pd, DrawPart::kPage);
+      draw_chrome(pd, DrawPart::kButtons);
+      break;
+    case 14: draw_part(PageSlot::kDiplomacy, pd, DrawPart::kCards); break;
+    default: draw_part(PageSlot::kGang, pd, DrawPart::kPage); break;
+  }
+
+  draw_frame_at_xy(pd, interface_bank(assets->ui_640, "LieutenantsRightScreen1.spr"), 0, kSpinePoint);
+
+  switch (ui.right_page) {
+    case 5:
+    case 6: draw_part(PageSlot::kHire, pd, DrawPart::kPage); break;
+    case 10: draw_part(PageSlot::kResources, pd, DrawPart::kHeader); break;
+    case 12: draw_part(PageSlot::kGraphs, pd, DrawPart::kPage); break;
+    case 14: break;
+    case 7: draw_part(PageSlot::kLedger, pd, DrawPart::kPage); break;
+    case 8: draw_part(PageSlot::kLawyerRight, pd, DrawPart::kPage); break;
+    default:
+      draw_part(PageSlot::kMap, pd, DrawPart::kPage);
+      draw_part(PageSlot::kGang, pd, DrawPart::kRight);
+      break;
+  }
+
+  draw_part(PageSlot::kLawyer, pd, DrawPart::kCaseList);
+  draw_part(PageSlot::kGang, pd, DrawPart::kPayClip);
+  draw_part(PageSlot::kDiplomacy, pd, DrawPart::kPage);
+  draw_part(PageSlot::kDiplomacy, pd, DrawPart::kOverlay);
+  draw_chrome(pd, DrawPart::kDragGhost);
+  draw_chrome(pd, DrawPart::kSpread);
+  draw_chrome(pd, DrawPart::kChrome);
+  draw_part(PageSlot::kResources, pd, DrawPart::kItemIcon);
+}
+
+}  // namespace vyr::game::ui::book

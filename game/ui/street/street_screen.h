@@ -1,0 +1,145 @@
+#pragma once
+// The game screen of the working week: the isometric street under the
+// floating windows. It picks persons under the pointer, keeps the player's
+// live selection and its markers, selects by band and centres on teams by
+// the number keys, zooms and pans the camera over the map and draws the
+// street with the band's outline over it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "game/ui/screen.h"
+
+namespace vyr::core {
+class World;
+struct Entity;
+}
+namespace vyr::platform {
+struct InputFrame;
+}
+
+namespace vyr::game {
+struct AppAssets;
+class InputActions;
+class StreetRenderer;
+
+// Street zoom limits of the wheel.
+inline constexpr float kStreetZoomMin = 0.25f;
+inline constexpr float kStreetZoomMax = 4.0f;
+}  // namespace vyr::game
+
+namespace vyr::game::ui {
+
+class WorldFacts;
+struct PlanView;
+struct RooftopView;
+
+// Band selection: how far the pointer must move to make a band, and how
+// many persons one band reaches.
+inline constexpr float kBandMinMove = 2.0f;
+inline constexpr int kBandMaxHits = 30;
+inline constexpr int kTeamKeys = 8;
+
+// One selected unit: his index and the tag he had when he was selected, so
+// that a fallen man whose slot is reused does not stay selected.
+struct ScreenBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct SelectedUnit {
+  std::uint64_t index = 0;
+  std::uint32_t tag = 0;
+};
+
+class StreetScreen : public Screen {
+ public:
+  StreetRenderer* renderer = nullptr;  // set every frame before drawing
+  bool fast_forward = false;           // set every frame; no street clicks while set
+  core::World* world = nullptr;
+  const WorldFacts* facts = nullptr;
+  const AppAssets* assets = nullptr;
+  RooftopView* rooftop_view = nullptr;
+  PlanView* city_plan_view = nullptr;
+
+  // Installed by the application; an empty one is skipped.
+  std::function<void(int, bool)> on_plan_key;
+  std::function<void(int, int, int)> on_city_plan_pick;
+  std::function<void(int, bool)> on_view_key;
+  std::function<void(int, int)> on_rooftop_pick;
+  std::function<void()> on_play_again;
+  std::function<void()> on_next_city;
+  std::function<void(std::uint64_t)> on_entity_clicked;
+
+  // Where the name captions and the order box come in: the band shows a
+  // caption for each person it reaches, Escape and a new band clear them,
+  // and a selection opens the order box at the pointer (a new band closes
+  // it). Filled by the captions and the order box.
+  std::function<void(std::uint64_t)> on_person_caption;
+  std::function<void()> on_clear_captions;
+  std::function<void(float, float)> on_open_order_box;
+  std::function<void()> on_close_order_box;
+
+  std::int32_t cheat_pos = 0;
+  std::array<std::int32_t, kTeamKeys> team_cycle{};  // per team key, the next member to centre on
+  std::vector<SelectedUnit> live_units;             // the selected units, in selection order
+  std::vector<std::uint32_t> marked;                // tags that show markers and take the next order
+  bool band_active = false;
+  bool band_moved = false;
+  std::array<float, 2> band_start{};
+  std::array<float, 2> band_end{};
+
+  // --- queries
+  // A living, free person of the player's gang who may be selected: a
+  // lieutenant, a hood or a lieutenant heading a crew, never the boss.
+  bool is_selectable(std::uint64_t index) const;
+  // A living, free person of the player's gang who is one of his men (kinds
+  // 26 to 31), standing and not left as a body.
+  bool is_own_unit(std::uint64_t index) const;
+  // The pointer-sensitive box of a person on the screen.
+  bool screen_box(const FrameContext& ctx, std::uint64_t index, int& x0, int& y0, int& x1, int& y1) const;
+  // The person under the point, -1 none: the lowest box bottom on the
+  // screen wins, then the later index.
+  std::int64_t pick_entity(const FrameContext& ctx, float x, float y, std::int64_t exclude) const;
+  std::vector<std::uint64_t> live_selection() const;
+  std::vector<std::uint64_t> marked_selection() const;
+  std::int64_t first_live_unit() const;
+  // His rank as the selection reads it: the boss counts as a member (30),
+  // a lieutenant heading a crew as 31.
+  int unit_kind(std::uint64_t index) const;
+  bool plan_view_open() const;
+  // Alive, free, on foot and in sight: a person whose box can be hit.
+  bool pickable(std::uint64_t index) const;
+  // The box of a person's position, whatever his state.
+  static ScreenBox box_of(const FrameContext& ctx, const core::Entity& e);
+
+  // --- operations
+  void toggle_selection(std::uint64_t index);
+  void select_unit_at(const FrameContext& ctx, std::uint64_t index, float x, float y, bool additive);
+  // Drops the units that fell, left or whose slot was reused; the count.
+  int prune_selection();
+  bool cycle_team_camera(int n, Camera& camera);
+  // A left press on the street starts a band at the pointer.
+  void start_band(float x, float y);
+  void band_select(const FrameContext& ctx, const platform::InputFrame& input, bool suppress);
+  void handle_selection_input(const FrameContext& ctx, const InputActions& actions,
+                              const platform::InputFrame& input, bool suppress, double dt);
+  void update_markers(const std::vector<std::uint64_t>& units, int current);
+  void zoom_at(const FrameContext& ctx, const platform::InputFrame& input, float& zoom, bool invert_pan);
+  void clamp_camera(const FrameContext& ctx);
+  void draw(const FrameContext& ctx) override;
+
+ private:
+  std::int32_t human_gang() const;
+  bool tag_marked(std::uint32_t tag) const;
+  bool valid_entry(const SelectedUnit& u) const;
+  void clear_selection();
+};
+
+// The camera's zoom about the pointer (kept within the street's limits)
+// and the frame's pan; shared by the screen and the run's street pass.
+void street_zoom_at(const FrameContext& ctx, const platform::InputFrame& input, float& zoom, bool invert_pan);
+// Keeps the camera over the world's map; nothing without a map.
+void street_clamp_camera(const FrameContext& ctx, const core::World& world);
+
+}  // namespace vyr::game::ui

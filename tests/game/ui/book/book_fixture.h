@@ -1,0 +1,127 @@
+#pragma once
+// A book over a small city with recording pages: each page lays out the
+// widgets it is given and writes what happens to it (clicks, layouts,
+// drawn parts) into one shared log, so a test reads the routing order.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_refs.h"
+#include "game/assets/app_assets.h"
+#include "game/ui/book/book_screen.h"
+#include "tests/game/ui/facts_fixture.h"
+#include "tests/game/ui/frame_art_fixture.h"
+
+namespace vyr::game::test {
+
+using Log = std::vector<std::string>;
+
+struct PageWidget {
+  std::int32_t id = 0;
+  ui::WidgetRect rect;
+  bool active = true;
+  bool clickable = true;
+};
+
+class RecordingPage : public ui::book::BookPage {
+ public:
+  RecordingPage(std::string name, Log& log, std::vector<PageWidget> widgets = {})
+      : name_(std::move(name)), log_(log), widgets_(std::move(widgets)) {}
+  void layout(const ui::PageSpace& /*space*/, ui::WidgetList& out) const override {
+    seen_click_x.push_back(click_x);
+    for (const PageWidget& w : widgets_) {
+      std::function<void()> run;
+      if (w.clickable) run = [this, id = w.id] { log_.push_back(name_ + " click " + std::to_string(id)); };
+      out.add(w.id, w.rect, run).active = w.active;
+    }
+  }
+  void draw(const ui::PageDraw& /*draw*/, ui::book::DrawPart part, float /*px*/, float /*py*/) const override {
+    log_.push_back(name_ + " draw " + std::to_string(static_cast<int>(part)));
+  }
+  mutable std::vector<float> seen_click_x;
+
+ private:
+  std::string name_;
+  Log& log_;
+  std::vector<PageWidget> widgets_;
+};
+
+class RecordingChrome : public ui::book::SpreadChrome {
+ public:
+  explicit RecordingChrome(Log& log) : log_(log) {}
+  std::vector<PageWidget> confirm, tabs, tail;
+  int help_answer = 0;
+  void layout_confirm(const ui::PageSpace& s, ui::WidgetList& out) const override { add("confirm", confirm, s, out); }
+  void layout_tabs(const ui::PageSpace& s, ui::WidgetList& out) const override { add("tabs", tabs, s, out); }
+  void layout_tail(const ui::PageSpace& s, ui::WidgetList& out) const override { add("tail", tail, s, out); }
+  int help_click(const ui::PageSpace& /*space*/, float /*x*/, float /*y*/) override { return help_answer; }
+  void draw(const ui::PageDraw& /*draw*/, ui::book::DrawPart part, float /*px*/, float /*py*/) const override {
+    log_.push_back("chrome draw " + std::to_string(static_cast<int>(part)));
+  }
+
+ private:
+  void add(const std::string& name, const std::vector<PageWidget>& ws, const ui::PageSpace& /*s*/,
+           ui::WidgetList& out) const {
+    for (const PageWidget& w : ws)
+      out.add(w.id, w.rect, [this, name, id = w.id] { log_.push_back(name + " click " + std::to_string(id)); });
+  }
+  Log& log_;
+};
+
+class RecordingCues : public ui::UiCues {
+ public:
+  void play_cue(int cue) override { played.push_back(cue); }
+  std::vector<int> played;
+};
+
+// One banks' worth of flat frames for the book's five banks, so the book
+// counts its art as loaded.
+inline void add_book_banks(AppAssets& assets, std::uint32_t colour = 0xff405060u) {
+  for (const char* name : kCoreInterfaceNames) assets.ui_640[name] = {vyr::test::ui::solid_sprite(6, 400, colour)};
+  assets.interface_640_complete = true;
+}
+
+struct BookRig {
+  FactsWorld city;
+  AppAssets assets;
+  AppRefs refs;
+  ui::UiState ui;
+  ui::DialogRequest dialog;
+  RecordingCues cues;
+  ui::book::PressTracker press;
+  ui::book::DragPayload payload;
+  ui::book::RosterHover roster_hover;
+  Log log;
+  std::unique_ptr<ui::book::BookScreen> book;
+  RecordingChrome* chrome = nullptr;
+  present::Framebuffer fb{640, 480};
+  FrameContext ctx;
+
+  BookRig() {
+    add_book_banks(assets);
+    refs.assets = &assets;
+    refs.world = &city.world;
+    ui::book::BookContext context;
+    context.app = &refs;
+    context.facts = city.facts.get();
+    context.cues = &cues;
+    context.ui = &ui;
+    context.dialog = &dialog;
+    book = std::make_unique<ui::book::BookScreen>(context, press, payload, roster_hover);
+    auto c = std::make_unique<RecordingChrome>(log);
+    chrome = c.get();
+    book->install_chrome(std::move(c));
+    ctx.frame = &fb;
+    ui.book_open = true;
+  }
+  RecordingPage& page(ui::book::PageSlot slot, const std::string& name, std::vector<PageWidget> widgets = {}) {
+    auto p = std::make_unique<RecordingPage>(name, log, std::move(widgets));
+    RecordingPage& ref = *p;
+    book->install(slot, std::move(p));
+    return ref;
+  }
+  void resize(int w, int h) { fb = present::Framebuffer(w, h); }
+};
+
+}  // namespace vyr::game::test
