@@ -50,9 +50,7 @@ EconomyModel::SiteRow site_row_of(const data::BusinessType& t) {
 }
 
 // An illegal economics row: numbers 0 to 8 are the figures the formulas
-// read, then the goods columns, the set-up price (number 13), the
-// preference, the can-be-set-up flag and the four gang flags. Its yield and
-// cost stay 0: the table has no column for them.
+// read, the others are kept in their order.
 EconomyModel::BusinessRow business_row_of(const data::EconomicRow& row) {
   EconomyModel::BusinessRow r;
   const auto& n = row.numbers;
@@ -65,15 +63,9 @@ EconomyModel::BusinessRow business_row_of(const data::EconomicRow& row) {
   r.income_addend = n[6];
   r.cost_column = n[7];
   r.production_cap = n[8];
-  r.capacity = n[9];
-  r.liquor = n[10];
-  r.stolen = n[11];
-  r.counterfeit = n[12];
-  r.restock = n[14];
-  r.preference = n[15];
-  r.setup_price = n[13];
-  r.can_set_up = n[16];
-  for (std::size_t g = 0; g < r.gang_flags.size(); ++g) r.gang_flags[g] = n[17 + g];
+  r.figures = {n[9], n[10], n[11], n[12], n[14], n[15]};
+  r.figure_13 = n[13];
+  for (std::size_t i = 0; i < r.tail.size(); ++i) r.tail[i] = n[16 + i];
   return r;
 }
 

@@ -79,10 +79,6 @@ std::int64_t vacant_lot_price(const EconomyModel& model, std::int32_t level) {
   return std::int64_t{model.site_rows[kVacantLotRow].base_value} * (level / 16 + 15) / 15;
 }
 
-bool type_pays(const EconomyModel::BusinessRow& row) {
-  return row.cost == 0 ? row.yield >= 0 : row.yield / row.cost >= 1;
-}
-
 bool has_fit_entries(const World& w, std::int32_t type) {
   for (std::int32_t c = 0; c < kFitColumns; ++c) {
     if (ai_table_value(w, type, c) != 0) return true;
@@ -169,31 +165,28 @@ int book_site(AiTurn& turn, const SiteChoice& s, const Cell& chosen, const Cell&
 int compare_business_types(const World& world, std::size_t g, std::int32_t a, std::int32_t b) {
   const EconomyModel* model = world.economic_model.get();
   if (model == nullptr || g > 3 || g >= world.gangs.size()) return 0;
-  const EconomyModel::BusinessRow* ra = model->business_row(a);
-  const EconomyModel::BusinessRow* rb = model->business_row(b);
-  if (ra == nullptr || rb == nullptr) return 0;
+  if (!model->has_site_row(a) || !model->has_site_row(b)) return 0;
   if (a == kFirstType && b != kFirstType) return -1;
   if (b == kFirstType && a != kFirstType) return 1;
-  const bool a_pays = type_pays(*ra);
-  const bool b_pays = type_pays(*rb);
-  if (a_pays != b_pays) return a_pays ? -1 : 1;
+  // The site rows carry no yield or cost figure, so every type pays (a cost
+  // of 0 with a yield that is not negative) and that step never separates
+  // two types; nor do they carry a preference byte or per-gang flags, so
+  // every preference is 0 and the gang's restraint never lowers one.
   // Without the fit table every type has fit entries.
   const bool a_fits = has_fit_entries(world, a);
   const bool b_fits = has_fit_entries(world, b);
   if (a_fits != b_fits) return a_fits ? -1 : 1;
-  const std::int32_t restraint = world.gangs[g].restraint;
-  const std::int32_t pa = ra->preference - (ra->flagged_for(g) ? restraint : 0);
-  const std::int32_t pb = rb->preference - (rb->flagged_for(g) ? restraint : 0);
-  return pb < pa ? -1 : 1;
+  return 1;
 }
 
 std::int32_t World::ai_pick_business_type(std::size_t g, std::int32_t fit_column, const Cell& cell, IRng& generator) {
   const EconomyModel* model = economic_model.get();
   if (model == nullptr || g > 3 || g >= gangs.size()) return kNoType;
+  // The site rows carry no can-be-set-up flag: every type with a row may be
+  // set up, as far as the fit table lets it.
   std::vector<std::int32_t> types;
   for (std::int32_t t = 0; t < kTypeCount; ++t) {
-    const EconomyModel::BusinessRow* row = model->business_row(t);
-    if (row == nullptr || row->can_set_up != 1) continue;
+    if (!model->has_site_row(t)) continue;
     if (ai_table_value(*this, t, fit_column) == 0) continue;
     types.push_back(t);
   }
@@ -202,7 +195,7 @@ std::int32_t World::ai_pick_business_type(std::size_t g, std::int32_t fit_column
            &generator);
   const std::int64_t budget = gangs[g].lanes.budget;
   for (const std::int32_t t : types) {
-    const std::int64_t price = (cell.level / 16 + 15) * std::int64_t{model->business_rows[static_cast<std::size_t>(t)].setup_price} / 15;
+    const std::int64_t price = (cell.level / 16 + 15) * std::int64_t{model->site_rows[static_cast<std::size_t>(t)].setup_cost} / 15;
     if (price <= budget) return t;
   }
   return types.back();
@@ -263,7 +256,7 @@ int ai_buy_site(World& w, AiTurn& turn) {
 
   std::vector<std::int32_t> types;
   for (std::int32_t t = 0; t <= 9; ++t) {
-    if (t != 1 && model->has_business_row(t)) types.push_back(t);
+    if (t != 1 && model->has_site_row(t)) types.push_back(t);
   }
   det_sort(types, [&](std::int32_t pivot, std::int32_t e) { return compare_business_types(w, g, pivot, e); },
            generator);
@@ -296,7 +289,7 @@ int ai_buy_site(World& w, AiTurn& turn) {
   const std::vector<std::uint32_t>* rounds[2] = {&own, &neighbours};
   for (int round = 0; round < 2; ++round) {
     for (const std::int32_t type : types) {
-      const EconomyModel::BusinessRow& row = model->business_rows[static_cast<std::size_t>(type)];
+      const EconomyModel::SiteRow& row = model->site_rows[static_cast<std::size_t>(type)];
       for (const SiteChoice& s : classify_blocks(w, g, *rounds[round], type, *generator)) {
         const Cell* chosen = chosen_cell(*m, s);
         const Cell* centre = centre_cell(*m, packed_x(s.block), packed_y(s.block));

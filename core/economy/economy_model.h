@@ -74,31 +74,21 @@ struct EconomyModel {
     std::int32_t income_addend = 0;
     std::int32_t cost_column = 0;
     std::int32_t production_cap = 0;
-    // The goods columns, read as a site row's: the outlet's capacity, the
-    // take flags of liquor, stolen goods and counterfeit money, and the
-    // restock flag that lets the depot fill the premises.
-    std::int32_t capacity = 0;
-    std::int32_t liquor = 0;
-    std::int32_t stolen = 0;
-    std::int32_t counterfeit = 0;
-    std::int32_t restock = 0;
-    // How much a computer gang wants the type when it chooses what to set up.
-    std::int32_t preference = 0;
+    // The row's other figures, kept as read: the four after the production
+    // cap and two more, then the spare slots, one more figure, the
+    // saturation and the last five.
+    std::array<std::int32_t, 6> figures{};
     std::array<std::uint16_t, 4> counts{};  // running businesses of each gang
-    // What the type brings in against what it takes; a computer gang sets up
-    // the types that pay first.
-    std::int32_t yield = 0;
-    std::int32_t cost = 0;
-    std::int32_t setup_price = 0;           // at level 0; rises with the level
+    std::array<std::int32_t, 2> spare{};
+    std::int32_t figure_13 = 0;
     std::int32_t saturation = 0;            // +64 for each set-up
-    std::int32_t can_set_up = 0;            // 1: a computer gang may set the type up
-    // Per gang: the gang's restraint lowers the type's preference.
-    std::array<std::int32_t, 4> gang_flags{};
-    bool takes(std::size_t category) const {
-      return (category == 0 ? liquor : category == 1 ? stolen : category == 2 ? counterfeit : 0) != 0;
-    }
-    bool restocks() const { return restock != 0; }
-    bool flagged_for(std::size_t gang) const { return gang < gang_flags.size() && gang_flags[gang] != 0; }
+    std::array<std::int32_t, 5> tail{};
+    // The figures after the production cap read as a site row's goods
+    // columns: capacity, the three take flags, then (after figure_13) the
+    // restock flag that lets the depot fill the premises.
+    std::int32_t capacity() const { return figures[0]; }
+    bool takes(std::size_t category) const { return category < 3 && figures[1 + category] != 0; }
+    bool restocks() const { return figures[4] != 0; }
   };
 
   std::vector<SiteRow> site_rows;

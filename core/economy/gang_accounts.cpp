@@ -73,7 +73,7 @@ std::int32_t warehouse_room(const Cell& c, std::size_t category, std::int32_t ca
 
 // The category-0 room of a Speakeasy's premises, in units.
 std::int32_t speakeasy_room(const Premises& p, const EconomyModel::BusinessRow& row) {
-  return 10 * row.capacity - units_of(p.stock_main) - (row.takes(1) ? units_of(p.stock_extra) : 0);
+  return 10 * row.capacity() - units_of(p.stock_main) - (row.takes(1) ? units_of(p.stock_extra) : 0);
 }
 
 }  // namespace
@@ -453,7 +453,7 @@ void run_goods_depot(std::vector<GangRecord>& gangs, CellMap* map, EconomyModel*
           if (row == nullptr || !row->restocks()) continue;
           Premises& p = cell.premises;
           if (p.type == kTypeSpeakeasy && row->takes(0)) demands[0].push_back({&p.stock_main, speakeasy_room(p, *row)});
-          if (row->takes(2)) demands[2].push_back({&p.stock_press, row->capacity - units_of(p.stock_press)});
+          if (row->takes(2)) demands[2].push_back({&p.stock_press, row->capacity() - units_of(p.stock_press)});
         }
       }
       for (Cell& cell : map->cells) {

@@ -204,7 +204,7 @@ void World::run_premises_week(Cell& cell, bool record) {
     if (p.setup_state == 0 && (cell.flags & kOpenBit) != 0) {
       const std::int32_t skill =
           manager != nullptr ? manager->stats[kStatBusiness] + manager->stats[kStatOrganization] : 2;
-      const std::int32_t capacity = row->capacity;
+      const std::int32_t capacity = row->capacity();
       if (p.type == kTypeMoonshineStill) {
         p.stock_main = static_cast<std::uint16_t>(std::min(p.stock_main + 8000 + skill * 10000 / 252, capacity * 1000));
       } else if (p.type == kTypeCounterfeitPress) {

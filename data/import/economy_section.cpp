@@ -138,15 +138,12 @@ std::unique_ptr<core::EconomyModel> make_economy_model(const OriginalEconomy& e)
                                     &r.highest_level, &r.setup_weeks,  &r.running_cost,
                                     &r.income_addend, &r.cost_column,  &r.production_cap};
     for (std::size_t k = 0; k < 9; ++k) *fields[k] = b.values[k];
-    std::int32_t* const goods[] = {&r.capacity, &r.liquor, &r.stolen, &r.counterfeit, &r.restock, &r.preference};
-    for (std::size_t k = 0; k < 6; ++k) *goods[k] = b.values[9 + k];
+    for (std::size_t k = 0; k < 6; ++k) r.figures[k] = b.values[9 + k];
     for (std::size_t g = 0; g < 4; ++g) r.counts[g] = static_cast<std::uint16_t>(b.offsets[g]);
-    r.yield = b.offsets[4];
-    r.cost = b.offsets[5];
-    r.setup_price = b.late_values[0];
+    r.spare = {b.offsets[4], b.offsets[5]};
+    r.figure_13 = b.late_values[0];
     r.saturation = b.late_values[1];
-    r.can_set_up = b.late_values[2];
-    for (std::size_t g = 0; g < 4; ++g) r.gang_flags[g] = b.late_values[3 + g];
+    for (std::size_t k = 0; k < 5; ++k) r.tail[k] = b.late_values[2 + k];
     m->business_rows.push_back(r);
   }
   m->economy_percent = e.percentage;

@@ -48,10 +48,10 @@ OriginalEconomy parse_economy_section(std::span<const std::uint8_t> payload, std
 // values the row numbers and the special types; a row's nineteen values
 // and six amounts the site row's 25 figures, its four offsets the per-gang
 // scale steps, its two bytes the trend and the last move; a business
-// record's values 0 to 14 the business row's nine figures, its goods
-// columns and its preference, offsets 0 to 5 the gang counts, the yield and
-// the cost, values 15 and 16 the set-up price and the saturation, value 17
-// the can-be-set-up flag and values 18 to 21 the four gang flags; the column tables the cost, income and land tables (one row per
+// record's values 0 to 14 the business row's nine figures and its six kept
+// figures, offsets 0 to 5 the gang counts and the spare slots, values 15 and
+// 16 the thirteenth figure and the saturation, values 17 to 21 the last
+// five; the column tables the cost, income and land tables (one row per
 // quality row); the byte list the scale table; the two-dimensional table
 // the share table.
 std::unique_ptr<core::EconomyModel> make_economy_model(const OriginalEconomy& economy);

@@ -84,16 +84,11 @@ TEST(BusinessDigest, RecordsGroupsAndTables) {
   EXPECT_EQ(b.income_addend, 106);
   EXPECT_EQ(b.cost_column, 107);
   EXPECT_EQ(b.production_cap, 108);
-  EXPECT_EQ((std::array<std::int32_t, 5>{b.capacity, b.liquor, b.stolen, b.counterfeit, b.restock}),
-            (std::array<std::int32_t, 5>{109, 110, 111, 112, 114}));
-  EXPECT_EQ(b.preference, 115);
-  EXPECT_EQ(b.setup_price, 113);
+  EXPECT_EQ(b.figures, (std::array<std::int32_t, 6>{109, 110, 111, 112, 114, 115}));
+  EXPECT_EQ(b.figure_13, 113);
   EXPECT_EQ(b.saturation, 0);
   EXPECT_EQ(b.counts, (std::array<std::uint16_t, 4>{}));
-  EXPECT_EQ(b.yield, 0);
-  EXPECT_EQ(b.cost, 0);
-  EXPECT_EQ(b.can_set_up, 116);
-  EXPECT_EQ(b.gang_flags, (std::array<std::int32_t, 4>{117, 118, 119, 120}));
+  EXPECT_EQ(b.tail, (std::array<std::int32_t, 5>{116, 117, 118, 119, 120}));
 }
 
 TEST(BusinessDigest, EmptyModelAndCounting) {

@@ -374,61 +374,48 @@ TEST(AiSites, BlockSiteClassOnlyRisesAndNamesTheCellThatRaisedIt) {
 namespace vyr::core {
 namespace {
 
-// Business rows 0..types-1 that may be set up at any level, and site row
-// 150 holding the vacant-lot base price.
-std::unique_ptr<EconomyModel> buying_model(std::size_t types, std::int32_t lot_price = 0) {
+// Site rows 0..150 open at every level, row 150 holding the vacant-lot
+// base price, and business rows 0..types-1 (the business values of kind 2).
+std::unique_ptr<EconomyModel> buying_model(std::size_t types, std::int32_t lot_price = 0,
+                                           std::size_t site_rows = 151) {
   auto model = std::make_unique<EconomyModel>();
   model->business_rows.resize(types);
   for (EconomyModel::BusinessRow& r : model->business_rows) r.highest_level = 255;
-  model->site_rows.resize(151);
-  model->site_rows[150].base_value = lot_price;
+  model->site_rows.resize(site_rows);
+  for (EconomyModel::SiteRow& r : model->site_rows) r.highest_level = 255;
+  if (site_rows > 150) model->site_rows[150].base_value = lot_price;
   return model;
 }
 
-TEST(BusinessTypeOrder, TypeThenPayThenFitThenPreference) {
-  struct Type {
-    std::int32_t yield, cost, preference;
-    bool flagged_gang1, flagged_gang2, fits;
-  };
-  const Type plain{0, 0, 50, false, false, true};
+// The site rows carry no yield, cost, preference or gang flags: the order
+// is type 139, then fit entries, and two types it cannot part compare 1
+// both ways, whatever the gang's restraint.
+TEST(BusinessTypeOrder, TypeThenFit) {
   struct Case {
     const char* what;
     std::int32_t a, b;
-    Type ta, tb;
-    bool fit_table;
+    bool a_fits, b_fits, fit_table;
     int want;
   };
   const Case cases[] = {
-      {"139 first as pivot", 139, 5, plain, plain, true, -1},
-      {"139 first as element", 5, 139, plain, plain, true, 1},
-      {"139 with itself goes on to the preference", 139, 139, plain, {0, 0, 60, false, false, true}, true, 1},
-      {"the pivot pays", 3, 4, {10, 5, 10, false, false, true}, {4, 5, 90, false, false, true}, true, -1},
-      {"the element pays", 3, 4, {4, 5, 90, false, false, true}, {10, 5, 10, false, false, true}, true, 1},
-      {"cost 0: a negative yield does not pay", 3, 4, {-1, 0, 90, false, false, true}, plain, true, 1},
-      {"a negative cost can pay", 3, 4, {-5, -5, 10, false, false, true}, {4, 5, 90, false, false, true}, true, -1},
-      {"fit entries first", 3, 4, {0, 0, 10, false, false, true}, {0, 0, 90, false, false, false}, true, -1},
-      {"without a fit table the fit is not asked", 3, 4, {0, 0, 10, false, false, true}, {0, 0, 90, false, false, false},
-       false, 1},
-      {"higher preference first", 3, 4, {0, 0, 60, false, false, true}, plain, true, -1},
-      {"equal preferences never equal", 3, 4, plain, plain, true, 1},
-      {"the gang's restraint lowers a flagged type", 3, 4, plain, {0, 0, 55, true, false, true}, true, -1},
-      {"another gang's flag leaves it", 3, 4, plain, {0, 0, 55, false, true, true}, true, 1},
+      {"139 first as pivot", 139, 5, false, true, true, -1},
+      {"139 first as element", 5, 139, true, false, true, 1},
+      {"139 with itself never equal", 139, 139, true, true, true, 1},
+      {"the pivot's fit entries first", 3, 4, true, false, true, -1},
+      {"the element's fit entries first", 3, 4, false, true, true, 1},
+      {"without a fit table the fit is not asked", 3, 4, true, false, false, 1},
+      {"equal types never equal", 3, 4, true, true, true, 1},
+      {"equal types never equal, swapped", 4, 3, true, true, true, 1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     SiteWorld s;
-    s.world.economic_model = buying_model(140);
+    s.world.economic_model = buying_model(10);
     s.gang().restraint = 10;
-    std::vector<std::vector<std::int32_t>> fit(140, std::vector<std::int32_t>(16, 0));
-    for (std::int32_t t = 0; t < 140; ++t) fit[static_cast<std::size_t>(t)][15] = 1;  // beyond the 15 read
-    for (const auto& [type, spec] : {std::pair{k.a, k.ta}, std::pair{k.b, k.tb}}) {
-      EconomyModel::BusinessRow& r = s.world.economic_model->business_rows[static_cast<std::size_t>(type)];
-      r.yield = spec.yield;
-      r.cost = spec.cost;
-      r.preference = spec.preference;
-      r.gang_flags = {0, spec.flagged_gang1 ? 1 : 0, spec.flagged_gang2 ? 1 : 0, 0};
-      if (spec.fits) fit[static_cast<std::size_t>(type)][14] = 3;
-    }
+    std::vector<std::vector<std::int32_t>> fit(151, std::vector<std::int32_t>(16, 0));
+    for (auto& row : fit) row[15] = 1;  // beyond the 15 read
+    fit[static_cast<std::size_t>(k.a)][14] = k.a_fits ? 3 : 0;
+    fit[static_cast<std::size_t>(k.b)][14] = k.b_fits ? 3 : 0;
     if (k.fit_table) s.world.business_suspicion = &fit;
     EXPECT_EQ(compare_business_types(s.world, 1, k.a, k.b), k.want);
   }
@@ -437,7 +424,8 @@ TEST(BusinessTypeOrder, TypeThenPayThenFitThenPreference) {
   s.world.economic_model = buying_model(10);
   EXPECT_EQ(compare_business_types(s.world, 4, 3, 4), 0) << "no such gang";
   EXPECT_EQ(compare_business_types(s.world, 1, -1, 4), 0);
-  EXPECT_EQ(compare_business_types(s.world, 1, 3, 10), 0) << "beyond the rows";
+  EXPECT_EQ(compare_business_types(s.world, 1, 3, 151), 0) << "beyond the site rows";
+  EXPECT_EQ(compare_business_types(s.world, 1, 139, 20), -1) << "the business rows do not bound it";
 }
 
 TEST(BusinessTypeOrder, DeterministicSortEndsAndRepeatsForOneGeneratorState) {
@@ -448,13 +436,14 @@ TEST(BusinessTypeOrder, DeterministicSortEndsAndRepeatsForOneGeneratorState) {
     CountingRng counted(inner);
     std::vector<std::int32_t> types;
     for (std::int32_t t = 0; t < 24; ++t) types.push_back(t);
+    types.push_back(139);
     det_sort(types, [&](std::int32_t pivot, std::int32_t e) { return compare_business_types(s.world, 1, pivot, e); },
              &counted);
     draws = counted.draws();
     return types;
   };
-  // All preferences equal: the order never calls two types equal, yet the
-  // sort ends with every type once, and one seed gives one order.
+  // No two types compare equal, yet the sort ends with every type once, and
+  // one seed gives one order.
   std::size_t draws_a = 0, draws_b = 0;
   const std::vector<std::int32_t> a = sorted(7, draws_a);
   EXPECT_EQ(a, sorted(7, draws_b));
@@ -462,49 +451,50 @@ TEST(BusinessTypeOrder, DeterministicSortEndsAndRepeatsForOneGeneratorState) {
   std::vector<std::int32_t> once = a;
   std::sort(once.begin(), once.end());
   for (std::int32_t t = 0; t < 24; ++t) EXPECT_EQ(once[static_cast<std::size_t>(t)], t);
-  // Distinct preferences come out highest first.
-  for (std::int32_t t = 0; t < 24; ++t) s.world.economic_model->business_rows[static_cast<std::size_t>(t)].preference = (t * 7) % 24;
-  const std::vector<std::int32_t> by_preference = sorted(3, draws_a);
-  for (std::size_t i = 1; i < by_preference.size(); ++i) {
-    const auto& rows = s.world.economic_model->business_rows;
-    EXPECT_GT(rows[static_cast<std::size_t>(by_preference[i - 1])].preference,
-              rows[static_cast<std::size_t>(by_preference[i])].preference);
-  }
+  EXPECT_EQ(once.back(), 139);
+  EXPECT_EQ(a.front(), 139);
+  // With a fit table, the even types (with entries) come before the odd.
+  std::vector<std::vector<std::int32_t>> fit(151, std::vector<std::int32_t>(15, 0));
+  for (std::size_t t = 0; t < 24; t += 2) fit[t][t % 15] = 1;
+  s.world.business_suspicion = &fit;
+  const std::vector<std::int32_t> by_fit = sorted(3, draws_a);
+  EXPECT_EQ(by_fit.front(), 139);
+  for (std::size_t i = 1; i < by_fit.size(); ++i) EXPECT_EQ(by_fit[i] % 2, i <= 12 ? 0 : 1) << i;
 }
 
 TEST(BusinessTypePick, FirstAffordableAtTheLevelElseTheLast) {
   SiteWorld s;
   ScriptedRng draws;
   s.world.economic_model = buying_model(5);
-  struct Row {
-    std::int32_t can_set_up, price, preference, fit;
-  };
-  // Type 2 would come first and cost nothing but cannot be set up; type 4
-  // has no fit entry at column 2.
-  const Row rows[] = {{1, 3000, 90, 1}, {1, 1500, 80, 1}, {0, 0, 99, 1}, {1, 600, 70, 1}, {1, 10, 95, 0}};
-  std::vector<std::vector<std::int32_t>> fit(5, std::vector<std::int32_t>(3, 0));
-  for (std::size_t t = 0; t < 5; ++t) {
-    EconomyModel::BusinessRow& r = s.world.economic_model->business_rows[t];
-    r.can_set_up = rows[t].can_set_up;
-    r.setup_price = rows[t].price;
-    r.preference = rows[t].preference;
-    fit[t][2] = rows[t].fit;
-  }
+  // At column 2 only types 139, 5 and 7 fit; type 4 fits column 1 alone.
+  std::vector<std::vector<std::int32_t>> fit(151, std::vector<std::int32_t>(3, 0));
+  fit[139][2] = fit[5][2] = fit[7][2] = 1;
+  fit[4][1] = 1;
+  auto& rows = s.world.economic_model->site_rows;
+  rows[139].setup_cost = 3000;
+  rows[5].setup_cost = 600;
+  rows[7].setup_cost = 1500;
+  rows[4].setup_cost = 0;
   s.world.business_suspicion = &fit;
   Cell& site = s.cell(6, 6);
-  site.level = 80;  // prices x 20 / 15: 4000, 2000, 800
-  struct Case {
-    std::int64_t budget;
-    std::int32_t want;
-  };
-  for (const Case& k : {Case{5000, 0}, Case{2000, 1}, Case{1999, 3}, Case{100, 3}}) {
-    SCOPED_TRACE(k.budget);
-    s.gang().lanes.budget = k.budget;
-    EXPECT_EQ(s.world.ai_pick_business_type(1, 2, site, draws), k.want);
-  }
-  EXPECT_EQ(s.gang().lanes.budget, 100) << "choosing spends nothing";
-  EXPECT_EQ(s.world.ai_pick_business_type(1, 1, site, draws), 150) << "no fit entry at the column";
+  site.level = 80;  // prices x 20 / 15: 4000, 800, 2000
+  s.gang().lanes.budget = 4000;
+  EXPECT_EQ(s.world.ai_pick_business_type(1, 2, site, draws), 139) << "139 comes first";
+  s.gang().lanes.budget = 1999;
+  EXPECT_EQ(s.world.ai_pick_business_type(1, 2, site, draws), 5) << "the one affordable";
+  s.gang().lanes.budget = 799;
+  const std::int32_t last = s.world.ai_pick_business_type(1, 2, site, draws);
+  EXPECT_TRUE(last == 5 || last == 7) << "none affordable: the last, never 139 that comes first; got " << last;
+  EXPECT_EQ(s.gang().lanes.budget, 799) << "choosing spends nothing";
+  EXPECT_EQ(s.world.ai_pick_business_type(1, 1, site, draws), 4) << "type 4 alone fits column 1";
+  EXPECT_EQ(s.world.ai_pick_business_type(1, 0, site, draws), 150) << "no fit entry at the column";
   EXPECT_EQ(s.world.ai_pick_business_type(4, 2, site, draws), 150);
+  // A type without a site row is no candidate.
+  s.world.economic_model = buying_model(5, 0, 100);
+  s.world.economic_model->site_rows[5].setup_cost = 600;
+  s.gang().lanes.budget = 100000;
+  const std::int32_t pick = s.world.ai_pick_business_type(1, 2, site, draws);
+  EXPECT_TRUE(pick == 5 || pick == 7) << pick;
   s.world.economic_model.reset();
   EXPECT_EQ(s.world.ai_pick_business_type(1, 2, site, draws), 150);
 }
@@ -576,7 +566,7 @@ TEST(SiteBuying, LevelBoundsSkipACheapBlock) {
   BuyingWorld b;
   b.business_of(b.site(), 1);
   b.cell(7, 7).level = 59;
-  for (EconomyModel::BusinessRow& r : b.world.economic_model->business_rows) r.lowest_level = 60;
+  for (EconomyModel::SiteRow& r : b.world.economic_model->site_rows) r.lowest_level = 60;
   b.gang().lanes.budget = 2500;
   EXPECT_EQ(ai_buy_site(b.world, b.turn), 0);
   EXPECT_TRUE(b.turn.sink.plan.empty());

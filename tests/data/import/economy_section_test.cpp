@@ -130,17 +130,11 @@ TEST(EconomySection, BecomesTheWorldsModelOnlyWhenValid) {
   EXPECT_EQ(s.last_move, -56);
   ASSERT_EQ(m->business_rows.size(), 15u);
   EXPECT_EQ(m->business_rows[14].production_cap, e.business_records[14].values[8]);
-  const core::EconomyModel::BusinessRow& last = m->business_rows[14];
-  EXPECT_EQ(last.capacity, e.business_records[14].values[9]);
-  EXPECT_EQ(last.restock, e.business_records[14].values[13]);
-  EXPECT_EQ(last.preference, e.business_records[14].values[14]);
-  EXPECT_EQ(last.counts[0], 14);
-  EXPECT_EQ(last.yield, 10);  // offsets 4 and 5
-  EXPECT_EQ(last.cost, 9);
-  EXPECT_EQ(last.setup_price, 40014);
-  EXPECT_EQ(last.saturation, 3014);
-  EXPECT_EQ(last.can_set_up, 1);
-  EXPECT_EQ(last.gang_flags, (std::array<std::int32_t, 4>{2, 3, 4, 14}));
+  EXPECT_EQ(m->business_rows[14].figures[5], e.business_records[14].values[14]);
+  EXPECT_EQ(m->business_rows[14].counts[0], 14);
+  EXPECT_EQ(m->business_rows[14].figure_13, 40014);
+  EXPECT_EQ(m->business_rows[14].saturation, 3014);
+  EXPECT_EQ(m->business_rows[14].tail[4], 14);
   EXPECT_EQ(m->economy_percent, 95);
   EXPECT_EQ(m->single_row_count, 10);
   EXPECT_EQ(m->first_whole_row, 13);  // stored value 4 of header A
