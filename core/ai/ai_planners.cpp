@@ -7,11 +7,6 @@
 
 namespace vyr::core {
 
-// Will price the own and neighbouring blocks' sites by business type and book the first affordable purchase.
-int ai_buy_site(World&, AiTurn&) { return 0; }
-// Will sweep the blocks round the sweep centres for a new headquarters or hideaway site.
-void ai_sweep_sites(World&, AiTurn&, GangTask&, AiSweepRecord& record) { record = AiSweepRecord{}; }
-
 // Will value a business under its present manager.
 std::int64_t World::manager_value(const Cell&) { return 0; }
 

@@ -27,6 +27,12 @@ struct AiSweepRecord {
 // highest price found unaffordable.
 int ai_buy_site(World& world, AiTurn& turn);
 void ai_sweep_sites(World& world, AiTurn& turn, GangTask& node, AiSweepRecord& record);
+// The business-type order of the deterministic sort for the gang (a the
+// pivot, b the element; positive puts b first), over the site rows: type
+// 139, then types with fit entries; equal types never compare equal (the
+// rows carry no yield, cost or preference to part them further); 0 for a
+// missing model, a bad gang or a type without a site row.
+int compare_business_types(const World& world, std::size_t gang, std::int32_t a, std::int32_t b);
 // which: 0 the headquarters, 1 the hideaway; true when it moved.
 bool ai_move_hideaway(World& world, AiTurn& turn, int which);
 // Whether the headquarters or hideaway on the cell is compromised.

@@ -297,8 +297,7 @@ std::int32_t World::ai_classify_block_site(std::size_t g, std::uint32_t bx, std:
         if (ours) raise(3, *c);
         continue;
       }
-      const bool fits = business_suspicion == nullptr ||
-                        EconomicTable::at(*business_suspicion, a->location, fit_column) != 0;
+      const bool fits = ai_table_value(*this, a->location, fit_column) != 0;
       if (fits && ours) {
         raise(4, *c);
       } else if (fits && site_class == 0 && (!runs_business(*a) || a->owner_gang < 0 || a->owner_gang > 3)) {

@@ -940,6 +940,14 @@ class World final : public IBusinessOps {
   // cell the cell that last raised it (packed; untouched at class 0).
   std::int32_t ai_classify_block_site(std::size_t gang, std::uint32_t block_x, std::uint32_t block_y,
                                       std::int32_t fit_column, IRng& generator, std::uint32_t& cell);
+  // The business type the gang sets up for the fit column on the cell: the
+  // first of its order it can afford at the cell's level, else the last;
+  // 150 for none.
+  std::int32_t ai_pick_business_type(std::size_t gang, std::int32_t fit_column, const Cell& cell, IRng& generator);
+  // The blocks (packed) round the headquarters and the gang's offices that
+  // the site sweeps look at: wide, the lots for sale by the gang's ground;
+  // narrow, the gang's own businesses.
+  std::vector<std::uint32_t> ai_sweep_centres(std::size_t gang, bool wide);
   std::vector<std::uint32_t> ai_first_block_targets(std::size_t gang);
   // The strikes on a rival (task kinds 54..60): each turns the gang's
   // rival map of the rival into order templates for the week's plan.
