@@ -7,6 +7,7 @@
 #include "game/assets/app_assets.h"
 #include "game/input/input_actions.h"
 #include "game/ui/armed_mode.h"
+#include "game/ui/ui_state.h"
 #include "platform/input/input_frame.h"
 
 namespace vyr::game {
@@ -19,7 +20,8 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
       clock(world, assets, commands, cues),
       quit(assets),
       commands_(commands),
-      cues_(cues) {
+      cues_(cues),
+      ui_state_(ui_state) {
   street.world = &world;
   street.assets = &assets;
   // The box keeps off the clock while the clock stands on the frame and
@@ -125,7 +127,7 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
   }
   street.handle_selection_input(ctx, actions, input, false, dt);
   street.track_order_box(input, armed, dt);
-  street.update_markers({}, 0);
+  street.update_markers(ui_state_.roster, ui_state_.roster_pick);
 }
 
 void GameScreens::draw_street_overlays(const FrameContext& ctx) {

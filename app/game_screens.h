@@ -97,6 +97,7 @@ struct GameScreens {
  private:
   Commands& commands_;
   ui::UiCues& cues_;
+  const ui::UiState& ui_state_;
 };
 
 }  // namespace vyr::game
