@@ -117,6 +117,7 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
   street.arm_by_key(actions, armed, commands_, cues_);
   ui::step_rotate(armed, dt, *ctx.camera);
   street.handle_session_keys(actions, input, false, how.autoplay, how.scenario, how.renderer, commands_);
+  street.handle_plan_input(ctx, actions, input, false, true, false, dt);
   street.sync_order_box(ctx, input, armed);
   if (input.left_click) {
     const bool on_box = street.order_box.hit_row(input.mouse_x, input.mouse_y, street.ui_scale) != 0;
