@@ -24,6 +24,8 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
       ui_state_(ui_state) {
   street.world = &world;
   street.assets = &assets;
+  street.rooftop_view = &rooftop;
+  street.city_plan_view = &city_plan;
   // The box keeps off the clock while the clock stands on the frame and
   // its art has the frame that gives its size.
   street.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
@@ -129,6 +131,17 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
   street.handle_selection_input(ctx, actions, input, false, dt);
   street.track_order_box(input, armed, dt);
   street.update_markers(ui_state_.roster, ui_state_.roster_pick);
+}
+
+void GameScreens::close_stale_views(bool in_game, const StreetRenderer* current) {
+  if (!rooftop.open && !city_plan.open) {
+    views_renderer = current;
+    return;
+  }
+  if (in_game && current == views_renderer) return;
+  rooftop.open = false;
+  city_plan.open = false;
+  views_renderer = current;
 }
 
 void GameScreens::draw_street_overlays(const FrameContext& ctx) {

@@ -303,5 +303,27 @@ TEST(GameScreens, TheStreetMarksTheRostersCurrentUnit) {
   }
 }
 
+// The map overlays close outside the game and when a loaded game brings
+// another renderer; they stay open over the one they were opened on.
+TEST(GameScreens, MapOverlaysCloseOffTheirRendererOrOutsideTheGame) {
+  Hud hud;
+  StreetRenderer first(nullptr, nullptr, nullptr);
+  StreetRenderer loaded(nullptr, nullptr, nullptr);
+  const struct {
+    bool in_game;
+    const StreetRenderer* now;
+    bool stays;
+  } cases[] = {{true, &first, true}, {true, &loaded, false}, {false, &first, false}};
+  for (const auto& c : cases) {
+    hud.screens.close_stale_views(true, &first);
+    hud.screens.rooftop.open = true;
+    hud.screens.city_plan.open = true;
+    hud.screens.close_stale_views(c.in_game, c.now);
+    EXPECT_EQ(hud.screens.rooftop.open, c.stays) << c.in_game << " " << (c.now == &first);
+    EXPECT_EQ(hud.screens.city_plan.open, c.stays);
+    EXPECT_EQ(hud.screens.street.plan_view_open(), c.stays);
+  }
+}
+
 }  // namespace
 }  // namespace vyr::game
