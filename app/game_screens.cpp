@@ -7,6 +7,7 @@
 #include "game/assets/app_assets.h"
 #include "game/input/input_actions.h"
 #include "game/ui/armed_mode.h"
+#include "game/ui/ui_state.h"
 #include "platform/input/input_frame.h"
 
 namespace vyr::game {
@@ -19,9 +20,12 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
       clock(world, assets, commands, cues),
       quit(assets),
       commands_(commands),
-      cues_(cues) {
+      cues_(cues),
+      ui_state_(ui_state) {
   street.world = &world;
   street.assets = &assets;
+  street.rooftop_view = &rooftop;
+  street.city_plan_view = &city_plan;
   // The box keeps off the clock while the clock stands on the frame and
   // its art has the frame that gives its size.
   street.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
@@ -115,6 +119,7 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
   street.arm_by_key(actions, armed, commands_, cues_);
   ui::step_rotate(armed, dt, *ctx.camera);
   street.handle_session_keys(actions, input, false, how.autoplay, how.scenario, how.renderer, commands_);
+  street.handle_plan_input(ctx, actions, input, false, true, false, dt);
   street.sync_order_box(ctx, input, armed);
   if (input.left_click) {
     const bool on_box = street.order_box.hit_row(input.mouse_x, input.mouse_y, street.ui_scale) != 0;
@@ -125,7 +130,18 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
   }
   street.handle_selection_input(ctx, actions, input, false, dt);
   street.track_order_box(input, armed, dt);
-  street.update_markers({}, 0);
+  street.update_markers(ui_state_.roster, ui_state_.roster_pick);
+}
+
+void GameScreens::close_stale_views(bool in_game, const StreetRenderer* current) {
+  if (!rooftop.open && !city_plan.open) {
+    views_renderer = current;
+    return;
+  }
+  if (in_game && current == views_renderer) return;
+  rooftop.open = false;
+  city_plan.open = false;
+  views_renderer = current;
 }
 
 void GameScreens::draw_street_overlays(const FrameContext& ctx) {

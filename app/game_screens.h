@@ -7,6 +7,7 @@
 #include "app/frame_context.h"
 #include "game/ui/clock_window.h"
 #include "game/ui/layer_stack.h"
+#include "game/ui/plan_views.h"
 #include "game/ui/plaque_windows.h"
 #include "game/ui/quit_dialog.h"
 #include "game/ui/street/street_screen.h"
@@ -82,6 +83,11 @@ struct GameScreens {
   };
   void street_step(const FrameContext& ctx, platform::InputFrame& input, InputActions& actions, double dt,
                    const StreetInput& how);
+  // The street's two map overlays close outside the game and once the
+  // renderer they were opened on is no longer the session's (a game was
+  // loaded meanwhile).
+  void close_stale_views(bool in_game, const StreetRenderer* current);
+
   // What the street draws over the street view: the captions and the box.
   void draw_street_overlays(const FrameContext& ctx);
 
@@ -93,10 +99,15 @@ struct GameScreens {
   ui::LayerStack stack;
   ui::StreetScreen street;
   ui::ArmedOrder armed;
+  ui::RooftopView rooftop;
+  ui::PlanView city_plan;
+  // The renderer the open overlays stand on.
+  const StreetRenderer* views_renderer = nullptr;
 
  private:
   Commands& commands_;
   ui::UiCues& cues_;
+  const ui::UiState& ui_state_;
 };
 
 }  // namespace vyr::game

@@ -268,12 +268,18 @@ void QaScript::click_entity(QaStepContext& ctx, const std::string& filter) {
       } else if (filter == "own") {
         const bool rank = e.subtype == 28 || e.subtype == 29 || e.subtype == 31;
         const core::Cell* c = map != nullptr ? map->cell_at(e.x, e.y) : nullptr;
-        take = human >= 0 && e.gang == human && rank && c != nullptr && c->layers.size() <= 1;
+        // The boss cannot be selected, so a click on him would name a unit
+        // the street never takes.
+        const bool boss =
+            human >= 0 && human < 4 && ctx.world.boss_ids[static_cast<std::size_t>(human)] == core::entity_id(i);
+        take = human >= 0 && e.gang == human && rank && !boss && c != nullptr && c->layers.size() <= 1;
       }
       if (!take) continue;
       const ScreenPoint p = person_origin(e);
       const float d = dist2(p, ctx.camera);
-      if (best < 0 || d < best_d) {
+      // Of men standing on one spot the street's pick takes the later one;
+      // so does this.
+      if (best < 0 || d <= best_d) {
         best = static_cast<std::int64_t>(i);
         best_d = d;
         best_p = p;

@@ -405,6 +405,7 @@ int run(const AppConfig& config) {
     const FrameContext fc{&frame, &camera, ui_scale, &popup_cell};
     set_street_viewport(camera, frame.width, frame.height, ui_scale);
 
+    screens.close_stale_views(mode == kModeGame, session.renderer_index.get());
     screens.layout(fc);
     int wanted_cursor = -1;
     if (mode == kModeGame) {

@@ -11,8 +11,10 @@
 #include "game/input/input_actions.h"
 #include "platform/input/input_frame.h"
 #include "present/png.h"
+#include "present/street/street_renderer.h"
 #include "synth/install/synth_art.h"
 #include "tests/app/hud_fixture.h"
+#include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::game {
 namespace {
@@ -275,6 +277,52 @@ TEST(GameScreens, ChipCountsDownAndHides) {
   chip.timer = 2.0;
   hud.screens.tick(1.0);
   EXPECT_EQ(chip.timer, 2.0) << "a hidden chip keeps its time";
+}
+
+// With nobody selected the street marks the roster's current lieutenant,
+// the one the book's roster points at.
+TEST(GameScreens, TheStreetMarksTheRostersCurrentUnit) {
+  Hud hud;
+  for (std::uint32_t tag : {501u, 502u, 503u}) {
+    core::Entity e = test::person(0, 28);
+    e.alive = 1;
+    e.tag = tag;
+    hud.world.entities.append(e);
+  }
+  StreetRenderer renderer(nullptr, nullptr, nullptr);
+  const FrameContext ctx = hud.ctx();
+  platform::InputFrame input;
+  InputActions actions = InputActions::build(input);
+  GameScreens::StreetInput how;
+  how.renderer = &renderer;
+  hud.ui_state.roster = {0, 2};
+  for (const auto& [pick, marked] : {std::pair{1, 2u}, std::pair{0, 0u}}) {
+    hud.ui_state.roster_pick = pick;
+    hud.screens.street_step(ctx, input, actions, 1.0 / 60, how);
+    EXPECT_EQ(renderer.selected, std::vector<std::uint32_t>{core::entity_id(marked)}) << pick;
+  }
+}
+
+// The map overlays close outside the game and when a loaded game brings
+// another renderer; they stay open over the one they were opened on.
+TEST(GameScreens, MapOverlaysCloseOffTheirRendererOrOutsideTheGame) {
+  Hud hud;
+  StreetRenderer first(nullptr, nullptr, nullptr);
+  StreetRenderer loaded(nullptr, nullptr, nullptr);
+  const struct {
+    bool in_game;
+    const StreetRenderer* now;
+    bool stays;
+  } cases[] = {{true, &first, true}, {true, &loaded, false}, {false, &first, false}};
+  for (const auto& c : cases) {
+    hud.screens.close_stale_views(true, &first);
+    hud.screens.rooftop.open = true;
+    hud.screens.city_plan.open = true;
+    hud.screens.close_stale_views(c.in_game, c.now);
+    EXPECT_EQ(hud.screens.rooftop.open, c.stays) << c.in_game << " " << (c.now == &first);
+    EXPECT_EQ(hud.screens.city_plan.open, c.stays);
+    EXPECT_EQ(hud.screens.street.plan_view_open(), c.stays);
+  }
 }
 
 }  // namespace

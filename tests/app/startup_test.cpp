@@ -671,7 +671,10 @@ TEST_F(RunProcess, AStreetClickSelectsAndF4SendsTheUnit) {
     ASSERT_NE(found, std::string::npos) << line << " after " << at << "\n" << r.out;
     at = found + 1;
   }
-  EXPECT_NE(r.out.find(" target 0 dest 60,40\n"), std::string::npos) << r.out;
+  // The unit the click picked is the one the order goes to.
+  const std::size_t picked = r.out.find("[qa] clickent own -> entity ") + 28;
+  const std::string unit = r.out.substr(picked, r.out.find(' ', picked) - picked);
+  EXPECT_NE(r.out.find("[armed] MOVE TO -> entity " + unit + " target 0 dest 60,40\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -370,6 +370,67 @@ void StreetScreen::handle_selection_input(const FrameContext& ctx, const InputAc
   band_select(ctx, input, suppress);
 }
 
+void StreetScreen::handle_plan_input(const FrameContext& ctx, const InputActions& actions,
+                                     platform::InputFrame& input, bool book_open, bool in_game,
+                                     bool window_took_click, double dt) {
+  constexpr std::uint8_t kViewKey = 21;
+  constexpr std::uint8_t kPlanKey = 22;
+  constexpr std::uint8_t kZoomedPlanKey = 23;
+  constexpr std::uint8_t kPlainPlanKey = 24;
+  const int w = ctx.frame->width;
+  const int h = ctx.frame->height;
+  const float s = static_cast<float>(std::max(1, ui_scale));
+  const bool plan_open = city_plan_view != nullptr && city_plan_view->open;
+  const bool roof_open = rooftop_view != nullptr && rooftop_view->open;
+  if (!book_open && in_game) {
+    if (!plan_open) {
+      if (actions.count(kPlanKey, kScreenStreet) > 0 && on_plan_key) on_plan_key(kPlanKey, true);
+      if (actions.count(kViewKey, kScreenStreet) > 0) {
+        if (roof_open) {
+          int wx = 0, wy = 0;
+          rooftop_view->anchor(w, h, s, wx, wy);
+          if (on_rooftop_pick) on_rooftop_pick(wx, wy);
+        } else if (on_view_key) {
+          on_view_key(kViewKey, true);
+        }
+      }
+    } else {
+      if (actions.count(kZoomedPlanKey, kScreenStreet) > 0) city_plan_view->toggle_city_plan(true);
+      if (actions.count(kPlainPlanKey, kScreenStreet) > 0) city_plan_view->toggle_city_plan(false);
+    }
+  }
+  if (book_open || world == nullptr) return;
+  const core::CellMap* map = world->city_map();
+  const bool press = input.left_click && !window_took_click && !fast_forward && map != nullptr;
+  // An open view covers the street: the street gets none of the pointer.
+  auto take_pointer = [&input] {
+    input.left_click = false;
+    input.right_click = false;
+    input.pan_x = 0.0f;
+    input.pan_y = 0.0f;
+    input.zoom = 1.0f;
+  };
+  if (city_plan_view != nullptr && city_plan_view->open) {
+    if (press) {
+      int wx = 0, wy = 0;
+      const int hit = city_plan_view->city_plan_click(*map, input.click_x, input.click_y, s, wx, wy);
+      if ((hit == kPlanClickStreetJump || hit == kPlanClickRooftopJump) && on_city_plan_pick)
+        on_city_plan_pick(hit == kPlanClickRooftopJump ? 1 : 0, wx, wy);
+    }
+    if (map != nullptr)
+      city_plan_view->update_city_plan(*map, dt, input.mouse_x, input.mouse_y, input.left_held, w, h, s,
+                                       input.right_held);
+    take_pointer();
+  } else if (rooftop_view != nullptr && rooftop_view->open) {
+    if (press && !rooftop_view->pick.hit(input.click_x, input.click_y, static_cast<int>(s))) {
+      int wx = 0, wy = 0;
+      if (rooftop_view->point(input.click_x, input.click_y, s, wx, wy) && on_rooftop_pick) on_rooftop_pick(wx, wy);
+    }
+    if (map != nullptr) rooftop_view->update(*map, dt, input.mouse_x, input.mouse_y, input.left_held, w, h, s);
+    take_pointer();
+  }
+}
+
 void StreetScreen::update_markers(const std::vector<std::uint64_t>& units, int current) {
   if (renderer == nullptr || world == nullptr) return;
   const std::vector<core::Entity>& people = world->entities.entities;

@@ -166,6 +166,11 @@ class StreetScreen : public Screen {
   // pass and the click.
   void send_armed(const ArmedModeRow& row, const core::Order& order, const std::vector<std::uint64_t>& units,
                   Commands& commands, UiCues& cues);
+  // The plan keys, a press on an open City Plan or Rooftop view and the
+  // open view's per-frame update; an open view takes the frame's click,
+  // pan and zoom away from the street.
+  void handle_plan_input(const FrameContext& ctx, const InputActions& actions, platform::InputFrame& input,
+                         bool book_open, bool in_game, bool window_took_click, double dt);
   void handle_session_keys(const InputActions& actions, const platform::InputFrame& input, bool book_open,
                            bool autoplay, const std::string& scenario, StreetRenderer* street,
                            Commands& commands);

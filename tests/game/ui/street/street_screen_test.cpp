@@ -437,6 +437,42 @@ TEST(StreetMarkers, SelectionMarkersFallBackToTheCurrentUnitAndGuardsAreListed) 
   EXPECT_TRUE(renderer.selected.empty());
 }
 
+// Insert asks for the City Plan only with the book closed in the game; an
+// open Rooftop view takes the frame's press, pan and zoom from the street.
+TEST(StreetPlanInput, ThePlanKeyAndAnOpenViewTakingThePointer) {
+  Street s;
+  std::vector<std::pair<int, bool>> plan_keys;
+  s.screen.on_plan_key = [&plan_keys](int key, bool down) { plan_keys.emplace_back(key, down); };
+  RooftopView roof;
+  PlanView plan;
+  s.screen.rooftop_view = &roof;
+  s.screen.city_plan_view = &plan;
+  platform::InputFrame in;
+  in.keys.push_back(static_cast<std::uint8_t>(platform::Key::kInsert));
+  const InputActions actions = InputActions::build(in);
+  s.screen.handle_plan_input(s.ctx, actions, in, true, true, false, 0.0);
+  s.screen.handle_plan_input(s.ctx, actions, in, false, false, false, 0.0);
+  EXPECT_TRUE(plan_keys.empty());
+  s.screen.handle_plan_input(s.ctx, actions, in, false, true, false, 0.0);
+  EXPECT_EQ(plan_keys, (std::vector<std::pair<int, bool>>{{22, true}}));
+
+  roof.open = true;
+  platform::InputFrame press;
+  press.left_click = true;
+  press.right_click = true;
+  press.pan_x = 5.0f;
+  press.zoom = 1.5f;
+  platform::InputFrame under_book = press;
+  const InputActions none = InputActions::build(platform::InputFrame{});
+  s.screen.handle_plan_input(s.ctx, none, under_book, true, true, false, 0.0);
+  EXPECT_TRUE(under_book.left_click) << "the book has the frame";
+  s.screen.handle_plan_input(s.ctx, none, press, false, true, false, 0.0);
+  EXPECT_FALSE(press.left_click);
+  EXPECT_FALSE(press.right_click);
+  EXPECT_EQ(press.pan_x, 0.0f);
+  EXPECT_EQ(press.zoom, 1.0f);
+}
+
 TEST(StreetCamera, ZoomKeepsThePointedSpotOnBothViews) {
   for (const bool turned : {false, true}) {
     Street s;
