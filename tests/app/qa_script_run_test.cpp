@@ -113,6 +113,25 @@ TEST(QaRunner, StepsAndTheirLines) {
   }
 }
 
+TEST(QaRunner, AClickOnAnOwnUnitSkipsTheBossAndTakesTheLaterOfATie) {
+  // The street's pick never selects the boss and takes the later of two
+  // men on one spot; the QA click must name the man the street will take.
+  QaCity city;
+  const std::size_t boss = city.boss(0);
+  QaHooks hooks;
+  QaScript qa = script("clickent own\n");
+  Played p = play(qa, city, hooks, 1);
+  ASSERT_FALSE(p.lines.empty());
+  EXPECT_EQ(p.lines[0].rfind("[qa] clickent own -> entity " + std::to_string(city.unit) + " at world ", 0), 0u)
+      << p.lines[0] << " (boss " << boss << ")";
+  const std::size_t later = city.lieutenant();
+  qa = script("clickent own\n");
+  p = play(qa, city, hooks, 1);
+  ASSERT_FALSE(p.lines.empty());
+  EXPECT_EQ(p.lines[0].rfind("[qa] clickent own -> entity " + std::to_string(later) + " at world ", 0), 0u)
+      << p.lines[0];
+}
+
 TEST(QaRunner, TheFrameCarriesWhatTheStepsSet) {
   QaCity city;
   QaHooks hooks;
