@@ -266,7 +266,7 @@ void QaScript::click_entity(QaStepContext& ctx, const std::string& filter) {
       } else if (filter == "law") {
         take = is_law(e);
       } else if (filter == "own") {
-        const bool rank = e.subtype == 28 || e.subtype == 29 || e.subtype == 31;
+        const bool rank = e.is_street_rank();
         const core::Cell* c = map != nullptr ? map->cell_at(e.x, e.y) : nullptr;
         // The boss cannot be selected, so a click on him would name a unit
         // the street never takes.

@@ -361,6 +361,8 @@ struct Entity {
   // A gang's own kind of man: a ranked member (subtypes 26..30) or one no
   // class was ever given to.
   bool is_gang_kind() const { return (subtype >= 26 && subtype <= 30) || entity_class == 255; }
+  // A rank the player commands on the street: lieutenant, hood or boss.
+  bool is_street_rank() const { return subtype == 28 || subtype == 29 || subtype == 31; }
   bool convicted() const { return in_prison != 0; }
   // An officer's rank byte: the low ability byte, rolled with him.
   int rank_byte() const { return static_cast<int>(ability_bytes & 0xFFu); }

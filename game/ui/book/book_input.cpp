@@ -11,15 +11,12 @@
 #include "core/world/world.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/save_slots.h"
+#include "game/ui/layout_tables.h"
 
 namespace vyr::game::ui::book {
 
 namespace {
 
-// The member card's portrait, in design pixels.
-constexpr int kCardPortX = 47;
-constexpr int kCardPortY = 62;
-constexpr int kCardPortS = 64;
 // A right press that travels further than this is a drag, not a cancel.
 constexpr float kRightPressSlack = 6.0f;
 
@@ -58,7 +55,8 @@ WidgetRect art_square(const PageSpace& space, int x, int y, int side) {
 bool in(const WidgetRect& r, float x, float y) { return rect_contains(x, y, r.x, r.y, r.w, r.h); }
 
 bool in_portrait(const PageSpace& space, float x, float y) {
-  return space.contains(x, y, kCardPortX, kCardPortY, kCardPortS, kCardPortS);
+  // The member card's portrait, in design pixels, as the layout file may set it.
+  return space.contains(x, y, ui::kCardPortX[0], ui::kCardPortY[0], ui::kCardPortS[0], ui::kCardPortS[0]);
 }
 
 // One of the book's three text fields is being typed into: the keys are

@@ -24,9 +24,6 @@ namespace {
 constexpr double kCaptionLife = 4.0;
 constexpr double kChipLife = 4.0;
 constexpr float kCaptionMinZoom = 0.75f;
-constexpr std::uint8_t kLieutenant = 28;
-constexpr std::uint8_t kHood = 29;
-constexpr std::uint8_t kBoss = 31;
 constexpr std::uint8_t kFirstGangKind = 26;
 constexpr std::uint8_t kLastGangKind = 31;
 constexpr int kBuiltInScale = 2;
@@ -68,7 +65,7 @@ void StreetScreen::show_person_caption(std::uint64_t index) {
     c.info_line = "Unknown";
   }
   const std::int32_t g = human_gang();
-  if (g >= 0 && e.gang == g && (e.subtype == kLieutenant || e.subtype == kHood || e.subtype == kBoss) &&
+  if (g >= 0 && e.gang == g && e.is_street_rank() &&
       !is_recorded_boss(index)) {
     if (const char glyph = item_glyph(e.carried_item); glyph != 0) {
       c.info_line += ' ';

@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::uint8_t kAccountant = 26;
 constexpr std::uint8_t kLieutenant = 28;
-constexpr std::uint8_t kHood = 29;
 constexpr std::uint8_t kMember = 30;
 constexpr std::uint8_t kBoss = 31;
 constexpr std::uint8_t kJudge = 21;
@@ -90,8 +89,7 @@ bool StreetScreen::is_selectable(std::uint64_t index) const {
   if (g < 0 || index >= world->entities.size()) return false;
   const core::Entity& e = world->entities.entities[index];
   if (!is_person(e) || e.alive == 0 || e.captive_flag != 0 || e.held != 0 || e.gang != g) return false;
-  if (e.subtype != kLieutenant && e.subtype != kHood && e.subtype != kBoss) return false;
-  return world->boss_ids[g] != core::entity_id(index);
+  return e.is_street_rank() && !is_recorded_boss(index);
 }
 
 bool StreetScreen::is_recorded_boss(std::uint64_t index) const {
