@@ -29,7 +29,7 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
   // The box keeps off the clock while the clock stands on the frame and
   // its art has the frame that gives its size.
   street.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
-    constexpr std::size_t kSizeFrame = 48;
+    constexpr std::size_t kSizeFrame = ui::ClockWindow::kFaceFrame;
     if (!clock.placed || clock.x < 0.0f || !assets.clock || assets.clock->size() <= kSizeFrame) return {};
     const assets::Sprite& f = (*assets.clock)[kSizeFrame];
     const int s = street.ui_scale;

@@ -27,31 +27,12 @@ bool remembered(int kind) { return kind != kMap && kind != 4 && kind != kNews &&
 
 }  // namespace
 
-void OrderBooking::reset() {
-  active = false;
-  tab = -1;
-  tab_state.fill(kTabNormal);
-  for (std::vector<TargetRow>& list : rows) list.clear();
-  scroll = 0;
-  selected_row = -1;
-  selected_value = -1;
-  selected_type = 0;
-  selected_size = 1;
-  selected_name.clear();
-}
+// The draft's defaults are its members' initialisers, and a copy is every
+// member's: both follow the record when it gains a field.
+void OrderBooking::reset() { *this = OrderBooking{}; }
 
 void OrderBooking::copy_from(const OrderBooking& other) {
-  if (this == &other) return;
-  active = other.active;
-  tab = other.tab;
-  tab_state = other.tab_state;
-  rows = other.rows;
-  scroll = other.scroll;
-  selected_row = other.selected_row;
-  selected_value = other.selected_value;
-  selected_type = other.selected_type;
-  selected_size = other.selected_size;
-  selected_name = other.selected_name;
+  if (this != &other) *this = other;
 }
 
 void UiState::set_mode(DialogRequest& dialog, int left, int right, bool keep_right) {
