@@ -35,13 +35,8 @@ struct HqBlock {
 
 // The business on the cell goes: the gang lets go of it, it loses its
 // protection and its holder, and stands empty.
-void let_business_go(CellMap& map, Cell& c, std::int32_t g) {
-  c.known_mask = static_cast<std::uint8_t>(c.known_mask & ~(1u << g));
-  if (c.owner_gang >= 0) {
-    c.protection_level = 0;
-    c.protection_fee = 0;
-    set_cell_gang(map, c, -1);
-  }
+void let_business_go(CellMap& map, Cell& c) {
+  if (c.owner_gang >= 0) set_cell_gang(map, c, -1);
   c.vacant = c.kind == 1 ? 1 : 0;
   c.protection_level = 0;
   c.known_mask = 0;
@@ -105,7 +100,7 @@ bool ai_dump_assets(World& world, std::size_t gang) {
     sim_log("dump-assets: g%zu sells business at (%u,%u) for $%lld (profit %d, cash $%lld)", gang,
             static_cast<unsigned>(c.x), static_cast<unsigned>(c.y), static_cast<long long>(price),
             static_cast<int>(c.business_net), static_cast<long long>(record.cash));
-    let_business_go(*m, c, g);
+    let_business_go(*m, c);
     record.cash += price;
     record.lanes.sales += price;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ai/executor_base.h"
 #include "core/ai/ai_planners.h"
 #include "core/ai/task_executor.h"
 #include "core/economy/value_formulas.h"
@@ -71,7 +72,7 @@ void ai_book_guards(World& world, AiTurn& turn) {
 
   std::vector<Cell*> sites;
   for (Cell& c : m->cells) {
-    if ((c.kind == 3 || c.kind == 9) && !c.is_building_part() && c.owner_gang == g) sites.push_back(&c);
+    if (ai_is_building_kind(c) && !c.is_building_part() && c.owner_gang == g) sites.push_back(&c);
   }
   // The most alarmed businesses are guarded first.
   det_sort(sites, [g](const Cell* pivot, const Cell* e) { return e->gang_alert(g) - pivot->gang_alert(g); },

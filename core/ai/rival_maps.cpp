@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/ai/executor_base.h"
 #include "core/law/raid_squads.h"
 #include "core/law/crime_type.h"
 #include "core/movement/pavement_system.h"
@@ -94,7 +95,7 @@ void World::ai_rival_map(std::size_t gang, std::size_t rival) {
           if (judged == nullptr) judged = c;
           if ((judged->known_mask & known_bit) == 0) continue;
           const bool own_anchor = judged == c;
-          const bool site = judged->kind == 3 || judged->kind == 9;
+          const bool site = ai_is_building_kind(*judged);
           if (judged->has_premises != 0 && judged->premises.owner_gang == b) {
             mark = 1;
             if (own_anchor) rm.premises.push_back(pack_cell(x, y));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/ai/executor_base.h"
 #include "core/ai/ai_planners.h"
 #include "core/economy/economy_model.h"
 #include "core/economy/value_formulas.h"
@@ -238,7 +239,7 @@ std::vector<std::uint32_t> World::ai_sweep_centres(std::size_t g, bool wide) {
       if (c == nullptr || !runs_business(*c)) continue;
       const bool holds = c->has_premises != 0 && c->premises.owner_gang == gang;
       if (c->owner_gang != gang && !holds) continue;
-      if (c->kind == 2 || ((c->kind == 3 || c->kind == 9) && c->has_premises != 0)) out.push_back(pack(bx, by));
+      if (c->kind == 2 || (ai_is_building_kind(*c) && c->has_premises != 0)) out.push_back(pack(bx, by));
     }
   }
   return out;
