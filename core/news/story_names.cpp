@@ -66,8 +66,7 @@ std::string World::news_person_name(std::uint32_t id) const {
     return nickname_style(parts.first, parts.nick, parts.last);
   }
   const PersonNames parts = news_name_parts(id);
-  const std::uint8_t s = person->subtype;
-  if (s == 28 || s == 29 || s == 31) return nickname_style(parts.first, parts.nick, parts.last);
+  if (person->is_street_rank()) return nickname_style(parts.first, parts.nick, parts.last);
   return plain_style(parts.first, parts.last);
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 constexpr std::uint16_t kNotChosen = 0xFFFF;
 constexpr std::uint16_t kNoTravelPoint = 0xFFFE;
-constexpr std::uint16_t kBusinessOpen = 0x100;
 constexpr std::uint16_t kDoorWait = 166;
 
 bool building_kind(const Cell* c) { return c != nullptr && c->kind >= 1 && c->kind <= 11; }
@@ -192,7 +191,7 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
       if (!open) return false;
       if ((anchor->flags & kSiteRefused) != 0) return false;
       if (g >= 0 && g <= 3 && (anchor->known_mask & (1u << g)) != 0) return false;
-      if ((anchor->kind == 2 || anchor->kind == 4) && (anchor->flags & kBusinessOpen) != 0) {
+      if ((anchor->kind == 2 || anchor->kind == 4) && anchor->is_kept_running()) {
         const auto owner = static_cast<std::uint8_t>(anchor->premises.owner_gang);
         if ((owner & 0x80) == 0 && (explore_mask & (1u << (owner & 3))) != 0) return false;
       }
