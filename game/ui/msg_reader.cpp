@@ -11,6 +11,7 @@
 #include "game/assets/app_assets.h"
 #include "game/commands/commands.h"
 #include "game/input/input_actions.h"
+#include "game/ui/msg_text.h"
 #include "game/ui/ui_cues.h"
 #include "game/ui/window_frame.h"
 #include "platform/input/input_frame.h"

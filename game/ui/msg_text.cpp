@@ -1,6 +1,5 @@
-// Wrapping and drawing of message bodies with their control bytes: byte 2
-// and the byte after it colour the line, byte 1 indents by 16 pixels more,
-// byte 9 moves to the next tab stop (15, 31, 47, ...).
+#include "game/ui/msg_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
