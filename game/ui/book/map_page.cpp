@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "app/app_refs.h"
@@ -164,6 +165,7 @@ std::int64_t MapPage::patrol_lieutenant() const {
 
 void MapPage::layout(const PageSpace& space, WidgetList& out) const {
   UiState& ui = *context_.ui;
+  space_ = space;
   const int bw = button_w(space);
   const int bh = button_h(space);
   const auto act = [this, &ui](auto&& body) {
@@ -454,7 +456,7 @@ void MapPage::draw(const PageSpace& space, float cx, float cy) const {
       target.assign(cells, 0);
       for (int y = 0; y < cells_h; ++y)
         for (int x = 0; x < cells_w; ++x)
-          target[static_cast<std::size_t>(y) * cells_w + x] = is_valid_order_target(ui.booking, *world, x, y, gang);
+          target[static_cast<std::size_t>(y) * cells_w + x] = is_valid_order_target(ui.booking, *world, x, y, gang) ? 1 : 0;
     } else {
       target = kind_cell_mask(ui, *world, *map, gang, kind);
     }
@@ -472,7 +474,7 @@ void MapPage::draw(const PageSpace& space, float cx, float cy) const {
       staged = ui.target_cells;
     } else if (const core::Cell* s = map->cell_at(static_cast<std::uint32_t>(ui.target_x),
                                                   static_cast<std::uint32_t>(ui.target_y))) {
-      staged = staged_highlight(*map, *s, order_target_class(kind) == 1);
+      staged = staged_highlight(*map, world->economic_model.get(), *s, order_target_class(kind) == 1);
     }
   }
   const std::vector<std::uint8_t>* restrict_mask =
@@ -550,7 +552,8 @@ void MapPage::draw(const PageSpace& space, float cx, float cy) const {
       const float plan_x = (cx - static_cast<float>(panel.x)) / p.scale + static_cast<float>(p.scroll_x);
       const float plan_y = (cy - static_cast<float>(panel.y)) / p.scale + static_cast<float>(p.scroll_y);
       const TargetRect r = target_rect_at(ui.booking, static_cast<int>(plan_x), static_cast<int>(plan_y));
-      if (r.valid) params.footprint = {true, r.x0, r.y0, r.x1, r.y1, highlight, static_cast<std::uint8_t>(r.ring)};
+      if (r.valid)
+        params.footprint = {true, r.x, r.y, r.x + r.w, r.y + r.h, highlight, static_cast<std::uint8_t>(r.ring ? 1 : 0)};
     }
     RooftopArt art;
     art.map = map;
@@ -585,14 +588,15 @@ void MapPage::draw(const PageDraw& draw, DrawPart part, float px, float py) cons
   if (part == DrawPart::kPage) paint(draw, px, py);
 }
 
-void MapPage::paint(const PageDraw& draw, float cx, float cy) const {
+void MapPage::paint(const PageDraw& pd, float cx, float cy) const {
   const UiState& ui = *context_.ui;
-  const PageSpace& space = draw.space;
-  draw(space, cx, cy);
+  const PageSpace& space = pd.space;
+  space_ = space;
+  MapPage::draw(space, cx, cy);
   const core::World* world = context_.app != nullptr ? context_.app->world : nullptr;
   const core::CellMap* map = world != nullptr ? world->city_map() : nullptr;
   const WidgetRect panel = panel_rect(ui, space);
-  present::Framebuffer& fb = draw.fb;
+  present::Framebuffer& fb = pd.fb;
   const UiState::PlanImage& img = ui.plan_image;
 
   // The cached plan, its transparent pixels left out.
@@ -610,7 +614,7 @@ void MapPage::paint(const PageDraw& draw, float cx, float cy) const {
   }
 
   const PlanViewParams p = plan_params(ui, space, map);
-  const bool palette = draw.assets.palette.valid;
+  const bool palette = pd.assets.palette.valid;
   const auto to_frame_x = [&](float world_x) {
     return static_cast<int>((world_x * p.zoom - static_cast<float>(p.scroll_x)) * p.scale) + panel.x;
   };
@@ -624,7 +628,7 @@ void MapPage::paint(const PageDraw& draw, float cx, float cy) const {
     const int by0 = to_frame_y(static_cast<float>(std::min(ui.box_y0, ui.box_y1)) * cell);
     const int bx1 = to_frame_x(static_cast<float>(std::max(ui.box_x0, ui.box_x1) + 1) * cell);
     const int by1 = to_frame_y(static_cast<float>(std::max(ui.box_y0, ui.box_y1) + 1) * cell);
-    const std::uint32_t colour = draw.assets.palette.colours[255] | 0xff000000u;
+    const std::uint32_t colour = pd.assets.palette.colours[255] | 0xff000000u;
     const auto put = [&](int x, int y) {
       if (x >= x0 && x < x1 && y >= y0 && y < y1) fb.pixels[static_cast<std::size_t>(y) * fb.width + x] = colour;
     };
@@ -640,17 +644,17 @@ void MapPage::paint(const PageDraw& draw, float cx, float cy) const {
   // The place label of this level.
   if (ui.place_label.shown && ui.place_label.level == ui.plan_level && palette) {
     const UiState::PlaceLabel& label = ui.place_label;
-    draw_framed_text(fb, loaded_text_font(draw.assets), label.text, to_frame_x(label.x), to_frame_y(label.y), label.w,
-                     label.h, {panel.x, panel.y, panel.w, panel.h}, draw.assets);
+    draw_framed_text(fb, loaded_text_font(pd.assets), label.text, to_frame_x(label.x), to_frame_y(label.y), label.w,
+                     label.h, {panel.x, panel.y, panel.w, panel.h}, pd.assets);
   }
 
   // The strip of buttons.
-  const assets::SpriteBank* strip = interface_bank(draw.assets.ui_640, "MapScreen.spr");
+  const assets::SpriteBank* strip = interface_bank(pd.assets.ui_640, "MapScreen.spr");
   if (strip == nullptr) return;
-  const assets::SpriteBank* left = interface_bank(draw.assets.ui_640, "LieutenantsLeftScreen.spr");
+  const assets::SpriteBank* left = interface_bank(pd.assets.ui_640, "LieutenantsLeftScreen.spr");
   const bool hi = space.hires != 0;
   const auto at = [&](const assets::SpriteBank* bank, int frame, int x, int y) {
-    draw.sprite(bank, frame, static_cast<int>(static_cast<float>(x) * space.scale) + space.ox,
+    pd.sprite(bank, frame, static_cast<int>(static_cast<float>(x) * space.scale) + space.ox,
                 static_cast<int>(static_cast<float>(y) * space.scale) + space.oy, false);
   };
   at(left, 62, hi ? 718 : 578, hi ? 48 : 40);
@@ -667,6 +671,21 @@ void MapPage::paint(const PageDraw& draw, float cx, float cy) const {
   for (int j = 0; j < kOverlayCount; ++j)
     if ((ui.overlay_flags & kOverlayBits[static_cast<std::size_t>(j)]) != 0)
       at(strip, j + 8, overlay_x(space), overlay_y(space, j));
+}
+
+MapPage& install_map_page(BookScreen& book, const PressTracker& press) {
+  auto owned = std::make_unique<MapPage>(book.context(), &book.booking_allowed);
+  MapPage& page = *owned;
+  book.install(PageSlot::kMap, std::move(owned));
+  book.hooks.map_track_drag = [&page](const PressTracker& p, float x, float y, bool held) {
+    page.pointer_x_ = x;
+    page.pointer_y_ = y;
+    return page.track_drag(page.space_, p.press_x, p.press_y, x, y, p.dragging, p.released, held);
+  };
+  book.hooks.map_track_hover = [&page, &press](bool nothing_over) {
+    page.track_hover(page.space_, page.pointer_x_, page.pointer_y_, press.held, nothing_over);
+  };
+  return page;
 }
 
 }  // namespace vyr::game::ui::book

@@ -19,6 +19,7 @@
 
 namespace vyr::core {
 class CellMap;
+struct EconomyModel;
 }
 
 namespace vyr::game::ui::book {
@@ -104,7 +105,7 @@ class MapPage final : public BookPage {
   bool hover_valid(const PageSpace& space, float px, float py) const;
   bool place_valid(const core::CellMap& map, int x, int y, int player, int kind) const;
   bool layer_or_cell_valid(const core::CellMap& map, int x, int y, int player, int kind) const;
-  static bool same_lot(const core::CellMap& map, int ax, int ay, int bx, int by);
+  static bool same_lot(const core::CellMap& map, const core::EconomyModel* model, int ax, int ay, int bx, int by);
 
   // The hooks: the query by report section (plain assignment) and the two
   // that set_hooks moves in.
@@ -125,8 +126,18 @@ class MapPage final : public BookPage {
 
   BookContext context_;
   const bool* booking_allowed_ = nullptr;
+  // The page space of the last layout or paint, and the pointer the input
+  // step last reported, for the per-frame hooks.
+  mutable PageSpace space_;
+  float pointer_x_ = -1.0f;
+  float pointer_y_ = -1.0f;
+  friend MapPage& install_map_page(BookScreen& book, const PressTracker& press);
   mutable bool shades_done_ = false;
   MapPageHooks hooks_;
 };
+
+// Puts a map page into the book's map slot and routes the book's per-frame
+// drag and hover steps to it.
+MapPage& install_map_page(BookScreen& book, const PressTracker& press);
 
 }  // namespace vyr::game::ui::book
