@@ -225,13 +225,11 @@ TEST(MapPageLabel, StaysInsideThePanelAtBothEdges) {
   rig.ui.plan_level = 1;
   rig.centre_on(10, 10);
   const WidgetRect panel = MapPage::panel_rect(rig.ui, rig.space);
-  const PlanViewParams p = MapPage::plan_params(rig.ui, rig.space, rig.world.city_map());
-  const auto frame_x = [&] {
-    return (rig.ui.place_label.x * p.zoom - static_cast<float>(p.scroll_x)) * p.scale + static_cast<float>(panel.x);
+  const auto label_at = [&] {
+    return plan_frame_point(rig.ui, rig.space, rig.world.city_map(), rig.ui.place_label.x, rig.ui.place_label.y);
   };
-  const auto frame_y = [&] {
-    return (rig.ui.place_label.y * p.zoom - static_cast<float>(p.scroll_y)) * p.scale + static_cast<float>(panel.y);
-  };
+  const auto frame_x = [&] { return label_at().first; };
+  const auto frame_y = [&] { return label_at().second; };
   const float mid_y = static_cast<float>(panel.y + panel.h / 2);
   rig.page->show_place_label(rig.space, rig.fx(10), rig.fy(10));
   ASSERT_TRUE(rig.ui.place_label.shown);
@@ -280,14 +278,7 @@ TEST(MapPageInBook, TheBookRoutesClicksAndHoversWithTheirPoint) {
   rig.ui.roster = {0};
   rig.ui.begin_order_for(0);  // Go to: any spot on the Rooftop
   page.draw(space, -1.0f, -1.0f);
-  const PlanViewParams p = MapPage::plan_params(rig.ui, space, rig.city.world.city_map());
-  const WidgetRect panel = MapPage::panel_rect(rig.ui, space);
-  const auto at = [&](int cx, int cy) {
-    return std::pair{(static_cast<float>(cx * 96 + 48) * p.zoom - static_cast<float>(p.scroll_x)) * p.scale +
-                         static_cast<float>(panel.x),
-                     (static_cast<float>(cy * 96 + 48) * p.zoom - static_cast<float>(p.scroll_y)) * p.scale +
-                         static_cast<float>(panel.y)};
-  };
+  const auto at = [&](int cx, int cy) { return cell_frame_point(rig.ui, space, rig.city.world.city_map(), cx, cy); };
   const auto [x, y] = at(7, 3);
   EXPECT_EQ(rig.book->hover(rig.ctx, x, y), ui::book::BookScreen::kCursorOverWidget);
   const auto [ox, oy] = at(7, 8);  // below the map, still on the plan
