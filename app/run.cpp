@@ -19,6 +19,7 @@
 #include "app/frame_context.h"
 #include "app/game_screens.h"
 #include "game/ui/book/book_screen.h"
+#include "game/ui/book/map_page.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
 #include "app/perf_window.h"
@@ -327,6 +328,7 @@ int run(const AppConfig& config) {
   ui::book::DragPayload book_payload;
   ui::book::RosterHover roster_hover;
   ui::book::BookScreen book(book_context, book_press, book_payload, roster_hover);
+  ui::book::install_map_page(book, book_press);
 
   bool running = true;
   double shot_clock = 0.0;
