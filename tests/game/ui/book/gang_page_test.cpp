@@ -291,15 +291,13 @@ TEST(GangPageCard, KillOfADeadManIsNotReportedAsDone) {
 TEST(GangPageCard, FireQuestionIsCutAt127Characters) {
   GangRig r;
   r.with_team();
-  r.city.world.gangs[0].name = std::string(300, 'x');
-  r.ctx.facts = nullptr;  // no name: the question still fits
-  r.page->confirm_fire(r.leader, false);
-  EXPECT_EQ(r.dialog.text, "Do you really want to sack ?");
-  r.ctx.facts = r.city.facts.get();
-  r.city.world.entities.entities[r.leader].tag = 7;
+  r.city.world.entities.entities[r.leader].first_name = "Vito";
   r.page->confirm_fire(r.leader, true);
-  EXPECT_LE(r.dialog.text.size(), ui::book::kFireQuestionLimit);
-  EXPECT_EQ(r.dialog.text.rfind("Do you really want to kill ", 0), 0u);
+  EXPECT_EQ(r.dialog.text, "Do you really want to kill \"Vito\"?");
+  r.city.world.entities.entities[r.leader].first_name = std::string(200, 'x');
+  r.page->confirm_fire(r.leader, false);
+  EXPECT_EQ(r.dialog.text.size(), ui::book::kFireQuestionLimit);
+  EXPECT_EQ(r.dialog.text, "Do you really want to sack \"" + std::string(99, 'x'));
 }
 
 TEST(GangPageCard, BackToThePoolByRank) {
