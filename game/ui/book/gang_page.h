@@ -106,6 +106,8 @@ struct GangPageLinks {
   // Stages the leader's patrol area as the selection; true when that staged
   // a target.
   std::function<bool(std::uint64_t leader)> stage_patrol_area;
+  // The people of the hire list of right page 5 or 6.
+  std::function<std::vector<std::uint64_t>(int right_kind)> hire_candidates;
 };
 
 class GangPage : public BookPage {
@@ -156,6 +158,14 @@ class GangPage : public BookPage {
   UiState& ui() const { return *ctx->ui; }
   core::World& world() const;
   void cue(int c) const;
+  // The card's and a member's pay button: the running edit committed, and
+  // one of the mode started unless one of that mode was running.
+  void pay_button(std::uint64_t person, int mode) const;
+  // The report card's buttons of the selected section.
+  void layout_report_card(const PageSpace& ps, WidgetList& out) const;
+  // The question when the same order is booked already; the new row is
+  // booked and waits for the answer.
+  void ask_rebook(std::uint32_t gang, std::uint32_t row, std::uint64_t man, const core::Order& order) const;
   // The man who carries a composed order: the chosen hood while he is in
   // the leader's squad, else the leader.
   std::uint64_t order_man(std::uint64_t leader) const;
