@@ -247,6 +247,74 @@ TEST(GangPageLayout, GroupTabPutsTheMapOnTheRightAndClearsTheOrder) {
   EXPECT_FALSE(has(ids_of(r.widgets()), ui::book::kIdOrderItem0 + 5));  // Minor Crimes has five items
 }
 
+TEST(GangPageReports, TabWithoutRowsTakesTheClickAndRecruitSwapsTheRightPage) {
+  GangRig r;
+  r.with_team();
+  ASSERT_TRUE(r.press(ui::book::kIdReportTab0));  // no plan outside planning
+  EXPECT_EQ(r.ui.report_section, -1);
+  EXPECT_TRUE(r.cues.played.empty());
+  ASSERT_TRUE(r.press(ui::book::kIdReportTab0 + 5));
+  EXPECT_EQ(r.ui.report_section, 5);
+  EXPECT_EQ(r.ui.right_page, 6);
+  r.ui.targets_dirty = false;
+  ASSERT_TRUE(r.press(ui::book::kIdReportTab0 + 5));
+  EXPECT_EQ(r.ui.report_section, -1);
+  EXPECT_EQ(r.ui.right_page, 2);
+  EXPECT_TRUE(r.ui.targets_dirty);
+  EXPECT_EQ(r.cues.played, (std::vector<int>{0, 0}));
+}
+
+TEST(GangPageReports, PlanCardSelectsTheMansLeader) {
+  GangRig r;
+  r.with_team();
+  const std::uint64_t other = r.man(ui::book::kSubtypeLieutenant);
+  const std::uint64_t hood = r.man(ui::book::kSubtypeHood, static_cast<std::int64_t>(other));
+  r.ui.roster = {r.leader, other};
+  r.city.world.halt();
+  core::Order o;
+  o.kind = 0;
+  o.target_x = 2;
+  o.target_y = 2;
+  ASSERT_TRUE(r.commands.book_order({0, static_cast<std::uint32_t>(hood), o}).ok);
+  ASSERT_TRUE(r.press(ui::book::kIdReportTab0));
+  EXPECT_EQ(r.ui.report_section, 0);
+  EXPECT_FALSE(r.widget(ui::book::kIdReportNext).has_value());  // one entry
+  ASSERT_TRUE(r.press(ui::book::kIdReportSelectMan));
+  EXPECT_EQ(r.ui.roster_pick, 1);
+  EXPECT_EQ(r.ui.report_section, -1);
+  EXPECT_TRUE(r.ui.orders_open);
+  EXPECT_EQ(r.ui.booked_pick, 0);
+}
+
+TEST(GangPageReports, CaptiveActionsByTheCaptivesState) {
+  struct Case {
+    std::uint8_t state, questioned, talked;
+    std::vector<bool> offered;  // Interrogate, Assault, Kill, Release
+  };
+  const Case cases[] = {
+      {core::Captive::kHeld, 0, 0, {true, true, true, true}},
+      {core::Captive::kHeld, 1, 0, {false, true, true, true}},
+      {core::Captive::kHeld, 0, 1, {true, false, true, true}},
+      {core::Captive::kDead, 0, 0, {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    GangRig r;
+    r.with_team();
+    const std::size_t victim = r.city.add_person(1, ui::book::kSubtypeHood);
+    core::Captive k;
+    k.holder = static_cast<std::uint32_t>(r.squad[0] + 1);
+    k.captive = static_cast<std::uint32_t>(victim + 1);
+    k.state = c.state;
+    k.questioned = c.questioned;
+    k.talked = c.talked;
+    r.city.world.orders.captives = {k};
+    r.ui.report_section = 4;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(r.widget(ui::book::kIdReportGang0 + i).has_value(), c.offered[static_cast<std::size_t>(i)])
+          << int(c.state) << " " << i;
+  }
+}
+
 // ------------------------------------------------------------- the card
 
 TEST(GangPageCard, BossSackAndKillAreRefusedWithoutADialog) {
