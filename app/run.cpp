@@ -20,6 +20,7 @@
 #include "app/game_screens.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/gang_page.h"
+#include "game/ui/book/map_page.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
 #include "app/perf_window.h"
@@ -337,6 +338,7 @@ int run(const AppConfig& config) {
     book.install(ui::book::PageSlot::kGang, std::move(gang_page));
   }
   book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
+  ui::book::install_map_page(book, book_press);
 
   bool running = true;
   double shot_clock = 0.0;

@@ -12,6 +12,7 @@
 #include "game/commands/commands.h"
 #include "game/ui/book/booking_draft.h"
 #include "game/ui/book/report_cards.h"
+#include "game/ui/book/staging.h"
 #include "game/ui/layout_tables.h"
 #include "game/ui/page_draw.h"
 #include "game/ui/target_masks.h"
@@ -666,7 +667,7 @@ void GangPage::pick_order_item(int group, int item, std::uint64_t leader) const 
     s.status = "Pick a target on the map.";
     if (area_staged) {
       s.target_cells.clear();
-      if (links.stage_patrol_area && links.stage_patrol_area(leader)) s.status.clear();
+      if (stage_patrol_area(s, w, leader)) s.status.clear();
     }
     if (kind == 9 && w.economic_model != nullptr && ctx->facts != nullptr)
       s.booking.build_targets(w, *ctx->facts, s.target_masks);
