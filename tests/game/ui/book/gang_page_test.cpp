@@ -18,6 +18,7 @@
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/order_composer.h"
 #include "game/ui/dialog_request.h"
+#include "game/ui/layout_tables.h"
 #include "game/ui/page_draw.h"
 #include "game/ui/ui_state.h"
 #include "tests/game/ui/book/book_fixture.h"
@@ -212,6 +213,24 @@ TEST(GangPageLayout, WidgetsByPageState) {
     for (std::int32_t id : c.present) EXPECT_TRUE(has(ids, id)) << c.name << ": missing " << id;
     for (std::int32_t id : c.absent) EXPECT_FALSE(has(ids, id)) << c.name << ": has " << id;
   }
+}
+
+TEST(GangPageLayout, ItemsWithoutATargetAreDimmedAndDoNothing) {
+  GangRig r;
+  r.with_team();
+  r.ui.orders_open = true;
+  const std::optional<ui::Widget> set_up = r.widget(ui::book::kIdOrderItem0 + 1);  // no free site anywhere
+  ASSERT_TRUE(set_up.has_value());
+  EXPECT_FALSE(set_up->active);
+  EXPECT_FALSE(static_cast<bool>(set_up->on_click));
+  EXPECT_TRUE(r.press(ui::book::kIdOrderItem0 + 1));
+  EXPECT_EQ(r.ui.order_kind, -1);
+  const std::optional<ui::Widget> donate = r.widget(ui::book::kIdOrderItem0 + 6);
+  ASSERT_TRUE(donate.has_value());
+  EXPECT_TRUE(donate->active);
+  EXPECT_TRUE(r.press(ui::book::kIdOrderItem0 + 6));
+  EXPECT_EQ(r.ui.order_kind, 8);
+  EXPECT_EQ(r.ui.status, "Pick a target on the map.");
 }
 
 TEST(GangPageLayout, EmptyRosterOffersOnlyTheToggles) {
@@ -842,6 +861,44 @@ TEST(GangPagePay, PayButtonsStepAndArmTheHoldWithoutACue) {
   EXPECT_EQ(r.ui.pay_held_id, ui::book::kPayRowPlus);
   EXPECT_EQ(r.ui.pay_held_since, 77u);
   EXPECT_TRUE(r.cues.played.empty());
+}
+
+TEST(OrderBoxCover, OnlyTheOpaqueArtOfTheGroupsFrameKeepsTheMapsClicks) {
+  AppAssets assets;
+  assets::SpriteBank bank(54);
+  assets::Sprite art = vyr::test::ui::solid_sprite(10, 4, 0xff102030u);
+  art.pixels[3] = 0x00000000u;  // a hole in the art's top row
+  art.x = 2;                    // drawn two pixels right of the point
+  bank[28] = art;
+  assets.ui_640["LieutenantsRightScreen.spr"] = bank;
+  ui::UiState ui;
+  ui.left_page = 3;
+  ui.orders_open = true;
+  ui.roster = {1};
+  ui::PageSpace ps;
+  ps.ox = 10;
+  const float x0 = static_cast<float>(ui::kBVerbStrip[0].x6 + 10 + 2);
+  const float y0 = static_cast<float>(ui::kBVerbStrip[0].y6);
+  EXPECT_TRUE(ui::book::order_box_covers(assets, ps, ui, x0 + 0.5f, y0 + 0.5f));
+  EXPECT_FALSE(ui::book::order_box_covers(assets, ps, ui, x0 + 3.5f, y0 + 0.5f));   // the hole
+  EXPECT_FALSE(ui::book::order_box_covers(assets, ps, ui, x0 - 1.0f, y0 + 0.5f));   // left of the art
+  EXPECT_FALSE(ui::book::order_box_covers(assets, ps, ui, x0 + 10.5f, y0 + 0.5f));  // right of it
+  EXPECT_TRUE(ui::book::order_box_covers(assets, ps, ui, x0 + 9.5f, y0 + 3.5f));
+  ui::UiState closed = ui;
+  closed.orders_open = false;
+  EXPECT_FALSE(ui::book::order_box_covers(assets, ps, closed, x0 + 0.5f, y0 + 0.5f));
+  ui::UiState other_page = ui;
+  other_page.left_page = 7;
+  EXPECT_FALSE(ui::book::order_box_covers(assets, ps, other_page, x0 + 0.5f, y0 + 0.5f));
+  ui::UiState other_group = ui;
+  other_group.order_group = 1;  // its frame 29 is empty
+  EXPECT_FALSE(ui::book::order_box_covers(assets, ps, other_group, x0 + 0.5f, y0 + 0.5f));
+  // At twice the scale every art pixel covers two.
+  ps.scale = 2.0f;
+  const float x2 = static_cast<float>(ui::kBVerbStrip[0].x6 * 2 + 10 + 4);
+  const float y2 = static_cast<float>(ui::kBVerbStrip[0].y6 * 2);
+  EXPECT_FALSE(ui::book::order_box_covers(assets, ps, ui, x2 + 7.0f, y2 + 1.0f));
+  EXPECT_TRUE(ui::book::order_box_covers(assets, ps, ui, x2 + 8.5f, y2 + 1.0f));
 }
 
 // ------------------------------------------------------------ the menu
