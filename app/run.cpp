@@ -21,6 +21,7 @@
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/map_page.h"
+#include "game/ui/book/report_cards.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
 #include "app/perf_window.h"
@@ -338,6 +339,9 @@ int run(const AppConfig& config) {
     book.install(ui::book::PageSlot::kGang, std::move(gang_page));
   }
   book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
+  book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
+    return ui::book::hood_count_click(book.context(), space, x, y);
+  };
   ui::book::install_map_page(book, book_press);
 
   bool running = true;

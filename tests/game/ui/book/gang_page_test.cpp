@@ -305,6 +305,52 @@ TEST(GangPageReports, PlanCardSelectsTheMansLeader) {
   EXPECT_EQ(r.ui.booked_pick, 0);
 }
 
+TEST(GangPageReports, LastWeeksOrderBecomesANewOneOnItsTarget) {
+  struct Case {
+    std::uint8_t kind;
+    bool person;
+    int group;
+  };
+  const Case cases[] = {{0, false, 1}, {26, true, 3}};
+  for (const Case& c : cases) {
+    GangRig r;
+    r.with_team();
+    const std::uint64_t victim = r.city.add_person(1, ui::book::kSubtypeHood);
+    r.city.world.entities.entities[victim].x = 6;
+    r.city.world.entities.entities[victim].y = 7;
+    core::OrderReportRow row;
+    row.person_id = static_cast<std::uint32_t>(r.squad[0] + 1);
+    row.gang = 0;
+    row.kind = c.kind;
+    row.target_x = 2;
+    row.target_y = 3;
+    row.target_id = c.person ? static_cast<std::uint32_t>(victim + 1) : 0;
+    r.city.world.orders.report_rows = {row};
+    ASSERT_TRUE(r.press(ui::book::kIdReportTab0 + 1));
+    ASSERT_TRUE(r.press(ui::book::kIdReportTakeRow)) << int(c.kind);
+    EXPECT_EQ(r.ui.report_section, -1);
+    EXPECT_TRUE(r.ui.orders_open);
+    EXPECT_EQ(r.ui.order_group, c.group);
+    EXPECT_EQ(r.ui.order_kind, c.kind);
+    EXPECT_TRUE(r.ui.target_set);
+    EXPECT_EQ(r.ui.target_person, c.person ? static_cast<std::int64_t>(victim) : -1);
+    EXPECT_EQ(r.ui.target_x, c.person ? 6 : 2);
+    EXPECT_EQ(r.ui.target_y, c.person ? 7 : 3);
+  }
+}
+
+TEST(GangPageLayout, EmptyFirstHireListGivesWayToTheMap) {
+  for (bool empty : {true, false}) {
+    GangRig r;
+    r.ui.right_page = 5;
+    r.page->links.hire_candidates = [empty](int) {
+      return empty ? std::vector<std::uint64_t>{} : std::vector<std::uint64_t>{4};
+    };
+    r.widgets();
+    EXPECT_EQ(r.ui.right_page, empty ? 2 : 5);
+  }
+}
+
 TEST(GangPageReports, CaptiveActionsByTheCaptivesState) {
   struct Case {
     std::uint8_t state, questioned, talked;
