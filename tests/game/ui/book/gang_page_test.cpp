@@ -861,23 +861,20 @@ TEST(PayAutoRepeat, OneAtThePressThenOneAFrameAfterTheDelay) {
 TEST(PayAutoRepeat, StopsAtTheBoundsAndWhenTheEditNoLongerFits) {
   ui::UiState ui;
   ui.pay_entity = 3;
-  ui.pay_value = 998;
-  ui::book::press_pay_button(ui, ui::book::kPayRowPlus);
-  ui.book_clock_ms = 400;
-  for (int i = 0; i < 3; ++i) ui::book::pay_auto_repeat(ui, true);
+  // Press at 0 ms with the value given, then frames held past the delay.
+  const auto hold = [&ui](std::int32_t button, std::int32_t from, int frames) {
+    ui.pay_value = from;
+    ui.book_clock_ms = 0;
+    ui::book::press_pay_button(ui, button);
+    ui.book_clock_ms = 400;
+    for (int i = 0; i < frames; ++i) ui::book::pay_auto_repeat(ui, true);
+  };
+  hold(ui::book::kPayRowPlus, 998, 3);
   EXPECT_EQ(ui.pay_value, 999);
-  ui.pay_value = 1;
-  ui.book_clock_ms = 0;
-  ui::book::press_pay_button(ui, ui::book::kPayRowMinus);
-  ui.book_clock_ms = 400;
-  for (int i = 0; i < 3; ++i) ui::book::pay_auto_repeat(ui, true);
+  hold(ui::book::kPayRowMinus, 1, 3);
   EXPECT_EQ(ui.pay_value, 0);
   // A member button while the row edit runs: the hold is dropped.
-  ui.pay_value = 5;
-  ui.book_clock_ms = 0;
-  ui::book::press_pay_button(ui, ui::book::kPayMemberPlus);
-  ui.book_clock_ms = 400;
-  ui::book::pay_auto_repeat(ui, true);
+  hold(ui::book::kPayMemberPlus, 5, 1);
   EXPECT_EQ(ui.pay_held_id, 0);
   EXPECT_EQ(ui.pay_value, 6);
   // The hire page's pay, only while its list is the right page.
