@@ -19,7 +19,9 @@
 #include "app/frame_context.h"
 #include "app/game_screens.h"
 #include "game/ui/book/book_screen.h"
+#include "game/ui/book/gang_page.h"
 #include "game/ui/book/map_page.h"
+#include "game/ui/book/report_cards.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
 #include "app/perf_window.h"
@@ -328,6 +330,18 @@ int run(const AppConfig& config) {
   ui::book::DragPayload book_payload;
   ui::book::RosterHover roster_hover;
   ui::book::BookScreen book(book_context, book_press, book_payload, roster_hover);
+  // The gang page is the book's home spread's left page.
+  {
+    auto gang_page = std::make_unique<ui::book::GangPage>(&book.context());
+    gang_page->links.hire_candidates = [&book](int right_kind) {
+      return book.hooks.hire_candidates ? book.hooks.hire_candidates(right_kind) : std::vector<std::uint64_t>{};
+    };
+    book.install(ui::book::PageSlot::kGang, std::move(gang_page));
+  }
+  book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
+  book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
+    return ui::book::hood_count_click(book.context(), space, x, y);
+  };
   ui::book::install_map_page(book, book_press);
 
   bool running = true;

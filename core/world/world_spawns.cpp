@@ -270,6 +270,14 @@ void World::remap_entity_ids(const EntityRemap& r) {
     r.ids(k.identities);
   }
   for (DeathRecord& d : orders.deaths) r.id(d.person_id);
+  for (OrderReportRow& row : orders.report_rows) {
+    r.id(row.person_id);
+    r.id(row.target_id);
+  }
+  for (PersonReportRow& row : orders.member_card_rows) {
+    r.id(row.person_id);
+    r.id(row.target_id);
+  }
   r.records(orders.collection_reports, [](CollectionReport& c) -> auto& { return c.entity; });
   for (CellWatch& q : intruder_watch.records) {
     for (std::uint32_t& id : q.intruders) r.id(id);

@@ -115,6 +115,41 @@ struct UiState {
   OrderBooking booking_template;
   bool plan_dirty = true;
 
+  // The gang page: the order menu's group, the report browsed, the squad
+  // view, and the rest of the composed order.
+  std::int32_t order_group = 0;     // 0..3
+  std::int32_t report_page = 0;     // the entry of the report section shown
+  std::int32_t report_subtab = 0;   // the gang colour of report sections 2 and 3
+  bool squad_collapsed = false;     // the squad list gives way to the skill panel
+  std::int64_t squad_pick = -1;     // the selected squad member, -1 none
+  // One byte per map cell while an area is selected, and the kind it was
+  // made for.
+  std::vector<std::uint8_t> target_cells;
+  std::int32_t target_cells_kind = -1;
+  bool opt_a = false;
+  bool opt_b = false;
+  bool opt_c = false;
+  bool opt_d = false;
+  // The crew chosen and its limit: staging a target lowers the crew to the
+  // limit plus one.
+  std::int32_t hoods = 1;
+  std::int32_t hoods_max = 1;
+  // A lieutenant's team name being edited.
+  std::int64_t rename_entity = -1;
+  bool rename_active = false;
+  std::string rename_text;
+  std::size_t rename_caret = 0;
+  bool caret_on = false;
+  // The pay editor and its press-and-hold buttons.
+  std::int64_t pay_entity = -1;  // whose pay is edited, -1 none
+  std::int32_t pay_value = 0;
+  bool pay_member_mode = false;
+  bool pay_clip_mode = false;
+  std::int32_t pay_held_id = 0;  // the pay button held, 0 none
+  bool pay_hire_mode = false;    // it is the hire page's
+  bool pay_repeating = false;
+  std::uint32_t pay_held_since = 0;  // book clock
+
   // Dragging in the book.
   std::uint8_t drag_on = 0;
   std::int32_t drag_source = 0;
@@ -195,10 +230,6 @@ struct UiState {
   std::uint32_t overlay_flags = 0;  // bits 3 to 11: the nine plan overlays
   std::uint8_t patrol_overlay = 0;  // follows overlay bit 3
   std::uint8_t patrol_just_off = 0;
-  // One byte per map cell while an area is selected, and the kind it was
-  // made for.
-  std::vector<std::uint8_t> target_cells;
-  std::int32_t target_cells_kind = -1;
   bool selection_pending = false;
   bool box_drag = false;
   bool pending_click = false;
@@ -230,10 +261,6 @@ struct UiState {
   std::int32_t last_plan_level = -1;  // the plan level of the last draw
   bool restrict_on = false;
   std::vector<std::uint8_t> restrict_cells;
-  // The composer's crew size and its limit: staging a target lowers the
-  // crew to the limit plus one.
-  std::int32_t hoods = 0;
-  std::int32_t hoods_max = 0;
   // The scroll offsets of the hire lists of right pages 5 and 6.
   std::array<std::int32_t, 2> hire_scroll{};
   std::int32_t news_section = 0;

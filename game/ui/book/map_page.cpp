@@ -10,6 +10,7 @@
 #include "core/world/world.h"
 #include "game/commands/commands.h"
 #include "game/ui/book/booking_draft.h"
+#include "game/ui/book/order_composer.h"
 #include "game/ui/book/staging.h"
 #include "game/ui/framed_text.h"
 #include "game/ui/plan_views.h"
@@ -199,6 +200,11 @@ void MapPage::layout(const PageSpace& space, WidgetList& out) const {
           }));
 
   if (ui.plan_pixel_scale <= 0.0f) return;
+  // The gang page's order box lies over the map: its opaque art keeps the
+  // plan's clicks.
+  if (click_x >= 0.0f && context_.app != nullptr && context_.app->assets != nullptr &&
+      order_box_covers(*context_.app->assets, space, ui, click_x, click_y))
+    return;
   const int kind = ui.order_kind;
   const bool area = kind >= 0 && area_mode(kind) != 0;
   const bool booking = kind >= 0 && !ui.roster.empty();

@@ -11,6 +11,7 @@
 #include "core/world/world.h"
 #include "game/ui/book/booking_draft.h"
 #include "game/ui/book/map_page.h"
+#include "game/ui/book/order_composer.h"
 #include "game/ui/target_masks.h"
 #include "game/ui/world_facts.h"
 
@@ -74,14 +75,7 @@ unsigned kind_byte(int kind) { return static_cast<unsigned>(kind) & 0xffu; }
 
 }  // namespace
 
-int area_mode(int kind) {
-  switch (kind) {
-    case 5: return 7;
-    case 7: case 12: case 14: case 23: return 4;
-    case 15: case 18: case 19: case 38: return 3;
-    default: return 0;
-  }
-}
+int area_mode(int kind) { return order_option_count(kind); }
 
 void clamp_crew(UiState& ui) {
   if (ui.hoods > ui.hoods_max + 1) ui.hoods = ui.hoods_max + 1;

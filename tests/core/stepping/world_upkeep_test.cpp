@@ -84,9 +84,9 @@ TEST(WorldUpkeep, BodiesRegisterOnce) {
   EXPECT_EQ(m.block_bodies[0].count, 0);
   EXPECT_EQ(m.cell_at(2, 2)->fire_hit_bits, 0);  // the body in the car leaves no mark
 
-  world.orders.report_rows = {1};
+  world.orders.report_rows = {{.person_id = 1}};
   world.orders.sightings.resize(2);
-  world.orders.member_card_rows = {3};
+  world.orders.member_card_rows = {{.person_id = 3}};
   world.clear_week_marks();
   EXPECT_EQ(m.cell_at(6, 1)->fire_hit_bits, 0);
   EXPECT_EQ(m.block_bodies[1].count, 0);
