@@ -465,6 +465,56 @@ TEST_F(RunProcess, LayoutRefusalAndTheClockInTheShot) {
   EXPECT_NE(png_pixel(shot, x + 5, y + 88), colour(253));
 }
 
+// A scripted double click on one of the player's men opens his watch
+// window at design (4, 47) with its caption line and street view.
+TEST_F(RunProcess, AScriptedDoubleClickOpensAWatchWindow) {
+  {
+    std::ofstream script(work() / "s.txt");
+    script << "wait 60\nclickent own\nwait 1\nclickent own\nkey f5\nshot w.png\n";
+  }
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--fixed-dt", "1/60",
+                           "--frames", "900", "--qa-script", "s.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const auto clicked = r.out.find("[qa] clickent own -> entity ");
+  ASSERT_NE(clicked, std::string::npos) << r.out;
+  const std::size_t entity = std::strtoull(r.out.c_str() + clicked + 28, nullptr, 10);
+  const std::string lines[] = {"[qa] script s.txt: 6 steps\n",
+                               "[qa] clickent own -> entity " + std::to_string(entity) + " at ",
+                               "[qa] clickent own -> entity " + std::to_string(entity) + " at ",
+                               "[watch] window opened for entity " + std::to_string(entity) + " (1 open)\n",
+                               "[qa] key f5\n",
+                               "[qa] shot -> w.png\n",
+                               "[qa] script done\n"};
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = r.out.find("\n" + line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after " << at << "\n" << r.out;
+    at = found + 1;
+  }
+  const fs::path shot = work() / "w.png";
+  ASSERT_EQ(png_size(shot), std::make_pair(1024u, 720u));
+  const auto colour = [](std::uint8_t index) {
+    const auto c = test::synth_art::palette()[index];
+    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+                                       static_cast<std::uint8_t>(c[2]), 255};
+  };
+  // The caption line's fill at the client's left, below the strip.
+  EXPECT_EQ(png_pixel(shot, 8, 92), colour(251));
+  EXPECT_EQ(png_pixel(shot, 8 + 123, 92), colour(251));
+  EXPECT_NE(png_pixel(shot, 8 + 124, 92), colour(251));
+  // The street view fills the client below it: neither the frame's client
+  // fill nor only the view's cleared colour.
+  int drawn = 0;
+  for (std::uint32_t y = 150; y < 320; y += 4) {
+    for (std::uint32_t x = 8; x < 132; x += 4) {
+      const auto p = png_pixel(shot, x, y);
+      EXPECT_NE(p, (std::array<std::uint8_t, 4>{0xfb, 0xf4, 0xe0, 255})) << x << "," << y;
+      if (p != std::array<std::uint8_t, 4>{0x0c, 0x0a, 0x08, 255}) ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 100);
+}
+
 TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
   test::SynthInstallOptions headless;
   headless.omit = {"Graphics/Menu/Heads.dat"};
