@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
@@ -19,6 +20,7 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
       chip(assets),
       clock(world, assets, commands, cues),
       quit(assets),
+      assets_(assets),
       commands_(commands),
       cues_(cues),
       ui_state_(ui_state) {
@@ -26,20 +28,33 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
   street.assets = &assets;
   street.rooftop_view = &rooftop;
   street.city_plan_view = &city_plan;
-  // The box keeps off the clock while the clock stands on the frame and
-  // its art has the frame that gives its size.
-  street.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
-    constexpr std::size_t kSizeFrame = ui::ClockWindow::kFaceFrame;
-    if (!clock.placed || clock.x < 0.0f || !assets.clock || assets.clock->size() <= kSizeFrame) return {};
-    const assets::Sprite& f = (*assets.clock)[kSizeFrame];
-    const int s = street.ui_scale;
-    return {static_cast<int>(clock.x), static_cast<int>(clock.y), s * f.w, s * f.h};
+  rooftop.assets = &assets;
+  rooftop.pick.assets = &assets;
+  city_plan.assets = &assets;
+  // Slots 5 and 6 (play again, next city) come with the session's starts;
+  // slot 8 (a click on an own unit) with the watch windows.
+  ui::StreetHooks hooks;
+  hooks.on_plan_key = [this](int, bool) { plan_hooks.city_plan_hook(); };
+  hooks.on_city_plan_pick = [this](int rooftop_jump, int x, int y) {
+    plan_hooks.plan_view_pick_hook(rooftop_jump != 0, x, y);
   };
+  hooks.on_view_key = [this](int, bool) { plan_hooks.rooftop_view_hook(); };
+  hooks.on_rooftop_pick = [this](int x, int y) { plan_hooks.plan_pick_hook(x, y); };
+  hooks.clock_rect = [this] { return clock_rect_hook(); };
+  street.set_hooks(std::move(hooks));
   stack.layers[ui::LayerStack::kWeekEnd] = &week_end;
   stack.layers[ui::LayerStack::kPlaque] = &plaque;
   stack.layers[ui::LayerStack::kTooltipChip] = &chip;
   stack.layers[ui::LayerStack::kClock] = &clock;
   stack.layers[ui::LayerStack::kQuitDialog] = &quit;
+}
+
+ui::OrderBox::ClockRect GameScreens::clock_rect_hook() const {
+  constexpr std::size_t kSizeFrame = ui::ClockWindow::kFaceFrame;
+  if (!clock.placed || clock.x < 0.0f || !assets_.clock || assets_.clock->size() <= kSizeFrame) return {};
+  const assets::Sprite& f = (*assets_.clock)[kSizeFrame];
+  const int s = street.ui_scale;
+  return {static_cast<int>(clock.x), static_cast<int>(clock.y), s * f.w, s * f.h};
 }
 
 void GameScreens::layout(const FrameContext& ctx) { stack.layout(ctx); }
@@ -100,6 +115,7 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
                               double dt, const StreetInput& how) {
   core::World& world = *street.world;
   street.renderer = how.renderer;
+  plan_hooks.pass = ctx;
   street.fast_forward = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
   street.ui_scale = std::max(1, ctx.ui_scale);
   if (actions.count(kActionEscape, kScreenStreet) > 0) {
@@ -134,14 +150,8 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
 }
 
 void GameScreens::close_stale_views(bool in_game, const StreetRenderer* current) {
-  if (!rooftop.open && !city_plan.open) {
-    views_renderer = current;
-    return;
-  }
-  if (in_game && current == views_renderer) return;
-  rooftop.open = false;
-  city_plan.open = false;
-  views_renderer = current;
+  if (rooftop.open && (!in_game || rooftop.renderer != current)) rooftop.close_view();
+  if (city_plan.open && (!in_game || city_plan.renderer != current)) city_plan.close_city_plan();
 }
 
 void GameScreens::draw_street_overlays(const FrameContext& ctx) {

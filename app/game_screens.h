@@ -10,6 +10,7 @@
 #include "game/ui/plan_views.h"
 #include "game/ui/plaque_windows.h"
 #include "game/ui/quit_dialog.h"
+#include "game/ui/street/plan_hooks.h"
 #include "game/ui/street/street_screen.h"
 
 #include <string>
@@ -87,6 +88,9 @@ struct GameScreens {
   // renderer they were opened on is no longer the session's (a game was
   // loaded meanwhile).
   void close_stale_views(bool in_game, const StreetRenderer* current);
+  // The clock window's rectangle that the order box keeps off: all 0 until
+  // the clock stands on the frame with the art that gives its size.
+  ui::OrderBox::ClockRect clock_rect_hook() const;
 
   // What the street draws over the street view: the captions and the box.
   void draw_street_overlays(const FrameContext& ctx);
@@ -101,10 +105,11 @@ struct GameScreens {
   ui::ArmedOrder armed;
   ui::RooftopView rooftop;
   ui::PlanView city_plan;
-  // The renderer the open overlays stand on.
-  const StreetRenderer* views_renderer = nullptr;
+  // The plan keys' and the views' picks, and the flags they remember.
+  ui::PlanHooks plan_hooks{street};
 
  private:
+  const AppAssets& assets_;
   Commands& commands_;
   ui::UiCues& cues_;
   const ui::UiState& ui_state_;

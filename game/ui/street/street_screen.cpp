@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
@@ -76,6 +77,19 @@ void street_clamp_camera(const FrameContext& ctx, const core::World& world) {
     cam.x = x;
     cam.y = y;
   }
+}
+
+void StreetScreen::set_hooks(StreetHooks&& hooks) {
+  on_plan_key = std::move(hooks.on_plan_key);
+  on_city_plan_pick = std::move(hooks.on_city_plan_pick);
+  on_view_key = std::move(hooks.on_view_key);
+  on_rooftop_pick = std::move(hooks.on_rooftop_pick);
+  on_play_again = std::move(hooks.on_play_again);
+  on_next_city = std::move(hooks.on_next_city);
+  clock_rect = std::move(hooks.clock_rect);
+  on_entity_clicked = std::move(hooks.on_entity_clicked);
+  // A moved-from hook need not be empty; the bundle is.
+  hooks = StreetHooks{};
 }
 
 std::int32_t StreetScreen::human_gang() const { return world != nullptr ? WorldFacts::human_gang(*world) : -1; }
