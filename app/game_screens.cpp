@@ -154,9 +154,4 @@ void GameScreens::close_stale_views(bool in_game, const StreetRenderer* current)
   if (city_plan.open && (!in_game || city_plan.renderer != current)) city_plan.close_city_plan();
 }
 
-void GameScreens::draw_street_overlays(const FrameContext& ctx) {
-  street.draw_captions(ctx);
-  street.draw_order_box(ctx);
-}
-
 }  // namespace vyr::game

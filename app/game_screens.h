@@ -92,9 +92,6 @@ struct GameScreens {
   // the clock stands on the frame with the art that gives its size.
   ui::OrderBox::ClockRect clock_rect_hook() const;
 
-  // What the street draws over the street view: the captions and the box.
-  void draw_street_overlays(const FrameContext& ctx);
-
   ui::WeekEndWindow week_end;
   ui::PlanningPlaque plaque;
   ui::TooltipChip chip;

@@ -227,10 +227,4 @@ class StreetScreen : public Screen {
   bool valid_entry(const SelectedUnit& u) const;
 };
 
-// The camera's zoom about the pointer (kept within the street's limits)
-// and the frame's pan; shared by the screen and the run's street pass.
-void street_zoom_at(const FrameContext& ctx, const platform::InputFrame& input, float& zoom, bool invert_pan);
-// Keeps the camera over the world's map; nothing without a map.
-void street_clamp_camera(const FrameContext& ctx, const core::World& world);
-
 }  // namespace vyr::game::ui
