@@ -20,7 +20,6 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
       chip(assets),
       clock(world, assets, commands, cues),
       quit(assets),
-      assets_(assets),
       commands_(commands),
       cues_(cues),
       ui_state_(ui_state) {
@@ -40,21 +39,21 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
   };
   hooks.on_view_key = [this](int, bool) { plan_hooks.rooftop_view_hook(); };
   hooks.on_rooftop_pick = [this](int x, int y) { plan_hooks.plan_pick_hook(x, y); };
-  hooks.clock_rect = [this] { return clock_rect_hook(); };
+  // The box keeps off the clock while the clock stands on the frame and
+  // its art has the frame that gives its size.
+  hooks.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
+    constexpr std::size_t kSizeFrame = ui::ClockWindow::kFaceFrame;
+    if (!clock.placed || clock.x < 0.0f || !assets.clock || assets.clock->size() <= kSizeFrame) return {};
+    const assets::Sprite& f = (*assets.clock)[kSizeFrame];
+    const int s = street.ui_scale;
+    return {static_cast<int>(clock.x), static_cast<int>(clock.y), s * f.w, s * f.h};
+  };
   street.set_hooks(std::move(hooks));
   stack.layers[ui::LayerStack::kWeekEnd] = &week_end;
   stack.layers[ui::LayerStack::kPlaque] = &plaque;
   stack.layers[ui::LayerStack::kTooltipChip] = &chip;
   stack.layers[ui::LayerStack::kClock] = &clock;
   stack.layers[ui::LayerStack::kQuitDialog] = &quit;
-}
-
-ui::OrderBox::ClockRect GameScreens::clock_rect_hook() const {
-  constexpr std::size_t kSizeFrame = ui::ClockWindow::kFaceFrame;
-  if (!clock.placed || clock.x < 0.0f || !assets_.clock || assets_.clock->size() <= kSizeFrame) return {};
-  const assets::Sprite& f = (*assets_.clock)[kSizeFrame];
-  const int s = street.ui_scale;
-  return {static_cast<int>(clock.x), static_cast<int>(clock.y), s * f.w, s * f.h};
 }
 
 void GameScreens::layout(const FrameContext& ctx) { stack.layout(ctx); }

@@ -88,9 +88,6 @@ struct GameScreens {
   // renderer they were opened on is no longer the session's (a game was
   // loaded meanwhile).
   void close_stale_views(bool in_game, const StreetRenderer* current);
-  // The clock window's rectangle that the order box keeps off: all 0 until
-  // the clock stands on the frame with the art that gives its size.
-  ui::OrderBox::ClockRect clock_rect_hook() const;
 
   ui::WeekEndWindow week_end;
   ui::PlanningPlaque plaque;
@@ -106,7 +103,6 @@ struct GameScreens {
   ui::PlanHooks plan_hooks{street};
 
  private:
-  const AppAssets& assets_;
   Commands& commands_;
   ui::UiCues& cues_;
   const ui::UiState& ui_state_;
