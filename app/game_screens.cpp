@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
@@ -32,16 +33,29 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
   street.assets = &assets;
   street.rooftop_view = &rooftop;
   street.city_plan_view = &city_plan;
+  rooftop.assets = &assets;
+  rooftop.pick.assets = &assets;
+  city_plan.assets = &assets;
+  // Slots 5 and 6 (play again, next city) come with the session's starts;
+  // slot 8, a double click on an own unit, opens his watch window.
+  ui::StreetHooks hooks;
+  hooks.on_plan_key = [this](int, bool) { plan_hooks.city_plan_hook(); };
+  hooks.on_city_plan_pick = [this](int rooftop_jump, int x, int y) {
+    plan_hooks.plan_view_pick_hook(rooftop_jump != 0, x, y);
+  };
+  hooks.on_view_key = [this](int, bool) { plan_hooks.rooftop_view_hook(); };
+  hooks.on_rooftop_pick = [this](int x, int y) { plan_hooks.plan_pick_hook(x, y); };
   // The box keeps off the clock while the clock stands on the frame and
   // its art has the frame that gives its size.
-  street.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
+  hooks.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
     constexpr std::size_t kSizeFrame = ui::ClockWindow::kFaceFrame;
     if (!clock.placed || clock.x < 0.0f || !assets.clock || assets.clock->size() <= kSizeFrame) return {};
     const assets::Sprite& f = (*assets.clock)[kSizeFrame];
     const int s = street.ui_scale;
     return {static_cast<int>(clock.x), static_cast<int>(clock.y), s * f.w, s * f.h};
   };
-  street.on_entity_clicked = [this](std::uint64_t entity) { open_watch(entity); };
+  hooks.on_entity_clicked = [this](std::uint64_t entity) { open_watch(entity); };
+  street.set_hooks(std::move(hooks));
   watches.on_centre = [this](std::uint32_t id) { centre_on_entity(id); };
   watches.on_order = [this](int code, std::uint64_t unit) { watch_button(code, unit); };
   watches.on_mark = [this](std::uint64_t person, bool on) {
@@ -186,6 +200,7 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
   core::World& world = *street.world;
   street.renderer = how.renderer;
   watches.renderer = how.renderer;
+  plan_hooks.pass = ctx;
   street.fast_forward = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
   street.ui_scale = std::max(1, ctx.ui_scale);
   if (actions.count(kActionEscape, kScreenStreet) > 0) {
@@ -220,19 +235,8 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
 }
 
 void GameScreens::close_stale_views(bool in_game, const StreetRenderer* current) {
-  if (!rooftop.open && !city_plan.open) {
-    views_renderer = current;
-    return;
-  }
-  if (in_game && current == views_renderer) return;
-  rooftop.open = false;
-  city_plan.open = false;
-  views_renderer = current;
-}
-
-void GameScreens::draw_street_overlays(const FrameContext& ctx) {
-  street.draw_captions(ctx);
-  street.draw_order_box(ctx);
+  if (rooftop.open && (!in_game || rooftop.renderer != current)) rooftop.close_view();
+  if (city_plan.open && (!in_game || city_plan.renderer != current)) city_plan.close_city_plan();
 }
 
 }  // namespace vyr::game

@@ -10,6 +10,7 @@
 #include "game/ui/plan_views.h"
 #include "game/ui/plaque_windows.h"
 #include "game/ui/quit_dialog.h"
+#include "game/ui/street/plan_hooks.h"
 #include "game/ui/street/street_screen.h"
 #include "game/ui/watch_windows.h"
 #include "game/ui/world_facts.h"
@@ -104,9 +105,6 @@ struct GameScreens {
   // loaded meanwhile).
   void close_stale_views(bool in_game, const StreetRenderer* current);
 
-  // What the street draws over the street view: the captions and the box.
-  void draw_street_overlays(const FrameContext& ctx);
-
   // The world's facts as the windows read them (names and business types
   // from the assets).
   ui::WorldFacts facts;
@@ -121,8 +119,8 @@ struct GameScreens {
   ui::RooftopView rooftop;
   ui::PlanView city_plan;
   ui::WatchWindows watches;
-  // The renderer the open overlays stand on.
-  const StreetRenderer* views_renderer = nullptr;
+  // The plan keys' and the views' picks, and the flags they remember.
+  ui::PlanHooks plan_hooks{street};
 
  private:
   Commands& commands_;

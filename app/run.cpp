@@ -492,8 +492,7 @@ int run(const AppConfig& config) {
         screens.street_step(fc, input, actions, dt,
                             {session.renderer_index.get(), config.autoplay != 0, !config.qa_script.empty(),
                              config.scene});
-        pass_draw = street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
-        screens.draw_street_overlays(fc);
+        pass_draw = street_pass(fc, input, street_zoom, invert_pan, screens.street);
         screens.draw(fc);
       } else {
         book.set_pointer(fc, input);

@@ -642,6 +642,25 @@ TEST_F(RunProcess, TheBookKeyOpensTheBookInAQaRun) {
   EXPECT_NE(png_pixel(work() / "book.png", 4, 4), png_pixel(work() / "street.png", 4, 4));
 }
 
+// Insert in the running game opens the City Plan, and the frame shows it:
+// the plan's dark backdrop in the side margin where the street had its
+// picture, and the map drawn beside it.
+TEST_F(RunProcess, ThePlanKeyShowsTheCityPlanInTheGame) {
+  std::ofstream(work() / "s.txt") << "wait 60\nshot street.png\nkey insert\nwait 5\nshot plan.png\n";
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--fixed-dt", "1/60",
+                           "--frames", "120", "--qa-script", "s.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_TRUE(has_line(r.out, "[qa] script done\n")) << r.out;
+  const std::array<std::uint8_t, 4> backdrop = {0x0a, 0x0c, 0x12, 0xff};
+  const fs::path plan = work() / "plan.png";
+  const fs::path street = work() / "street.png";
+  ASSERT_EQ(png_size(plan), png_size(street));
+  EXPECT_NE(png_pixel(street, 1, 300), backdrop);
+  EXPECT_EQ(png_pixel(plan, 1, 300), backdrop);
+  EXPECT_NE(png_pixel(plan, 12, 300), backdrop) << "the map from 4 pixels in";
+  EXPECT_NE(png_pixel(plan, 12, 300), png_pixel(street, 12, 300));
+}
+
 TEST_F(RunProcess, RegistryValuesImportedOnceIntoANewSettingsFile) {
   const fs::path prefix = dir_.path() / "prefix";
   test::WineHiveWriter(true)
