@@ -131,6 +131,10 @@ TEST(WatchWindows, ElevenRequestsRecycleTheOldestAndTheSamePersonChangesNothing)
   EXPECT_EQ(t.watches.windows.front().entity, core::entity_id(men[1]));
   // The first man stays marked: only the new one is told.
   EXPECT_EQ(t.marks, (std::vector<std::pair<std::uint64_t, bool>>{{men[10], true}}));
+  // So does the strip's close-all.
+  t.watches.close_all();
+  EXPECT_TRUE(t.watches.windows.empty());
+  EXPECT_EQ(t.marks.size(), 1u);
 
   // No room below the frame also recycles.
   Watches low;
@@ -293,6 +297,8 @@ TEST(WatchWindows, OrderButtonsFollowTheCommandingUnitsOrder) {
   EXPECT_EQ(t.centred, std::vector<std::uint32_t>{core::entity_id(hood)});
   EXPECT_TRUE(t.watches.click(t.ctx, 8 + 26, strip_y));  // the view
   EXPECT_TRUE(t.watches.windows[0].map_mode);
+  t.watches.draw(t.ctx);  // the map view without its art draws nothing
+  EXPECT_EQ(t.watches.windows.size(), 1u);
   EXPECT_TRUE(t.watches.click(t.ctx, 10, 55));  // the close box
   EXPECT_TRUE(t.watches.windows.empty());
   EXPECT_EQ(t.marks.back(), std::make_pair(std::uint64_t{hood}, false));
