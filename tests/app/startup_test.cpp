@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "app/game_root.h"
+#include "game/assets/app_assets.h"
+#include "present/framebuffer.h"
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
 #include "tests/support/commands/vyrl_reader.h"
@@ -465,8 +467,39 @@ TEST_F(RunProcess, LayoutRefusalAndTheClockInTheShot) {
   EXPECT_NE(png_pixel(shot, x + 5, y + 88), colour(253));
 }
 
+// The whole picture of a PNG file as frame pixels, by a decoder we did not
+// write; an empty frame when it cannot be read.
+present::Framebuffer png_frame(const fs::path& path) {
+  present::Framebuffer fb;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return fb;
+  image.format = PNG_FORMAT_RGBA;
+  fb.resize(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (png_image_finish_read(&image, nullptr, fb.pixels.data(), 0, nullptr) == 0) fb.resize(0, 0);
+  png_image_free(&image);
+  return fb;
+}
+
+// Where the picture stands in the frame with every pixel alike, searched
+// in the rectangle [x0, x1) x [y0, y1) of top-left corners; -1, -1 none.
+std::pair<int, int> find_picture(const present::Framebuffer& fb, const present::Framebuffer& pic, int x0, int y0,
+                                 int x1, int y1) {
+  for (int y = y0; y < y1 && y + pic.height <= fb.height; ++y) {
+    for (int x = x0; x < x1 && x + pic.width <= fb.width; ++x) {
+      bool same = true;
+      for (int r = 0; r < pic.height && same; ++r)
+        same = std::equal(pic.pixels.begin() + r * pic.width, pic.pixels.begin() + (r + 1) * pic.width,
+                          fb.pixels.begin() + (y + r) * fb.width + x);
+      if (same) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
 // A scripted double click on one of the player's men opens his watch
-// window at design (4, 47) with its caption line and street view.
+// window at design (4, 47) with its caption line and street view; the
+// message reader stands at (724, 70), its counter reading "0 / 0".
 TEST_F(RunProcess, AScriptedDoubleClickOpensAWatchWindow) {
   {
     std::ofstream script(work() / "s.txt");
@@ -513,6 +546,26 @@ TEST_F(RunProcess, AScriptedDoubleClickOpensAWatchWindow) {
     }
   }
   EXPECT_GT(drawn, 100);
+
+  // The counter as the install's text font writes it, in palette entry 3
+  // on entry 102, centred in its 96-pixel box 100 pixels into the reader.
+  game::AppAssets assets;
+  ASSERT_TRUE(assets.load(full()));
+  ASSERT_TRUE(assets.text_font && assets.text_font->valid);
+  const present::Font& font = *assets.text_font;
+  const auto pixel_of = [](std::uint8_t index) {
+    const auto c = test::synth_art::palette()[index];
+    return 0xff000000u | static_cast<std::uint32_t>(c[2]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 |
+           static_cast<std::uint32_t>(c[0]);
+  };
+  const int text_w = font.width_scaled("0 / 0", 1.0f);
+  present::Framebuffer counter(text_w, font.line_height);
+  counter.clear(pixel_of(102));
+  font.draw_scaled(counter, 0, 0, "0 / 0", pixel_of(3), 1.0f);
+  const present::Framebuffer picture = png_frame(shot);
+  const int counter_x = 724 + 4 + 96 + (96 - text_w) / 2;
+  EXPECT_EQ(find_picture(picture, counter, counter_x, 70, counter_x + 1, 400).first, counter_x);
+  EXPECT_EQ(find_picture(picture, counter, 600, 0, 1024 - text_w, 720).first, counter_x);
 }
 
 TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
