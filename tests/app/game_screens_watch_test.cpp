@@ -10,6 +10,8 @@
 #include "game/input/input_actions.h"
 #include "game/ui/window_frame.h"
 #include "platform/input/input_frame.h"
+#include "present/map/map_view.h"
+#include "present/street/camera.h"
 #include "tests/app/hud_fixture.h"
 #include "tests/support/world/stepping_fixtures.h"
 
@@ -79,6 +81,35 @@ TEST(GameScreensWatch, OrderButtonsPlayTheCueAndSendTheirCommand) {
   hud.screens.watch_button(104, 0);
   EXPECT_EQ(hud.issued, (std::vector<CmdId>{CmdId::kSkipCurrentOrder, CmdId::kHoldPosition, CmdId::kGuardHere}));
   EXPECT_EQ(hud.cues.played, (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST(GameScreensWatch, TheCentreButtonMovesTheOpenViewElseTheStreetCamera) {
+  WatchHud hud;
+  const FrameContext ctx = hud.ctx();
+  hud.screens.layout(ctx);
+  core::Entity& man = hud.world.entities.entities[0];
+  man.sub_x = 10;
+  man.sub_y = 20;
+  hud.screens.centre_on_entity(1);  // no map: nothing moves
+  EXPECT_EQ(hud.camera.x, 0.0f);
+  test::install_map(hud.world, test::blank_map(2, 2));
+  hud.screens.centre_on_entity(2);  // names nobody
+  EXPECT_EQ(hud.camera.x, 0.0f);
+  hud.screens.centre_on_entity(1);
+  const ScreenPoint p = iso_point(3 * 96 + 10, 3 * 96 + 20);
+  EXPECT_EQ(hud.camera.x, p.x);
+  EXPECT_EQ(hud.camera.y, p.y);
+
+  hud.camera = {};
+  hud.screens.rooftop.open = true;
+  hud.screens.rooftop.client_w = 200;
+  hud.screens.rooftop.client_h = 150;
+  hud.screens.centre_on_entity(1);
+  EXPECT_EQ(hud.camera.x, 0.0f);
+  int sx = 0, sy = 0;
+  ui::MapView::world_to_rooftop(3 * 96 + 10, 3 * 96 + 20, 200, 126, sx, sy);
+  EXPECT_EQ(hud.screens.rooftop.scroll_x, sx);
+  EXPECT_EQ(hud.screens.rooftop.scroll_y, sy);
 }
 
 }  // namespace
