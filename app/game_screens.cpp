@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/input/input_actions.h"
+#include "game/commands/commands.h"
 #include "game/ui/armed_mode.h"
+#include "game/ui/ui_cues.h"
+#include "present/map/map_view.h"
+#include "present/street/camera.h"
 #include "game/ui/ui_state.h"
 #include "platform/input/input_frame.h"
 
@@ -14,13 +19,15 @@ namespace vyr::game {
 
 GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& commands, ui::UiCues& cues,
                          const ui::UiState& ui_state, const AppRefs* refs)
-    : week_end(assets),
+    : facts(world, assets.names ? &*assets.names : nullptr, assets.economics ? &*assets.economics : nullptr),
+      week_end(assets),
       plaque(world, assets, ui_state, week_end.shown),
       chip(assets),
       clock(world, assets, commands, cues),
       quit(assets),
       reader_refs(refs != nullptr ? *refs : AppRefs{nullptr, nullptr, &assets, nullptr, &world, &world, &commands}),
       reader(reader_refs, cues),
+      watches(world, assets, facts),
       commands_(commands),
       cues_(cues),
       ui_state_(ui_state) {
@@ -28,24 +35,115 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
   street.assets = &assets;
   street.rooftop_view = &rooftop;
   street.city_plan_view = &city_plan;
+  rooftop.assets = &assets;
+  rooftop.pick.assets = &assets;
+  city_plan.assets = &assets;
+  // Slots 5 and 6 (play again, next city) come with the session's starts;
+  // slot 8, a double click on an own unit, opens his watch window.
+  ui::StreetHooks hooks;
+  hooks.on_plan_key = [this](int, bool) { plan_hooks.city_plan_hook(); };
+  hooks.on_city_plan_pick = [this](int rooftop_jump, int x, int y) {
+    plan_hooks.plan_view_pick_hook(rooftop_jump != 0, x, y);
+  };
+  hooks.on_view_key = [this](int, bool) { plan_hooks.rooftop_view_hook(); };
+  hooks.on_rooftop_pick = [this](int x, int y) { plan_hooks.plan_pick_hook(x, y); };
   // The box keeps off the clock while the clock stands on the frame and
   // its art has the frame that gives its size.
-  street.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
+  hooks.clock_rect = [this, &assets]() -> ui::OrderBox::ClockRect {
     constexpr std::size_t kSizeFrame = ui::ClockWindow::kFaceFrame;
     if (!clock.placed || clock.x < 0.0f || !assets.clock || assets.clock->size() <= kSizeFrame) return {};
     const assets::Sprite& f = (*assets.clock)[kSizeFrame];
     const int s = street.ui_scale;
     return {static_cast<int>(clock.x), static_cast<int>(clock.y), s * f.w, s * f.h};
   };
+  hooks.on_entity_clicked = [this](std::uint64_t entity) { open_watch(entity); };
+  street.set_hooks(std::move(hooks));
+  watches.on_centre = [this](std::uint32_t id) { centre_on_entity(id); };
+  watches.on_order = [this](int code, std::uint64_t unit) { watch_button(code, unit); };
+  watches.on_mark = [this](std::uint64_t person, bool on) {
+    const UnitArgs args{0, static_cast<std::uint32_t>(person)};
+    if (on) {
+      commands_.set_person_flag(args);
+    } else {
+      commands_.clear_person_flag(args);
+    }
+  };
   stack.layers[ui::LayerStack::kWeekEnd] = &week_end;
   stack.layers[ui::LayerStack::kPlaque] = &plaque;
   stack.layers[ui::LayerStack::kTooltipChip] = &chip;
+  stack.layers[ui::LayerStack::kWatches] = &watches;
   stack.layers[ui::LayerStack::kMessages] = &reader;
   stack.layers[ui::LayerStack::kClock] = &clock;
   stack.layers[ui::LayerStack::kQuitDialog] = &quit;
 }
 
-void GameScreens::layout(const FrameContext& ctx) { stack.layout(ctx); }
+void GameScreens::layout(const FrameContext& ctx) {
+  camera_ = ctx.camera;
+  scale_ = std::max(1, ctx.ui_scale);
+  if (ctx.frame != nullptr) {
+    frame_w_ = ctx.frame->width;
+    frame_h_ = ctx.frame->height;
+  }
+  stack.layout(ctx);
+}
+
+void GameScreens::watch_step(const FrameContext& ctx, platform::InputFrame& input, InputActions& actions,
+                             bool book_open) {
+  if (!book_open) {
+    if (watches.pointer(ctx, input)) actions.consume(kActionRightClick);
+  } else {
+    for (ui::WatchWindow& w : watches.windows) {
+      w.dragging = false;
+      w.resize_region = 0;
+      w.left = w.right = w.top = w.bottom = false;
+    }
+  }
+  watches.track_pointer(input, ctx);
+}
+
+void GameScreens::open_watch(std::uint64_t entity) {
+  watches.add_watch(static_cast<std::uint32_t>(entity + 1), frame_w_ / scale_, frame_h_ / scale_, scale_);
+  cues_.play_cue(0);
+  std::printf("[watch] window opened for entity %zu (%zu open)\n", static_cast<std::size_t>(entity),
+              watches.windows.size());
+}
+
+void GameScreens::centre_on_entity(std::uint32_t id) {
+  core::World& world = *street.world;
+  const core::Entity* e = world.entities.find(id);
+  if (e == nullptr || world.city_map() == nullptr) return;
+  const int wx = e->x * 96 + e->sub_x;
+  const int wy = e->y * 96 + e->sub_y;
+  if (city_plan.open) {
+    ui::MapView::world_to_city_plan(wx, wy, city_plan.client_w, city_plan.client_h - 24, city_plan.scroll_x,
+                                city_plan.scroll_y);
+  } else if (rooftop.open) {
+    ui::MapView::world_to_rooftop(wx, wy, rooftop.client_w, rooftop.client_h - 24, rooftop.scroll_x, rooftop.scroll_y);
+  } else if (camera_ != nullptr) {
+    const ScreenPoint p = iso_point(wx, wy);
+    camera_->x = p.x;
+    camera_->y = p.y;
+  }
+}
+
+void GameScreens::watch_button(int code, std::uint64_t unit) {
+  cues_.play_cue(0);
+  const UnitArgs args{static_cast<std::uint32_t>(ui::WorldFacts::human_gang_or_zero(*street.world)),
+                      static_cast<std::uint32_t>(unit)};
+  switch (code) {
+    case ui::WatchWindows::kSkipButton:
+      commands_.skip_current_order(args);
+      break;
+    case ui::WatchWindows::kHoldButton:
+      commands_.hold_position(args);
+      break;
+    case ui::WatchWindows::kGuardButton:
+      commands_.guard_here(args);
+      break;
+    default:
+      break;
+  }
+}
 
 int GameScreens::cursor(const FrameContext& ctx, float x, float y) {
   if (quit.is_open()) return quit.hover(ctx, x, y);
@@ -99,6 +197,7 @@ ui::LayerStack::ClickResult GameScreens::click_step(const FrameContext& ctx, con
 }
 
 void GameScreens::tick(double dt) {
+  watches.tick(dt);
   if (!chip.state.shown) return;
   chip.state.timer -= dt;
   if (chip.state.timer <= 0.0) chip.state.shown = false;
@@ -110,6 +209,8 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
                               double dt, const StreetInput& how) {
   core::World& world = *street.world;
   street.renderer = how.renderer;
+  watches.renderer = how.renderer;
+  plan_hooks.pass = ctx;
   street.fast_forward = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
   street.ui_scale = std::max(1, ctx.ui_scale);
   if (actions.count(kActionEscape, kScreenStreet) > 0) {
@@ -135,8 +236,8 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
     const bool on_box = street.order_box.hit_row(input.mouse_x, input.mouse_y, street.ui_scale) != 0;
     bool taken = !on_box && street.click_caption(ctx, input, armed, commands_, cues_);
     if (!taken) taken = street.click_order_box(input, armed, commands_, cues_);
-    if (!taken && armed.armed()) taken = street.click_armed(ctx, input, armed, commands_, cues_, false);
-    if (!taken) street.click_street(ctx, input, armed, chip.state, how.qa_script, false);
+    if (!taken && armed.armed()) taken = street.click_armed(ctx, input, armed, commands_, cues_, watches.double_click());
+    if (!taken) street.click_street(ctx, input, armed, chip.state, how.qa_script, watches.double_click());
   }
   street.handle_selection_input(ctx, actions, input, false, dt);
   street.track_order_box(input, armed, dt);
@@ -144,19 +245,8 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
 }
 
 void GameScreens::close_stale_views(bool in_game, const StreetRenderer* current) {
-  if (!rooftop.open && !city_plan.open) {
-    views_renderer = current;
-    return;
-  }
-  if (in_game && current == views_renderer) return;
-  rooftop.open = false;
-  city_plan.open = false;
-  views_renderer = current;
-}
-
-void GameScreens::draw_street_overlays(const FrameContext& ctx) {
-  street.draw_captions(ctx);
-  street.draw_order_box(ctx);
+  if (rooftop.open && (!in_game || rooftop.renderer != current)) rooftop.close_view();
+  if (city_plan.open && (!in_game || city_plan.renderer != current)) city_plan.close_city_plan();
 }
 
 }  // namespace vyr::game

@@ -12,7 +12,10 @@
 #include "game/ui/plan_views.h"
 #include "game/ui/plaque_windows.h"
 #include "game/ui/quit_dialog.h"
+#include "game/ui/street/plan_hooks.h"
 #include "game/ui/street/street_screen.h"
+#include "game/ui/watch_windows.h"
+#include "game/ui/world_facts.h"
 
 #include <string>
 
@@ -38,6 +41,7 @@ struct UiState;
 // Input actions the windows answer.
 inline constexpr std::uint8_t kActionEscape = 0;
 inline constexpr std::uint8_t kActionAnswer = 2;
+inline constexpr std::uint8_t kActionRightClick = 9;
 inline constexpr std::uint8_t kActionQuit = 36;
 
 struct GameScreens {
@@ -65,6 +69,19 @@ struct GameScreens {
   // The clock's drag: dropped under the open book, else it follows the
   // pointer within the frame.
   void drag_step(const platform::InputFrame& input, int frame_w, int frame_h, bool book_open);
+  // The watch windows' share of the pass: with the book closed their right
+  // press (which then is not the street's right click) and, under the open
+  // book, their drags dropped; then their double clicks, drags and resizes.
+  void watch_step(const FrameContext& ctx, platform::InputFrame& input, InputActions& actions, bool book_open);
+  // A unit of the player's double-clicked on the street gets a watch
+  // window, with the click cue and its line.
+  void open_watch(std::uint64_t entity);
+  // The watch windows' centre button: the open City Plan, else the open
+  // Rooftop view, else the street camera goes to the person.
+  void centre_on_entity(std::uint32_t id);
+  // The watch windows' order buttons: the click cue, then skip, hold or
+  // guard for the unit on behalf of the player's gang.
+  void watch_button(int code, std::uint64_t unit);
   // The message reader's pointer every pass (its drag dropped under the
   // open book) and, with the book closed, its category keys.
   void reader_step(const platform::InputFrame& input, const InputActions& actions, Camera& camera, bool book_open);
@@ -72,7 +89,7 @@ struct GameScreens {
   // they did with it is the answer (not handled when there was no press).
   ui::LayerStack::ClickResult click_step(const FrameContext& ctx, const platform::InputFrame& input,
                                           bool book_open);
-  // The chip's countdown.
+  // The chip's countdown and the watch windows' clock and captions.
   void tick(double dt);
   // The windows over the street, bottom first.
   void draw(const FrameContext& ctx);
@@ -95,9 +112,9 @@ struct GameScreens {
   // loaded meanwhile).
   void close_stale_views(bool in_game, const StreetRenderer* current);
 
-  // What the street draws over the street view: the captions and the box.
-  void draw_street_overlays(const FrameContext& ctx);
-
+  // The world's facts as the windows read them (names and business types
+  // from the assets).
+  ui::WorldFacts facts;
   ui::WeekEndWindow week_end;
   ui::PlanningPlaque plaque;
   ui::TooltipChip chip;
@@ -110,13 +127,20 @@ struct GameScreens {
   ui::ArmedOrder armed;
   ui::RooftopView rooftop;
   ui::PlanView city_plan;
-  // The renderer the open overlays stand on.
-  const StreetRenderer* views_renderer = nullptr;
+  ui::WatchWindows watches;
+  // The plan keys' and the views' picks, and the flags they remember.
+  ui::PlanHooks plan_hooks{street};
 
  private:
   Commands& commands_;
   ui::UiCues& cues_;
   const ui::UiState& ui_state_;
+  // The last pass's frame and scale, for the watch windows opened between
+  // passes' draws.
+  Camera* camera_ = nullptr;
+  int frame_w_ = 0;
+  int frame_h_ = 0;
+  int scale_ = 1;
 };
 
 }  // namespace vyr::game

@@ -52,6 +52,7 @@
 #include "game/ui/ui_state.h"
 #include "game/ui/world_facts.h"
 #include "platform/data_path.h"
+#include "platform/double_click.h"
 #include "platform/input/input_frame.h"
 #include "platform/stall_watchdog.h"
 #include "platform/window/message_box.h"
@@ -312,6 +313,12 @@ int run(const AppConfig& config) {
   // the quit dialog's way back to the menu belong to the session flows.
   GameScreens screens(world, assets, commands, ui_cues, ui_state, &refs);
   screens.street.facts = &facts;
+  // Scripted and fixed-step runs keep the built-in double-click time, so
+  // their clicks time alike on every machine.
+  if (config.qa_script.empty() && !(config.fixed_dt > 0.0)) screens.watches.set_double_click_ms(platform::double_click_ms());
+  screens.watches.on_warp = [&platform, &ui_scale](int x, int y) {
+    platform.warp_mouse(static_cast<float>(x * ui_scale), static_cast<float>(y * ui_scale));
+  };
 
   // The book: its context, and the press, the drag and the roster hover
   // that the run owns and the book's input steps carry between passes.
@@ -471,6 +478,7 @@ int run(const AppConfig& config) {
     } else {
       InputActions actions = InputActions::build(input);
       screens.quit_step(fc, input, actions, ui_state.book_open);
+      screens.watch_step(fc, input, actions, ui_state.book_open);
       screens.drag_step(input, frame.width, frame.height, ui_state.book_open);
       screens.reader_step(input, actions, camera, ui_state.book_open);
       // A click a window took is not the street's.
@@ -504,8 +512,7 @@ int run(const AppConfig& config) {
         screens.street_step(fc, input, actions, dt,
                             {session.renderer_index.get(), config.autoplay != 0, !config.qa_script.empty(),
                              config.scene});
-        pass_draw = street_pass(fc, input, street_zoom, invert_pan, world, session.renderer_index.get());
-        screens.draw_street_overlays(fc);
+        pass_draw = street_pass(fc, input, street_zoom, invert_pan, screens.street);
         screens.draw(fc);
       } else {
         book.set_pointer(fc, input);

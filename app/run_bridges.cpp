@@ -11,24 +11,8 @@
 #include "game/ui/ui_state.h"
 #include "game/ui/world_facts.h"
 #include "platform/input/input_frame.h"
-#include "present/framebuffer.h"
-#include "present/street/camera.h"
-#include "present/street/street_renderer.h"
 
 namespace vyr::game {
-namespace {
-
-void street_draw(const FrameContext& fc, const core::World& world, StreetRenderer* renderer) {
-  constexpr std::uint32_t kBlack = 0xff000000u;
-  if (renderer == nullptr) {
-    fc.frame->clear(kBlack);
-    return;
-  }
-  renderer->ticks = world.clock.ticks;
-  renderer->draw(*fc.frame, *fc.camera, kBlack);
-}
-
-}  // namespace
 
 void menu_resume_pass(ScreenSwitch& gate, int& mode, Commands& commands, const std::string& game_name) {
   if (gate.fading() || gate.pending) return;
@@ -46,11 +30,11 @@ void stamp_hall_of_fame(Commands& commands) {
 }
 
 double street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,
-                   const core::World& world, StreetRenderer* renderer) {
-  ui::street_zoom_at(fc, input, zoom, invert_pan);
-  ui::street_clamp_camera(fc, world);
+                   ui::StreetScreen& street) {
+  street.zoom_at(fc, input, zoom, invert_pan);
+  street.clamp_camera(fc);
   const double start = steady_seconds();
-  street_draw(fc, world, renderer);
+  street.draw(fc);
   return steady_seconds() - start;
 }
 

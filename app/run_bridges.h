@@ -1,7 +1,7 @@
 #pragma once
-// Two passes of the frame loop that stand where the menu screen and the
-// street screen will go: the menu pass resumes the booted game through the
-// fade gate, and the street pass zooms, pans, clamps and draws the street.
+// Two passes of the frame loop: the menu pass, standing where the menu
+// screen will go, resumes the booted game through the fade gate, and the
+// street pass zooms, pans, clamps and draws the street screen.
 #include <cstdint>
 #include <string>
 
@@ -25,7 +25,6 @@ enum class CmdId : std::uint16_t;
 struct CmdResult;
 class Commands;
 class ScreenSwitch;
-class StreetRenderer;
 struct FrameContext;
 
 // A menu pass: unless a fade is under way, queues the resume of the running
@@ -37,12 +36,11 @@ void menu_resume_pass(ScreenSwitch& gate, int& mode, Commands& commands, const s
 // low 32 bits of the steady clock with bit 0 set, so it is never 0.
 void stamp_hall_of_fame(Commands& commands);
 
-// A street pass with the book closed, until the run drives the street
-// screen itself: the screen's zoom and pan (zoom is the run's zoom
-// variable), its clamp over the map, and the session's renderer draws the
-// street (a black frame without one). Returns the seconds the draw took.
+// A street pass with the book closed: the screen's zoom and pan (zoom is
+// the run's zoom variable), its clamp over the map and its timed draw.
+// Returns the seconds the draw took.
 double street_pass(const FrameContext& fc, const platform::InputFrame& input, float& zoom, bool invert_pan,
-                 const core::World& world, StreetRenderer* renderer);
+                   ui::StreetScreen& street);
 
 // The command observer: after a successful command that may have changed
 // the player's men (not the clock and not the QA commands) the selected

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/ui/framed_text.h"
+#include "present/street/camera.h"
 
 namespace vyr::game::ui {
 
@@ -212,6 +213,21 @@ bool PlanView::cell_label(const core::CellMap& map, int vx, int vy) {
   return true;
 }
 
+void PlanView::close_city_plan() {
+  open = false;
+  preview = false;
+  hover_x = -1;
+  dragging = false;
+  label.clear();
+  renderer = nullptr;
+}
+
+void PlanView::pointer_cell(float sx, float sy, int& col, int& row) {
+  const ScreenPoint w = iso_inverse(sx, sy);
+  col = static_cast<int>(std::floor(w.x / 96.0f));
+  row = static_cast<int>(std::floor(w.y / 96.0f));
+}
+
 int PlanView::city_plan_click(const core::CellMap& map, float px, float py, float scale, int& wx, int& wy) {
   const float s = interface_scale(scale);
   if (!open || py / s - kTopBand < 0) return kPlanClickNone;
@@ -340,6 +356,14 @@ void RooftopView::anchor(int out_w, int out_h, float scale, int& wx, int& wy) co
   const float s = interface_scale(scale);
   wx = ((design(out_w, s) - 8) / 2 + scroll_x) * 96 / 20;
   wy = ((design(out_h, s) - 49) / 2 + scroll_y) * 96 / 20;
+}
+
+void RooftopView::close_view() {
+  open = false;
+  preview = false;
+  hover_x = -1;
+  dragging = false;
+  renderer = nullptr;
 }
 
 bool RooftopView::point(float px, float py, float scale, int& wx, int& wy) const {

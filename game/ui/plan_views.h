@@ -15,6 +15,10 @@
 #include "present/framebuffer.h"
 #include "present/map/map_view.h"
 
+namespace vyr::game {
+class StreetRenderer;
+}
+
 namespace vyr::game::ui {
 
 // A picture the overlays draw into before scaling it up.
@@ -66,6 +70,9 @@ struct MapOverlay {
   int client_w = 0;
   int client_h = 0;
   OffscreenImage offscreen;
+  // The street renderer the view was opened on (a loaded game brings
+  // another and the view goes); none while it is closed.
+  const StreetRenderer* renderer = nullptr;
 
  protected:
   // The blink and the drag (view point bx, my of the pointer).
@@ -105,6 +112,10 @@ struct PlanView : MapOverlay {
   void draw_city_plan_overlay(present::Framebuffer& fb, float scale, core::CellMap& map, int gang);
   int city_plan_click(const core::CellMap& map, float px, float py, float scale, int& wx, int& wy);
   bool cell_label(const core::CellMap& map, int vx, int vy);
+  // Closed, out of its jump preview, its caption gone.
+  void close_city_plan();
+  // The map cell under a street-view point (the camera's focus).
+  static void pointer_cell(float sx, float sy, int& col, int& row);
 };
 
 struct RooftopView : MapOverlay {
@@ -123,6 +134,8 @@ struct RooftopView : MapOverlay {
                     int gang, bool people);
   void anchor(int out_w, int out_h, float scale, int& wx, int& wy) const;
   bool point(float px, float py, float scale, int& wx, int& wy) const;
+  // Closed, out of its jump preview.
+  void close_view();
 };
 
 // The two views' pictures from the loaded assets (absent ones null).

@@ -358,14 +358,134 @@ TEST(GameScreens, MapOverlaysCloseOffTheirRendererOrOutsideTheGame) {
     bool stays;
   } cases[] = {{true, &first, true}, {true, &loaded, false}, {false, &first, false}};
   for (const auto& c : cases) {
-    hud.screens.close_stale_views(true, &first);
     hud.screens.rooftop.open = true;
+    hud.screens.rooftop.renderer = &first;
     hud.screens.city_plan.open = true;
+    hud.screens.city_plan.renderer = &first;
     hud.screens.close_stale_views(c.in_game, c.now);
     EXPECT_EQ(hud.screens.rooftop.open, c.stays) << c.in_game << " " << (c.now == &first);
     EXPECT_EQ(hud.screens.city_plan.open, c.stays);
     EXPECT_EQ(hud.screens.street.plan_view_open(), c.stays);
   }
+}
+
+// The plan keys through the installed hooks: Insert opens the City Plan and
+// space the Rooftop view on the camera's cell; a pick on either goes back
+// to the street (or from the City Plan into the Rooftop view) with the
+// camera on the picked spot, and the flags the player set come back with
+// the next view over the same street, not over a loaded game's.
+TEST(GameScreens, ThePlanKeysOpenTheViewsAndTheirFlagsAreRemembered) {
+  Hud hud;
+  constexpr std::uint32_t kBlocks = 8;
+  hud.world.map.emplace(kBlocks, kBlocks, std::vector<core::Cell>(kBlocks * kBlocks * 25),
+                        std::vector<std::int32_t>(kBlocks * kBlocks, 0));
+  hud.world.has_map = 1;
+  StreetRenderer street(nullptr, nullptr, nullptr);
+  StreetRenderer loaded(nullptr, nullptr, nullptr);
+  GameScreens& screens = hud.screens;
+  ui::PlanView& plan = screens.city_plan;
+  ui::RooftopView& roof = screens.rooftop;
+  const FrameContext ctx = hud.ctx();
+  GameScreens::StreetInput how;
+  how.renderer = &street;
+  auto pass = [&](platform::InputFrame in) {
+    InputActions actions = InputActions::build(in);
+    screens.street_step(ctx, in, actions, 1.0 / 60, how);
+  };
+  auto key = [&](platform::Key k) {
+    platform::InputFrame in;
+    in.keys.push_back(static_cast<std::uint8_t>(k));
+    pass(in);
+  };
+  auto space = [&] {
+    platform::InputFrame in;
+    in.space = true;
+    pass(in);
+  };
+  // A press on the City Plan's preview; where it sends the camera.
+  auto pick_on_plan = [&](bool rooftop_jump) {
+    key(rooftop_jump ? platform::Key::kHome : platform::Key::kPageUp);
+    platform::InputFrame in;
+    in.left_click = true;
+    in.click_x = in.mouse_x = 500.0f;
+    in.click_y = in.mouse_y = 400.0f;
+    ui::PlanView before = plan;
+    int wx = 0, wy = 0;
+    EXPECT_EQ(before.city_plan_click(*hud.world.city_map(), 500.0f, 400.0f, 2.0f, wx, wy),
+              rooftop_jump ? ui::kPlanClickRooftopJump : ui::kPlanClickStreetJump);
+    pass(in);
+    return iso_point(wx, wy);
+  };
+  auto camera_at = [&](ScreenPoint p) {
+    EXPECT_EQ(hud.camera.x, p.x);
+    EXPECT_EQ(hud.camera.y, p.y);
+  };
+
+  const ScreenPoint focus = iso_cell_origin(12, 7);
+  hud.camera.x = focus.x;
+  hud.camera.y = focus.y;
+  key(platform::Key::kInsert);
+  ASSERT_TRUE(plan.open);
+  EXPECT_TRUE(screens.street.plan_view_open());
+  EXPECT_EQ(plan.renderer, &street);
+  EXPECT_EQ(plan.flags, 0u);
+  EXPECT_EQ((plan.footprint_x0 + plan.footprint_x1) / 2, (12 * 96 + 48) * 32 / 480) << "on the camera's cell";
+  EXPECT_EQ((plan.footprint_y0 + plan.footprint_y1) / 2, (7 * 96 + 48) * 32 / 480);
+
+  // From the City Plan into the Rooftop view, which takes its flags.
+  plan.flags = 0x128;
+  camera_at(focus);
+  const ScreenPoint roof_spot = pick_on_plan(true);
+  EXPECT_FALSE(plan.open);
+  EXPECT_EQ(plan.renderer, nullptr);
+  ASSERT_TRUE(roof.open);
+  EXPECT_EQ(roof.flags, 0x128u);
+  EXPECT_EQ(roof.renderer, &street);
+  EXPECT_FALSE(roof.footprint_shown) << "opened from the plan, not the street";
+  camera_at(roof_spot);
+
+  // Space on the open Rooftop view picks its centre: back to the street.
+  roof.flags = 0x20;
+  int ax = 0, ay = 0;
+  roof.anchor(hud.frame.width, hud.frame.height, 2.0f, ax, ay);
+  space();
+  EXPECT_FALSE(roof.open);
+  EXPECT_EQ(roof.renderer, nullptr);
+  EXPECT_FALSE(screens.street.plan_view_open());
+  camera_at(iso_point(ax, ay));
+
+  // Reopened, the City Plan has the flags the Rooftop view was left with.
+  key(platform::Key::kInsert);
+  ASSERT_TRUE(plan.open);
+  EXPECT_EQ(plan.flags, 0x20u);
+  plan.flags = 0x108;
+  const ScreenPoint street_spot = pick_on_plan(false);
+  EXPECT_FALSE(plan.open);
+  EXPECT_FALSE(roof.open);
+  camera_at(street_spot);
+  space();
+  ASSERT_TRUE(roof.open);
+  EXPECT_EQ(roof.flags, 0x108u);
+  EXPECT_TRUE(roof.footprint_shown) << "opened from the street";
+
+  // Insert over the Rooftop view trades it for the City Plan.
+  roof.flags = 0x8;
+  key(platform::Key::kInsert);
+  EXPECT_FALSE(roof.open);
+  ASSERT_TRUE(plan.open);
+  EXPECT_EQ(plan.flags, 0x8u);
+  EXPECT_EQ(plan.renderer, &street);
+
+  // A loaded game brings another street: the view closes and the next one
+  // starts from no flags.
+  how.renderer = &loaded;
+  screens.close_stale_views(true, &loaded);
+  EXPECT_FALSE(plan.open);
+  plan.flags = 0x8;
+  key(platform::Key::kInsert);
+  ASSERT_TRUE(plan.open);
+  EXPECT_EQ(plan.flags, 0u);
+  EXPECT_EQ(plan.renderer, &loaded);
 }
 
 }  // namespace

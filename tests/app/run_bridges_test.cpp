@@ -68,12 +68,14 @@ struct Street {
   core::World world;
   float zoom = 1.0f;
   platform::InputFrame in;
+  ui::StreetScreen street;
   Street() {
+    street.world = &world;
     frame.clear(0xffffffffu);
     in.mouse_x = -1.0f;
     in.mouse_y = -1.0f;
   }
-  void pass(bool invert = false) { street_pass(fc, in, zoom, invert, world, nullptr); }
+  void pass(bool invert = false) { street_pass(fc, in, zoom, invert, street); }
   ScreenPoint street_point_under(float px, float py) const {
     return {(px - 400.0f) / camera.zoom + camera.x, (py - 300.0f - camera.y_offset) / camera.zoom + camera.y};
   }

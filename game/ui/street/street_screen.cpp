@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
@@ -42,40 +43,17 @@ std::array<std::uint8_t, 4> gang_colour_bytes(const core::World& world) {
 
 }  // namespace
 
-void street_zoom_at(const FrameContext& ctx, const platform::InputFrame& input, float& zoom, bool invert_pan) {
-  Camera& cam = *ctx.camera;
-  const float old_zoom = zoom;
-  const float new_zoom = std::clamp(old_zoom * input.zoom, kStreetZoomMin, kStreetZoomMax);
-  zoom = new_zoom;
-  cam.set_zoom(new_zoom);
-  const float w = static_cast<float>(ctx.frame->width);
-  const float h = static_cast<float>(ctx.frame->height);
-  const float m = cam.mirrored ? -1.0f : 1.0f;
-  if (new_zoom != old_zoom && old_zoom > 0.0f && input.mouse_x >= 0.0f && input.mouse_x < w &&
-      input.mouse_y >= 0.0f && input.mouse_y < h) {
-    // The street point under the pointer stays under it.
-    const float k = 1.0f / old_zoom - 1.0f / new_zoom;
-    cam.x += (input.mouse_x - w / 2) * m * k;
-    cam.y += (input.mouse_y - h / 2 - cam.y_offset) * m * k;
-  }
-  const float s = (invert_pan ? -1.0f : 1.0f) * m;
-  cam.x += input.pan_x * s / new_zoom;
-  cam.y += input.pan_y * s / new_zoom;
-}
-
-void street_clamp_camera(const FrameContext& ctx, const core::World& world) {
-  const core::CellMap* map = world.city_map();
-  if (map == nullptr) return;
-  Camera& cam = *ctx.camera;
-  const float zoom = cam.zoom > 0.0f ? cam.zoom : 1.0f;
-  const int view_w = static_cast<int>(static_cast<float>(ctx.frame->width - 8 * ctx.ui_scale) / zoom);
-  float x = cam.x;
-  float y = cam.y;
-  // The map's own size, not the default city's.
-  if (game::clamp_camera(x, y, static_cast<int>(map->width_cells()), static_cast<int>(map->height_cells()), view_w)) {
-    cam.x = x;
-    cam.y = y;
-  }
+void StreetScreen::set_hooks(StreetHooks&& hooks) {
+  on_plan_key = std::move(hooks.on_plan_key);
+  on_city_plan_pick = std::move(hooks.on_city_plan_pick);
+  on_view_key = std::move(hooks.on_view_key);
+  on_rooftop_pick = std::move(hooks.on_rooftop_pick);
+  on_play_again = std::move(hooks.on_play_again);
+  on_next_city = std::move(hooks.on_next_city);
+  clock_rect = std::move(hooks.clock_rect);
+  on_entity_clicked = std::move(hooks.on_entity_clicked);
+  // A moved-from hook need not be empty; the bundle is.
+  hooks = StreetHooks{};
 }
 
 std::int32_t StreetScreen::human_gang() const { return world != nullptr ? WorldFacts::human_gang(*world) : -1; }
@@ -465,11 +443,39 @@ void StreetScreen::update_markers(const std::vector<std::uint64_t>& units, int c
 
 void StreetScreen::zoom_at(const FrameContext& ctx, const platform::InputFrame& input, float& zoom,
                            bool invert_pan) {
-  street_zoom_at(ctx, input, zoom, invert_pan);
+  Camera& cam = *ctx.camera;
+  const float old_zoom = zoom;
+  const float new_zoom = std::clamp(old_zoom * input.zoom, kStreetZoomMin, kStreetZoomMax);
+  zoom = new_zoom;
+  cam.set_zoom(new_zoom);
+  const float w = static_cast<float>(ctx.frame->width);
+  const float h = static_cast<float>(ctx.frame->height);
+  const float m = cam.mirrored ? -1.0f : 1.0f;
+  if (new_zoom != old_zoom && old_zoom > 0.0f && input.mouse_x >= 0.0f && input.mouse_x < w &&
+      input.mouse_y >= 0.0f && input.mouse_y < h) {
+    // The street point under the pointer stays under it.
+    const float k = 1.0f / old_zoom - 1.0f / new_zoom;
+    cam.x += (input.mouse_x - w / 2) * m * k;
+    cam.y += (input.mouse_y - h / 2 - cam.y_offset) * m * k;
+  }
+  const float s = (invert_pan ? -1.0f : 1.0f) * m;
+  cam.x += input.pan_x * s / new_zoom;
+  cam.y += input.pan_y * s / new_zoom;
 }
 
 void StreetScreen::clamp_camera(const FrameContext& ctx) {
-  if (world != nullptr) street_clamp_camera(ctx, *world);
+  const core::CellMap* map = world != nullptr ? world->city_map() : nullptr;
+  if (map == nullptr) return;
+  Camera& cam = *ctx.camera;
+  const float zoom = cam.zoom > 0.0f ? cam.zoom : 1.0f;
+  const int view_w = static_cast<int>(static_cast<float>(ctx.frame->width - 8 * ctx.ui_scale) / zoom);
+  float x = cam.x;
+  float y = cam.y;
+  // The map's own size, not the default city's.
+  if (game::clamp_camera(x, y, static_cast<int>(map->width_cells()), static_cast<int>(map->height_cells()), view_w)) {
+    cam.x = x;
+    cam.y = y;
+  }
 }
 
 void StreetScreen::draw(const FrameContext& ctx) {
@@ -507,6 +513,9 @@ void StreetScreen::draw(const FrameContext& ctx) {
     renderer->draw(fb, *ctx.camera, kStreetBackground);
   }
   if (ctx.camera->mirrored && assets != nullptr) draw_frame_ornament(fb, *assets, s, 4 * s, 45 * s, fb.width);
+  draw_captions(ctx);
+  draw_order_box(ctx);
+  // The band's outline goes over the captions and the box it reaches.
   if (band_moved && assets != nullptr && assets->palette.valid) {
     const int minx = static_cast<int>(std::min(band_start[0], band_end[0]));
     const int miny = static_cast<int>(std::min(band_start[1], band_end[1]));
@@ -514,8 +523,6 @@ void StreetScreen::draw(const FrameContext& ctx) {
     const int h = static_cast<int>(std::fabs(band_end[1] - band_start[1]));
     fb.frame_rect(minx, miny, w + 1, h + 1, 1, assets->palette.colours[kBandOutlineEntry]);
   }
-  draw_captions(ctx);
-  draw_order_box(ctx);
 }
 
 }  // namespace vyr::game::ui

@@ -60,6 +60,21 @@ struct SelectedUnit {
   std::uint32_t tag = 0;
 };
 
+// The street's eight callbacks as the application hands them over, in
+// slot order: the plan key, a City Plan pick, the view key, a Rooftop pick,
+// play again and next city (installed apart, with the session's starts),
+// the clock's rectangle and a click on an own unit.
+struct StreetHooks {
+  std::function<void(int, bool)> on_plan_key;
+  std::function<void(int, int, int)> on_city_plan_pick;
+  std::function<void(int, bool)> on_view_key;
+  std::function<void(int, int)> on_rooftop_pick;
+  std::function<void()> on_play_again;
+  std::function<void()> on_next_city;
+  std::function<OrderBox::ClockRect()> clock_rect;
+  std::function<void(std::uint64_t)> on_entity_clicked;
+};
+
 class StreetScreen : public Screen {
  public:
   StreetRenderer* renderer = nullptr;  // set every frame before drawing
@@ -109,6 +124,9 @@ class StreetScreen : public Screen {
   std::int32_t box_hover_id = 0;
   double box_hover_time = -1.0;
   std::int32_t ui_scale = 1;
+
+  // Takes every hook of the bundle, which is left empty.
+  void set_hooks(StreetHooks&& hooks);
 
   // --- queries
   // A living, free person of the player's gang who may be selected: a
@@ -208,11 +226,5 @@ class StreetScreen : public Screen {
   std::int32_t human_gang() const;
   bool valid_entry(const SelectedUnit& u) const;
 };
-
-// The camera's zoom about the pointer (kept within the street's limits)
-// and the frame's pan; shared by the screen and the run's street pass.
-void street_zoom_at(const FrameContext& ctx, const platform::InputFrame& input, float& zoom, bool invert_pan);
-// Keeps the camera over the world's map; nothing without a map.
-void street_clamp_camera(const FrameContext& ctx, const core::World& world);
 
 }  // namespace vyr::game::ui
