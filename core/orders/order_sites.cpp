@@ -384,10 +384,10 @@ void OrderSystem::queue_bribe_event(std::uint64_t index, bool accepted, std::uin
 
 void OrderSystem::post_notice(std::int32_t kind, std::int32_t person_id, std::uint8_t value) {
   if (env.inbox == nullptr || env.inbox->notices.size() >= TelegramInbox::kMaxNotices) return;
-  Notice n;
-  n.kind = kind;
-  n.person_id = person_id;
-  n.value = value;
+  TelegramEvent n;
+  n.kind = static_cast<std::uint8_t>(kind);
+  n.entity = static_cast<std::uint32_t>(person_id);
+  n.order_kind = value;
   env.inbox->notices.push_back(n);
 }
 

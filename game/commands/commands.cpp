@@ -58,11 +58,9 @@ CmdResult Commands::report(CmdId cmd, CmdResult result) {
   return result;
 }
 
-void Commands::delete_message(std::int32_t serial) {
-  const auto wanted = static_cast<std::uint32_t>(serial);
-  for (std::vector<core::Telegram>& list : world.telegram_lists) {
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [wanted](const core::Telegram& t) { return t.serial == wanted; });
+void Commands::delete_message(std::int32_t id) {
+  for (std::vector<core::Telegram>& list : world.inbox.telegram_lists) {
+    const auto it = std::find_if(list.begin(), list.end(), [id](const core::Telegram& t) { return t.id == id; });
     if (it != list.end()) {
       list.erase(it);
       return;
