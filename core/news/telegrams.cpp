@@ -5,6 +5,7 @@
 
 #include "core/news/news.h"
 #include "core/news/news_text.h"
+#include "core/law/raid_squads.h"
 #include "core/orders/order_system.h"
 #include "core/world/sim_log.h"
 #include "core/world/world.h"
@@ -46,13 +47,6 @@ int colour_mute(std::int32_t colour) { return colour >= 0 && colour <= 3 ? colou
 // A gang index of a live record, or -1.
 int valid_gang(const World& world, std::int64_t gang) {
   return gang >= 0 && gang <= 3 && static_cast<std::size_t>(gang) < world.gangs.size() ? static_cast<int>(gang) : -1;
-}
-
-int human_gang(const World& world) {
-  for (std::size_t g = 0; g < world.gangs.size(); ++g) {
-    if (world.gangs[g].human != 0) return static_cast<int>(g);
-  }
-  return -1;
 }
 
 // Cuts a text to the message buffer. A cut must not leave the first one or
@@ -222,7 +216,7 @@ std::string World::telegram_location(std::int64_t x, std::int64_t y) const {
     return "Unknown";
   }
   if (at->kind == 0) return describe_place(x, y, false);
-  const int h = human_gang(*this);
+  const int h = human_gang_of(gangs);
   const bool mine = h >= 0 && h <= 3 && (anchor->known_mask & (1u << h)) != 0;
   switch (at->kind) {
     case 1:
@@ -249,7 +243,7 @@ void World::emit_telegrams() {
     inbox.notices.clear();
     return;
   }
-  const int human = human_gang(*this);
+  const int human = human_gang_of(gangs);
   for (const TelegramEvent& event : inbox.notices) {
     if (event.entity > entities.size()) continue;
     const Entity* person = entities.find(event.entity);
