@@ -416,7 +416,6 @@ bool is_live_person(const Entity* e);
 
 class World final : public IBusinessOps {
  public:
-  static constexpr std::size_t kMaxEvents = TelegramInbox::kMaxNotices;
   // The telegram of a man of another gang seen (kind 7).
   static constexpr std::uint8_t kIntruderEvent = 7;
   static constexpr std::size_t kMaxVoiceRequests = 64;
