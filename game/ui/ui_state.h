@@ -9,6 +9,11 @@
 #include "app/settings.h"
 #include "game/ui/book/save_load_state.h"
 #include "game/ui/portraits.h"
+#include "game/ui/target_masks.h"
+
+namespace vyr::core {
+class World;
+}
 
 namespace vyr::game::ui {
 
@@ -42,10 +47,16 @@ struct OrderBooking {
   std::int32_t selected_type = 0;
   std::int32_t selected_size = 1;
   std::string selected_name;
+  // The order-target masks as they were when the draft was built; painting
+  // keeps them in step with the sites chosen.
+  OrderTargetMasks masks;
 
-  // Every list empty, nothing chosen.
+  // Every list empty, nothing chosen, the masks dropped.
   void reset();
   void copy_from(const OrderBooking& other);
+  // Fills the tabs from the economy model's rows that fit the free sites of
+  // masks (game/ui/book/booking_draft.cpp); false, and reset, when none fit.
+  bool build_targets(const core::World& world, const WorldFacts& facts, const OrderTargetMasks& masks);
 };
 
 struct UiState {
@@ -98,6 +109,8 @@ struct UiState {
   bool targets_dirty = false;
   std::string status;  // the book's status line
   OrderBooking booking;
+  // The player's order-target masks, rebuilt once a world week.
+  OrderTargetMasks target_masks;
   // What the game reset restores the draft from.
   OrderBooking booking_template;
   bool plan_dirty = true;
