@@ -623,6 +623,8 @@ class OrderSystem {
   void queue_sighting(const Entity& person, std::uint32_t id, bool hide);
   void note_event(std::uint64_t index, std::uint8_t kind, std::int32_t code, int x = 0xFFFF, int y = 0xFFFF);
   void queue_bribe_event(std::uint64_t index, bool accepted, std::uint32_t official, std::uint8_t detail);
+  // Queues a telegram event about the person (kinds 0-3, 6, 8-11); value
+  // is the order's kind for 8-11.
   void post_notice(std::int32_t kind, std::int32_t person_id, std::uint8_t value);
   bool resolve_intimidation(OrderSlot& slot, Entity& intimidator, const Order& order, int target_code,
                             std::uint32_t target_id, Cell* target_cell, EntityStore& store, IRng* rng);

@@ -238,10 +238,9 @@ void World::remap_entity_ids(const EntityRemap& r) {
   }
   r.ids(fire_dead);
   for (EffectRecord& q : fire.records) r.id(q.perpetrator);
-  for (WorldEvent& ev : event_queue) {
-    r.id(ev.entity_id);
-    // An intruder's telegram names him in its value.
-    if (ev.kind == kIntruderEvent) r.id(ev.value);
+  for (TelegramEvent& ev : inbox.notices) {
+    r.id(ev.entity);
+    r.id(ev.seen);
   }
   r.records(voice_requests, [](VoiceRequest& v) -> std::uint32_t& { return v.entity; });
   r.id(news_digest.mayor);
@@ -308,7 +307,6 @@ void World::remap_entity_ids(const EntityRemap& r) {
   r.records(orders.bribe_events, [](BribeEvent& ev) -> auto& { return ev.entity; });
   for (BribeEvent& ev : orders.bribe_events) r.id(ev.official);
   r.records(orders.player_reports, [](PlayerReport& p) -> auto& { return p.entity; });
-  for (Notice& notice : inbox.notices) r.id(notice.person_id);
   for (SimEvent& ev : orders.sim_events) r.id(ev.person_id);
   for (Sighting& sighting : orders.sightings) {
     r.id(sighting.spotter);

@@ -27,8 +27,8 @@ TEST(OrderQueue, PushAdvanceAndTheirNotices) {
   EXPECT_EQ(w.slot(a).serial, 1);  // queued: the serial stays
   ASSERT_EQ(w.world.inbox.notices.size(), 1u);  // notice 9 for the plain one only
   EXPECT_EQ(w.world.inbox.notices[0].kind, 9);
-  EXPECT_EQ(w.world.inbox.notices[0].person_id, 1);
-  EXPECT_EQ(w.world.inbox.notices[0].value, k::kAudit);
+  EXPECT_EQ(w.world.inbox.notices[0].entity, 1u);
+  EXPECT_EQ(w.world.inbox.notices[0].order_kind, k::kAudit);
 
   w.orders().advance_order(w.slot(a));
   w.orders().advance_order(w.slot(a));
@@ -352,7 +352,7 @@ TEST(OrderQueue, PlannedRowsAndTheIdRemapOfTheOrderLists) {
   EXPECT_EQ(s.outcomes[0].entity, 5u);
   EXPECT_EQ(s.outcomes[0].target_id, 6);
   EXPECT_EQ(s.tick_events[0].entity, 5u);
-  EXPECT_EQ(w.world.inbox.notices[0].person_id, 6);
+  EXPECT_EQ(w.world.inbox.notices[0].entity, 6u);
 }
 
 TEST(CommandChain, RootIsTheLastHeadWithinEightLinks) {
