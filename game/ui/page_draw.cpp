@@ -301,6 +301,11 @@ WidgetRect icon_rect_at(const AppAssets& assets, const PageSpace& space, PagePoi
                      false);
 }
 
+WidgetRect report_icon_rect(const AppAssets& assets, const PageSpace& space, PagePoint pt, int frame) {
+  return placed_rect(assets, space, interface_bank(assets.ui_640, "LawyerLeftScreen.spr"), pt, frame, 27.0f, 33.75f,
+                     false);
+}
+
 WidgetRect clip_point_rect(const ClipView& view, PagePoint pt) {
   const PageSpace& sp = view.space;
   const int x0 = point_x(sp, pt);
