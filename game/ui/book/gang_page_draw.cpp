@@ -278,6 +278,38 @@ std::optional<ClipView> make_clip_view(const PageSpace& space, const assets::Spr
   return view;
 }
 
+std::string card_banner(const core::World& world, const UiState& ui, std::uint64_t leader) {
+  const std::vector<core::Entity>& people = world.entities.entities;
+  if (leader >= people.size()) return {};
+  const core::Entity& m = people[leader];
+  const bool editing = ui.rename_active && ui.rename_entity == static_cast<std::int64_t>(leader);
+  if (editing) return ui.rename_text;
+  const std::int32_t g = WorldFacts::human_gang(world);
+  std::string banner;
+  if (m.subtype == kSubtypeBoss && g >= 0) banner = world.gangs[static_cast<std::size_t>(g)].name;
+  else if (m.subtype == kSubtypeLieutenant) banner = m.team_name.empty() ? "No name" : m.team_name;
+  else if (m.commander != 0 && m.commander <= people.size()) banner = people[m.commander - 1].team_name;
+  if (banner.empty() && g >= 0) banner = world.gangs[static_cast<std::size_t>(g)].name;
+  return banner;
+}
+
+std::array<std::string, 3> card_name_lines(const WorldFacts& facts, bool names_loaded, std::uint64_t person,
+                                           std::size_t slot) {
+  std::array<std::string, 3> out;
+  std::string first, nick, last;
+  if (names_loaded && facts.person_full_name(person, first, nick, last)) {
+    out[0] = std::move(first);
+    if (!nick.empty()) out[1] = "'" + nick + "'";
+    out[2] = std::move(last);
+    return out;
+  }
+  const std::vector<core::Entity>& people = facts.world().entities.entities;
+  const std::uint8_t subtype = person < people.size() ? people[person].subtype : 0;
+  const char* rank = subtype == kSubtypeBoss ? "Boss " : subtype == kSubtypeLieutenant ? "Lieutenant " : "Hood ";
+  out[0] = rank + std::to_string(slot + 1);
+  return out;
+}
+
 // ---------------------------------------------------------------- the page
 
 void GangPage::draw(const PageDraw& pd, DrawPart part, float px, float py) const {
@@ -352,12 +384,7 @@ void GangPage::draw_left(const PageDraw& pd, float px, float py) const {
 
     // 5. The banner: the team name, or the text being edited.
     const bool editing = u.rename_active && u.rename_entity == leader;
-    std::string banner;
-    if (editing) banner = u.rename_text;
-    else if (m->subtype == kSubtypeBoss && g >= 0) banner = w.gangs[static_cast<std::size_t>(g)].name;
-    else if (m->subtype == kSubtypeLieutenant) banner = m->team_name.empty() ? "No name" : m->team_name;
-    else if (m->commander != 0 && m->commander <= people.size()) banner = people[m->commander - 1].team_name;
-    if (banner.empty() && !editing && g >= 0) banner = w.gangs[static_cast<std::size_t>(g)].name;
+    const std::string banner = card_banner(w, u, mi);
     pd.text(pp(kBCardBanner[0]), banner, c21);
     if (editing) {
       if (u.book_clock_ms > u.caret_blink_at) {
@@ -378,15 +405,8 @@ void GangPage::draw_left(const PageDraw& pd, float px, float py) const {
 
     // 6. The name, in the colour of an overpaid man.
     const std::uint32_t name_colour = m->wage > m->shown_demand() + 20 ? c176 : c21;
-    std::string first, nick, last;
-    if (names_loaded && facts.person_full_name(mi, first, nick, last)) {
-      pd.text(pp(kBCardName[0]), first, name_colour);
-      if (!nick.empty()) pd.text(pp(kBCardName[1]), "'" + nick + "'", name_colour);
-      if (!last.empty()) pd.text(pp(kBCardName[2]), last, name_colour);
-    } else {
-      const char* rank = m->subtype == kSubtypeBoss ? "Boss " : m->subtype == kSubtypeLieutenant ? "Lieutenant " : "Hood ";
-      pd.text(pp(kBCardName[0]), rank + std::to_string(pick + 1), name_colour);
-    }
+    const std::array<std::string, 3> name = card_name_lines(facts, names_loaded, mi, pick);
+    for (std::size_t k = 0; k < name.size(); ++k) draw_tagged_text(pd, pp(kBCardName[k]), name[k], name_colour);
 
     // 7. Pay and demand.
     draw_frame_at_xy(pd, left1, 65, pp(kBCardMoneyPlate[0]));

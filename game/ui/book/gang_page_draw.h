@@ -13,7 +13,8 @@
 
 namespace vyr::core {
 struct Entity;
-}
+class World;
+}  // namespace vyr::core
 
 namespace vyr::game::ui {
 struct UiState;
@@ -52,6 +53,15 @@ bool cursor_in_rect(const PageSpace& space, float px, float py, int x, int y, in
 
 // A tooltip caption by number, or the fallback when out of range or empty.
 std::string hint_caption(const AppAssets& assets, int number, std::string_view fallback);
+
+// The card's banner for the leader (entity index): the text being edited,
+// the gang's name for the boss, a lieutenant's team name ("No name" when
+// empty), a hood's commander's; the gang's name while still empty.
+std::string card_banner(const core::World& world, const UiState& ui, std::uint64_t leader);
+// The card's three name lines with the name lists loaded (first name,
+// 'nickname', surname); else the rank and the 1-based roster slot.
+std::array<std::string, 3> card_name_lines(const WorldFacts& facts, bool names_loaded, std::uint64_t person,
+                                           std::size_t slot);
 
 // Typed UTF-8 text into the team name being edited, at the caret: letters,
 // digits, space, the pound sign, the Latin-1 letters and a few marks, while
