@@ -38,7 +38,7 @@ struct GangPageRig {
 
   // Eight leaders need more members than the default three lieutenants
   // and a boss: extra lieutenants are promoted from the hoods.
-  explicit GangPageRig(int leaders = 4) : city(vyr::test::make_default_city()) {
+  explicit GangPageRig(int leaders = 3) : city(vyr::test::make_default_city()) {
     {
       vyr::test::TempDir dir;
       vyr::test::write_synth_install(dir.path());
@@ -52,7 +52,7 @@ struct GangPageRig {
     }
     for (const std::size_t i : city.members[0]) {
       core::Entity& e = w.entities.entities[i];
-      if (have >= leaders - 1) break;
+      if (have >= leaders) break;
       if (e.subtype != ui::book::kSubtypeHood || e.alive == 0) continue;
       e.subtype = ui::book::kSubtypeLieutenant;
       e.commander = 0;
