@@ -21,6 +21,7 @@
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
+#include "game/ui/book/map_page.h"
 #include "game/ui/book/report_cards.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
@@ -348,6 +349,7 @@ int run(const AppConfig& config) {
     ui::book::filter_team_name_text(ui_state, input.text,
                                     ui_state.portraits.hires ? ui::book::kTeamNameMax800 : ui::book::kTeamNameMax640);
   };
+  ui::book::install_map_page(book, book_press);
 
   bool running = true;
   double shot_clock = 0.0;

@@ -88,8 +88,7 @@ struct OrderTargetMasks {
   // cleared; nothing set unless g is 0 to 3). street_flags is indexed by
   // street shape; extra cells are seen cells besides the map's own.
   void build(const core::CellMap& map, const core::EntityStore& entities, int g,
-             std::span<const std::uint8_t> street_flags, const core::EconomyModel* model = nullptr,
-             const std::vector<std::pair<int, int>>* extra = nullptr);
+             std::span<const std::uint8_t> street_flags, const std::vector<std::pair<int, int>>* extra = nullptr);
   // Empties every layer and list (layer 18 too).
   void clear();
   TargetSummary summary() const;
@@ -99,7 +98,7 @@ struct OrderTargetMasks {
 };
 
 // The class of a place (1..10 kinds) by its category byte, for gang g.
-int place_class(const core::CellMap& map, const core::Cell& place, int g);
+int place_class(const core::Cell& place, int g);
 // The size in cells (1, 3, 8 or 9) of the site row of the place at (x, y),
 // 0 without a cell, a model or a row.
 int place_site_size(const core::CellMap& map, const core::EconomyModel* model, int x, int y);

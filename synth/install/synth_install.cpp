@@ -162,6 +162,10 @@ std::map<std::string, Bytes> art_files() {
     f[std::string("Graphics/Interface/640/") + name] = synth_art::panel_bank(6, 64, 32);
     f[std::string("Graphics/Interface/800/") + name] = synth_art::panel_bank(6, 80, 40);
   }
+  // The map page's strip: the strip itself, three button highlights, three
+  // spares, the overlay column and its nine lit buttons.
+  f["Graphics/Interface/640/MapScreen.spr"] = synth_art::panel_bank(kMapScreenFrames, 40, 28);
+  f["Graphics/Interface/800/MapScreen.spr"] = synth_art::panel_bank(kMapScreenFrames, 50, 35);
   // The gang page's banks hold every frame it draws, sized like the plates,
   // buttons and digits they stand for.
   for (const auto& [name, bank] : gang_page_banks()) {

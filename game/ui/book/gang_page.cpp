@@ -11,6 +11,8 @@
 #include "game/assets/app_assets.h"
 #include "game/commands/commands.h"
 #include "game/ui/book/booking_draft.h"
+#include "game/ui/book/report_cards.h"
+#include "game/ui/book/staging.h"
 #include "game/ui/layout_tables.h"
 #include "game/ui/page_draw.h"
 #include "game/ui/target_masks.h"
@@ -99,11 +101,6 @@ ClipView clip_view(const AppAssets& assets, const PageSpace& ps, const char* ban
   return v;
 }
 
-bool draft_issuable(const UiState& ui, const core::World& world) {
-  return ui.booking.selected_value >= 0 && ui.target_set &&
-         is_valid_order_target(ui.booking, world, ui.target_x, ui.target_y, WorldFacts::human_gang(world));
-}
-
 bool is_subtype(const core::World& world, std::uint64_t index, int subtype) {
   const std::vector<core::Entity>& all = world.entities.entities;
   return index < all.size() && all[index].subtype == subtype;
@@ -125,9 +122,8 @@ std::uint64_t GangPage::order_man(std::uint64_t leader) const {
 std::vector<std::size_t> GangPage::booked_rows(int gang, std::uint64_t leader) const {
   std::vector<std::size_t> out;
   const core::World& w = world();
-  if (gang < 0 || static_cast<std::size_t>(gang) >= w.plan_lists.size()) return out;
   const std::vector<std::uint64_t> squad = gang_roster(w, leader);
-  const std::vector<core::PlannedRow>& rows = w.plan_lists[static_cast<std::size_t>(gang)];
+  const std::vector<core::PlannedRow>& rows = gang_plan_rows(w, gang);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].row == 0) continue;
     const std::uint64_t man = rows[i].row - 1;
@@ -299,14 +295,13 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
         cue(0);
       });
     const std::size_t rows = TargetList(d).row_count();
-    if (static_cast<std::size_t>(d.scroll) + TargetList::kPageRows < rows)
+    if (target_list_more(d))
       out.add(kIdDraftPageDown, frame_rect(kClipboardSheet, 241, pp(308, 446, 367, 430)), [this] {
         TargetList(ui().booking).scroll(true);
         cue(0);
       });
     for (int i = 0; i < TargetList::kPageRows && static_cast<std::size_t>(i + d.scroll) < rows; ++i) {
-      const WidgetRect r = art_rect(ps, 102, 291 + 17 * i, 168, 16, 124, 364 + 21 * i, 196, 21);
-      out.add(kIdDraftRow0 + i, r, [this, i, gang] {
+      out.add(kIdDraftRow0 + i, target_row_rect(ps, i), [this, i, gang] {
         UiState& s = ui();
         if (!TargetList(s.booking).select(i)) return;
         if (s.target_set) s.target_set = is_valid_order_target(s.booking, world(), s.target_x, s.target_y, gang);
@@ -557,9 +552,94 @@ void GangPage::choose_recruit_type(int i) const {
 }
 
 
-void GangPage::layout_report_card(const PageSpace& /*ps*/, WidgetList& /*out*/) const {}
+void GangPage::layout_report_card(const PageSpace& ps, WidgetList& out) const {
+  const UiState& u = ui();
+  const int section = u.report_section;
+  if (section < kReportPlan || section > kReportPrisoners) return;
+  const core::World& w = world();
+  const AppAssets& assets = *ctx->app->assets;
+  const assets::SpriteBank* sheet = interface_bank(assets.ui_640, kReportSheet);
+  const auto button = [&](int frame, PagePoint pt) { return top_left_rect_at(assets, ps, sheet, pt, frame); };
+  const ReportCard card = report_card(*ctx);
+  if (card.index > 0)
+    out.add(kIdReportPrev, button(26, pp(258, 320, 312, 392)), [this, i = card.index] { ui().report_page = i - 1; });
+  if (card.index + 1 < card.count)
+    out.add(kIdReportNext, button(24, pp(258, 358, 312, 451)), [this, i = card.index] { ui().report_page = i + 1; });
+  if (card.subject >= 0)
+    out.add(kIdReportClose, button(40, pp(229, 323, 282, 405)), [this] { ui().report_section = -1; });
+  if (section == kReportPlan && card.plan_row >= 0) {
+    const std::vector<core::PlannedRow>& plan = gang_plan_rows(w, WorldFacts::human_gang(w));
+    const auto r = static_cast<std::size_t>(card.plan_row);
+    if (r < plan.size() && plan[r].row != 0)
+      out.add(kIdReportSelectMan, button(28, pp(52, 325, 63, 405)),
+              [this, man = std::uint64_t{plan[r].row} - 1] { select_man(man); });
+  }
+  if (section == kReportLastWeek && card.order_row >= 0 &&
+      static_cast<std::size_t>(card.order_row) < w.orders.report_rows.size()) {
+    const core::OrderReportRow& row = w.orders.report_rows[static_cast<std::size_t>(card.order_row)];
+    int group = -1;
+    if (const OrderMenuItem* verb = order_verb_for(u, w, row, &group))
+      out.add(kIdReportTakeRow, button(37, pp(51, 255, 64, 323)), [this, group, verb, row] {
+        take_row_as_target(group, verb->kind, verb->person_target != 0, row.target_x, row.target_y, row.target_id);
+      });
+  }
+  if (card.has_person && card.captive_row >= 0) {
+    const auto slot = static_cast<std::uint32_t>(card.captive_row);
+    const auto page_intel = [this, slot](std::int32_t step) {
+      if (Commands* commands = ctx->app->commands) commands->page_captive_intel({slot, step});
+      cue(0);
+    };
+    if (card.sub_index > 0) out.add(kIdCaptiveIntelPrev, button(31, pp(234, 169, 294, 217)), [page_intel] { page_intel(-1); });
+    if (card.sub_index + 1 < card.sub_count)
+      out.add(kIdCaptiveIntelNext, button(34, pp(234, 214, 294, 274)), [page_intel] { page_intel(1); });
+  }
+  static constexpr int kTabY[4][2] = {{49, 60}, {83, 103}, {117, 146}, {151, 189}};
+  const auto tab_rect = [&](int i) { return box_at(ps, pp(350, kTabY[i][0], 437, kTabY[i][1]), 36.0f, 36.0f, 45.0f, 45.0f); };
+  if (section == kReportFallen || section == kReportOtherGangs) {
+    for (int i = 0; i < 4; ++i)
+      out.add(kIdReportGang0 + i, tab_rect(i), [this, i] {
+        ui().report_subtab = i;
+        ui().report_page = 0;
+      });
+  }
+  if (section == kReportPrisoners && card.captive_row >= 0 &&
+      static_cast<std::size_t>(card.captive_row) < w.orders.captives.size()) {
+    const core::Captive& k = w.orders.captives[static_cast<std::size_t>(card.captive_row)];
+    if (k.state != core::Captive::kHeld) return;
+    const auto slot = static_cast<std::uint32_t>(card.captive_row);
+    // Interrogate, Assault, Kill, Release.
+    const bool offered[4] = {k.questioned == 0, k.talked == 0, true, true};
+    for (int i = 0; i < 4; ++i)
+      if (offered[i]) out.add(kIdReportGang0 + i, tab_rect(i), [this, slot, i] { captive_action(slot, i); });
+  }
+}
 
-void GangPage::select_report(int i) const { (void)i; }
+void GangPage::select_report(int i) const {
+  if (!report_section_has_rows(*ctx, i)) return;
+  UiState& s = ui();
+  const core::World& w = world();
+  s.report_page = 0;
+  if (i == kReportFallen || i == kReportOtherGangs) {
+    for (int c = 0; c < 4; ++c) {
+      const bool rows = i == kReportFallen ? !gang_asset_rows(w, c).empty() : !entity_link_rows(w, c).empty();
+      if (rows) {
+        s.report_subtab = c;
+        break;
+      }
+    }
+  }
+  const int before = s.report_section;
+  s.report_section = before == i ? -1 : i;
+  if (s.report_section == kReportRecruit) {
+    s.right_page = 6;
+    s.hire_scroll[1] = 0;
+  }
+  if (before == kReportRecruit && s.report_section != kReportRecruit && s.right_page == 6) {
+    s.right_page = 2;
+    s.targets_dirty = true;
+  }
+  cue(0);
+}
 
 // ------------------------------------------------------------ the composer
 
@@ -587,7 +667,7 @@ void GangPage::pick_order_item(int group, int item, std::uint64_t leader) const 
     s.status = "Pick a target on the map.";
     if (area_staged) {
       s.target_cells.clear();
-      if (links.stage_patrol_area && links.stage_patrol_area(leader)) s.status.clear();
+      if (stage_patrol_area(s, w, leader)) s.status.clear();
     }
     if (kind == 9 && w.economic_model != nullptr && ctx->facts != nullptr)
       s.booking.build_targets(w, *ctx->facts, s.target_masks);
@@ -607,7 +687,7 @@ void GangPage::pick_order_item(int group, int item, std::uint64_t leader) const 
 void GangPage::commit_order(int gang, std::uint64_t leader) const {
   UiState& s = ui();
   core::World& w = world();
-  const bool ready = s.order_kind >= 0 && s.target_set && (s.order_kind != 9 || draft_issuable(s, w));
+  const bool ready = s.order_kind >= 0 && s.target_set && (s.order_kind != 9 || pending_order_issuable(s, w));
   if (!ready) {
     s.status = s.order_kind < 0 ? "Pick an order first." : "Pick a target first.";
     cue(1);
@@ -617,10 +697,10 @@ void GangPage::commit_order(int gang, std::uint64_t leader) const {
   const std::uint64_t man = order_man(leader);
   Commands* commands = ctx->app->commands;
   if (commands == nullptr) return;
-  if (w.halted != 0 && gang >= 0 && static_cast<std::size_t>(gang) < w.plan_lists.size()) {
+  if (w.halted != 0) {
     bool duplicate = false;
-    for (std::size_t r : booked_rows(gang, leader))
-      duplicate = duplicate || same_booked_order(w.plan_lists[static_cast<std::size_t>(gang)][r].order, order);
+    const std::vector<core::PlannedRow>& plan = gang_plan_rows(w, gang);
+    for (std::size_t r : booked_rows(gang, leader)) duplicate = duplicate || same_booked_order(plan[r].order, order);
     if (duplicate) {
       const auto g = static_cast<std::uint32_t>(gang);
       const CmdResult booked = commands->book_order({g, static_cast<std::uint32_t>(man), order});
@@ -743,8 +823,7 @@ void GangPage::report_order_refused(const core::Order& order, const CmdResult& r
 void GangPage::edit_booked_order(int gang, std::size_t row, std::uint64_t leader) const {
   UiState& s = ui();
   core::World& w = world();
-  if (gang < 0 || static_cast<std::size_t>(gang) >= w.plan_lists.size()) return;
-  const std::vector<core::PlannedRow>& rows = w.plan_lists[static_cast<std::size_t>(gang)];
+  const std::vector<core::PlannedRow>& rows = gang_plan_rows(w, gang);
   if (row >= rows.size()) return;
   const core::PlannedRow copy = rows[row];
   const core::Order& o = copy.order;

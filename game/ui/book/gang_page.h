@@ -89,8 +89,8 @@ std::int64_t selected_leader(const UiState& ui);
 void clamp_order_hoods(UiState& ui, const core::World& world);
 
 // What the page hands to the pages and editors that come with their own
-// work: the pay editor, the team name's caret, the clipboard and the map
-// page's patrol staging. An empty one does nothing.
+// work: the pay editor, the team name's caret, the clipboard and the hire
+// lists. An empty one does nothing.
 struct GangPageLinks {
   // Pay edit modes.
   static constexpr int kPayRowMode = 0;
@@ -103,9 +103,6 @@ struct GangPageLinks {
   std::function<void(float offset, float design_scale, bool hires)> place_caret;
   std::function<void(const PageSpace&, WidgetList&)> clipboard_layout;
   std::function<void()> refresh_clipboard;
-  // Stages the leader's patrol area as the selection; true when that staged
-  // a target.
-  std::function<bool(std::uint64_t leader)> stage_patrol_area;
   // The people of the hire list of right page 5 or 6.
   std::function<std::vector<std::uint64_t>(int right_kind)> hire_candidates;
 };
