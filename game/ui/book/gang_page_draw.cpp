@@ -310,6 +310,75 @@ std::array<std::string, 3> card_name_lines(const WorldFacts& facts, bool names_l
   return out;
 }
 
+std::vector<std::string> order_box_lines(const WorldFacts& facts, const UiState& u, std::uint64_t leader,
+                                         const core::PlannedRow* row) {
+  const core::World& w = facts.world();
+  const std::uint64_t mi = leader;
+  const int g = std::max(WorldFacts::human_gang(w), 0);
+  std::vector<std::string> lines;
+  const auto line = [&](std::string text) {
+    if (!text.empty() && lines.size() < kOrderLines.size()) lines.push_back(std::move(text));
+  };
+  std::uint64_t man = mi;
+  if (row != nullptr && row->row != 0) man = row->row - 1;
+  else if (roster_contains(w, mi, u.order_hood) >= 0) man = static_cast<std::uint64_t>(u.order_hood);
+  line(person_label(facts, man));
+  const auto target_text = [&](std::uint32_t target_id, std::int64_t x, std::int64_t y) -> std::string {
+    if (target_id != 0) return facts.role_label(target_id - 1);
+    if (x >= 0 && y >= 0 && x != kNoCell && y != kNoCell) return facts.place_title(x, y);
+    return {};
+  };
+  if (row == nullptr && u.order_kind == 9) {
+    line(u.booking.selected_row < 0 && !u.target_set ? "Set up business" : u.booking.selected_name);
+    if (u.target_set) {
+      if (u.booking.selected_size == 2 && w.city_map() != nullptr) {
+        int sx = 0, sy = 0;
+        if (nearest_valid_target(*w.city_map(), w.entities, g, u.target_x, u.target_y, sx, sy))
+          line("Behind " + facts.place_name(sx, sy));
+      }
+      const std::int32_t v = order_value_at(u.booking, w, u.target_x, u.target_y);
+      if (v > 0) line("Cost $" + std::to_string(v));
+    } else {
+      line("Select location");
+    }
+  } else if (row != nullptr) {
+    const core::Order& o = row->order;
+    line(o.kind == 15 ? recruit_name(o.source) : std::string(core::order_kind_name(o.kind)));
+    if (order_option_count(o.kind) != 0)
+      line(o.payload.any() || (o.target_x != kNoCell && o.target_y != kNoCell) ? "Territory selected"
+                                                                              : booked_area_prompt(o.kind));
+    else
+      line(target_text(o.target_entity, o.target_x, o.target_y));
+    if (o.kind == 5) line(kLevelTexts[static_cast<std::size_t>(std::clamp(o.amount, 0, 4))]);
+    else if (o.kind == 17) line(o.amount > 0 ? "With $" + std::to_string(o.amount) : std::string());
+    else if (o.kind == 15 && !known_recruit(o.source)) line("Select type");
+    else if (o.amount >= 1) line("Cost $" + std::to_string(o.amount));
+  } else if (u.order_kind >= 0) {
+    const int k = u.order_kind;
+    line(k == 15 ? recruit_name(u.recruit_type) : std::string(core::order_kind_name(k)));
+    if (!u.target_set) {
+      line(target_prompt(k, u.recruit_needs_target));
+    } else if (order_option_count(k) != 0 && !u.target_cells.empty()) {
+      line("Territory selected");
+    } else {
+      const std::uint32_t person = u.target_person >= 0 ? static_cast<std::uint32_t>(u.target_person + 1) : 0;
+      line(target_text(person, u.target_x, u.target_y));
+    }
+    std::int64_t money = 0;
+    if (u.target_set) {
+      if (k == 6) money = facts.cell_value(u.target_x, u.target_y);
+      if (k == 8) money = facts.cell_price(u.target_x, u.target_y);
+      if (k == 17 && u.target_person >= 0) money = facts.professional_fee(static_cast<std::uint64_t>(u.target_person));
+    }
+    if (k == 6 && money > 0) line("Cost $" + std::to_string(money));
+    else if (k == 8 && money > 0) line("$" + std::to_string(money));
+    else if (k == 17 && money > 0) line("With $" + std::to_string(money));
+    else if (k == 5) line(kLevelTexts[static_cast<std::size_t>(std::clamp(u.level, 0, 4))]);
+    else if (k == 15 && !known_recruit(u.recruit_type)) line("Select type");
+  }
+  return lines;
+}
+
 // ---------------------------------------------------------------- the page
 
 void GangPage::draw(const PageDraw& pd, DrawPart part, float px, float py) const {
@@ -650,8 +719,7 @@ void GangPage::draw_orders_box(const PageDraw& pd, float px, float py) const {
 
   draw_frame_at_point(pd, sheet1, 3, pp(44, 163, 55, 206));
   const std::vector<std::size_t> booked = booked_rows(g, mi);
-  if (booked.empty()) u.booked_pick = 0;
-  else u.booked_pick = std::clamp(u.booked_pick, 0, static_cast<std::int32_t>(booked.size()) - 1);
+  if (!booked.empty()) u.booked_pick = std::clamp(u.booked_pick, 0, static_cast<std::int32_t>(booked.size()) - 1);
   const core::PlannedRow* row = nullptr;
   if (u.order_kind < 0 && !booked.empty()) row = &gang_plan_rows(w, g)[booked[static_cast<std::size_t>(u.booked_pick)]];
 
@@ -683,72 +751,8 @@ void GangPage::draw_orders_box(const PageDraw& pd, float px, float py) const {
   }
   draw_frame_at_point(pd, sheet, 103 + std::max(crew - 1, 0), pp(116, 231, 146, 291));
 
-  // The text lines.
-  std::array<std::string, 4> lines;
-  std::uint64_t man = mi;
-  if (row != nullptr && row->row != 0) man = row->row - 1;
-  else if (roster_contains(w, mi, u.order_hood) >= 0) man = static_cast<std::uint64_t>(u.order_hood);
-  lines[0] = person_label(facts, man);
-  const auto target_text = [&](std::uint32_t target_id, std::int64_t x, std::int64_t y) -> std::string {
-    if (target_id != 0) return facts.role_label(target_id - 1);
-    if (x >= 0 && y >= 0 && x != kNoCell && y != kNoCell) return facts.place_title(x, y);
-    return {};
-  };
-  std::string detail;
-  if (row == nullptr && u.order_kind == 9) {
-    std::string text = u.booking.selected_row < 0 && !u.target_set ? "Set up business" : u.booking.selected_name;
-    if (u.target_set) {
-      if (u.booking.selected_size == 2 && w.city_map() != nullptr) {
-        int sx = 0, sy = 0;
-        if (nearest_valid_target(*w.city_map(), w.entities, g, u.target_x, u.target_y, sx, sy))
-          text += " Behind " + facts.place_name(sx, sy);
-      }
-      const std::int32_t v = order_value_at(u.booking, w, u.target_x, u.target_y);
-      if (v > 0) detail = "Cost $" + std::to_string(v);
-    } else {
-      detail = "Select location";
-    }
-    lines[1] = text;
-    lines[2] = detail;
-  } else if (row != nullptr) {
-    const core::Order& o = row->order;
-    std::string text = o.kind == 15 ? recruit_name(o.source) : std::string(core::order_kind_name(o.kind));
-    lines[1] = text;
-    if (order_option_count(o.kind) != 0) {
-      lines[2] = o.payload.any() || (o.target_x != kNoCell && o.target_y != kNoCell) ? "Territory selected"
-                                                                                    : booked_area_prompt(o.kind);
-    } else {
-      lines[2] = target_text(o.target_entity, o.target_x, o.target_y);
-    }
-    if (o.kind == 5) lines[3] = kLevelTexts[static_cast<std::size_t>(std::clamp(o.amount, 0, 4))];
-    else if (o.kind == 17) lines[3] = o.amount > 0 ? "With $" + std::to_string(o.amount) : std::string();
-    else if (o.kind == 15 && !known_recruit(o.source)) lines[3] = "Select type";
-    else if (o.amount >= 1) lines[3] = "Cost $" + std::to_string(o.amount);
-  } else if (u.order_kind >= 0) {
-    const int k = u.order_kind;
-    lines[1] = k == 15 ? recruit_name(u.recruit_type) : std::string(core::order_kind_name(k));
-    if (!u.target_set) {
-      lines[2] = target_prompt(k, u.recruit_needs_target);
-    } else if (order_option_count(k) != 0 && !u.target_cells.empty()) {
-      lines[2] = "Territory selected";
-    } else {
-      const std::uint32_t person = u.target_person >= 0 ? static_cast<std::uint32_t>(u.target_person + 1) : 0;
-      lines[2] = target_text(person, u.target_x, u.target_y);
-    }
-    std::int64_t money = 0;
-    if (u.target_set) {
-      if (k == 6) money = facts.cell_value(u.target_x, u.target_y);
-      if (k == 8) money = facts.cell_price(u.target_x, u.target_y);
-      if (k == 17 && u.target_person >= 0) money = facts.professional_fee(static_cast<std::uint64_t>(u.target_person));
-    }
-    if (k == 6 && money > 0) lines[3] = "Cost $" + std::to_string(money);
-    else if (k == 8 && money > 0) lines[3] = "$" + std::to_string(money);
-    else if (k == 17 && money > 0) lines[3] = "With $" + std::to_string(money);
-    else if (k == 5) lines[3] = kLevelTexts[static_cast<std::size_t>(std::clamp(u.level, 0, 4))];
-    else if (k == 15 && !known_recruit(u.recruit_type)) lines[3] = "Select type";
-  }
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (!lines[i].empty()) pd.text(kOrderLines[i], fit_text(pd, lines[i], kOrderLineWidth), c87);
+  const std::vector<std::string> lines = order_box_lines(facts, u, mi, row);
+  for (std::size_t i = 0; i < lines.size(); ++i) pd.text(kOrderLines[i], fit_text(pd, lines[i], kOrderLineWidth), c87);
   draw_frame_at_xy(pd, sheet1, 2, pp(38, 151, 47, 193));
 }
 

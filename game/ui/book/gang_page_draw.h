@@ -8,11 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/ui/page_draw.h"
 
 namespace vyr::core {
 struct Entity;
+struct PlannedRow;
 class World;
 }  // namespace vyr::core
 
@@ -62,6 +64,12 @@ std::string card_banner(const core::World& world, const UiState& ui, std::uint64
 // 'nickname', surname); else the rank and the 1-based roster slot.
 std::array<std::string, 3> card_name_lines(const WorldFacts& facts, bool names_loaded, std::uint64_t person,
                                            std::size_t slot);
+
+// The orders box's text lines (at most four): the man; then the booked
+// row's order when one is shown, else the composed order; its target or
+// the prompt for one; its money or level.
+std::vector<std::string> order_box_lines(const WorldFacts& facts, const UiState& ui, std::uint64_t leader,
+                                         const core::PlannedRow* row);
 
 // Typed UTF-8 text into the team name being edited, at the caret: letters,
 // digits, space, the pound sign, the Latin-1 letters and a few marks, while

@@ -163,6 +163,64 @@ TEST(GangPageDraw, CardNamesAndBanners) {
   EXPECT_EQ(person_label(*rig.city.facts, lt), "Sid");
 }
 
+TEST(GangPageDraw, OrderBoxLines) {
+  DrawRig rig;
+  core::World& w = rig.city.world;
+  const WorldFacts& facts = *rig.city.facts;
+  const std::size_t lt = rig.man(0, kSubtypeLieutenant);
+  const std::size_t hood = rig.man(0, kSubtypeHood, static_cast<std::uint32_t>(lt + 1));
+  const std::size_t mark = rig.man(1, kSubtypeHood);
+  for (const auto& [who, nick, last] :
+       {std::tuple{lt, "", "Vane"}, std::tuple{hood, "Spud", "Kerr"}, std::tuple{mark, "", "Moss"}}) {
+    w.entities.entities[who].first_name = "Al";
+    w.entities.entities[who].nickname = nick;
+    w.entities.entities[who].last_name = last;
+  }
+  UiState& ui = rig.ui;
+  ui.roster = {lt};
+  ui.begin_order_for(26);
+  // Composing: the chosen hood carries it; without a target, the prompt.
+  ui.order_hood = static_cast<std::int64_t>(hood);
+  EXPECT_EQ(order_box_lines(facts, ui, lt, nullptr),
+            (std::vector<std::string>{"'Spud' Kerr", core::order_kind_name(26), "Select person"}));
+  ui.target_set = true;
+  ui.target_person = static_cast<std::int64_t>(mark);
+  EXPECT_EQ(order_box_lines(facts, ui, lt, nullptr),
+            (std::vector<std::string>{"'Spud' Kerr", core::order_kind_name(26), "Gangster \"Al\" Moss"}));
+  // A man outside the squad does not carry it: the leader does.
+  ui.order_hood = static_cast<std::int64_t>(mark);
+  EXPECT_EQ(order_box_lines(facts, ui, lt, nullptr).front(), "Vane");
+
+  struct Case {
+    int kind;
+    std::int32_t amount;
+    std::uint8_t source;
+    bool area;
+    std::vector<std::string> want;
+  };
+  const Case booked[] = {
+      {5, 3, 16, true, {"Vane", core::order_kind_name(5), "Territory selected", "Level: High"}},
+      {5, 0, 16, false, {"Vane", core::order_kind_name(5), "Select territory", "Level: Zero"}},
+      {15, 0, 27, false, {"Vane", "Recruit a lawyer", "Select territory / hood"}},
+      {15, 0, 30, false, {"Vane", "Recruit", "Select territory / hood", "Select type"}},
+      {17, 250, 16, false, {"Vane", core::order_kind_name(17), "With $250"}},
+      {0, 1200, 16, false, {"Vane", core::order_kind_name(0), "Cost $1200"}},
+  };
+  for (const Case& c : booked) {
+    SCOPED_TRACE(c.kind);
+    core::PlannedRow row;
+    row.row = static_cast<std::uint32_t>(lt + 1);
+    row.order.kind = static_cast<std::uint8_t>(c.kind);
+    row.order.amount = c.amount;
+    row.order.source = c.source;
+    if (c.area) {
+      row.order.payload.reset(4, 4);
+      row.order.payload.set(1, 1);
+    }
+    EXPECT_EQ(order_box_lines(facts, ui, lt, &row), c.want);
+  }
+}
+
 TEST(GangPageDraw, TheTeamNameFilter) {
   struct Case {
     const char* typed;
