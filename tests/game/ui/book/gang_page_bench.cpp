@@ -9,10 +9,9 @@ namespace vyr::game::ui::book {
 namespace {
 
 struct Bench {
-  test::GangPageRig rig{8};
-  present::Framebuffer fb{1920, 1080};
-  PageSpace space = book_scale(1920, 1080);
-  PageDraw pd{fb, space, rig.assets};
+  test::GangPageBook rig{1920, 1080, 8};
+  PageSpace space = rig.space();
+  PageDraw pd{rig.fb, space, rig.assets};
 
   Bench() {
     rig.world().halt();
@@ -42,7 +41,7 @@ void BM_GangPageDrawLeft(benchmark::State& state) {
   Bench& b = bench();
   for (auto _ : state) {
     b.rig.page->draw_left(b.pd, 400.0f, 300.0f);
-    benchmark::DoNotOptimize(b.fb.pixels.data());
+    benchmark::DoNotOptimize(b.rig.fb.pixels.data());
   }
 }
 BENCHMARK(BM_GangPageDrawLeft)->Unit(benchmark::kMicrosecond);
@@ -51,7 +50,7 @@ void BM_GangPageDrawRight(benchmark::State& state) {
   Bench& b = bench();
   for (auto _ : state) {
     b.rig.page->draw_right(b.pd, 1200.0f, 300.0f);
-    benchmark::DoNotOptimize(b.fb.pixels.data());
+    benchmark::DoNotOptimize(b.rig.fb.pixels.data());
   }
 }
 BENCHMARK(BM_GangPageDrawRight)->Unit(benchmark::kMicrosecond);
