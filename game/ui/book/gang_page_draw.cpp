@@ -782,15 +782,17 @@ void GangPage::draw_right(const PageDraw& pd, float px, float py) const {
   const int section = u.report_section;
   if (!u.orders_open && section >= kReportFallen && section <= kReportPrisoners) {
     draw_frame_at_point(pd, right, section == kReportPrisoners ? 10 : 19, pp(324, 43, 410, 51));
+    const core::Captive* held = nullptr;
+    if (section == kReportPrisoners) {
+      const ReportCard card = report_card(*ctx);
+      if (card.captive_row >= 0) held = &w.orders.captives[static_cast<std::size_t>(card.captive_row)];
+    }
     for (int i = 0; i < 4; ++i) {
       const PagePoint at = pp(350, 49 + 34 * i, 437, 60 + 43 * i);
       if (section == kReportPrisoners) {
-        const ReportCard card = report_card(*ctx);
-        bool enabled = false;
-        if (card.captive_row >= 0) {
-          const core::Captive& k = w.orders.captives[static_cast<std::size_t>(card.captive_row)];
-          enabled = k.state == core::Captive::kHeld && (i != 0 || k.questioned == 0) && (i != 1 || k.talked == 0);
-        }
+        // Interrogate, Assault, Kill, Release: none for a dead or freed man.
+        const bool enabled = held != nullptr && held->state == core::Captive::kHeld &&
+                             (i != 0 || held->questioned == 0) && (i != 1 || held->talked == 0);
         if (!enabled) draw_frame_at_point(pd, right, 15 + i, at);
         else if (over_box(at, 36.0f, 45.0f)) draw_frame_at_point(pd, right, 11 + i, at);
         continue;

@@ -104,6 +104,39 @@ TEST(GangPageDraw, TheLevelPanelDisablesItsButtonsAtTheLimits) {
   EXPECT_EQ(at(rig.fb, 475, 403), 0xff000000u);
 }
 
+TEST(GangPageDraw, ThePrisonersSheetDimsTheActionsACaptiveCannotTake) {
+  DrawRig rig;
+  const std::size_t holder = rig.man(0, kSubtypeLieutenant);
+  const std::size_t held = rig.man(1, kSubtypeHood);
+  rig.ui.roster = {holder};
+  rig.ui.report_section = 4;
+  core::Captive k;
+  k.holder = static_cast<std::uint32_t>(holder + 1);
+  k.captive = static_cast<std::uint32_t>(held + 1);
+  struct Case {
+    std::uint8_t state, questioned, talked;
+    std::array<bool, 4> dim;
+  };
+  const Case cases[] = {
+      {core::Captive::kHeld, 0, 0, {false, false, false, false}},
+      {core::Captive::kHeld, 1, 1, {true, true, false, false}},
+      {core::Captive::kDead, 0, 0, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.state));
+    k.state = c.state;
+    k.questioned = c.questioned;
+    k.talked = c.talked;
+    rig.city.world.orders.captives = {k};
+    const PageDraw pd = rig.draw(640, 480);
+    rig.page->draw_right(pd, -1.0f, -1.0f);
+    EXPECT_EQ(at(rig.fb, 324, 43), coded(kRight, 10));
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(at(rig.fb, 350, 49 + 34 * i), c.dim[static_cast<std::size_t>(i)] ? coded(kRight, 15 + i) : 0xff000000u)
+          << i;
+  }
+}
+
 TEST(GangPageDraw, LongNamesAreCutToTheirWidth) {
   DrawRig rig;
   rig.assets.text_font = vyr::test::ui::sized_font(7, 9, 7);
