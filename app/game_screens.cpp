@@ -13,12 +13,14 @@
 namespace vyr::game {
 
 GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& commands, ui::UiCues& cues,
-                         const ui::UiState& ui_state)
+                         const ui::UiState& ui_state, const AppRefs* refs)
     : week_end(assets),
       plaque(world, assets, ui_state, week_end.shown),
       chip(assets),
       clock(world, assets, commands, cues),
       quit(assets),
+      reader_refs(refs != nullptr ? *refs : AppRefs{nullptr, nullptr, &assets, nullptr, &world, &world, &commands}),
+      reader(reader_refs, cues),
       commands_(commands),
       cues_(cues),
       ui_state_(ui_state) {
@@ -38,6 +40,7 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
   stack.layers[ui::LayerStack::kWeekEnd] = &week_end;
   stack.layers[ui::LayerStack::kPlaque] = &plaque;
   stack.layers[ui::LayerStack::kTooltipChip] = &chip;
+  stack.layers[ui::LayerStack::kMessages] = &reader;
   stack.layers[ui::LayerStack::kClock] = &clock;
   stack.layers[ui::LayerStack::kQuitDialog] = &quit;
 }
@@ -80,6 +83,13 @@ void GameScreens::quit_step(const FrameContext& ctx, platform::InputFrame& input
 void GameScreens::drag_step(const platform::InputFrame& input, int frame_w, int frame_h, bool book_open) {
   if (book_open) clock.dragging = false;
   clock.drag_to(input, frame_w, frame_h);
+}
+
+void GameScreens::reader_step(const platform::InputFrame& input, const InputActions& actions, Camera& camera,
+                              bool book_open) {
+  if (book_open) reader.dragging = false;
+  reader.pointer(input.left_held, input.mouse_x, input.mouse_y);
+  if (!book_open) reader.jump_key(actions, input, camera);
 }
 
 ui::LayerStack::ClickResult GameScreens::click_step(const FrameContext& ctx, const platform::InputFrame& input,

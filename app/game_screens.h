@@ -4,9 +4,11 @@
 // the clock and the quit dialog, in their slots of the layer stack. The run
 // and the tests drive them through the same steps, in the frame loop's
 // order.
+#include "app/app_refs.h"
 #include "app/frame_context.h"
 #include "game/ui/clock_window.h"
 #include "game/ui/layer_stack.h"
+#include "game/ui/msg_reader.h"
 #include "game/ui/plan_views.h"
 #include "game/ui/plaque_windows.h"
 #include "game/ui/quit_dialog.h"
@@ -41,8 +43,10 @@ inline constexpr std::uint8_t kActionQuit = 36;
 struct GameScreens {
   // The plaque's week prompt and the dialog's confirm are installed by
   // whoever wires those flows; until then the buttons do nothing.
+  // The message reader reads the run's references when given (the autoplay
+  // option among them), else the world, assets and commands alone.
   GameScreens(core::World& world, const AppAssets& assets, Commands& commands, ui::UiCues& cues,
-              const ui::UiState& ui_state);
+              const ui::UiState& ui_state, const AppRefs* refs = nullptr);
   GameScreens(const GameScreens&) = delete;
   GameScreens& operator=(const GameScreens&) = delete;
 
@@ -61,6 +65,9 @@ struct GameScreens {
   // The clock's drag: dropped under the open book, else it follows the
   // pointer within the frame.
   void drag_step(const platform::InputFrame& input, int frame_w, int frame_h, bool book_open);
+  // The message reader's pointer every pass (its drag dropped under the
+  // open book) and, with the book closed, its category keys.
+  void reader_step(const platform::InputFrame& input, const InputActions& actions, Camera& camera, bool book_open);
   // A left press with the book closed goes to the windows, top first; what
   // they did with it is the answer (not handled when there was no press).
   ui::LayerStack::ClickResult click_step(const FrameContext& ctx, const platform::InputFrame& input,
@@ -96,6 +103,8 @@ struct GameScreens {
   ui::TooltipChip chip;
   ui::ClockWindow clock;
   ui::QuitDialogWindow quit;
+  AppRefs reader_refs;
+  ui::MsgReader reader;
   ui::LayerStack stack;
   ui::StreetScreen street;
   ui::ArmedOrder armed;

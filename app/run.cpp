@@ -311,7 +311,7 @@ int run(const AppConfig& config) {
 
   // The game screen's windows in their layers. The plaque's week prompt and
   // the quit dialog's way back to the menu belong to the session flows.
-  GameScreens screens(world, assets, commands, ui_cues, ui_state);
+  GameScreens screens(world, assets, commands, ui_cues, ui_state, &refs);
   screens.street.facts = &facts;
 
   // The book: its context, and the press, the drag and the roster hover
@@ -357,7 +357,8 @@ int run(const AppConfig& config) {
   int frame_count = 0;
   ExitSummary exit_summary(frame_count, world);
 
-  SessionTick session_tick(refs, &sound_cues, ui_state, session.game_name, book_available, nullptr, nullptr);
+  SessionTick session_tick(refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available, nullptr,
+                           nullptr);
 
   // The game reset: the journal starts over from the world as it now stands.
   if (!cmd_log.empty()) journal.restart(save_fingerprint(world));
@@ -478,6 +479,7 @@ int run(const AppConfig& config) {
       InputActions actions = InputActions::build(input);
       screens.quit_step(fc, input, actions, ui_state.book_open);
       screens.drag_step(input, frame.width, frame.height, ui_state.book_open);
+      screens.reader_step(input, actions, camera, ui_state.book_open);
       // A click a window took is not the street's.
       if (screens.click_step(fc, input, ui_state.book_open).handled) input.left_click = false;
 
@@ -501,6 +503,8 @@ int run(const AppConfig& config) {
       const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);
       session_tick.sound_frame(week_before, camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
                                static_cast<std::uint32_t>(frame.height), dt);
+      session_tick.message_text();
+      screens.reader.blink(dt);
       screens.tick(dt);
       book.tick(fc, input, dt, roster_hover);
       if (!ui_state.book_open) {

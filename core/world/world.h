@@ -934,7 +934,12 @@ class World final : public IBusinessOps {
   bool ai_purchase_candidates(std::size_t gang, IRng* generator, std::vector<std::uint32_t>* list);
   bool ai_sell_land(std::size_t gang);
   std::int64_t ai_arms_budget(std::size_t gang);
+  // Worth of the cell's business under its present manager; 0 without
+  // premises, a model row with a cost, or a living manager.
   std::int64_t manager_value(const Cell& cell);
+  // The market-share percentage of a premises type at a saturation level
+  // (negative: the type's own); 100 without the economic model.
+  std::int32_t type_level_percent(std::int32_t type, std::int32_t level) const;
   bool cell_known_to_others(std::size_t gang, const Cell& cell);
   // The site class 0..4 of a block for a business of the fit column, and in
   // cell the cell that last raised it (packed; untouched at class 0).

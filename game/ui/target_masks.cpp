@@ -74,9 +74,12 @@ bool known_foreigner(const Entity& e, int g) {
 bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // Sets the place's building in a layer: the anchor and every cell of its
-// block anchored to it.
-void mark_building(CellMask& layer, const CellMap& map, const Cell& anchor) {
+// block anchored to it. has_parts, when given, tells by stored cell which
+// anchors have parts at all.
+void mark_building(CellMask& layer, const CellMap& map, const Cell& anchor,
+                   const std::vector<std::uint8_t>* has_parts = nullptr) {
   layer.set(anchor.x, anchor.y);
+  if (has_parts != nullptr && (*has_parts)[map.index_of(anchor)] == 0) return;
   const int bx = anchor.x / kB * kB, by = anchor.y / kB * kB;
   for (int dy = 0; dy < kB; ++dy) {
     for (int dx = 0; dx < kB; ++dx) {
@@ -384,9 +387,6 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
     if (has_record) mark_seen(L(17), map, e.cell_b_x, e.cell_b_y);
     lists[0].push_back(i);
   }
-  for (const Cell& c : map.cells) {
-    if (bit(c.reported_mask, g)) mark_seen(L(17), map, c.x, c.y);
-  }
   if (extra != nullptr) {
     for (const auto& [x, y] : *extra) mark_seen(L(17), map, x, y);
   }
@@ -395,10 +395,15 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
   // protects.
   const int bw = static_cast<int>(map.blocks_w), bh = static_cast<int>(map.blocks_h);
   std::vector<std::uint8_t> held(static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh), 0);
-  std::vector<std::uint8_t> owned(map.cells.size(), 0);  // by stored cell, of the redirected place
+  // By stored cell: whether its place is owned, and whether an anchor has
+  // parts. Cells that reported the gang are seen as well.
+  std::vector<std::uint8_t> owned(map.cells.size(), 0);
+  std::vector<std::uint8_t> has_parts(map.cells.size(), 0);
   for (const Cell& c : map.cells) {
+    if (bit(c.reported_mask, g)) mark_seen(L(17), map, c.x, c.y);
     const Cell* q = place_of(map, &c);
     if (q == nullptr) continue;
+    if (q != &c) has_parts[map.index_of(*q)] = 1;
     owned[map.index_of(c)] = owned_by(*q, g, entities) ? 1 : 0;
     if (!c.has_anchor() && inner_position(c.x, c.y) && (owned[map.index_of(c)] != 0 || protected_by(c, g))) {
       held[static_cast<std::size_t>(c.y / kB) * static_cast<std::size_t>(bw) + static_cast<std::size_t>(c.x / kB)] = 1;
@@ -475,6 +480,8 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
     if (q->kind <= 9 && !known) L(12).set(x, y);
   }
 
+  const auto mark = [&](int layer, const Cell& place) { mark_building(L(layer), map, place, &has_parts); };
+
   // 4. Persons at places, listed by the stored index of the place's cell
   // (a chain through next, in store order).
   std::vector<std::int32_t> first(map.cells.size(), -1), last(map.cells.size(), -1);
@@ -507,7 +514,7 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
       const bool kidnap_kind = (e.subtype >= 26 && e.subtype <= 29) || e.subtype == 31;
       if (kidnap_kind && e.gang >= 0 && e.gang != g && e.gang != 15 && bit(e.known_by, g)) lists[2].push_back(i);
     });
-    if (known) mark_building(L(23), map, q);
+    if (known) mark(23, q);
 
     if (owned[map.index_of(q)] != 0) continue;
     const int v = place_class(q, g);
@@ -547,7 +554,7 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
         officials = true;
       }
     });
-    if (base || officials) mark_building(L(19), map, q);
+    if (base || officials) mark(19, q);
 
     // 6. Assault.
     bool appended = false;
@@ -563,14 +570,14 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
     const bool found = appended && !(q.kind == 2 && !known);
     if (found || (street_class && watched && (tied || c || r > 0)) || exposed ||
         (v == 6 && (sub == 0 || sub == 3 || sub == 7))) {
-      mark_building(L(20), map, q);
+      mark(20, q);
     }
 
     // 7. Kill.
     const bool kill_rule = (watched && (tied || r == 2 || c)) || exposed;
     if (found || (street_class && kill_rule) || (v == 5 && a == 0 && kill_rule) ||
         (v == 6 && (sub == 0 || sub == 1 || sub == 3 || sub == 7))) {
-      mark_building(L(22), map, q);
+      mark(22, q);
     }
 
     // 8. Intimidate.
@@ -582,7 +589,7 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
       }
     });
     if (listed || (street_class && watched && (tied || r > 0 || c)) || (v == 5 && a != 2)) {
-      mark_building(L(21), map, q);
+      mark(21, q);
     }
   }
 

@@ -69,7 +69,7 @@ PagePoint pp(int x6, int y6, int x8, int y8) {
 }
 PagePoint pp(const LayoutPointPair& p) { return {p.x6, p.y6, p.x8, p.y8}; }
 
-// A box of side640 (side800 with the large art) design pixels at the point.
+// A box of w640 x h640 design pixels (w800 x h800 with the large art) at the point.
 WidgetRect box_at(const PageSpace& ps, PagePoint pt, float w640, float h640, float w800, float h800) {
   const float w = (ps.hires != 0 ? w800 : w640) * ps.scale;
   const float h = (ps.hires != 0 ? h800 : h640) * ps.scale;
@@ -153,7 +153,7 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
   };
   const bool map_right = u.right_page == 2;
 
-  // 1. The masks, and the first hire list given up when it has nobody.
+  // The masks, and the first hire list given up when it has nobody.
   const TargetSummary summary = u.target_masks.get(w);
   if (u.right_page == 5 && links.hire_candidates && links.hire_candidates(5).empty() && ctx->dialog != nullptr)
     u.set_mode(*ctx->dialog, u.left_page, 2, false);
@@ -164,7 +164,7 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
   if (leader >= 0) {
     const auto m = static_cast<std::uint64_t>(leader);
 
-    // 3. The pay buttons of a running row or member edit.
+    // The pay buttons of a running row or member edit.
     if (u.pay_entity != -1 && !u.pay_clip_mode) {
       const std::int32_t plus = u.pay_member_mode ? kPayMemberPlus : kPayRowPlus;
       const std::int32_t minus = u.pay_member_mode ? kPayMemberMinus : kPayRowMinus;
@@ -172,7 +172,7 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
       out.add(minus, frame_rect(kLeftSheet, 33, pp(450, 403, 565, 504)), [&u, minus] { press_pay_button(u, minus); });
     }
 
-    // 4. The team name's banner while it is edited.
+    // The team name's banner while it is edited.
     if (u.rename_entity == leader) {
       const LayoutPointPair& b = kBCardBanner[0];
       const int bx = static_cast<int>(std::trunc(ps.scale * static_cast<float>(ps.hires != 0 ? b.x8 : b.x6))) + ps.ox;
@@ -187,13 +187,13 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
       });
     }
 
-    // 5. The card's five buttons.
+    // The card's five buttons.
     for (int i = 0; i < 5; ++i) {
       const WidgetRect r = box_at(ps, pp(kBCardBtn[i]), 26.0f, 25.0f, 32.5f, 31.25f);
       out.add(kIdCardButton0 + i, r, [this, i, m] { card_action(i, m); }).active = !(i < 3 && composing);
     }
 
-    // 6. The orders box.
+    // The orders box.
     if (u.orders_open) {
       static constexpr int kGroupY[4] = {0, 35, 69, 103};
       const ClipView groups = clip_view(assets, ps, kLeftSheet, kBCatCol[0], 83, 53);
@@ -279,7 +279,7 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
     }
   }
 
-  // 7. The booking draft of a Set up business order.
+  // The booking draft of a Set up business order.
   if (u.booking.active) {
     OrderBooking& d = u.booking;
     for (int i = 0; i < static_cast<int>(OrderBooking::kTabs); ++i) {
@@ -313,10 +313,10 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
     out.add(kIdDraftBackdrop, frame_rect(kClipboardSheet, 244, pp(back)), [] {}).active = false;
   }
 
-  // 8. The clipboard.
+  // The clipboard.
   if (links.clipboard_layout) links.clipboard_layout(ps, out);
 
-  // 9. The Orders and Reports toggles.
+  // The Orders and Reports toggles.
   const LayoutRect& tog_o = kTogOrdersHit[0];
   out.add(kIdTogOrders, ps.map_rect(tog_o.x, tog_o.y, tog_o.w, tog_o.h), [this] {
     UiState& s = ui();
@@ -343,7 +343,7 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
   if (leader < 0) return;
   const auto m = static_cast<std::uint64_t>(leader);
 
-  // 10. The reports.
+  // The reports.
   if (!u.orders_open) {
     for (int i = 0; i < 6; ++i) {
       const PagePoint at = pp(260, kRepItemY6[i], kBCatCol[0].x8 + kCatItemX8[0], kRepItemY8[i]);
@@ -352,7 +352,7 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
     layout_report_card(ps, out);
   }
 
-  // 11. The squad.
+  // The squad.
   if (u.squad_collapsed || !(u.orders_open || u.report_section < 0)) return;
   const std::vector<std::uint64_t> squad = gang_roster(w, m);
   const bool picked = u.squad_pick >= 0 &&

@@ -57,11 +57,6 @@ int overlay_y(const PageSpace& s, int row) {
 int button_w(const PageSpace& s) { return s.hires != 0 ? 50 : 40; }
 int button_h(const PageSpace& s) { return s.hires != 0 ? 35 : 28; }
 
-template <class T>
-const T* optional_ptr(const std::optional<T>& v) {
-  return v ? &*v : nullptr;
-}
-
 // The first human gang's headquarters as a plan centre, or nothing.
 bool headquarters_centre(const core::World& world, float& cx, float& cy) {
   for (const core::GangRecord& g : world.gangs) {
@@ -522,13 +517,7 @@ void MapPage::draw(const PageSpace& space, float cx, float cy) const {
     if (restrict_mask != nullptr) params.second = PlanMask(*restrict_mask);
     params.third = PlanMask(staged);
     params.mode = mode;
-    CityPlanArt art;
-    art.map = map;
-    art.map_tiles = optional_ptr(assets->map_tiles);
-    art.overlay_tiles = optional_ptr(assets->eco_overlay);
-    art.border_tiles = optional_ptr(assets->low_borders);
-    art.icons = optional_ptr(assets->headquarters);
-    art.palette = &assets->palette;
+    const CityPlanArt art = city_plan_art(*map, assets);
     if (art.map_tiles != nullptr && assets->palette.valid)
       MapView::draw_city_plan(art, view, 0, 0, p.view_w, p.view_h, params);
     advance_plan_refresh_row(map->blocks_h);
@@ -561,15 +550,7 @@ void MapPage::draw(const PageSpace& space, float cx, float cy) const {
       if (r.valid)
         params.footprint = {true, r.x, r.y, r.x + r.w, r.y + r.h, highlight, static_cast<std::uint8_t>(r.ring ? 1 : 0)};
     }
-    RooftopArt art;
-    art.map = map;
-    art.roof_tiles = optional_ptr(assets->medium_roofs);
-    art.border_tiles = optional_ptr(assets->medium_borders);
-    art.locations = optional_ptr(assets->locations);
-    art.dots = optional_ptr(assets->dots);
-    art.icons = optional_ptr(assets->headquarters);
-    art.vehicles = optional_ptr(assets->medmap_vehicles);
-    art.palette = &assets->palette;
+    const RooftopArt art = rooftop_art(*map, assets);
     if (art.roof_tiles != nullptr && art.locations != nullptr && assets->palette.valid)
       MapView::draw_rooftop(art, view, 0, 0, p.view_w, p.view_h, params, &world->entities.entities);
   }

@@ -184,10 +184,12 @@ void fill_selection_rect(int mode, const std::vector<std::uint8_t>& mask, std::v
   const std::size_t cells = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
   if (cells == 0 || mask.size() < cells || selection.size() < cells) return;
   if (mode != 3 && mode != 4 && mode != 7) return;
-  x0 = std::clamp(std::min(x0, x1), 0, width - 1);
-  x1 = std::clamp(std::max(x0, x1), 0, width - 1);
-  y0 = std::clamp(std::min(y0, y1), 0, height - 1);
-  y1 = std::clamp(std::max(y0, y1), 0, height - 1);
+  const int lx = std::min(x0, x1), hx = std::max(x0, x1);
+  const int ly = std::min(y0, y1), hy = std::max(y0, y1);
+  x0 = std::clamp(lx, 0, width - 1);
+  x1 = std::clamp(hx, 0, width - 1);
+  y0 = std::clamp(ly, 0, height - 1);
+  y1 = std::clamp(hy, 0, height - 1);
   if (mode != 3) {
     x0 = x0 / kBlock * kBlock;
     y0 = y0 / kBlock * kBlock;

@@ -21,13 +21,8 @@ struct MaskCity {
   std::vector<data::BusinessType> types = named_types(16);
 
   MaskCity() {
+    vyr::test::install_small_economy(world);
     vyr::test::install_map(world, vyr::test::blank_map(kBlocks, kBlocks, std::vector<std::int32_t>(16, 15)));
-    world.economic_model = std::make_unique<core::EconomyModel>(vyr::test::small_economy());
-    world.value_tables = std::make_unique<core::EconomyValues>();
-    world.value_tables->model = world.economic_model.get();
-    world.rng = std::make_unique<core::ScriptedRng>();
-    world.gangs.resize(4);
-    for (core::GangRecord& g : world.gangs) g.active = 1;
     world.gangs[0].human = 1;
     world.business_table = &types;
   }

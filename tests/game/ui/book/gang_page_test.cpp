@@ -380,6 +380,38 @@ TEST(GangPageReports, CaptiveActionsByTheCaptivesState) {
   }
 }
 
+TEST(GangPageLayout, BookingDraftPagesRowsAndDropsAnUnfitTarget) {
+  GangRig r;
+  ui::OrderBooking& d = r.ui.booking;
+  d.active = true;
+  d.tab = 0;
+  d.tab_state = {ui::OrderBooking::kTabCurrent, ui::OrderBooking::kTabEmpty, ui::OrderBooking::kTabNormal,
+                 ui::OrderBooking::kTabEmpty, ui::OrderBooking::kTabEmpty};
+  for (int i = 0; i < 12; ++i) d.rows[0].push_back({"Row " + std::to_string(i), i, 3, 1});
+  d.rows[2].push_back({"Other", 0, 9, 1});
+  std::vector<std::int32_t> ids = ids_of(r.widgets());
+  EXPECT_TRUE(has(ids, ui::book::kIdDraftTab0));
+  EXPECT_FALSE(has(ids, ui::book::kIdDraftTab0 + 1));
+  EXPECT_TRUE(has(ids, ui::book::kIdDraftTab0 + 2));
+  EXPECT_FALSE(has(ids, ui::book::kIdDraftPageUp));
+  EXPECT_TRUE(has(ids, ui::book::kIdDraftRow0 + 10));
+  EXPECT_FALSE(r.widget(ui::book::kIdDraftBackdrop)->active);
+  ASSERT_TRUE(r.press(ui::book::kIdDraftPageDown));
+  EXPECT_EQ(d.scroll, 1);
+  ids = ids_of(r.widgets());
+  EXPECT_TRUE(has(ids, ui::book::kIdDraftPageUp));
+  EXPECT_FALSE(has(ids, ui::book::kIdDraftPageDown));
+  // A row chosen while a target is staged where that business cannot go.
+  r.ui.target_set = true;
+  r.ui.target_x = 0;
+  r.ui.target_y = 0;
+  ASSERT_TRUE(r.press(ui::book::kIdDraftRow0 + 10));
+  EXPECT_EQ(d.selected_value, 11);
+  EXPECT_FALSE(r.ui.target_set);
+  EXPECT_TRUE(r.ui.targets_dirty);
+  EXPECT_EQ(r.cues.played, (std::vector<int>{0, 0}));
+}
+
 // ------------------------------------------------------------- the card
 
 TEST(GangPageCard, BossSackAndKillAreRefusedWithoutADialog) {
@@ -861,23 +893,20 @@ TEST(PayAutoRepeat, OneAtThePressThenOneAFrameAfterTheDelay) {
 TEST(PayAutoRepeat, StopsAtTheBoundsAndWhenTheEditNoLongerFits) {
   ui::UiState ui;
   ui.pay_entity = 3;
-  ui.pay_value = 998;
-  ui::book::press_pay_button(ui, ui::book::kPayRowPlus);
-  ui.book_clock_ms = 400;
-  for (int i = 0; i < 3; ++i) ui::book::pay_auto_repeat(ui, true);
+  // Press at 0 ms with the value given, then frames held past the delay.
+  const auto hold = [&ui](std::int32_t button, std::int32_t from, int frames) {
+    ui.pay_value = from;
+    ui.book_clock_ms = 0;
+    ui::book::press_pay_button(ui, button);
+    ui.book_clock_ms = 400;
+    for (int i = 0; i < frames; ++i) ui::book::pay_auto_repeat(ui, true);
+  };
+  hold(ui::book::kPayRowPlus, 998, 3);
   EXPECT_EQ(ui.pay_value, 999);
-  ui.pay_value = 1;
-  ui.book_clock_ms = 0;
-  ui::book::press_pay_button(ui, ui::book::kPayRowMinus);
-  ui.book_clock_ms = 400;
-  for (int i = 0; i < 3; ++i) ui::book::pay_auto_repeat(ui, true);
+  hold(ui::book::kPayRowMinus, 1, 3);
   EXPECT_EQ(ui.pay_value, 0);
   // A member button while the row edit runs: the hold is dropped.
-  ui.pay_value = 5;
-  ui.book_clock_ms = 0;
-  ui::book::press_pay_button(ui, ui::book::kPayMemberPlus);
-  ui.book_clock_ms = 400;
-  ui::book::pay_auto_repeat(ui, true);
+  hold(ui::book::kPayMemberPlus, 5, 1);
   EXPECT_EQ(ui.pay_held_id, 0);
   EXPECT_EQ(ui.pay_value, 6);
   // The hire page's pay, only while its list is the right page.

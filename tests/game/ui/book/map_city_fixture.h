@@ -11,6 +11,7 @@
 #include "game/commands/commands.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/map_page.h"
+#include "tests/game/ui/book/plan_points.h"
 #include "game/ui/book/staging.h"
 #include "game/ui/world_facts.h"
 #include "synth/install/synth_install.h"
@@ -93,16 +94,9 @@ struct MapCityBook {
     }
     return -1;
   }
-  float fx(int x) const {
-    const ui::book::PlanViewParams p = ui::book::MapPage::plan_params(ui, space(), city.world->city_map());
-    return (static_cast<float>(x * 96 + 48) * p.zoom - static_cast<float>(p.scroll_x)) * p.scale +
-           static_cast<float>(ui::book::MapPage::panel_rect(ui, space()).x);
-  }
-  float fy(int y) const {
-    const ui::book::PlanViewParams p = ui::book::MapPage::plan_params(ui, space(), city.world->city_map());
-    return (static_cast<float>(y * 96 + 48) * p.zoom - static_cast<float>(p.scroll_y)) * p.scale +
-           static_cast<float>(ui::book::MapPage::panel_rect(ui, space()).y);
-  }
+  float fx(int x) const { return cell_frame_point(ui, space(), city.world->city_map(), x, 0).first; }
+  float fy(int y) const { return cell_frame_point(ui, space(), city.world->city_map(), 0, y).second; }
+
   // Books the kind and stages the valid cell of its mask nearest the
   // headquarters on the Rooftop view; false when the kind has none.
   bool stage_near_headquarters(int kind) {

@@ -11,6 +11,7 @@
 #include "game/commands/command_journal.h"
 #include "game/commands/commands.h"
 #include "game/ui/book/map_page.h"
+#include "tests/game/ui/book/plan_points.h"
 #include "game/ui/book/staging.h"
 #include "game/ui/page_draw.h"
 #include "game/ui/world_facts.h"
@@ -70,18 +71,9 @@ struct MapRig {
     page->draw(space, -1.0f, -1.0f);
   }
   // The frame point of the cell's centre on the plan as it stands.
-  float fx(int x) const {
-    const ui::book::PlanViewParams p = ui::book::MapPage::plan_params(ui, space, world.city_map());
-    const ui::WidgetRect r = ui::book::MapPage::panel_rect(ui, space);
-    return (static_cast<float>(x * 96 + 48) * p.zoom - static_cast<float>(p.scroll_x)) * p.scale +
-           static_cast<float>(r.x);
-  }
-  float fy(int y) const {
-    const ui::book::PlanViewParams p = ui::book::MapPage::plan_params(ui, space, world.city_map());
-    const ui::WidgetRect r = ui::book::MapPage::panel_rect(ui, space);
-    return (static_cast<float>(y * 96 + 48) * p.zoom - static_cast<float>(p.scroll_y)) * p.scale +
-           static_cast<float>(r.y);
-  }
+  float fx(int x) const { return cell_frame_point(ui, space, world.city_map(), x, 0).first; }
+  float fy(int y) const { return cell_frame_point(ui, space, world.city_map(), 0, y).second; }
+
   void click(int x, int y) { page->stage_target(space, fx(x), fy(y)); }
 
   // A vacant lot, unknown to everyone.

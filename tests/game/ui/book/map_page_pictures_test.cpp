@@ -67,11 +67,10 @@ TEST(MapPagePictures, CityPlanWithAPatrolAreaAndABoxDrag) {
   const ui::WidgetRect panel = MapPage::panel_rect(rig.ui, space);
   EXPECT_NE(at(rig.fb, panel.x + panel.w / 2, panel.y + panel.h / 2), 0xff000000u);
   // The dragged box's top-left corner, in palette colour 255.
-  const ui::book::PlanViewParams p = MapPage::plan_params(rig.ui, space, &map);
-  const int bx = static_cast<int>((static_cast<float>((hx + 6) * 96) * p.zoom - static_cast<float>(p.scroll_x)) *
-                                  p.scale) + panel.x;
-  const int by = static_cast<int>((static_cast<float>((hy - 8) * 96) * p.zoom - static_cast<float>(p.scroll_y)) *
-                                  p.scale) + panel.y;
+  const auto [fx, fy] = plan_frame_point(rig.ui, space, &map, static_cast<float>((hx + 6) * 96),
+                                         static_cast<float>((hy - 8) * 96));
+  const int bx = static_cast<int>(fx - static_cast<float>(panel.x)) + panel.x;
+  const int by = static_cast<int>(fy - static_cast<float>(panel.y)) + panel.y;
   EXPECT_EQ(at(rig.fb, bx, by), rig.assets.palette.colours[255] | 0xff000000u);
   save_picture(rig.fb, "map_page_plan.png");
 }

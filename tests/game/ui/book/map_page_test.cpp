@@ -3,6 +3,7 @@
 #include <cmath>
 #include <variant>
 
+#include "tests/game/ui/book/book_fixture.h"
 #include "tests/game/ui/book/map_fixture.h"
 
 namespace vyr::game::test {
@@ -224,13 +225,11 @@ TEST(MapPageLabel, StaysInsideThePanelAtBothEdges) {
   rig.ui.plan_level = 1;
   rig.centre_on(10, 10);
   const WidgetRect panel = MapPage::panel_rect(rig.ui, rig.space);
-  const PlanViewParams p = MapPage::plan_params(rig.ui, rig.space, rig.world.city_map());
-  const auto frame_x = [&] {
-    return (rig.ui.place_label.x * p.zoom - static_cast<float>(p.scroll_x)) * p.scale + static_cast<float>(panel.x);
+  const auto label_at = [&] {
+    return plan_frame_point(rig.ui, rig.space, rig.world.city_map(), rig.ui.place_label.x, rig.ui.place_label.y);
   };
-  const auto frame_y = [&] {
-    return (rig.ui.place_label.y * p.zoom - static_cast<float>(p.scroll_y)) * p.scale + static_cast<float>(panel.y);
-  };
+  const auto frame_x = [&] { return label_at().first; };
+  const auto frame_y = [&] { return label_at().second; };
   const float mid_y = static_cast<float>(panel.y + panel.h / 2);
   rig.page->show_place_label(rig.space, rig.fx(10), rig.fy(10));
   ASSERT_TRUE(rig.ui.place_label.shown);
@@ -265,6 +264,31 @@ TEST(MapPageLabel, RooftopLabelFollowsThePressAndHidesOnTheSameCell) {
   rig.page->show_place_label(rig.space, rig.fx(6), rig.fy(6));
   EXPECT_FALSE(rig.ui.place_label.shown);
   EXPECT_EQ(rig.ui.label_hidden_x, 6);
+}
+
+TEST(MapPageInBook, TheBookRoutesClicksAndHoversWithTheirPoint) {
+  BookRig rig;
+  MapPage& page = ui::book::install_map_page(*rig.book, rig.press);
+  ASSERT_TRUE(rig.book->hooks.map_track_drag);
+  ASSERT_TRUE(rig.book->hooks.map_track_hover);
+  const ui::PageSpace space = ui::book_scale(rig.fb.width, rig.fb.height);
+  rig.ui.plan_level = 2;
+  rig.ui.plan_centre_x = 5 * 96;
+  rig.ui.plan_centre_y = 2 * 96 + 48;
+  rig.ui.roster = {0};
+  rig.ui.begin_order_for(0);  // Go to: any spot on the Rooftop
+  page.draw(space, -1.0f, -1.0f);
+  const auto at = [&](int cx, int cy) { return cell_frame_point(rig.ui, space, rig.city.world.city_map(), cx, cy); };
+  const auto [x, y] = at(7, 3);
+  EXPECT_EQ(rig.book->hover(rig.ctx, x, y), ui::book::BookScreen::kCursorOverWidget);
+  const auto [ox, oy] = at(7, 8);  // below the map, still on the plan
+  EXPECT_EQ(rig.book->hover(rig.ctx, ox, oy), ui::book::BookScreen::kCursorPlain);
+  testing::internal::CaptureStdout();
+  rig.book->click(rig.ctx, x, y);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[stage] kind 0x00 target 7,3 staged\n");
+  EXPECT_TRUE(rig.ui.target_set);
+  EXPECT_EQ(rig.ui.target_x, 7);
+  EXPECT_EQ(rig.ui.target_y, 3);
 }
 
 }  // namespace

@@ -210,6 +210,9 @@ TEST(Staging, SelectionRectanglesClampToTheMap) {
   ui::book::fill_selection_rect(3, mask, sel, w, h, 8, 8, 40, 40);
   EXPECT_EQ(std::count(sel.begin(), sel.end(), 1), 4);
   std::fill(sel.begin(), sel.end(), 0);
+  ui::book::fill_selection_rect(3, mask, sel, w, h, 9, 9, 7, 8);  // corners given in either order
+  EXPECT_EQ(std::count(sel.begin(), sel.end(), 1), 6);
+  std::fill(sel.begin(), sel.end(), 0);
   ui::book::fill_selection_rect(4, mask, sel, w, h, -7, 6, 3, 6);
   EXPECT_EQ(std::count(sel.begin(), sel.end(), 1), 25);  // the block (0, 1)
   EXPECT_EQ(sel[5 * 10 + 0], 1);
