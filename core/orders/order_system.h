@@ -204,7 +204,7 @@ struct OrderReportRow {
   std::uint16_t target_y = 0xFFFF;
   std::uint32_t target_id = 0;  // id: its target person, 0 none
   std::uint32_t target_count = 0;  // cells or people of its target list
-  std::string report_text;
+  std::string report_text{};
 };
 
 // A man of some gang as the other gangs' report lists him.
