@@ -126,6 +126,31 @@ struct BookRig {
   void resize(int w, int h) { fb = present::Framebuffer(w, h); }
 };
 
+// The book's shared context over the facts city, without the book: what
+// the gang page's cards and drawing read.
+struct PageContextRig {
+  FactsWorld city;
+  AppAssets assets;
+  AppRefs refs;
+  ui::UiState ui;
+  ui::DialogRequest dialog;
+  RecordingCues cues;
+  ui::book::BookContext ctx;
+
+  PageContextRig() {
+    refs.world = &city.world;
+    refs.assets = &assets;
+    ctx.app = &refs;
+    ctx.facts = city.facts.get();
+    ctx.ui = &ui;
+    ctx.cues = &cues;
+    ctx.dialog = &dialog;
+  }
+  PageContextRig(const PageContextRig&) = delete;
+  PageContextRig& operator=(const PageContextRig&) = delete;
+  core::World& world() { return city.world; }
+};
+
 // Writes the frame beside the test binaries (build/tests/<name>); false
 // when the picture could not be written.
 inline bool save_picture(const present::Framebuffer& fb, const std::string& name) {

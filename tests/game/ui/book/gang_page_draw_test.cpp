@@ -22,14 +22,7 @@ assets::SpriteBank coded_bank(std::uint32_t b, int count) {
 
 constexpr std::uint32_t kLeft = 1, kLeft1 = 2, kRight = 3;
 
-struct DrawRig {
-  test::FactsWorld city;
-  AppAssets assets;
-  AppRefs refs;
-  UiState ui;
-  DialogRequest dialog;
-  test::RecordingCues cues;
-  BookContext ctx;
+struct DrawRig : test::PageContextRig {
   std::unique_ptr<GangPage> page;
   present::Framebuffer fb{640, 480};
 
@@ -40,13 +33,6 @@ struct DrawRig {
       assets.ui_640[name] = coded_bank(code, 130);
       assets.ui_800[name] = coded_bank(code + 8, 130);
     }
-    refs.world = &city.world;
-    refs.assets = &assets;
-    ctx.app = &refs;
-    ctx.facts = city.facts.get();
-    ctx.ui = &ui;
-    ctx.cues = &cues;
-    ctx.dialog = &dialog;
     page = std::make_unique<GangPage>(&ctx);
   }
   std::size_t man(std::int32_t gang, std::uint8_t subtype, std::uint32_t commander = 0) {
