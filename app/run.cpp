@@ -20,6 +20,7 @@
 #include "app/game_screens.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/gang_page.h"
+#include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/map_page.h"
 #include "game/ui/book/report_cards.h"
 #include "app/hall_of_fame_files.h"
@@ -348,6 +349,12 @@ int run(const AppConfig& config) {
   book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
   book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
     return ui::book::hood_count_click(book.context(), space, x, y);
+  };
+  // What is typed while a lieutenant's team name is edited.
+  book.hooks.type_text = [&ui_state](const platform::InputFrame& input) {
+    if (!ui_state.rename_active || input.text.empty()) return;
+    ui::book::filter_team_name_text(ui_state, input.text,
+                                    ui_state.portraits.hires ? ui::book::kTeamNameMax800 : ui::book::kTeamNameMax640);
   };
   ui::book::install_map_page(book, book_press);
 

@@ -305,6 +305,10 @@ WidgetRect top_left_rect_at(const AppAssets& assets, const PageSpace& space, con
   return placed_rect(assets, space, bank, pt, frame, 27.0f, 33.75f, false);
 }
 
+WidgetRect report_icon_rect(const AppAssets& assets, const PageSpace& space, PagePoint pt, int frame) {
+  return top_left_rect_at(assets, space, interface_bank(assets.ui_640, "LawyerLeftScreen.spr"), pt, frame);
+}
+
 WidgetRect clip_point_rect(const ClipView& view, PagePoint pt) {
   const PageSpace& sp = view.space;
   const int x0 = point_x(sp, pt);

@@ -121,6 +121,11 @@ class GangPage : public BookPage {
   GangPageLinks links;
 
   void layout(const PageSpace& ps, WidgetList& out) const override;
+  // The left page, and the page's parts of the right one while the left
+  // is the gang page (gang_page_draw.cpp).
+  void draw(const PageDraw& draw, DrawPart part, float px, float py) const override;
+  void draw_left(const PageDraw& draw, float px, float py) const;
+  void draw_right(const PageDraw& draw, float px, float py) const;
   // Lays the page out for the click and runs the widget under the point;
   // true when there was one (an inactive or callback-less one takes the
   // click too).
@@ -160,6 +165,10 @@ class GangPage : public BookPage {
   void pay_button(std::uint64_t person, int mode) const;
   // The report card's buttons of the selected section.
   void layout_report_card(const PageSpace& ps, WidgetList& out) const;
+  // Parts of the left page's picture.
+  void draw_report_card(const PageDraw& draw, float px, float py) const;
+  void draw_booking_draft(const PageDraw& draw, float px, float py) const;
+  void draw_orders_box(const PageDraw& draw, float px, float py) const;
   // The question when the same order is booked already; the new row is
   // booked and waits for the answer.
   void ask_rebook(std::uint32_t gang, std::uint32_t row, std::uint64_t man, const core::Order& order) const;

@@ -11,23 +11,7 @@ namespace vyr::game::ui::book {
 namespace {
 
 // The book's context over the facts city, with named men.
-struct CardRig {
-  test::FactsWorld city;
-  AppAssets assets;
-  AppRefs refs;
-  UiState ui;
-  test::RecordingCues cues;
-  BookContext ctx;
-
-  CardRig() {
-    refs.world = &city.world;
-    refs.assets = &assets;
-    ctx.app = &refs;
-    ctx.facts = city.facts.get();
-    ctx.ui = &ui;
-    ctx.cues = &cues;
-  }
-  core::World& world() { return city.world; }
+struct CardRig : test::PageContextRig {
   std::size_t man(std::int32_t gang, const char* first, const char* nick, const char* last,
                   std::uint8_t subtype = 29) {
     const std::size_t i = city.add_person(gang, subtype);
