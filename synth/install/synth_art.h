@@ -76,6 +76,9 @@ art::SprFrame glyph(int code, int scale);
 // count framed panels or buttons w x h with a light top-left and a dark
 // bottom-right edge, each with its number drawn on it.
 Bytes panel_bank(int count, int w, int h);
+// The business pop-up's person-strip bank: nine 26 x 25 strip buttons, the
+// 64 x 64 empty portrait and the full and half 16 x 16 rating icons.
+Bytes building_window_bank();
 // The clock's 50 frames: a 67 x 88 face (48, and 49 for the top speed), a
 // dot for each of the 25 minute steps (1..25), and plates for the day
 // (26..30), the hour (31..42) and the speed (43..47), each at its place on
