@@ -130,6 +130,11 @@ const core::Entity* BizPopupWindow::shown_manager(const core::Cell* b) const {
 }
 
 BizPopupLayout BizPopupWindow::measure(const PopupCell& site) const {
+  std::vector<ColouredLine> lines;
+  return measure_with(site, lines);
+}
+
+BizPopupLayout BizPopupWindow::measure_with(const PopupCell& site, std::vector<ColouredLine>& lines) const {
   BizPopupLayout lay;
   const core::Cell* b = building(site);
   const BuildingCaption& cap = site.caption;
@@ -139,7 +144,7 @@ BizPopupLayout BizPopupWindow::measure(const PopupCell& site) const {
   lay.row_height = lay.show_buttons ? kButtonSize : 0;
   lay.person_text_x = lay.show_person ? 70 : 4;
   lay.text_top = 22 + lay.row_height + (lay.show_person ? 46 : 0);
-  std::vector<ColouredLine> lines;
+  lines.clear();
   const present::Font* font = refs_.assets != nullptr ? loaded_text_font(*refs_.assets) : nullptr;
   facts_.business_description(lines, cap, b, font, kDescriptionWidth);
   lay.line_count = static_cast<int>(lines.size());
@@ -230,9 +235,9 @@ void BizPopupWindow::draw(const FrameContext& ctx) {
   const AppAssets& assets = *refs_.assets;
   present::Framebuffer& fb = *ctx.frame;
   const int s = std::max(1, ctx.ui_scale);
-  const BizPopupLayout lay = measure(*site);
+  std::vector<ColouredLine> lines;
+  const BizPopupLayout lay = measure_with(*site, lines);
   const core::Cell* b = building(*site);
-  const BuildingCaption& cap = site->caption;
   const std::string name = title(*site);
   clamp_position(lay, s, fb.width, fb.height);
   const int ox = static_cast<int>(x);
@@ -302,8 +307,6 @@ void BizPopupWindow::draw(const FrameContext& ctx) {
     font->draw(fb, L + lay.person_text_x * s, P + 4 * s + static_cast<int>(k) * line_height * s, who_lines[k],
                who_colour, s);
 
-  std::vector<ColouredLine> lines;
-  facts_.business_description(lines, cap, b, font, kDescriptionWidth);
   const int last_y = T + (lay.height - 2 * line_height - 4) * s;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const int ly = T + (lay.text_top + line_height * static_cast<int>(k)) * s;

@@ -29,6 +29,7 @@ namespace vyr::game::ui {
 
 class UiCues;
 class WorldFacts;
+struct ColouredLine;
 
 // The window's layout for the shown cell, in design pixels.
 struct BizPopupLayout {
@@ -126,6 +127,8 @@ class BizPopupWindow final : public Screen {
   int line_height = 16;
 
  private:
+  // The layout with the description's lines it was measured with.
+  BizPopupLayout measure_with(const PopupCell& site, std::vector<ColouredLine>& lines) const;
   const core::Cell* building(const PopupCell& site) const;
   bool place_known(const PopupCell& site, const core::Cell* b) const;
   bool raid_possible(const core::Cell* b) const;

@@ -297,3 +297,36 @@ TEST(BizPopup, ManagerLineNamesWhoRunsThePlace) {
 }
 }  // namespace
 }  // namespace vyr::game::test
+
+namespace vyr::game::test {
+namespace {
+
+TEST(BizPopup, CaptionAfterFourTenthsOnOneButton) {
+  Popup p;
+  p.assets.tooltips.assign(420, "");
+  p.assets.tooltips[76] = "Open or close";
+  p.open();
+  const std::uint32_t back = 0xff102030u;
+  const auto drawn = [&p, back] {
+    p.frame.clear(back);
+    p.win.draw_caption(p.ctx);
+    const int ax = static_cast<int>(p.left());
+    const int ay = static_cast<int>(p.top()) + 25;
+    return p.frame.pixels[static_cast<std::size_t>((ay + 2) * p.frame.width + ax + 2)] != back;
+  };
+  const int id = p.win.button_at(p.site, p.left() + 5, p.top() + 5, 1);
+  ASSERT_EQ(id, BizPopupWindow::kToggle);
+  p.win.track_hover(id, 0.25);  // a new id starts at 0
+  p.win.track_hover(id, 0.25);
+  EXPECT_FALSE(drawn());
+  p.win.track_hover(id, 0.15);
+  EXPECT_TRUE(drawn());
+  p.win.track_hover(BizPopupWindow::kSale, 0.5);  // another button starts over
+  EXPECT_FALSE(drawn());
+  p.win.track_hover(0, 1.0);
+  p.win.track_hover(0, 1.0);
+  EXPECT_FALSE(drawn());
+}
+
+}  // namespace
+}  // namespace vyr::game::test
