@@ -4,6 +4,7 @@
 
 #include "app/portrait_lookup.h"
 #include "game/ui/layout_tables.h"
+#include "game/input/input_actions.h"
 #include "platform/input/input_frame.h"
 #include "present/png.h"
 #include "tests/app/hud_fixture.h"
@@ -78,6 +79,34 @@ TEST(BizPopupRun, RequestOpensTheSiteAfreshAndIsCleared) {
   r.screens.popup_input_step(r.ctx(), in, r.ui_state, 0.0);
   EXPECT_FALSE(r.popup.valid);
   EXPECT_EQ(r.ui_state.popup_col, -1);
+}
+
+TEST(BizPopupRun, AStreetClickThatOpensTheSiteStartsThePopupAfresh) {
+  PopupRun r;
+  ASSERT_TRUE(r.assets.economics.has_value());
+  ui::ChipState& chip = r.screens.chip.state;
+  chip.shown = true;
+  chip.cell_x = r.shop->x;
+  chip.cell_y = r.shop->y;
+  chip.x = 600;
+  chip.y = 400;
+  chip.w = 100;
+  chip.h = 20;
+  r.screens.popup.mode = ui::BizPopupWindow::wage_edit;
+  r.screens.popup.message = "old";
+  r.screens.popup.question = "old?";
+  platform::InputFrame in;
+  in.left_click = true;
+  in.click_x = in.mouse_x = 620;
+  in.click_y = in.mouse_y = 405;
+  InputActions actions = InputActions::build(in);
+  r.screens.street_step(r.ctx(), in, actions, 0.0, {});
+  ASSERT_TRUE(r.popup.valid);
+  EXPECT_EQ(r.popup.col, r.shop->x);
+  EXPECT_EQ(r.screens.popup.mode, ui::BizPopupWindow::normal);
+  EXPECT_EQ(r.screens.popup.message, "");
+  EXPECT_EQ(r.screens.popup.question, "");
+  EXPECT_TRUE(r.screens.popup_latch);
 }
 
 TEST(BizPopupRun, OpenPopupTakesItsPressAndItsDragDropsUnderTheBookUnlessLatched) {
