@@ -47,16 +47,6 @@ struct PopupRun {
   }
 };
 
-void save_png(const present::Framebuffer& fb, const fs::path& path) {
-  std::vector<std::uint8_t> rgba(fb.pixels.size() * 4);
-  for (std::size_t i = 0; i < fb.pixels.size(); ++i) {
-    for (int k = 0; k < 3; ++k) rgba[4 * i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(fb.pixels[i] >> (8 * k));
-    rgba[4 * i + 3] = 255;
-  }
-  fs::create_directories(path.parent_path());
-  ASSERT_TRUE(present::write_png(path.string(), fb.width, fb.height, rgba));
-}
-
 TEST(BizPopupRun, RequestOpensTheSiteAfreshAndIsCleared) {
   PopupRun r;
   r.screens.popup.mode = ui::BizPopupWindow::confirm_sale;
@@ -182,7 +172,7 @@ TEST(BizPopupRun, OwnedBusinessInWageEditPicture) {
   r.frame.clear(kBackdrop);
   r.screens.layout(r.ctx());
   r.screens.draw(r.ctx());
-  save_png(r.frame, fs::path(VYR_TEST_PICTURE_DIR).parent_path() / "popup_strip.png");
+  ASSERT_TRUE(vyr::test::save_frame_png(r.frame, fs::path(VYR_TEST_PICTURE_DIR).parent_path() / "popup_strip.png"));
   const ui::BizPopupLayout lay = r.screens.popup.measure(r.popup);
   ASSERT_GT(lay.panel_y, 0);
   const auto at = [&r](int x, int y) { return r.frame.pixels[static_cast<std::size_t>(y * r.frame.width + x)]; };
