@@ -505,6 +505,7 @@ struct EntityStore {
   std::vector<std::int32_t> position_stamps;  // change counter at the last key change
   std::uint32_t change_counter = 0;
   mutable std::vector<std::uint8_t> hot;      // hot_byte of each entity
+  mutable std::vector<std::uint8_t> threatened;  // 1 where threat_id is set, sized with hot
 
   std::size_t size() const { return entities.size(); }
   // The index with the block of synthetic entities left out: one past the
@@ -533,7 +534,10 @@ struct EntityStore {
   // Appends a copy and returns its id.
   std::uint32_t append(const Entity& e) {
     entities.push_back(e);
-    if (hot.size() + 1 == entities.size()) hot.push_back(hot_byte(e));
+    if (hot.size() + 1 == entities.size()) {
+      hot.push_back(hot_byte(e));
+      threatened.push_back(e.threat_id != 0 ? 1 : 0);
+    }
     return entity_id(entities.size() - 1);
   }
   // Writes a whole record in place (a freed slot taken again).
@@ -592,18 +596,48 @@ struct EntityStore {
     e.burning = v;
     refresh_hot(e);
   }
+  // The flight's threat, kept in its own row beside the state bytes: the
+  // walkers and the flight check ask it of every person, and it sits on a
+  // line of the record that nothing else of theirs reads.
+  void set_threat_id(Entity& e, std::uint32_t id) {
+    e.threat_id = id;
+    refresh_hot(e);
+  }
   // After a record of the store was written whole or by hand.
   void refresh_hot(const Entity& e) {
     // A record outside the store (a copy being built) has no byte.
     const auto at = reinterpret_cast<std::uintptr_t>(&e), first = reinterpret_cast<std::uintptr_t>(entities.data());
     if (at < first || hot.size() != entities.size()) return;
     const std::size_t i = (at - first) / sizeof(Entity);
-    if (i < hot.size()) hot[i] = hot_byte(e);
+    if (i < hot.size()) {
+      hot[i] = hot_byte(e);
+      if (i < threatened.size()) threatened[i] = e.threat_id != 0 ? 1 : 0;
+    }
   }
   // The row, read again whole when its size no longer matches the store's.
   const std::uint8_t* hot_row() const {
     if (hot.size() != entities.size()) sync_hot();
     return hot.data();
+  }
+  // One byte per entity, 1 where threat_id is set; read again whole with
+  // the state bytes.
+  const std::uint8_t* threat_row() const {
+    if (hot.size() != entities.size()) sync_hot();
+    return threatened.data();
+  }
+  // The first index at or after `from` with a threat, or the store's size.
+  std::size_t next_threatened(std::size_t from) const {
+    const std::uint8_t* const row = threat_row();
+    const std::size_t n = entities.size();
+    std::size_t i = from;
+    while (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, row + i, sizeof word);
+      if (word != 0) break;
+      i += 8;
+    }
+    while (i < n && row[i] == 0) ++i;
+    return i;
   }
   void sync_hot() const;
   // The first index at or after `from` whose row byte has any of `bits`, or
@@ -659,6 +693,7 @@ struct EntityStore {
   void clear() {
     entities.clear();
     hot.clear();
+    threatened.clear();
     synthetic_count = 0;
     first_synthetic_id = 0;
     position_keys.clear();
