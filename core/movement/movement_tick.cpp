@@ -115,7 +115,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   const std::uint8_t* const flags = store.hot_row();
   // Whether each flees, from the store's row: the record's line with the
   // threat is read only where a step starts.
-  const std::uint8_t* const threats = store.threat_row();
+  const std::uint8_t* const far_states = store.far_row();
   constexpr std::uint8_t kStill = EntityStore::kHotHeld | EntityStore::kHotInVehicle;
   for (std::size_t k = 0; k < walker_count; ++k) {
     if (k + kAhead < walker_count) prefetch(walkers_begin[k + kAhead]);
@@ -145,7 +145,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
         }
       }
     }
-    move_walker<G, kTraffic>(e, w, g, n, threats[w.entity] != 0);
+    move_walker<G, kTraffic>(e, w, g, n, (far_states[w.entity] & EntityStore::kFarThreat) != 0);
   }
 }
 

@@ -104,10 +104,10 @@ bool EntityStore::is_gang_member(std::int32_t g, std::uint32_t id) const {
 
 void EntityStore::sync_hot() const {
   hot.resize(entities.size());
-  threatened.resize(entities.size());
+  far_bits.resize(entities.size());
   for (std::size_t i = 0; i < entities.size(); ++i) {
     hot[i] = hot_byte(entities[i]);
-    threatened[i] = entities[i].threat_id != 0 ? 1 : 0;
+    far_bits[i] = far_byte(entities[i]);
   }
 }
 
@@ -117,13 +117,15 @@ std::string EntityStore::hot_drift() const {
                                              "category", "escort_id", "falling", "burning"};
   for (std::size_t i = 0; i < entities.size(); ++i) {
     const std::uint8_t want = hot_byte(entities[i]);
-    const std::uint8_t threat = entities[i].threat_id != 0 ? 1 : 0;
-    if (i < threatened.size() && threatened[i] != threat) {
+    const std::uint8_t far_want = far_byte(entities[i]);
+    if (i < far_bits.size() && far_bits[i] != far_want) {
+      const std::uint8_t bit = ((far_bits[i] ^ far_want) & kFarThreat) != 0 ? kFarThreat : kFarSeen;
       char line[192];
       std::snprintf(line, sizeof line,
-                    "hot copy drift at person %zu (id %u): threat_id kept as %s, the record says %s (a writer did not "
+                    "hot copy drift at person %zu (id %u): %s kept as %s, the record says %s (a writer did not "
                     "use the store's setter)",
-                    i, entity_id(i), threatened[i] != 0 ? "set" : "clear", threat != 0 ? "set" : "clear");
+                    i, entity_id(i), bit == kFarThreat ? "threat_id" : "seen_timer", (far_bits[i] & bit) != 0 ? "set" : "clear",
+                    (far_want & bit) != 0 ? "set" : "clear");
       return line;
     }
     if (hot[i] == want) continue;

@@ -505,7 +505,7 @@ struct EntityStore {
   std::vector<std::int32_t> position_stamps;  // change counter at the last key change
   std::uint32_t change_counter = 0;
   mutable std::vector<std::uint8_t> hot;      // hot_byte of each entity
-  mutable std::vector<std::uint8_t> threatened;  // 1 where threat_id is set, sized with hot
+  mutable std::vector<std::uint8_t> far_bits;  // far_byte of each entity, sized with hot
 
   std::size_t size() const { return entities.size(); }
   // The index with the block of synthetic entities left out: one past the
@@ -536,7 +536,7 @@ struct EntityStore {
     entities.push_back(e);
     if (hot.size() + 1 == entities.size()) {
       hot.push_back(hot_byte(e));
-      threatened.push_back(e.threat_id != 0 ? 1 : 0);
+      far_bits.push_back(far_byte(e));
     }
     return entity_id(entities.size() - 1);
   }
@@ -596,11 +596,22 @@ struct EntityStore {
     e.burning = v;
     refresh_hot(e);
   }
-  // The flight's threat, kept in its own row beside the state bytes: the
-  // walkers and the flight check ask it of every person, and it sits on a
-  // line of the record that nothing else of theirs reads.
+  // A second row for states that lie on lines of the record which the
+  // scans asking for them read for nothing else: the flight's threat (the
+  // walkers and the flight check) and the gangs' sightings (the look).
+  static constexpr std::uint8_t kFarThreat = 0x01;  // threat_id set
+  static constexpr std::uint8_t kFarSeen = 0x02;    // a seen_timer running
+  static std::uint8_t far_byte(const Entity& e) {
+    std::uint32_t timers;
+    std::memcpy(&timers, e.seen_timer.data(), sizeof timers);
+    return static_cast<std::uint8_t>((e.threat_id != 0 ? kFarThreat : 0) | (timers != 0 ? kFarSeen : 0));
+  }
   void set_threat_id(Entity& e, std::uint32_t id) {
     e.threat_id = id;
+    refresh_hot(e);
+  }
+  void set_seen_timer(Entity& e, std::size_t gang, std::uint8_t ticks) {
+    e.seen_timer[gang] = ticks;
     refresh_hot(e);
   }
   // After a record of the store was written whole or by hand.
@@ -611,7 +622,7 @@ struct EntityStore {
     const std::size_t i = (at - first) / sizeof(Entity);
     if (i < hot.size()) {
       hot[i] = hot_byte(e);
-      if (i < threatened.size()) threatened[i] = e.threat_id != 0 ? 1 : 0;
+      if (i < far_bits.size()) far_bits[i] = far_byte(e);
     }
   }
   // The row, read again whole when its size no longer matches the store's.
@@ -619,24 +630,24 @@ struct EntityStore {
     if (hot.size() != entities.size()) sync_hot();
     return hot.data();
   }
-  // One byte per entity, 1 where threat_id is set; read again whole with
-  // the state bytes.
-  const std::uint8_t* threat_row() const {
+  // The far bytes, read again whole with the state bytes.
+  const std::uint8_t* far_row() const {
     if (hot.size() != entities.size()) sync_hot();
-    return threatened.data();
+    return far_bits.data();
   }
   // The first index at or after `from` with a threat, or the store's size.
   std::size_t next_threatened(std::size_t from) const {
-    const std::uint8_t* const row = threat_row();
+    const std::uint8_t* const row = far_row();
     const std::size_t n = entities.size();
+    const std::uint64_t mask = std::uint64_t{0x0101010101010101} * kFarThreat;
     std::size_t i = from;
     while (i + 8 <= n) {
       std::uint64_t word;
       std::memcpy(&word, row + i, sizeof word);
-      if (word != 0) break;
+      if ((word & mask) != 0) break;
       i += 8;
     }
-    while (i < n && row[i] == 0) ++i;
+    while (i < n && (row[i] & kFarThreat) == 0) ++i;
     return i;
   }
   void sync_hot() const;
@@ -693,7 +704,7 @@ struct EntityStore {
   void clear() {
     entities.clear();
     hot.clear();
-    threatened.clear();
+    far_bits.clear();
     synthetic_count = 0;
     first_synthetic_id = 0;
     position_keys.clear();

@@ -150,6 +150,18 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
   store.entities[4].threat_id = 9;
   EXPECT_NE(store.hot_drift().find("person 4 (id 5): threat_id kept as clear, the record says set"), std::string::npos)
       << store.hot_drift();
+  store.set_threat_id(store.entities[4], 9);
+
+  // A running sighting timer, set and run out through the setter, and one
+  // written by hand.
+  store.set_seen_timer(store.entities[5], 3, 2);
+  EXPECT_EQ(store.far_row()[5], core::EntityStore::kFarSeen);
+  store.set_seen_timer(store.entities[5], 3, 0);
+  EXPECT_EQ(store.far_row()[5], 0);
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[6].seen_timer[2] = 4;
+  EXPECT_NE(store.hot_drift().find("person 6 (id 7): seen_timer kept as clear, the record says set"), std::string::npos)
+      << store.hot_drift();
 }
 
 }  // namespace
