@@ -637,26 +637,18 @@ struct EntityStore {
   }
   // The first index at or after `from` with a threat, or the store's size.
   std::size_t next_threatened(std::size_t from) const {
-    const std::uint8_t* const row = far_row();
-    const std::size_t n = entities.size();
-    const std::uint64_t mask = std::uint64_t{0x0101010101010101} * kFarThreat;
-    std::size_t i = from;
-    while (i + 8 <= n) {
-      std::uint64_t word;
-      std::memcpy(&word, row + i, sizeof word);
-      if ((word & mask) != 0) break;
-      i += 8;
-    }
-    while (i < n && (row[i] & kFarThreat) == 0) ++i;
-    return i;
+    return next_in_row(far_row(), entities.size(), kFarThreat, from);
   }
   void sync_hot() const;
   // The first index at or after `from` whose row byte has any of `bits`, or
   // the store's size: the scans for rare states (the led-away, the falling,
   // the burning) pass over eight bytes at a time.
   std::size_t next_marked(std::uint8_t bits, std::size_t from) const {
-    const std::uint8_t* const row = hot_row();
-    const std::size_t n = entities.size();
+    return next_in_row(hot_row(), entities.size(), bits, from);
+  }
+  // The first index at or after `from` below n whose byte of the row has
+  // any of `bits`, or n.
+  static std::size_t next_in_row(const std::uint8_t* row, std::size_t n, std::uint8_t bits, std::size_t from) {
     const std::uint64_t mask = std::uint64_t{0x0101010101010101} * bits;
     std::size_t i = from;
     while (i + 8 <= n) {
