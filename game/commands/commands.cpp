@@ -58,11 +58,13 @@ CmdResult Commands::report(CmdId cmd, CmdResult result) {
   return result;
 }
 
-void Commands::delete_message(std::int32_t serial) {
-  const auto wanted = static_cast<std::uint32_t>(serial);
+void Commands::delete_message(std::int32_t id) {
+  // A telegram is known by its id; its serial is the thread an alarm that
+  // replaces it inherits, shared by several, and never a key.
+  const auto wanted = static_cast<std::uint32_t>(id);
   for (std::vector<core::Telegram>& list : world.telegram_lists) {
     const auto it = std::find_if(list.begin(), list.end(),
-                                 [wanted](const core::Telegram& t) { return t.serial == wanted; });
+                                 [wanted](const core::Telegram& t) { return t.id == wanted; });
     if (it != list.end()) {
       list.erase(it);
       return;

@@ -144,7 +144,7 @@ class Commands {
 
   // --- the message reader's direct operations (neither journalled nor
   // reported)
-  void delete_message(std::int32_t serial);
+  void delete_message(std::int32_t id);
   std::vector<std::uint32_t> take_messages();
   std::vector<core::Telegram> take_message_texts();
 

@@ -109,7 +109,7 @@ std::map<std::string, Bytes> art_files() {
   f["Graphics/BuildingWindow.spr"] = synth_art::panel_bank(6, 64, 48);
   f["Graphics/WindowIcons.spr"] = synth_art::panel_bank(102, 16, 16);
   f["Graphics/TagButtons.spr"] = synth_art::panel_bank(8, 24, 16);
-  f["Graphics/MessageButtons.spr"] = synth_art::panel_bank(8, 24, 16);
+  f["Graphics/MessageButtons.spr"] = synth_art::panel_bank(14, 24, 24);
 
   f["Graphics/Map Graphics/mediumroofs.tyl"] = synth_art::roof_tiles();
   f["Graphics/Map Graphics/medborders.tyl"] = synth_art::border_tiles(20, 16);

@@ -132,9 +132,10 @@ TEST(CommandFrame, EachHandlerJournalsItsAlternativeAndReportsItsId) {
   }
 }
 
-core::Telegram telegram(std::uint32_t serial, const char* line) {
+core::Telegram telegram(std::uint32_t id, const char* line) {
   core::Telegram t;
-  t.serial = serial;
+  t.id = id;
+  t.serial = 1;  // one thread for all: never the key
   t.message = line;
   return t;
 }
@@ -149,6 +150,7 @@ TEST(CommandFrame, MessagesAreDeletedFromTheFirstListThatHoldsThemAndTakenOnce) 
   EXPECT_EQ(w.world.telegram_lists[1][1].message, "c");
   ASSERT_EQ(w.world.telegram_lists[2].size(), 1u);
   w.commands.delete_message(123);  // nobody's
+  w.commands.delete_message(1);    // a serial, not an id
   EXPECT_EQ(w.world.telegram_lists[1].size() + w.world.telegram_lists[2].size(), 3u);
   EXPECT_TRUE(w.journal.records.empty());  // direct operations are not commands
 
