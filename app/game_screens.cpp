@@ -4,22 +4,35 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/portrait_lookup.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/input/input_actions.h"
+#include "game/commands/commands.h"
 #include "game/ui/armed_mode.h"
+#include "game/ui/ui_cues.h"
+#include "present/map/map_view.h"
+#include "present/street/camera.h"
 #include "game/ui/ui_state.h"
 #include "platform/input/input_frame.h"
 
 namespace vyr::game {
 
 GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& commands, ui::UiCues& cues,
-                         const ui::UiState& ui_state)
-    : week_end(assets),
+                         const ui::UiState& ui_state, const AppRefs* refs)
+    : facts(world, assets.names ? &*assets.names : nullptr, assets.economics ? &*assets.economics : nullptr),
+      week_end(assets),
       plaque(world, assets, ui_state, week_end.shown),
       chip(assets),
       clock(world, assets, commands, cues),
       quit(assets),
+      reader_refs(refs != nullptr ? *refs : AppRefs{nullptr, nullptr, &assets, nullptr, &world, &world, &commands}),
+      reader(reader_refs, cues),
+      popup(reader_refs, facts, cues,
+            [this, &assets, &world](unsigned number) { return sprite_by_id(popup_portraits, assets, world, number); },
+            ui_state.roster, ui_state.roster_pick),
+      popup_caption(popup),
+      watches(world, assets, facts),
       commands_(commands),
       cues_(cues),
       ui_state_(ui_state) {
@@ -31,7 +44,7 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
   rooftop.pick.assets = &assets;
   city_plan.assets = &assets;
   // Slots 5 and 6 (play again, next city) come with the session's starts;
-  // slot 8 (a click on an own unit) with the watch windows.
+  // slot 8, a double click on an own unit, opens his watch window.
   ui::StreetHooks hooks;
   hooks.on_plan_key = [this](int, bool) { plan_hooks.city_plan_hook(); };
   hooks.on_city_plan_pick = [this](int rooftop_jump, int x, int y) {
@@ -48,15 +61,101 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
     const int s = street.ui_scale;
     return {static_cast<int>(clock.x), static_cast<int>(clock.y), s * f.w, s * f.h};
   };
+  hooks.on_entity_clicked = [this](std::uint64_t entity) { open_watch(entity); };
   street.set_hooks(std::move(hooks));
+  watches.on_centre = [this](std::uint32_t id) { centre_on_entity(id); };
+  watches.on_order = [this](int code, std::uint64_t unit) { watch_button(code, unit); };
+  watches.on_mark = [this](std::uint64_t person, bool on) {
+    const UnitArgs args{0, static_cast<std::uint32_t>(person)};
+    if (on) {
+      commands_.set_person_flag(args);
+    } else {
+      commands_.clear_person_flag(args);
+    }
+  };
   stack.layers[ui::LayerStack::kWeekEnd] = &week_end;
   stack.layers[ui::LayerStack::kPlaque] = &plaque;
   stack.layers[ui::LayerStack::kTooltipChip] = &chip;
+  stack.layers[ui::LayerStack::kWatches] = &watches;
+  stack.layers[ui::LayerStack::kMessages] = &reader;
+  stack.layers[ui::LayerStack::kBizPopup] = &popup;
+  stack.layers[ui::LayerStack::kBizCaption] = &popup_caption;
+  // A street click that opens the pop-up on a site starts it afresh.
+  street.on_site_open = [this] {
+    popup.reset_for_site();
+    popup_latch = true;
+  };
   stack.layers[ui::LayerStack::kClock] = &clock;
   stack.layers[ui::LayerStack::kQuitDialog] = &quit;
 }
 
-void GameScreens::layout(const FrameContext& ctx) { stack.layout(ctx); }
+void GameScreens::layout(const FrameContext& ctx) {
+  camera_ = ctx.camera;
+  scale_ = std::max(1, ctx.ui_scale);
+  if (ctx.frame != nullptr) {
+    frame_w_ = ctx.frame->width;
+    frame_h_ = ctx.frame->height;
+  }
+  stack.layout(ctx);
+}
+
+void GameScreens::watch_step(const FrameContext& ctx, platform::InputFrame& input, InputActions& actions,
+                             bool book_open) {
+  if (!book_open) {
+    if (watches.pointer(ctx, input)) actions.consume(kActionRightClick);
+  } else {
+    for (ui::WatchWindow& w : watches.windows) {
+      w.dragging = false;
+      w.resize_region = 0;
+      w.left = w.right = w.top = w.bottom = false;
+    }
+  }
+  watches.track_pointer(input, ctx);
+}
+
+void GameScreens::open_watch(std::uint64_t entity) {
+  watches.add_watch(static_cast<std::uint32_t>(entity + 1), frame_w_ / scale_, frame_h_ / scale_, scale_);
+  cues_.play_cue(0);
+  std::printf("[watch] window opened for entity %zu (%zu open)\n", static_cast<std::size_t>(entity),
+              watches.windows.size());
+}
+
+void GameScreens::centre_on_entity(std::uint32_t id) {
+  core::World& world = *street.world;
+  const core::Entity* e = world.entities.find(id);
+  if (e == nullptr || world.city_map() == nullptr) return;
+  const int wx = e->x * 96 + e->sub_x;
+  const int wy = e->y * 96 + e->sub_y;
+  if (city_plan.open) {
+    ui::MapView::world_to_city_plan(wx, wy, city_plan.client_w, city_plan.client_h - 24, city_plan.scroll_x,
+                                city_plan.scroll_y);
+  } else if (rooftop.open) {
+    ui::MapView::world_to_rooftop(wx, wy, rooftop.client_w, rooftop.client_h - 24, rooftop.scroll_x, rooftop.scroll_y);
+  } else if (camera_ != nullptr) {
+    const ScreenPoint p = iso_point(wx, wy);
+    camera_->x = p.x;
+    camera_->y = p.y;
+  }
+}
+
+void GameScreens::watch_button(int code, std::uint64_t unit) {
+  cues_.play_cue(0);
+  const UnitArgs args{static_cast<std::uint32_t>(ui::WorldFacts::human_gang_or_zero(*street.world)),
+                      static_cast<std::uint32_t>(unit)};
+  switch (code) {
+    case ui::WatchWindows::kSkipButton:
+      commands_.skip_current_order(args);
+      break;
+    case ui::WatchWindows::kHoldButton:
+      commands_.hold_position(args);
+      break;
+    case ui::WatchWindows::kGuardButton:
+      commands_.guard_here(args);
+      break;
+    default:
+      break;
+  }
+}
 
 int GameScreens::cursor(const FrameContext& ctx, float x, float y) {
   if (quit.is_open()) return quit.hover(ctx, x, y);
@@ -96,6 +195,13 @@ void GameScreens::drag_step(const platform::InputFrame& input, int frame_w, int 
   clock.drag_to(input, frame_w, frame_h);
 }
 
+void GameScreens::reader_step(const platform::InputFrame& input, const InputActions& actions, Camera& camera,
+                              bool book_open) {
+  if (book_open) reader.dragging = false;
+  reader.pointer(input.left_held, input.mouse_x, input.mouse_y);
+  if (!book_open) reader.jump_key(actions, input, camera);
+}
+
 ui::LayerStack::ClickResult GameScreens::click_step(const FrameContext& ctx, const platform::InputFrame& input,
                                                      bool book_open) {
   if (book_open || !input.left_click) return {};
@@ -103,6 +209,7 @@ ui::LayerStack::ClickResult GameScreens::click_step(const FrameContext& ctx, con
 }
 
 void GameScreens::tick(double dt) {
+  watches.tick(dt);
   if (!chip.state.shown) return;
   chip.state.timer -= dt;
   if (chip.state.timer <= 0.0) chip.state.shown = false;
@@ -114,6 +221,7 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
                               double dt, const StreetInput& how) {
   core::World& world = *street.world;
   street.renderer = how.renderer;
+  watches.renderer = how.renderer;
   plan_hooks.pass = ctx;
   street.fast_forward = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
   street.ui_scale = std::max(1, ctx.ui_scale);
@@ -140,8 +248,8 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
     const bool on_box = street.order_box.hit_row(input.mouse_x, input.mouse_y, street.ui_scale) != 0;
     bool taken = !on_box && street.click_caption(ctx, input, armed, commands_, cues_);
     if (!taken) taken = street.click_order_box(input, armed, commands_, cues_);
-    if (!taken && armed.armed()) taken = street.click_armed(ctx, input, armed, commands_, cues_, false);
-    if (!taken) street.click_street(ctx, input, armed, chip.state, how.qa_script, false);
+    if (!taken && armed.armed()) taken = street.click_armed(ctx, input, armed, commands_, cues_, watches.double_click());
+    if (!taken) street.click_street(ctx, input, armed, chip.state, how.qa_script, watches.double_click());
   }
   street.handle_selection_input(ctx, actions, input, false, dt);
   street.track_order_box(input, armed, dt);
@@ -151,6 +259,61 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
 void GameScreens::close_stale_views(bool in_game, const StreetRenderer* current) {
   if (rooftop.open && (!in_game || rooftop.renderer != current)) rooftop.close_view();
   if (city_plan.open && (!in_game || city_plan.renderer != current)) city_plan.close_city_plan();
+}
+
+void GameScreens::popup_input_step(const FrameContext& ctx, platform::InputFrame& input, ui::UiState& ui, double dt) {
+  if (ui.book_open) {
+    popup_latch = false;
+  } else if (input.left_click && ctx.popup_cell != nullptr && ctx.popup_cell->valid &&
+             popup.hover(ctx, input.click_x, input.click_y) >= 0) {
+    popup.click(ctx, input.click_x, input.click_y);
+    input.left_click = false;
+  }
+  if (ui.popup_col >= 0) {
+    open_popup_at(ctx, ui.popup_col, ui.popup_row);
+    ui.popup_col = -1;
+    ui.popup_row = -1;
+  }
+  if (ui.book_open && !popup_latch) popup.dragging = false;
+  popup.drag_to(input);
+  popup.repeat_step(input, dt, ctx, ui.book_open || reader.captured);
+}
+
+bool GameScreens::open_popup_at(const FrameContext& ctx, int col, int row) {
+  core::World& world = *street.world;
+  const core::CellMap* map = world.city_map();
+  const AppAssets* assets = street.assets;
+  if (map == nullptr || assets == nullptr || !assets->economics || ctx.popup_cell == nullptr) return false;
+  const std::optional<BuildingCaption> caption =
+      building_caption(map, &*assets->economics, col, row, world.economic_model.get());
+  if (!caption) return false;
+  ui::PopupCell& site = *ctx.popup_cell;
+  site.valid = true;
+  site.col = col;
+  site.row = row;
+  site.caption = *caption;
+  site.place = world.describe_place(col, row, false);
+  popup.reset_for_site();
+  popup_latch = true;
+  return true;
+}
+
+void GameScreens::popup_tick_step(const FrameContext& ctx, const platform::InputFrame& input, double dt) {
+  int id = 0;
+  if (!ui_state_.book_open && !reader.captured && ctx.popup_cell != nullptr)
+    id = popup.button_at(*ctx.popup_cell, input.mouse_x, input.mouse_y, ctx.ui_scale);
+  popup.track_hover(id, dt);
+  ui::PopupCell* site = ctx.popup_cell;
+  const core::CellMap* map = street.world->city_map();
+  if (site == nullptr || !site->valid || map == nullptr || street.assets == nullptr || !street.assets->economics)
+    return;
+  if (std::optional<BuildingCaption> fresh = building_caption(map, &*street.assets->economics, site->col, site->row,
+                                                              street.world->economic_model.get()))
+    site->caption = std::move(*fresh);
+}
+
+void GameScreens::draw_popup_over_book(const FrameContext& ctx) {
+  if (popup_latch) popup.draw(ctx);
 }
 
 }  // namespace vyr::game

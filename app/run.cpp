@@ -19,6 +19,10 @@
 #include "app/frame_context.h"
 #include "app/game_screens.h"
 #include "game/ui/book/book_screen.h"
+#include "game/ui/book/gang_page.h"
+#include "game/ui/book/gang_page_draw.h"
+#include "game/ui/book/map_page.h"
+#include "game/ui/book/report_cards.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
 #include "app/perf_window.h"
@@ -49,6 +53,7 @@
 #include "game/ui/ui_state.h"
 #include "game/ui/world_facts.h"
 #include "platform/data_path.h"
+#include "platform/double_click.h"
 #include "platform/input/input_frame.h"
 #include "platform/stall_watchdog.h"
 #include "platform/window/message_box.h"
@@ -307,8 +312,14 @@ int run(const AppConfig& config) {
 
   // The game screen's windows in their layers. The plaque's week prompt and
   // the quit dialog's way back to the menu belong to the session flows.
-  GameScreens screens(world, assets, commands, ui_cues, ui_state);
+  GameScreens screens(world, assets, commands, ui_cues, ui_state, &refs);
   screens.street.facts = &facts;
+  // Scripted and fixed-step runs keep the built-in double-click time, so
+  // their clicks time alike on every machine.
+  if (config.qa_script.empty() && !(config.fixed_dt > 0.0)) screens.watches.set_double_click_ms(platform::double_click_ms());
+  screens.watches.on_warp = [&platform, &ui_scale](int x, int y) {
+    platform.warp_mouse(static_cast<float>(x * ui_scale), static_cast<float>(y * ui_scale));
+  };
 
   // The book: its context, and the press, the drag and the roster hover
   // that the run owns and the book's input steps carry between passes.
@@ -327,6 +338,25 @@ int run(const AppConfig& config) {
   ui::book::DragPayload book_payload;
   ui::book::RosterHover roster_hover;
   ui::book::BookScreen book(book_context, book_press, book_payload, roster_hover);
+  // The gang page is the book's home spread's left page.
+  {
+    auto gang_page = std::make_unique<ui::book::GangPage>(&book.context());
+    gang_page->links.hire_candidates = [&book](int right_kind) {
+      return book.hooks.hire_candidates ? book.hooks.hire_candidates(right_kind) : std::vector<std::uint64_t>{};
+    };
+    book.install(ui::book::PageSlot::kGang, std::move(gang_page));
+  }
+  book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
+  book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
+    return ui::book::hood_count_click(book.context(), space, x, y);
+  };
+  // What is typed while a lieutenant's team name is edited.
+  book.hooks.type_text = [&ui_state](const platform::InputFrame& input) {
+    if (!ui_state.rename_active || input.text.empty()) return;
+    ui::book::filter_team_name_text(ui_state, input.text,
+                                    ui_state.portraits.hires ? ui::book::kTeamNameMax800 : ui::book::kTeamNameMax640);
+  };
+  ui::book::install_map_page(book, book_press);
 
   bool running = true;
   double shot_clock = 0.0;
@@ -334,7 +364,8 @@ int run(const AppConfig& config) {
   int frame_count = 0;
   ExitSummary exit_summary(frame_count, world);
 
-  SessionTick session_tick(refs, &sound_cues, ui_state, session.game_name, book_available, nullptr, nullptr);
+  SessionTick session_tick(refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available, nullptr,
+                           nullptr);
 
   // The game reset: the journal starts over from the world as it now stands.
   if (!cmd_log.empty()) journal.restart(save_fingerprint(world));
@@ -454,7 +485,10 @@ int run(const AppConfig& config) {
     } else {
       InputActions actions = InputActions::build(input);
       screens.quit_step(fc, input, actions, ui_state.book_open);
+      screens.watch_step(fc, input, actions, ui_state.book_open);
       screens.drag_step(input, frame.width, frame.height, ui_state.book_open);
+      screens.reader_step(input, actions, camera, ui_state.book_open);
+      screens.popup_input_step(fc, input, ui_state, dt);
       // A click a window took is not the street's.
       if (screens.click_step(fc, input, ui_state.book_open).handled) input.left_click = false;
 
@@ -478,7 +512,10 @@ int run(const AppConfig& config) {
       const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);
       session_tick.sound_frame(week_before, camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
                                static_cast<std::uint32_t>(frame.height), dt);
+      session_tick.message_text();
+      screens.reader.blink(dt);
       screens.tick(dt);
+      screens.popup_tick_step(fc, input, dt);
       book.tick(fc, input, dt, roster_hover);
       if (!ui_state.book_open) {
         screens.street_step(fc, input, actions, dt,
@@ -489,6 +526,7 @@ int run(const AppConfig& config) {
       } else {
         book.set_pointer(fc, input);
         book.draw(fc);
+        screens.draw_popup_over_book(fc);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
     }

@@ -1,20 +1,25 @@
 #include "app/session_tick.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "app/steady_time.h"
 #include "audio/sound_cues.h"
 #include "core/world/sim_clock.h"
 #include "core/world/world.h"
+#include "game/commands/commands.h"
+#include "game/ui/msg_reader.h"
 
 namespace vyr::game {
 
-SessionTick::SessionTick(const AppRefs& refs_in, SoundCues* sound_cues_in, ui::UiState& ui_in, const std::string& game_name_in,
-                         bool interactive_in, std::function<void()> week_change,
-                         std::function<void()> paper_presented)
+SessionTick::SessionTick(const AppRefs& refs_in, SoundCues* sound_cues_in, ui::UiState& ui_in,
+                         ui::MsgReader& reader_in, const std::string& game_name_in, bool interactive_in,
+                         std::function<void()> week_change, std::function<void()> paper_presented)
     : refs(refs_in),
       sound_cues(sound_cues_in),
       ui(ui_in),
+      reader(reader_in),
       game_name(game_name_in),
       interactive(interactive_in),
       on_week_change(std::move(week_change)),
@@ -33,6 +38,22 @@ unsigned SessionTick::step(double dt, double& spent, bool budgeted) {
   }
   spent += steady_seconds() - t0;
   return week;
+}
+
+void SessionTick::message_text() {
+  if (refs.commands == nullptr) return;
+  for (core::Telegram& t : refs.commands->take_message_texts()) {
+    std::string body = "From: " + t.sender + "\nLocation: " + t.location + "\nMessage: " + t.message;
+    reader.post(t.kind, std::move(t.message), std::move(body), t.x, t.y, false, static_cast<int>(t.id));
+  }
+  for (const std::uint32_t id : refs.commands->take_messages()) {
+    if (id == 0) continue;  // 0 is the world id of entries the world never held
+    const auto& entries = reader.entries;
+    const auto it = std::find_if(entries.begin(), entries.end(), [id](const ui::MsgReader::Entry& e) {
+      return e.world_id == static_cast<int>(id);
+    });
+    if (it != entries.end()) reader.remove_at(static_cast<int>(it - entries.begin()));
+  }
 }
 
 void SessionTick::sound_frame(unsigned week_before, float camera_x, float camera_y, float zoom, std::uint32_t view_w,

@@ -13,8 +13,9 @@ namespace vyr::game {
 class SoundCues;
 
 namespace ui {
+class MsgReader;
 struct UiState;
-}
+}  // namespace ui
 
 // Wall-clock seconds one frame may spend in the simulation at the top speed.
 inline constexpr double kSimBudgetSeconds = 0.025;
@@ -23,8 +24,9 @@ class SessionTick {
  public:
   // game_name is the running game's name (the weekly autosave's name);
   // interactive says whether week ends are presented to the player.
-  SessionTick(const AppRefs& refs, SoundCues* sound_cues, ui::UiState& ui, const std::string& game_name, bool interactive,
-              std::function<void()> on_week_change, std::function<void()> on_paper_presented);
+  SessionTick(const AppRefs& refs, SoundCues* sound_cues, ui::UiState& ui, ui::MsgReader& reader,
+              const std::string& game_name, bool interactive, std::function<void()> on_week_change,
+              std::function<void()> on_paper_presented);
 
   // Pumps the World for dt seconds unless it has an outcome; the wall time
   // spent is added to spent. budgeted hands the pump the wall-clock budget
@@ -39,10 +41,15 @@ class SessionTick {
   void sound_frame(unsigned week_before, float camera_x, float camera_y, float zoom, std::uint32_t view_w,
                    std::uint32_t view_h, double dt);
 
+  // After the step: the telegrams the world posted go into the message
+  // reader, and those it withdrew leave it. Nothing without the commands.
+  void message_text();
+
   bool autosave_failed = false;
   const AppRefs& refs;
   SoundCues* sound_cues = nullptr;  // may be null
   ui::UiState& ui;
+  ui::MsgReader& reader;
   const std::string& game_name;
   bool interactive = false;
   std::function<void()> on_week_change;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <optional>
 
@@ -36,8 +37,16 @@ bool block_tour_kind(int kind) { return kind == 7 || kind == 12 || kind == 14; }
 bool cell_tour_kind(int kind) { return kind == 15 || kind == 18 || kind == 19; }
 
 std::int32_t marked_count(const BitGrid& grid) {
+  // Eight bytes to a count: the grids are map-sized and counted per tour.
   std::int32_t n = 0;
-  for (std::uint8_t b : grid.bytes) n += std::popcount(b);
+  const std::size_t size = grid.bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, grid.bytes.data() + i, 8);
+    n += std::popcount(word);
+  }
+  for (; i < size; ++i) n += std::popcount(grid.bytes[i]);
   return n;
 }
 

@@ -112,19 +112,24 @@ std::int32_t type_value(const EconomyModel& model, std::int32_t kind, std::int32
   }
 }
 
+std::int32_t type_level_percent(const EconomyModel& model, std::int32_t type, std::int32_t level) {
+  const Model::BusinessRow* b = type >= 0 ? model.business_row(type) : nullptr;
+  if (b == nullptr || model.share_table.empty() || b->share_column < 0) return 100;
+  const std::int32_t own = level >= 0 ? level : b->saturation;
+  // Unsigned, as the stored tables were indexed: a negative saturation
+  // lands on the last row.
+  std::uint32_t step = static_cast<std::uint32_t>(own >> 6);
+  if (step >= model.share_table.size()) step = static_cast<std::uint32_t>(model.share_table.size() - 1);
+  const auto& row = model.share_table[step];
+  return static_cast<std::size_t>(b->share_column) < row.size() ? row[static_cast<std::size_t>(b->share_column)] : 100;
+}
+
 std::int32_t premises_income(const EconomyModel& model, const PremisesInputs& in, std::int32_t* stock_left) {
   if (stock_left != nullptr) *stock_left = std::max(in.stock, 0);
   const Model::BusinessRow* b = in.type >= 0 ? model.business_row(in.type) : nullptr;
   if (b == nullptr || in.no_manager != 0 || in.setting_up != 0) return 0;
   const std::int64_t c = income_at(model, quality_row(in.level), b->income_column);
-  std::int64_t d = 100;
-  if (!model.share_table.empty() && b->share_column >= 0) {
-    const std::int32_t s = in.saturation_override >= 0 ? in.saturation_override : b->saturation;
-    std::uint32_t step = static_cast<std::uint32_t>(s >> 6);
-    if (step >= model.share_table.size()) step = static_cast<std::uint32_t>(model.share_table.size() - 1);
-    const auto& row = model.share_table[step];
-    d = static_cast<std::size_t>(b->share_column) < row.size() ? row[static_cast<std::size_t>(b->share_column)] : 100;
-  }
+  const std::int64_t d = type_level_percent(model, in.type, in.saturation_override);
   const std::int64_t x = wrap16(static_cast<std::int64_t>(in.mood) * in.manager_factor * d * c / 1000000);
   std::int32_t result = wrap16(static_cast<std::int64_t>(model.economy_percent) * x / 100 + wrap16(b->income_addend));
   if (in.type == 2 || in.type == 8 || in.type == 10) return result;

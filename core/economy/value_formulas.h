@@ -67,6 +67,12 @@ std::int32_t type_value(const EconomyModel& model, std::int32_t kind, std::int32
 std::int32_t warehouse_value(std::int32_t level, bool used);
 std::int32_t soup_kitchen_value(std::int32_t level, bool used);
 
+// The percentage a premises type earns at a saturation level: the share
+// table's row level / 64 (capped at the last row) at the type's share
+// column. A negative level stands for the type's own saturation; 100 for a
+// type without a business row, without a share table or with its column
+// outside the row.
+std::int32_t type_level_percent(const EconomyModel& model, std::int32_t type, std::int32_t level);
 std::int32_t premises_income(const EconomyModel& model, const PremisesInputs& in, std::int32_t* stock_left);
 std::int32_t premises_cost(const EconomyModel& model, const PremisesInputs& in);
 PremisesFigures premises_figures(const EconomyModel& model, const PremisesInputs& in);

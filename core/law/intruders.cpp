@@ -211,12 +211,10 @@ void World::intruder_watch_tick() {
   for (const IntrusionReport& report : reports) {
     const Entity* v = entities.find(report.intruder);
     if (v == nullptr) continue;
-    WorldEvent event;
+    TelegramEvent event;
     event.kind = kIntruderEvent;
-    event.entity_id = 0;
-    event.flag = 0;
-    event.gang = static_cast<std::uint8_t>(v->gang);
-    event.value = report.intruder;
+    event.gang = static_cast<std::int8_t>(v->gang);
+    event.seen = report.intruder;
     event.x = v->x;
     event.y = v->y;
     push_event(event);

@@ -162,7 +162,7 @@ void World::look_boss_react(std::uint64_t l, std::uint64_t t, std::uint32_t, int
       react_to_pick(l, t, t);
       return;
     }
-    if (can_see(l, t)) post_telegram(*this, 2, entity_id(l), 255, entities.entities[t]);
+    if (can_see(l, t)) post_telegram(*this, 2, entity_id(l), 0, entities.entities[t]);
   }
   react_to_pick(l, t, t);
 }
@@ -230,7 +230,7 @@ void World::join_fight(std::uint64_t l, std::uint64_t t) {
   const Entity& lead = entities.entities[l];
   const Entity& target = entities.entities[t];
   if (gang_index(lead.gang) && gang_index(attack_target_gang(t))) {
-    post_telegram(*this, 2, entity_id(l), 255, target);
+    post_telegram(*this, 2, entity_id(l), 0, target);
     ++look_counters.alarms;
   }
   const int their = gang_or_none(target);

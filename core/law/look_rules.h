@@ -231,13 +231,17 @@ inline bool paid_by_gang_with_lawyer(const World& w, const Entity& officer, int 
   return lawyer != nullptr && lawyer->alive != 0;
 }
 
-inline void post_telegram(World& w, std::uint8_t kind, std::uint32_t person_id, std::uint8_t gang, const Entity& at) {
-  WorldEvent ev;
+// A telegram event from the looker at the cell of `at`; a sighting (kind 7)
+// names `at` and his gang.
+inline void post_telegram(World& w, std::uint8_t kind, std::uint32_t person_id, std::uint32_t seen_id,
+                          const Entity& at) {
+  TelegramEvent ev;
   ev.kind = kind;
-  ev.entity_id = person_id;
-  ev.flag = 0;
-  ev.gang = gang;
-  ev.value = 0;
+  ev.entity = person_id;
+  if (kind == World::kIntruderEvent) {
+    ev.gang = static_cast<std::int8_t>(at.gang);
+    ev.seen = seen_id;
+  }
   ev.x = at.x;
   ev.y = at.y;
   w.push_event(ev);

@@ -249,14 +249,14 @@ void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
       watch_add(looker, subject);
       return;
     }
-    if (shooting_target(*this, subject) != 0) post_telegram(*this, 2, entity_id(looker), 255, s);
+    if (shooting_target(*this, subject) != 0) post_telegram(*this, 2, entity_id(looker), 0, s);
   }
   if (!rival) return;
   const std::uint32_t h = look_roll(*this, l, entities.index_without_synthetic(looker) + kSpotSalt, s);
   if (static_cast<int>(l.alertness) + static_cast<int>(h % 63) <= static_cast<int>(s.stats[kSkillStealth])) return;
 
   if (s.seen_timer[gi] == 0) {
-    post_telegram(*this, 7, entity_id(looker), static_cast<std::uint8_t>(s.gang), s);
+    post_telegram(*this, kIntruderEvent, entity_id(looker), subject_id, s);
     ++look_counters.spots;
     if (static_cast<std::size_t>(g) < gangs.size() && gangs[gi].human != 0) {
       if (orders.sightings.size() < OrderSystem::kMaxSightings) {

@@ -57,9 +57,9 @@ void World::hold_command(std::uint64_t person, const RaidSquad& squad) {
   x.captive_flag = 1;
   x.raid_hold = 1;
   if (x.gang >= 0) {
-    WorldEvent ev;
+    TelegramEvent ev;
     ev.kind = kHeldNotice;
-    ev.entity_id = id;
+    ev.entity = id;
     push_event(ev);
   }
   if (std::find(justice.fbi_prisoners.begin(), justice.fbi_prisoners.end(), id) == justice.fbi_prisoners.end()) {

@@ -28,6 +28,15 @@ constexpr std::uint8_t kRaidNotice = 5;
 constexpr std::uint8_t kLookRaidAtSite = 12;
 constexpr std::size_t kMaxLookEvents = 64;
 
+// The F.B.I. raid telegram: the site's cell and no entity.
+TelegramEvent raid_notice(std::int64_t x, std::int64_t y) {
+  TelegramEvent ev;
+  ev.kind = kRaidNotice;
+  ev.x = static_cast<std::uint16_t>(x);
+  ev.y = static_cast<std::uint16_t>(y);
+  return ev;
+}
+
 std::int64_t chebyshev(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) {
   return std::max(std::abs(x0 - x1), std::abs(y0 - y1));
 }
@@ -251,7 +260,7 @@ void World::launch_weekly_raids() {
     const int g = cell->premises.owner_gang;
     if (!valid_gang(gangs, g)) continue;
     if (form_raid_squad(t.x, t.y, g, t.serial)) continue;
-    if (g == human) push_event({kRaidNotice, 0, 0, 0, 0, t.x, t.y});
+    if (g == human) push_event(raid_notice(t.x, t.y));
     mark_premises_raided(t.x, t.y);
   }
 }
@@ -403,7 +412,7 @@ void World::begin_raid_dwell(RaidSquad& squad) {
     }
   }
   if (valid_gang(gangs, g) && g == human_gang_of(gangs)) {
-    push_event({kRaidNotice, 0, 0, 0, 0, squad.target_x, squad.target_y});
+    push_event(raid_notice(squad.target_x, squad.target_y));
   }
   if (entities.find(squad.lead_id()) != nullptr && look_events.size() < kMaxLookEvents) {
     LookEvent ev;

@@ -1,6 +1,8 @@
 #pragma once
 // The newspaper's material: stories, the week's digest and telegrams.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,36 +53,76 @@ struct NewsDigest {
   static void update_week(NewsDigest& digest, World& world);
 };
 
+// One event queued for the telegrams during a tick.
+struct TelegramEvent {
+  static constexpr std::uint16_t kEntityCell = 0xFFFF;  // x, y: take the entity's cell
+  std::uint8_t kind = 0;          // telegram kind 0..11
+  std::uint32_t entity = 0;       // the person it is about, 0 none
+  std::uint8_t order_kind = 0;    // kinds 8..11: the order's kind
+  std::int8_t gang = -1;          // kind 7: the seen person's gang, -1 none
+  std::uint32_t seen = 0;         // kind 7: the seen person, 0 none
+  std::uint16_t x = kEntityCell;  // cell column
+  std::uint16_t y = kEntityCell;  // cell row
+};
+
+// One telegram for the player.
 struct Telegram {
   std::uint8_t kind = 0;
   std::string sender;
-  std::string location;
+  std::string location;  // where it was sent from
   std::string message;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::uint32_t serial = 0;
-  std::uint32_t id = 0;
+  std::int32_t x = -1;  // the event's cell, -1 without a cell or an entity
+  std::int32_t y = -1;
+  std::int32_t week = 0;
+  // The thread number: a telegram that replaces an earlier alarm inherits it.
+  std::int32_t serial = 0;
+  // The sequence number, unique and increasing from 1: the message reader's
+  // key for deleting and withdrawing it.
+  std::int32_t id = 0;
+  std::int32_t cell_x = 0;  // the entity's cell, else x, y
+  std::int32_t cell_y = 0;
+  std::int32_t sub_x = 0;  // the entity's place inside its cell, 0 without one
+  std::int32_t sub_y = 0;
 };
 
-// A notice of the order system for the player: kind, person id, value and
-// three fixed fields.
-struct Notice {
-  std::int32_t kind = 0;
-  std::int32_t person_id = 0;
-  std::uint8_t value = 0;
-  std::uint8_t fixed = 255;
-  std::int32_t zero = 0;
-  std::int32_t none = -1;
-};
-
+// The player's telegrams: the tick's event queue, the telegrams the message
+// reader has not taken yet, the four inbox lists and the mute flags. Not
+// saved.
 struct TelegramInbox {
   static constexpr std::size_t kMaxNotices = 256;
-  std::vector<Telegram> pending;
-  std::vector<Notice> notices;
+  static constexpr std::size_t kMaxPending = 128;
+  static constexpr std::size_t kMaxRetired = 128;
+  static constexpr std::size_t kGroupSize = 10;
+  static constexpr std::size_t kGroups = 4;
+  // An alarm closer than this (in sub-units, 96 a cell) to a standing one
+  // repeats it.
+  static constexpr std::int64_t kAlarmRadius = 1000;
+
+  std::vector<TelegramEvent> notices;  // the tick's events, at most kMaxNotices
+  std::vector<Telegram> pending;       // filed since the reader last took them, oldest first
+  // Sequence numbers of telegrams that left the lists, not yet taken.
   std::vector<std::uint32_t> withdrawn;
   std::uint32_t serial = 0;
   std::uint32_t sequence = 0;
-  std::uint8_t mute[6] = {};  // the six message-filter flags
+  // 0..3 a gang colour's telegrams, 4 police raids, 5 F.B.I. raids.
+  std::uint8_t mute[6] = {};
+  // By kind group: 0..2, 3..7, 8, 9..11; at most kGroupSize each, oldest first.
+  std::array<std::vector<Telegram>, kGroups> telegram_lists;
+
+  // The list a kind files into; -1 above kind 11.
+  static int group_of(std::uint8_t kind);
+  // Queues an event unless the queue is full.
+  bool push(const TelegramEvent& event);
+  // Files the telegram, giving it its serial and sequence; false when it is
+  // refused (an unknown kind, or an alarm repeated from nearly the same spot).
+  bool post(Telegram& telegram);
+  // Hands a filed telegram to the message reader; a full list loses its oldest.
+  void add_pending(const Telegram& telegram);
+  // Empties the inbox lists and the retired numbers; counters and mute flags stay.
+  void clear_lists();
+
+ private:
+  void retire(std::int32_t sequence);
 };
 
 }  // namespace vyr::core

@@ -30,7 +30,7 @@ struct EconomyValues;
 struct GangRecord;
 struct PoliceStation;
 struct WeekStats;
-struct WorldEvent;
+struct TelegramEvent;
 
 // What a fire asks of the world after its tick.
 struct FireRequest {
@@ -59,7 +59,7 @@ struct ImpactEnv {
   IncidentStations* incident_stations = nullptr;
   CityHall* city_hall = nullptr;
   WeekStats* counters = nullptr;
-  std::vector<WorldEvent>* event_queue = nullptr;
+  std::vector<TelegramEvent>* event_queue = nullptr;  // the telegram events
   std::vector<FireRequest>* requests = nullptr;
   std::vector<std::uint32_t>* dead = nullptr;  // ids of those who died in the step
   MovementSystem* movement = nullptr;

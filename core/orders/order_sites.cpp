@@ -383,12 +383,12 @@ void OrderSystem::queue_bribe_event(std::uint64_t index, bool accepted, std::uin
 }
 
 void OrderSystem::post_notice(std::int32_t kind, std::int32_t person_id, std::uint8_t value) {
-  if (env.inbox == nullptr || env.inbox->notices.size() >= TelegramInbox::kMaxNotices) return;
-  Notice n;
-  n.kind = kind;
-  n.person_id = person_id;
-  n.value = value;
-  env.inbox->notices.push_back(n);
+  if (env.inbox == nullptr) return;
+  TelegramEvent n;
+  n.kind = static_cast<std::uint8_t>(kind);
+  n.entity = static_cast<std::uint32_t>(person_id);
+  n.order_kind = value;
+  env.inbox->push(n);
 }
 
 std::int64_t bribe_price(const std::uint8_t disposition[8], int g, const std::vector<std::int32_t>* tuning) {

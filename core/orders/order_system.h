@@ -194,6 +194,32 @@ struct DeathRecord {
   std::uint16_t y = 0;
 };
 
+// One of last week's orders as the gang page's reports list it.
+struct OrderReportRow {
+  std::uint32_t person_id = 0;  // id: the man who carried it
+  std::int32_t gang = -1;
+  std::uint8_t kind = 0;
+  std::uint8_t done = 0;        // 1: nothing more to do about it
+  std::uint16_t target_x = 0xFFFF;
+  std::uint16_t target_y = 0xFFFF;
+  std::uint32_t target_id = 0;  // id: its target person, 0 none
+  std::uint32_t target_count = 0;  // cells or people of its target list
+  std::string report_text{};
+};
+
+// A man of some gang as the other gangs' report lists him.
+struct PersonReportRow {
+  std::uint32_t person_id = 0;  // id
+  std::uint8_t details = 0;     // his order is known
+  std::uint8_t kind = 0;
+  std::uint16_t target_x = 0xFFFF;
+  std::uint16_t target_y = 0xFFFF;
+  std::uint32_t target_id = 0;  // id
+  std::int32_t cost = 0;
+  std::uint16_t x = 0xFFFF;     // where he was seen
+  std::uint16_t y = 0xFFFF;
+};
+
 // A purchase or delivery booked for the week rollover.
 struct RolloverBooking {
   std::int32_t booker_id = 0;  // the person's command-chain root, or the person
@@ -597,6 +623,8 @@ class OrderSystem {
   void queue_sighting(const Entity& person, std::uint32_t id, bool hide);
   void note_event(std::uint64_t index, std::uint8_t kind, std::int32_t code, int x = 0xFFFF, int y = 0xFFFF);
   void queue_bribe_event(std::uint64_t index, bool accepted, std::uint32_t official, std::uint8_t detail);
+  // Queues a telegram event about the person (kinds 0-3, 6, 8-11); value
+  // is the order's kind for 8-11.
   void post_notice(std::int32_t kind, std::int32_t person_id, std::uint8_t value);
   bool resolve_intimidation(OrderSlot& slot, Entity& intimidator, const Order& order, int target_code,
                             std::uint32_t target_id, Cell* target_cell, EntityStore& store, IRng* rng);
@@ -741,9 +769,9 @@ class OrderSystem {
   std::vector<CollectionReport> collection_reports;
 
   // The three weekly lists emptied when the week's marks are cleared.
-  std::vector<std::uint32_t> report_rows;
+  std::vector<OrderReportRow> report_rows;
   std::vector<Sighting> sightings;  // at most kMaxSightings
-  std::vector<std::uint32_t> member_card_rows;
+  std::vector<PersonReportRow> member_card_rows;
 
  private:
   void step_slot(std::size_t s, MovementSystem& movement, EntityStore& store, IRng* rng);

@@ -38,11 +38,7 @@ BitGrid area_blocks(const BitGrid& area, const OrderTimeEnv& env) {
   if (!is_cell_grid(area, env)) return area;
   BitGrid blocks;
   blocks.reset(static_cast<std::uint32_t>(env.blocks_w()), static_cast<std::uint32_t>(env.blocks_h()));
-  for (std::int32_t y = 0; y < area.height; ++y) {
-    for (std::int32_t x = 0; x < area.width; ++x) {
-      if (area.test(x, y)) blocks.set(x / 5, y / 5);
-    }
-  }
+  area.for_each_set([&](std::int32_t x, std::int32_t y) { blocks.set(x / 5, y / 5); });
   return blocks;
 }
 
@@ -55,9 +51,7 @@ void clear_bit(BitGrid& grid, std::int64_t x, std::int64_t y) {
 
 std::int32_t marked_count(const BitGrid& grid) {
   std::int32_t n = 0;
-  for (std::int32_t y = 0; y < grid.height; ++y) {
-    for (std::int32_t x = 0; x < grid.width; ++x) n += grid.test(x, y) ? 1 : 0;
-  }
+  grid.for_each_set([&](std::int32_t, std::int32_t) { ++n; });
   return n;
 }
 
@@ -115,11 +109,7 @@ std::int32_t marked_cell_tour(const Order& order, std::int32_t x, std::int32_t y
   } else if (order.payload.any()) {
     // A block area: each block counts as one marked cell at its centre.
     cells.reset(static_cast<std::uint32_t>(env.cells_w()), static_cast<std::uint32_t>(env.cells_h()));
-    for (std::int32_t by = 0; by < order.payload.height; ++by) {
-      for (std::int32_t bx = 0; bx < order.payload.width; ++bx) {
-        if (order.payload.test(bx, by)) cells.set(bx * 5 + 2, by * 5 + 2);
-      }
-    }
+    order.payload.for_each_set([&](std::int32_t bx, std::int32_t by) { cells.set(bx * 5 + 2, by * 5 + 2); });
   } else {
     cells.reset(static_cast<std::uint32_t>(env.cells_w()), static_cast<std::uint32_t>(env.cells_h()));
     if (order.has_target_cell()) cells.set(order.target_x, order.target_y);
@@ -142,14 +132,11 @@ std::int32_t target_cell_cost(const Order& order, std::int32_t x, std::int32_t y
 // The centroid of the marked cells, rounded down; false without any.
 bool centroid(const BitGrid& grid, std::int32_t& out_x, std::int32_t& out_y) {
   std::int64_t sx = 0, sy = 0, n = 0;
-  for (std::int32_t y = 0; y < grid.height; ++y) {
-    for (std::int32_t x = 0; x < grid.width; ++x) {
-      if (!grid.test(x, y)) continue;
-      sx += x;
-      sy += y;
-      ++n;
-    }
-  }
+  grid.for_each_set([&](std::int32_t x, std::int32_t y) {
+    sx += x;
+    sy += y;
+    ++n;
+  });
   if (n == 0) return false;
   out_x = static_cast<std::int32_t>(sx / n);
   out_y = static_cast<std::int32_t>(sy / n);

@@ -149,24 +149,6 @@ void BitGrid::reset(std::uint32_t w, std::uint32_t h) {
   bytes.assign((bits + 7) / 8, 0);
 }
 
-void BitGrid::set(std::int64_t column, std::int64_t row) {
-  if (!inside(column, row)) return;
-  const std::size_t i = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
-  if (i / 8 < bytes.size()) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] | (0x80u >> (i % 8)));
-}
-
-void BitGrid::clear(std::int64_t column, std::int64_t row) {
-  if (!inside(column, row)) return;
-  const std::size_t i = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
-  if (i / 8 < bytes.size()) bytes[i / 8] = static_cast<std::uint8_t>(bytes[i / 8] & ~(0x80u >> (i % 8)));
-}
-
-bool BitGrid::test(std::int64_t column, std::int64_t row) const {
-  if (!inside(column, row)) return false;
-  const std::size_t i = static_cast<std::size_t>(row) * width + static_cast<std::size_t>(column);
-  return i / 8 < bytes.size() && (bytes[i / 8] & (0x80u >> (i % 8))) != 0;
-}
-
 ByteGrid::ByteGrid(std::int32_t w, std::int32_t h) : width(w), height(h) {
   if (w > 0 && h > 0) bytes.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
 }

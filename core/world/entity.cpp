@@ -269,6 +269,11 @@ std::int32_t Entity::wage_as(std::uint8_t new_subtype) const {
   return expected_wage + 20 < w ? w : expected_wage;
 }
 
+std::uint16_t Entity::shown_demand() const {
+  if (subtype == 31 || (gang >= 0 && captive == 0)) return expected_wage;
+  return expected_wage != 0 ? expected_wage : last_wage;
+}
+
 std::uint16_t Entity::current_wage() const {
   if (subtype == 31 || (gang >= 0 && captive == 0)) return wage;
   return wage != 0 ? wage : last_wage;

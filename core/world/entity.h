@@ -474,6 +474,9 @@ struct Entity {
   std::int32_t wage_as(std::uint8_t new_subtype) const;
   // The wage the hire page shows: his pay, or for a free man his last pay.
   std::uint16_t current_wage() const;
+  // The demand the gang page shows: his wage demand; for a free or captive
+  // man other than a boss, his last pay while he demands nothing.
+  std::uint16_t shown_demand() const;
   // Whether he is fit for one of the order kinds whose bits (1 << kind) are
   // set: each kind asks 20 or more in its skills, and nobody below 32
   // Intelligence is fit for anything.

@@ -23,11 +23,7 @@ void World::set_gang_cash(std::uint64_t gang, std::int64_t cash) {
   if (gang < gangs.size()) gangs[static_cast<std::size_t>(gang)].cash = cash;
 }
 
-bool World::push_event(const WorldEvent& event) {
-  if (event_queue.size() >= kMaxEvents) return false;
-  event_queue.push_back(event);
-  return true;
-}
+bool World::push_event(const TelegramEvent& event) { return inbox.push(event); }
 
 bool World::push_voice_request(const VoiceRequest& request) {
   if (voice_requests.size() >= kMaxVoiceRequests) return false;
@@ -68,7 +64,6 @@ void World::queue_row_order(std::size_t gang, std::uint64_t person, const Order&
   if (gang >= plan_lists.size()) return;
   plan_lists[gang].push_back({static_cast<std::uint32_t>(person + 1), order});
 }
-void World::emit_telegrams() {}
 
 
 Entity make_ambient_driver(std::uint64_t car_index, const Entity& car) {

@@ -114,17 +114,6 @@ struct GameSetup {
   std::int32_t& cars_per_gang() { return values[6]; }
 };
 
-// One event of the world's queue, for the player's messages and telegrams.
-struct WorldEvent {
-  std::uint8_t kind = 0;
-  std::uint32_t value = 0;
-  std::uint8_t flag = 0;
-  std::uint8_t gang = 0;
-  std::uint32_t entity_id = 0;
-  std::uint16_t x = 0;
-  std::uint16_t y = 0;
-};
-
 // A bark asked of a person: 9 the missing-weapon bark, 254 the order
 // acknowledgement.
 struct VoiceRequest {
@@ -427,9 +416,7 @@ bool is_live_person(const Entity* e);
 
 class World final : public IBusinessOps {
  public:
-  static constexpr std::size_t kMaxEvents = 256;
-  // The event of a rival man seen at the human gang's premises; its value
-  // is his id.
+  // The telegram of a man of another gang seen (kind 7).
   static constexpr std::uint8_t kIntruderEvent = 7;
   static constexpr std::size_t kMaxVoiceRequests = 64;
   static constexpr std::uint32_t kMainSeed = 0x12345678u;
@@ -450,8 +437,8 @@ class World final : public IBusinessOps {
   void set_opponents(std::int32_t level);
   // Stores the cash of gang record n; an n past the records changes nothing.
   void set_gang_cash(std::uint64_t gang, std::int64_t cash);
-  // Queues an event; a full queue drops the new one.
-  bool push_event(const WorldEvent& event);
+  // Queues a telegram event; a full queue drops the new one.
+  bool push_event(const TelegramEvent& event);
   // Queues a bark; a full queue drops the new one.
   bool push_voice_request(const VoiceRequest& request);
   // Sets or clears a person's flag byte: setting only on a computer gang's
@@ -934,7 +921,12 @@ class World final : public IBusinessOps {
   bool ai_purchase_candidates(std::size_t gang, IRng* generator, std::vector<std::uint32_t>* list);
   bool ai_sell_land(std::size_t gang);
   std::int64_t ai_arms_budget(std::size_t gang);
+  // Worth of the cell's business under its present manager; 0 without
+  // premises, a model row with a cost, or a living manager.
   std::int64_t manager_value(const Cell& cell);
+  // The market-share percentage of a premises type at a saturation level
+  // (negative: the type's own); 100 without the economic model.
+  std::int32_t type_level_percent(std::int32_t type, std::int32_t level) const;
   bool cell_known_to_others(std::size_t gang, const Cell& cell);
   // The site class 0..4 of a block for a business of the fit column, and in
   // cell the cell that last raised it (packed; untouched at class 0).
@@ -1066,7 +1058,11 @@ class World final : public IBusinessOps {
   void intruder_watch_tick();
   void look_tick();
   void police_look_tick();
+  // The tick's telegram events filed as the player's telegrams.
   void emit_telegrams();
+  // Where a telegram from the cell was sent: a street phrase, a building's
+  // name, "Alley" or "Unknown".
+  std::string telegram_location(std::int64_t x, std::int64_t y) const;
   bool look_check(std::uint64_t entity, int x, int y, int sub_x, int sub_y);
 
   // --- the look (core/law/look_*.cpp, police_look.cpp). Persons are named
@@ -1300,7 +1296,6 @@ class World final : public IBusinessOps {
   // id last (not saved: a top-up frees and fills them in one go).
   std::vector<std::uint32_t> free_slots;
   AppearanceTables appearance;
-  std::vector<WorldEvent> event_queue;
   std::vector<VoiceRequest> voice_requests;  // at most kMaxVoiceRequests
   // The look's barks (codes 2 and 3), at most kMaxVoiceRequests; the
   // police look's challenges go to voice_requests.
@@ -1309,8 +1304,10 @@ class World final : public IBusinessOps {
   std::vector<std::uint8_t> alive_last_tick;
   PersonCellIndex look_index;
   LookCounters look_counters;
-  TelegramInbox inbox;
-  std::array<std::vector<Telegram>, 4> telegram_lists;
+  TelegramInbox inbox;  // with the tick's telegram events
+  // Benchmarks only: the tick drops its telegram events unfiled, to weigh
+  // the telegrams against the rest of the tick.
+  bool skip_telegrams = false;
   IntruderWatch intruder_watch;
   // The police force: precincts with their quotas, each officer's post by
   // his entity index, the officers away on errands (0-based indices, each

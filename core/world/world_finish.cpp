@@ -390,8 +390,8 @@ void World::finalize_load() {
   muster.reset();
   raids = RaidSquads{};
 
-  for (auto& list : telegram_lists) list.clear();
-  event_queue.clear();
+  inbox.clear_lists();
+  inbox.notices.clear();
   hall_counters = {};
 
   city_hall = CityHall{};

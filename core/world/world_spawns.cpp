@@ -238,10 +238,9 @@ void World::remap_entity_ids(const EntityRemap& r) {
   }
   r.ids(fire_dead);
   for (EffectRecord& q : fire.records) r.id(q.perpetrator);
-  for (WorldEvent& ev : event_queue) {
-    r.id(ev.entity_id);
-    // An intruder's telegram names him in its value.
-    if (ev.kind == kIntruderEvent) r.id(ev.value);
+  for (TelegramEvent& ev : inbox.notices) {
+    r.id(ev.entity);
+    r.id(ev.seen);
   }
   r.records(voice_requests, [](VoiceRequest& v) -> std::uint32_t& { return v.entity; });
   r.id(news_digest.mayor);
@@ -270,6 +269,14 @@ void World::remap_entity_ids(const EntityRemap& r) {
     r.ids(k.identities);
   }
   for (DeathRecord& d : orders.deaths) r.id(d.person_id);
+  for (OrderReportRow& row : orders.report_rows) {
+    r.id(row.person_id);
+    r.id(row.target_id);
+  }
+  for (PersonReportRow& row : orders.member_card_rows) {
+    r.id(row.person_id);
+    r.id(row.target_id);
+  }
   r.records(orders.collection_reports, [](CollectionReport& c) -> auto& { return c.entity; });
   for (CellWatch& q : intruder_watch.records) {
     for (std::uint32_t& id : q.intruders) r.id(id);
@@ -300,7 +307,6 @@ void World::remap_entity_ids(const EntityRemap& r) {
   r.records(orders.bribe_events, [](BribeEvent& ev) -> auto& { return ev.entity; });
   for (BribeEvent& ev : orders.bribe_events) r.id(ev.official);
   r.records(orders.player_reports, [](PlayerReport& p) -> auto& { return p.entity; });
-  for (Notice& notice : inbox.notices) r.id(notice.person_id);
   for (SimEvent& ev : orders.sim_events) r.id(ev.person_id);
   for (Sighting& sighting : orders.sightings) {
     r.id(sighting.spotter);

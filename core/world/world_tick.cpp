@@ -82,7 +82,7 @@ ImpactEnv World::make_impact_env(bool slow, bool with_kill_callbacks) {
   context.incident_stations = &incident_stations;
   context.city_hall = &city_hall;
   context.counters = &week_stats;
-  context.event_queue = &event_queue;
+  context.event_queue = &inbox.notices;
   context.requests = &fire_requests;
   context.dead = &fire_dead;
   context.movement = &movement;

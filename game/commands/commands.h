@@ -144,6 +144,7 @@ class Commands {
 
   // --- the message reader's direct operations (neither journalled nor
   // reported)
+  // By the telegram's sequence number (`Telegram::id`).
   void delete_message(std::int32_t id);
   std::vector<std::uint32_t> take_messages();
   std::vector<core::Telegram> take_message_texts();

@@ -11,6 +11,7 @@
 #include "game/assets/app_assets.h"
 #include "game/commands/commands.h"
 #include "game/input/input_actions.h"
+#include "game/ui/msg_text.h"
 #include "game/ui/ui_cues.h"
 #include "game/ui/window_frame.h"
 #include "platform/input/input_frame.h"
@@ -34,8 +35,9 @@ constexpr int kCounterW = 96;
 constexpr int kRightPartX = 192;
 
 constexpr std::uint32_t kTitleStandIn = 0xffc8e1ebu;
-constexpr std::uint32_t kBodyStandIn = 0xffe0f4fbu;
-constexpr std::uint32_t kTextStandIn = 0xff0a0a0au;
+// Without a palette the body is the frame's client fill, its text the frame's title colour.
+constexpr std::uint32_t kBodyStandIn = kFrameClientFill;
+constexpr std::uint32_t kTextStandIn = kFrameTitleColour;
 constexpr int kTitlePaletteEntry = 3;
 constexpr int kBodyPaletteEntry = 251;
 constexpr int kCounterPaletteEntry = 102;

@@ -178,8 +178,4 @@ class MsgReader final : public Screen {
   int scale_ = 1;
 };
 
-// Draws one wrapped line, honouring its indents and tabs.
-void draw_markup_line(present::Framebuffer& fb, const present::Font& font, int x, int y, std::string_view line,
-                      std::uint32_t colour, float s);
-
 }  // namespace vyr::game::ui

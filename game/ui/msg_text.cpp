@@ -1,6 +1,5 @@
-// Wrapping and drawing of message bodies with their control bytes: byte 2
-// and the byte after it colour the line, byte 1 indents by 16 pixels more,
-// byte 9 moves to the next tab stop (15, 31, 47, ...).
+#include "game/ui/msg_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,9 +14,9 @@
 namespace vyr::game::ui {
 namespace {
 
-constexpr char kIndent = 1;
-constexpr char kColour = 2;
-constexpr char kTab = 9;
+constexpr char kIndentByte = 1;
+constexpr char kColourByte = 2;
+constexpr char kTabByte = 9;
 constexpr int kIndentStep = 16;
 
 // The pen of a line: where the next byte goes and how far in the indents
@@ -36,10 +35,10 @@ class PenWidths {
     }
   }
   void advance(Pen& pen, char c) const {
-    if (c == kIndent) {
+    if (c == kIndentByte) {
       pen.indent += kIndentStep;
       pen.at = std::max(pen.at, pen.indent);
-    } else if (c == kTab) {
+    } else if (c == kTabByte) {
       const long long m = pen.at % kIndentStep;
       pen.at = m == kIndentStep - 1 ? pen.at + kIndentStep : pen.at - m + (kIndentStep - 1);
     } else {
@@ -67,7 +66,7 @@ std::vector<std::string> MsgReader::body_lines(const present::Font* font, std::s
   plain.reserve(text.size());
   std::vector<std::pair<std::size_t, int>> markers;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == kColour && i + 1 < text.size()) {
+    if (text[i] == kColourByte && i + 1 < text.size()) {
       markers.emplace_back(plain.size(), static_cast<std::uint8_t>(text[i + 1]));
       ++i;
     } else {
@@ -94,7 +93,7 @@ std::vector<std::string> MsgReader::body_lines(const present::Font* font, std::s
     std::size_t i = 0;
     while (i < plain.size()) {
       const std::size_t start = i;
-      while (i < plain.size() && plain[i] != ' ' && plain[i] != '\n' && plain[i] != kIndent && plain[i] != kTab) ++i;
+      while (i < plain.size() && plain[i] != ' ' && plain[i] != '\n' && plain[i] != kIndentByte && plain[i] != kTabByte) ++i;
       const std::string_view word(plain.data() + start, i - start);
       if (!word.empty()) {
         if (line.empty()) {
@@ -123,7 +122,7 @@ std::vector<std::string> MsgReader::body_lines(const present::Font* font, std::s
       }
       if (i >= plain.size()) break;
       const char delimiter = plain[i];
-      if (delimiter == kIndent || delimiter == kTab) {
+      if (delimiter == kIndentByte || delimiter == kTabByte) {
         separator.push_back(delimiter);
       } else if (delimiter == '\n') {
         end_line(i);
@@ -161,7 +160,7 @@ void draw_markup_line(present::Framebuffer& fb, const present::Font& font, int x
   };
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
-    if (c == kIndent || c == kTab) {
+    if (c == kIndentByte || c == kTabByte) {
       flush(i);
       widths.advance(pen, c);
       run_start = i + 1;

@@ -297,8 +297,16 @@ WidgetRect frame_rect_at(const AppAssets& assets, const PageSpace& space, const 
 }
 
 WidgetRect icon_rect_at(const AppAssets& assets, const PageSpace& space, PagePoint pt, int frame) {
-  return placed_rect(assets, space, interface_bank(assets.ui_640, "OrderScreen.spr"), pt, frame, 27.0f, 33.75f,
-                     false);
+  return top_left_rect_at(assets, space, interface_bank(assets.ui_640, "OrderScreen.spr"), pt, frame);
+}
+
+WidgetRect top_left_rect_at(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank,
+                            PagePoint pt, int frame) {
+  return placed_rect(assets, space, bank, pt, frame, 27.0f, 33.75f, false);
+}
+
+WidgetRect report_icon_rect(const AppAssets& assets, const PageSpace& space, PagePoint pt, int frame) {
+  return top_left_rect_at(assets, space, interface_bank(assets.ui_640, "LawyerLeftScreen.spr"), pt, frame);
 }
 
 WidgetRect clip_point_rect(const ClipView& view, PagePoint pt) {

@@ -113,6 +113,11 @@ WidgetRect frame_rect_at(const AppAssets& assets, const PageSpace& space, const 
 // The same for a frame of the order icons, without the anchor; the missing
 // frame's square is 27 (33.75) art pixels.
 WidgetRect icon_rect_at(const AppAssets& assets, const PageSpace& space, PagePoint pt, int frame);
+// The same for a frame of any bank.
+WidgetRect top_left_rect_at(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank,
+                            PagePoint pt, int frame);
+// The same for a frame of the report sheet (the gang page's report icons).
+WidgetRect report_icon_rect(const AppAssets& assets, const PageSpace& space, PagePoint pt, int frame);
 // An item at the point, clipped to the viewport; an item wholly outside
 // gives a rectangle of no size at its own point, so it is never hit.
 WidgetRect clip_point_rect(const ClipView& view, PagePoint pt);

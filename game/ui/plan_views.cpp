@@ -264,15 +264,7 @@ void PlanView::draw_city_plan_overlay(present::Framebuffer& fb, float scale, cor
     shades_dirty = false;
     MapView::block_shades(map, gang, entities, gangs);
   }
-  CityPlanArt art;
-  art.map = &map;
-  if (assets != nullptr) {
-    art.map_tiles = optional_ptr(assets->map_tiles);
-    art.overlay_tiles = optional_ptr(assets->eco_overlay);
-    art.border_tiles = optional_ptr(assets->low_borders);
-    art.icons = optional_ptr(assets->headquarters);
-    art.palette = &assets->palette;
-  }
+  const CityPlanArt art = city_plan_art(map, assets);
   const present::Font* font = text_font(assets);
   draw_view(fb, s, w, view_h, [&](present::Framebuffer& target, int ox, int oy, int vw, int vh) {
     MapView::draw_city_plan(art, target, ox, oy, vw, vh, params);
@@ -354,17 +346,7 @@ void RooftopView::draw_overlay(present::Framebuffer& fb, float scale, const core
   params.people = people ? 1 : 0;
   params.selected = nullptr;
   params.selected_colour = 177;
-  RooftopArt art;
-  art.map = &map;
-  if (assets != nullptr) {
-    art.roof_tiles = optional_ptr(assets->medium_roofs);
-    art.border_tiles = optional_ptr(assets->medium_borders);
-    art.locations = optional_ptr(assets->locations);
-    art.dots = optional_ptr(assets->dots);
-    art.icons = optional_ptr(assets->headquarters);
-    art.vehicles = optional_ptr(assets->medmap_vehicles);
-    art.palette = &assets->palette;
-  }
+  const RooftopArt art = rooftop_art(map, assets);
   draw_view(fb, s, w, view_h, [&](present::Framebuffer& target, int ox, int oy, int vw, int vh) {
     MapView::draw_rooftop(art, target, ox, oy, vw, vh, params, entities);
   });
@@ -392,6 +374,34 @@ bool RooftopView::point(float px, float py, float scale, int& wx, int& wy) const
   wx = ((scroll_x + g / 2 + static_cast<int>(px / s)) * 96 - 384) / 20;
   wy = ((scroll_y + h / 2 + static_cast<int>(py / s)) * 96 - 4320) / 20;
   return true;
+}
+
+CityPlanArt city_plan_art(const core::CellMap& map, const AppAssets* assets) {
+  CityPlanArt art;
+  art.map = &map;
+  if (assets != nullptr) {
+    art.map_tiles = optional_ptr(assets->map_tiles);
+    art.overlay_tiles = optional_ptr(assets->eco_overlay);
+    art.border_tiles = optional_ptr(assets->low_borders);
+    art.icons = optional_ptr(assets->headquarters);
+    art.palette = &assets->palette;
+  }
+  return art;
+}
+
+RooftopArt rooftop_art(const core::CellMap& map, const AppAssets* assets) {
+  RooftopArt art;
+  art.map = &map;
+  if (assets != nullptr) {
+    art.roof_tiles = optional_ptr(assets->medium_roofs);
+    art.border_tiles = optional_ptr(assets->medium_borders);
+    art.locations = optional_ptr(assets->locations);
+    art.dots = optional_ptr(assets->dots);
+    art.icons = optional_ptr(assets->headquarters);
+    art.vehicles = optional_ptr(assets->medmap_vehicles);
+    art.palette = &assets->palette;
+  }
+  return art;
 }
 
 void street_to_world(double sx, double sy, int& wx, int& wy) {

@@ -138,6 +138,10 @@ struct RooftopView : MapOverlay {
   void close_view();
 };
 
+// The two views' pictures from the loaded assets (absent ones null).
+CityPlanArt city_plan_art(const core::CellMap& map, const AppAssets* assets);
+RooftopArt rooftop_art(const core::CellMap& map, const AppAssets* assets);
+
 // The world position of a street-view point (the projection's inverse).
 void street_to_world(double sx, double sy, int& wx, int& wy);
 

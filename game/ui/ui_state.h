@@ -9,6 +9,11 @@
 #include "app/settings.h"
 #include "game/ui/book/save_load_state.h"
 #include "game/ui/portraits.h"
+#include "game/ui/target_masks.h"
+
+namespace vyr::core {
+class World;
+}
 
 namespace vyr::game::ui {
 
@@ -42,10 +47,16 @@ struct OrderBooking {
   std::int32_t selected_type = 0;
   std::int32_t selected_size = 1;
   std::string selected_name;
+  // The order-target masks as they were when the draft was built; painting
+  // keeps them in step with the sites chosen.
+  OrderTargetMasks masks;
 
-  // Every list empty, nothing chosen.
+  // Every list empty, nothing chosen, the masks dropped.
   void reset();
   void copy_from(const OrderBooking& other);
+  // Fills the tabs from the economy model's rows that fit the free sites of
+  // masks (game/ui/book/booking_draft.cpp); false, and reset, when none fit.
+  bool build_targets(const core::World& world, const WorldFacts& facts, const OrderTargetMasks& masks);
 };
 
 struct UiState {
@@ -98,9 +109,49 @@ struct UiState {
   bool targets_dirty = false;
   std::string status;  // the book's status line
   OrderBooking booking;
+  // The player's order-target masks, rebuilt once a world week.
+  OrderTargetMasks target_masks;
   // What the game reset restores the draft from.
   OrderBooking booking_template;
   bool plan_dirty = true;
+  // A cell whose business pop-up a script or callback asks to open; -1 none.
+  std::int32_t popup_col = -1;
+  std::int32_t popup_row = -1;
+
+  // The gang page: the order menu's group, the report browsed, the squad
+  // view, and the rest of the composed order.
+  std::int32_t order_group = 0;     // 0..3
+  std::int32_t report_page = 0;     // the entry of the report section shown
+  std::int32_t report_subtab = 0;   // the gang colour of report sections 2 and 3
+  bool squad_collapsed = false;     // the squad list gives way to the skill panel
+  std::int64_t squad_pick = -1;     // the selected squad member, -1 none
+  // One byte per map cell while an area is selected, and the kind it was
+  // made for.
+  std::vector<std::uint8_t> target_cells;
+  std::int32_t target_cells_kind = -1;
+  bool opt_a = false;
+  bool opt_b = false;
+  bool opt_c = false;
+  bool opt_d = false;
+  // The crew chosen and its limit: staging a target lowers the crew to the
+  // limit plus one.
+  std::int32_t hoods = 1;
+  std::int32_t hoods_max = 1;
+  // A lieutenant's team name being edited.
+  std::int64_t rename_entity = -1;
+  bool rename_active = false;
+  std::string rename_text;
+  std::size_t rename_caret = 0;
+  bool caret_on = false;
+  // The pay editor and its press-and-hold buttons.
+  std::int64_t pay_entity = -1;  // whose pay is edited, -1 none
+  std::int32_t pay_value = 0;
+  bool pay_member_mode = false;
+  bool pay_clip_mode = false;
+  std::int32_t pay_held_id = 0;  // the pay button held, 0 none
+  bool pay_hire_mode = false;    // it is the hire page's
+  bool pay_repeating = false;
+  std::uint32_t pay_held_since = 0;  // book clock
 
   // Dragging in the book.
   std::uint8_t drag_on = 0;
@@ -168,6 +219,51 @@ struct UiState {
   float plan_centre_x = 0.0f;
   float plan_centre_y = 0.0f;
   float plan_pixel_scale = 0.0f;
+  // The map page's lasting state: the plan image it last rendered, the
+  // overlays, the staged selection, the box drag, the place label, the
+  // blink and the optional restrict mask.
+  struct PlanImage {
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint32_t> pixels;
+    int panel_w = 0;  // the panel it was made for
+    int panel_h = 0;
+  };
+  PlanImage plan_image;
+  std::uint32_t overlay_flags = 0;  // bits 3 to 11: the nine plan overlays
+  std::uint8_t patrol_overlay = 0;  // follows overlay bit 3
+  std::uint8_t patrol_just_off = 0;
+  bool selection_pending = false;
+  bool box_drag = false;
+  bool pending_click = false;
+  std::int32_t box_x0 = 0;  // the start cell (also the pending click's cell)
+  std::int32_t box_y0 = 0;
+  std::int32_t box_x1 = 0;
+  std::int32_t box_y1 = 0;
+  struct PlaceLabel {
+    bool shown = false;
+    std::int32_t level = 0;
+    std::string text;
+    float x = 0.0f;  // world pixels
+    float y = 0.0f;
+    std::int32_t w = 0;  // frame pixels
+    std::int32_t h = 0;
+    std::int32_t cell_x = -1;
+    std::int32_t cell_y = -1;
+    float fixed = 4.0f;
+  };
+  PlaceLabel place_label;
+  bool label_follow = false;
+  bool label_dismiss_armed = false;
+  std::int32_t label_last_x = -1;  // the cell last labelled
+  std::int32_t label_last_y = -1;
+  std::int32_t label_hidden_x = -1;  // the cell of a dismissed label
+  std::int32_t label_hidden_y = -1;
+  bool blink_on = false;
+  std::uint32_t blink_next_ms = 0;
+  std::int32_t last_plan_level = -1;  // the plan level of the last draw
+  bool restrict_on = false;
+  std::vector<std::uint8_t> restrict_cells;
   // The scroll offsets of the hire lists of right pages 5 and 6.
   std::array<std::int32_t, 2> hire_scroll{};
   std::int32_t news_section = 0;

@@ -1389,6 +1389,43 @@ Bytes panel_bank(int count, int w, int h) {
   return f.bytes();
 }
 
+Bytes sized_panel_bank(int count, int w, int h, const std::vector<PanelRun>& runs, float scale) {
+  art::SprFile f;
+  for (int i = 0; i < count; ++i) {
+    int fw = w;
+    int fh = h;
+    bool hollow = false;
+    for (const PanelRun& r : runs) {
+      if (i < r.first || i > r.last) continue;
+      fw = r.w;
+      fh = r.h;
+      hollow = r.hollow;
+    }
+    fw = std::max(1, static_cast<int>(static_cast<float>(fw) * scale));
+    fh = std::max(1, static_cast<int>(static_cast<float>(fh) * scale));
+    Canvas c(fw, fh, hollow ? 0 : static_cast<std::uint8_t>(249 + i % 2));
+    bevel(c, 0, 0, fw, fh);
+    if (!hollow && fw >= 12 && fh >= 11) digits(c, 3, (fh - 7) / 2, i, kInk);
+    f.frames.push_back(frame_of(c));
+  }
+  return f.bytes();
+}
+
+Bytes building_window_bank() {
+  art::SprFile f;
+  const auto add = [&f](int i, int w, int h) {
+    Canvas c(w, h, static_cast<std::uint8_t>(249 + i % 2));
+    bevel(c, 0, 0, w, h);
+    if (w >= 12 && h >= 11) digits(c, 3, (h - 7) / 2, i, kInk);
+    f.frames.push_back(frame_of(c));
+  };
+  for (int i = 0; i < 9; ++i) add(i, 26, 25);
+  add(9, 64, 64);
+  add(10, 16, 16);
+  add(11, 16, 16);
+  return f.bytes();
+}
+
 Bytes clock_bank() {
   art::SprFile f;
   // A small labelled plate placed by its anchor on the face.

@@ -28,6 +28,40 @@
 namespace vyr::test {
 namespace {
 
+struct GangPageBank {
+  int count = 0;
+  std::vector<synth_art::PanelRun> runs;
+};
+
+// The frames of the gang page's banks that are more than a small button.
+std::vector<std::pair<const char*, GangPageBank>> gang_page_banks() {
+  using R = synth_art::PanelRun;
+  return {
+      {"LieutenantsLeftScreen.spr",
+       {124,
+        {R{6, 27, 26, 25}, R{21, 21, 220, 150, true}, R{28, 29, 22, 22}, R{30, 30, 44, 440}, R{31, 34, 26, 25},
+         R{35, 39, 46, 22}, R{53, 53, 34, 34}, R{63, 78, 34, 46}, R{83, 83, 40, 150, true}, R{97, 97, 136, 100}}}},
+      {"LieutenantsLeftScreen1.spr",
+       {85,
+        {R{1, 1, 68, 76, true}, R{2, 2, 230, 190}, R{3, 4, 10, 10}, R{5, 15, 8, 12}, R{23, 23, 70, 70, true},
+         R{29, 29, 240, 170}, R{30, 42, 36, 36}, R{43, 53, 6, 10}, R{54, 54, 230, 160}, R{65, 65, 84, 34},
+         R{66, 79, 14, 14}, R{80, 84, 34, 20}}}},
+      {"LieutenantsRightScreen.spr",
+       {118,
+        {R{10, 10, 300, 420}, R{11, 27, 36, 36}, R{19, 19, 300, 420}, R{28, 29, 180, 260, true}, R{30, 41, 160, 30},
+         R{42, 42, 180, 260, true}, R{43, 52, 160, 30}, R{53, 53, 180, 260, true}, R{54, 65, 160, 30},
+         R{93, 106, 160, 30}, R{114, 114, 120, 130}, R{115, 117, 34, 34, true}}}},
+      {"OrderScreen.spr", {112, {R{0, 14, 28, 28}, R{47, 57, 28, 22}, R{93, 95, 20, 20}, R{103, 111, 30, 30}}}},
+      {"OrderScreen1.spr", {4, {R{2, 2, 244, 150, true}, R{3, 3, 236, 136}}}},
+      {"ClipboardB.spr",
+       {255,
+        {R{229, 229, 40, 150}, R{230, 239, 40, 24}, R{240, 243, 28, 22}, R{244, 244, 300, 250}, R{254, 254, 200, 200}}}},
+      {"LawyerLeftScreen.spr", {45, {R{24, 44, 27, 27}}}},
+      {"LawyerLeftScreen1.spr", {24, {R{0, 0, 250, 170}, R{17, 17, 250, 110}, R{23, 23, 70, 70, true}}}},
+      {"LawyerRightScreen1.spr", {6, {R{0, 0, 130, 70}, R{1, 11, 8, 12}}}},
+  };
+}
+
 namespace fs = std::filesystem;
 using art::Bytes;
 
@@ -106,7 +140,7 @@ std::map<std::string, Bytes> art_files() {
   f["Graphics/Dots.spr"] = synth_art::panel_bank(8, 6, 6);
   f["Graphics/Headquarters.spr"] = synth_art::panel_bank(4, 12, 12);
   f["Graphics/MEDMAP_VEHICLES.spr"] = synth_art::panel_bank(8, 6, 6);
-  f["Graphics/BuildingWindow.spr"] = synth_art::panel_bank(6, 64, 48);
+  f["Graphics/BuildingWindow.spr"] = synth_art::building_window_bank();
   f["Graphics/WindowIcons.spr"] = synth_art::panel_bank(102, 16, 16);
   f["Graphics/TagButtons.spr"] = synth_art::panel_bank(8, 24, 16);
   f["Graphics/MessageButtons.spr"] = synth_art::panel_bank(14, 24, 24);
@@ -127,6 +161,16 @@ std::map<std::string, Bytes> art_files() {
   for (const char* name : interface_names) {
     f[std::string("Graphics/Interface/640/") + name] = synth_art::panel_bank(6, 64, 32);
     f[std::string("Graphics/Interface/800/") + name] = synth_art::panel_bank(6, 80, 40);
+  }
+  // The map page's strip: the strip itself, three button highlights, three
+  // spares, the overlay column and its nine lit buttons.
+  f["Graphics/Interface/640/MapScreen.spr"] = synth_art::panel_bank(kMapScreenFrames, 40, 28);
+  f["Graphics/Interface/800/MapScreen.spr"] = synth_art::panel_bank(kMapScreenFrames, 50, 35);
+  // The gang page's banks hold every frame it draws, sized like the plates,
+  // buttons and digits they stand for.
+  for (const auto& [name, bank] : gang_page_banks()) {
+    f[std::string("Graphics/Interface/640/") + name] = synth_art::sized_panel_bank(bank.count, 24, 24, bank.runs, 1.0f);
+    f[std::string("Graphics/Interface/800/") + name] = synth_art::sized_panel_bank(bank.count, 24, 24, bank.runs, 1.25f);
   }
   for (const char* name : {"SaveAndLoad.spr", "SaveAndLoad1.spr"}) {
     f[std::string("Graphics/Interface/640/") + name] = synth_art::panel_bank(6, 64, 32);

@@ -26,6 +26,8 @@ struct SynthInstallOptions {
 inline constexpr const char* kSynthPalette = "Graphics/game.pal";
 inline constexpr const char* kSynthLocationTiles = "Graphics/Map Graphics/locations.tyl";
 inline constexpr const char* kSynthLocations = "Graphics/Map Graphics/locations.dat";
+// Frames of the map page's strip bank (MapScreen.spr), in both folders.
+inline constexpr int kMapScreenFrames = 17;
 
 // Writes the folder (created when missing) and returns the relative paths of
 // the files it holds, sorted. Throws std::runtime_error when a file cannot

@@ -36,16 +36,6 @@ bool differs_in(const present::Framebuffer& fb, const ui::WidgetRect& r, std::ui
   return false;
 }
 
-void save_png(const present::Framebuffer& fb, const fs::path& path) {
-  std::vector<std::uint8_t> rgba(fb.pixels.size() * 4);
-  for (std::size_t i = 0; i < fb.pixels.size(); ++i) {
-    for (int k = 0; k < 3; ++k) rgba[4 * i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(fb.pixels[i] >> (8 * k));
-    rgba[4 * i + 3] = 255;
-  }
-  fs::create_directories(path.parent_path());
-  ASSERT_TRUE(present::write_png(path.string(), fb.width, fb.height, rgba));
-}
-
 TEST(GameScreens, FiveWindowsAtScale2) {
   Hud hud;
   test::set_up_five_windows(hud);
@@ -54,7 +44,7 @@ TEST(GameScreens, FiveWindowsAtScale2) {
   test::draw_five_windows(hud);
   const FrameContext ctx = hud.ctx();
   ASSERT_EQ(ctx.ui_scale, 2);
-  save_png(hud.frame, fs::path(VYR_TEST_PICTURE_DIR).parent_path() / "hud_windows.png");
+  ASSERT_TRUE(vyr::test::save_frame_png(hud.frame, fs::path(VYR_TEST_PICTURE_DIR).parent_path() / "hud_windows.png"));
 
   // The plaque at the top, its title in gold.
   const ui::WidgetRect button = hud.screens.plaque.button_rect(hud.frame.width);
@@ -264,6 +254,49 @@ TEST(GameScreens, ClockDragDroppedUnderTheOpenBook) {
   EXPECT_TRUE(clock.dragging);
   EXPECT_EQ(clock.x, 500.0f);
   EXPECT_EQ(clock.y, 300.0f);
+}
+
+TEST(GameScreens, TheReaderIsDrawnInItsSlotTakesThePressAndDropsItsDragUnderTheBook) {
+  Hud hud;
+  const FrameContext ctx = hud.ctx();
+  ui::MsgReader& reader = hud.screens.reader;
+  EXPECT_EQ(hud.screens.stack.layers[ui::LayerStack::kMessages], &reader);
+
+  // F5 with the book open does nothing; with it closed it opens the reader.
+  platform::InputFrame f5;
+  f5.keys.push_back(static_cast<std::uint8_t>(platform::Key::kF5));
+  const InputActions actions = InputActions::build(f5);
+  hud.screens.reader_step(f5, actions, hud.camera, true);
+  EXPECT_FALSE(reader.open);
+  hud.screens.reader_step(f5, actions, hud.camera, false);
+  ASSERT_TRUE(reader.open);
+
+  hud.frame.clear(kBackdrop);
+  hud.screens.layout(ctx);
+  hud.screens.draw(ctx);
+  EXPECT_EQ(reader.x, 1280 - 600);  // the synthetic install runs at scale 2 here
+  EXPECT_EQ(reader.y, 70);
+  EXPECT_TRUE(differs_in(hud.frame, {680, 70, 496, (91 + 73) * 2}, kBackdrop));
+
+  // Its title takes the press before the street.
+  platform::InputFrame press;
+  press.left_click = true;
+  press.left_held = true;
+  press.click_x = press.mouse_x = reader.x + 200;
+  press.click_y = press.mouse_y = reader.y + 10;
+  const ui::LayerStack::ClickResult taken = hud.screens.click_step(ctx, press, false);
+  EXPECT_TRUE(taken.handled);
+  EXPECT_EQ(taken.layer, ui::LayerStack::kMessages);
+  EXPECT_TRUE(reader.dragging);
+  EXPECT_TRUE(reader.captured);
+
+  platform::InputFrame held;
+  held.left_held = true;
+  held.mouse_x = press.mouse_x - 40;
+  held.mouse_y = press.mouse_y + 8;
+  hud.screens.reader_step(held, InputActions::build(held), hud.camera, true);
+  EXPECT_FALSE(reader.dragging);
+  EXPECT_EQ(reader.x, 680);  // the drag went with the book
 }
 
 TEST(GameScreens, ChipCountsDownAndHides) {

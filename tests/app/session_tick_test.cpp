@@ -5,20 +5,31 @@
 #include "audio/audio_engine.h"
 #include "audio/sound_cues.h"
 #include "core/world/world.h"
+#include "game/commands/commands.h"
+#include "game/ui/msg_reader.h"
+#include "game/ui/ui_cues.h"
 #include "game/ui/ui_state.h"
 
 namespace vyr::game {
 namespace {
 
+struct SilentCues final : ui::UiCues {
+  void play_cue(int) override {}
+};
+
 struct Fixture {
   core::World world;
+  Commands commands{world, nullptr};
   AppRefs refs;
   ui::UiState ui;
+  SilentCues cues;
+  ui::MsgReader reader{refs, cues};
   std::string name = "New City #1";
-  SessionTick tick{refs, nullptr, ui, name, false, nullptr, nullptr};
+  SessionTick tick{refs, nullptr, ui, reader, name, false, nullptr, nullptr};
   Fixture() {
     refs.world = &world;
     refs.world2 = &world;
+    refs.commands = &commands;
     world.halt_at_week_end = 0;
     world.clock.paused = 0;
   }
@@ -85,6 +96,49 @@ TEST(SessionTick, AWeekChangeEndsTheTransientSoundsOnce) {
   EXPECT_EQ(cues.second_voices.size(), 1u);  // once per change
   f.tick.sound_cues = nullptr;
   f.tick.sound_frame(1, 0, 0, 1, 640, 480, 0.0);  // no cues: nothing
+}
+
+core::Telegram telegram(std::uint32_t id, std::uint8_t kind, const char* line) {
+  core::Telegram t;
+  t.kind = kind;
+  t.sender = "Lt. Vance";
+  t.location = "Dock Street";
+  t.message = line;
+  t.x = 12;
+  t.y = -1;
+  t.serial = 77;  // a thread number: never what the reader keys on
+  t.id = id;
+  return t;
+}
+
+TEST(SessionTick, MessageTextPostsThePendingTelegramsAndDropsTheWithdrawn) {
+  Fixture f;
+  f.world.clock.set_speed(2);
+  f.world.inbox.pending = {telegram(5, 0, "I'm under attack!"), telegram(6, 8, "Order failed"),
+                           telegram(7, 3, "Raid")};
+  f.world.inbox.withdrawn = {6, 0, 99};  // 0 and 99: no such entry
+  f.reader.post(9, "own", "own", -1, 0, true, 0);  // the reader's own, world id 0
+  f.tick.message_text();
+  ASSERT_EQ(f.reader.entries.size(), 3u);
+  const ui::MsgReader::Entry& first = f.reader.entries[1];
+  EXPECT_EQ(first.kind, 0);
+  EXPECT_EQ(first.text, "I'm under attack!");
+  EXPECT_EQ(first.body, "From: Lt. Vance\nLocation: Dock Street\nMessage: I'm under attack!");
+  EXPECT_EQ(first.column, 12);
+  EXPECT_EQ(first.row, -1);
+  EXPECT_EQ(first.world_id, 5);
+  EXPECT_EQ(f.reader.entries[2].world_id, 7);
+  EXPECT_EQ(f.reader.entries[0].world_id, 0);  // withdrawing 0 does not touch it
+  EXPECT_TRUE(f.world.inbox.pending.empty());
+  EXPECT_TRUE(f.world.inbox.withdrawn.empty());
+  EXPECT_EQ(f.world.clock.speed, 0);  // the alert slowed the game
+
+  // Posted and withdrawn in one step: nothing is left of it.
+  f.world.inbox.pending = {telegram(8, 1, "Shots fired")};
+  f.world.inbox.withdrawn = {8};
+  f.tick.message_text();
+  EXPECT_EQ(f.reader.entries.size(), 3u);
+  EXPECT_TRUE(f.reader.unread[0]);  // it did arrive before it went
 }
 
 }  // namespace

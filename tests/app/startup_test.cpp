@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "app/game_root.h"
+#include "game/assets/app_assets.h"
+#include "present/framebuffer.h"
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
 #include "tests/support/commands/vyrl_reader.h"
@@ -465,6 +467,107 @@ TEST_F(RunProcess, LayoutRefusalAndTheClockInTheShot) {
   EXPECT_NE(png_pixel(shot, x + 5, y + 88), colour(253));
 }
 
+// The whole picture of a PNG file as frame pixels, by a decoder we did not
+// write; an empty frame when it cannot be read.
+present::Framebuffer png_frame(const fs::path& path) {
+  present::Framebuffer fb;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return fb;
+  image.format = PNG_FORMAT_RGBA;
+  fb.resize(static_cast<int>(image.width), static_cast<int>(image.height));
+  if (png_image_finish_read(&image, nullptr, fb.pixels.data(), 0, nullptr) == 0) fb.resize(0, 0);
+  png_image_free(&image);
+  return fb;
+}
+
+// Where the picture stands in the frame with every pixel alike, searched
+// in the rectangle [x0, x1) x [y0, y1) of top-left corners; -1, -1 none.
+std::pair<int, int> find_picture(const present::Framebuffer& fb, const present::Framebuffer& pic, int x0, int y0,
+                                 int x1, int y1) {
+  for (int y = y0; y < y1 && y + pic.height <= fb.height; ++y) {
+    for (int x = x0; x < x1 && x + pic.width <= fb.width; ++x) {
+      bool same = true;
+      for (int r = 0; r < pic.height && same; ++r)
+        same = std::equal(pic.pixels.begin() + r * pic.width, pic.pixels.begin() + (r + 1) * pic.width,
+                          fb.pixels.begin() + (y + r) * fb.width + x);
+      if (same) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+// A scripted double click on one of the player's men opens his watch
+// window at design (4, 47) with its caption line and street view; the
+// message reader stands at (724, 70), its counter reading "0 / 0".
+TEST_F(RunProcess, AScriptedDoubleClickOpensAWatchWindow) {
+  {
+    std::ofstream script(work() / "s.txt");
+    script << "wait 60\nclickent own\nwait 1\nclickent own\nkey f5\nshot w.png\n";
+  }
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--fixed-dt", "1/60",
+                           "--frames", "900", "--qa-script", "s.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const auto clicked = r.out.find("[qa] clickent own -> entity ");
+  ASSERT_NE(clicked, std::string::npos) << r.out;
+  const std::size_t entity = std::strtoull(r.out.c_str() + clicked + 28, nullptr, 10);
+  const std::string lines[] = {"[qa] script s.txt: 6 steps\n",
+                               "[qa] clickent own -> entity " + std::to_string(entity) + " at ",
+                               "[qa] clickent own -> entity " + std::to_string(entity) + " at ",
+                               "[watch] window opened for entity " + std::to_string(entity) + " (1 open)\n",
+                               "[qa] key f5\n",
+                               "[qa] shot -> w.png\n",
+                               "[qa] script done\n"};
+  std::size_t at = 0;
+  for (const std::string& line : lines) {
+    const std::size_t found = r.out.find("\n" + line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after " << at << "\n" << r.out;
+    at = found + 1;
+  }
+  const fs::path shot = work() / "w.png";
+  ASSERT_EQ(png_size(shot), std::make_pair(1024u, 720u));
+  const auto colour = [](std::uint8_t index) {
+    const auto c = test::synth_art::palette()[index];
+    return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+                                       static_cast<std::uint8_t>(c[2]), 255};
+  };
+  // The caption line's fill at the client's left, below the strip.
+  EXPECT_EQ(png_pixel(shot, 8, 92), colour(251));
+  EXPECT_EQ(png_pixel(shot, 8 + 123, 92), colour(251));
+  EXPECT_NE(png_pixel(shot, 8 + 124, 92), colour(251));
+  // The street view fills the client below it: neither the frame's client
+  // fill nor only the view's cleared colour.
+  int drawn = 0;
+  for (std::uint32_t y = 150; y < 320; y += 4) {
+    for (std::uint32_t x = 8; x < 132; x += 4) {
+      const auto p = png_pixel(shot, x, y);
+      EXPECT_NE(p, (std::array<std::uint8_t, 4>{0xfb, 0xf4, 0xe0, 255})) << x << "," << y;
+      if (p != std::array<std::uint8_t, 4>{0x0c, 0x0a, 0x08, 255}) ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 100);
+
+  // The counter as the install's text font writes it, in palette entry 3
+  // on entry 102, centred in its 96-pixel box 100 pixels into the reader.
+  game::AppAssets assets;
+  ASSERT_TRUE(assets.load(full()));
+  ASSERT_TRUE(assets.text_font && assets.text_font->valid);
+  const present::Font& font = *assets.text_font;
+  const auto pixel_of = [](std::uint8_t index) {
+    const auto c = test::synth_art::palette()[index];
+    return 0xff000000u | static_cast<std::uint32_t>(c[2]) << 16 | static_cast<std::uint32_t>(c[1]) << 8 |
+           static_cast<std::uint32_t>(c[0]);
+  };
+  const int text_w = font.width_scaled("0 / 0", 1.0f);
+  present::Framebuffer counter(text_w, font.line_height);
+  counter.clear(pixel_of(102));
+  font.draw_scaled(counter, 0, 0, "0 / 0", pixel_of(3), 1.0f);
+  const present::Framebuffer picture = png_frame(shot);
+  const int counter_x = 724 + 4 + 96 + (96 - text_w) / 2;
+  EXPECT_EQ(find_picture(picture, counter, counter_x, 70, counter_x + 1, 400).first, counter_x);
+  EXPECT_EQ(find_picture(picture, counter, 600, 0, 1024 - text_w, 720).first, counter_x);
+}
+
 TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
   test::SynthInstallOptions headless;
   headless.omit = {"Graphics/Menu/Heads.dat"};
@@ -528,6 +631,32 @@ TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
   EXPECT_FALSE(fs::exists(work() / "pf.png"));
   EXPECT_FALSE(fs::exists(work() / "np.png"));
   EXPECT_EQ(test::read_file_bytes(work() / "znan.png"), test::read_file_bytes(work() / "z1.png"));
+}
+
+TEST_F(RunProcess, TwoClicksOnAKnownBusinessOpenItsPopup) {
+  std::ofstream(work() / "s.txt") << "wait 60\nclickbiz known\nclickbiz known\nshot p.png\n";
+  const auto r = run({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--fixed-dt", "1/60",
+                      "--frames", "900", "--qa-script", "s.txt"},
+                     {{"SDL_VIDEODRIVER", "dummy"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  unsigned c = 0, row = 0, mask = 0;
+  const std::size_t first = r.out.find("[qa] clickbiz known -> cell ");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + first, "[qa] clickbiz known -> cell %u,%u (mask %u)", &c, &row, &mask), 3);
+  const std::string cell = std::to_string(c) + "," + std::to_string(row);
+  const std::string click = "[qa] clickbiz known -> cell " + cell + " (mask " + std::to_string(mask) + ")\n";
+  const std::size_t second = r.out.find(click, first + 1);
+  ASSERT_NE(second, std::string::npos) << r.out;
+  const std::size_t inspect = r.out.find("[qa] inspect " + cell + " -> master ", second);
+  ASSERT_NE(inspect, std::string::npos) << r.out;
+  unsigned mx = 0, my = 0, type = 0, imask = 0;
+  EXPECT_EQ(std::sscanf(r.out.c_str() + inspect, "[qa] inspect %*u,%*u -> master %u,%u type %u mask %u", &mx, &my,
+                        &type, &imask),
+            4);
+  const std::size_t shot = r.out.find("[qa] shot -> p.png\n", inspect);
+  ASSERT_NE(shot, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[qa] script done\n", shot), std::string::npos) << r.out;
+  EXPECT_GT(png_size(work() / "p.png").first, 0u);
 }
 
 TEST_F(RunProcess, AQaScriptPlaysTheGameToItsEnd) {

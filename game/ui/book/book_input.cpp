@@ -10,6 +10,7 @@
 #include "core/world/entity.h"
 #include "core/world/world.h"
 #include "game/ui/book/book_screen.h"
+#include "game/ui/book/map_page.h"
 #include "game/ui/book/save_slots.h"
 #include "game/ui/layout_tables.h"
 
@@ -66,19 +67,6 @@ bool typing_in_field(const UiState& ui) {
 }
 
 bool map_on_spread(const UiState& ui) { return ui.left_page == 2 || ui.right_page == 2; }
-
-// The plan's panel: the right page, or the whole spread when the map fills
-// it; in art pixels of the art in use.
-WidgetRect plan_panel(const PageSpace& space, const UiState& ui) {
-  const bool full = ui.left_page == 2;
-  const bool large = space.hires != 0;
-  const int x = full ? (large ? 56 : 44) : (large ? 410 : 325);
-  const int y = large ? 51 : 40;
-  const int w = full ? (large ? 689 : 553) : (large ? 335 : 273);
-  const int h = large ? 523 : 419;
-  const auto cut = [&](int v) { return static_cast<std::int32_t>(static_cast<float>(v) * space.scale); };
-  return {space.ox + cut(x), space.oy + cut(y), cut(w), cut(h)};
-}
 
 }  // namespace
 
@@ -322,7 +310,7 @@ void BookScreen::handle_keys(const FrameContext& ctx, InputActions& actions, pla
     input.pan_y = 0.0f;
   }
   if (input.zoom != 1.0f && map_on_spread(ui)) {
-    const WidgetRect panel = plan_panel(space, ui);
+    const WidgetRect panel = MapPage::panel_rect(ui, space);
     if (in(panel, input.mouse_x, input.mouse_y)) {
       const int level = std::clamp(ui.plan_level + (input.zoom > 1.0f ? 1 : -1), 1, 2);
       if (level != ui.plan_level && ui.plan_pixel_scale > 0.0f) {

@@ -69,13 +69,15 @@ void BookScreen::play_cue(int cue) const {
 
 // The gang page and the save/load overlay place some widgets by where the
 // press is: they see the pointer's x for the length of the layout.
-void BookScreen::lay_out(PageSlot slot, const PageSpace& space, WidgetList& out, float x) {
+void BookScreen::lay_out(PageSlot slot, const PageSpace& space, WidgetList& out, float x, float y) {
   BookPage* p = page(slot);
   if (p == nullptr) return;
-  const bool by_press = slot == PageSlot::kGang || slot == PageSlot::kSaveLoad;
+  const bool by_press = slot == PageSlot::kGang || slot == PageSlot::kSaveLoad || slot == PageSlot::kMap;
   if (by_press) p->click_x = x;
   if (slot == PageSlot::kSaveLoad) save_load_page_.click_x = x;
+  p->click_y = y;
   p->layout(space, out);
+  p->click_y = -1.0f;
   if (by_press) p->click_x = -1.0f;
   if (slot == PageSlot::kSaveLoad) save_load_page_.click_x = -1.0f;
 }
@@ -110,7 +112,7 @@ bool active_under(const WidgetList& list, float x, float y) {
 
 bool BookScreen::visit(PageSlot slot, const PageSpace& space, float x, float y) {
   WidgetList list;
-  lay_out(slot, space, list, x);
+  lay_out(slot, space, list, x, y);
   return take_hit(list, x, y);
 }
 
@@ -159,7 +161,7 @@ bool BookScreen::hover_feedback(const PageSpace& space, float x, float y) {
     if constexpr (std::is_same_v<decltype(what), Chrome>)
       lay_out(what, space, list);
     else
-      lay_out(what, space, list, x);
+      lay_out(what, space, list, x, y);
     return list;
   };
   if (dialog_active()) return active_under(laid_out(Chrome::kConfirm), x, y);

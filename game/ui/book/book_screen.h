@@ -120,6 +120,8 @@ class BookPage {
   // test, -1 otherwise; pages whose widgets depend on where the press is
   // read it.
   float click_x = -1.0f;
+  // The pointer's y in the same passes, for pages that need the whole point.
+  float click_y = -1.0f;
 };
 
 // The chrome around the spread: the confirm strip, the tabs and the tail
@@ -227,6 +229,8 @@ class BookScreen : public Screen {
   BookPageHooks hooks;
   // Brings the cached order-target masks up to date before a halted draw.
   std::function<void()> refresh_target_masks;
+  // Orders may be booked from the book (the map page reads it).
+  bool booking_allowed = true;
 
   void draw(const FrameContext& ctx) override;
   int hover(const FrameContext& ctx, float x, float y) override;
@@ -265,7 +269,7 @@ class BookScreen : public Screen {
   bool dialog_active() const;
   bool overlay_or_dialog() const;
   PageSpace frame_space(const FrameContext& ctx) const;
-  void lay_out(PageSlot slot, const PageSpace& space, WidgetList& out, float x);
+  void lay_out(PageSlot slot, const PageSpace& space, WidgetList& out, float x, float y = -1.0f);
   void lay_out(Chrome part, const PageSpace& space, WidgetList& out) const;
   bool visit(PageSlot slot, const PageSpace& space, float x, float y);
   bool visit(Chrome part, const PageSpace& space, float x, float y);

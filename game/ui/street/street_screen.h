@@ -86,6 +86,8 @@ class StreetScreen : public Screen, public StreetHooks {
   PlanView* city_plan_view = nullptr;
   // The eight callbacks (StreetHooks) come from the application; an
   // empty one is skipped.
+  // Called when a click opens the business pop-up's site.
+  std::function<void()> on_site_open;
 
   // Where the name captions and the order box come in: the band shows a
   // caption for each person it reaches, Escape and a new band clear them,

@@ -5,7 +5,9 @@
 
 #include "core/ai/ai_planners.h"
 #include "core/world/cell_ops.h"
+#include "tests/core/economy/economy_fixture.h"
 #include "tests/core/orders/order_fixture.h"
+#include "tests/support/world/stepping_fixtures.h"
 
 namespace vyr::core {
 namespace {
@@ -38,6 +40,45 @@ TEST(AssetCloser, KeptCellsAreStaffedUnlessTheirOwnManRunsThem) {
     EXPECT_EQ(staffed.size(), c.listed ? 1u : 0u) << what << c.kept_before << c.own_manager;
     EXPECT_EQ(shop.is_kept_running(), c.kept_after) << what << c.kept_before << c.own_manager;
     EXPECT_EQ(shop.manager_id != 0, c.manager_after) << what << c.kept_before << c.own_manager;
+  }
+}
+
+TEST(ManagerValue, TheManagersSkillsAgainstTheTypesIncomeAtItsShare) {
+  struct Case {
+    const char* what;
+    bool premises, alive;
+    std::int32_t running_cost, type;
+    std::int64_t want;
+  };
+  // Income 120 at quality row 2 (level 40), share 50 %, skills 30 + 33:
+  // 50 x 63 x 120 / 6300 = 60.
+  for (const Case c : {Case{"a worked value", true, true, 5, 3, 60}, Case{"no premises", false, true, 5, 3, 0},
+                       Case{"a dead manager", true, false, 5, 3, 0}, Case{"a type without cost", true, true, 0, 3, 0},
+                       Case{"no business row", true, true, 5, 15, 0}}) {
+    World world;
+    test::install_small_economy(world, 2);
+    EconomyModel& m = *world.economic_model;
+    m.income_table = {{0, 0}, {0, 0}, {0, 120}};
+    m.share_table = {{50}};
+    for (auto& b : m.business_rows) {
+      b.income_column = 1;
+      b.running_cost = c.running_cost;
+    }
+    Cell& shop = test::cell_in(*world.city_map(), 1, 0);
+    shop.level = 40;
+    shop.has_premises = c.premises ? 1 : 0;
+    shop.premises.type = static_cast<std::uint8_t>(c.type);
+    Entity man = test::person(1, 29);
+    man.alive = c.alive ? 1 : 0;
+    man.stats[kStatOrganization] = 30;
+    man.stats[kStatBusiness] = 33;
+    world.entities.append(man);
+    shop.manager_id = entity_id(world.entities.size() - 1);
+    EXPECT_EQ(world.manager_value(shop), c.want) << c.what;
+    if (c.want != 0) {
+      shop.manager_id = 0;
+      EXPECT_EQ(world.manager_value(shop), 0) << "no manager";
+    }
   }
 }
 

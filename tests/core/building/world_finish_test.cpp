@@ -84,6 +84,25 @@ TEST(FinishWorld, NewGameSettingBecomesTheGangsCarTargetsAndLoadHintIsCleared) {
   EXPECT_EQ(w.economy_percent, 100);  // no economic model
 }
 
+TEST(FinishWorld, TheInboxStartsEmptyButKeepsItsCountersAndMuteFlags) {
+  World w;
+  test::install_map(w, test::blank_map(4, 4));
+  w.gangs = {gang_at(1, 1, 1)};
+  w.inbox.telegram_lists[3].resize(2);
+  w.inbox.withdrawn = {4, 5};
+  w.inbox.notices.resize(3);
+  w.inbox.sequence = 9;
+  w.inbox.serial = 8;
+  w.inbox.mute[4] = 1;
+  w.finalize_load();
+  for (const auto& list : w.inbox.telegram_lists) EXPECT_TRUE(list.empty());
+  EXPECT_TRUE(w.inbox.withdrawn.empty());
+  EXPECT_TRUE(w.inbox.notices.empty());
+  EXPECT_EQ(w.inbox.sequence, 9u);
+  EXPECT_EQ(w.inbox.serial, 8u);
+  EXPECT_EQ(w.inbox.mute[4], 1);
+}
+
 // A 12 x 12 city with a station building in two blocks.
 class Stations : public ::testing::Test {
  protected:

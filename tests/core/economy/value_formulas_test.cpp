@@ -150,6 +150,28 @@ TEST(ValueFormulas, PremisesIncomeAndCost) {
   EXPECT_EQ(f.profit, 10);
 }
 
+TEST(ValueFormulas, TypeLevelPercentReadsTheShareTableByLevelOver64) {
+  EconomyModel m = test::small_economy();
+  m.share_table = {{90, 80}, {70, 60}, {50, 40}, {30, 20}};
+  m.business_rows[2].share_column = 1;
+  m.business_rows[2].saturation = 130;  // row 2 of its own
+  m.business_rows[3].share_column = 2;  // past the row
+  m.business_rows[4].share_column = -1;
+  struct Case {
+    const char* what;
+    std::int32_t type, level, want;
+  };
+  for (const Case c : {Case{"a negative type", -1, 0, 100}, Case{"no business row", 15, 0, 100},
+                       Case{"level 0", 2, 0, 80}, Case{"level 63 still row 0", 2, 63, 80},
+                       Case{"level 200: row 3", 2, 200, 20}, Case{"past the last row: capped", 2, 5000, 20},
+                       Case{"level -1: its own saturation", 2, -1, 40}, Case{"column 0", 0, 64, 70},
+                       Case{"a column outside the row", 3, 0, 100}, Case{"a negative column", 4, 0, 100}}) {
+    EXPECT_EQ(type_level_percent(m, c.type, c.level), c.want) << c.what;
+  }
+  m.share_table.clear();
+  EXPECT_EQ(type_level_percent(m, 2, 0), 100) << "no level tables";
+}
+
 TEST(ValueFormulas, SiteIncomeCostAndWorth) {
   EconomyModel m = priced_economy();
   m.income_table = {{40}};

@@ -40,7 +40,7 @@ struct WatchWorld : JusticeWorld {
   }
   int intruder_events() const {
     int n = 0;
-    for (const WorldEvent& e : w.event_queue) n += e.kind == World::kIntruderEvent;
+    for (const TelegramEvent& e : w.inbox.notices) n += e.kind == World::kIntruderEvent;
     return n;
   }
 };
@@ -76,10 +76,10 @@ TEST(IntruderWatch, WhoIsNoticedSteppingBesideRivalPremises) {
     // He stands in gang 0's block: counted in its territory too.
     EXPECT_EQ(t.at(id).territory_gang, 0);
     EXPECT_EQ(t.w.gangs[0].intruders_in_territory, 1);
-    const WorldEvent& e = t.w.event_queue.back();
-    EXPECT_EQ(e.value, id);
+    const TelegramEvent& e = t.w.inbox.notices.back();
+    EXPECT_EQ(e.seen, id);
     EXPECT_EQ(e.gang, 1);
-    EXPECT_EQ(e.entity_id, 0u);
+    EXPECT_EQ(e.entity, 0u);
     EXPECT_EQ(e.x, 11);
     // Staying near, he is not reported again.
     t.step_to(id, 11, 11);

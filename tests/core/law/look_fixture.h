@@ -48,7 +48,7 @@ struct LookWorld : OrderWorld {
   const core::Order* current(std::size_t i) { return world.orders.current_order(i); }
   int events_of(std::uint8_t kind) const {
     int n = 0;
-    for (const core::WorldEvent& ev : world.event_queue) n += ev.kind == kind ? 1 : 0;
+    for (const core::TelegramEvent& ev : world.inbox.notices) n += ev.kind == kind ? 1 : 0;
     return n;
   }
 };

@@ -131,10 +131,11 @@ TEST(Look, AHumanSpotLeavesASightingAndABark) {
   EXPECT_EQ(s.kind, 4);
   EXPECT_EQ(s.a, -1);
   EXPECT_EQ(s.b, -1);
-  const WorldEvent& ev = w.world.event_queue.back();
+  const TelegramEvent& ev = w.world.inbox.notices.back();
   EXPECT_EQ(ev.kind, 7);
-  EXPECT_EQ(ev.entity_id, entity_id(looker));
+  EXPECT_EQ(ev.entity, entity_id(looker));
   EXPECT_EQ(ev.gang, 1);
+  EXPECT_EQ(ev.seen, entity_id(subject));
 }
 
 // Both barks occur: the code is a bit of the spot's hash, which moves with

@@ -187,8 +187,8 @@ TEST(RaidExecution, ABossOnTheCellIsHeldForTheFbi) {
   EXPECT_EQ(t.at(boss).raid_hold, 1);
   EXPECT_EQ(t.at(boss).captor_id, s.lead_id());
   EXPECT_EQ(t.w.justice.fbi_prisoners, std::vector<std::uint32_t>{entity_id(boss)});
-  ASSERT_FALSE(t.w.event_queue.empty());
-  EXPECT_EQ(t.w.event_queue.back().kind, 6);
+  ASSERT_FALSE(t.w.inbox.notices.empty());
+  EXPECT_EQ(t.w.inbox.notices.back().kind, 6);
 }
 
 TEST(RaidExecution, ALegalFrontIsNeverMarkedRaided) {

@@ -87,7 +87,7 @@ struct OrderWorld {
 
   std::vector<std::int32_t> notice_kinds() const {
     std::vector<std::int32_t> out;
-    for (const core::Notice& n : world.inbox.notices) out.push_back(n.kind);
+    for (const core::TelegramEvent& n : world.inbox.notices) out.push_back(n.kind);
     return out;
   }
 

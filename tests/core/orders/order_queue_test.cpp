@@ -27,8 +27,8 @@ TEST(OrderQueue, PushAdvanceAndTheirNotices) {
   EXPECT_EQ(w.slot(a).serial, 1);  // queued: the serial stays
   ASSERT_EQ(w.world.inbox.notices.size(), 1u);  // notice 9 for the plain one only
   EXPECT_EQ(w.world.inbox.notices[0].kind, 9);
-  EXPECT_EQ(w.world.inbox.notices[0].person_id, 1);
-  EXPECT_EQ(w.world.inbox.notices[0].value, k::kAudit);
+  EXPECT_EQ(w.world.inbox.notices[0].entity, 1u);
+  EXPECT_EQ(w.world.inbox.notices[0].order_kind, k::kAudit);
 
   w.orders().advance_order(w.slot(a));
   w.orders().advance_order(w.slot(a));
@@ -324,6 +324,8 @@ TEST(OrderQueue, PlannedRowsAndTheIdRemapOfTheOrderLists) {
   s.captives[0].captive = 1;
   s.captives[0].identities = {2};
   s.deaths.push_back({2, 0, 0});
+  s.report_rows.push_back({.person_id = 2, .target_id = 1});
+  s.member_card_rows.push_back({.person_id = 1, .target_id = 2});
   s.rollover_bookings.push_back({2, 1, o});
   s.retaliation_pairs.push_back({b, a});
   s.gang_acts.push_back({2, 1, 3, 0, 0, 0, {1, 2}, 0});
@@ -337,6 +339,10 @@ TEST(OrderQueue, PlannedRowsAndTheIdRemapOfTheOrderLists) {
   EXPECT_EQ(s.captives[0].captive, 1u);
   EXPECT_EQ(s.captives[0].identities[0], 6u);
   EXPECT_EQ(s.deaths[0].person_id, 6u);
+  EXPECT_EQ(s.report_rows[0].person_id, 6u);
+  EXPECT_EQ(s.report_rows[0].target_id, 1u);
+  EXPECT_EQ(s.member_card_rows[0].person_id, 1u);
+  EXPECT_EQ(s.member_card_rows[0].target_id, 6u);
   EXPECT_EQ(s.rollover_bookings[0].booker_id, 6);
   EXPECT_EQ(s.rollover_bookings[0].person_id, 1);
   EXPECT_EQ(s.rollover_bookings[0].order.target_entity, 6u);
@@ -346,7 +352,7 @@ TEST(OrderQueue, PlannedRowsAndTheIdRemapOfTheOrderLists) {
   EXPECT_EQ(s.outcomes[0].entity, 5u);
   EXPECT_EQ(s.outcomes[0].target_id, 6);
   EXPECT_EQ(s.tick_events[0].entity, 5u);
-  EXPECT_EQ(w.world.inbox.notices[0].person_id, 6);
+  EXPECT_EQ(w.world.inbox.notices[0].entity, 6u);
 }
 
 TEST(CommandChain, RootIsTheLastHeadWithinEightLinks) {

@@ -169,7 +169,7 @@ TEST(WorldHalt, CommitLeavesPlanning) {
 
   test::install_map(world, test::blank_map(1, 1));
   world.city_map()->cells[3].fire_hit_bits = 2;
-  world.orders.report_rows.push_back(7);
+  world.orders.report_rows.push_back({.person_id = 7});
   world.halt();
   world.clock.set_speed(2);
   world.commit();

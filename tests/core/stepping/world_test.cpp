@@ -83,10 +83,10 @@ TEST(World, SettersClampAndForward) {
 
 TEST(World, EventQueueKeepsTheFirst256) {
   World world;
-  for (std::uint32_t i = 0; i < 256; ++i) EXPECT_TRUE(world.push_event({1, i, 0, 0, 0, 0, 0}));
-  EXPECT_FALSE(world.push_event({1, 999, 0, 0, 0, 0, 0}));
-  ASSERT_EQ(world.event_queue.size(), 256u);
-  EXPECT_EQ(world.event_queue.back().value, 255u);
+  for (std::uint32_t i = 0; i < 256; ++i) EXPECT_TRUE(world.push_event({.kind = 1, .entity = i}));
+  EXPECT_FALSE(world.push_event({.kind = 1, .entity = 999}));
+  ASSERT_EQ(world.inbox.notices.size(), 256u);
+  EXPECT_EQ(world.inbox.notices.back().entity, 255u);
 }
 
 TEST(World, FormatTextCutsAt255) {

@@ -84,9 +84,9 @@ TEST(WorldUpkeep, BodiesRegisterOnce) {
   EXPECT_EQ(m.block_bodies[0].count, 0);
   EXPECT_EQ(m.cell_at(2, 2)->fire_hit_bits, 0);  // the body in the car leaves no mark
 
-  world.orders.report_rows = {1};
+  world.orders.report_rows = {{.person_id = 1}};
   world.orders.sightings.resize(2);
-  world.orders.member_card_rows = {3};
+  world.orders.member_card_rows = {{.person_id = 3}};
   world.clear_week_marks();
   EXPECT_EQ(m.cell_at(6, 1)->fire_hit_bits, 0);
   EXPECT_EQ(m.block_bodies[1].count, 0);
@@ -178,7 +178,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.city_hall.used_officials = {4, 1};
   world.week_stats.deaths.push_back({6, 0});
   world.succession_notes.push_back({SuccessionNote::kSuccessor, 4, "Mo"});
-  world.push_event({1, 0, 0, 0, 5, 0, 0});
+  world.push_event({.kind = 1, .entity = 5});
   world.news_digest.mayor = 4;
   world.voice_requests.push_back({4, 1});  // index 4 moves to 5
   world.voice_requests.push_back({2, 1});
@@ -205,7 +205,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   world.intruder_watch.records[3].intruders[1] = 4;
   world.intruder_watch.records[3].intruders[2] = 3;
   world.intruder_watch.last_cell = {10, 11, 12, 13, 14, 15};
-  world.push_event({World::kIntruderEvent, 4, 0, 0, 0, 0, 0});  // the intruder's id in its value
+  world.push_event({.kind = World::kIntruderEvent, .entity = 2, .seen = 4});  // below the insertion point, then above
   world.reanchor_systems();  // copies the boss ids into justice and muster
 
   ASSERT_EQ(world.insert_entity_copies(at), 1);
@@ -254,7 +254,7 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.city_hall.used_officials, (std::vector<std::uint32_t>{5, 1}));
   EXPECT_EQ(world.week_stats.deaths[0].person_id, 7u);
   EXPECT_EQ(world.succession_notes[0].person_id, 5u);
-  EXPECT_EQ(world.event_queue[0].entity_id, 6u);
+  EXPECT_EQ(world.inbox.notices[0].entity, 6u);
   EXPECT_EQ(world.news_digest.mayor, 5u);
   EXPECT_EQ(world.voice_requests[0].entity, 5u);
   EXPECT_EQ(world.voice_requests[1].entity, 2u);
@@ -274,7 +274,8 @@ TEST(WorldUpkeep, InsertedDriversShiftEveryStoredId) {
   EXPECT_EQ(world.intruder_watch.records[3].intruders[2], 3u);
   EXPECT_EQ(world.intruder_watch.last_cell,
             (std::vector<std::uint32_t>{10, 11, 12, IntruderWatch::kUnknownCell, 13, 14, 15}));
-  EXPECT_EQ(world.event_queue[1].value, 5u);
+  EXPECT_EQ(world.inbox.notices[1].entity, 2u);
+  EXPECT_EQ(world.inbox.notices[1].seen, 5u);
 
   // The moved person keeps his slot and his orders, found by his new index.
   const Order* current = world.orders.current_order(5);

@@ -117,6 +117,7 @@ TEST(AppAssetsLoad, FullSyntheticInstallFillsEveryMember) {
   EXPECT_EQ(a.tooltip_font->spacing, 1);
   EXPECT_EQ(a.medium_borders->size(), 16u);
   EXPECT_EQ(a.low_borders->size(), 16u);
+  EXPECT_EQ(a.message_buttons->size(), 14u);  // all the reader's looks
   EXPECT_EQ(a.ui_640.size(), kInterfaceBankCount);
   EXPECT_EQ(a.ui_800.size(), kInterfaceBankCount);
   EXPECT_EQ(a.news_640.size(), 4u);

@@ -132,26 +132,26 @@ TEST(CommandFrame, EachHandlerJournalsItsAlternativeAndReportsItsId) {
   }
 }
 
-core::Telegram telegram(std::uint32_t id, const char* line) {
+core::Telegram telegram(std::int32_t id, const char* line, std::int32_t serial = 0) {
   core::Telegram t;
   t.id = id;
-  t.serial = 1;  // one thread for all: never the key
+  t.serial = serial;
   t.message = line;
   return t;
 }
 
-TEST(CommandFrame, MessagesAreDeletedFromTheFirstListThatHoldsThemAndTakenOnce) {
+TEST(CommandFrame, MessagesAreDeletedByIdFromTheFirstListThatHoldsThemAndTakenOnce) {
   CommandWorld w;
-  w.world.telegram_lists[1] = {telegram(4, "a"), telegram(9, "b"), telegram(5, "c")};
-  w.world.telegram_lists[2] = {telegram(9, "d")};
+  // "a" carries the thread number 9 it inherited: only the id is the key.
+  w.world.inbox.telegram_lists[1] = {telegram(4, "a", 9), telegram(9, "b"), telegram(5, "c")};
+  w.world.inbox.telegram_lists[2] = {telegram(9, "d")};
   w.commands.delete_message(9);
-  ASSERT_EQ(w.world.telegram_lists[1].size(), 2u);
-  EXPECT_EQ(w.world.telegram_lists[1][0].message, "a");
-  EXPECT_EQ(w.world.telegram_lists[1][1].message, "c");
-  ASSERT_EQ(w.world.telegram_lists[2].size(), 1u);
+  ASSERT_EQ(w.world.inbox.telegram_lists[1].size(), 2u);
+  EXPECT_EQ(w.world.inbox.telegram_lists[1][0].message, "a");
+  EXPECT_EQ(w.world.inbox.telegram_lists[1][1].message, "c");
+  ASSERT_EQ(w.world.inbox.telegram_lists[2].size(), 1u);
   w.commands.delete_message(123);  // nobody's
-  w.commands.delete_message(1);    // a serial, not an id
-  EXPECT_EQ(w.world.telegram_lists[1].size() + w.world.telegram_lists[2].size(), 3u);
+  EXPECT_EQ(w.world.inbox.telegram_lists[1].size() + w.world.inbox.telegram_lists[2].size(), 3u);
   EXPECT_TRUE(w.journal.records.empty());  // direct operations are not commands
 
   w.world.inbox.withdrawn = {3, 8};

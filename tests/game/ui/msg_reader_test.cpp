@@ -72,15 +72,15 @@ struct ReaderFixture {
   // A telegram the world also holds, so that a delete by the reader shows.
   void post_held(std::uint8_t kind, int world_id, int column = 5) {
     core::Telegram t;
-    t.id = static_cast<std::uint32_t>(world_id);
+    t.id = world_id;
     t.serial = 1;
-    world.telegram_lists[0].push_back(t);
+    world.inbox.telegram_lists[0].push_back(t);
     reader.post(kind, "m", "body " + std::to_string(world_id), column, 7, false, world_id);
   }
   bool world_holds(int world_id) const {
-    for (const auto& list : world.telegram_lists)
+    for (const auto& list : world.inbox.telegram_lists)
       for (const core::Telegram& t : list)
-        if (t.id == static_cast<std::uint32_t>(world_id)) return true;
+        if (t.id == world_id) return true;
     return false;
   }
   void frame_pass() {

@@ -218,10 +218,8 @@ void copy_unsaved_state(const World& from, World& to) {
     post.spot_sub_x = it->second.spot_sub_x;
     post.spot_sub_y = it->second.spot_sub_y;
   }
-  to.event_queue = from.event_queue;
   to.voice_requests = from.voice_requests;
   to.inbox = from.inbox;
-  to.telegram_lists = from.telegram_lists;
   to.look_timers = from.look_timers;
   to.sightings = from.sightings;
   to.raid_list = from.raid_list;

@@ -173,16 +173,6 @@ class BankPage : public BookPage {
   DrawPart part_;
 };
 
-void save_png(const present::Framebuffer& fb, const std::string& name) {
-  const std::filesystem::path dir = std::filesystem::path(VYR_TEST_PICTURE_DIR).parent_path();
-  std::vector<std::uint8_t> rgba(fb.pixels.size() * 4);
-  for (std::size_t i = 0; i < fb.pixels.size(); ++i) {
-    for (int k = 0; k < 3; ++k) rgba[4 * i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(fb.pixels[i] >> (8 * k));
-    rgba[4 * i + 3] = 255;
-  }
-  EXPECT_TRUE(present::write_png((dir / name).string(), fb.width, fb.height, rgba));
-}
-
 TEST(BookDraw, OpenBookPicturesFromTheSyntheticInstall) {
   vyr::test::TempDir dir;
   vyr::test::write_synth_install(dir.path());
@@ -203,7 +193,7 @@ TEST(BookDraw, OpenBookPicturesFromTheSyntheticInstall) {
     // The pages covered part of the frame with art that is not the fill.
     const PageSpace space = book_scale(w, h);
     EXPECT_NE(at(rig.fb, space.ox + 20, space.oy + 20), BookScreen::kFallbackFill);
-    save_png(rig.fb, name);
+    EXPECT_TRUE(test::save_picture(rig.fb, name));
   }
 }
 

@@ -2,6 +2,7 @@
 // A book over a small city with recording pages: each page lays out the
 // widgets it is given and writes what happens to it (clicks, layouts,
 // drawn parts) into one shared log, so a test reads the routing order.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "app/app_refs.h"
 #include "game/assets/app_assets.h"
 #include "game/ui/book/book_screen.h"
+#include "present/png.h"
 #include "tests/game/ui/facts_fixture.h"
 #include "tests/game/ui/frame_art_fixture.h"
 
@@ -123,5 +125,42 @@ struct BookRig {
   }
   void resize(int w, int h) { fb = present::Framebuffer(w, h); }
 };
+
+// The book's shared context over the facts city, without the book: what
+// the gang page's cards and drawing read.
+struct PageContextRig {
+  FactsWorld city;
+  AppAssets assets;
+  AppRefs refs;
+  ui::UiState ui;
+  ui::DialogRequest dialog;
+  RecordingCues cues;
+  ui::book::BookContext ctx;
+
+  PageContextRig() {
+    refs.world = &city.world;
+    refs.assets = &assets;
+    ctx.app = &refs;
+    ctx.facts = city.facts.get();
+    ctx.ui = &ui;
+    ctx.cues = &cues;
+    ctx.dialog = &dialog;
+  }
+  PageContextRig(const PageContextRig&) = delete;
+  PageContextRig& operator=(const PageContextRig&) = delete;
+  core::World& world() { return city.world; }
+};
+
+// Writes the frame beside the test binaries (build/tests/<name>); false
+// when the picture could not be written.
+inline bool save_picture(const present::Framebuffer& fb, const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(VYR_TEST_PICTURE_DIR).parent_path();
+  std::vector<std::uint8_t> rgba(fb.pixels.size() * 4);
+  for (std::size_t i = 0; i < fb.pixels.size(); ++i) {
+    for (int k = 0; k < 3; ++k) rgba[4 * i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(fb.pixels[i] >> (8 * k));
+    rgba[4 * i + 3] = 255;
+  }
+  return present::write_png((dir / name).string(), fb.width, fb.height, rgba);
+}
 
 }  // namespace vyr::game::test

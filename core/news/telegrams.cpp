@@ -1,0 +1,281 @@
+// The telegram inbox and the telegrams filed at the end of every tick.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/news/news.h"
+#include "core/news/news_text.h"
+#include "core/law/raid_squads.h"
+#include "core/orders/order_system.h"
+#include "core/world/sim_log.h"
+#include "core/world/world.h"
+
+namespace vyr::core {
+
+namespace {
+
+constexpr std::size_t kMessageBuffer = 128;
+constexpr std::int64_t kSubUnits = 96;  // sub-units across a cell
+constexpr std::uint8_t kColourCode = 0x0A;
+constexpr std::uint8_t kColourSet = 0x02;
+constexpr std::uint8_t kColourNormal = 0x01;
+constexpr std::uint8_t kSeenColours[4] = {0xBC, 0x08, 0xE3, 0xD1};
+constexpr int kNoMute = -1;
+constexpr int kPoliceRaidMute = 4;
+constexpr int kFbiRaidMute = 5;
+
+const char* const kFixedTexts[12] = {
+    "I'm under attack!",
+    "DEAD!",
+    "There's a fight going on!",
+    "I've been kidnapped!",
+    "The police are raiding my site!",
+    "The F.B.I. are raiding my site!",
+    "I've been arrested!",
+    nullptr,  // the sighting, built from the seen person
+    "%s order failed.",
+    "I'm waiting to do the %s order.",
+    "I'm about to start the %s order.",
+    "I've completed the %s order.",
+};
+
+bool is_alarm(std::uint8_t kind) { return kind == 0 || kind == 2 || kind == 7; }
+
+// The mute flag a gang colour word stands for; none outside 0..3.
+int colour_mute(std::int32_t colour) { return colour >= 0 && colour <= 3 ? colour : kNoMute; }
+
+// A gang index of a live record, or -1.
+int valid_gang(const World& world, std::int64_t gang) {
+  return gang >= 0 && gang <= 3 && static_cast<std::size_t>(gang) < world.gangs.size() ? static_cast<int>(gang) : -1;
+}
+
+// Cuts a text to the message buffer. A cut must not leave the first one or
+// two bytes of a colour change at the end: the renderer would take the byte
+// after the text as the colour.
+std::string fit_message(std::string text) {
+  if (text.size() < kMessageBuffer) return text;
+  text.resize(kMessageBuffer - 1);
+  const std::size_t n = text.size();
+  if (n >= 2 && static_cast<std::uint8_t>(text[n - 2]) == kColourCode &&
+      static_cast<std::uint8_t>(text[n - 1]) == kColourSet) {
+    text.resize(n - 2);
+  } else if (n >= 1 && static_cast<std::uint8_t>(text[n - 1]) == kColourCode) {
+    text.resize(n - 1);
+  }
+  return text;
+}
+
+const char* role_word(std::uint8_t subtype) {
+  switch (subtype) {
+    case 31: return "Boss";
+    case 28: return "Lieutenant";
+    case 26: return "Accountant";
+    case 27: return "Lawyer";
+    default: return "Gangster";
+  }
+}
+
+// The cell at (x, y), or its building's anchor when it links to one that
+// exists; null off the map.
+const Cell* telegram_cell(const CellMap* map, std::int64_t x, std::int64_t y, const Cell** at = nullptr) {
+  if (map == nullptr || x < 0 || y < 0 || x > 0xFFFF || y > 0xFFFF) return nullptr;
+  const Cell* cell = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (cell == nullptr) return nullptr;
+  if (at != nullptr) *at = cell;
+  if (cell->has_anchor()) {
+    if (const Cell* anchor = map->cell_at(cell->anchor_x, cell->anchor_y)) return anchor;
+  }
+  return cell;
+}
+
+std::string sender_of(const World& world, const Entity* person, std::uint32_t id, std::int64_t x, std::int64_t y) {
+  if (person != nullptr) {
+    const PersonNames names = world.news_name_parts(id);
+    return labelled_person_name(role_word(person->subtype), names.first, names.last);
+  }
+  const Cell* cell = telegram_cell(world.city_map(), x, y);
+  if (cell == nullptr) return "The crew";
+  const std::uint32_t seed = static_cast<std::uint32_t>(cell->y) * 65536u + cell->x;
+  const bool female = ((seed * 433u) & 0x380u) == 0;
+  std::string first, last;
+  if (world.names_data == nullptr || !world.names_data->pick(seed, female, first, last) || first.empty())
+    random_person_name(seed, first, last);
+  return labelled_person_name("Keeper", first, last);
+}
+
+std::string sighting_text(const World& world, const TelegramEvent& event) {
+  const int gang = valid_gang(world, event.gang);
+  if (event.seen == 0 || world.entities.find(event.seen) == nullptr || gang < 0) {
+    const std::string who = gang >= 0 ? world.gangs[static_cast<std::size_t>(gang)].name : "someone";
+    return fit_message("I've just seen " + who + " moving round here!");
+  }
+  const PersonNames names = world.news_name_parts(event.seen);
+  const int colour = colour_mute(world.gangs[static_cast<std::size_t>(gang)].colour);
+  std::string text = "I've just seen ";
+  text += static_cast<char>(kColourCode);
+  text += static_cast<char>(kColourSet);
+  text += static_cast<char>(kSeenColours[colour < 0 ? 0 : colour]);
+  text += "\"" + names.first + "\"";
+  if (!names.last.empty()) text += " " + names.last;
+  text += static_cast<char>(kColourCode);
+  text += static_cast<char>(kColourSet);
+  text += static_cast<char>(kColourNormal);
+  text += " moving round here!";
+  return fit_message(std::move(text));
+}
+
+std::string message_of(const World& world, const TelegramEvent& event) {
+  if (event.kind == World::kIntruderEvent) return sighting_text(world, event);
+  if (event.kind >= 12) return {};
+  char buffer[kMessageBuffer];
+  if (event.kind >= 8) {
+    std::snprintf(buffer, sizeof buffer, kFixedTexts[event.kind], order_kind_name(event.order_kind));
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%s", kFixedTexts[event.kind]);
+  }
+  return buffer;
+}
+
+int mute_index(const World& world, const TelegramEvent& event, int human) {
+  if (event.kind == 4) return kPoliceRaidMute;
+  if (event.kind == 5) return kFbiRaidMute;
+  const int gang = event.kind == World::kIntruderEvent ? valid_gang(world, event.gang) : human;
+  if (gang < 0) return kNoMute;
+  return colour_mute(world.gangs[static_cast<std::size_t>(gang)].colour);
+}
+
+}  // namespace
+
+int TelegramInbox::group_of(std::uint8_t kind) {
+  if (kind <= 2) return 0;
+  if (kind <= 7) return 1;
+  if (kind == 8) return 2;
+  if (kind <= 11) return 3;
+  return -1;
+}
+
+bool TelegramInbox::push(const TelegramEvent& event) {
+  if (notices.size() >= kMaxNotices) return false;
+  notices.push_back(event);
+  return true;
+}
+
+void TelegramInbox::retire(std::int32_t number) {
+  if (withdrawn.size() >= kMaxRetired) withdrawn.erase(withdrawn.begin());
+  withdrawn.push_back(static_cast<std::uint32_t>(number));
+}
+
+bool TelegramInbox::post(Telegram& t) {
+  const int group = group_of(t.kind);
+  if (group < 0) return false;
+  std::vector<Telegram>& list = telegram_lists[static_cast<std::size_t>(group)];
+  t.serial = static_cast<std::int32_t>(serial++);
+  t.id = static_cast<std::int32_t>(++sequence);
+  if (is_alarm(t.kind)) {
+    for (auto it = list.begin(); it != list.end();) {
+      const bool same = it->kind == t.kind && (t.kind != 0 || (it->sender == t.sender && it->location == t.location &&
+                                                                it->message == t.message));
+      if (!same) {
+        ++it;
+        continue;
+      }
+      // In 64 bits: squared sub-unit differences outgrow 32 bits on a large map.
+      const std::int64_t dx = (std::int64_t{t.cell_x} - it->cell_x) * kSubUnits + t.sub_x - it->sub_x;
+      const std::int64_t dy = (std::int64_t{t.cell_y} - it->cell_y) * kSubUnits + t.sub_y - it->sub_y;
+      // A repeat from nearly the same spot is refused; matches removed
+      // earlier in this pass stay removed.
+      if (dx * dx + dy * dy < kAlarmRadius * kAlarmRadius) return false;
+      t.serial = it->serial;
+      retire(it->id);
+      it = list.erase(it);
+    }
+  }
+  if (list.size() >= kGroupSize) {
+    retire(list.front().id);
+    list.erase(list.begin());
+  }
+  list.push_back(t);
+  return true;
+}
+
+void TelegramInbox::add_pending(const Telegram& telegram) {
+  if (pending.size() >= kMaxPending) pending.erase(pending.begin());
+  pending.push_back(telegram);
+}
+
+void TelegramInbox::clear_lists() {
+  for (std::vector<Telegram>& list : telegram_lists) list.clear();
+  withdrawn.clear();
+}
+
+std::string World::telegram_location(std::int64_t x, std::int64_t y) const {
+  const Cell* at = nullptr;
+  const Cell* anchor = telegram_cell(city_map(), x, y, &at);
+  if (anchor == nullptr) {
+    sim_log("telegram location: off-map reporter");
+    return "Unknown";
+  }
+  if (at->kind == 0) return describe_place(x, y, false);
+  const int h = human_gang_of(gangs);
+  const bool mine = h >= 0 && h <= 3 && (anchor->known_mask & (1u << h)) != 0;
+  switch (at->kind) {
+    case 1:
+      return x % 5 == 2 && y % 5 == 2 && !mine ? "Unknown" : building_name(*anchor);
+    case 2:
+      return mine ? building_name(*anchor) : "Unknown";
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+      return building_name(*anchor);
+    case 12:
+      return "Alley";
+    default:
+      return "Unknown";
+  }
+}
+
+void World::emit_telegrams() {
+  if (inbox.notices.empty()) return;
+  if (skip_telegrams) {
+    inbox.notices.clear();
+    return;
+  }
+  const int human = human_gang_of(gangs);
+  for (const TelegramEvent& event : inbox.notices) {
+    if (event.entity > entities.size()) continue;
+    const Entity* person = entities.find(event.entity);
+    if (person != nullptr && (human < 0 || person->gang != human)) continue;
+    const std::int64_t x = event.x != TelegramEvent::kEntityCell ? event.x : person != nullptr ? person->x : -1;
+    const std::int64_t y = event.y != TelegramEvent::kEntityCell ? event.y : person != nullptr ? person->y : -1;
+    const int mute = mute_index(*this, event, human);
+    if (mute != kNoMute && inbox.mute[mute] != 0) continue;
+
+    Telegram t;
+    t.kind = event.kind;
+    t.week = static_cast<std::int32_t>(week);
+    t.x = static_cast<std::int32_t>(x);
+    t.y = static_cast<std::int32_t>(y);
+    if (person != nullptr) {
+      t.cell_x = person->x;
+      t.cell_y = person->y;
+      t.sub_x = static_cast<std::int8_t>(person->sub_x);
+      t.sub_y = static_cast<std::int8_t>(person->sub_y);
+    } else {
+      t.cell_x = t.x;
+      t.cell_y = t.y;
+    }
+    t.sender = sender_of(*this, person, event.entity, x, y);
+    t.location = telegram_location(x, y);
+    t.message = message_of(*this, event);
+    if (!inbox.post(t)) continue;
+    sim_log("telegram: type %u from '%s' at (%d,%d) - %s", static_cast<unsigned>(t.kind), t.sender.c_str(), t.x, t.y,
+            t.message.c_str());
+    inbox.add_pending(t);
+  }
+  inbox.notices.clear();
+}
+
+}  // namespace vyr::core

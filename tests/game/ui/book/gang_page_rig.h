@@ -1,0 +1,60 @@
+#pragma once
+// The open book over the default city with the real gang page on the left
+// and the map page on the right, the roster filled with the human gang's
+// lieutenants; for the pictures and the benchmark.
+#include <memory>
+
+#include "core/world/person_names.h"
+#include "game/ui/book/gang_page.h"
+#include "tests/game/ui/book/map_city_fixture.h"
+
+namespace vyr::game::test {
+
+struct GangPageBook : MapCityBook {
+  ui::book::GangPage* page = nullptr;
+
+  // More leaders than the default city's three lieutenants are promoted
+  // from the gang's hoods.
+  GangPageBook(int w, int h, int leaders = 3) : MapCityBook(w, h) {
+    core::World& wd = world();
+    int have = 0;
+    for (const std::size_t i : city.members[0])
+      if (wd.entities.entities[i].subtype == ui::book::kSubtypeLieutenant) ++have;
+    for (const std::size_t i : city.members[0]) {
+      if (have >= leaders) break;
+      core::Entity& e = wd.entities.entities[i];
+      if (e.subtype != ui::book::kSubtypeHood || e.alive == 0) continue;
+      e.subtype = ui::book::kSubtypeLieutenant;
+      e.commander = 0;
+      ++have;
+    }
+    // The gangs' men carry the names the install's lists give them, as a
+    // scenario's men carry theirs.
+    if (assets.names) {
+      for (const std::vector<std::size_t>& gang : city.members) {
+        for (const std::size_t i : gang) {
+          core::Entity& e = wd.entities.entities[i];
+          core::PersonNames parts;
+          if (!core::person_name_parts(&*assets.names, e, parts)) continue;
+          e.first_name = parts.first;
+          e.nickname = parts.nick;
+          e.last_name = parts.last;
+        }
+      }
+    }
+    auto p = std::make_unique<ui::book::GangPage>(&book->context());
+    page = p.get();
+    book->install(ui::book::PageSlot::kGang, std::move(p));
+    ui.reselect_unit(*facts);
+  }
+  // Draws the open book with the pointer at (px, py).
+  void draw(float px, float py) {
+    platform::InputFrame input;
+    input.mouse_x = px;
+    input.mouse_y = py;
+    book->set_pointer(ctx, input);
+    book->draw(ctx);
+  }
+};
+
+}  // namespace vyr::game::test
