@@ -85,8 +85,8 @@ class StreetScreen : public Screen, public StreetHooks {
   RooftopView* rooftop_view = nullptr;
   PlanView* city_plan_view = nullptr;
   // The eight callbacks (StreetHooks) come from the application; an
-  // empty one is skipped.
-  // Called when a click opens the business pop-up's site.
+  // empty one is skipped. Besides them, the business pop-up's: called when
+  // a click opens the pop-up's site.
   std::function<void()> on_site_open;
 
   // Where the name captions and the order box come in: the band shows a
