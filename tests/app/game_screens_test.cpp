@@ -1,6 +1,7 @@
 // The game screen's windows as the frame loop drives them: the picture of
 // the five, Ctrl+Q and the quit dialog's hold on the input, the click that
-// goes to the top window, the clock's drag and the chip's countdown.
+// goes to the top window, the clock's drag and the chip's countdown; the
+// street's markers, and its map overlays opened, left and closed.
 #include "app/game_screens.h"
 
 #include <gtest/gtest.h>

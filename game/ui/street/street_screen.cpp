@@ -44,14 +44,9 @@ std::array<std::uint8_t, 4> gang_colour_bytes(const core::World& world) {
 }  // namespace
 
 void StreetScreen::set_hooks(StreetHooks&& hooks) {
-  on_plan_key = std::move(hooks.on_plan_key);
-  on_city_plan_pick = std::move(hooks.on_city_plan_pick);
-  on_view_key = std::move(hooks.on_view_key);
-  on_rooftop_pick = std::move(hooks.on_rooftop_pick);
-  on_play_again = std::move(hooks.on_play_again);
-  on_next_city = std::move(hooks.on_next_city);
-  clock_rect = std::move(hooks.clock_rect);
-  on_entity_clicked = std::move(hooks.on_entity_clicked);
+  StreetHooks& mine = *this;
+  if (&hooks == &mine) return;
+  mine = std::move(hooks);
   // A moved-from hook need not be empty; the bundle is.
   hooks = StreetHooks{};
 }

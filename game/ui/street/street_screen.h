@@ -75,7 +75,7 @@ struct StreetHooks {
   std::function<void(std::uint64_t)> on_entity_clicked;
 };
 
-class StreetScreen : public Screen {
+class StreetScreen : public Screen, public StreetHooks {
  public:
   StreetRenderer* renderer = nullptr;  // set every frame before drawing
   bool fast_forward = false;           // set every frame; no street clicks while set
@@ -84,17 +84,10 @@ class StreetScreen : public Screen {
   const AppAssets* assets = nullptr;
   RooftopView* rooftop_view = nullptr;
   PlanView* city_plan_view = nullptr;
-
-  // Installed by the application; an empty one is skipped.
-  std::function<void(int, bool)> on_plan_key;
-  std::function<void(int, int, int)> on_city_plan_pick;
-  std::function<void(int, bool)> on_view_key;
-  std::function<void(int, int)> on_rooftop_pick;
-  std::function<void()> on_play_again;
-  // Called when a click opens the business pop-up's site.
+  // The eight callbacks (StreetHooks) come from the application; an
+  // empty one is skipped. Besides them, the business pop-up's: called when
+  // a click opens the pop-up's site.
   std::function<void()> on_site_open;
-  std::function<void()> on_next_city;
-  std::function<void(std::uint64_t)> on_entity_clicked;
 
   // Where the name captions and the order box come in: the band shows a
   // caption for each person it reaches, Escape and a new band clear them,
@@ -114,10 +107,9 @@ class StreetScreen : public Screen {
   std::array<float, 2> band_start{};
   std::array<float, 2> band_end{};
 
-  // The order box and its companions; the provider answers the clock
-  // window's rectangle, all 0 when there is none.
+  // The order box and its companions; the hook `clock_rect` answers the
+  // clock window's rectangle, all 0 when there is none.
   OrderBox order_box;
-  std::function<OrderBox::ClockRect()> clock_rect;
   std::int32_t box_highlight = -1;
   bool street_clear = true;
   std::int32_t saved_box_x = -1;
