@@ -29,15 +29,8 @@ namespace {
 
 using ui::book::GangPage;
 
-struct GangRig {
-  FactsWorld city;
-  AppAssets assets;
+struct GangRig : PageContextRig {
   Commands commands{city.world, nullptr};
-  AppRefs refs;
-  ui::UiState ui;
-  ui::DialogRequest dialog;
-  RecordingCues cues;
-  ui::book::BookContext ctx;
   std::unique_ptr<GangPage> page;
   ui::PageSpace ps;
   std::vector<int> sounds;
@@ -46,14 +39,7 @@ struct GangRig {
   std::vector<std::uint64_t> squad;
 
   GangRig() {
-    refs.assets = &assets;
-    refs.world = &city.world;
     refs.commands = &commands;
-    ctx.app = &refs;
-    ctx.facts = city.facts.get();
-    ctx.cues = &cues;
-    ctx.ui = &ui;
-    ctx.dialog = &dialog;
     ctx.play_sound = [this](int v) { sounds.push_back(v); };
     ctx.play_sound_flag = [this](int v, bool) { sounds.push_back(v); };
     page = std::make_unique<GangPage>(&ctx);
@@ -91,6 +77,11 @@ struct GangRig {
     const std::optional<ui::Widget> w = widget(id);
     if (!w) return false;
     return page->click(ps, static_cast<float>(w->rect.x) + 0.5f, static_cast<float>(w->rect.y) + 0.5f);
+  }
+  // Picks the squad's man in the slot and presses his member button.
+  bool press_member_button(std::size_t slot, int button) {
+    ui.squad_pick = static_cast<std::int64_t>(squad[slot]);
+    return press(ui::book::kIdMemberButton0 + button);
   }
   // A composed Go to order at the cell, with its target staged.
   void compose_go_to(int x, int y) {
@@ -429,8 +420,7 @@ TEST(GangPageCard, BossSackAndKillAreRefusedWithoutADialog) {
 TEST(GangPageCard, SackAsksThenLetsTheManGo) {
   GangRig r;
   r.with_team();
-  r.ui.squad_pick = static_cast<std::int64_t>(r.squad[0]);
-  ASSERT_TRUE(r.press(ui::book::kIdMemberButton0 + 1));
+  ASSERT_TRUE(r.press_member_button(0, 1));
   ASSERT_EQ(r.dialog.open, 1);
   EXPECT_EQ(r.dialog.text, "Do you really want to sack " + r.city.facts->rank_title(r.squad[0], r.ui.roster) + "?");
   EXPECT_EQ(r.cues.played, std::vector<int>{0});
@@ -519,8 +509,7 @@ TEST(GangPageCard, PayButtonRestartsTheEditInItsMode) {
     if (c.row_button) {
       r.page->card_action(4, r.leader);
     } else {
-      r.ui.squad_pick = static_cast<std::int64_t>(r.squad[0]);
-      ASSERT_TRUE(r.press(ui::book::kIdMemberButton0 + 4));
+      ASSERT_TRUE(r.press_member_button(0, 4));
     }
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(hire_commits, c.restarts ? 1 : 0);
@@ -537,8 +526,7 @@ TEST(GangPageCard, PayButtonRestartsTheEditInItsMode) {
 TEST(GangPageCard, PromoteIsHandedToItsHook) {
   GangRig r;
   r.with_team();
-  r.ui.squad_pick = static_cast<std::int64_t>(r.squad[1]);
-  ASSERT_TRUE(r.press(ui::book::kIdMemberButton0 + 3));
+  ASSERT_TRUE(r.press_member_button(1, 3));
   EXPECT_EQ(r.promoted, std::vector<std::uint64_t>{r.squad[1]});
   EXPECT_EQ(r.ui.squad_pick, -1);
 }
