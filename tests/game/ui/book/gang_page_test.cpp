@@ -83,11 +83,15 @@ struct GangRig : PageContextRig {
     ui.squad_pick = static_cast<std::int64_t>(squad[slot]);
     return press(ui::book::kIdMemberButton0 + button);
   }
+  // The orders box open with the group's item picked for the leader.
+  void compose(int group, int item) {
+    ui.orders_open = true;
+    page->pick_order_item(group, item, leader);
+  }
   // A composed Go to order at the cell, with its target staged.
   void compose_go_to(int x, int y) {
-    ui.orders_open = true;
     ui.order_group = 1;
-    page->pick_order_item(1, 4, leader);
+    compose(1, 4);
     ui.target_x = x;
     ui.target_y = y;
     ui.target_set = true;
@@ -150,8 +154,7 @@ TEST(GangPageLayout, WidgetsByPageState) {
       {"composing Patrol: options, crew, confirm and cancel, no level",
        [](GangRig& r) {
          r.with_team();
-         r.ui.orders_open = true;
-         r.page->pick_order_item(1, 1, r.leader);
+         r.compose(1, 1);
        },
        {ui::book::kIdOptionA, ui::book::kIdOptionBC, ui::book::kIdOptionD, ui::book::kIdCrew, ui::book::kIdConfirm,
         ui::book::kIdCancel},
@@ -159,8 +162,7 @@ TEST(GangPageLayout, WidgetsByPageState) {
       {"composing Adjust Protection at level 4: only level down",
        [](GangRig& r) {
          r.with_team();
-         r.ui.orders_open = true;
-         r.page->pick_order_item(0, 4, r.leader);
+         r.compose(0, 4);
          r.ui.level = 4;
        },
        {ui::book::kIdLevelDown},
@@ -168,8 +170,7 @@ TEST(GangPageLayout, WidgetsByPageState) {
       {"composing Recruit: the three recruit choices",
        [](GangRig& r) {
          r.with_team();
-         r.ui.orders_open = true;
-         r.page->pick_order_item(1, 3, r.leader);
+         r.compose(1, 3);
        },
        {ui::book::kIdRecruit0, ui::book::kIdRecruit0 + 2},
        {ui::book::kIdLevelDown, ui::book::kIdOptionBC}},
@@ -232,8 +233,7 @@ TEST(GangPageLayout, EmptyRosterOffersOnlyTheToggles) {
 TEST(GangPageLayout, CardButtonsWhileComposingAreInactiveAndIgnoreClicks) {
   GangRig r;
   r.with_team();
-  r.ui.orders_open = true;
-  r.page->pick_order_item(3, 4, r.leader);  // Kill
+  r.compose(3, 4);  // Kill
   r.cues.played.clear();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(r.widget(ui::book::kIdCardButton0 + i)->active, i >= 3) << i;
   EXPECT_TRUE(r.press(ui::book::kIdCardButton0));      // the click is taken
@@ -638,8 +638,7 @@ TEST(GangPageComposer, DuringTheWeekTheSameOrderIsSimplyIssued) {
 TEST(GangPageComposer, CrewButtonStopsAtTheLimit) {
   GangRig r;
   r.with_team();
-  r.ui.orders_open = true;
-  r.page->pick_order_item(3, 4, r.leader);
+  r.compose(3, 4);
   ASSERT_EQ(r.ui.hoods_max, 3);  // two men and their leader, under the default bound of 4
   for (int i = 0; i < 4; ++i) r.press(ui::book::kIdCrew);
   EXPECT_EQ(r.ui.hoods, 3);
