@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "core/orders/order_system.h"
 #include "core/world/entity.h"
@@ -11,6 +12,7 @@
 #include "game/assets/app_assets.h"
 #include "game/commands/commands.h"
 #include "game/ui/book/booking_draft.h"
+#include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/report_cards.h"
 #include "game/ui/book/staging.h"
 #include "game/ui/layout_tables.h"
@@ -55,26 +57,7 @@ void clamp_order_hoods(UiState& ui, const core::World& world) {
 
 namespace {
 
-constexpr const char* kLeftSheet = "LieutenantsLeftScreen.spr";
-constexpr const char* kRightSheet = "LieutenantsRightScreen.spr";
-constexpr const char* kOrderSheet = "OrderScreen.spr";
-constexpr const char* kClipboardSheet = "ClipboardB.spr";
-constexpr const char* kReportSheet = "LawyerLeftScreen.spr";
-
 constexpr std::uint16_t kNoCellWord = 0xFFFF;
-
-PagePoint pp(int x6, int y6, int x8, int y8) {
-  return {static_cast<std::int16_t>(x6), static_cast<std::int16_t>(y6), static_cast<std::int16_t>(x8),
-          static_cast<std::int16_t>(y8)};
-}
-PagePoint pp(const LayoutPointPair& p) { return {p.x6, p.y6, p.x8, p.y8}; }
-
-// A box of w640 x h640 design pixels (w800 x h800 with the large art) at the point.
-WidgetRect box_at(const PageSpace& ps, PagePoint pt, float w640, float h640, float w800, float h800) {
-  const float w = (ps.hires != 0 ? w800 : w640) * ps.scale;
-  const float h = (ps.hires != 0 ? h800 : h640) * ps.scale;
-  return {point_x(ps, pt), point_y(ps, pt), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
-}
 
 // A rectangle given in the design values of each art, times the scale.
 WidgetRect art_rect(const PageSpace& ps, int x6, int y6, int w6, int h6, int x8, int y8, int w8, int h8) {
@@ -83,22 +66,15 @@ WidgetRect art_rect(const PageSpace& ps, int x6, int y6, int w6, int h6, int x8,
   return {ps.ox + cut(big ? x8 : x6), ps.oy + cut(big ? y8 : y6), cut(big ? w8 : w6), cut(big ? h8 : h6)};
 }
 
-const assets::Sprite* usable_frame(const assets::SpriteBank* bank, int frame) {
-  if (bank == nullptr || frame < 0 || static_cast<std::size_t>(frame) >= bank->size()) return nullptr;
-  const assets::Sprite& s = (*bank)[static_cast<std::size_t>(frame)];
-  return s.w >= 1 ? &s : nullptr;
-}
-
+// The clip view over the named sheet of the art in use; without either
+// frame a view whose points hit as plain boxes.
 ClipView clip_view(const AppAssets& assets, const PageSpace& ps, const char* bank_name, const LayoutPointPair& at,
                    int viewport, int item) {
   const assets::SpriteBank* bank = PageDraw::alt_bank(assets, ps.hires != 0, interface_bank(assets.ui_640, bank_name));
-  ClipView v;
-  v.space = ps;
-  v.viewport = usable_frame(bank, viewport);
-  v.item = usable_frame(bank, item);
-  v.origin_x = ps.hires != 0 ? at.x8 : at.x6;
-  v.origin_y = ps.hires != 0 ? at.y8 : at.y6;
-  return v;
+  if (std::optional<ClipView> view = make_clip_view(ps, bank, pp(at), viewport, item)) return *view;
+  ClipView boxes;
+  boxes.space = ps;
+  return boxes;
 }
 
 bool is_subtype(const core::World& world, std::uint64_t index, int subtype) {
@@ -558,8 +534,7 @@ void GangPage::layout_report_card(const PageSpace& ps, WidgetList& out) const {
   if (section < kReportPlan || section > kReportPrisoners) return;
   const core::World& w = world();
   const AppAssets& assets = *ctx->app->assets;
-  const assets::SpriteBank* sheet = interface_bank(assets.ui_640, kReportSheet);
-  const auto button = [&](int frame, PagePoint pt) { return top_left_rect_at(assets, ps, sheet, pt, frame); };
+  const auto button = [&](int frame, PagePoint pt) { return report_icon_rect(assets, ps, pt, frame); };
   const ReportCard card = report_card(*ctx);
   if (card.index > 0)
     out.add(kIdReportPrev, button(26, pp(258, 320, 312, 392)), [this, i = card.index] { ui().report_page = i - 1; });

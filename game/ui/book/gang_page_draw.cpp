@@ -24,16 +24,6 @@ namespace vyr::game::ui::book {
 
 namespace {
 
-constexpr const char* kLeftSheet = "LieutenantsLeftScreen.spr";
-constexpr const char* kLeftSheet1 = "LieutenantsLeftScreen1.spr";
-constexpr const char* kRightSheet = "LieutenantsRightScreen.spr";
-constexpr const char* kOrderSheet = "OrderScreen.spr";
-constexpr const char* kOrderSheet1 = "OrderScreen1.spr";
-constexpr const char* kClipboardSheet = "ClipboardB.spr";
-constexpr const char* kReportSheet = "LawyerLeftScreen.spr";
-constexpr const char* kReportSheet1 = "LawyerLeftScreen1.spr";
-constexpr const char* kMoneySheet = "LawyerRightScreen1.spr";
-
 constexpr std::array<int, 16> kHalfPips = {1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8, 8, 9, 10, 10};
 constexpr std::array<int, 8> kDialY6 = {64, 116, 168, 220, 272, 324, 376, 428};
 constexpr std::array<int, 8> kDialY8 = {82, 147, 211, 276, 341, 406, 471, 536};
@@ -63,22 +53,9 @@ constexpr int kOrderLineWidth = 178;
 constexpr int kGangPage = 3;
 constexpr int kMapPage = 2;
 
-PagePoint pp(const LayoutPointPair& p) { return {p.x6, p.y6, p.x8, p.y8}; }
-PagePoint pp(int x6, int y6, int x8, int y8) {
-  return {static_cast<std::int16_t>(x6), static_cast<std::int16_t>(y6), static_cast<std::int16_t>(x8),
-          static_cast<std::int16_t>(y8)};
-}
-
 bool inside(const WidgetRect& r, float px, float py) {
   return px >= static_cast<float>(r.x) && py >= static_cast<float>(r.y) && px < static_cast<float>(r.x + r.w) &&
          py < static_cast<float>(r.y + r.h);
-}
-
-// A box of w x h design pixels of the art in use at the point.
-WidgetRect box_at(const PageSpace& ps, PagePoint pt, float w640, float h640, float w800, float h800) {
-  const float w = (ps.hires != 0 ? w800 : w640) * ps.scale;
-  const float h = (ps.hires != 0 ? h800 : h640) * ps.scale;
-  return {point_x(ps, pt), point_y(ps, pt), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
 }
 
 std::string dollars(std::int64_t v) {
@@ -257,6 +234,19 @@ void filter_team_name_text(UiState& ui, std::string_view typed, std::size_t max)
     ui.rename_text.insert(ui.rename_caret, 1, static_cast<char>(code));
     ++ui.rename_caret;
   }
+}
+
+PagePoint pp(int x6, int y6, int x8, int y8) {
+  return {static_cast<std::int16_t>(x6), static_cast<std::int16_t>(y6), static_cast<std::int16_t>(x8),
+          static_cast<std::int16_t>(y8)};
+}
+
+PagePoint pp(const LayoutPointPair& p) { return {p.x6, p.y6, p.x8, p.y8}; }
+
+WidgetRect box_at(const PageSpace& ps, PagePoint pt, float w640, float h640, float w800, float h800) {
+  const float w = (ps.hires != 0 ? w800 : w640) * ps.scale;
+  const float h = (ps.hires != 0 ? h800 : h640) * ps.scale;
+  return {point_x(ps, pt), point_y(ps, pt), static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
 }
 
 std::optional<ClipView> make_clip_view(const PageSpace& space, const assets::SpriteBank* bank, PagePoint pt,

@@ -19,11 +19,32 @@ class World;
 }  // namespace vyr::core
 
 namespace vyr::game::ui {
+struct LayoutPointPair;
 struct UiState;
 class WorldFacts;
 }  // namespace vyr::game::ui
 
 namespace vyr::game::ui::book {
+
+// The sheets the gang page's halves, its report card and its order menu
+// come from.
+inline constexpr const char* kLeftSheet = "LieutenantsLeftScreen.spr";
+inline constexpr const char* kLeftSheet1 = "LieutenantsLeftScreen1.spr";
+inline constexpr const char* kRightSheet = "LieutenantsRightScreen.spr";
+inline constexpr const char* kOrderSheet = "OrderScreen.spr";
+inline constexpr const char* kOrderSheet1 = "OrderScreen1.spr";
+inline constexpr const char* kClipboardSheet = "ClipboardB.spr";
+inline constexpr const char* kReportSheet = "LawyerLeftScreen.spr";
+inline constexpr const char* kReportSheet1 = "LawyerLeftScreen1.spr";
+inline constexpr const char* kMoneySheet = "LawyerRightScreen1.spr";
+
+// A page point from the design values of both arts, or from a layout pair.
+PagePoint pp(int x6, int y6, int x8, int y8);
+PagePoint pp(const LayoutPointPair& p);
+
+// A box of w640 x h640 design pixels (w800 x h800 with the large art) at
+// the point, times the scale.
+WidgetRect box_at(const PageSpace& ps, PagePoint pt, float w640, float h640, float w800, float h800);
 
 // Steps of the week dial (0..12) for a planned time in ticks; the twelfth
 // is reached at 11250 ticks.

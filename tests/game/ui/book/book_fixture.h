@@ -84,6 +84,19 @@ inline void add_book_banks(AppAssets& assets, std::uint32_t colour = 0xff405060u
   assets.interface_640_complete = true;
 }
 
+// The book's context over a rig's references, facts, cues, state and
+// dialog (none when the rig has no dialog).
+inline ui::book::BookContext book_context(const AppRefs& refs, const ui::WorldFacts* facts, ui::UiCues* cues,
+                                          ui::UiState& ui, ui::DialogRequest* dialog) {
+  ui::book::BookContext context;
+  context.app = &refs;
+  context.facts = facts;
+  context.cues = cues;
+  context.ui = &ui;
+  context.dialog = dialog;
+  return context;
+}
+
 struct BookRig {
   FactsWorld city;
   AppAssets assets;
@@ -104,13 +117,8 @@ struct BookRig {
     add_book_banks(assets);
     refs.assets = &assets;
     refs.world = &city.world;
-    ui::book::BookContext context;
-    context.app = &refs;
-    context.facts = city.facts.get();
-    context.cues = &cues;
-    context.ui = &ui;
-    context.dialog = &dialog;
-    book = std::make_unique<ui::book::BookScreen>(context, press, payload, roster_hover);
+    book = std::make_unique<ui::book::BookScreen>(book_context(refs, city.facts.get(), &cues, ui, &dialog), press,
+                                                  payload, roster_hover);
     auto c = std::make_unique<RecordingChrome>(log);
     chrome = c.get();
     book->install_chrome(std::move(c));
@@ -140,11 +148,7 @@ struct PageContextRig {
   PageContextRig() {
     refs.world = &city.world;
     refs.assets = &assets;
-    ctx.app = &refs;
-    ctx.facts = city.facts.get();
-    ctx.ui = &ui;
-    ctx.cues = &cues;
-    ctx.dialog = &dialog;
+    ctx = book_context(refs, city.facts.get(), &cues, ui, &dialog);
   }
   PageContextRig(const PageContextRig&) = delete;
   PageContextRig& operator=(const PageContextRig&) = delete;

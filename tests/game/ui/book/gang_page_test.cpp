@@ -29,15 +29,8 @@ namespace {
 
 using ui::book::GangPage;
 
-struct GangRig {
-  FactsWorld city;
-  AppAssets assets;
+struct GangRig : PageContextRig {
   Commands commands{city.world, nullptr};
-  AppRefs refs;
-  ui::UiState ui;
-  ui::DialogRequest dialog;
-  RecordingCues cues;
-  ui::book::BookContext ctx;
   std::unique_ptr<GangPage> page;
   ui::PageSpace ps;
   std::vector<int> sounds;
@@ -46,14 +39,7 @@ struct GangRig {
   std::vector<std::uint64_t> squad;
 
   GangRig() {
-    refs.assets = &assets;
-    refs.world = &city.world;
     refs.commands = &commands;
-    ctx.app = &refs;
-    ctx.facts = city.facts.get();
-    ctx.cues = &cues;
-    ctx.ui = &ui;
-    ctx.dialog = &dialog;
     ctx.play_sound = [this](int v) { sounds.push_back(v); };
     ctx.play_sound_flag = [this](int v, bool) { sounds.push_back(v); };
     page = std::make_unique<GangPage>(&ctx);
@@ -92,11 +78,20 @@ struct GangRig {
     if (!w) return false;
     return page->click(ps, static_cast<float>(w->rect.x) + 0.5f, static_cast<float>(w->rect.y) + 0.5f);
   }
+  // Picks the squad's man in the slot and presses his member button.
+  bool press_member_button(std::size_t slot, int button) {
+    ui.squad_pick = static_cast<std::int64_t>(squad[slot]);
+    return press(ui::book::kIdMemberButton0 + button);
+  }
+  // The orders box open with the group's item picked for the leader.
+  void compose(int group, int item) {
+    ui.orders_open = true;
+    page->pick_order_item(group, item, leader);
+  }
   // A composed Go to order at the cell, with its target staged.
   void compose_go_to(int x, int y) {
-    ui.orders_open = true;
     ui.order_group = 1;
-    page->pick_order_item(1, 4, leader);
+    compose(1, 4);
     ui.target_x = x;
     ui.target_y = y;
     ui.target_set = true;
@@ -159,8 +154,7 @@ TEST(GangPageLayout, WidgetsByPageState) {
       {"composing Patrol: options, crew, confirm and cancel, no level",
        [](GangRig& r) {
          r.with_team();
-         r.ui.orders_open = true;
-         r.page->pick_order_item(1, 1, r.leader);
+         r.compose(1, 1);
        },
        {ui::book::kIdOptionA, ui::book::kIdOptionBC, ui::book::kIdOptionD, ui::book::kIdCrew, ui::book::kIdConfirm,
         ui::book::kIdCancel},
@@ -168,8 +162,7 @@ TEST(GangPageLayout, WidgetsByPageState) {
       {"composing Adjust Protection at level 4: only level down",
        [](GangRig& r) {
          r.with_team();
-         r.ui.orders_open = true;
-         r.page->pick_order_item(0, 4, r.leader);
+         r.compose(0, 4);
          r.ui.level = 4;
        },
        {ui::book::kIdLevelDown},
@@ -177,8 +170,7 @@ TEST(GangPageLayout, WidgetsByPageState) {
       {"composing Recruit: the three recruit choices",
        [](GangRig& r) {
          r.with_team();
-         r.ui.orders_open = true;
-         r.page->pick_order_item(1, 3, r.leader);
+         r.compose(1, 3);
        },
        {ui::book::kIdRecruit0, ui::book::kIdRecruit0 + 2},
        {ui::book::kIdLevelDown, ui::book::kIdOptionBC}},
@@ -241,8 +233,7 @@ TEST(GangPageLayout, EmptyRosterOffersOnlyTheToggles) {
 TEST(GangPageLayout, CardButtonsWhileComposingAreInactiveAndIgnoreClicks) {
   GangRig r;
   r.with_team();
-  r.ui.orders_open = true;
-  r.page->pick_order_item(3, 4, r.leader);  // Kill
+  r.compose(3, 4);  // Kill
   r.cues.played.clear();
   for (int i = 0; i < 5; ++i) EXPECT_EQ(r.widget(ui::book::kIdCardButton0 + i)->active, i >= 3) << i;
   EXPECT_TRUE(r.press(ui::book::kIdCardButton0));      // the click is taken
@@ -429,8 +420,7 @@ TEST(GangPageCard, BossSackAndKillAreRefusedWithoutADialog) {
 TEST(GangPageCard, SackAsksThenLetsTheManGo) {
   GangRig r;
   r.with_team();
-  r.ui.squad_pick = static_cast<std::int64_t>(r.squad[0]);
-  ASSERT_TRUE(r.press(ui::book::kIdMemberButton0 + 1));
+  ASSERT_TRUE(r.press_member_button(0, 1));
   ASSERT_EQ(r.dialog.open, 1);
   EXPECT_EQ(r.dialog.text, "Do you really want to sack " + r.city.facts->rank_title(r.squad[0], r.ui.roster) + "?");
   EXPECT_EQ(r.cues.played, std::vector<int>{0});
@@ -519,8 +509,7 @@ TEST(GangPageCard, PayButtonRestartsTheEditInItsMode) {
     if (c.row_button) {
       r.page->card_action(4, r.leader);
     } else {
-      r.ui.squad_pick = static_cast<std::int64_t>(r.squad[0]);
-      ASSERT_TRUE(r.press(ui::book::kIdMemberButton0 + 4));
+      ASSERT_TRUE(r.press_member_button(0, 4));
     }
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(hire_commits, c.restarts ? 1 : 0);
@@ -537,8 +526,7 @@ TEST(GangPageCard, PayButtonRestartsTheEditInItsMode) {
 TEST(GangPageCard, PromoteIsHandedToItsHook) {
   GangRig r;
   r.with_team();
-  r.ui.squad_pick = static_cast<std::int64_t>(r.squad[1]);
-  ASSERT_TRUE(r.press(ui::book::kIdMemberButton0 + 3));
+  ASSERT_TRUE(r.press_member_button(1, 3));
   EXPECT_EQ(r.promoted, std::vector<std::uint64_t>{r.squad[1]});
   EXPECT_EQ(r.ui.squad_pick, -1);
 }
@@ -650,8 +638,7 @@ TEST(GangPageComposer, DuringTheWeekTheSameOrderIsSimplyIssued) {
 TEST(GangPageComposer, CrewButtonStopsAtTheLimit) {
   GangRig r;
   r.with_team();
-  r.ui.orders_open = true;
-  r.page->pick_order_item(3, 4, r.leader);
+  r.compose(3, 4);
   ASSERT_EQ(r.ui.hoods_max, 3);  // two men and their leader, under the default bound of 4
   for (int i = 0; i < 4; ++i) r.press(ui::book::kIdCrew);
   EXPECT_EQ(r.ui.hoods, 3);

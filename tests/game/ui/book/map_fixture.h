@@ -11,6 +11,7 @@
 #include "game/commands/command_journal.h"
 #include "game/commands/commands.h"
 #include "game/ui/book/map_page.h"
+#include "tests/game/ui/book/book_fixture.h"
 #include "tests/game/ui/book/plan_points.h"
 #include "game/ui/book/staging.h"
 #include "game/ui/page_draw.h"
@@ -48,12 +49,7 @@ struct MapRig {
     commands->journal = &journal;
     refs.world = &world;
     refs.commands = commands.get();
-    ui::book::BookContext context;
-    context.app = &refs;
-    context.facts = facts.get();
-    context.cues = &cues;
-    context.ui = &ui;
-    page = std::make_unique<ui::book::MapPage>(context, &booking_allowed);
+    page = std::make_unique<ui::book::MapPage>(book_context(refs, facts.get(), &cues, ui, nullptr), &booking_allowed);
     ui.left_page = 3;
     ui.right_page = 2;
     ui.plan_level = 2;
