@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/portrait_lookup.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/input/input_actions.h"
@@ -27,6 +28,10 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
       quit(assets),
       reader_refs(refs != nullptr ? *refs : AppRefs{nullptr, nullptr, &assets, nullptr, &world, &world, &commands}),
       reader(reader_refs, cues),
+      popup(reader_refs, facts, cues,
+            [this, &assets, &world](unsigned number) { return sprite_by_id(popup_portraits, assets, world, number); },
+            ui_state.roster, ui_state.roster_pick),
+      popup_caption(popup),
       watches(world, assets, facts),
       commands_(commands),
       cues_(cues),
@@ -73,6 +78,13 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
   stack.layers[ui::LayerStack::kTooltipChip] = &chip;
   stack.layers[ui::LayerStack::kWatches] = &watches;
   stack.layers[ui::LayerStack::kMessages] = &reader;
+  stack.layers[ui::LayerStack::kBizPopup] = &popup;
+  stack.layers[ui::LayerStack::kBizCaption] = &popup_caption;
+  // A street click that opens the pop-up on a site starts it afresh.
+  street.on_site_open = [this] {
+    popup.reset_for_site();
+    popup_latch = true;
+  };
   stack.layers[ui::LayerStack::kClock] = &clock;
   stack.layers[ui::LayerStack::kQuitDialog] = &quit;
 }
@@ -247,6 +259,61 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
 void GameScreens::close_stale_views(bool in_game, const StreetRenderer* current) {
   if (rooftop.open && (!in_game || rooftop.renderer != current)) rooftop.close_view();
   if (city_plan.open && (!in_game || city_plan.renderer != current)) city_plan.close_city_plan();
+}
+
+void GameScreens::popup_input_step(const FrameContext& ctx, platform::InputFrame& input, ui::UiState& ui, double dt) {
+  if (ui.book_open) {
+    popup_latch = false;
+  } else if (input.left_click && ctx.popup_cell != nullptr && ctx.popup_cell->valid &&
+             popup.hover(ctx, input.click_x, input.click_y) >= 0) {
+    popup.click(ctx, input.click_x, input.click_y);
+    input.left_click = false;
+  }
+  if (ui.popup_col >= 0) {
+    open_popup_at(ctx, ui.popup_col, ui.popup_row);
+    ui.popup_col = -1;
+    ui.popup_row = -1;
+  }
+  if (ui.book_open && !popup_latch) popup.dragging = false;
+  popup.drag_to(input);
+  popup.repeat_step(input, dt, ctx, ui.book_open || reader.captured);
+}
+
+bool GameScreens::open_popup_at(const FrameContext& ctx, int col, int row) {
+  core::World& world = *street.world;
+  const core::CellMap* map = world.city_map();
+  const AppAssets* assets = street.assets;
+  if (map == nullptr || assets == nullptr || !assets->economics || ctx.popup_cell == nullptr) return false;
+  const std::optional<BuildingCaption> caption =
+      building_caption(map, &*assets->economics, col, row, world.economic_model.get());
+  if (!caption) return false;
+  ui::PopupCell& site = *ctx.popup_cell;
+  site.valid = true;
+  site.col = col;
+  site.row = row;
+  site.caption = *caption;
+  site.place = world.describe_place(col, row, false);
+  popup.reset_for_site();
+  popup_latch = true;
+  return true;
+}
+
+void GameScreens::popup_tick_step(const FrameContext& ctx, const platform::InputFrame& input, double dt) {
+  int id = 0;
+  if (!ui_state_.book_open && !reader.captured && ctx.popup_cell != nullptr)
+    id = popup.button_at(*ctx.popup_cell, input.mouse_x, input.mouse_y, ctx.ui_scale);
+  popup.track_hover(id, dt);
+  ui::PopupCell* site = ctx.popup_cell;
+  const core::CellMap* map = street.world->city_map();
+  if (site == nullptr || !site->valid || map == nullptr || street.assets == nullptr || !street.assets->economics)
+    return;
+  if (std::optional<BuildingCaption> fresh = building_caption(map, &*street.assets->economics, site->col, site->row,
+                                                              street.world->economic_model.get()))
+    site->caption = std::move(*fresh);
+}
+
+void GameScreens::draw_popup_over_book(const FrameContext& ctx) {
+  if (popup_latch) popup.draw(ctx);
 }
 
 }  // namespace vyr::game

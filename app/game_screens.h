@@ -6,11 +6,13 @@
 // order.
 #include "app/app_refs.h"
 #include "app/frame_context.h"
+#include "game/ui/biz_popup.h"
 #include "game/ui/clock_window.h"
 #include "game/ui/layer_stack.h"
 #include "game/ui/msg_reader.h"
 #include "game/ui/plan_views.h"
 #include "game/ui/plaque_windows.h"
+#include "game/ui/portraits.h"
 #include "game/ui/quit_dialog.h"
 #include "game/ui/street/plan_hooks.h"
 #include "game/ui/street/street_screen.h"
@@ -115,6 +117,23 @@ struct GameScreens {
   // The world's facts as the windows read them (names and business types
   // from the assets).
   ui::WorldFacts facts;
+
+  // The business pop-up's input of a pass, before the windows have the
+  // click: with the book open its latch drops; with it closed an open
+  // pop-up under the pointer takes the press, which is then consumed. A
+  // cell asked for in the interface state opens it, and the request is
+  // cleared. Its drag is dropped under the open book unless it was opened
+  // there, then it follows the pointer and a held step button repeats.
+  void popup_input_step(const FrameContext& ctx, platform::InputFrame& input, ui::UiState& ui, double dt);
+  // The button under the pointer (none under the book or while the reader
+  // holds the pointer) with its dwell, and the shown cell's caption kept
+  // current.
+  void popup_tick_step(const FrameContext& ctx, const platform::InputFrame& input, double dt);
+  // Over the open book the pop-up shows only when it was opened there.
+  void draw_popup_over_book(const FrameContext& ctx);
+  // Opens the pop-up on a cell that has a caption; false when it has none.
+  bool open_popup_at(const FrameContext& ctx, int col, int row);
+
   ui::WeekEndWindow week_end;
   ui::PlanningPlaque plaque;
   ui::TooltipChip chip;
@@ -125,6 +144,11 @@ struct GameScreens {
   ui::LayerStack stack;
   ui::StreetScreen street;
   ui::ArmedOrder armed;
+  // The pop-up's portraits, faces by a person's number.
+  ui::PortraitCache popup_portraits;
+  ui::BizPopupWindow popup;
+  ui::BizCaptionWindow popup_caption;
+  bool popup_latch = false;  // the pop-up is up: its cell was picked
   ui::RooftopView rooftop;
   ui::PlanView city_plan;
   ui::WatchWindows watches;

@@ -488,6 +488,7 @@ int run(const AppConfig& config) {
       screens.watch_step(fc, input, actions, ui_state.book_open);
       screens.drag_step(input, frame.width, frame.height, ui_state.book_open);
       screens.reader_step(input, actions, camera, ui_state.book_open);
+      screens.popup_input_step(fc, input, ui_state, dt);
       // A click a window took is not the street's.
       if (screens.click_step(fc, input, ui_state.book_open).handled) input.left_click = false;
 
@@ -514,6 +515,7 @@ int run(const AppConfig& config) {
       session_tick.message_text();
       screens.reader.blink(dt);
       screens.tick(dt);
+      screens.popup_tick_step(fc, input, dt);
       book.tick(fc, input, dt, roster_hover);
       if (!ui_state.book_open) {
         screens.street_step(fc, input, actions, dt,
@@ -524,6 +526,7 @@ int run(const AppConfig& config) {
       } else {
         book.set_pointer(fc, input);
         book.draw(fc);
+        screens.draw_popup_over_book(fc);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
     }

@@ -114,6 +114,9 @@ struct UiState {
   // What the game reset restores the draft from.
   OrderBooking booking_template;
   bool plan_dirty = true;
+  // A cell whose business pop-up a script or callback asks to open; -1 none.
+  std::int32_t popup_col = -1;
+  std::int32_t popup_row = -1;
 
   // The gang page: the order menu's group, the report browsed, the squad
   // view, and the rest of the composed order.

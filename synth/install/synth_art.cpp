@@ -1411,6 +1411,21 @@ Bytes sized_panel_bank(int count, int w, int h, const std::vector<PanelRun>& run
   return f.bytes();
 }
 
+Bytes building_window_bank() {
+  art::SprFile f;
+  const auto add = [&f](int i, int w, int h) {
+    Canvas c(w, h, static_cast<std::uint8_t>(249 + i % 2));
+    bevel(c, 0, 0, w, h);
+    if (w >= 12 && h >= 11) digits(c, 3, (h - 7) / 2, i, kInk);
+    f.frames.push_back(frame_of(c));
+  };
+  for (int i = 0; i < 9; ++i) add(i, 26, 25);
+  add(9, 64, 64);
+  add(10, 16, 16);
+  add(11, 16, 16);
+  return f.bytes();
+}
+
 Bytes clock_bank() {
   art::SprFile f;
   // A small labelled plate placed by its anchor on the face.

@@ -88,6 +88,9 @@ struct PanelRun {
 // count panels of w x h but for the runs, every size times scale (the 800
 // art's twin of a 640 bank is 1.25 times larger).
 Bytes sized_panel_bank(int count, int w, int h, const std::vector<PanelRun>& runs, float scale);
+// The business pop-up's person-strip bank: nine 26 x 25 strip buttons, the
+// 64 x 64 empty portrait and the full and half 16 x 16 rating icons.
+Bytes building_window_bank();
 // The clock's 50 frames: a 67 x 88 face (48, and 49 for the top speed), a
 // dot for each of the 25 minute steps (1..25), and plates for the day
 // (26..30), the hour (31..42) and the speed (43..47), each at its place on

@@ -140,7 +140,7 @@ std::map<std::string, Bytes> art_files() {
   f["Graphics/Dots.spr"] = synth_art::panel_bank(8, 6, 6);
   f["Graphics/Headquarters.spr"] = synth_art::panel_bank(4, 12, 12);
   f["Graphics/MEDMAP_VEHICLES.spr"] = synth_art::panel_bank(8, 6, 6);
-  f["Graphics/BuildingWindow.spr"] = synth_art::panel_bank(6, 64, 48);
+  f["Graphics/BuildingWindow.spr"] = synth_art::building_window_bank();
   f["Graphics/WindowIcons.spr"] = synth_art::panel_bank(102, 16, 16);
   f["Graphics/TagButtons.spr"] = synth_art::panel_bank(8, 24, 16);
   f["Graphics/MessageButtons.spr"] = synth_art::panel_bank(14, 24, 24);

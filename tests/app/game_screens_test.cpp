@@ -35,16 +35,6 @@ bool differs_in(const present::Framebuffer& fb, const ui::WidgetRect& r, std::ui
   return false;
 }
 
-void save_png(const present::Framebuffer& fb, const fs::path& path) {
-  std::vector<std::uint8_t> rgba(fb.pixels.size() * 4);
-  for (std::size_t i = 0; i < fb.pixels.size(); ++i) {
-    for (int k = 0; k < 3; ++k) rgba[4 * i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(fb.pixels[i] >> (8 * k));
-    rgba[4 * i + 3] = 255;
-  }
-  fs::create_directories(path.parent_path());
-  ASSERT_TRUE(present::write_png(path.string(), fb.width, fb.height, rgba));
-}
-
 TEST(GameScreens, FiveWindowsAtScale2) {
   Hud hud;
   test::set_up_five_windows(hud);
@@ -53,7 +43,7 @@ TEST(GameScreens, FiveWindowsAtScale2) {
   test::draw_five_windows(hud);
   const FrameContext ctx = hud.ctx();
   ASSERT_EQ(ctx.ui_scale, 2);
-  save_png(hud.frame, fs::path(VYR_TEST_PICTURE_DIR).parent_path() / "hud_windows.png");
+  ASSERT_TRUE(vyr::test::save_frame_png(hud.frame, fs::path(VYR_TEST_PICTURE_DIR).parent_path() / "hud_windows.png"));
 
   // The plaque at the top, its title in gold.
   const ui::WidgetRect button = hud.screens.plaque.button_rect(hud.frame.width);

@@ -2,6 +2,7 @@
 // The game screen's windows over the synthetic install's art, with a world
 // of their own, for the tests and the benchmark of GameScreens.
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "app/frame_context.h"
@@ -12,6 +13,7 @@
 #include "game/ui/ui_cues.h"
 #include "game/ui/ui_state.h"
 #include "present/framebuffer.h"
+#include "present/png.h"
 #include "present/street/camera.h"
 #include "synth/install/synth_install.h"
 #include "synth/temp_dir.h"
@@ -28,6 +30,18 @@ inline const game::AppAssets& hud_assets() {
     return &loaded;
   }();
   return *assets;
+}
+
+// Writes the frame as an opaque PNG, making its folder; false when it failed.
+inline bool save_frame_png(const present::Framebuffer& fb, const std::filesystem::path& path) {
+  std::vector<std::uint8_t> rgba(fb.pixels.size() * 4);
+  for (std::size_t i = 0; i < fb.pixels.size(); ++i) {
+    for (int k = 0; k < 3; ++k) rgba[4 * i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(fb.pixels[i] >> (8 * k));
+    rgba[4 * i + 3] = 255;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  return present::write_png(path.string(), fb.width, fb.height, rgba);
 }
 
 struct CountingCues final : game::ui::UiCues {

@@ -633,6 +633,32 @@ TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
   EXPECT_EQ(test::read_file_bytes(work() / "znan.png"), test::read_file_bytes(work() / "z1.png"));
 }
 
+TEST_F(RunProcess, TwoClicksOnAKnownBusinessOpenItsPopup) {
+  std::ofstream(work() / "s.txt") << "wait 60\nclickbiz known\nclickbiz known\nshot p.png\n";
+  const auto r = run({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--fixed-dt", "1/60",
+                      "--frames", "900", "--qa-script", "s.txt"},
+                     {{"SDL_VIDEODRIVER", "dummy"}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  unsigned c = 0, row = 0, mask = 0;
+  const std::size_t first = r.out.find("[qa] clickbiz known -> cell ");
+  ASSERT_NE(first, std::string::npos) << r.out;
+  ASSERT_EQ(std::sscanf(r.out.c_str() + first, "[qa] clickbiz known -> cell %u,%u (mask %u)", &c, &row, &mask), 3);
+  const std::string cell = std::to_string(c) + "," + std::to_string(row);
+  const std::string click = "[qa] clickbiz known -> cell " + cell + " (mask " + std::to_string(mask) + ")\n";
+  const std::size_t second = r.out.find(click, first + 1);
+  ASSERT_NE(second, std::string::npos) << r.out;
+  const std::size_t inspect = r.out.find("[qa] inspect " + cell + " -> master ", second);
+  ASSERT_NE(inspect, std::string::npos) << r.out;
+  unsigned mx = 0, my = 0, type = 0, imask = 0;
+  EXPECT_EQ(std::sscanf(r.out.c_str() + inspect, "[qa] inspect %*u,%*u -> master %u,%u type %u mask %u", &mx, &my,
+                        &type, &imask),
+            4);
+  const std::size_t shot = r.out.find("[qa] shot -> p.png\n", inspect);
+  ASSERT_NE(shot, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("[qa] script done\n", shot), std::string::npos) << r.out;
+  EXPECT_GT(png_size(work() / "p.png").first, 0u);
+}
+
 TEST_F(RunProcess, AQaScriptPlaysTheGameToItsEnd) {
   std::ofstream(work() / "s.txt") << "wait 2\ncamunit\nclickent own\nkey f4\nclickbiz known\nsimorder extort -1 -1\n"
                                      "simworks -1 -1\nstall 1000\nkey f9\nwaitweek 1\nshot week1.png\n";

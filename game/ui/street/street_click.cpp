@@ -206,6 +206,7 @@ void StreetScreen::click_street(const FrameContext& ctx, const platform::InputFr
       site->row = r;
       site->caption = *caption;
       site->place = world->describe_place(c, r, false);
+      if (on_site_open) on_site_open();
     }
   } else if (site != nullptr) {
     site->valid = false;

@@ -91,6 +91,8 @@ class StreetScreen : public Screen {
   std::function<void(int, bool)> on_view_key;
   std::function<void(int, int)> on_rooftop_pick;
   std::function<void()> on_play_again;
+  // Called when a click opens the business pop-up's site.
+  std::function<void()> on_site_open;
   std::function<void()> on_next_city;
   std::function<void(std::uint64_t)> on_entity_clicked;
 
