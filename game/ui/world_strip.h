@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/ui/screen.h"
+#include "game/ui/window_frame.h"
 
 namespace vyr::core {
 class World;
@@ -52,11 +53,11 @@ struct WorldStripCallbacks {
 class WorldStripWindow final : public Screen {
  public:
   // Design geometry.
-  static constexpr int kStripTop = 21;
-  static constexpr int kStripBottom = 45;
+  static constexpr int kStripTop = kTitleBarHeight;
   static constexpr int kStripHeight = 24;
-  static constexpr int kStripWidth = 288;
-  static constexpr int kButtonWidth = 24;
+  static constexpr int kStripBottom = kStripTop + kStripHeight;  // the last row, included
+  static constexpr int kButtonWidth = kStripButtonWidth;
+  static constexpr int kStripWidth = 12 * kButtonWidth;
   static constexpr int kGroupLeftInset = 136;   // the message group, from the right edge
   static constexpr int kGroupRightInset = 16;
   // Button ids.
