@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/steady_time.h"
 #include "audio/sound_cues.h"
@@ -42,18 +43,29 @@ unsigned SessionTick::step(double dt, double& spent, bool budgeted) {
 
 void SessionTick::message_text() {
   if (refs.commands == nullptr) return;
-  for (core::Telegram& t : refs.commands->take_message_texts()) {
+  std::vector<core::Telegram> texts = refs.commands->take_message_texts();
+  const std::vector<std::uint32_t> withdrawn = refs.commands->take_messages();
+  const auto drop_withdrawn = [&] {
+    for (const std::uint32_t id : withdrawn) {
+      if (id == 0) continue;  // 0 is the world id of entries the world never held
+      const auto& entries = reader.entries;
+      const auto it = std::find_if(entries.begin(), entries.end(), [id](const ui::MsgReader::Entry& e) {
+        return e.world_id == static_cast<int>(id);
+      });
+      if (it != entries.end()) reader.remove_at(static_cast<int>(it - entries.begin()));
+    }
+  };
+  // The held ones go before the new arrive: a replaced alarm leaves the
+  // world's group at ten, and posting its successor first would make the
+  // reader evict (and delete from the world) a telegram the world still
+  // holds. A telegram posted and withdrawn in one step still arrives, then
+  // goes.
+  drop_withdrawn();
+  for (core::Telegram& t : texts) {
     std::string body = "From: " + t.sender + "\nLocation: " + t.location + "\nMessage: " + t.message;
     reader.post(t.kind, std::move(t.message), std::move(body), t.x, t.y, false, static_cast<int>(t.id));
   }
-  for (const std::uint32_t id : refs.commands->take_messages()) {
-    if (id == 0) continue;  // 0 is the world id of entries the world never held
-    const auto& entries = reader.entries;
-    const auto it = std::find_if(entries.begin(), entries.end(), [id](const ui::MsgReader::Entry& e) {
-      return e.world_id == static_cast<int>(id);
-    });
-    if (it != entries.end()) reader.remove_at(static_cast<int>(it - entries.begin()));
-  }
+  drop_withdrawn();
 }
 
 void SessionTick::sound_frame(unsigned week_before, float camera_x, float camera_y, float zoom, std::uint32_t view_w,

@@ -185,7 +185,7 @@ void IntruderWatch::notice(CellWatch& r, std::size_t index, const CellMap& map, 
   r.set_noticer(slot, owner);
   r.intruders[slot] = r.visitor;
   r.count = static_cast<std::uint8_t>((slot + 1) & 3);
-  v->seen_timer[static_cast<std::size_t>(owner)] = kSeenTicks;
+  entities.set_seen_timer(*v, static_cast<std::size_t>(owner), kSeenTicks);
   if (GangRecord* gang = gang_of(gangs, owner)) {
     ++gang->intruders_noticed;
     if (v->territory_gang == owner) ++gang->intruders_in_territory;

@@ -136,6 +136,9 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
   }
   std::vector<std::uint32_t>& crew = look_index.crew_men;
   crew.clear();
+  // The sightings' timers lie on a line of the record the pass reads for
+  // nothing else: the store's far bytes say who has one running.
+  const std::uint8_t* const far_states = entities.far_row();
   build_person_index(*this, [&](std::size_t i, Entity& e, std::uint8_t bits) {
     const bool person = (bits & EntityStore::kHotPerson) != 0;
     const bool alive = (bits & EntityStore::kHotAlive) != 0;
@@ -145,14 +148,11 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
     }
     alive_last_tick[i] = alive ? 1 : 0;
     if (!person) return;
-    if (alive) {
-      std::uint32_t timers;
-      std::memcpy(&timers, e.seen_timer.data(), sizeof timers);
-      if (timers != 0) {
-        for (std::uint8_t& t : e.seen_timer) {
-          if (t != 0) --t;
-        }
+    if (alive && (far_states[i] & EntityStore::kFarSeen) != 0) {
+      for (std::uint8_t& t : e.seen_timer) {
+        if (t != 0) --t;
       }
+      entities.refresh_hot(e);
     }
     if (gang_index(e.gang) && is_crew_kind(e.subtype)) crew.push_back(static_cast<std::uint32_t>(i));
   });
@@ -215,7 +215,7 @@ bool World::still_watching(std::uint64_t looker, std::uint64_t subject) {
 void World::watch_add(std::uint64_t looker, std::uint64_t subject) {
   Entity& l = entities.entities[looker];
   l.watch_append(entity_id(subject));
-  if (gang_index(l.gang)) entities.entities[subject].seen_timer[static_cast<std::size_t>(l.gang)] = kSeenTicks;
+  if (gang_index(l.gang)) entities.set_seen_timer(entities.entities[subject], static_cast<std::size_t>(l.gang), kSeenTicks);
 }
 
 void World::look_around(std::uint64_t p, bool full, int dx, int dy) {

@@ -296,6 +296,8 @@ class MovementSystem {
 
  private:
   std::uint8_t wanted_state(const Entity& e, const Walker& w) const;
+  // The same for a person whose threat is already known.
+  static std::uint8_t wanted_state(bool threatened, const Walker& w);
   void show_state(Entity& e, Walker& w, std::uint8_t state) const;
   // The walker loop and a walker's move, compiled for the generator's own
   // type where it is known, so the per-step draws are direct calls, and for
@@ -304,7 +306,7 @@ class MovementSystem {
   template <class G, bool kTraffic>
   void tick_walkers(EntityStore& store, G& g, std::int32_t n);
   template <class G, bool kTraffic>
-  void move_walker(Entity& e, Walker& w, G& given, std::int32_t n);
+  void move_walker(Entity& e, Walker& w, G& given, std::int32_t n, bool threatened);
   template <bool kAxisX, bool kTraffic>
   void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const;
   void car_dodge(Entity& e, std::int32_t n);

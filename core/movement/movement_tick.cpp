@@ -44,12 +44,16 @@ std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::i
 
 }  // namespace
 
-[[gnu::always_inline]] inline std::uint8_t MovementSystem::wanted_state(const Entity& e, const Walker& w) const {
+[[gnu::always_inline]] inline std::uint8_t MovementSystem::wanted_state(bool threatened, const Walker& w) {
   if (w.active != 0) {
-    if (e.threat_id != 0) return kFleeing;
+    if (threatened) return kFleeing;
     return (w.hurry != 0 || w.crossing != 0) ? kHurry : kWalk;
   }
   return w.crossing != 0 ? kHurry : kWalk;
+}
+
+[[gnu::always_inline]] inline std::uint8_t MovementSystem::wanted_state(const Entity& e, const Walker& w) const {
+  return wanted_state(e.threat_id != 0, w);
 }
 
 void MovementSystem::start_step(Entity& e, Walker& w, std::int32_t dx, std::int32_t dy) {
@@ -106,10 +110,12 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
     if (a.entity >= entity_count) return;
     const Entity& e = entities_begin[a.entity];
     __builtin_prefetch(&e.x);
-    __builtin_prefetch(&e.threat_id);
     if (a.mode == 0 && !a.cell_path.empty()) __builtin_prefetch(&a.cell_path.back());
   };
   const std::uint8_t* const flags = store.hot_row();
+  // Whether each flees, from the store's row: the record's line with the
+  // threat is read only where a step starts.
+  const std::uint8_t* const far_states = store.far_row();
   constexpr std::uint8_t kStill = EntityStore::kHotHeld | EntityStore::kHotInVehicle;
   for (std::size_t k = 0; k < walker_count; ++k) {
     if (k + kAhead < walker_count) prefetch(walkers_begin[k + kAhead]);
@@ -139,7 +145,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
         }
       }
     }
-    move_walker<G, kTraffic>(e, w, g, n);
+    move_walker<G, kTraffic>(e, w, g, n, (far_states[w.entity] & EntityStore::kFarThreat) != 0);
   }
 }
 
@@ -287,7 +293,8 @@ template <class R>
 
 // Inlined into the walker loop, its one caller.
 template <class G, bool kTraffic>
-[[gnu::always_inline]] inline void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n) {
+[[gnu::always_inline]] inline void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n,
+                                                           bool threatened) {
   std::int32_t frames = 12;
   std::int32_t stride = 2;
   if (!animation_sets.empty()) {
@@ -298,8 +305,8 @@ template <class G, bool kTraffic>
     }
   }
   const bool active = w.active != 0;
-  const bool fleeing = active && e.threat_id != 0;
-  std::uint8_t a = wanted_state(e, w);
+  const bool fleeing = active && threatened;
+  std::uint8_t a = wanted_state(threatened, w);
   if (e.body_state != a && stride < 1) stride = 2;
   std::int32_t v = stride * n;
   if (fleeing) v = 4;
@@ -343,7 +350,7 @@ template <class G, bool kTraffic>
       w.crossing = 0;
     }
     if (w.crossing != before && !fleeing) {
-      a = wanted_state(e, w);
+      a = wanted_state(threatened, w);
       if (e.body_state != kStanding) show_state(e, w, a);
     }
   }

@@ -88,7 +88,18 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
                                   std::int32_t m) {
   if (map == nullptr || destination_cells.empty() || rng == nullptr) return;
   IRng& g = *rng;
-  for (AmbientWalker& w : walkers) {
+  // Each walker asks for his order slot and his walk, two scattered lines:
+  // those of a walker a few places ahead are fetched early. Only loads.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < walkers.size(); ++k) {
+    if (k + kAhead < walkers.size()) {
+      const std::uint32_t ahead = walkers[k + kAhead].entity;
+      if (orders != nullptr) {
+        if (const OrderSlot* slot = orders->slot_of(ahead)) __builtin_prefetch(&slot->serial);
+      }
+      if (const MovementSystem::Walker* mw = movement.walker_of(ahead)) __builtin_prefetch(&mw->finished);
+    }
+    AmbientWalker& w = walkers[k];
     if (!present(entities, w.entity)) continue;
     Entity& e = entities.entities[w.entity];
     const bool ordered = orders != nullptr && orders->current_order(w.entity) != nullptr;

@@ -181,7 +181,7 @@ bool OrderSystem::order_flee(std::uint64_t index, std::uint64_t threat, EntitySt
   ++slot->serial;
   slot->walking = 0;
   movement.cancel_walk(index);
-  e.threat_id = entity_id(threat);
+  store.set_threat_id(e, entity_id(threat));
   return true;
 }
 

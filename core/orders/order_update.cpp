@@ -127,8 +127,11 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
   stepping_ = s;
   OrderSlot& slot = slots[s];
   const bool valid = slot.entity < store.size();
+  // Alive and burning from the store's row of state bytes: the record's
+  // lines that hold them are not otherwise read for most steps.
+  const std::uint8_t bits = valid ? store.hot_row()[slot.entity] : 0;
   if (announced[s] != slot.serial) {
-    if (valid && store.entities[slot.entity].alive != 0 && slot.current &&
+    if (valid && (bits & EntityStore::kHotAlive) != 0 && slot.current &&
         (slot.current->flags & kOrderInterruption) == 0) {
       post_notice(10, static_cast<std::int32_t>(slot.entity + 1), slot.current->kind);
     }
@@ -147,8 +150,8 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
     return;
   }
   Entity& person = store.entities[slot.entity];
-  if (person.burning != 0) return;
-  if (person.alive == 0) {
+  if ((bits & EntityStore::kHotBurning) != 0) return;
+  if ((bits & EntityStore::kHotAlive) == 0) {
     if ((slot.current->flags & kOrderInterruption) == 0) {
       record_gang_act(slot.entity, person, slot.current->kind, slot.current->target_x, slot.current->target_y, 4,
                       {slot.current->target_entity}, 0);
@@ -501,7 +504,10 @@ void OrderSystem::update_bouts(EntityStore& store, MovementSystem& movement, IRn
   std::vector<std::uint64_t> burnt;
   store.advance_burning(env.map, step, burnt, movement);
   for (std::uint64_t i : burnt) kill_person(i, store, rng, 0, 0, nullptr, nullptr, false);
-  for (std::size_t i = 0; i < store.entities.size(); ++i) {
+  // Few flee at a time: the store's row of threats finds them without a
+  // look at each record, read as the pass goes so a threat set on a later
+  // person is still seen.
+  for (std::size_t i = store.next_threatened(0); i < store.entities.size(); i = store.next_threatened(i + 1)) {
     Entity& e = store.entities[i];
     if (e.threat_id == 0) continue;
     OrderSlot* slot = slot_of(i);
@@ -518,7 +524,7 @@ void OrderSystem::update_bouts(EntityStore& store, MovementSystem& movement, IRn
       advance_order(*slot);
       if (slot->current && slot->current->kind == order_kind::kStand) slot->standing_mark = 1;
     }
-    e.threat_id = 0;
+    store.set_threat_id(e, 0);
   }
 }
 

@@ -104,7 +104,11 @@ bool EntityStore::is_gang_member(std::int32_t g, std::uint32_t id) const {
 
 void EntityStore::sync_hot() const {
   hot.resize(entities.size());
-  for (std::size_t i = 0; i < entities.size(); ++i) hot[i] = hot_byte(entities[i]);
+  far_bits.resize(entities.size());
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    hot[i] = hot_byte(entities[i]);
+    far_bits[i] = far_byte(entities[i]);
+  }
 }
 
 std::string EntityStore::hot_drift() const {
@@ -113,6 +117,17 @@ std::string EntityStore::hot_drift() const {
                                              "category", "escort_id", "falling", "burning"};
   for (std::size_t i = 0; i < entities.size(); ++i) {
     const std::uint8_t want = hot_byte(entities[i]);
+    const std::uint8_t far_want = far_byte(entities[i]);
+    if (i < far_bits.size() && far_bits[i] != far_want) {
+      const std::uint8_t bit = ((far_bits[i] ^ far_want) & kFarThreat) != 0 ? kFarThreat : kFarSeen;
+      char line[192];
+      std::snprintf(line, sizeof line,
+                    "hot copy drift at person %zu (id %u): %s kept as %s, the record says %s (a writer did not "
+                    "use the store's setter)",
+                    i, entity_id(i), bit == kFarThreat ? "threat_id" : "seen_timer", (far_bits[i] & bit) != 0 ? "set" : "clear",
+                    (far_want & bit) != 0 ? "set" : "clear");
+      return line;
+    }
     if (hot[i] == want) continue;
     const std::uint8_t diff = static_cast<std::uint8_t>(hot[i] ^ want);
     int bit = 0;

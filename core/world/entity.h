@@ -508,6 +508,7 @@ struct EntityStore {
   std::vector<std::int32_t> position_stamps;  // change counter at the last key change
   std::uint32_t change_counter = 0;
   mutable std::vector<std::uint8_t> hot;      // hot_byte of each entity
+  mutable std::vector<std::uint8_t> far_bits;  // far_byte of each entity, sized with hot
 
   std::size_t size() const { return entities.size(); }
   // The index with the block of synthetic entities left out: one past the
@@ -536,7 +537,10 @@ struct EntityStore {
   // Appends a copy and returns its id.
   std::uint32_t append(const Entity& e) {
     entities.push_back(e);
-    if (hot.size() + 1 == entities.size()) hot.push_back(hot_byte(e));
+    if (hot.size() + 1 == entities.size()) {
+      hot.push_back(hot_byte(e));
+      far_bits.push_back(far_byte(e));
+    }
     return entity_id(entities.size() - 1);
   }
   // Writes a whole record in place (a freed slot taken again).
@@ -595,26 +599,59 @@ struct EntityStore {
     e.burning = v;
     refresh_hot(e);
   }
+  // A second row for states that lie on lines of the record which the
+  // scans asking for them read for nothing else: the flight's threat (the
+  // walkers and the flight check) and the gangs' sightings (the look).
+  static constexpr std::uint8_t kFarThreat = 0x01;  // threat_id set
+  static constexpr std::uint8_t kFarSeen = 0x02;    // a seen_timer running
+  static std::uint8_t far_byte(const Entity& e) {
+    std::uint32_t timers;
+    std::memcpy(&timers, e.seen_timer.data(), sizeof timers);
+    return static_cast<std::uint8_t>((e.threat_id != 0 ? kFarThreat : 0) | (timers != 0 ? kFarSeen : 0));
+  }
+  void set_threat_id(Entity& e, std::uint32_t id) {
+    e.threat_id = id;
+    refresh_hot(e);
+  }
+  void set_seen_timer(Entity& e, std::size_t gang, std::uint8_t ticks) {
+    e.seen_timer[gang] = ticks;
+    refresh_hot(e);
+  }
   // After a record of the store was written whole or by hand.
   void refresh_hot(const Entity& e) {
     // A record outside the store (a copy being built) has no byte.
     const auto at = reinterpret_cast<std::uintptr_t>(&e), first = reinterpret_cast<std::uintptr_t>(entities.data());
     if (at < first || hot.size() != entities.size()) return;
     const std::size_t i = (at - first) / sizeof(Entity);
-    if (i < hot.size()) hot[i] = hot_byte(e);
+    if (i < hot.size()) {
+      hot[i] = hot_byte(e);
+      if (i < far_bits.size()) far_bits[i] = far_byte(e);
+    }
   }
   // The row, read again whole when its size no longer matches the store's.
   const std::uint8_t* hot_row() const {
     if (hot.size() != entities.size()) sync_hot();
     return hot.data();
   }
+  // The far bytes, read again whole with the state bytes.
+  const std::uint8_t* far_row() const {
+    if (hot.size() != entities.size()) sync_hot();
+    return far_bits.data();
+  }
+  // The first index at or after `from` with a threat, or the store's size.
+  std::size_t next_threatened(std::size_t from) const {
+    return next_in_row(far_row(), entities.size(), kFarThreat, from);
+  }
   void sync_hot() const;
   // The first index at or after `from` whose row byte has any of `bits`, or
   // the store's size: the scans for rare states (the led-away, the falling,
   // the burning) pass over eight bytes at a time.
   std::size_t next_marked(std::uint8_t bits, std::size_t from) const {
-    const std::uint8_t* const row = hot_row();
-    const std::size_t n = entities.size();
+    return next_in_row(hot_row(), entities.size(), bits, from);
+  }
+  // The first index at or after `from` below n whose byte of the row has
+  // any of `bits`, or n.
+  static std::size_t next_in_row(const std::uint8_t* row, std::size_t n, std::uint8_t bits, std::size_t from) {
     const std::uint64_t mask = std::uint64_t{0x0101010101010101} * bits;
     std::size_t i = from;
     while (i + 8 <= n) {
@@ -662,6 +699,7 @@ struct EntityStore {
   void clear() {
     entities.clear();
     hot.clear();
+    far_bits.clear();
     synthetic_count = 0;
     first_synthetic_id = 0;
     position_keys.clear();

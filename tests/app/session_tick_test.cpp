@@ -141,5 +141,27 @@ TEST(SessionTick, MessageTextPostsThePendingTelegramsAndDropsTheWithdrawn) {
   EXPECT_TRUE(f.reader.unread[0]);  // it did arrive before it went
 }
 
+TEST(SessionTick, AReplacedAlarmInAFullGroupLosesNoOtherTelegram) {
+  Fixture f;
+  f.world.clock.set_speed(2);
+  // Ten attack alarms held by the world and the reader alike.
+  for (std::uint32_t id = 1; id <= 10; ++id) {
+    f.world.inbox.telegram_lists[0].push_back(telegram(id, 0, "I'm under attack!"));
+    f.world.inbox.pending.push_back(telegram(id, 0, "I'm under attack!"));
+  }
+  f.tick.message_text();
+  ASSERT_EQ(f.reader.entries.size(), 10u);
+  // Alarm 4 is replaced by 11: the world's group stays at ten.
+  auto& held = f.world.inbox.telegram_lists[0];
+  held.erase(held.begin() + 3);
+  held.push_back(telegram(11, 0, "I'm under attack!"));
+  f.world.inbox.pending = {telegram(11, 0, "I'm under attack!")};
+  f.world.inbox.withdrawn = {4};
+  f.tick.message_text();
+  EXPECT_EQ(f.reader.entries.size(), 10u);
+  EXPECT_EQ(held.size(), 10u) << "the reader must not delete a telegram the world still holds";
+  EXPECT_EQ(held.front().id, 1);
+}
+
 }  // namespace
 }  // namespace vyr::game

@@ -50,7 +50,7 @@ TEST(Look, ARepeatSpotWithinTheSeenTicksOnlyWatches) {
   ASSERT_EQ(w.world.orders.sightings.size(), 1u);
   ASSERT_EQ(w.world.look_voices.size(), 1u);
 
-  w.at(subject).seen_timer[0] = 1;  // one look tick left
+  w.world.entities.set_seen_timer(w.at(subject), 0, 1);  // one look tick left
   w.world.look_spot(second, subject);
   EXPECT_EQ(w.events_of(7), 1);
   EXPECT_EQ(w.world.orders.sightings.size(), 1u);
@@ -58,12 +58,12 @@ TEST(Look, ARepeatSpotWithinTheSeenTicksOnlyWatches) {
   EXPECT_EQ(w.at(second).watch_entries(), 1);
   EXPECT_EQ(w.at(subject).seen_timer[0], kSeenTicks);
 
-  w.at(subject).seen_timer[0] = 0;
+  w.world.entities.set_seen_timer(w.at(subject), 0, 0);
   w.at(second).watch_count = 0;
   w.world.look_spot(second, subject);
   EXPECT_EQ(w.events_of(7), 2);
   // Already watched with the timer out: no second look at all.
-  w.at(subject).seen_timer[0] = 0;
+  w.world.entities.set_seen_timer(w.at(subject), 0, 0);
   w.world.look_spot(second, subject);
   EXPECT_EQ(w.events_of(7), 2);
 }
@@ -83,7 +83,7 @@ TEST(Look, StealthBeatsTheRollOnlyAtAlertnessPlus62) {
     for (std::uint64_t t = 0; t < 300; ++t) {
       w.world.clock.ticks = t * 7;
       w.at(looker).watch_count = 0;
-      w.at(subject).seen_timer[1] = 0;
+      w.world.entities.set_seen_timer(w.at(subject), 1, 0);
       w.world.look_spot(looker, subject);
       spotted += w.at(looker).watch_entries();
     }
@@ -149,7 +149,7 @@ TEST(Look, TheBarkCodeIsTwoOrThree) {
     w.world.clock.ticks = t;
     w.world.look_voices.clear();
     w.at(looker).watch_count = 0;
-    w.at(subject).seen_timer[0] = 0;
+    w.world.entities.set_seen_timer(w.at(subject), 0, 0);
     w.world.look_spot(looker, subject);
     ASSERT_EQ(w.world.look_voices.size(), 1u);
     ++codes[w.world.look_voices[0].code & 3];

@@ -114,7 +114,7 @@ TEST(MovementTick, AFleeingWalkerMovesFourSubUnitsACallWhateverTheTicks) {
     w.city.streets(0, 0, 9, 0);
     const std::size_t p = w.add_person(0, 0);
     w.bind();
-    w.at(p).threat_id = 7;
+    w.store.set_threat_id(w.at(p), 7);
     w.movement.walk_to(p, 9, 0);
     w.movement.walker_of(p)->cell_path = {make_walk_step(3, 0), make_walk_step(2, 0), make_walk_step(1, 0)};
     core::DefaultRng g(3);

@@ -109,7 +109,7 @@ TEST(KillPerson, WhoIsSearchedForInsideABuilding) {
     const std::size_t a = w.add(c.attacker_subtype == 18 ? -1 : 0, c.attacker_subtype, c.attacker_x, c.attacker_y);
     const std::size_t t = w.add(c.target_gang, c.target_subtype, 3, 3);
     w.at(a).carried_item = 1;
-    if (c.spotted) w.at(t).seen_timer[0] = 5;
+    if (c.spotted) w.world.entities.set_seen_timer(w.at(t), 0, 5);
     if (c.manages_his_hideout) w.world.map->cell_at(3, 3)->manager_id = entity_id(t);
     w.bind();
     w.orders().combat_tables = some_tables();

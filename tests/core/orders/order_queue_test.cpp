@@ -216,7 +216,7 @@ TEST(OrderReporting, NoticesOutcomesAndActs) {
   w.update(false);
   EXPECT_EQ(w.notice_kinds(), (std::vector<std::int32_t>{10}));
   EXPECT_TRUE(w.slot(a).current);
-  w.orders().push_order(a, OrderWorld::order(k::kStand));
+  w.world.entities.set_alive(w.at(dead), 0);
   w.at(dead).alive = 0;
   w.update(false);
   EXPECT_FALSE(w.slot(a).current);
@@ -282,7 +282,7 @@ TEST(KillPerson, ByRole) {
     int fallen = 0, clones = 0;
     w.orders().env.lose_carried_item = [&](std::uint64_t) { ++fallen; };
     w.orders().env.queue_clone = [&](std::uint64_t) { ++clones; };
-    w.at(a).threat_id = 5;
+    w.world.entities.set_threat_id(w.at(a), 5);
     EXPECT_TRUE(w.orders().kill_person(a, w.world.entities, nullptr, 0, 0, nullptr, nullptr, false));
     const Entity& e = w.at(a);
     EXPECT_EQ(e.alive, 0);

@@ -132,6 +132,36 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
   store.entities[3].escort_id = 2;
   EXPECT_NE(store.hot_drift().find("person 3 (id 4): escort_id kept as clear, the record says set"), std::string::npos)
       << store.hot_drift();
+  store.set_escort_id(store.entities[3], 2);
+
+  // The threats' row: found past a run of eight clear bytes, cleared by its
+  // setter, read again whole with the state bytes, and a hand write caught.
+  for (int i = 0; i < 10; ++i) store.append(p);
+  store.set_threat_id(store.entities[11], 3);
+  EXPECT_EQ(store.next_threatened(0), 11u);
+  EXPECT_EQ(store.next_threatened(12), store.size());
+  core::Entity fleeing = p;
+  fleeing.threat_id = 1;
+  store.entities.push_back(fleeing);
+  EXPECT_EQ(store.next_threatened(12), store.size() - 1);
+  store.set_threat_id(store.entities[11], 0);
+  EXPECT_EQ(store.next_threatened(0), store.size() - 1);
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[4].threat_id = 9;
+  EXPECT_NE(store.hot_drift().find("person 4 (id 5): threat_id kept as clear, the record says set"), std::string::npos)
+      << store.hot_drift();
+  store.set_threat_id(store.entities[4], 9);
+
+  // A running sighting timer, set and run out through the setter, and one
+  // written by hand.
+  store.set_seen_timer(store.entities[5], 3, 2);
+  EXPECT_EQ(store.far_row()[5], core::EntityStore::kFarSeen);
+  store.set_seen_timer(store.entities[5], 3, 0);
+  EXPECT_EQ(store.far_row()[5], 0);
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[6].seen_timer[2] = 4;
+  EXPECT_NE(store.hot_drift().find("person 6 (id 7): seen_timer kept as clear, the record says set"), std::string::npos)
+      << store.hot_drift();
 }
 
 }  // namespace
