@@ -13,6 +13,7 @@
 #include "game/ui/ui_cues.h"
 #include "present/map/map_view.h"
 #include "present/street/camera.h"
+#include "present/street/street_renderer.h"
 #include "game/ui/ui_state.h"
 #include "platform/input/input_frame.h"
 
@@ -33,6 +34,7 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
             ui_state.roster, ui_state.roster_pick),
       popup_caption(popup),
       watches(world, assets, facts),
+      strip(assets, strip_callbacks(), &strip_help_mode),
       commands_(commands),
       cues_(cues),
       ui_state_(ui_state) {
@@ -86,6 +88,7 @@ GameScreens::GameScreens(core::World& world, const AppAssets& assets, Commands& 
     popup_latch = true;
   };
   stack.layers[ui::LayerStack::kClock] = &clock;
+  stack.layers[ui::LayerStack::kWorldStrip] = &strip;
   stack.layers[ui::LayerStack::kQuitDialog] = &quit;
 }
 
@@ -126,12 +129,7 @@ void GameScreens::centre_on_entity(std::uint32_t id) {
   if (e == nullptr || world.city_map() == nullptr) return;
   const int wx = e->x * 96 + e->sub_x;
   const int wy = e->y * 96 + e->sub_y;
-  if (city_plan.open) {
-    ui::MapView::world_to_city_plan(wx, wy, city_plan.client_w, city_plan.client_h - 24, city_plan.scroll_x,
-                                city_plan.scroll_y);
-  } else if (rooftop.open) {
-    ui::MapView::world_to_rooftop(wx, wy, rooftop.client_w, rooftop.client_h - 24, rooftop.scroll_x, rooftop.scroll_y);
-  } else if (camera_ != nullptr) {
+  if (!centre_plan_views(wx, wy) && camera_ != nullptr) {
     const ScreenPoint p = iso_point(wx, wy);
     camera_->x = p.x;
     camera_->y = p.y;
@@ -314,6 +312,127 @@ void GameScreens::popup_tick_step(const FrameContext& ctx, const platform::Input
 
 void GameScreens::draw_popup_over_book(const FrameContext& ctx) {
   if (popup_latch) popup.draw(ctx);
+}
+
+bool GameScreens::centre_plan_views(int wx, int wy) {
+  if (city_plan.open) {
+    ui::MapView::world_to_city_plan(wx, wy, city_plan.client_w, city_plan.client_h - 24, city_plan.scroll_x,
+                                    city_plan.scroll_y);
+    return true;
+  }
+  if (rooftop.open) {
+    ui::MapView::world_to_rooftop(wx, wy, rooftop.client_w, rooftop.client_h - 24, rooftop.scroll_x, rooftop.scroll_y);
+    return true;
+  }
+  return false;
+}
+
+ui::WorldStripCallbacks GameScreens::strip_callbacks() {
+  ui::WorldStripCallbacks cb;
+  cb.on_pause = [this] { commands_.set_paused(PauseArgs{street.world->clock.paused == 0}); };
+  cb.on_home = [this] { centre_on_headquarters(); };
+  cb.on_filter = [this](int bit) {
+    if (city_plan.open) {
+      city_plan.flags = static_cast<std::uint32_t>(ui::toggle_bits(static_cast<int>(city_plan.flags), bit));
+    } else if (rooftop.open) {
+      rooftop.flags = static_cast<std::uint32_t>(ui::toggle_bits(static_cast<int>(rooftop.flags), bit));
+    }
+  };
+  cb.on_rotate = [this] { strip_rotate(); };
+  cb.on_toggle_view = [this] {
+    if (street.renderer != nullptr) street.renderer->cut_all = !street.renderer->cut_all;
+  };
+  cb.is_lit = [this](int id) { return strip_lit(id); };
+  cb.on_rooftop = [this] { plan_hooks.rooftop_view_hook(); };
+  cb.on_map_alt = [this] {
+    if (city_plan.open) city_plan.toggle_city_plan(false);
+  };
+  cb.on_city_plan = [this] { plan_hooks.city_plan_hook(); };
+  cb.on_plan_alt = [this] {
+    if (city_plan.open) city_plan.toggle_city_plan(true);
+  };
+  cb.on_tagged = [this] { watches.open_tagged_list(scale_); };
+  cb.on_close_watches = [this] { watches.close_all(); };
+  cb.group_frame = [this](int i) { return reader.strip_icon(i); };
+  cb.on_group = [this](int id) {
+    if (id == ui::WorldStripWindow::kGroupLast) {
+      reader.quiet = !reader.quiet;
+    } else {
+      reader.open_at(id - ui::WorldStripWindow::kGroupFirst);
+    }
+    cues_.play_cue(0);
+  };
+  cb.on_close = [this] {
+    if (!week_end.shown) quit.open();
+  };
+  cb.is_unavailable = [this](int id) {
+    return ui::strip_button_unavailable(*street.world, ui::WorldFacts::human_gang(*street.world), id);
+  };
+  return cb;
+}
+
+bool GameScreens::strip_lit(int id) const {
+  if (id == ui::WorldStripWindow::kPause) return street.world->clock.paused != 0;
+  const auto filter = [id](std::uint32_t flags) {
+    const int bit = ui::strip_filter_bit(id);
+    return bit > 0 && (flags & static_cast<std::uint32_t>(bit)) != 0;
+  };
+  if (city_plan.open) {
+    if (id == ui::WorldStripWindow::kRooftop) return city_plan.preview && city_plan.preview_rooftop;
+    if (id == ui::WorldStripWindow::kNoHelpButton) return city_plan.preview && !city_plan.preview_rooftop;
+    return filter(city_plan.flags);
+  }
+  if (rooftop.open) return filter(rooftop.flags);
+  if (id == ui::WorldStripWindow::kRotate) return armed.state == ui::ArmedOrder::kRotatePivot;
+  if (id == ui::WorldStripWindow::kToggleView) return street.renderer != nullptr && street.renderer->cut_all;
+  return false;
+}
+
+void GameScreens::strip_rotate() {
+  if (armed.state == ui::ArmedOrder::kRotateGlide) return;
+  const bool disarm = armed.state == ui::ArmedOrder::kRotatePivot;
+  armed.state = disarm ? ui::ArmedOrder::kNone : ui::ArmedOrder::kRotatePivot;
+  std::printf("[rotate] %s\n", disarm ? "disarmed (strip 108)" : "armed (strip 108)");
+}
+
+void GameScreens::centre_on_headquarters() {
+  const core::World& world = *street.world;
+  for (const core::GangRecord& g : world.gangs) {
+    if (g.human == 0 || g.hq_x < 0 || g.hq_y < 0) continue;
+    if (!centre_plan_views(g.hq_x * 96 + 48, g.hq_y * 96 + 48) && camera_ != nullptr) {
+      const ScreenPoint p = iso_cell_origin(g.hq_x, g.hq_y);
+      camera_->x = p.x;
+      camera_->y = p.y;
+    }
+    return;
+  }
+}
+
+void GameScreens::strip_step(const FrameContext& ctx, const platform::InputFrame& input, bool in_game, bool book_open,
+                             bool hover_input, double dt) {
+  const core::World& world = *street.world;
+  strip.visible = in_game && !book_open;
+  strip.passive = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
+  const int s = std::max(1, ctx.ui_scale);
+  const int frame_w = ctx.frame != nullptr ? ctx.frame->width : 0;
+  if (strip.visible && !city_plan.open && !rooftop.open && street.renderer != nullptr && ctx.camera != nullptr &&
+      ctx.frame != nullptr) {
+    const CellCoord cell = ctx.camera->cell_at(input.mouse_x, input.mouse_y, ViewSize{frame_w, ctx.frame->height});
+    if (cell.c != hovered_col || cell.r != hovered_row) {
+      hovered_col = cell.c;
+      hovered_row = cell.r;
+      std::string place = world.describe_place_clamped(cell.c, cell.r);
+      if (!place.empty()) strip.title = std::move(place);
+    }
+  }
+  strip.track_hover(input.mouse_x, input.mouse_y, hover_input && !strip.passive, s, frame_w, dt);
+}
+
+void GameScreens::strip_jump_step(const FrameContext& ctx, const platform::InputFrame& input, bool book_open) {
+  if (book_open || city_plan.open || rooftop.open || ctx.camera == nullptr || ctx.frame == nullptr) return;
+  const int id = ui::WorldStripWindow::hit(std::max(1, ctx.ui_scale), ctx.frame->width, ctx.frame->height,
+                                           input.mouse_x, input.mouse_y);
+  reader.jump_button(id, input.right_held, armed.state == ui::ArmedOrder::kRotateGlide, *ctx.camera);
 }
 
 }  // namespace vyr::game

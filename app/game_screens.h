@@ -18,6 +18,7 @@
 #include "game/ui/street/street_screen.h"
 #include "game/ui/watch_windows.h"
 #include "game/ui/world_facts.h"
+#include "game/ui/world_strip.h"
 
 #include <string>
 
@@ -154,6 +155,33 @@ struct GameScreens {
   ui::WatchWindows watches;
   // The plan keys' and the views' picks, and the flags they remember.
   ui::PlanHooks plan_hooks{street};
+  // The frame round the street view and the help mode its help button
+  // switches.
+  bool strip_help_mode = false;
+  ui::WorldStripWindow strip;
+  // The cell under the pointer that last named the strip's title.
+  int hovered_col = -1;
+  int hovered_row = -1;
+
+  // The strip's share of a pass: shown in the game with the book closed,
+  // passive while the clock runs fast, titled with the place under the
+  // pointer when that cell changes (no map overlay open), and its hover
+  // tracked (hover_input: the pointer is the player's).
+  void strip_step(const FrameContext& ctx, const platform::InputFrame& input, bool in_game, bool book_open,
+                  bool hover_input, double dt);
+  // A right press on a message button of the strip sends the camera to the
+  // category's newest placed message; none under the book, with a map
+  // overlay open, or while a rotation glides.
+  void strip_jump_step(const FrameContext& ctx, const platform::InputFrame& input, bool book_open);
+  // The strip buttons' lit states: pause in every view; the open City
+  // Plan's preview states and filter bits, else the open Rooftop view's
+  // filter bits, else rotate armed and the cut-away of every building.
+  bool strip_lit(int id) const;
+  // Button 108: arms or disarms the rotate pick, nothing while it glides.
+  void strip_rotate();
+  // Button 105: the open plan view, else the street camera, goes to the
+  // player's headquarters.
+  void centre_on_headquarters();
 
  private:
   Commands& commands_;
@@ -165,6 +193,11 @@ struct GameScreens {
   int frame_w_ = 0;
   int frame_h_ = 0;
   int scale_ = 1;
+
+  ui::WorldStripCallbacks strip_callbacks();
+  // The open City Plan, else the open Rooftop view, centred on a world
+  // point; false when neither is open.
+  bool centre_plan_views(int wx, int wy);
 };
 
 }  // namespace vyr::game

@@ -481,6 +481,7 @@ int run(const AppConfig& config) {
     double pass_draw = 0.0;
     if (mode == kModeMenu) {
       menu_resume_pass(screen_switch, mode, commands, session.game_name);
+      screens.strip.visible = false;
       sound_cues.stop_all();
     } else {
       InputActions actions = InputActions::build(input);
@@ -488,6 +489,8 @@ int run(const AppConfig& config) {
       screens.watch_step(fc, input, actions, ui_state.book_open);
       screens.drag_step(input, frame.width, frame.height, ui_state.book_open);
       screens.reader_step(input, actions, camera, ui_state.book_open);
+      screens.strip_jump_step(fc, input, ui_state.book_open);
+      screens.strip_step(fc, input, true, ui_state.book_open, pointer_shown, dt);
       screens.popup_input_step(fc, input, ui_state, dt);
       // A click a window took is not the street's.
       if (screens.click_step(fc, input, ui_state.book_open).handled) input.left_click = false;
