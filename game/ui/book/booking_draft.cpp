@@ -51,7 +51,6 @@ std::string business_display_name(const WorldFacts& facts, std::int64_t index) {
 
 bool OrderBooking::build_targets(const core::World& world, const WorldFacts& facts, const OrderTargetMasks& from) {
   reset();
-  masks = from;
   const TargetSummary s = from.summary();
   if (const core::EconomyModel* m = world.economic_model.get()) {
     auto add = [&](std::size_t tab, std::int64_t row, std::int32_t type, std::int32_t value) {
@@ -165,11 +164,12 @@ int draft_site_layer(const OrderBooking& draft) {
   }
 }
 
-bool is_valid_order_target(const OrderBooking& draft, const core::World& world, int x, int y, int player) {
+bool is_valid_order_target(const OrderBooking& draft, const OrderTargetMasks& masks, const core::World& world, int x,
+                           int y, int player) {
   if (draft.selected_value < 0 || draft.selected_type == 0 || player < 0) return false;
   const core::CellMap* map = world.city_map();
   if (map == nullptr) return false;
-  if (!draft.masks.layers[static_cast<std::size_t>(draft_site_layer(draft))].test(x, y)) return false;
+  if (!masks.layers[static_cast<std::size_t>(draft_site_layer(draft))].test(x, y)) return false;
   if (draft.selected_type != kRacket) return true;
   const core::Cell* cell = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   const core::EconomyModel* m = world.economic_model.get();
@@ -190,12 +190,12 @@ std::int32_t order_value_at(const OrderBooking& draft, const core::World& world,
   return value < 1 ? 0 : static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX));
 }
 
-TargetRect target_rect_at(const OrderBooking& draft, int plan_x, int plan_y) {
+TargetRect target_rect_at(const OrderBooking& draft, const OrderTargetMasks& masks, int plan_x, int plan_y) {
   constexpr int kCell = 20, kBlock = 100;
   TargetRect r;
   if (plan_x < 0 || plan_y + 3 < 0) return r;
   const int cx = plan_x / kCell, cy = (plan_y + 3) / kCell;
-  const CellMask& layer = draft.masks.layers[static_cast<std::size_t>(draft_site_layer(draft))];
+  const CellMask& layer = masks.layers[static_cast<std::size_t>(draft_site_layer(draft))];
   if (!layer.test(cx, cy)) return r;
   const int px = cx % 5, py = cy % 5;
   switch (draft.selected_size) {

@@ -280,7 +280,7 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
       out.add(kIdDraftRow0 + i, target_row_rect(ps, i), [this, i, gang] {
         UiState& s = ui();
         if (!TargetList(s.booking).select(i)) return;
-        if (s.target_set) s.target_set = is_valid_order_target(s.booking, world(), s.target_x, s.target_y, gang);
+        if (s.target_set) s.target_set = is_valid_order_target(s.booking, s.target_masks, world(), s.target_x, s.target_y, gang);
         s.targets_dirty = true;
         cue(0);
       });

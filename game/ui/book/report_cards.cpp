@@ -356,7 +356,7 @@ bool target_list_more(const OrderBooking& draft) {
 
 bool pending_order_issuable(const UiState& ui, const core::World& world) {
   if (ui.booking.selected_value < 0 || !ui.target_set) return false;
-  return is_valid_order_target(ui.booking, world, ui.target_x, ui.target_y, WorldFacts::human_gang(world));
+  return is_valid_order_target(ui.booking, ui.target_masks, world, ui.target_x, ui.target_y, WorldFacts::human_gang(world));
 }
 
 std::string format_with(std::string_view format, std::string_view text) {
