@@ -1,10 +1,10 @@
 #include "game/ui/book/booking_draft.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/economy/economy_model.h"
 #include "core/economy/value_formulas.h"
+#include "core/news/business_types.h"
 #include "core/world/cell_map.h"
 #include "core/world/world.h"
 #include "data/tables/business_types.h"
@@ -23,11 +23,6 @@ constexpr std::int32_t kBlockBusiness = 9;
 
 // Rows of the second group never offered.
 constexpr std::int32_t kHiddenRows[2] = {124, 139};
-
-constexpr std::array<const char*, 15> kRackets{
-    "Card Game",       "Casino",         "Counterfeit Press", "Dice Game",  "Gambling Den",
-    "Grifters",        "Insider Trading", "Loan Shark",       "Moonshine Still", "Numbers Racket",
-    "Office",          "Prizefight Ring", "Speakeasy",        "Teamsters",  "Whorehouse"};
 
 // Where the rows of the block-9 group end: at the next group's first row,
 // or the table's end.
@@ -71,7 +66,7 @@ bool OrderBooking::build_targets(const core::World& world, const WorldFacts& fac
     if (m->first_soup_kitchen_row >= 0) add(3, m->first_soup_kitchen_row, kSoupKitchen, 0);
   }
   if (s.centre_site) {
-    for (std::size_t i = 0; i < kRackets.size(); ++i) rows[4].push_back({kRackets[i], static_cast<std::int32_t>(i), kRacket, 1});
+    for (std::int32_t k = 0; k < core::kPremisesKindCount; ++k) rows[4].push_back({core::premises_kind_name(k), k, kRacket, 1});
   }
   for (std::size_t t = 0; t < kTabs; ++t) {
     tab_state[t] = rows[t].empty() ? kTabEmpty : kTabNormal;

@@ -835,7 +835,7 @@ void GangPage::edit_booked_order(int gang, std::size_t row, std::uint64_t leader
   s.opt_d = (o.flags & kOptionBitD) != 0;
   s.hoods = std::max<int>(o.men, 1);
   clamp_order_hoods(s, w);
-  if (s.hoods_max < s.hoods - 1) s.hoods = s.hoods_max + 1;
+  clamp_crew(s);
   if (kind == 5) s.level = std::clamp(o.amount, 0, 4);
   if (kind == 15) s.recruit_type = o.source;
   if (kind == 9 && w.economic_model != nullptr && ctx->facts != nullptr &&
