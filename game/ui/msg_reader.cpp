@@ -63,8 +63,6 @@ constexpr std::array<BottomButton, 6> kBottomButtons = {{
 constexpr std::array<const char*, MsgReader::kCategories> kTitles = {"Combat Messages", "Ostrevane and Police",
                                                                       "Failed Orders", "Waiting/Priority"};
 
-// Down to a multiple of 4, also below 0.
-int floor4(int v) { return v - (((v % 4) + 4) % 4); }
 
 // A pointer or window coordinate as a whole pixel, safe to convert.
 int whole(float v) {
