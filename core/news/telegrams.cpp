@@ -5,6 +5,7 @@
 
 #include "core/news/news.h"
 #include "core/news/news_text.h"
+#include "core/ai/person_roles.h"
 #include "core/law/raid_squads.h"
 #include "core/orders/order_system.h"
 #include "core/world/sim_log.h"
@@ -39,7 +40,7 @@ const char* const kFixedTexts[12] = {
     "I've completed the %s order.",
 };
 
-bool is_alarm(std::uint8_t kind) { return kind == 0 || kind == 2 || kind == 7; }
+bool is_alarm(std::uint8_t kind) { return kind == 0 || kind == 2 || kind == World::kIntruderEvent; }
 
 // The mute flag a gang colour word stands for; none outside 0..3.
 int colour_mute(std::int32_t colour) { return colour >= 0 && colour <= 3 ? colour : kNoMute; }
@@ -67,10 +68,10 @@ std::string fit_message(std::string text) {
 
 const char* role_word(std::uint8_t subtype) {
   switch (subtype) {
-    case 31: return "Boss";
-    case 28: return "Lieutenant";
-    case 26: return "Accountant";
-    case 27: return "Lawyer";
+    case ai_roles::kBoss: return "Boss";
+    case ai_roles::kLieutenant: return "Lieutenant";
+    case ai_roles::kAccountant: return "Accountant";
+    case ai_roles::kLawyer: return "Lawyer";
     default: return "Gangster";
   }
 }

@@ -97,7 +97,7 @@ bool BizPopupWindow::raid_possible(const core::Cell* b) const {
   const std::int32_t h = WorldFacts::human_gang(facts_.world());
   if (h < 0 || b == nullptr) return false;
   const bool owner = b->owner_gang >= 0 && b->owner_gang != h;
-  const bool protector = b->protector_gang <= 127 && static_cast<std::int32_t>(b->protector_gang) != h;
+  const bool protector = b->has_protector() && static_cast<std::int32_t>(b->protector_gang) != h;
   return owner || protector;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/app_config.h"
+#include "core/news/news.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/commands/commands.h"
@@ -62,8 +63,6 @@ constexpr std::array<BottomButton, 6> kBottomButtons = {{
 constexpr std::array<const char*, MsgReader::kCategories> kTitles = {"Combat Messages", "Ostrevane and Police",
                                                                       "Failed Orders", "Waiting/Priority"};
 
-// Down to a multiple of 4, also below 0.
-int floor4(int v) { return v - (((v % 4) + 4) % 4); }
 
 // A pointer or window coordinate as a whole pixel, safe to convert.
 int whole(float v) {
@@ -87,10 +86,9 @@ void put(present::Framebuffer& fb, const assets::SpriteBank& bank, int frame, in
 MsgReader::MsgReader(const AppRefs& refs, UiCues& cues) : refs_(refs), cues_(cues) {}
 
 int MsgReader::category_of(std::uint8_t kind) {
-  if (kind <= 2) return 0;
-  if (kind <= 7) return 1;
-  if (kind == 8) return 2;
-  return 3;
+  // The reader files kinds the inbox keeps no list for with the last group.
+  const int group = core::TelegramInbox::group_of(kind);
+  return group < 0 ? 3 : group;
 }
 
 const char* MsgReader::category_title(int cat) {

@@ -25,7 +25,6 @@ const assets::SpriteBank* button_art(const AppAssets& assets) {
 }
 
 // Down to a multiple of 4, also below 0.
-int floor4(int v) { return v - (((v % 4) + 4) % 4); }
 
 int design(float v, int s) {
   if (!(v == v)) return -1;

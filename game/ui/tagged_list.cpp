@@ -2,6 +2,8 @@
 // who are busy with an order, each opening a watch window for him.
 #include <algorithm>
 
+#include "core/ai/person_roles.h"
+#include "core/law/look.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/ui/watch_windows.h"
@@ -81,9 +83,9 @@ void WatchWindows::build_tagged_rows() {
     }
   };
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i].subtype == 30) add(i);
+    if (all[i].subtype == core::ai_roles::kKeeper) add(i);
   for (std::size_t i = 0; i < all.size(); ++i)
-    if ((all[i].subtype >= 26 && all[i].subtype <= 29) || all[i].subtype == 31) add(i);
+    if (core::is_gang_person_kind(all[i].subtype) && all[i].subtype != core::ai_roles::kKeeper) add(i);
   if (list_lines.empty()) {
     list_lines.emplace_back(kNobodyBusy);
     list_ids.push_back(0);

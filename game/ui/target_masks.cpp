@@ -34,12 +34,12 @@ const Cell* cell_at(const CellMap& map, int x, int y) {
 
 bool is_place_kind(int kind) { return kind >= 1 && kind <= 10; }
 
-// The place a cell stands for: its building's anchor when it has one, null
-// for a cell that is no place (or whose anchor lies off the map).
+// The place a cell stands for: its building's anchor (the cell itself when
+// the anchor lies off the map, as everywhere else here), null for a cell
+// that is no place.
 const Cell* place_of(const CellMap& map, const Cell* cell) {
   if (cell == nullptr || !is_place_kind(cell->kind)) return nullptr;
-  if (!cell->has_anchor()) return cell;
-  return map.cell_at(cell->anchor_x, cell->anchor_y);
+  return building_anchor(map, cell);
 }
 
 bool inner_position(int x, int y) {
@@ -254,7 +254,7 @@ int OrderTargetMasks::fixed_layer_for(int kind) {
 int place_class(const Cell& place, int g) {
   const bool open = is_open(place);
   const bool known = knows(place, g);
-  switch (place.part_kind) {
+  switch (place.building_class()) {
     case 1: return open && (!block_centre(place.x, place.y) || known) ? 2 : 8;
     case 2:
     case 4: return known ? (open ? 2 : 9) : 8;
@@ -420,8 +420,8 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
           if (std::abs(dx) + std::abs(dy) > 2) continue;
           const int x = bx + dx, y = by + dy;
           if (x < 0 || y < 0 || x >= bw || y >= bh) continue;
-          const std::size_t b = static_cast<std::size_t>(y) * static_cast<std::size_t>(bw) + static_cast<std::size_t>(x);
-          any = b < map.block_presence.size() && map.block_presence[b][static_cast<std::size_t>(g)] != 0;
+          const std::uint8_t* presence = map.presence_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+          any = presence != nullptr && presence[g] != 0;
         }
       }
       reach[static_cast<std::size_t>(by) * static_cast<std::size_t>(bw) + static_cast<std::size_t>(bx)] = any ? 1 : 0;
@@ -449,7 +449,7 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
       if (q->kind == 6 && (q->goods[0] != 0 || q->goods[1] != 0 || q->goods[2] != 0)) L(6).set(x, y);
       if (place_class(*q, g) == 2) L(block_centre(x, y) ? kCentreSites : kSites1).set(x, y);
     } else {
-      if (!prot && q->kind != 6 && (((q->part_kind == 3 || q->part_kind == 5) && !is_open(*q)) || q->part_kind == 9)) {
+      if (!prot && q->kind != 6 && (((q->building_class() == 3 || q->building_class() == 5) && !is_open(*q)) || q->building_class() == 9)) {
         L(16).set(x, y);
       }
       if (block < reach.size() && reach[block] != 0) {
@@ -518,7 +518,7 @@ void OrderTargetMasks::build(const CellMap& map, const EntityStore& entities, in
 
     if (owned[map.index_of(q)] != 0) continue;
     const int v = place_class(q, g);
-    int place_gang = q.owner_gang >= 0 ? q.owner_gang : -1;
+    int place_gang = q.owner_gang;
     if (place_gang < 0 && q.has_premises != 0 && q.premises.type <= 14 && q.premises.owner_gang >= 0) {
       place_gang = q.premises.owner_gang;
     }

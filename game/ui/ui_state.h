@@ -47,11 +47,10 @@ struct OrderBooking {
   std::int32_t selected_type = 0;
   std::int32_t selected_size = 1;
   std::string selected_name;
-  // The order-target masks as they were when the draft was built; painting
-  // keeps them in step with the sites chosen.
-  OrderTargetMasks masks;
+  // The draft keeps no masks of its own: its site checks read the masks the
+  // gang page paints (UiState::target_masks), so a paint is seen at once.
 
-  // Every list empty, nothing chosen, the masks dropped.
+  // Every list empty, nothing chosen.
   void reset();
   void copy_from(const OrderBooking& other);
   // Fills the tabs from the economy model's rows that fit the free sites of

@@ -3,6 +3,8 @@
 // follows, and the skill box.
 #include <algorithm>
 
+#include "core/ai/person_roles.h"
+#include "core/law/look.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/ui/watch_windows.h"
@@ -95,16 +97,16 @@ std::vector<SkillLine> skill_lines(const core::World& world, std::uint64_t perso
   if (person >= world.entities.size()) return out;
   const core::Entity& e = world.entities.entities[person];
   if (e.category != core::kCategoryPerson || e.gang != WorldFacts::human_gang(world)) return out;
-  if (e.subtype < 26 || e.subtype > 31) return out;
+  if (!core::is_gang_person_kind(e.subtype)) return out;
   out.push_back({"Intelligence", bar_of(e.alertness >> 4)});
-  if (e.subtype <= 27) return out;
+  if (e.subtype <= core::ai_roles::kLawyer) return out;
   for (const Skill& k : kSkills) out.push_back({k.label, bar_of(e.stats[k.stat] / 4)});
   return out;
 }
 
 void WatchWindows::refresh_caption(WatchWindow& w) const {
   const core::Entity* e = world_.entities.find(w.entity);
-  if (e == nullptr || e->subtype < 26 || e->subtype > 31) return;
+  if (e == nullptr || !core::is_gang_person_kind(e->subtype)) return;
   w.caption = facts_.task_status(w.entity - 1);
   w.caption_line = !w.caption->empty() && w.caption->front() == '\t' ? w.caption->substr(1) : *w.caption;
   const present::Font* font = tooltip_font(assets_);

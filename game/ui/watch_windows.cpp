@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ai/person_roles.h"
 #include "core/orders/order_system.h"
 #include "core/world/hold_state.h"
 #include "core/world/world.h"
@@ -16,10 +17,9 @@ namespace vyr::game::ui {
 
 namespace {
 
-constexpr std::uint8_t kLieutenant = 28;
-constexpr std::uint8_t kHood = 29;
-constexpr std::uint8_t kOtherMember = 30;
-constexpr std::uint8_t kBoss = 31;
+using core::ai_roles::kBoss;
+using core::ai_roles::kHood;
+using core::ai_roles::kLieutenant;
 constexpr int kFirstPlaceLeft = 4;
 constexpr int kFirstPlaceTop = 47;
 constexpr int kFirstPlaceRight = 128;
@@ -39,8 +39,6 @@ constexpr int kCursorHorizontal = 12;
 constexpr int kCursorVertical = 13;
 constexpr int kCursorDiagonal = 14;
 constexpr int kCursorAntiDiagonal = 15;
-
-int floor4(int v) { return v - (((v % 4) + 4) % 4); }
 
 const core::Entity* person_at(const core::EntityStore& store, std::uint64_t index) {
   if (index >= store.size()) return nullptr;
@@ -121,7 +119,7 @@ int WatchWindows::strip_width() const {
 bool WatchWindows::watched_as_own(std::uint32_t entity) const {
   const core::Entity* e = world_.entities.find(entity);
   return e != nullptr && e->category == core::kCategoryPerson && e->gang == WorldFacts::human_gang(world_) &&
-         e->subtype >= 27 && e->subtype <= kBoss;
+         e->subtype >= core::ai_roles::kLawyer && e->subtype <= kBoss;
 }
 
 void WatchWindows::add_watch(std::uint32_t entity, int frame_w, int frame_h, int s) {

@@ -19,6 +19,9 @@ struct AppAssets;
 
 namespace vyr::game::ui {
 
+// Down to a multiple of 4, also below 0: windows sit on a four-pixel grid.
+constexpr int floor4(int v) { return v - (((v % 4) + 4) % 4); }
+
 // Regions a pointer can fall in (hit_test_window). 1..8 are the corners and
 // edges, 100 + k button k of a window's button strip.
 inline constexpr int kHitOutside = 0;

@@ -1,10 +1,10 @@
 #include "game/ui/book/booking_draft.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/economy/economy_model.h"
 #include "core/economy/value_formulas.h"
+#include "core/news/business_types.h"
 #include "core/world/cell_map.h"
 #include "core/world/world.h"
 #include "data/tables/business_types.h"
@@ -23,11 +23,6 @@ constexpr std::int32_t kBlockBusiness = 9;
 
 // Rows of the second group never offered.
 constexpr std::int32_t kHiddenRows[2] = {124, 139};
-
-constexpr std::array<const char*, 15> kRackets{
-    "Card Game",       "Casino",         "Counterfeit Press", "Dice Game",  "Gambling Den",
-    "Grifters",        "Insider Trading", "Loan Shark",       "Moonshine Still", "Numbers Racket",
-    "Office",          "Prizefight Ring", "Speakeasy",        "Teamsters",  "Whorehouse"};
 
 // Where the rows of the block-9 group end: at the next group's first row,
 // or the table's end.
@@ -51,7 +46,6 @@ std::string business_display_name(const WorldFacts& facts, std::int64_t index) {
 
 bool OrderBooking::build_targets(const core::World& world, const WorldFacts& facts, const OrderTargetMasks& from) {
   reset();
-  masks = from;
   const TargetSummary s = from.summary();
   if (const core::EconomyModel* m = world.economic_model.get()) {
     auto add = [&](std::size_t tab, std::int64_t row, std::int32_t type, std::int32_t value) {
@@ -72,7 +66,7 @@ bool OrderBooking::build_targets(const core::World& world, const WorldFacts& fac
     if (m->first_soup_kitchen_row >= 0) add(3, m->first_soup_kitchen_row, kSoupKitchen, 0);
   }
   if (s.centre_site) {
-    for (std::size_t i = 0; i < kRackets.size(); ++i) rows[4].push_back({kRackets[i], static_cast<std::int32_t>(i), kRacket, 1});
+    for (std::int32_t k = 0; k < core::kPremisesKindCount; ++k) rows[4].push_back({core::premises_kind_name(k), k, kRacket, 1});
   }
   for (std::size_t t = 0; t < kTabs; ++t) {
     tab_state[t] = rows[t].empty() ? kTabEmpty : kTabNormal;
@@ -165,11 +159,12 @@ int draft_site_layer(const OrderBooking& draft) {
   }
 }
 
-bool is_valid_order_target(const OrderBooking& draft, const core::World& world, int x, int y, int player) {
+bool is_valid_order_target(const OrderBooking& draft, const OrderTargetMasks& masks, const core::World& world, int x,
+                           int y, int player) {
   if (draft.selected_value < 0 || draft.selected_type == 0 || player < 0) return false;
   const core::CellMap* map = world.city_map();
   if (map == nullptr) return false;
-  if (!draft.masks.layers[static_cast<std::size_t>(draft_site_layer(draft))].test(x, y)) return false;
+  if (!masks.layers[static_cast<std::size_t>(draft_site_layer(draft))].test(x, y)) return false;
   if (draft.selected_type != kRacket) return true;
   const core::Cell* cell = map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
   const core::EconomyModel* m = world.economic_model.get();
@@ -190,12 +185,12 @@ std::int32_t order_value_at(const OrderBooking& draft, const core::World& world,
   return value < 1 ? 0 : static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX));
 }
 
-TargetRect target_rect_at(const OrderBooking& draft, int plan_x, int plan_y) {
+TargetRect target_rect_at(const OrderBooking& draft, const OrderTargetMasks& masks, int plan_x, int plan_y) {
   constexpr int kCell = 20, kBlock = 100;
   TargetRect r;
   if (plan_x < 0 || plan_y + 3 < 0) return r;
   const int cx = plan_x / kCell, cy = (plan_y + 3) / kCell;
-  const CellMask& layer = draft.masks.layers[static_cast<std::size_t>(draft_site_layer(draft))];
+  const CellMask& layer = masks.layers[static_cast<std::size_t>(draft_site_layer(draft))];
   if (!layer.test(cx, cy)) return r;
   const int px = cx % 5, py = cy % 5;
   switch (draft.selected_size) {

@@ -39,7 +39,9 @@ class TargetList {
 std::string business_display_name(const WorldFacts& facts, std::int64_t index);
 // The layer of the draft's chosen site size (type 2 the centres).
 int draft_site_layer(const OrderBooking& draft);
-bool is_valid_order_target(const OrderBooking& draft, const core::World& world, int x, int y, int player);
+// The site checks read masks, the player's live order-target masks.
+bool is_valid_order_target(const OrderBooking& draft, const OrderTargetMasks& masks, const core::World& world, int x,
+                           int y, int player);
 // What the chosen business would be worth at the place, 0 below 1.
 std::int32_t order_value_at(const OrderBooking& draft, const core::World& world, int x, int y);
 
@@ -52,6 +54,6 @@ struct TargetRect {
   int h = 0;
   bool ring = false;
 };
-TargetRect target_rect_at(const OrderBooking& draft, int plan_x, int plan_y);
+TargetRect target_rect_at(const OrderBooking& draft, const OrderTargetMasks& masks, int plan_x, int plan_y);
 
 }  // namespace vyr::game::ui

@@ -280,7 +280,7 @@ void GangPage::layout(const PageSpace& ps, WidgetList& out) const {
       out.add(kIdDraftRow0 + i, target_row_rect(ps, i), [this, i, gang] {
         UiState& s = ui();
         if (!TargetList(s.booking).select(i)) return;
-        if (s.target_set) s.target_set = is_valid_order_target(s.booking, world(), s.target_x, s.target_y, gang);
+        if (s.target_set) s.target_set = is_valid_order_target(s.booking, s.target_masks, world(), s.target_x, s.target_y, gang);
         s.targets_dirty = true;
         cue(0);
       });
@@ -756,27 +756,17 @@ std::vector<std::uint8_t> blocked_cells(const core::CellMap& map, int kind, cons
   const auto bytes_for = [](int w, int h) { return (static_cast<std::size_t>(w) * static_cast<std::size_t>(h) + 7) / 8; };
   // The planning check hands back the area it could keep, one bit a cell or
   // a block as the order's grid was; the byte count tells which.
-  bool by_cell = order_option_count(kind) == 3 && kind != 38;
+  bool by_cell = per_cell_grid(kind);
   if (grid.size() == bytes_for(width, height) && grid.size() != bytes_for(bw, bh))
     by_cell = true;
   else if (grid.size() == bytes_for(bw, bh) && grid.size() != bytes_for(width, height))
     by_cell = false;
-  const int gw = by_cell ? width : bw;
-  const int unit = by_cell ? 1 : static_cast<int>(core::kBlockCells);
-  std::vector<std::uint8_t> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  if (gw <= 0) return cells;
-  for (std::size_t d = 0; d < grid.size() * 8; ++d) {
-    if ((grid[d / 8] & (0x80u >> (d % 8))) == 0) continue;
-    const auto gx = static_cast<int>(d % static_cast<std::size_t>(gw));
-    const auto gy = static_cast<int>(d / static_cast<std::size_t>(gw));
-    for (int y = gy * unit; y < (gy + 1) * unit; ++y) {
-      for (int x = gx * unit; x < (gx + 1) * unit; ++x) {
-        // Bits past the map's last row stand for no cell: they are skipped.
-        if (x >= width || y >= height) continue;
-        cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = 1;
-      }
-    }
-  }
+  core::BitGrid bits;
+  bits.width = static_cast<std::uint16_t>(by_cell ? width : bw);
+  bits.height = static_cast<std::uint16_t>(by_cell ? height : bh);
+  bits.bytes = grid;
+  std::vector<std::uint8_t> cells = expand_grid(by_cell, bits, width, height);
+  cells.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   return cells;
 }
 
@@ -835,7 +825,7 @@ void GangPage::edit_booked_order(int gang, std::size_t row, std::uint64_t leader
   s.opt_d = (o.flags & kOptionBitD) != 0;
   s.hoods = std::max<int>(o.men, 1);
   clamp_order_hoods(s, w);
-  if (s.hoods_max < s.hoods - 1) s.hoods = s.hoods_max + 1;
+  clamp_crew(s);
   if (kind == 5) s.level = std::clamp(o.amount, 0, 4);
   if (kind == 15) s.recruit_type = o.source;
   if (kind == 9 && w.economic_model != nullptr && ctx->facts != nullptr &&

@@ -457,7 +457,7 @@ void MapPage::draw(const PageSpace& space, float cx, float cy) const {
       target.assign(cells, 0);
       for (int y = 0; y < cells_h; ++y)
         for (int x = 0; x < cells_w; ++x)
-          target[static_cast<std::size_t>(y) * cells_w + x] = is_valid_order_target(ui.booking, *world, x, y, gang) ? 1 : 0;
+          target[static_cast<std::size_t>(y) * cells_w + x] = is_valid_order_target(ui.booking, ui.target_masks, *world, x, y, gang) ? 1 : 0;
     } else {
       target = kind_cell_mask(ui, *world, *map, gang, kind);
     }
@@ -546,7 +546,7 @@ void MapPage::draw(const PageSpace& space, float cx, float cy) const {
     if (kind == 9 && cx >= 0.0f) {
       const float plan_x = (cx - static_cast<float>(panel.x)) / p.scale + static_cast<float>(p.scroll_x);
       const float plan_y = (cy - static_cast<float>(panel.y)) / p.scale + static_cast<float>(p.scroll_y);
-      const TargetRect r = target_rect_at(ui.booking, static_cast<int>(plan_x), static_cast<int>(plan_y));
+      const TargetRect r = target_rect_at(ui.booking, ui.target_masks, static_cast<int>(plan_x), static_cast<int>(plan_y));
       if (r.valid)
         params.footprint = {true, r.x, r.y, r.x + r.w, r.y + r.h, highlight, static_cast<std::uint8_t>(r.ring ? 1 : 0)};
     }

@@ -88,9 +88,9 @@ namespace {
 // The cell-area kinds keep one bit a cell; every other area kind one a block.
 constexpr int kBlock = static_cast<int>(core::kBlockCells);
 
-bool per_cell_grid(int kind) { return order_option_count(kind) == 3 && kind != 38; }
-
 }  // namespace
+
+bool per_cell_grid(int kind) { return order_option_count(kind) == 3 && kind != 38; }
 
 core::BitGrid order_target_grid(int kind, const std::vector<std::uint8_t>& cells, int width, int height) {
   core::BitGrid grid;
@@ -113,9 +113,12 @@ core::BitGrid order_target_grid(int kind, const std::vector<std::uint8_t>& cells
 }
 
 std::vector<std::uint8_t> expand_target_grid(int kind, const core::BitGrid& grid, int width, int height) {
+  return expand_grid(per_cell_grid(kind), grid, width, height);
+}
+
+std::vector<std::uint8_t> expand_grid(bool by_cell, const core::BitGrid& grid, int width, int height) {
   std::vector<std::uint8_t> cells;
   if (width <= 0 || height <= 0) return cells;
-  const bool by_cell = per_cell_grid(kind);
   const int gw = by_cell ? width : width / kBlock;
   const int gh = by_cell ? height : height / kBlock;
   if (grid.width != gw || grid.height != gh) return cells;

@@ -84,6 +84,10 @@ core::BitGrid order_target_grid(int kind, const std::vector<std::uint8_t>& cells
 // The grid spread back over a map of width x height cells: every cell of a
 // set block, or every set cell. A grid of other dimensions gives nothing.
 std::vector<std::uint8_t> expand_target_grid(int kind, const core::BitGrid& grid, int width, int height);
+// The same with the grid's unit given: one bit a cell, else one a block.
+std::vector<std::uint8_t> expand_grid(bool by_cell, const core::BitGrid& grid, int width, int height);
+// Whether the kind's target grid holds one bit a cell (else one a block).
+bool per_cell_grid(int kind);
 
 // The order the composer's state stands for, for the gang's man; commit and
 // the duplicate test both build it here.

@@ -314,28 +314,14 @@ bool hood_count_click(const BookContext& ctx, const PageSpace& space, float x, f
 }
 
 std::vector<std::uint8_t> patrol_area_mask(int kind, const core::Entity::PatrolArea& area, int w, int h) {
-  const int mode = order_option_count(kind);
-  if (mode == 0 || area.bits.empty() || w <= 0 || h <= 0) return {};
-  const bool by_cell = mode == 3 && kind != 38;
-  const int unit = by_cell ? 1 : 5;
-  if (area.width != w / unit || area.height != h / unit || area.width <= 0 || area.height <= 0) return {};
-  const auto bit = [&](std::int64_t n) {
-    const auto byte = static_cast<std::size_t>(n >> 3);
-    return byte < area.bits.size() && ((area.bits[byte] >> (7 - (n & 7))) & 1) != 0;
-  };
-  std::vector<std::uint8_t> mask(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-  bool any = false;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const int ux = x / unit;
-      const int uy = y / unit;
-      if (ux >= area.width || uy >= area.height) continue;
-      if (!bit(static_cast<std::int64_t>(uy) * area.width + ux)) continue;
-      mask[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = 1;
-      any = true;
-    }
-  }
-  if (!any) mask.clear();
+  if (order_option_count(kind) == 0 || area.bits.empty() || w <= 0 || h <= 0) return {};
+  if (area.width <= 0 || area.height <= 0 || area.width > 0xFFFF || area.height > 0xFFFF) return {};
+  core::BitGrid grid;
+  grid.width = static_cast<std::uint16_t>(area.width);
+  grid.height = static_cast<std::uint16_t>(area.height);
+  grid.bytes = area.bits;
+  std::vector<std::uint8_t> mask = expand_target_grid(kind, grid, w, h);
+  if (std::find(mask.begin(), mask.end(), std::uint8_t{1}) == mask.end()) mask.clear();
   return mask;
 }
 
@@ -356,7 +342,7 @@ bool target_list_more(const OrderBooking& draft) {
 
 bool pending_order_issuable(const UiState& ui, const core::World& world) {
   if (ui.booking.selected_value < 0 || !ui.target_set) return false;
-  return is_valid_order_target(ui.booking, world, ui.target_x, ui.target_y, WorldFacts::human_gang(world));
+  return is_valid_order_target(ui.booking, ui.target_masks, world, ui.target_x, ui.target_y, WorldFacts::human_gang(world));
 }
 
 std::string format_with(std::string_view format, std::string_view text) {

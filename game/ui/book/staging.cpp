@@ -324,7 +324,7 @@ void MapPage::stage_target(const PageSpace& space, float px, float py) {
           }
       }
     } else {
-      accepted = kind != 9 || is_valid_order_target(ui.booking, *world, c.x, c.y, g);
+      accepted = kind != 9 || is_valid_order_target(ui.booking, ui.target_masks, *world, c.x, c.y, g);
     }
   }
   if (accepted) {
@@ -559,7 +559,7 @@ bool MapPage::hover_valid(const PageSpace& space, float px, float py) const {
         if (in_map(*map, x, y) && test(x, y)) return true;
     return false;
   };
-  if (kind == 9) return c.valid && is_valid_order_target(ui.booking, *world, c.x, c.y, g);
+  if (kind == 9) return c.valid && is_valid_order_target(ui.booking, ui.target_masks, *world, c.x, c.y, g);
   if (cls == 1) {
     if (!c.valid) return false;
     if (place_valid(*map, c.x, c.y, g, kind)) return true;

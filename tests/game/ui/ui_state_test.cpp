@@ -163,13 +163,8 @@ TEST(OrderBooking, ResetEmptiesAndCopyTakesEveryRowAndChoice) {
   a.selected_type = 3;
   a.selected_size = 8;
   a.selected_name = "Club";
-  a.masks.layers[1].resize(10, 10);
-  a.masks.layers[1].set(3, 4);
-  a.masks.built = true;
   OrderBooking b;
   b.copy_from(a);
-  EXPECT_TRUE(b.masks.layers[1].test(3, 4)) << "the copy takes the masks";
-  EXPECT_TRUE(b.masks.built);
   ASSERT_EQ(b.rows[1].size(), 2u);
   EXPECT_EQ(b.rows[1][1].name, "Club");
   EXPECT_EQ(b.rows[1][1].site_size, 8);
@@ -191,8 +186,6 @@ TEST(OrderBooking, ResetEmptiesAndCopyTakesEveryRowAndChoice) {
   EXPECT_EQ(b.selected_size, 1);
   EXPECT_TRUE(b.selected_name.empty());
   EXPECT_FALSE(b.active);
-  EXPECT_TRUE(b.masks.layers[1].bytes.empty()) << "the reset drops the masks";
-  EXPECT_FALSE(b.masks.built);
   EXPECT_EQ(a.rows[1].size(), 2u) << "the source keeps its rows";
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ui/target_masks.h"
+#include "game/ui/ui_state.h"
 #include "game/ui/world_facts.h"
 #include "tests/game/ui/target_masks_fixture.h"
 
@@ -86,7 +88,6 @@ TEST(BookingDraft, OffersTheRowsThatFitTheFreeSites) {
   // No free centre: no racket, whatever the cash.
   EXPECT_TRUE(d.rows[4].empty());
   EXPECT_EQ(d.tab_state, (std::array<std::uint8_t, 5>{1, 0, 0, 0, 2}));
-  EXPECT_EQ(d.masks.layers[1].bytes, masks.layers[1].bytes) << "the draft keeps its masks";
 }
 
 TEST(BookingDraft, RacketsNeedAFreeCentreAndNothingFitsResets) {
@@ -156,19 +157,20 @@ TEST(BookingDraft, TabsScrollSelectAndFind) {
 TEST(BookingDraft, SiteTestsAndQualityBounds) {
   DraftCity city;
   OrderBooking d;
-  ASSERT_TRUE(d.build_targets(city.world, city.facts, city.masks(true)));
+  const OrderTargetMasks masks = city.masks(true);
+  ASSERT_TRUE(d.build_targets(city.world, city.facts, masks));
   TargetList list(d);
-  EXPECT_FALSE(is_valid_order_target(d, city.world, 6, 6, 0)) << "nothing chosen";
+  EXPECT_FALSE(is_valid_order_target(d, masks, city.world, 6, 6, 0)) << "nothing chosen";
   ASSERT_TRUE(list.find(3, 0));
-  EXPECT_TRUE(is_valid_order_target(d, city.world, 6, 6, 0));
-  EXPECT_FALSE(is_valid_order_target(d, city.world, 7, 7, 0)) << "a centre is no one-cell site";
-  EXPECT_FALSE(is_valid_order_target(d, city.world, 6, 6, -1));
+  EXPECT_TRUE(is_valid_order_target(d, masks, city.world, 6, 6, 0));
+  EXPECT_FALSE(is_valid_order_target(d, masks, city.world, 7, 7, 0)) << "a centre is no one-cell site";
+  EXPECT_FALSE(is_valid_order_target(d, masks, city.world, 6, 6, -1));
 
   // A racket goes on the centre, within its business row's quality bounds.
   ASSERT_TRUE(list.find(2, 5));
   city.cell(7, 7).level = 40;
-  EXPECT_TRUE(is_valid_order_target(d, city.world, 7, 7, 0));
-  EXPECT_FALSE(is_valid_order_target(d, city.world, 6, 6, 0));
+  EXPECT_TRUE(is_valid_order_target(d, masks, city.world, 7, 7, 0));
+  EXPECT_FALSE(is_valid_order_target(d, masks, city.world, 6, 6, 0));
   const struct {
     int low, high;
     bool valid;
@@ -176,10 +178,10 @@ TEST(BookingDraft, SiteTestsAndQualityBounds) {
   for (const auto& b : bounds) {
     city.world.economic_model->business_rows[5].lowest_level = b.low;
     city.world.economic_model->business_rows[5].highest_level = b.high;
-    EXPECT_EQ(is_valid_order_target(d, city.world, 7, 7, 0), b.valid) << b.low << ".." << b.high;
+    EXPECT_EQ(is_valid_order_target(d, masks, city.world, 7, 7, 0), b.valid) << b.low << ".." << b.high;
   }
   city.world.economic_model->business_rows.resize(5);
-  EXPECT_FALSE(is_valid_order_target(d, city.world, 7, 7, 0)) << "a row past the business table";
+  EXPECT_FALSE(is_valid_order_target(d, masks, city.world, 7, 7, 0)) << "a row past the business table";
   EXPECT_EQ(order_value_at(d, city.world, 7, 7), 0) << "nothing to value it by";
 
   // The soup kitchen's worth at the place's quality.
@@ -190,21 +192,49 @@ TEST(BookingDraft, SiteTestsAndQualityBounds) {
 
   city.world.has_map = 0;
   ASSERT_TRUE(list.find(3, 0));
-  EXPECT_FALSE(is_valid_order_target(d, city.world, 6, 6, 0)) << "no map";
+  EXPECT_FALSE(is_valid_order_target(d, masks, city.world, 6, 6, 0)) << "no map";
   EXPECT_EQ(order_value_at(d, city.world, 6, 6), 0);
+}
+
+// Booking a site paints it out of the player's masks; the draft's checks
+// must see that at once, not the masks it was built from.
+TEST(BookingDraft, SiteChecksSeeThePaintedMasks) {
+  DraftCity city;
+  UiState ui;
+  ui.target_masks = city.masks(false);
+  ASSERT_TRUE(ui.booking.build_targets(city.world, city.facts, ui.target_masks));
+  ASSERT_TRUE(TargetList(ui.booking).find(3, 0));
+  ASSERT_TRUE(is_valid_order_target(ui.booking, ui.target_masks, city.world, 6, 6, 0));
+  ASSERT_TRUE(target_rect_at(ui.booking, ui.target_masks, 125, 125).valid);
+
+  const int w = static_cast<int>(city.world.city_map()->width_cells());
+  std::vector<std::uint8_t> booked(static_cast<std::size_t>(w) * city.world.city_map()->height_cells(), 0);
+  booked[static_cast<std::size_t>(6 * w + 6)] = 1;
+  paint_mask_layer_plan(ui.target_masks, 9, booked, w);
+  EXPECT_FALSE(is_valid_order_target(ui.booking, ui.target_masks, city.world, 6, 6, 0)) << "the site is booked";
+  EXPECT_FALSE(target_rect_at(ui.booking, ui.target_masks, 125, 125).valid);
+
+  // The game reset's template copy and a reset keep no masks of their own.
+  OrderBooking copy;
+  copy.copy_from(ui.booking);
+  paint_mask_layer(ui.target_masks, 9, booked, w);
+  EXPECT_TRUE(is_valid_order_target(copy, ui.target_masks, city.world, 6, 6, 0)) << "the site is free again";
+  copy.reset();
+  EXPECT_FALSE(is_valid_order_target(copy, ui.target_masks, city.world, 6, 6, 0)) << "nothing chosen";
 }
 
 TEST(BookingDraft, RooftopPreviewBySiteSize) {
   OrderBooking d;
   d.selected_type = 3;
   d.selected_value = 1;
-  for (CellMask& m : d.masks.layers) m.resize(20, 20);
-  d.masks.layers[1].set(6, 6);
-  d.masks.layers[2].set(7, 6);   // the middle column, row position 1
-  d.masks.layers[2].set(6, 12);  // column position 1, row position 2
-  d.masks.layers[2].set(6, 6);   // a corner: no run is centred there
-  d.masks.layers[3].set(12, 11);
-  d.masks.layers[4].set(16, 17);
+  OrderTargetMasks masks;
+  for (CellMask& m : masks.layers) m.resize(20, 20);
+  masks.layers[1].set(6, 6);
+  masks.layers[2].set(7, 6);   // the middle column, row position 1
+  masks.layers[2].set(6, 12);  // column position 1, row position 2
+  masks.layers[2].set(6, 6);   // a corner: no run is centred there
+  masks.layers[3].set(12, 11);
+  masks.layers[4].set(16, 17);
   struct Case {
     int size, px, py;
     TargetRect want;
@@ -222,7 +252,7 @@ TEST(BookingDraft, RooftopPreviewBySiteSize) {
   };
   for (const Case& c : cases) {
     d.selected_size = c.size;
-    const TargetRect r = target_rect_at(d, c.px, c.py);
+    const TargetRect r = target_rect_at(d, masks, c.px, c.py);
     EXPECT_EQ(r.valid, c.want.valid) << c.size << " at " << c.px << "," << c.py;
     if (!c.want.valid) continue;
     EXPECT_EQ(r.x, c.want.x) << c.size;
