@@ -239,5 +239,121 @@ TEST(ClipboardRows, RowSourceOfTabGroupAndSubgroup) {
     EXPECT_EQ(ui::book::row_source_of(c.tab, c.group, c.sub), c.source) << c.tab << "," << c.group << "," << c.sub;
 }
 
+TEST(ClipboardRows, ManagersOfPlaces) {
+  ClipWorld t;
+  const std::size_t a = t.named(0, 16, "Ma", "Nager");
+  const std::size_t b = t.named(0, 16, "Bo", "Okie");
+  const std::size_t c = t.named(1, 16, "Ri", "Val");
+  t.at(b).reported_by = 1;
+  const auto manage = [&](std::uint32_t x, std::uint32_t y, std::size_t who, std::uint8_t kind) -> core::Cell& {
+    core::Cell& cell = t.cell(x, y);
+    cell.part_kind = kind;
+    cell.manager_id = core::entity_id(who);
+    return cell;
+  };
+  manage(1, 1, a, 7).site_class = 4;
+  manage(6, 1, b, 3).owner_gang = 0;
+  manage(7, 3, c, 7);  // managed for another gang: the player's view has no manager
+  EXPECT_EQ(t.labels(18), Labels{"Nager, Ma"});
+  EXPECT_EQ(t.labels(19), Labels{"Nager, Ma"});
+  EXPECT_EQ(t.labels(23), Labels{"Nager, Ma"});
+  EXPECT_EQ(t.labels(26), Labels{"Okie, Bo"});
+  EXPECT_EQ(t.labels(31), Labels{"Okie, Bo"});
+  t.cell(6, 1).owner_gang = -1;
+  t.cell(6, 1).has_premises = 1;
+  t.cell(6, 1).premises.owner_gang = 0;
+  EXPECT_EQ(t.labels(31), Labels{"Okie, Bo"}) << "held as premises";
+  t.cell(6, 1).has_premises = 0;
+  EXPECT_TRUE(t.labels(31).empty()) << "the premises owner counts only with the premises flag";
+}
+
+TEST(ClipboardRows, PlaceClassesMapToGroups) {
+  ClipWorld t;
+  const struct {
+    std::uint8_t part_kind, vacant, business_row, known;
+    int group;
+  } cases[] = {
+      {3, 0, 10, 0, 0}, {3, 0, 128, 0, 1}, {10, 0, 128, 0, 2}, {9, 0, 128, 0, 2}, {8, 0, 128, 0, 3},
+      {7, 0, 128, 0, 4}, {2, 0, 128, 1, 5}, {6, 1, 128, 0, 6}, {2, 0, 128, 0, -1}, {0, 0, 128, 1, -1},
+      {11, 1, 128, 1, -1},
+  };
+  core::Cell& c = t.cell(1, 1);
+  for (const auto& k : cases) {
+    c.part_kind = k.part_kind;
+    c.vacant = k.vacant;
+    c.business_row = k.business_row;
+    c.known_mask = k.known;
+    EXPECT_EQ(ui::book::place_group_of(t.ctx, 1, 1), k.group) << int{k.part_kind} << " row " << int{k.business_row};
+  }
+  EXPECT_EQ(ui::book::place_group_of(t.ctx, 99, 1), -1);
+}
+
+TEST(ClipboardRows, PlaceSubgroupsByKnowledgeAndHolder) {
+  ClipWorld t;  // gang g has colour g; gang 0 is the player's
+  const std::size_t staff[4] = {t.named(0, 16, "A", "A"), t.named(1, 16, "B", "B"), t.named(2, 16, "C", "C"),
+                                t.named(3, 16, "D", "D")};
+  const struct {
+    bool known;
+    std::int8_t owner, premises_owner;
+    bool premises_flag;
+    int manager_gang;
+    std::vector<int> subgroups;  // those of 0..7 that keep the place
+  } cases[] = {
+      {false, -1, -1, false, -1, {0}},
+      {true, -1, -1, false, -1, {0, 5}},
+      {true, 1, -1, false, -1, {0, 2}},
+      {false, 1, -1, false, -1, {0}},
+      {true, -1, 2, true, -1, {0, 3}},
+      {true, -1, 2, false, -1, {0, 5}},
+      {true, -1, -1, false, 3, {0, 4}},
+      {true, 0, -1, false, -1, {0, 1, 6}},
+      {false, -1, 0, true, -1, {0, 6}},
+      {false, -1, -1, false, 0, {0, 7}},
+      {true, 0, -1, false, 0, {0, 1, 6}},
+  };
+  core::Cell& c = t.cell(1, 1);
+  c.part_kind = 3;
+  c.business_row = 10;  // group 0
+  for (const auto& k : cases) {
+    c.known_mask = k.known ? 1 : 0;
+    c.owner_gang = k.owner;
+    c.premises.owner_gang = k.premises_owner;
+    c.has_premises = k.premises_flag ? 1 : 0;
+    c.manager_id = k.manager_gang < 0 ? 0 : core::entity_id(staff[k.manager_gang]);
+    std::vector<int> kept;
+    for (int s = 0; s < 8; ++s)
+      if (ui::book::place_in_group(t.ctx, 1, 1, 0, s)) kept.push_back(s);
+    EXPECT_EQ(kept, k.subgroups) << "known " << k.known << " owner " << int{k.owner} << " premises "
+                                 << int{k.premises_owner} << " manager " << k.manager_gang;
+    EXPECT_FALSE(ui::book::place_in_group(t.ctx, 1, 1, 1, 0)) << "a place is in its own group only";
+  }
+  t.world.gangs[2].active = 0;
+  c.known_mask = 1;
+  c.owner_gang = 2;
+  c.manager_id = 0;
+  c.has_premises = 0;
+  EXPECT_TRUE(ui::book::place_in_group(t.ctx, 1, 1, 0, 5)) << "a gang out of play holds nothing";
+}
+
+TEST(ClipboardRows, PlaceRowsOneLabelEach) {
+  ClipWorld t;
+  for (const auto& [x, y] : {std::pair{1u, 1u}, std::pair{6u, 3u}, std::pair{8u, 1u}}) {
+    t.cell(x, y).part_kind = 10;  // alike: one label
+  }
+  t.cell(3, 3).part_kind = 8;
+  const std::vector<ClipboardRow> rows = ui::book::place_rows(t.ctx, 2, 0);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].label, t.facts->cell_label(t.cell(1, 1)));
+  EXPECT_EQ(rows[0].entity, -1);
+  EXPECT_EQ(rows[0].office, -1);
+  EXPECT_EQ(ui::book::place_rows(t.ctx, 3, 0).size(), 1u);
+  std::vector<std::uint8_t> mask(t.map().width_cells() * t.map().height_cells(), 0);
+  EXPECT_TRUE(ui::book::place_rows(t.ctx, 2, 0, &mask).empty()) << "the booking's cells allow none";
+  mask[3 * t.map().width_cells() + 6] = 1;
+  EXPECT_EQ(ui::book::place_rows(t.ctx, 2, 0, &mask).size(), 1u);
+  t.world.gangs[0].human = 0;
+  EXPECT_EQ(ui::book::place_rows(t.ctx, 2, 0).size(), 1u) << "places fill the clipboard without a player's gang";
+}
+
 }  // namespace
 }  // namespace vyr::game::test
