@@ -7,54 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/book/book_screen.h"
-#include "game/ui/ui_state.h"
-#include "tests/game/ui/facts_fixture.h"
+#include "tests/game/ui/book/clipboard_fixture.h"
 
 namespace vyr::game::test {
 namespace {
 
 using ui::book::ClipboardRow;
 using ui::book::clipboard_rows;
-
-struct ClipWorld : FactsWorld {
-  ui::UiState ui;
-  ui::book::BookContext ctx;
-  data::NamePool pool;
-
-  ClipWorld() {
-    ctx.facts = facts.get();
-    ctx.ui = &ui;
-    pool.groups = {{{"Otto"}, {"Vera"}, {"Quill"}}, {{"Ira"}, {"Nell"}, {"Stark"}}};
-    world.names_data = &pool;
-    world.name_cursors[0] = core::NameCursor{0, 0, 0, 0, 0};  // the mayor: Otto Quill
-    world.name_cursors[1] = core::NameCursor{1, 0, 0, 0, 0};  // the F.B.I. director: Ira Stark
-    world.city_hall.mayor_sits = 1;
-  }
-  // A live, named person; an empty first name leaves him unnamed.
-  std::size_t named(std::int32_t gang, std::uint8_t subtype, const std::string& first, const std::string& last) {
-    const std::size_t i = add_person(gang, subtype);
-    core::Entity& e = world.entities.entities[i];
-    e.alive = 1;
-    e.first_name = first;
-    e.last_name = last;
-    return i;
-  }
-  core::Entity& at(std::size_t i) { return world.entities.entities[i]; }
-  std::vector<std::string> labels(int source) {
-    std::vector<std::string> out;
-    for (const ClipboardRow& r : clipboard_rows(ctx, source)) out.push_back(r.label);
-    return out;
-  }
-  core::CrimeCase& add_case(std::uint8_t stage, std::int32_t gang) {
-    core::CrimeCase k;
-    k.id = static_cast<std::uint32_t>(world.justice.cases.size() + 1);
-    k.stage = stage;
-    k.suspect_gang = gang;
-    world.justice.cases.push_back(k);
-    return world.justice.cases.back();
-  }
-};
 
 using Labels = std::vector<std::string>;
 
