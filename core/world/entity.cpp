@@ -349,3 +349,15 @@ std::int32_t Entity::professional_fee(std::uint32_t id, int g, const JusticeSyst
 }
 
 }  // namespace vyr::core
+
+namespace vyr::core {
+
+bool Entity::targetable_by(int g) const {
+  if (!usable(*this) || gang == g) return false;
+  if (subtype >= 17 && subtype <= 20) return true;
+  if (g >= 0 && witness_mark == g + 1) return true;
+  if (g >= 0 && g < 4 && (reported_by & (1u << g)) != 0) return true;
+  return gang >= 0 && g >= 0 && g <= 3 && (known_by & (1u << g)) != 0;
+}
+
+}  // namespace vyr::core

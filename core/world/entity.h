@@ -394,6 +394,10 @@ struct Entity {
   bool beyond_ten_cells(const Entity& other) const;
   // Whether gang g (0..3) knows of him: his own gang, or a known bit.
   bool visible_to_gang(int g) const { return g >= 0 && g <= 3 && (gang == g || (known_by & (1u << g)) != 0); }
+  // Whether gang g may aim a person order at him: a free, walking person of
+  // another gang whom an officer's or agent's post, a worked witness's mark,
+  // a reported bribe or the gang's knowledge of his own gang lays open.
+  bool targetable_by(int g) const;
   // Intelligence / 4 for the gang's specialists (subtypes 26 and 27, whose
   // ten skills do not count); for everybody else that plus the ten skills,
   // averaged over eleven.

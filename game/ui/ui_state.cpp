@@ -88,6 +88,10 @@ void UiState::begin_order_for(int kind) {
   plan_dirty = true;
 }
 
+void UiState::reset_place_marks(std::size_t width, std::size_t height) {
+  clip_place_marks.assign(width * height, 0);
+}
+
 void UiState::clear_drag() {
   drag_on = 0;
   drag_source = 0;

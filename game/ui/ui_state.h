@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "game/ui/book/clipboard_rows.h"
 #include "game/ui/book/save_load_state.h"
 #include "game/ui/portraits.h"
 #include "game/ui/target_masks.h"
@@ -210,6 +211,33 @@ struct UiState {
   // lieutenant's team name being edited.
   bool clipboard_open = false;
   bool clipboard_typing = false;
+  // The clipboard: its tab (0 people, 1 places, 2 own gang, 3 payroll), the
+  // chosen group and sub-group (-1 none), the first row shown and the chosen
+  // row (-1 none), and the rows of the chosen source.
+  std::int32_t clip_tab = 0;
+  std::int32_t clip_group = -1;
+  std::int32_t clip_subgroup = -1;
+  std::int32_t clip_scroll = 0;
+  std::int32_t clip_selected = -1;
+  // [0..7] the tab's group buttons, [8..15] the chosen group's sub-group
+  // buttons, [17] and [18] the people and places tab buttons: 0 shown,
+  // 1 chosen, 2 hidden.
+  static constexpr std::size_t kClipButtonCount = 19;
+  std::array<std::uint8_t, kClipButtonCount> clip_buttons{};
+  std::vector<book::ClipboardRow> clip_rows;
+  // One byte per map cell, 1 on the cells of the chosen place row; sized
+  // from the map by `reset_place_marks`.
+  std::vector<std::uint8_t> clip_place_marks;
+  std::string clip_search;
+  // The booking kind and recruit subtype `refresh_clipboard_tab` last saw,
+  // -1 while the clipboard is shut.
+  std::int32_t clip_seen_booking = -1;
+  std::int32_t clip_seen_recruit = -1;
+  // A pick filter a picker set, used instead of the booked order's: byte 0
+  // the tab mask, bytes 1..8 the people groups, 9..15 the places groups.
+  static constexpr std::size_t kPickFilterSize = 16;
+  bool clip_fixed_filter_on = false;
+  std::array<std::uint8_t, kPickFilterSize> clip_fixed_filter{};
   bool team_name_editing = false;
   std::int64_t target_person = -1;  // the person an order is aimed at, -1 none
   // The map page's plan: level 1 City Plan or 2 Rooftop, its centre in
@@ -267,6 +295,22 @@ struct UiState {
   std::array<std::int32_t, 2> hire_scroll{};
   std::int32_t news_section = 0;
   std::string lawyer_text;
+  // The lawyer page as a picker: its pick flag and stage, the office and
+  // person chosen from the clipboard (-1 none), and its pending action.
+  bool lawyer_pick = false;
+  std::int32_t lawyer_pick_stage = 0;
+  std::int32_t lawyer_office = -1;
+  std::int64_t lawyer_person = -1;
+  std::int32_t lawyer_action = -1;
+  // The diplomacy page's clipboard: the gang chosen, the mode (0 the gang's
+  // men, 1 its places the player knows), the scroll, the chosen person (-1
+  // none), the other choice and the person hook.
+  std::int32_t diplomacy_gang = -1;
+  std::int32_t diplomacy_clip_mode = 0;
+  std::int32_t diplomacy_clip_scroll = 0;
+  std::int64_t diplomacy_person = -1;
+  std::int32_t diplomacy_choice = -1;
+  std::int64_t diplomacy_person_hook = -1;
 
   // The mixer values as the run read them at start; stored back into the
   // settings when the window is minimised.
@@ -283,6 +327,9 @@ struct UiState {
   void clear_selection();
   void begin_order_for(int kind);
   void clear_drag();
+  // The clipboard's place marks, one zero byte per cell of a map this wide
+  // and high.
+  void reset_place_marks(std::size_t width, std::size_t height);
   // Rebuilds the roster from the player's lieutenants and keeps the current
   // one selected; when he left, the selection goes.
   void reselect_unit(const WorldFacts& facts);
