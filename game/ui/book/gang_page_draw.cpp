@@ -15,6 +15,7 @@
 #include "game/ui/book/booking_draft.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/order_composer.h"
+#include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
 #include "game/ui/layout_tables.h"
 #include "game/ui/target_masks.h"
@@ -377,6 +378,7 @@ void GangPage::draw(const PageDraw& pd, DrawPart part, float px, float py) const
     return;
   if (part == DrawPart::kPage) draw_left(pd, px, py);
   else if (part == DrawPart::kRight && ctx->ui->left_page == kGangPage) draw_right(pd, px, py);
+  else if (part == DrawPart::kPayClip) draw_pay_clip(*ctx, pd);
 }
 
 void GangPage::draw_left(const PageDraw& pd, float px, float py) const {

@@ -264,6 +264,23 @@ void team_name_backspace(UiState& ui) {
   caret_solid(ui);
 }
 
+void team_name_input(UiState& ui, const platform::InputFrame& input, bool hires) {
+  if (!ui.rename_active) return;
+  if (!input.text.empty()) team_name_type(ui, input.text, hires);
+  if (input.backspace) team_name_backspace(ui);
+  for (const std::uint8_t key : input.keys) {
+    switch (static_cast<platform::Key>(key)) {
+      case platform::Key::kLeft: team_name_key(ui, 0, hires); break;
+      case platform::Key::kRight: team_name_key(ui, 1, hires); break;
+      case platform::Key::kHome: team_name_key(ui, 2, hires); break;
+      case platform::Key::kEnd: team_name_key(ui, 3, hires); break;
+      case platform::Key::kDelete: team_name_key(ui, 4, hires); break;
+      default: break;
+    }
+  }
+  if (input.enter) stop_naming(ui);
+}
+
 bool in_gang_of(const core::World& world, std::uint32_t person_id, std::uint64_t leader) {
   const std::uint32_t id = core::entity_id(leader);
   if (person_id == id) return true;

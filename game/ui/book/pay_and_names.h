@@ -58,6 +58,9 @@ void team_name_type(UiState& ui, std::string_view text, bool hires);
 // Caret keys: 0 left, 1 right, 2 home, 3 end, 4 delete at the caret.
 void team_name_key(UiState& ui, int key, bool hires);
 void team_name_backspace(UiState& ui);
+// A frame's typing while a team name is edited: its text, backspace and
+// caret keys; enter ends the editing.
+void team_name_input(UiState& ui, const platform::InputFrame& input, bool hires);
 
 // The person a record names by his 1-based id is the leader (entity
 // index) or one of his men.

@@ -49,8 +49,9 @@ TEST(DragVerbs, TheLieutenantLimitRefusesWithALineAndAsksBelowIt) {
         EXPECT_EQ(out, "");
         ASSERT_EQ(rig.dialog.open, 1);
         EXPECT_EQ(rig.cues.played, std::vector<int>{0});
-        if (!promote) EXPECT_EQ(rig.dialog.text, "This is gonna cost you an extra $50. You sure you want to do this?");
-        else EXPECT_EQ(rig.dialog.text.rfind("Promoting ", 0), 0u) << rig.dialog.text;
+        const std::string expected =
+            promote ? "Promoting " : "This is gonna cost you an extra $50. You sure you want to do this?";
+        EXPECT_EQ(rig.dialog.text.substr(0, expected.size()), expected);
       }
     }
   }

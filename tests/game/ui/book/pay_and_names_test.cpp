@@ -134,7 +134,9 @@ TEST(PayClip, TheSpecialistIsOnlyFoundOnHisOwnPage) {
     if (c.dead) rig.world().entities.set_alive(rig.world().entities.entities[a], 0);
     const auto who = specialist_for_clip(rig.ctx, c.source);
     EXPECT_EQ(who.has_value(), c.found);
-    if (c.found) EXPECT_EQ(*who, a);
+    if (c.found) {
+      EXPECT_EQ(*who, a);
+    }
     // Off his page the clip does not open.
     toggle_pay_edit(rig.ctx, c.source);
     EXPECT_EQ(rig.ui.pay_entity != -1, c.found);
