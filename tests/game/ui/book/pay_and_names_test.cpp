@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/world/world.h"
 #include "game/ui/book/gang_page.h"
 #include "tests/game/ui/book/pay_fixture.h"
@@ -169,6 +171,56 @@ TEST(PayClip, ItsButtonsStepThePayAndStartAHold) {
   EXPECT_EQ(rig.ui.pay_held_id, 42);
   EXPECT_TRUE(rig.ui.pay_hire_mode);
   EXPECT_FALSE(rig.ui.pay_repeating);
+}
+
+// Frame n of the bank numbered b has a colour of its own; the clip's
+// background, buttons and digits are sized as the art lays them out.
+std::uint32_t coded(std::uint32_t b, int n) { return 0xff000000u | b << 16 | static_cast<std::uint32_t>(n) << 4; }
+assets::SpriteBank coded_bank(std::uint32_t b, int count) {
+  assets::SpriteBank bank;
+  for (int n = 0; n < count; ++n) {
+    const bool plate = b == 1 && n == 97;
+    const bool panel = b == 3 && n == 0;
+    const bool button = b == 1 && n >= 31 && n <= 34;
+    const int w = plate ? 120 : panel ? 80 : button ? 18 : 8;
+    const int h = plate ? 50 : panel ? 20 : button ? 18 : 12;
+    bank.push_back(vyr::test::ui::solid_sprite(w, h, coded(b, n)));
+  }
+  return bank;
+}
+
+TEST(PayClip, TheAccountantsClipShowsItsPayCashAndHeldButton) {
+  PayRig rig;
+  rig.assets.ui_640["LieutenantsLeftScreen.spr"] = coded_bank(1, 130);
+  rig.assets.ui_640["LieutenantsLeftScreen1.spr"] = coded_bank(2, 20);
+  rig.assets.ui_640["LawyerRightScreen1.spr"] = coded_bank(3, 20);
+  rig.world().gangs[0].cash = 4321;
+  rig.accountant();
+  present::Framebuffer fb(640, 480);
+  const PageDraw closed{fb, PageSpace{}, rig.assets};
+  draw_pay_clip(rig.ctx, closed);
+  EXPECT_EQ(fb.pixels[344 * 640 + 342], 0u);  // no clip without an edit
+
+  toggle_pay_edit(rig.ctx, kPaySourceAccountant);
+  rig.ui.pay_value = 208;
+  rig.ui.left_held = true;
+  rig.ui.pay_held_id = kPayClipMinus;
+  const PageDraw pd{fb, PageSpace{}, rig.assets};
+  draw_pay_clip(rig.ctx, pd);
+  const auto at = [&fb](int x, int y) { return fb.pixels[static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)]; };
+  EXPECT_EQ(at(345, 346), coded(1, 97));
+  EXPECT_EQ(at(345, 406), coded(1, 31));  // plus, not held
+  EXPECT_EQ(at(453, 406), coded(1, 34));  // minus, held
+  // The pay's digits 2, 0, 8 centred in their box; the cash's in its own.
+  std::vector<std::uint32_t> pay_row, cash_row;
+  for (int x = 365; x < 365 + 84; ++x)
+    if (pay_row.empty() || pay_row.back() != at(x, 410)) pay_row.push_back(at(x, 410));
+  for (int x = 365; x < 365 + 85; ++x)
+    if (cash_row.empty() || cash_row.back() != at(x, 438)) cash_row.push_back(at(x, 438));
+  EXPECT_NE(std::find(pay_row.begin(), pay_row.end(), coded(2, 5 + 2)), pay_row.end());
+  EXPECT_NE(std::find(pay_row.begin(), pay_row.end(), coded(2, 5 + 8)), pay_row.end());
+  EXPECT_NE(std::find(cash_row.begin(), cash_row.end(), coded(3, 1 + 4)), cash_row.end());
+  EXPECT_TRUE(test::save_picture(fb, "pay_clip.png"));
 }
 
 TEST(TeamName, AnUnnamedLieutenantShowsNoNameAndSendsItWhenTheSelectionMoves) {
