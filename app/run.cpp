@@ -19,9 +19,11 @@
 #include "app/frame_context.h"
 #include "app/game_screens.h"
 #include "game/ui/book/book_screen.h"
+#include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/map_page.h"
+#include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
@@ -344,17 +346,34 @@ int run(const AppConfig& config) {
     gang_page->links.hire_candidates = [&book](int right_kind) {
       return book.hooks.hire_candidates ? book.hooks.hire_candidates(right_kind) : std::vector<std::uint64_t>{};
     };
+    gang_page->links.begin_pay_edit = [&book](std::uint64_t entity, int mode) {
+      ui::book::begin_pay_edit(book.context(), entity, mode == ui::book::GangPageLinks::kPayMemberMode);
+    };
+    gang_page->links.commit_pay_edit = [&book] { ui::book::commit_pay_edit(book.context()); };
+    gang_page->links.place_caret = [&book](float offset, float design_scale, bool hires) {
+      ui::book::team_name_click(book.context(), offset, design_scale, hires);
+    };
+    // The card's demote, send-to-pool and promote buttons are the drops'
+    // verbs.
+    gang_page->demote_hook = [&book](std::uint64_t l) { ui::book::DragVerbs(book.context()).drag_demote(l); };
+    gang_page->to_pool_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_to_pool(m); };
+    gang_page->promote_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_promote_member(m); };
     book.install(ui::book::PageSlot::kGang, std::move(gang_page));
   }
+  book.hooks.drag_verb = [&book](ui::book::DragVerb verb, std::int64_t arg) {
+    ui::book::DragVerbs(book.context()).run(verb, arg);
+  };
+  book.hooks.watch_edits = [&book, &ui_state] {
+    ui::book::team_name_watch(book.context(), ui_state.portraits.hires);
+    ui::book::pay_edit_watch(book.context());
+  };
   book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
   book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
     return ui::book::hood_count_click(book.context(), space, x, y);
   };
   // What is typed while a lieutenant's team name is edited.
   book.hooks.type_text = [&ui_state](const platform::InputFrame& input) {
-    if (!ui_state.rename_active || input.text.empty()) return;
-    ui::book::filter_team_name_text(ui_state, input.text,
-                                    ui_state.portraits.hires ? ui::book::kTeamNameMax800 : ui::book::kTeamNameMax640);
+    ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
   ui::book::install_map_page(book, book_press);
 

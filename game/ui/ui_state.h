@@ -142,12 +142,11 @@ struct UiState {
   bool rename_active = false;
   std::string rename_text;
   std::size_t rename_caret = 0;
-  bool caret_on = false;
   // The pay editor and its press-and-hold buttons.
   std::int64_t pay_entity = -1;  // whose pay is edited, -1 none
   std::int32_t pay_value = 0;
   bool pay_member_mode = false;
-  bool pay_clip_mode = false;
+  std::int32_t pay_clip_mode = 0;  // 0 the gang page's member, 1 the accountant, 2 the lawyer
   std::int32_t pay_held_id = 0;  // the pay button held, 0 none
   bool pay_hire_mode = false;    // it is the hire page's
   bool pay_repeating = false;

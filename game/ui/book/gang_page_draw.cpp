@@ -15,6 +15,7 @@
 #include "game/ui/book/booking_draft.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/order_composer.h"
+#include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
 #include "game/ui/layout_tables.h"
 #include "game/ui/target_masks.h"
@@ -221,7 +222,7 @@ void filter_team_name_text(UiState& ui, std::string_view typed, std::size_t max)
       usable = false;  // a stray continuation byte, or a lead without its follower
     }
     i += len;
-    ui.caret_on = true;
+    ui.caret_visible = true;
     ui.caret_blink_at = ui.book_clock_ms + 500;
     if (!usable) continue;
     const bool plain = code == ' ' || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') ||
@@ -377,6 +378,7 @@ void GangPage::draw(const PageDraw& pd, DrawPart part, float px, float py) const
     return;
   if (part == DrawPart::kPage) draw_left(pd, px, py);
   else if (part == DrawPart::kRight && ctx->ui->left_page == kGangPage) draw_right(pd, px, py);
+  else if (part == DrawPart::kPayClip) draw_pay_clip(*ctx, pd);
 }
 
 void GangPage::draw_left(const PageDraw& pd, float px, float py) const {
@@ -448,10 +450,10 @@ void GangPage::draw_left(const PageDraw& pd, float px, float py) const {
     if (editing) {
       if (u.book_clock_ms > u.caret_blink_at) {
         u.caret_blink_at = u.book_clock_ms + 500;
-        u.caret_on = !u.caret_on;
+        u.caret_visible = !u.caret_visible;
       }
       const present::Font* font = as.text_font && as.text_font->valid ? &*as.text_font : nullptr;
-      if (u.caret_on && font != nullptr) {
+      if (u.caret_visible && font != nullptr) {
         const float fs = ps.text_scale;
         const std::size_t caret = std::min(u.rename_caret, banner.size());
         const int x0 = point_x(ps, pp(kBCardBanner[0]));

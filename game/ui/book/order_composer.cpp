@@ -213,7 +213,7 @@ bool plus_button(std::int32_t id) { return id == kPayClipPlus || id == kPayRowPl
 // Whether the held button still belongs to the running edit's mode.
 bool fits_edit(const UiState& ui, std::int32_t id) {
   if (ui.pay_entity == -1) return false;
-  if (id == kPayClipPlus || id == kPayClipMinus) return ui.pay_clip_mode;
+  if (id == kPayClipPlus || id == kPayClipMinus) return ui.pay_clip_mode != 0;
   if (id == kPayRowPlus || id == kPayRowMinus) return !ui.pay_clip_mode && !ui.pay_member_mode;
   if (id == kPayMemberPlus || id == kPayMemberMinus) return !ui.pay_clip_mode && ui.pay_member_mode;
   return false;

@@ -270,7 +270,7 @@ TEST(GangPageDraw, TheTeamNameFilter) {
     ui.rename_caret = c.caret;
     filter_team_name_text(ui, c.typed, c.max);
     EXPECT_EQ(ui.rename_text, c.want);
-    EXPECT_TRUE(ui.caret_on);
+    EXPECT_TRUE(ui.caret_visible);
     EXPECT_EQ(ui.caret_blink_at, 1500u);
   }
 }
