@@ -1,0 +1,39 @@
+#pragma once
+// The clipboard's visible side: its widgets over the gang, lawyer and
+// accountant pages and its drawing from the two clipboard banks, and the
+// diplomacy page's smaller clipboard of a gang's men or known places.
+#include <cstdint>
+#include <vector>
+
+#include "game/ui/book/clipboard_rows.h"
+#include "game/ui/page_draw.h"
+
+namespace vyr::game::ui::book {
+
+struct BookContext;
+
+// Widget ids.
+inline constexpr std::int32_t kIdClipClose = 173;
+inline constexpr std::int32_t kIdClipUp = 174;
+inline constexpr std::int32_t kIdClipDown = 175;
+inline constexpr std::int32_t kIdClipRow0 = 176;
+inline constexpr std::int32_t kIdClipGroup0 = 792;
+inline constexpr std::int32_t kIdClipSubgroup0 = 802;
+inline constexpr std::int32_t kIdClipTab0 = 9478;
+inline constexpr std::int32_t kIdClipBody = 9480;
+inline constexpr std::int32_t kIdClipSearch = 9481;
+
+inline constexpr const char* kClipboardBankB = "ClipboardB.spr";
+inline constexpr const char* kClipboardBankC = "ClipboardC.spr";
+
+// The rectangle of a frame of bank 0 (B) or 1 (C) placed at the point.
+WidgetRect clipboard_frame_rect(const BookContext& ctx, const PageSpace& space, int bank, int frame, PagePoint pt);
+
+void clipboard_layout(const BookContext& ctx, const PageSpace& space, WidgetList& out);
+void draw_clipboard(const BookContext& ctx, const PageDraw& draw, float px, float py);
+
+std::vector<ClipboardRow> diplomacy_clipboard_rows(const BookContext& ctx);
+void clipboard_diplomacy_layout(const BookContext& ctx, const PageSpace& space, WidgetList& out);
+void draw_diplomacy_clipboard(const BookContext& ctx, const PageDraw& draw, float px, float py);
+
+}  // namespace vyr::game::ui::book
