@@ -80,16 +80,12 @@ std::uint32_t palette(const AppAssets& as, int i) { return as.palette.colours[st
 bool has_font(const PageDraw& pd) { return pd.assets.text_font && pd.assets.text_font->valid; }
 
 // The search box and its text, cut from the front until its end fits.
-void draw_search(const BookContext& ctx, const PageDraw& pd, const std::string& text) {
+void draw_search(const PageDraw& pd, const std::string& text) {
   const WidgetRect r = search_rect(pd.space);
   pd.fb.blend_rect(r.x, r.y, r.w, r.h, BookScreen::kFallbackFill, 255);
-  (void)ctx;
   if (text.empty()) return;
-  const present::Font& font = *pd.assets.text_font;
-  const int limit = pd.space.hires != 0 ? 240 : 180;
-  std::string shown = text;
-  while (shown.size() >= 2 && font.width_scaled(shown, pd.space.text_scale) > limit) shown.erase(0, 1);
-  pd.text(kSearch, shown, palette(pd.assets, 87));
+  pd.text(kSearch, clipboard_search_shown(*pd.assets.text_font, text, pd.space.hires != 0, pd.space.text_scale),
+          palette(pd.assets, 87));
 }
 
 std::uint32_t row_colour(const AppAssets& as, const ClipboardRow& row, bool chosen, bool hover) {
@@ -100,6 +96,12 @@ std::uint32_t row_colour(const AppAssets& as, const ClipboardRow& row, bool chos
 
 }  // namespace
 
+
+std::string clipboard_search_shown(const present::Font& font, std::string text, bool hires, float scale) {
+  const int limit = hires ? 240 : 180;
+  while (text.size() >= 2 && font.width_scaled(text, scale) > limit) text.erase(0, 1);
+  return text;
+}
 
 WidgetRect clipboard_frame_rect(const BookContext& ctx, const PageSpace& space, int bank, int frame, PagePoint pt) {
   static const AppAssets kNone{};
@@ -203,7 +205,7 @@ void draw_clipboard(const BookContext& ctx, const PageDraw& pd, float px, float 
   if (u.clip_scroll > 0) draw_frame_at_point(pd, b, pressed(240, kUp) ? 242 : 240, kUp);
   if (u.clip_scroll + kClipRowsShown < rows) draw_frame_at_point(pd, b, pressed(241, kDown) ? 243 : 241, kDown);
   if (!has_font(pd)) return;
-  draw_search(ctx, pd, u.clip_search);
+  draw_search(pd, u.clip_search);
   for (int i = 0; i < kClipRowsShown && u.clip_scroll + i < rows; ++i) {
     const int index = u.clip_scroll + i;
     const ClipboardRow& row = u.clip_rows[static_cast<std::size_t>(index)];
@@ -300,7 +302,7 @@ void draw_diplomacy_clipboard(const BookContext& ctx, const PageDraw& pd, float 
   const int mode = std::clamp(u.diplomacy_clip_mode, 0, 1);
   draw_frame_at_point(pd, b, 248 + mode, kTabButton[mode]);
   const bool font = has_font(pd);
-  if (font) draw_search(ctx, pd, {});
+  if (font) draw_search(pd, {});
   if (scroll > 0) draw_frame_at_point(pd, b, 240, kUp);
   if (scroll + kClipRowsShown < n) draw_frame_at_point(pd, b, 241, kDown);
   if (!font) return;

@@ -3,6 +3,7 @@
 // accountant pages and its drawing from the two clipboard banks, and the
 // diplomacy page's smaller clipboard of a gang's men or known places.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/ui/book/clipboard_rows.h"
@@ -25,6 +26,11 @@ inline constexpr std::int32_t kIdClipSearch = 9481;
 
 inline constexpr const char* kClipboardBankB = "ClipboardB.spr";
 inline constexpr const char* kClipboardBankC = "ClipboardC.spr";
+
+// The search text as the field shows it: its first characters dropped
+// while it is wider than the field (180 frame pixels, 240 with the 800
+// art) and has at least two.
+std::string clipboard_search_shown(const present::Font& font, std::string text, bool hires, float scale);
 
 // The rectangle of a frame of bank 0 (B) or 1 (C) placed at the point.
 WidgetRect clipboard_frame_rect(const BookContext& ctx, const PageSpace& space, int bank, int frame, PagePoint pt);
