@@ -398,6 +398,8 @@ struct Entity {
   // another gang whom an officer's or agent's post, a worked witness's mark,
   // a reported bribe or the gang's knowledge of his own gang lays open.
   bool targetable_by(int g) const;
+  // Killed, his body still lying in the street.
+  bool body_lying() const { return body_state == 13; }
   // Intelligence / 4 for the gang's specialists (subtypes 26 and 27, whose
   // ten skills do not count); for everybody else that plus the ten skills,
   // averaged over eleven.

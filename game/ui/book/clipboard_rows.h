@@ -61,7 +61,8 @@ bool place_in_group(const BookContext& ctx, std::int64_t x, std::int64_t y, int 
 // The place rows of a places group and sub-group: one row per label, in byte
 // order of the label; an order being booked with a cell mask keeps only its
 // cells.
-std::vector<ClipboardRow> place_rows(const BookContext& ctx, int group, int subgroup);
+std::vector<ClipboardRow> place_rows(const BookContext& ctx, int group, int subgroup,
+                                     const std::vector<std::uint8_t>* cell_mask = nullptr);
 
 // Policemen on the player's payroll (enables lawyer and accountant actions).
 bool has_police_contacts(const BookContext& ctx);
