@@ -19,6 +19,8 @@
 #include "app/frame_context.h"
 #include "app/game_screens.h"
 #include "game/ui/book/book_screen.h"
+#include "game/ui/book/clipboard_overlay.h"
+#include "game/ui/book/clipboard_pick.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/map_page.h"
@@ -344,14 +346,26 @@ int run(const AppConfig& config) {
     gang_page->links.hire_candidates = [&book](int right_kind) {
       return book.hooks.hire_candidates ? book.hooks.hire_candidates(right_kind) : std::vector<std::uint64_t>{};
     };
+    const ui::book::BookContext* clip_ctx = &book.context();
+    gang_page->links.clipboard_layout = [clip_ctx](const ui::PageSpace& space, ui::WidgetList& out) {
+      ui::book::clipboard_layout(*clip_ctx, space, out);
+    };
+    gang_page->links.refresh_clipboard = [clip_ctx] { ui::book::refresh_clipboard(*clip_ctx); };
     book.install(ui::book::PageSlot::kGang, std::move(gang_page));
+    book.install(ui::book::PageSlot::kClipboard, std::make_unique<ui::book::ClipboardPage>(clip_ctx));
   }
+  book.hooks.refresh_clipboard_tab = [&book] { ui::book::refresh_clipboard_tab(book.context()); };
+  book.hooks.clipboard_scroll = [&book](int delta) { ui::book::clipboard_scroll(book.context(), delta); };
   book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
   book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
     return ui::book::hood_count_click(book.context(), space, x, y);
   };
   // What is typed while a lieutenant's team name is edited.
-  book.hooks.type_text = [&ui_state](const platform::InputFrame& input) {
+  book.hooks.type_text = [&ui_state, &book](const platform::InputFrame& input) {
+    if (!ui_state.rename_active && ui_state.clipboard_open && ui_state.clipboard_typing) {
+      ui::book::type_clipboard_search(book.context(), input, ui_state.portraits.hires);
+      return;
+    }
     if (!ui_state.rename_active || input.text.empty()) return;
     ui::book::filter_team_name_text(ui_state, input.text,
                                     ui_state.portraits.hires ? ui::book::kTeamNameMax800 : ui::book::kTeamNameMax640);

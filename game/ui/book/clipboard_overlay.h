@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/book/book_screen.h"
 #include "game/ui/book/clipboard_rows.h"
 #include "game/ui/page_draw.h"
 
 namespace vyr::game::ui::book {
-
-struct BookContext;
 
 // Widget ids.
 inline constexpr std::int32_t kIdClipClose = 173;
@@ -41,5 +40,19 @@ void draw_clipboard(const BookContext& ctx, const PageDraw& draw, float px, floa
 std::vector<ClipboardRow> diplomacy_clipboard_rows(const BookContext& ctx);
 void clipboard_diplomacy_layout(const BookContext& ctx, const PageSpace& space, WidgetList& out);
 void draw_diplomacy_clipboard(const BookContext& ctx, const PageDraw& draw, float px, float py);
+
+// The clipboard's drawing over the lawyer and accountant pages; those
+// pages lay out its widgets themselves.
+class ClipboardPage : public BookPage {
+ public:
+  explicit ClipboardPage(const BookContext* context) : ctx_(context) {}
+  void layout(const PageSpace& /*space*/, WidgetList& /*out*/) const override {}
+  void draw(const PageDraw& draw, DrawPart part, float px, float py) const override {
+    if (part == DrawPart::kPage) draw_clipboard(*ctx_, draw, px, py);
+  }
+
+ private:
+  const BookContext* ctx_;
+};
 
 }  // namespace vyr::game::ui::book

@@ -9,6 +9,7 @@
 #include "game/ui/book/order_composer.h"
 #include "game/ui/book/staging.h"
 #include "game/ui/world_facts.h"
+#include "platform/input/input_frame.h"
 
 namespace vyr::game::ui::book {
 
@@ -664,6 +665,12 @@ void clipboard_backspace(const BookContext& ctx) {
 }
 
 void clipboard_end_typing(const BookContext& ctx) { ui_of(ctx).clipboard_typing = false; }
+
+void type_clipboard_search(const BookContext& ctx, const platform::InputFrame& input, bool hires) {
+  if (!input.text.empty()) clipboard_type(ctx, input.text, hires);
+  if (input.backspace) clipboard_backspace(ctx);
+  if (input.enter) clipboard_end_typing(ctx);
+}
 
 void clipboard_find(const BookContext& ctx) {
   UiState& u = ui_of(ctx);

@@ -12,6 +12,10 @@
 #include "game/ui/book/clipboard_rows.h"
 #include "game/ui/ui_state.h"
 
+namespace vyr::platform {
+struct InputFrame;
+}
+
 namespace vyr::game::ui::book {
 
 struct BookContext;
@@ -66,6 +70,8 @@ void clipboard_type(const BookContext& ctx, std::string_view typed, bool hires);
 void clipboard_backspace(const BookContext& ctx);
 void clipboard_end_typing(const BookContext& ctx);
 void clipboard_find(const BookContext& ctx);
+// A frame's typing into the search field: its text, a backspace, Return.
+void type_clipboard_search(const BookContext& ctx, const platform::InputFrame& input, bool hires);
 
 // The cells of every place of the chosen places group and sub-group whose
 // label is the row's.
