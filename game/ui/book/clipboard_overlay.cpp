@@ -4,7 +4,6 @@
 #include <set>
 #include <string>
 
-#include "core/world/hold_state.h"
 #include "core/world/world.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/clipboard_pick.h"
@@ -281,7 +280,7 @@ void clipboard_diplomacy_layout(const BookContext& ctx, const PageSpace& ps, Wid
       const core::World* w = c->app != nullptr ? c->app->world : nullptr;
       if (w == nullptr || entity < 0 || static_cast<std::uint64_t>(entity) >= w->entities.size()) return;
       const core::Entity& e = w->entities.entities[static_cast<std::size_t>(entity)];
-      if (e.alive != 0 && !core::arrested_or_held(e) && !e.rides_vehicle()) {
+      if (clipboard_person_free(e)) {
         s.plan_centre_x = static_cast<float>(e.x * 96 + 48);
         s.plan_centre_y = static_cast<float>(e.y * 96 + 48);
         s.plan_dirty = true;

@@ -41,10 +41,6 @@ std::uint8_t place_bits(std::initializer_list<int> subs) {
 void people(PickFilter& f, int group, std::uint8_t mask) { f[1 + group] = mask; }
 void places(PickFilter& f, int group, std::uint8_t mask) { f[9 + group] = mask; }
 
-bool person_free(const core::Entity& e) {
-  return e.category == core::kCategoryPerson && e.alive != 0 && !core::arrested_or_held(e) && !e.rides_vehicle();
-}
-
 const core::Entity* person_at(const core::World& w, std::int64_t entity) {
   if (entity < 0 || static_cast<std::uint64_t>(entity) >= w.entities.size()) return nullptr;
   const core::Entity& e = w.entities.entities[static_cast<std::size_t>(entity)];
@@ -138,6 +134,10 @@ bool search_char(unsigned c) {
 }
 
 }  // namespace
+
+bool clipboard_person_free(const core::Entity& e) {
+  return e.category == core::kCategoryPerson && e.alive != 0 && !core::arrested_or_held(e) && !e.rides_vehicle();
+}
 
 int order_menu_index(int kind) {
   int item = 0;
@@ -616,14 +616,14 @@ void select_clipboard_row(const BookContext& ctx, int index) {
   if (row.entity < 0 && (row.office == 0 || row.office == 4)) {
     const core::CellPos at = row.office == 0 ? w->office_c : w->office_e;
     if (at.x >= 0 && at.y >= 0) centre_plan_on_cells(ctx, {{at.x, at.y}});
-  } else if (person != nullptr && person_free(*person)) {
+  } else if (person != nullptr && clipboard_person_free(*person)) {
     centre_plan_on_cells(ctx, {{person->x, person->y}});
   }
   if (person == nullptr || u.order_kind < 0) return;
   const std::int32_t p = WorldFacts::human_gang(*w);
   bool stage = order_target_class(u.order_kind) == 2 &&
                (booking_person_list(ctx) != nullptr || person->targetable_by(p));
-  if (u.order_kind == kRecruitKind && person_free(*person) && person->subtype == u.recruit_type &&
+  if (u.order_kind == kRecruitKind && clipboard_person_free(*person) && person->subtype == u.recruit_type &&
       person->gang != p)
     stage = true;
   if (!stage) return;

@@ -12,6 +12,9 @@
 #include "game/ui/book/clipboard_rows.h"
 #include "game/ui/ui_state.h"
 
+namespace vyr::core {
+struct Entity;
+}
 namespace vyr::platform {
 struct InputFrame;
 }
@@ -24,6 +27,10 @@ struct BookContext;
 // the sub-group masks of the people groups; 9..15 those of the places
 // groups, in the places bit order.
 using PickFilter = std::array<std::uint8_t, UiState::kPickFilterSize>;
+
+// A person alive, not arrested or held, and not riding: one the plan can
+// centre on and an order can reach.
+bool clipboard_person_free(const core::Entity& e);
 
 // The order's place in the gang page's order menu (1..23), 0 for no
 // booking or a kind not in the menu.
