@@ -213,13 +213,13 @@ std::vector<ClipboardRow> source_rows(const BookContext& ctx, int source, std::i
   return rows;
 }
 
-// The people source whose paid rows a payroll source keeps.
-int payroll_base_source(int source) {
+}  // namespace
+
+int payroll_people_source(int source) {
+  if (source < 32 || source >= kClipSourceCount) return -1;
   const int i = source - 32;
   return i < 2 ? i : i < 9 ? i + 1 : i + 2;
 }
-
-}  // namespace
 
 int clipboard_group_count(int tab) {
   switch (tab) {
@@ -282,7 +282,7 @@ std::vector<ClipboardRow> clipboard_rows(const BookContext& ctx, int source) {
   if (p < 0 || p > 3) return {};
   if (source < 32) return source_rows(ctx, source, p);
   std::vector<ClipboardRow> kept;
-  for (ClipboardRow& row : source_rows(ctx, payroll_base_source(source), p)) {
+  for (ClipboardRow& row : source_rows(ctx, payroll_people_source(source), p)) {
     if (!row.paid) continue;
     row.paid = false;
     if (row.entity >= 0) {

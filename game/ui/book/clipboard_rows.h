@@ -46,6 +46,10 @@ int clipboard_subgroup_count(int tab, int group);
 // has no row sources (its rows come from `place_rows`).
 int row_source_of(int tab, int group, int subgroup);
 
+// The people source (0..29, never 2) whose paid rows payroll source 32..59
+// keeps; -1 for any other source.
+int payroll_people_source(int source);
+
 // The rows of a source 0..59, sorted; any other source gives none.
 std::vector<ClipboardRow> clipboard_rows(const BookContext& ctx, int source);
 // Appends a person's row (nothing when he has no name); P is the player's gang.
