@@ -194,6 +194,20 @@ TEST(ClipboardPicking, PolicePickerWithoutPayrollPoliceStaysShut) {
   EXPECT_FALSE(rig.ui.clip_fixed_filter_on);
   EXPECT_EQ(rig.ui.lawyer_action, -1);  // the pending action is dropped with it
   EXPECT_FALSE(ui::book::open_clipboard_contact_picker(rig.ctx));
+  // One on the payroll: the picker opens on him alone.
+  const std::size_t paid = rig.city.add_person(-1, 18);
+  rig.world().entities.entities[paid].payroll_bits = 1;
+  rig.world().entities.entities[paid].first_name = "Pat";
+  rig.world().entities.entities[paid].last_name = "Beat";
+  ASSERT_TRUE(ui::book::open_clipboard_police_picker(rig.ctx));
+  EXPECT_EQ(rig.ui.clip_tab, 0);
+  EXPECT_EQ(rig.ui.clip_group, 1);
+  EXPECT_EQ(rig.ui.clip_subgroup, 1);
+  ASSERT_EQ(rig.ui.clip_rows.size(), 1u);
+  EXPECT_EQ(rig.ui.clip_rows[0].entity, static_cast<std::int64_t>(paid));
+  ui::book::close_clipboard(rig.ctx);
+  EXPECT_FALSE(rig.ui.clip_fixed_filter_on);
+  EXPECT_TRUE(rig.ui.clip_rows.empty());
 }
 
 TEST(ClipboardPicking, ChosenRowStagesItsPerson) {
