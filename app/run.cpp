@@ -20,6 +20,8 @@
 #include "app/game_screens.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/drag_verbs.h"
+#include "game/ui/book/clipboard_overlay.h"
+#include "game/ui/book/clipboard_pick.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/map_page.h"
@@ -358,7 +360,13 @@ int run(const AppConfig& config) {
     gang_page->demote_hook = [&book](std::uint64_t l) { ui::book::DragVerbs(book.context()).drag_demote(l); };
     gang_page->to_pool_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_to_pool(m); };
     gang_page->promote_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_promote_member(m); };
+    const ui::book::BookContext* clip_ctx = &book.context();
+    gang_page->links.clipboard_layout = [clip_ctx](const ui::PageSpace& space, ui::WidgetList& out) {
+      ui::book::clipboard_layout(*clip_ctx, space, out);
+    };
+    gang_page->links.refresh_clipboard = [clip_ctx] { ui::book::refresh_clipboard(*clip_ctx); };
     book.install(ui::book::PageSlot::kGang, std::move(gang_page));
+    book.install(ui::book::PageSlot::kClipboard, std::make_unique<ui::book::ClipboardPage>(clip_ctx));
   }
   book.hooks.drag_verb = [&book](ui::book::DragVerb verb, std::int64_t arg) {
     ui::book::DragVerbs(book.context()).run(verb, arg);
@@ -367,12 +375,18 @@ int run(const AppConfig& config) {
     ui::book::team_name_watch(book.context(), ui_state.portraits.hires);
     ui::book::pay_edit_watch(book.context());
   };
+  book.hooks.refresh_clipboard_tab = [&book] { ui::book::refresh_clipboard_tab(book.context()); };
+  book.hooks.clipboard_scroll = [&book](int delta) { ui::book::clipboard_scroll(book.context(), delta); };
   book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
   book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
     return ui::book::hood_count_click(book.context(), space, x, y);
   };
-  // What is typed while a lieutenant's team name is edited.
-  book.hooks.type_text = [&ui_state](const platform::InputFrame& input) {
+  // What is typed: the clipboard's search while it is being typed into, else a team name being edited.
+  book.hooks.type_text = [&ui_state, &book](const platform::InputFrame& input) {
+    if (!ui_state.rename_active && ui_state.clipboard_open && ui_state.clipboard_typing) {
+      ui::book::type_clipboard_search(book.context(), input, ui_state.portraits.hires);
+      return;
+    }
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
   ui::book::install_map_page(book, book_press);

@@ -13,6 +13,7 @@
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/ui/book/booking_draft.h"
+#include "game/ui/book/clipboard_overlay.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/order_composer.h"
 #include "game/ui/book/pay_and_names.h"
@@ -555,6 +556,9 @@ void GangPage::draw_left(const PageDraw& pd, float px, float py) const {
         }
       }
     }
+
+    // 12. The clipboard.
+    draw_clipboard(*ctx, pd, px, py);
 
     // 13. The booking draft of a business to set up.
     if (u.booking.active && palette) draw_booking_draft(pd, px, py);
