@@ -116,8 +116,10 @@ void GameScreens::watch_step(const FrameContext& ctx, platform::InputFrame& inpu
   watches.track_pointer(input, ctx);
 }
 
-void GameScreens::open_watch(std::uint64_t entity) {
-  watches.add_watch(static_cast<std::uint32_t>(entity + 1), frame_w_ / scale_, frame_h_ / scale_, scale_);
+void GameScreens::open_watch(std::uint64_t entity) { open_watch_sized(entity, frame_w_ / scale_, frame_h_ / scale_, scale_); }
+
+void GameScreens::open_watch_sized(std::uint64_t entity, int design_w, int design_h, int scale) {
+  watches.add_watch(static_cast<std::uint32_t>(entity + 1), design_w, design_h, scale);
   cues_.play_cue(0);
   std::printf("[watch] window opened for entity %zu (%zu open)\n", static_cast<std::size_t>(entity),
               watches.windows.size());
