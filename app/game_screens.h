@@ -100,7 +100,8 @@ struct GameScreens {
   void draw(const FrameContext& ctx);
 
   // The street's input of a pass with the book closed, after the windows
-  // had the click: Escape, the armed keys, the rotation glide, the session
+  // had the click (Escape was unwound before, by escape_step): the armed
+  // keys, the rotation glide, the session
   // keys, the order box's cover, a press no window took (caption, order
   // box, armed order, plain click), the selection and band, the box's
   // hover and the markers.

@@ -129,8 +129,8 @@ void install_book_hooks(ui::book::BookScreen& book, ui::book::MapPage* map, Game
   book.watch_person = [&screens](const FrameContext& ctx, std::uint64_t entity) {
     open_watch_window_hook(screens, ctx, entity);
   };
-  book.set_reset_hook([reset = flows.reset_ui_state] {
-    if (reset) reset();
+  book.set_reset_hook([&flows] {
+    if (flows.reset_ui_state) flows.reset_ui_state();
   });
   if (map == nullptr) return;
   ui::book::MapPageHooks hooks;
@@ -141,21 +141,27 @@ void install_book_hooks(ui::book::BookScreen& book, ui::book::MapPage* map, Game
       return nullptr;
     return sprite_by_id(context.ui->portraits, *context.app->assets, *context.app->world, number);
   };
-  hooks.week_prompt_hook = [prompt = flows.week_prompt] {
-    if (prompt) prompt();
+  hooks.week_prompt_hook = [&flows] {
+    if (flows.week_prompt) flows.week_prompt();
   };
   map->set_hooks(std::move(hooks));
 }
 
 void install_window_hooks(GameScreens& screens, const FlowHooks& flows) {
   constexpr int kSlowMenuFadeStep = 10;
-  screens.plaque.on_begin_week = [prompt = flows.week_prompt] {
-    if (prompt) prompt();
+  screens.plaque.on_begin_week = [&flows] {
+    if (flows.week_prompt) flows.week_prompt();
   };
-  screens.quit.on_confirm = [leave = flows.leave_to_menu] {
-    if (leave) leave(kSlowMenuFadeStep);
+  screens.quit.on_confirm = [&flows] {
+    if (flows.leave_to_menu) flows.leave_to_menu(kSlowMenuFadeStep);
   };
-  screens.street.set_start_hooks(flows.new_random_city, flows.replay_city);
+  screens.street.set_start_hooks(
+      [&flows] {
+        if (flows.new_random_city) flows.new_random_city();
+      },
+      [&flows] {
+        if (flows.replay_city) flows.replay_city();
+      });
 }
 
 std::function<void()> paper_presented_hook(ui::UiState& ui, const ui::WorldFacts& facts) {

@@ -65,8 +65,9 @@ struct EscapeHandlers {
 // Handles the top layer only; the week-end window is not closed by Escape.
 void unwind_modal_layer(ModalLayer top, const EscapeHandlers& handlers);
 
-// The flows the hooks call, built by the session's owner. Any may be empty,
-// and an empty one is skipped.
+// The flows the hooks call, built by the session's owner. The installed
+// hooks read them through a reference, so the bundle must outlive them and
+// may be filled after the install; an empty flow is skipped.
 struct FlowHooks {
   std::function<void(int step)> leave_to_menu;
   std::function<void()> reset_ui_state;
