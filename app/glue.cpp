@@ -89,8 +89,6 @@ int tutorial_end_choice(bool has_scenario_name, bool tutorial) {
   return tutorial ? 2 : 1;
 }
 
-int tutorial_end_page(bool tutorial) { return tutorial ? 9 : 1; }
-
 void draw_hint_text(present::Framebuffer& frame, const present::Font* font, int x, int y, int scale,
                     std::uint32_t colour, std::string_view text) {
   if (font != nullptr) {

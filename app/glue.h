@@ -74,8 +74,6 @@ void cd_panel_mode(const Soundtrack& soundtrack, CdPanel& panel);
 bool clock_running_fast(const core::SimClock& clock);
 // 0 without a scenario name, 1 for a scenario, 2 for a tutorial.
 int tutorial_end_choice(bool has_scenario_name, bool tutorial);
-// Menu page the end of a scenario world returns to: 9 tutorials, 1 scenarios.
-int tutorial_end_page(bool tutorial);
 // A hint line: with a font at scale 1, else the built-in text at scale.
 void draw_hint_text(present::Framebuffer& frame, const present::Font* font, int x, int y, int scale,
                     std::uint32_t colour, std::string_view text);
