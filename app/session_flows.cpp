@@ -1,6 +1,8 @@
 #include "app/session_flows.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <filesystem>
 
 #include "app/app_config.h"
@@ -67,8 +69,19 @@ std::string new_city_name(const std::string& name) {
   return name;
 }
 
+bool display_available() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr) {
+    const std::string_view d(driver);
+    if (d == "dummy" || d == "offscreen") return false;
+  }
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
 int fatal_box(const AppConfig& config, const std::string& text) {
-  if (!config.has_dump_option()) platform::show_message_box(kBoxTitle, text);
+  if (!config.has_dump_option() && display_available()) platform::show_message_box(kBoxTitle, text);
   return 1;
 }
 
