@@ -27,6 +27,8 @@
 #include "game/ui/book/map_page.h"
 #include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
+#include "game/ui/book/spread_chrome.h"
+#include "game/ui/menu/menu_screen.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
 #include "app/outcomes.h"
@@ -36,6 +38,7 @@
 #include "app/run_bridges.h"
 #include "app/run_log.h"
 #include "app/screen_switch.h"
+#include "app/session_flows.h"
 #include "app/session_tick.h"
 #include "app/settings.h"
 #include "app/steady_time.h"
@@ -72,24 +75,10 @@
 namespace vyr::game {
 namespace {
 
-constexpr const char* kBoxTitle = "Marrowdale";
 constexpr double kPerfWindowSeconds = 5.0;
 constexpr int kSkippedPassRestMs = 10;
 // The input action that opens and closes the book (Tab).
 constexpr std::uint8_t kBookKey = 3;
-
-// A message box needs a display; a headless or dummy-driver run has none and
-// must not wait on one.
-bool display_available() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr) {
-    const std::string_view d(driver);
-    if (d == "dummy" || d == "offscreen") return false;
-  }
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
 
 constexpr const char* kGameRootHint = "Check that install, or start the game with --game-root <folder>.";
 
@@ -113,8 +102,7 @@ int startup_failure(const AppConfig& config, const std::string& message, bool fo
     text += '\n';
   }
   std::fputs(text.c_str(), stderr);
-  if (!config.has_dump_option() && display_available()) platform::show_message_box(kBoxTitle, message);
-  return 1;
+  return fatal_box(config, message);
 }
 
 void print_perf(const PerfWindow& perf, const present::Framebuffer& frame, const core::World& world) {
@@ -300,9 +288,9 @@ int run(const AppConfig& config) {
   commands.set_speed({0});
   commands.set_paused({true});
   present::Framebuffer frame;
-  int mode = kModeMenu;
+  int start_mode = kModeMenu;
   if (config.autoplay) {
-    mode = kModeGame;
+    start_mode = kModeGame;
     commands.set_paused({false});
     if (config.speed > 0) commands.set_speed({std::clamp(config.speed, 0, 4)});
     ui_state.reselect_unit(facts);
@@ -312,11 +300,11 @@ int run(const AppConfig& config) {
 
   ui::PopupCell popup_cell;
   // Week ends are presented only with the book's art and in a run that is
-  // neither headless nor limited in frames or time. The halt for planning
-  // stays off until the week prompt and the planning plaque can end it.
+  // neither headless nor limited in frames or time; the world halts for
+  // planning at a week's end then, unless the game plays itself.
   const bool book_available = assets.interface_640_complete && !platform.no_display() && config.frames == 0 &&
                               config.shot_after == 0;
-  commands.set_week_end_halt({false});
+  commands.set_week_end_halt({book_available && !config.autoplay});
 
   // The game screen's windows in their layers. The plaque's week prompt and
   // the quit dialog's way back to the menu belong to the session flows.
@@ -394,10 +382,9 @@ int run(const AppConfig& config) {
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
   ui::book::install_map_page(book, book_press);
+  book.install_chrome(std::make_unique<ui::book::ConfirmChrome>(&book.context()));
 
   bool running = true;
-  double shot_clock = 0.0;
-  bool shot_taken = false;
   int frame_count = 0;
   ExitSummary exit_summary(frame_count, world);
 
@@ -433,9 +420,38 @@ int run(const AppConfig& config) {
   };
   world.autosave_hook = [&week_end] { week_end.autosave_hook(); };
 
-  // The game reset: the journal starts over from the world as it now stands.
-  if (!cmd_log.empty()) journal.restart(save_fingerprint(world));
-  stamp_hall_of_fame(commands);
+  // The menu's state the session flows read and write.
+  ui::MenuScreen menu;
+  FlowRefs flow_refs;
+  flow_refs.world = &world;
+  flow_refs.commands = &commands;
+  flow_refs.session = &session;
+  flow_refs.catalogue = &catalogue;
+  flow_refs.screen_switch = &screen_switch;
+  flow_refs.ui = &ui_state;
+  flow_refs.dialog = &dialog;
+  flow_refs.menu = &menu;
+  flow_refs.facts = &facts;
+  flow_refs.cues = &ui_cues;
+  flow_refs.sound_cues = &sound_cues;
+  flow_refs.audio = &audio;
+  flow_refs.screens = &screens;
+  flow_refs.book = &book.context();
+  flow_refs.book_press = &book_press;
+  flow_refs.book_payload = &book_payload;
+  flow_refs.journal = cmd_log.empty() ? nullptr : &journal;
+  flow_refs.session_tick = &session_tick;
+  flow_refs.camera = &camera;
+  flow_refs.zoom = &street_zoom;
+  SessionFlows flows(flow_refs);
+  flows.app_mode = start_mode;
+  // The mode and the timed shot's clock are the session's.
+  int& mode = flows.app_mode;
+  double& shot_clock = flows.shot_clock;
+  bool& shot_taken = flows.shot_taken;
+  flows.session_active = config.autoplay != 0;
+  flows.restart_key = config.autoplay != 0 ? new_city_name(session.game_name) : std::string();
+  flows.reset_session();
 
   if (interactive && !config.autoplay && !reels.play_boot_sequence()) running = false;
 
@@ -607,6 +623,7 @@ int run(const AppConfig& config) {
         screens.draw_popup_over_book(fc);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
+      flows.new_city_countdown_step();
     }
 
     // The book's passes are not part of the performance figures.

@@ -136,8 +136,13 @@ class SessionFlows {
 // and the rest; any other name is itself.
 std::string new_city_name(const std::string& name);
 
+// A message box, and the cursors, need a display: a headless or dummy-driver
+// run has none and must not wait on one.
+bool display_available();
+
 // A fatal start-up failure: a message box titled "Marrowdale" unless a dump,
-// help, QA, autoplay or frame-limit option is set; always 1.
+// help, QA, autoplay or frame-limit option is set (or there is no display to
+// show it on); always 1.
 int fatal_box(const AppConfig& config, const std::string& text);
 
 }  // namespace vyr::game

@@ -292,13 +292,16 @@ struct UiState {
   std::vector<std::uint8_t> restrict_cells;
   // The scroll offsets of the hire lists of right pages 5 and 6.
   std::array<std::int32_t, 2> hire_scroll{};
+  // The newspaper: its section, the page shown in each of its six
+  // sections, whether the week end presented it, its clock (seconds) and
+  // the week it reports.
   std::int32_t news_section = 0;
-  // The newspaper's page in each of its six sections, whether the week end
-  // presented it, how long it has been shown and the week it reports.
   std::array<std::int32_t, 6> news_pages{};
   bool news_presented = false;
   double news_time = 0.0;
   std::uint32_t news_week = 0;
+  // The person under the pointer, -1 none.
+  std::int64_t hovered_entity = -1;
   std::string lawyer_text;
   // The lawyer page as a picker: its pick flag and stage, the office and
   // person chosen from the clipboard (-1 none), and its pending action.

@@ -4,6 +4,7 @@
 // the pages, and the page shown with the values a return to the menu resets.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vyr::game {
