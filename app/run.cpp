@@ -29,17 +29,22 @@
 #include "game/ui/book/map_page.h"
 #include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
+#include "game/ui/book/spread_chrome.h"
+#include "game/ui/menu/menu_screen.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
+#include "app/outcomes.h"
 #include "app/perf_window.h"
 #include "app/present_frame.h"
 #include "app/qa_script.h"
 #include "app/run_bridges.h"
 #include "app/run_log.h"
 #include "app/screen_switch.h"
+#include "app/session_flows.h"
 #include "app/session_tick.h"
 #include "app/settings.h"
 #include "app/steady_time.h"
+#include "app/week_end.h"
 #include "audio/audio_engine.h"
 #include "audio/reel_player.h"
 #include "audio/sound_cues.h"
@@ -72,24 +77,14 @@
 namespace vyr::game {
 namespace {
 
-constexpr const char* kBoxTitle = "Marrowdale";
 constexpr double kPerfWindowSeconds = 5.0;
 constexpr int kSkippedPassRestMs = 10;
 // The input action that opens and closes the book (Tab).
 constexpr std::uint8_t kBookKey = 3;
-
-// A message box needs a display; a headless or dummy-driver run has none and
-// must not wait on one.
-bool display_available() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr) {
-    const std::string_view d(driver);
-    if (d == "dummy" || d == "offscreen") return false;
-  }
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
+// The fade step of a return to the menu by the book's close key.
+constexpr int kMenuFadeStep = 5;
+// The gold frame round the focused widget.
+constexpr std::uint32_t kFocusFrameColour = 0xff37afd4;
 
 constexpr const char* kGameRootHint = "Check that install, or start the game with --game-root <folder>.";
 
@@ -113,8 +108,7 @@ int startup_failure(const AppConfig& config, const std::string& message, bool fo
     text += '\n';
   }
   std::fputs(text.c_str(), stderr);
-  if (!config.has_dump_option() && display_available()) platform::show_message_box(kBoxTitle, message);
-  return 1;
+  return fatal_box(config, message);
 }
 
 void print_perf(const PerfWindow& perf, const present::Framebuffer& frame, const core::World& world) {
@@ -221,7 +215,9 @@ int run(const AppConfig& config) {
 
   // The Hall of Fame table and the dialog request live for the whole run;
   // the menu, the book and the week end reach them by reference.
-  const HallOfFame::Table hall_of_fame = load_hof_local(game_root);
+  HallOfFame::Table hall_of_fame = load_hof_local(game_root);
+  int hof_slot_a = -1;
+  int hof_slot_b = -1;
 
   ScreenSwitch screen_switch;
   ui::UiState ui_state;
@@ -298,9 +294,9 @@ int run(const AppConfig& config) {
   commands.set_speed({0});
   commands.set_paused({true});
   present::Framebuffer frame;
-  int mode = kModeMenu;
+  int start_mode = kModeMenu;
   if (config.autoplay) {
-    mode = kModeGame;
+    start_mode = kModeGame;
     commands.set_paused({false});
     if (config.speed > 0) commands.set_speed({std::clamp(config.speed, 0, 4)});
     ui_state.reselect_unit(facts);
@@ -310,11 +306,11 @@ int run(const AppConfig& config) {
 
   ui::PopupCell popup_cell;
   // Week ends are presented only with the book's art and in a run that is
-  // neither headless nor limited in frames or time. The halt for planning
-  // stays off until the week prompt and the planning plaque can end it.
+  // neither headless nor limited in frames or time; the world halts for
+  // planning at a week's end then, unless the game plays itself.
   const bool book_available = assets.interface_640_complete && !platform.no_display() && config.frames == 0 &&
                               config.shot_after == 0;
-  commands.set_week_end_halt({false});
+  commands.set_week_end_halt({book_available && !config.autoplay});
 
   // The game screen's windows in their layers. The plaque's week prompt and
   // the quit dialog's way back to the menu belong to the session flows.
@@ -391,24 +387,86 @@ int run(const AppConfig& config) {
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
   ui::book::MapPage& map_page = ui::book::install_map_page(book, book_press);
+  book.install_chrome(std::make_unique<ui::book::ConfirmChrome>(&book.context()));
 
-  // The flows the hooks reach.
+  // The flows the hooks reach, filled once the session flows exist.
   FlowHooks flow_hooks;
   install_book_hooks(book, &map_page, screens, flow_hooks);
   install_window_hooks(screens, flow_hooks);
 
   bool running = true;
-  double shot_clock = 0.0;
-  bool shot_taken = false;
   int frame_count = 0;
   ExitSummary exit_summary(frame_count, world);
 
-  SessionTick session_tick(refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available, nullptr,
-                           nullptr);
+  // The Hall of Fame pass scores the running game at every week end and
+  // once at its outcome; the outcome's line, pass and cutscene come once a
+  // session.
+  HallOfFameRefs hof_refs;
+  hof_refs.world = &world;
+  hof_refs.commands = &commands;
+  hof_refs.table = &hall_of_fame;
+  hof_refs.slot_a = &hof_slot_a;
+  hof_refs.slot_b = &hof_slot_b;
+  hof_refs.game_root = game_root;
+  hof_refs.clock_low = [] { return static_cast<std::uint32_t>(steady_ns()); };
+  bool outcome_announced = false;
+  bool outcome_cutscene_queued = false;
+  const OutcomeLatches outcome_latches{&outcome_announced, &outcome_cutscene_queued};
 
-  // The game reset: the journal starts over from the world as it now stands.
-  if (!cmd_log.empty()) journal.restart(save_fingerprint(world));
-  stamp_hall_of_fame(commands);
+  SessionTick session_tick(
+      refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available,
+      [&hof_refs] { hall_of_fame_pass(hof_refs); }, [&ui_state, &facts] { ui_state.reselect_unit(facts); });
+
+  // The week end: the weekly save with the street camera's view, the
+  // question that ends planning, and the week-end window's answer.
+  WeekEnd week_end({&world, &commands, &ui_state, &dialog, &screens.week_end, &facts, &ui_cues});
+  week_end.autosave_hook = [&session_tick, &camera, &street_zoom] {
+    return autosave_from_tick(session_tick, camera.x, camera.y, street_zoom);
+  };
+  week_end.reset_ui_state = [&ui_state] {
+    ui_state.book_open = false;
+    ui_state.news_open = false;
+    ui_state.save_load_open = false;
+  };
+  world.autosave_hook = [&week_end] { week_end.autosave_hook(); };
+
+  // The menu's state the session flows read and write.
+  ui::MenuScreen menu;
+  FlowRefs flow_refs;
+  flow_refs.world = &world;
+  flow_refs.commands = &commands;
+  flow_refs.session = &session;
+  flow_refs.catalogue = &catalogue;
+  flow_refs.screen_switch = &screen_switch;
+  flow_refs.ui = &ui_state;
+  flow_refs.dialog = &dialog;
+  flow_refs.menu = &menu;
+  flow_refs.facts = &facts;
+  flow_refs.cues = &ui_cues;
+  flow_refs.sound_cues = &sound_cues;
+  flow_refs.audio = &audio;
+  flow_refs.screens = &screens;
+  flow_refs.book = &book.context();
+  flow_refs.book_press = &book_press;
+  flow_refs.book_payload = &book_payload;
+  flow_refs.journal = cmd_log.empty() ? nullptr : &journal;
+  flow_refs.session_tick = &session_tick;
+  flow_refs.camera = &camera;
+  flow_refs.zoom = &street_zoom;
+  SessionFlows flows(flow_refs);
+  flow_hooks.leave_to_menu = [&flows](int step) { flows.leave_to_menu(step); };
+  flow_hooks.reset_ui_state = [&flows] { flows.reset_ui_state(); };
+  flow_hooks.week_prompt = [&week_end] { week_end.week_prompt(); };
+  flow_hooks.replay_city = [&flows] { flows.play_again(); };
+  flow_hooks.new_random_city = [&flows] { flows.new_random_city(); };
+  flows.app_mode = start_mode;
+  // The mode and the timed shot's clock are the session's.
+  int& mode = flows.app_mode;
+  double& shot_clock = flows.shot_clock;
+  bool& shot_taken = flows.shot_taken;
+  flows.session_active = config.autoplay != 0;
+  flows.restart_key = config.autoplay != 0 ? new_city_name(session.game_name) : std::string();
+  flows.reset_session();
 
   if (interactive && !config.autoplay && !reels.play_boot_sequence()) running = false;
 
@@ -433,6 +491,12 @@ int run(const AppConfig& config) {
   // The book's map page is not drawn yet.
   qa_hooks.map_cell_to_screen = [](int, int, float&, float&) { return false; };
   qa_hooks.commands = refs.commands;
+
+  // The keyboard and pad focus over the book's widgets, none at first.
+  FocusState focus;
+  focus.pointer_x = -1.0f;
+  focus.pointer_y = -1.0f;
+  const auto warp_pointer = [&platform](float x, float y) { platform.warp_mouse(x, y); };
 
   // --- the frame loop
   const bool fixed_step = config.fixed_dt > 0.0;
@@ -522,6 +586,15 @@ int run(const AppConfig& config) {
       screens.strip.visible = false;
       sound_cues.stop_all();
     } else {
+      // The d-pad moves between the open book's widgets; the street has no
+      // focus.
+      if (ui_state.book_open) {
+        ui::WidgetList focusable;
+        book.focus_widgets(fc, focusable);
+        focus_navigate(focus, focusable, input, warp_pointer);
+      } else {
+        focus.on = false;
+      }
       InputActions actions = InputActions::build(input);
       screens.quit_step(fc, input, actions, ui_state.book_open);
       screens.watch_step(fc, input, actions, ui_state.book_open);
@@ -533,9 +606,9 @@ int run(const AppConfig& config) {
       // A click a window took is not the street's.
       if (screens.click_step(fc, input, ui_state.book_open).handled) input.left_click = false;
 
-      // The book's keys and pointer. Leaving for the menu by its close key
-      // waits for the session flows; the key is taken all the same.
-      book.take_close_key(actions);
+      // The book's keys and pointer. Its close key leaves for the menu once
+      // the week's pending save is written.
+      if (book.take_close_key(actions) && week_end.flush_pending_save()) flows.leave_to_menu(kMenuFadeStep);
       escape_step(actions, screens, popup_cell, book, ui_state, dialog, flow_hooks);
       book.confirm_dialog_key(actions);
       if (actions.count(kBookKey, kScreenAll) > 0 && assets.interface_640_complete) {
@@ -547,32 +620,43 @@ int run(const AppConfig& config) {
           screens.week_end.ok_pressed = false;
           ui_state.reselect_unit(facts);
         } else {
-          ui_state.book_open = false;
+          flows.reset_ui_state();
         }
       }
       book.handle_keys(fc, actions, input, invert_pan);
       book.update_input(fc, input, book_press, book_payload);
 
       const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);
-      session_tick.sound_frame(week_before, camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
+      log_week_end(session_tick, screens.week_end, week_before);
+      session_tick.sound_frame(camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
                                static_cast<std::uint32_t>(frame.height), dt);
       session_tick.message_text();
       screens.reader.blink(dt);
       screens.tick(dt);
       screens.popup_tick_step(fc, input, dt);
       book.tick(fc, input, dt, roster_hover);
+      week_end.window_step(dt, actions.count(kActionAnswer, kScreenAll) > 0, config.autoplay != 0,
+                           qa.hold_plaque != 0);
+      week_end.paper_autoplay_step(dt, config.autoplay != 0);
       if (!ui_state.book_open) {
         screens.street_step(fc, input, actions, dt,
                             {session.renderer_index.get(), config.autoplay != 0, !config.qa_script.empty(),
                              config.scene});
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, screens.street);
         screens.draw(fc);
+        if (world.outcome >= 2) {
+          outcome_step(world, commands, outcome_latches, [&hof_refs] { hall_of_fame_pass(hof_refs); },
+                       screen_switch, [&world, &reels] { outcome_cutscene_hook(world, reels); });
+          draw_outcome_banner(frame, assets, world.outcome);
+        }
       } else {
         book.set_pointer(fc, input);
         book.draw(fc);
         screens.draw_popup_over_book(fc);
+        if (focus.on) frame.frame_rect(focus.x, focus.y, focus.w, focus.h, 1, kFocusFrameColour);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
+      flows.new_city_countdown_step();
     }
 
     // The book's passes are not part of the performance figures.
