@@ -33,6 +33,7 @@
 #include "game/ui/menu/menu_screen.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
+#include "app/outcomes.h"
 #include "app/perf_window.h"
 #include "app/present_frame.h"
 #include "app/qa_script.h"
@@ -43,6 +44,7 @@
 #include "app/session_tick.h"
 #include "app/settings.h"
 #include "app/steady_time.h"
+#include "app/week_end.h"
 #include "audio/audio_engine.h"
 #include "audio/reel_player.h"
 #include "audio/sound_cues.h"
@@ -209,7 +211,9 @@ int run(const AppConfig& config) {
 
   // The Hall of Fame table and the dialog request live for the whole run;
   // the menu, the book and the week end reach them by reference.
-  const HallOfFame::Table hall_of_fame = load_hof_local(game_root);
+  HallOfFame::Table hall_of_fame = load_hof_local(game_root);
+  int hof_slot_a = -1;
+  int hof_slot_b = -1;
 
   ScreenSwitch screen_switch;
   ui::UiState ui_state;
@@ -390,8 +394,37 @@ int run(const AppConfig& config) {
   int frame_count = 0;
   ExitSummary exit_summary(frame_count, world);
 
-  SessionTick session_tick(refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available, nullptr,
-                           nullptr);
+  // The Hall of Fame pass scores the running game at every week end and
+  // once at its outcome; the outcome's line, pass and cutscene come once a
+  // session.
+  HallOfFameRefs hof_refs;
+  hof_refs.world = &world;
+  hof_refs.commands = &commands;
+  hof_refs.table = &hall_of_fame;
+  hof_refs.slot_a = &hof_slot_a;
+  hof_refs.slot_b = &hof_slot_b;
+  hof_refs.game_root = game_root;
+  hof_refs.clock_low = [] { return static_cast<std::uint32_t>(steady_ns()); };
+  bool outcome_announced = false;
+  bool outcome_cutscene_queued = false;
+  const OutcomeLatches outcome_latches{&outcome_announced, &outcome_cutscene_queued};
+
+  SessionTick session_tick(
+      refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available,
+      [&hof_refs] { hall_of_fame_pass(hof_refs); }, [&ui_state, &facts] { ui_state.reselect_unit(facts); });
+
+  // The week end: the weekly save with the street camera's view, the
+  // question that ends planning, and the week-end window's answer.
+  WeekEnd week_end({&world, &commands, &ui_state, &dialog, &screens.week_end, &facts, &ui_cues});
+  week_end.autosave_hook = [&session_tick, &camera, &street_zoom] {
+    return autosave_from_tick(session_tick, camera.x, camera.y, street_zoom);
+  };
+  week_end.reset_ui_state = [&ui_state] {
+    ui_state.book_open = false;
+    ui_state.news_open = false;
+    ui_state.save_load_open = false;
+  };
+  world.autosave_hook = [&week_end] { week_end.autosave_hook(); };
 
   // The menu's state the session flows read and write.
   ui::MenuScreen menu;
@@ -574,19 +607,28 @@ int run(const AppConfig& config) {
       book.update_input(fc, input, book_press, book_payload);
 
       const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);
-      session_tick.sound_frame(week_before, camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
+      log_week_end(session_tick, screens.week_end, week_before);
+      session_tick.sound_frame(camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
                                static_cast<std::uint32_t>(frame.height), dt);
       session_tick.message_text();
       screens.reader.blink(dt);
       screens.tick(dt);
       screens.popup_tick_step(fc, input, dt);
       book.tick(fc, input, dt, roster_hover);
+      week_end.window_step(dt, actions.count(kActionAnswer, kScreenAll) > 0, config.autoplay != 0,
+                           qa.hold_plaque != 0);
+      week_end.paper_autoplay_step(dt, config.autoplay != 0);
       if (!ui_state.book_open) {
         screens.street_step(fc, input, actions, dt,
                             {session.renderer_index.get(), config.autoplay != 0, !config.qa_script.empty(),
                              config.scene});
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, screens.street);
         screens.draw(fc);
+        if (world.outcome >= 2) {
+          outcome_step(world, commands, outcome_latches, [&hof_refs] { hall_of_fame_pass(hof_refs); },
+                       screen_switch, [&world, &reels] { outcome_cutscene_hook(world, reels); });
+          draw_outcome_banner(frame, assets, world.outcome);
+        }
       } else {
         book.set_pointer(fc, input);
         book.draw(fc);
