@@ -35,6 +35,7 @@
 #include "app/manual_opener.h"
 #include "app/outcomes.h"
 #include "app/perf_window.h"
+#include "app/portrait_lookup.h"
 #include "app/present_frame.h"
 #include "app/qa_script.h"
 #include "app/run_bridges.h"
@@ -357,6 +358,9 @@ int run(const AppConfig& config) {
     gang_page->demote_hook = [&book](std::uint64_t l) { ui::book::DragVerbs(book.context()).drag_demote(l); };
     gang_page->to_pool_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_to_pool(m); };
     gang_page->promote_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_promote_member(m); };
+    gang_page->portrait_hook = [&ui_state, &assets, &world](std::uint64_t index) {
+      return sprite_by_key(ui_state.portraits, assets, world, index);
+    };
     const ui::book::BookContext* clip_ctx = &book.context();
     gang_page->links.clipboard_layout = [clip_ctx](const ui::PageSpace& space, ui::WidgetList& out) {
       ui::book::clipboard_layout(*clip_ctx, space, out);
@@ -387,6 +391,9 @@ int run(const AppConfig& config) {
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
   ui::book::MapPage& map_page = ui::book::install_map_page(book, book_press);
+  map_page.report_has_rows_hook = [&book](int section) {
+    return ui::book::report_section_has_rows(book.context(), section);
+  };
   book.install_chrome(std::make_unique<ui::book::ConfirmChrome>(&book.context()));
 
   // The flows the hooks reach, filled once the session flows exist.
@@ -415,7 +422,7 @@ int run(const AppConfig& config) {
 
   SessionTick session_tick(
       refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available,
-      [&hof_refs] { hall_of_fame_pass(hof_refs); }, [&ui_state, &facts] { ui_state.reselect_unit(facts); });
+      [&hof_refs] { hall_of_fame_pass(hof_refs); }, paper_presented_hook(ui_state, facts));
 
   // The week end: the weekly save with the street camera's view, the
   // question that ends planning, and the week-end window's answer.
@@ -667,7 +674,7 @@ int run(const AppConfig& config) {
     if (!book_pass && perf_window.elapsed >= kPerfWindowSeconds) {
       if (perf && perf_window.frames > 0 && mode == kModeGame) print_perf(perf_window, frame, world);
       perf_window = {};
-      world.tick_profile = {};
+      reset_tick_profile(world);
     }
     if (config.frames >= 1 && frame_count >= config.frames) break;
     previous_ns = now_ns;

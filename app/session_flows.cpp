@@ -7,6 +7,7 @@
 
 #include "app/app_config.h"
 #include "app/game_screens.h"
+#include "app/glue.h"
 #include "app/run_bridges.h"
 #include "app/run_log.h"
 #include "app/screen_switch.h"
@@ -233,8 +234,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
     setup.female = menu.leader_female;
     setup.ethnic_group = menu.leader_group & 0xF;
     setup.face = menu.portrait.empty() ? 0 : menu.packed_options();
-    session.leaders[0] = setup;
-    for (std::size_t i = 1; i < session.leaders.size(); ++i) session.leaders[i] = LeaderIdentity::none();
+    set_gang_setups(session, setup);
   }
   const std::string leader = ui::short_person_name(menu.first_name, menu.last_name);
   const StartResult r = session.start_key(key, menu.economy % 3, menu.opponents, leader);
