@@ -198,6 +198,7 @@ void SessionFlows::continue_latest() {
     if (r.ok) {
       recentre_camera();
       reset_session();
+      refs.ui->reset_text_edit();  // no team name stays half edited in the new game
       restart_key = new_city_name(name);
       app_mode = kModeGame;
       session_active = true;
@@ -271,6 +272,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
   }
   recentre_camera();
   reset_session();
+  refs.ui->reset_text_edit();  // no team name stays half edited in the new game
   restart_key = r.key;
   app_mode = kModeGame;
   session_active = true;
@@ -330,8 +332,9 @@ void SessionFlows::new_city_countdown_step() {
   if (--new_city_countdown > 0) return;
   const core::World& world = *refs.world;
   // A scenario's world is no generated city: its session ends instead.
-  if (!starts_with(refs.session->game_name, kNewCityPrefix)) {
-    end_session(world.tutorial != 0 ? static_cast<int>(MenuPage::kTutorials) : static_cast<int>(MenuPage::kScenarios));
+  if (const int choice = tutorial_end_choice(!starts_with(refs.session->game_name, kNewCityPrefix), world.tutorial != 0);
+      choice != 0) {
+    end_session(choice == 2 ? static_cast<int>(MenuPage::kTutorials) : static_cast<int>(MenuPage::kScenarios));
     return;
   }
   refs.dialog->clear();
