@@ -11,6 +11,7 @@
 #include "app/run_log.h"
 #include "app/screen_switch.h"
 #include "app/session_tick.h"
+#include "app/week_end.h"
 #include "app/steady_time.h"
 #include "app/weekly_autosave.h"
 #include "audio/audio_engine.h"
@@ -152,14 +153,21 @@ void SessionFlows::reset_session() {
   world.start_news_digest();
 
   // The autosave reads the camera when the week rolls, not now.
+  // With the session's tick the hook is the week end's own weekly save,
+  // which also tells the tick whether it failed.
   Camera* camera = refs.camera;
   GameSession* session = refs.session;
+  SessionTick* tick = refs.session_tick;
   const core::World* saved = refs.world;
-  world.autosave_hook = [saved, session, camera] {
-    if (session == nullptr) return;
+  world.autosave_hook = [saved, session, camera, tick] {
     const float x = camera != nullptr ? camera->x : 0.0f;
     const float y = camera != nullptr ? camera->y : 0.0f;
     const float zoom = camera != nullptr ? camera->zoom : 1.0f;
+    if (tick != nullptr) {
+      (void)autosave_from_tick(*tick, x, y, zoom);
+      return;
+    }
+    if (session == nullptr) return;
     (void)autosave_week(*saved, session->game_name, x, y, zoom);
   };
 
