@@ -18,6 +18,8 @@
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
 #include "app/game_screens.h"
+#include "app/glue.h"
+#include "app/hooks.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
@@ -326,8 +328,7 @@ int run(const AppConfig& config) {
   book_context.colours = ui::book::book_palette_colours(assets.palette);
   // The book's two sound hooks speak through the cue player: by number in
   // the player's own voice, or with the variant the page asks for.
-  book_context.play_sound = [&sound_cues](int id) { sound_cues.play_id(id, sound_cues.player_female); };
-  book_context.play_sound_flag = [&sound_cues](int id, bool variant) { sound_cues.play_id(id, variant); };
+  install_book_sound_hooks(book_context, sound_cues);
   ui::book::PressTracker book_press;
   ui::book::DragPayload book_payload;
   ui::book::RosterHover roster_hover;
@@ -379,8 +380,13 @@ int run(const AppConfig& config) {
     }
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
-  ui::book::install_map_page(book, book_press);
+  ui::book::MapPage& map_page = ui::book::install_map_page(book, book_press);
   book.install_chrome(std::make_unique<ui::book::ConfirmChrome>(&book.context()));
+
+  // The flows the hooks reach.
+  FlowHooks flow_hooks;
+  install_book_hooks(book, &map_page, screens, flow_hooks);
+  install_window_hooks(screens, flow_hooks);
 
   bool running = true;
   int frame_count = 0;
@@ -406,7 +412,6 @@ int run(const AppConfig& config) {
   week_end.autosave_hook = [&session_tick, &camera] {
     return autosave_from_tick(session_tick, camera.x, camera.y, camera.zoom);
   };
-  screens.plaque.on_begin_week = [&week_end] { week_end.week_prompt(); };
 
   // The menu's state the session flows read and write.
   ui::MenuScreen menu;
@@ -439,6 +444,9 @@ int run(const AppConfig& config) {
   hof_refs.slot_b = &flows.hof_slot_b;
   const OutcomeLatches outcome_latches{&flows.outcome_announced, &flows.cutscene_queued};
   week_end.reset_ui_state = [&flows] { flows.reset_ui_state(); };
+  flow_hooks.week_prompt = [&week_end] { week_end.week_prompt(); };
+  flow_hooks.reset_ui_state = [&flows] { flows.reset_ui_state(); };
+  flow_hooks.leave_to_menu = [&flows](int step) { flows.leave_to_menu(step); };
   flows.app_mode = start_mode;
   // The mode and the timed shot's clock are the session's.
   int& mode = flows.app_mode;
@@ -525,10 +533,9 @@ int run(const AppConfig& config) {
       cursor_id = wanted_cursor;
       platform.set_cursor(cursor_id);
     }
-    bool want_pointer = true;
-    if (mode == kModeGame && world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5) {
-      want_pointer = ui_state.book_open;
-    }
+    const bool want_pointer =
+        mode != kModeGame ||
+        pointer_visible(screens.armed.state != ui::ArmedOrder::kRotateGlide, world.clock, ui_state.book_open);
     if (want_pointer != pointer_shown) {
       pointer_shown = want_pointer;
       platform.show_cursor(pointer_shown);
@@ -575,12 +582,15 @@ int run(const AppConfig& config) {
       // The book's keys and pointer. Leaving for the menu by its close key
       // waits for the session flows; the key is taken all the same.
       book.take_close_key(actions);
+      escape_step(actions, screens, popup_cell, book, ui_state, dialog, flow_hooks);
       book.confirm_dialog_key(actions);
       if (actions.count(kBookKey, kScreenAll) > 0 && assets.interface_640_complete) {
         actions.consume(kBookKey);
         ui_cues.play_cue(0);
         if (!ui_state.book_open) {
           ui_state.book_open = true;
+          screens.week_end.shown = false;
+          screens.week_end.ok_pressed = false;
           ui_state.reselect_unit(facts);
         } else {
           ui_state.book_open = false;
@@ -598,8 +608,7 @@ int run(const AppConfig& config) {
       screens.tick(dt);
       screens.popup_tick_step(fc, input, dt);
       book.tick(fc, input, dt, roster_hover);
-      week_end.window_step(dt, actions.count(kActionAnswer, kScreenAll) > 0, config.autoplay != 0,
-                           qa.hold_plaque != 0);
+      week_end.window_step(dt, actions.count(kActionAnswer, kScreenAll) > 0, config.autoplay != 0, qa);
       week_end.paper_autoplay_step(dt, config.autoplay != 0);
       if (!ui_state.book_open) {
         screens.street_step(fc, input, actions, dt,

@@ -343,6 +343,8 @@ struct UiState {
   void reselect_unit(const WorldFacts& facts);
   // Back to a fresh composer, for a new or loaded game.
   void reset_order_composer();
+  // No team name being edited: a game was started or loaded.
+  void reset_text_edit();
   // Offers a hint for this frame; the first offer with an id wins.
   void notice_hint(int id, int a, int b, std::string text, int extra);
   // The hint to show now: a change shows after 1000 ms, or at once within
