@@ -616,7 +616,13 @@ int run(const AppConfig& config) {
                              config.scene});
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, screens.street);
         screens.draw(fc);
-        if (world.outcome >= 2) {
+        // Outcome 1 ends the session without a banner; the others stay on
+        // the street under theirs until the player chooses.
+        if (world.outcome == 1) {
+          commands.set_paused({true});
+          flows.end_session(world.tutorial != 0 ? static_cast<int>(MenuPage::kTutorials)
+                                                : static_cast<int>(MenuPage::kScenarios));
+        } else if (world.outcome >= 2) {
           outcome_step(world, commands, outcome_latches, [&hof_refs] { hall_of_fame_pass(hof_refs); },
                        screen_switch, [&world, &reels] { outcome_cutscene_hook(world, reels); });
           draw_outcome_banner(frame, assets, world.outcome);
