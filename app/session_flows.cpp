@@ -7,12 +7,13 @@
 
 #include "app/app_config.h"
 #include "app/game_screens.h"
+#include "app/glue.h"
 #include "app/run_bridges.h"
 #include "app/run_log.h"
 #include "app/screen_switch.h"
 #include "app/session_tick.h"
 #include "app/steady_time.h"
-#include "app/weekly_autosave.h"
+#include "app/week_end.h"
 #include "audio/audio_engine.h"
 #include "audio/sound_cues.h"
 #include "core/world/world.h"
@@ -151,16 +152,16 @@ void SessionFlows::reset_session() {
   ui.news_presented = false;
   world.start_news_digest();
 
-  // The autosave reads the camera when the week rolls, not now.
+  // The autosave reads the camera when the week rolls, not now; a failed
+  // save is the tick's to tell.
   Camera* camera = refs.camera;
-  GameSession* session = refs.session;
-  const core::World* saved = refs.world;
-  world.autosave_hook = [saved, session, camera] {
-    if (session == nullptr) return;
+  SessionTick* tick = refs.session_tick;
+  world.autosave_hook = [tick, camera] {
+    if (tick == nullptr) return;
     const float x = camera != nullptr ? camera->x : 0.0f;
     const float y = camera != nullptr ? camera->y : 0.0f;
     const float zoom = camera != nullptr ? camera->zoom : 1.0f;
-    (void)autosave_week(*saved, session->game_name, x, y, zoom);
+    (void)autosave_from_tick(*tick, x, y, zoom);
   };
 
   shot_clock = 0.0;
@@ -233,8 +234,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
     setup.female = menu.leader_female;
     setup.ethnic_group = menu.leader_group & 0xF;
     setup.face = menu.portrait.empty() ? 0 : menu.packed_options();
-    session.leaders[0] = setup;
-    for (std::size_t i = 1; i < session.leaders.size(); ++i) session.leaders[i] = LeaderIdentity::none();
+    set_gang_setups(session, setup);
   }
   const std::string leader = ui::short_person_name(menu.first_name, menu.last_name);
   const StartResult r = session.start_key(key, menu.economy % 3, menu.opponents, leader);
@@ -345,10 +345,8 @@ void SessionFlows::resume(bool escape) {
 }
 
 void SessionFlows::leave_to_menu(int step) {
-  if (test_voice >= 0) {
-    if (refs.audio != nullptr) refs.audio->stop_voice(test_voice);
-    test_voice = -1;
-  }
+  if (refs.audio != nullptr) stop_sound_test(test_voice, *refs.audio);
+  test_voice = -1;
   refs.ui->drag_on = 0;
   refs.commands->set_paused({true});
   refs.screen_switch->queue(step, [this] { pause_to_menu(); });

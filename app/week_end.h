@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "app/glue.h"
+
 namespace vyr::core {
 class World;
 }
@@ -28,9 +30,8 @@ inline constexpr const char* kSaveFailedText =
     "There was an error saving the game. Please check that you have sufficient disk space.";
 
 // The week-end window opens in the frame the week changed; it answers
-// itself after this long under autoplay, and the paper it leads to is
-// dismissed after kPaperAutoplaySeconds.
-inline constexpr double kWeekEndAutoplaySeconds = 9.0;
+// itself after kWeekEndAutoplaySeconds under autoplay, and the paper it
+// leads to is dismissed after kPaperAutoplaySeconds.
 inline constexpr double kPaperAutoplaySeconds = 3.0;
 
 // What the week end works on; the run fills it once. Pointers marked "may
