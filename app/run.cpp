@@ -618,6 +618,12 @@ int run(const AppConfig& config) {
                              config.scene});
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, screens.street);
         screens.draw(fc);
+        flows.new_city_countdown_step();
+        if (world.outcome == 1) {
+          commands.set_paused({true});
+          flows.end_session(world.tutorial != 0 ? static_cast<int>(MenuPage::kTutorials)
+                                                : static_cast<int>(MenuPage::kScenarios));
+        }
         if (world.outcome >= 2) {
           outcome_step(world, commands, outcome_latches, [&hof_refs] { hall_of_fame_pass(hof_refs); },
                        screen_switch, [&world, &reels] { outcome_cutscene_hook(world, reels); });
@@ -629,7 +635,6 @@ int run(const AppConfig& config) {
         screens.draw_popup_over_book(fc);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
-      flows.new_city_countdown_step();
     }
 
     // The book's passes are not part of the performance figures.

@@ -276,7 +276,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
   session_active = true;
   session_ended = false;
   refs.commands->set_paused({false});
-  if (halt_at_week_end() && !r.from_save && !starts_with(key, "save:")) {
+  if (halt_at_week_end() && !r.from_save && !starts_with(key, kSavePrefix)) {
     refs.commands->halt({});
     open_book_for_planning(true);
   } else if (halt_at_week_end() && world.halted != 0) {
@@ -329,8 +329,10 @@ void SessionFlows::new_city_countdown_step() {
   if (new_city_countdown <= 0) return;
   if (--new_city_countdown > 0) return;
   const core::World& world = *refs.world;
-  // A scenario's world is no generated city: its session ends instead.
-  if (!starts_with(refs.session->game_name, kNewCityPrefix)) {
+  // A scenario's or a tutorial's world is no generated city: its session
+  // ends instead.
+  const std::string& name = refs.session->game_name;
+  if (!starts_with(name, kNewCityPrefix) && !starts_with(name, kSavePrefix)) {
     end_session(world.tutorial != 0 ? static_cast<int>(MenuPage::kTutorials) : static_cast<int>(MenuPage::kScenarios));
     return;
   }
