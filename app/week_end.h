@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "app/glue.h"
+
 namespace vyr::core {
 class World;
 }
