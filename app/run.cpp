@@ -217,8 +217,6 @@ int run(const AppConfig& config) {
   // The Hall of Fame table and the dialog request live for the whole run;
   // the menu, the book and the week end reach them by reference.
   HallOfFame::Table hall_of_fame = load_hof_local(game_root);
-  int hof_slot_a = -1;
-  int hof_slot_b = -1;
 
   ScreenSwitch screen_switch;
   ui::UiState ui_state;
@@ -405,38 +403,6 @@ int run(const AppConfig& config) {
   int frame_count = 0;
   ExitSummary exit_summary(frame_count, world);
 
-  // The Hall of Fame pass scores the running game at every week end and
-  // once at its outcome; the outcome's line, pass and cutscene come once a
-  // session.
-  HallOfFameRefs hof_refs;
-  hof_refs.world = &world;
-  hof_refs.commands = &commands;
-  hof_refs.table = &hall_of_fame;
-  hof_refs.slot_a = &hof_slot_a;
-  hof_refs.slot_b = &hof_slot_b;
-  hof_refs.game_root = game_root;
-  hof_refs.clock_low = [] { return static_cast<std::uint32_t>(steady_ns()); };
-  bool outcome_announced = false;
-  bool outcome_cutscene_queued = false;
-  const OutcomeLatches outcome_latches{&outcome_announced, &outcome_cutscene_queued};
-
-  SessionTick session_tick(
-      refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available,
-      [&hof_refs] { hall_of_fame_pass(hof_refs); }, paper_presented_hook(ui_state, facts));
-
-  // The week end: the weekly save with the street camera's view, the
-  // question that ends planning, and the week-end window's answer.
-  WeekEnd week_end({&world, &commands, &ui_state, &dialog, &screens.week_end, &facts, &ui_cues});
-  week_end.autosave_hook = [&session_tick, &camera, &street_zoom] {
-    return autosave_from_tick(session_tick, camera.x, camera.y, street_zoom);
-  };
-  week_end.reset_ui_state = [&ui_state] {
-    ui_state.book_open = false;
-    ui_state.news_open = false;
-    ui_state.save_load_open = false;
-  };
-  world.autosave_hook = [&week_end] { week_end.autosave_hook(); };
-
   // The menu's state the session flows read and write.
   ui::MenuScreen menu;
   FlowRefs flow_refs;
@@ -457,15 +423,42 @@ int run(const AppConfig& config) {
   flow_refs.book_press = &book_press;
   flow_refs.book_payload = &book_payload;
   flow_refs.journal = cmd_log.empty() ? nullptr : &journal;
-  flow_refs.session_tick = &session_tick;
   flow_refs.camera = &camera;
   flow_refs.zoom = &street_zoom;
   SessionFlows flows(flow_refs);
   flow_hooks.leave_to_menu = [&flows](int step) { flows.leave_to_menu(step); };
   flow_hooks.reset_ui_state = [&flows] { flows.reset_ui_state(); };
-  flow_hooks.week_prompt = [&week_end] { week_end.week_prompt(); };
   flow_hooks.replay_city = [&flows] { flows.play_again(); };
   flow_hooks.new_random_city = [&flows] { flows.new_random_city(); };
+
+  // The Hall of Fame pass scores the running game at every week end and
+  // once at its outcome; the outcome's line, pass and cutscene come once a
+  // session.
+  HallOfFameRefs hof_refs;
+  hof_refs.world = &world;
+  hof_refs.commands = &commands;
+  hof_refs.table = &hall_of_fame;
+  hof_refs.slot_a = &flows.hof_slot_a;
+  hof_refs.slot_b = &flows.hof_slot_b;
+  hof_refs.game_root = game_root;
+  hof_refs.clock_low = [] { return static_cast<std::uint32_t>(steady_ns()); };
+  const OutcomeLatches outcome_latches{&flows.outcome_announced, &flows.cutscene_queued};
+
+  SessionTick session_tick(
+      refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available,
+      [&hof_refs] { hall_of_fame_pass(hof_refs); }, paper_presented_hook(ui_state, facts));
+  flows.refs.session_tick = &session_tick;
+
+  // The week end: the weekly save with the street camera's view, the
+  // question that ends planning, and the week-end window's answer.
+  WeekEnd week_end({&world, &commands, &ui_state, &dialog, &screens.week_end, &facts, &ui_cues});
+  week_end.autosave_hook = [&session_tick, &camera] {
+    return autosave_from_tick(session_tick, camera.x, camera.y, camera.zoom);
+  };
+  week_end.reset_ui_state = [&flows] { flows.reset_ui_state(); };
+  flow_hooks.week_prompt = [&week_end] { week_end.week_prompt(); };
+  // The world's autosave hook is the session reset's (below).
+
   flows.app_mode = start_mode;
   // The mode and the timed shot's clock are the session's.
   int& mode = flows.app_mode;
@@ -642,8 +635,7 @@ int run(const AppConfig& config) {
       screens.tick(dt);
       screens.popup_tick_step(fc, input, dt);
       book.tick(fc, input, dt, roster_hover);
-      week_end.window_step(dt, actions.count(kActionAnswer, kScreenAll) > 0, config.autoplay != 0,
-                           qa.hold_plaque != 0);
+      week_end.window_step(dt, actions.count(kActionAnswer, kScreenAll) > 0, config.autoplay != 0, qa);
       week_end.paper_autoplay_step(dt, config.autoplay != 0);
       if (!ui_state.book_open) {
         screens.street_step(fc, input, actions, dt,
@@ -651,6 +643,12 @@ int run(const AppConfig& config) {
                              config.scene});
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, screens.street);
         screens.draw(fc);
+        flows.new_city_countdown_step();
+        if (world.outcome == 1) {
+          commands.set_paused({true});
+          flows.end_session(world.tutorial != 0 ? static_cast<int>(MenuPage::kTutorials)
+                                                : static_cast<int>(MenuPage::kScenarios));
+        }
         if (world.outcome >= 2) {
           outcome_step(world, commands, outcome_latches, [&hof_refs] { hall_of_fame_pass(hof_refs); },
                        screen_switch, [&world, &reels] { outcome_cutscene_hook(world, reels); });
@@ -663,7 +661,6 @@ int run(const AppConfig& config) {
         if (focus.on) frame.frame_rect(focus.x, focus.y, focus.w, focus.h, 1, kFocusFrameColour);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
-      flows.new_city_countdown_step();
     }
 
     // The book's passes are not part of the performance figures.

@@ -13,7 +13,7 @@
 #include "app/screen_switch.h"
 #include "app/session_tick.h"
 #include "app/steady_time.h"
-#include "app/weekly_autosave.h"
+#include "app/week_end.h"
 #include "audio/audio_engine.h"
 #include "audio/sound_cues.h"
 #include "core/world/world.h"
@@ -152,16 +152,16 @@ void SessionFlows::reset_session() {
   ui.news_presented = false;
   world.start_news_digest();
 
-  // The autosave reads the camera when the week rolls, not now.
+  // The autosave reads the camera when the week rolls, not now; a failed
+  // save is the tick's to tell.
   Camera* camera = refs.camera;
-  GameSession* session = refs.session;
-  const core::World* saved = refs.world;
-  world.autosave_hook = [saved, session, camera] {
-    if (session == nullptr) return;
+  SessionTick* tick = refs.session_tick;
+  world.autosave_hook = [tick, camera] {
+    if (tick == nullptr) return;
     const float x = camera != nullptr ? camera->x : 0.0f;
     const float y = camera != nullptr ? camera->y : 0.0f;
     const float zoom = camera != nullptr ? camera->zoom : 1.0f;
-    (void)autosave_week(*saved, session->game_name, x, y, zoom);
+    (void)autosave_from_tick(*tick, x, y, zoom);
   };
 
   shot_clock = 0.0;
@@ -278,7 +278,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
   session_active = true;
   session_ended = false;
   refs.commands->set_paused({false});
-  if (halt_at_week_end() && !r.from_save && !starts_with(key, "save:")) {
+  if (halt_at_week_end() && !r.from_save && !starts_with(key, kSavePrefix)) {
     refs.commands->halt({});
     open_book_for_planning(true);
   } else if (halt_at_week_end() && world.halted != 0) {
@@ -331,9 +331,11 @@ void SessionFlows::new_city_countdown_step() {
   if (new_city_countdown <= 0) return;
   if (--new_city_countdown > 0) return;
   const core::World& world = *refs.world;
-  // A scenario's world is no generated city: its session ends instead.
-  if (const int choice = tutorial_end_choice(!starts_with(refs.session->game_name, kNewCityPrefix), world.tutorial != 0);
-      choice != 0) {
+  // A scenario's or a tutorial's world is no generated city: its session
+  // ends instead.
+  const std::string& name = refs.session->game_name;
+  const bool scenario_world = !starts_with(name, kNewCityPrefix) && !starts_with(name, kSavePrefix);
+  if (const int choice = tutorial_end_choice(scenario_world, world.tutorial != 0); choice != 0) {
     end_session(choice == 2 ? static_cast<int>(MenuPage::kTutorials) : static_cast<int>(MenuPage::kScenarios));
     return;
   }
@@ -348,10 +350,8 @@ void SessionFlows::resume(bool escape) {
 }
 
 void SessionFlows::leave_to_menu(int step) {
-  if (test_voice >= 0) {
-    if (refs.audio != nullptr) refs.audio->stop_voice(test_voice);
-    test_voice = -1;
-  }
+  if (refs.audio != nullptr) stop_sound_test(test_voice, *refs.audio);
+  test_voice = -1;
   refs.ui->drag_on = 0;
   refs.commands->set_paused({true});
   refs.screen_switch->queue(step, [this] { pause_to_menu(); });

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "app/glue.h"
+
 namespace vyr::core {
 class World;
 }
@@ -13,6 +15,7 @@ class World;
 namespace vyr::game {
 
 class Commands;
+class QaScript;
 class SessionTick;
 
 namespace ui {
@@ -27,10 +30,8 @@ class WorldFacts;
 inline constexpr const char* kSaveFailedText =
     "There was an error saving the game. Please check that you have sufficient disk space.";
 
-// The week-end window opens in the frame the week changed; it answers
-// itself after this long under autoplay, and the paper it leads to is
-// dismissed after kPaperAutoplaySeconds.
-inline constexpr double kWeekEndAutoplaySeconds = 9.0;
+// Under autoplay the paper the week-end window leads to is dismissed after
+// this long.
 inline constexpr double kPaperAutoplaySeconds = 3.0;
 
 // What the week end works on; the run fills it once. Pointers marked "may
@@ -61,9 +62,9 @@ class WeekEnd {
 
   // The frame loop's week-end window: closed at once by an outcome of 2 or
   // more, else answered by its button, the answer action, or under autoplay
-  // (unless the script holds the plaque) after kWeekEndAutoplaySeconds;
-  // the answer opens the book on the paper.
-  void window_step(double dt, bool answer_action, bool autoplay, bool hold_plaque);
+  // (unless the script holds the plaque) after a while; the answer opens
+  // the book on the paper.
+  void window_step(double dt, bool answer_action, bool autoplay, const QaScript& qa);
   // Under autoplay the paper shown in the book is dismissed after
   // kPaperAutoplaySeconds.
   void paper_autoplay_step(double dt, bool autoplay);

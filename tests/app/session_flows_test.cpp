@@ -378,6 +378,17 @@ TEST(SessionFlowOptions, TheNewCityPlateCountsDownToANewCity) {
   EXPECT_EQ(f.dialog.open, 0);
   EXPECT_TRUE(f.gate.pending);
 
+  // In a tutorial's world the plate ends the session instead.
+  f.gate.pending = nullptr;
+  f.gate.fade = present::ScreenFade{};
+  f.session->game_name = "tutorial:Tut1";
+  f.world.tutorial = 1;
+  quiet([&] { f.flows->new_city_from_options(); });
+  f.flows->new_city_countdown_step();
+  EXPECT_EQ(quiet([&] { f.flows->new_city_countdown_step(); }),
+            "[session] ended -> menu page 9 (outcome 0, tutorial 1)\n");
+  EXPECT_EQ(f.flows->pending_menu_page.page, 9);
+
   // The options' restart needs a game to restart.
   f.gate.pending = nullptr;
   f.gate.fade = present::ScreenFade{};
