@@ -102,22 +102,21 @@ void SessionFlows::reset_session() {
   core::World& world = *refs.world;
   ui.reset_order_composer();
 
+  // The last game's sounds end; the transient reset also stops the
+  // effects of category 1.
   if (SoundCues* cues = refs.sound_cues) {
     cues->reset_transients();
     cues->stop_all();
     cues->loops.clear();
-    if (cues->engine != nullptr) {
-      cues->engine->stop_category(1);
-      cues->engine->stop_bark();
-    }
+    if (cues->engine != nullptr) cues->engine->stop_bark();
     cues->reset_transients();
     cues->book_voices.clear();
     cues->previous_loops.clear();
-    cues->oneshot_keys.clear();
   }
 
   if (refs.screens != nullptr) refs.screens->stack.reset_order();
-  if (refs.journal != nullptr && refs.commands->journal != nullptr) refs.journal->restart(save_fingerprint(world));
+  // The journal is there only while the command log records.
+  if (refs.journal != nullptr) refs.journal->restart(save_fingerprint(world));
 
   if (GameScreens* s = refs.screens) {
     s->popup_latch = false;
