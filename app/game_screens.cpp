@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/glue.h"
 #include "app/hooks.h"
 #include "app/portrait_lookup.h"
 #include "core/world/world.h"
@@ -229,7 +230,7 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
   street.renderer = how.renderer;
   watches.renderer = how.renderer;
   plan_hooks.pass = ctx;
-  street.fast_forward = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
+  street.fast_forward = clock_running_fast(world.clock);
   street.ui_scale = std::max(1, ctx.ui_scale);
   // A running glide takes the frame's input; its abort key stops it.
   if (armed.state == ui::ArmedOrder::kRotateGlide) {
@@ -416,7 +417,7 @@ void GameScreens::strip_step(const FrameContext& ctx, const platform::InputFrame
                              bool hover_input, double dt) {
   const core::World& world = *street.world;
   strip.visible = in_game && !book_open;
-  strip.passive = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
+  strip.passive = clock_running_fast(world.clock);
   const int s = std::max(1, ctx.ui_scale);
   const int frame_w = ctx.frame != nullptr ? ctx.frame->width : 0;
   if (strip.visible && !city_plan.open && !rooftop.open && street.renderer != nullptr && ctx.camera != nullptr &&

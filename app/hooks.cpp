@@ -5,6 +5,7 @@
 
 #include "app/frame_context.h"
 #include "app/game_screens.h"
+#include "app/glue.h"
 #include "app/portrait_lookup.h"
 #include "audio/sound_cues.h"
 #include "core/world/world.h"
@@ -81,7 +82,7 @@ void escape_base_hook(GameScreens& screens, ui::PopupCell& popup_cell, const Flo
 
 EscapeFlags escape_flags(const GameScreens& screens, const ui::UiState& ui, const ui::DialogRequest& dialog) {
   EscapeFlags f;
-  f.armed = screens.armed.armed();
+  f.armed = order_armed(screens.armed);
   f.week_end_open = screens.week_end.shown;
   f.reader_capture = screens.reader.captured;
   f.book_open = ui.book_open;

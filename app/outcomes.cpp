@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "app/glue.h"
 #include "app/hall_of_fame_files.h"
 #include "app/screen_switch.h"
 #include "audio/reel_player.h"
@@ -63,16 +64,6 @@ constexpr std::uint32_t kBannerHint = 0xff968c8cu;    // (140, 140, 150)
 constexpr int kBannerStripAlpha = 235;
 constexpr int kBannerHalfHeight = 46;
 
-// A line in the given font at scale 1, else in the built-in font.
-void draw_hint_line(present::Framebuffer& frame, const present::Font* font, int x, int y, int scale,
-                    std::uint32_t colour, std::string_view text) {
-  if (font != nullptr) {
-    font->draw(frame, x, y, text, colour, 1);
-  } else {
-    frame.draw_text(x, y, scale, colour, text);
-  }
-}
-
 // The page kind of the book's map page.
 constexpr int kMapPageKind = 2;
 
@@ -105,7 +96,7 @@ void draw_outcome_banner(present::Framebuffer& frame, const AppAssets& assets, s
   } else {
     frame.draw_text_centred(w / 2, h / 2 - 30, 4, colour, name);
   }
-  draw_hint_line(frame, assets.text_font ? &*assets.text_font : nullptr, w / 2 - 208, h / 2 + 18, 2, kBannerHint,
+  draw_hint_text(frame, assets.text_font ? &*assets.text_font : nullptr, w / 2 - 208, h / 2 + 18, 2, kBannerHint,
                  kOutcomeHintText);
 }
 

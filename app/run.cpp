@@ -35,6 +35,7 @@
 #include "app/manual_opener.h"
 #include "app/outcomes.h"
 #include "app/perf_window.h"
+#include "app/portrait_lookup.h"
 #include "app/present_frame.h"
 #include "app/qa_script.h"
 #include "app/run_bridges.h"
@@ -81,6 +82,10 @@ constexpr double kPerfWindowSeconds = 5.0;
 constexpr int kSkippedPassRestMs = 10;
 // The input action that opens and closes the book (Tab).
 constexpr std::uint8_t kBookKey = 3;
+// The fade step of a return to the menu by the book's close key.
+constexpr int kMenuFadeStep = 5;
+// The gold frame round the focused widget.
+constexpr std::uint32_t kFocusFrameColour = 0xff37afd4;
 
 constexpr const char* kGameRootHint = "Check that install, or start the game with --game-root <folder>.";
 
@@ -351,6 +356,9 @@ int run(const AppConfig& config) {
     gang_page->demote_hook = [&book](std::uint64_t l) { ui::book::DragVerbs(book.context()).drag_demote(l); };
     gang_page->to_pool_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_to_pool(m); };
     gang_page->promote_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_promote_member(m); };
+    gang_page->portrait_hook = [&ui_state, &assets, &world](std::uint64_t index) {
+      return sprite_by_key(ui_state.portraits, assets, world, index);
+    };
     const ui::book::BookContext* clip_ctx = &book.context();
     gang_page->links.clipboard_layout = [clip_ctx](const ui::PageSpace& space, ui::WidgetList& out) {
       ui::book::clipboard_layout(*clip_ctx, space, out);
@@ -381,9 +389,12 @@ int run(const AppConfig& config) {
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
   ui::book::MapPage& map_page = ui::book::install_map_page(book, book_press);
+  map_page.report_has_rows_hook = [&book](int section) {
+    return ui::book::report_section_has_rows(book.context(), section);
+  };
   book.install_chrome(std::make_unique<ui::book::ConfirmChrome>(&book.context()));
 
-  // The flows the hooks reach.
+  // The flows the hooks reach, filled once the session flows exist.
   FlowHooks flow_hooks;
   install_book_hooks(book, &map_page, screens, flow_hooks);
   install_window_hooks(screens, flow_hooks);
@@ -435,7 +446,7 @@ int run(const AppConfig& config) {
 
   SessionTick session_tick(
       refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available,
-      [&hof_refs] { hall_of_fame_pass(hof_refs); }, [&ui_state, &facts] { ui_state.reselect_unit(facts); });
+      [&hof_refs] { hall_of_fame_pass(hof_refs); }, paper_presented_hook(ui_state, facts));
   flows.refs.session_tick = &session_tick;
 
   // The week end: the weekly save with the street camera's view, the
@@ -480,6 +491,12 @@ int run(const AppConfig& config) {
   // The book's map page is not drawn yet.
   qa_hooks.map_cell_to_screen = [](int, int, float&, float&) { return false; };
   qa_hooks.commands = refs.commands;
+
+  // The keyboard and pad focus over the book's widgets, none at first.
+  FocusState focus;
+  focus.pointer_x = -1.0f;
+  focus.pointer_y = -1.0f;
+  const auto warp_pointer = [&platform](float x, float y) { platform.warp_mouse(x, y); };
 
   // --- the frame loop
   const bool fixed_step = config.fixed_dt > 0.0;
@@ -569,6 +586,15 @@ int run(const AppConfig& config) {
       screens.strip.visible = false;
       sound_cues.stop_all();
     } else {
+      // The d-pad moves between the open book's widgets; the street has no
+      // focus.
+      if (ui_state.book_open) {
+        ui::WidgetList focusable;
+        book.focus_widgets(fc, focusable);
+        focus_navigate(focus, focusable, input, warp_pointer);
+      } else {
+        focus.on = false;
+      }
       InputActions actions = InputActions::build(input);
       screens.quit_step(fc, input, actions, ui_state.book_open);
       screens.watch_step(fc, input, actions, ui_state.book_open);
@@ -580,12 +606,12 @@ int run(const AppConfig& config) {
       // A click a window took is not the street's.
       if (screens.click_step(fc, input, ui_state.book_open).handled) input.left_click = false;
 
-      // The book's keys and pointer. Leaving for the menu by its close key
-      // waits for the session flows; the key is taken all the same.
-      book.take_close_key(actions);
+      // The book's keys and pointer. Its close key leaves for the menu once
+      // the week's pending save is written.
+      if (book.take_close_key(actions) && week_end.flush_pending_save()) flows.leave_to_menu(kMenuFadeStep);
       escape_step(actions, screens, popup_cell, book, ui_state, dialog, flow_hooks);
       book.confirm_dialog_key(actions);
-      if (actions.count(kBookKey, kScreenAll) > 0 && assets.interface_640_complete) {
+      if (action_present(actions, kBookKey, kScreenAll) && assets.interface_640_complete) {
         actions.consume(kBookKey);
         ui_cues.play_cue(0);
         if (!ui_state.book_open) {
@@ -594,7 +620,7 @@ int run(const AppConfig& config) {
           screens.week_end.ok_pressed = false;
           ui_state.reselect_unit(facts);
         } else {
-          ui_state.book_open = false;
+          flows.reset_ui_state();
         }
       }
       book.handle_keys(fc, actions, input, invert_pan);
@@ -633,6 +659,7 @@ int run(const AppConfig& config) {
         book.set_pointer(fc, input);
         book.draw(fc);
         screens.draw_popup_over_book(fc);
+        if (focus.on) frame.frame_rect(focus.x, focus.y, focus.w, focus.h, 1, kFocusFrameColour);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
     }
@@ -645,7 +672,7 @@ int run(const AppConfig& config) {
     if (!book_pass && perf_window.elapsed >= kPerfWindowSeconds) {
       if (perf && perf_window.frames > 0 && mode == kModeGame) print_perf(perf_window, frame, world);
       perf_window = {};
-      world.tick_profile = {};
+      reset_tick_profile(world);
     }
     if (config.frames >= 1 && frame_count >= config.frames) break;
     previous_ns = now_ns;

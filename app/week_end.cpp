@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/glue.h"
 #include "app/session_tick.h"
 #include "app/weekly_autosave.h"
 #include "audio/sound_cues.h"
@@ -100,9 +101,7 @@ void WeekEnd::window_step(double dt, bool answer_action, bool autoplay, bool hol
     return;
   }
   window.shown_time += dt;
-  const bool answered = window.ok_pressed || answer_action ||
-                        (autoplay && !hold_plaque && window.shown_time >= kWeekEndAutoplaySeconds);
-  if (!answered) return;
+  if (!week_end_answered(week_end_answer(window, answer_action, autoplay, hold_plaque))) return;
   close_window(window);
   present_paper(*refs.ui, window.week);
   if (refs.facts != nullptr) refs.ui->reselect_unit(*refs.facts);
