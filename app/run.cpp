@@ -452,8 +452,8 @@ int run(const AppConfig& config) {
   // The week end: the weekly save with the street camera's view, the
   // question that ends planning, and the week-end window's answer.
   WeekEnd week_end({&world, &commands, &ui_state, &dialog, &screens.week_end, &facts, &ui_cues});
-  week_end.autosave_hook = [&session_tick, &camera, &street_zoom] {
-    return autosave_from_tick(session_tick, camera.x, camera.y, street_zoom);
+  week_end.autosave_hook = [&session_tick, &camera] {
+    return autosave_from_tick(session_tick, camera.x, camera.y, camera.zoom);
   };
   week_end.reset_ui_state = [&flows] { flows.reset_ui_state(); };
   flow_hooks.week_prompt = [&week_end] { week_end.week_prompt(); };

@@ -32,6 +32,7 @@ inline constexpr const char* kSaveFailedText =
 // The week-end window opens in the frame the week changed; it answers
 // itself after kWeekEndAutoplaySeconds under autoplay, and the paper it
 // leads to is dismissed after kPaperAutoplaySeconds.
+inline constexpr double kWeekEndAutoplaySeconds = 9.0;
 inline constexpr double kPaperAutoplaySeconds = 3.0;
 
 // What the week end works on; the run fills it once. Pointers marked "may
@@ -62,8 +63,8 @@ class WeekEnd {
 
   // The frame loop's week-end window: closed at once by an outcome of 2 or
   // more, else answered by its button, the answer action, or under autoplay
-  // (unless the script holds the plaque) after kWeekEndAutoplaySeconds;
-  // the answer opens the book on the paper.
+  // (unless the script holds the plaque) after a while; the answer opens
+  // the book on the paper.
   void window_step(double dt, bool answer_action, bool autoplay, bool hold_plaque);
   // Under autoplay the paper shown in the book is dismissed after
   // kPaperAutoplaySeconds.
