@@ -612,7 +612,7 @@ int run(const AppConfig& config) {
       if (book.take_close_key(actions) && week_end.flush_pending_save()) flows.leave_to_menu(kMenuFadeStep);
       escape_step(actions, screens, popup_cell, book, ui_state, dialog, flow_hooks);
       book.confirm_dialog_key(actions);
-      if (actions.count(kBookKey, kScreenAll) > 0 && assets.interface_640_complete) {
+      if (action_present(actions, kBookKey, kScreenAll) && assets.interface_640_complete) {
         actions.consume(kBookKey);
         ui_cues.play_cue(0);
         if (!ui_state.book_open) {

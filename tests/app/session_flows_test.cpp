@@ -222,7 +222,9 @@ TEST(SessionFlowPlay, FailuresNameTheEntryAndSuccessStartsTheSession) {
   f.menu.last_name = "Doe";
   f.menu.colour = 2;
   f.flows->session_ended = true;
+  f.ui.rename_active = true;  // a team name half typed in the last game
   const std::string out = quiet([&] { f.flows->start_selection("new:5", false); });
+  EXPECT_FALSE(f.ui.rename_active);
   EXPECT_EQ(f.flows->app_mode, kModeGame);
   EXPECT_TRUE(f.flows->session_active);
   EXPECT_FALSE(f.flows->session_ended);
