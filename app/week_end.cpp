@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/glue.h"
-#include "app/qa_script.h"
 #include "app/session_tick.h"
 #include "app/weekly_autosave.h"
 #include "audio/sound_cues.h"
@@ -94,7 +93,7 @@ bool WeekEnd::flush_pending_save() {
   return false;
 }
 
-void WeekEnd::window_step(double dt, bool answer_action, bool autoplay, const QaScript& qa) {
+void WeekEnd::window_step(double dt, bool answer_action, bool autoplay, bool hold_plaque) {
   if (refs.window == nullptr || !refs.window->shown) return;
   ui::WeekEndWindow& window = *refs.window;
   if (refs.world->outcome >= 2) {
@@ -102,7 +101,7 @@ void WeekEnd::window_step(double dt, bool answer_action, bool autoplay, const Qa
     return;
   }
   window.shown_time += dt;
-  if (!week_end_answered(week_end_answer(window, answer_action, autoplay, qa))) return;
+  if (!week_end_answered(week_end_answer(window, answer_action, autoplay, hold_plaque))) return;
   close_window(window);
   present_paper(*refs.ui, window.week);
   if (refs.facts != nullptr) refs.ui->reselect_unit(*refs.facts);
