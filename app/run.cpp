@@ -488,8 +488,9 @@ int run(const AppConfig& config) {
     const std::int64_t unit = facts.pick_order_unit(ui_state.roster, ui_state.roster_pick);
     return unit < 0 ? kQaNoUnit : static_cast<std::uint64_t>(unit);
   };
-  // The book's map page is not drawn yet.
-  qa_hooks.map_cell_to_screen = [](int, int, float&, float&) { return false; };
+  qa_hooks.map_cell_to_screen = [&ui_state, &world, &frame](int col, int row, float& x, float& y) {
+    return cell_to_screen(ui_state, world, frame.width, frame.height, col, row, x, y);
+  };
   qa_hooks.commands = refs.commands;
 
   // The keyboard and pad focus over the book's widgets, none at first.
@@ -635,8 +636,7 @@ int run(const AppConfig& config) {
       screens.tick(dt);
       screens.popup_tick_step(fc, input, dt);
       book.tick(fc, input, dt, roster_hover);
-      week_end.window_step(dt, actions.count(kActionAnswer, kScreenAll) > 0, config.autoplay != 0,
-                           qa.hold_plaque != 0);
+      week_end.window_step(dt, actions.count(kActionAnswer, kScreenAll) > 0, config.autoplay != 0, qa);
       week_end.paper_autoplay_step(dt, config.autoplay != 0);
       if (!ui_state.book_open) {
         screens.street_step(fc, input, actions, dt,
