@@ -1,6 +1,6 @@
 #include "app/glue.h"
 
-#include "app/week_end.h"
+#include "app/qa_script.h"
 #include "audio/audio_engine.h"
 #include "audio/soundtrack.h"
 #include "core/news/news.h"
@@ -32,11 +32,11 @@ bool pointer_visible(bool not_gliding, const core::SimClock& clock, bool book_op
 
 bool week_end_answered(const WeekEndAnswer& a) { return a.continue_pressed || a.answer_action || a.autoplay_expired; }
 
-WeekEndAnswer week_end_answer(const ui::WeekEndWindow& window, bool answer_action, bool autoplay, bool hold_plaque) {
+WeekEndAnswer week_end_answer(const ui::WeekEndWindow& window, bool answer_action, bool autoplay, const QaScript& qa) {
   WeekEndAnswer a;
   a.continue_pressed = window.ok_pressed;
   a.answer_action = answer_action;
-  a.autoplay_expired = autoplay && !hold_plaque && window.shown_time >= kWeekEndAutoplaySeconds;
+  a.autoplay_expired = autoplay && qa.hold_plaque == 0 && window.shown_time >= kWeekEndAutoplaySeconds;
   return a;
 }
 

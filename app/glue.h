@@ -26,6 +26,7 @@ namespace vyr::game {
 class AudioEngine;
 class GameSession;
 class InputActions;
+class QaScript;
 class Soundtrack;
 struct CdPanel;
 struct LeaderIdentity;
@@ -43,15 +44,15 @@ void set_gang_setups(GameSession& session, const LeaderIdentity& setup);
 bool pointer_visible(bool not_gliding, const core::SimClock& clock, bool book_open);
 
 // The week-end window is answered by its button, the answer action, or
-// (autoplay only, the script not holding the plaque) after
-// kWeekEndAutoplaySeconds open.
+// (autoplay only, no scripted hold) after 9 seconds open.
+inline constexpr double kWeekEndAutoplaySeconds = 9.0;
 struct WeekEndAnswer {
   bool continue_pressed = false;
   bool answer_action = false;
   bool autoplay_expired = false;
 };
 bool week_end_answered(const WeekEndAnswer& answer);
-WeekEndAnswer week_end_answer(const ui::WeekEndWindow& window, bool answer_action, bool autoplay, bool hold_plaque);
+WeekEndAnswer week_end_answer(const ui::WeekEndWindow& window, bool answer_action, bool autoplay, const QaScript& qa);
 
 // The options page's test sound, loaded at most once per process.
 struct SoundTestClip {

@@ -333,8 +333,8 @@ void SessionFlows::new_city_countdown_step() {
   // A scenario's or a tutorial's world is no generated city: its session
   // ends instead.
   const std::string& name = refs.session->game_name;
-  const bool scenario = !starts_with(name, kNewCityPrefix) && !starts_with(name, kSavePrefix);
-  if (const int choice = tutorial_end_choice(scenario, world.tutorial != 0); choice != 0) {
+  const bool scenario_world = !starts_with(name, kNewCityPrefix) && !starts_with(name, kSavePrefix);
+  if (const int choice = tutorial_end_choice(scenario_world, world.tutorial != 0); choice != 0) {
     end_session(choice == 2 ? static_cast<int>(MenuPage::kTutorials) : static_cast<int>(MenuPage::kScenarios));
     return;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/glue.h"
+#include "app/qa_script.h"
 #include "app/session_tick.h"
 #include "app/weekly_autosave.h"
 #include "audio/sound_cues.h"
@@ -93,7 +94,7 @@ bool WeekEnd::flush_pending_save() {
   return false;
 }
 
-void WeekEnd::window_step(double dt, bool answer_action, bool autoplay, bool hold_plaque) {
+void WeekEnd::window_step(double dt, bool answer_action, bool autoplay, const QaScript& qa) {
   if (refs.window == nullptr || !refs.window->shown) return;
   ui::WeekEndWindow& window = *refs.window;
   if (refs.world->outcome >= 2) {
@@ -101,7 +102,7 @@ void WeekEnd::window_step(double dt, bool answer_action, bool autoplay, bool hol
     return;
   }
   window.shown_time += dt;
-  if (!week_end_answered(week_end_answer(window, answer_action, autoplay, hold_plaque))) return;
+  if (!week_end_answered(week_end_answer(window, answer_action, autoplay, qa))) return;
   close_window(window);
   present_paper(*refs.ui, window.week);
   if (refs.facts != nullptr) refs.ui->reselect_unit(*refs.facts);

@@ -15,6 +15,7 @@ class World;
 namespace vyr::game {
 
 class Commands;
+class QaScript;
 class SessionTick;
 
 namespace ui {
@@ -29,10 +30,8 @@ class WorldFacts;
 inline constexpr const char* kSaveFailedText =
     "There was an error saving the game. Please check that you have sufficient disk space.";
 
-// The week-end window opens in the frame the week changed; it answers
-// itself after kWeekEndAutoplaySeconds under autoplay, and the paper it
-// leads to is dismissed after kPaperAutoplaySeconds.
-inline constexpr double kWeekEndAutoplaySeconds = 9.0;
+// Under autoplay the paper the week-end window leads to is dismissed after
+// this long.
 inline constexpr double kPaperAutoplaySeconds = 3.0;
 
 // What the week end works on; the run fills it once. Pointers marked "may
@@ -65,7 +64,7 @@ class WeekEnd {
   // more, else answered by its button, the answer action, or under autoplay
   // (unless the script holds the plaque) after a while; the answer opens
   // the book on the paper.
-  void window_step(double dt, bool answer_action, bool autoplay, bool hold_plaque);
+  void window_step(double dt, bool answer_action, bool autoplay, const QaScript& qa);
   // Under autoplay the paper shown in the book is dismissed after
   // kPaperAutoplaySeconds.
   void paper_autoplay_step(double dt, bool autoplay);

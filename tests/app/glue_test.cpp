@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/qa_script.h"
 #include "audio/audio_engine.h"
 #include "audio/soundtrack.h"
 #include "core/orders/order_system.h"
@@ -73,7 +74,9 @@ TEST(Glue, WeekEndWindowAnsweredByButtonActionOrTheAutoplayTimer) {
     window.shown = true;
     window.shown_time = c.open_for;
     window.ok_pressed = c.pressed;
-    EXPECT_EQ(week_end_answered(week_end_answer(window, c.action, c.autoplay, c.hold_plaque)), c.answered);
+    QaScript qa;
+    qa.hold_plaque = c.hold_plaque ? 1 : 0;
+    EXPECT_EQ(week_end_answered(week_end_answer(window, c.action, c.autoplay, qa)), c.answered);
   }
 }
 

@@ -232,6 +232,18 @@ TEST(SessionFlowPlay, FailuresNameTheEntryAndSuccessStartsTheSession) {
   EXPECT_EQ(f.session->leaders[0].first_name, "Jane");
   EXPECT_TRUE(f.session->leaders[1].blank());
   EXPECT_TRUE(has(out, "[menu] PLAY -> new:5\n")) << out;
+  EXPECT_FALSE(f.ui.book_open);
+
+  // With the week-end halt on, a new city starts in planning with the book
+  // open on the week's paper.
+  f.world.halt_at_week_end = 1;
+  quiet([&] { f.flows->start_selection("new:6", true); });
+  EXPECT_NE(f.world.halted, 0);
+  EXPECT_TRUE(f.ui.book_open);
+  EXPECT_TRUE(f.ui.news_open);
+  EXPECT_TRUE(f.ui.news_presented);
+  EXPECT_EQ(f.ui.news_week, f.world.week);
+  EXPECT_EQ(f.ui.news_section, 0);
 }
 
 TEST(SessionFlowEnd, ASessionEndsOnceAndTheMenuOpensOnItsPage) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/game_screens.h"
+#include "app/qa_script.h"
 #include "app/session_tick.h"
 #include "app/week_end.h"
 #include "audio/audio_engine.h"
@@ -268,8 +269,10 @@ TEST(WeekEndWindow, AnsweredItOpensTheBookOnThePaper) {
     rig.window.shown = true;
     rig.window.week = 6;
     rig.window.ok_pressed = c.ok_pressed;
+    QaScript qa;
+    qa.hold_plaque = c.hold_plaque ? 1 : 0;
     testing::internal::CaptureStdout();
-    rig.week_end.window_step(c.dt, c.action, c.autoplay, c.hold_plaque);
+    rig.week_end.window_step(c.dt, c.action, c.autoplay, qa);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(rig.window.shown, !c.answered);
     EXPECT_EQ(rig.ui.book_open, c.answered);
@@ -285,7 +288,7 @@ TEST(WeekEndWindow, AnsweredItOpensTheBookOnThePaper) {
   WeekEndRig rig(world);
   rig.window.shown = true;
   world.outcome = 8;
-  rig.week_end.window_step(0.1, true, false, false);
+  rig.week_end.window_step(0.1, true, false, QaScript{});
   EXPECT_FALSE(rig.window.shown);
   EXPECT_FALSE(rig.ui.book_open);
 }
@@ -369,7 +372,7 @@ TEST(WeekEndRound, FromTheHaltToTheNextWorkingWeek) {
   EXPECT_EQ(screens.week_end.week, 1u);
 
   testing::internal::CaptureStdout();
-  week_end.window_step(0.1, true, false, false);  // action 2
+  week_end.window_step(0.1, true, false, QaScript{});  // action 2
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "[news] week 1 paper presented\n");
   ASSERT_TRUE(hud.ui_state.book_open);
   week_end.reset_ui_state();  // the book closed
