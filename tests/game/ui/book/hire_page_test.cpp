@@ -42,7 +42,8 @@ struct HireRig : test::CommandRig {
   }
   Ids ids() {
     Ids out;
-    for (const Widget& w : widgets().widgets()) out.push_back(w.id);
+    const WidgetList list = widgets();
+    for (const Widget& w : list.widgets()) out.push_back(w.id);
     return out;
   }
   bool has(std::int32_t id) {
@@ -51,7 +52,8 @@ struct HireRig : test::CommandRig {
   }
   // The centre of the widget, or (-1, -1) when the page has none.
   std::pair<float, float> centre(std::int32_t id) {
-    for (const Widget& w : widgets().widgets())
+    const WidgetList list = widgets();
+    for (const Widget& w : list.widgets())
       if (w.id == id)
         return {static_cast<float>(w.rect.x) + static_cast<float>(w.rect.w) / 2.0f,
                 static_cast<float>(w.rect.y) + static_cast<float>(w.rect.h) / 2.0f};
