@@ -127,12 +127,14 @@ bool is_free_person(const core::World& world, std::uint64_t person) {
 std::vector<std::uint64_t> living_people(const core::World& world) {
   std::vector<std::uint64_t> out;
   const std::vector<core::Entity>& people = world.entities.entities;
-  const std::vector<std::uint8_t> managers = core::premises_manager_mask(world.city_map(), people.size());
   for (std::size_t i = 0; i < people.size(); ++i) {
     const core::Entity& e = people[i];
-    if (e.subtype != kSubtypeHood || e.commander != 0 || managers[i] != 0) continue;
-    if (world.is_player_member(i)) out.push_back(i);
+    if (e.subtype == kSubtypeHood && e.commander == 0 && world.is_player_member(i)) out.push_back(i);
   }
+  // The map is read only when there is someone who might manage a business.
+  if (out.empty()) return out;
+  const std::vector<std::uint8_t> managers = core::premises_manager_mask(world.city_map(), people.size());
+  std::erase_if(out, [&](std::uint64_t i) { return managers[i] != 0; });
   return out;
 }
 
@@ -180,7 +182,13 @@ std::int64_t HirePage::selected_person() const {
   const UiState& u = ui();
   const int row = hire_mode(u) ? u.hire_selected_row : u.pool_selected_row;
   if (row < 0) return -1;
-  const std::vector<std::uint64_t> list = candidates(u, *ctx->app->world);
+  return selected_in(candidates(u, *ctx->app->world));
+}
+
+std::int64_t HirePage::selected_in(const std::vector<std::uint64_t>& list) const {
+  const UiState& u = ui();
+  const int row = hire_mode(u) ? u.hire_selected_row : u.pool_selected_row;
+  if (row < 0) return -1;
   const int s = clamp_scroll(u.hire_scroll[hire_mode(u) ? 1 : 0], list.size());
   const auto at = static_cast<std::size_t>(s + row);
   return at < list.size() ? static_cast<std::int64_t>(list[at]) : -1;
@@ -358,7 +366,7 @@ void HirePage::layout(const PageSpace& ps, WidgetList& out) const {
   const std::vector<std::uint64_t> list = candidates(u, world);
   const int s = clamp_scroll(list_scroll(u), list.size());
   const int length = static_cast<int>(list.size());
-  const std::int64_t person = selected_person();
+  const std::int64_t person = selected_in(list);
   const core::Entity* chosen = person_at(world, person);
 
   // A press-and-release button arms on the press; its real action waits

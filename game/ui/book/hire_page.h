@@ -108,6 +108,8 @@ class HirePage : public BookPage {
  private:
   UiState& ui() const { return *ctx->ui; }
   void cue(int c) const;
+  // The selected person of the current list as given.
+  std::int64_t selected_in(const std::vector<std::uint64_t>& list) const;
 };
 
 // Puts a hire page into the book's slot for right pages 5 and 6 and hooks
