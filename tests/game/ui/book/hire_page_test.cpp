@@ -10,8 +10,10 @@
 #include "core/orders/order_system.h"
 #include "core/world/world.h"
 #include "game/ui/book/gang_page.h"
+#include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/order_composer.h"
 #include "tests/game/ui/book/pay_fixture.h"
+#include "tests/game/ui/frame_art_fixture.h"
 
 namespace vyr::game::ui::book {
 namespace {
@@ -265,9 +267,17 @@ TEST(HireButtons, WhoMayBeKilledPromotedOrAssigned) {
        },
        all, true},
   };
+  // The stamps over the first row's portrait: frame 28 for the jailed,
+  // 29 for a captive, of a bank whose frames are told apart by colour.
+  constexpr std::uint32_t kJailStamp = 0xff0000c8u;
+  constexpr std::uint32_t kCaptiveStamp = 0xff00c800u;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     HireRig rig;
+    assets::SpriteBank left(30, vyr::test::ui::solid_sprite(1, 1, 0xff101010u));
+    left[28] = vyr::test::ui::solid_sprite(64, 64, kJailStamp);
+    left[29] = vyr::test::ui::solid_sprite(64, 64, kCaptiveStamp);
+    rig.assets.ui_640[kLeftSheet] = left;
     const std::size_t h = rig.hood();
     k.set(rig, h);
     rig.ui.right_page = 5;
@@ -277,6 +287,13 @@ TEST(HireButtons, WhoMayBeKilledPromotedOrAssigned) {
       if (id >= kIdHireSack && id <= kIdHireAssign) shown.push_back(id);
     EXPECT_EQ(shown, k.expected);
     EXPECT_EQ(is_free_person(rig.world(), h), k.free);
+
+    present::Framebuffer fb(640, 480);
+    rig.page.draw(PageDraw{fb, rig.space, rig.assets}, -1.0f, -1.0f);
+    const std::uint32_t stamp = fb.pixels[static_cast<std::size_t>(76 * 640 + 415)];
+    const bool jailed = is_jailed(rig.at(h));
+    EXPECT_EQ(stamp == kJailStamp, jailed);
+    EXPECT_EQ(stamp == kCaptiveStamp, !k.free && !jailed);
   }
   HireRig rig;
   EXPECT_FALSE(is_free_person(rig.world(), rig.world().entities.size()));
