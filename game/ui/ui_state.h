@@ -293,6 +293,19 @@ struct UiState {
   std::vector<std::uint8_t> restrict_cells;
   // The scroll offsets of the hire lists of right pages 5 and 6.
   std::array<std::int32_t, 2> hire_scroll{};
+  // The hire page: the pool's sort column (0..10) and selected row, counted
+  // from the scroll (-1 none); the hire list's tab (0 accountants, 1
+  // lawyers, 2 hoods), selected row and sort column (-1 none); the wage
+  // panel and the wage it shows (0..999); the press-and-release button
+  // armed (0 none).
+  std::int32_t pool_sort_column = 0;
+  std::int32_t pool_selected_row = -1;
+  std::int32_t hire_tab = 2;
+  std::int32_t hire_selected_row = -1;
+  std::int32_t hire_sort_column = -1;
+  bool wage_panel_open = false;
+  std::int32_t armed_widget = 0;
+  std::int32_t pending_wage = 0;
   std::int32_t news_section = 0;
   std::string lawyer_text;
   // The lawyer page as a picker: its pick flag and stage, the office and
