@@ -105,6 +105,12 @@ int DiplomacyPage::their_stance(int g) const {
   return std::min<int>(w->gang_attitudes[g][me], kStanceWar);
 }
 
+std::uint32_t DiplomacyPage::member_ink(const core::Entity& person) const {
+  const core::World* w = world();
+  const bool own = w != nullptr && ui().diplomacy_gang == WorldFacts::human_gang(*w);
+  return ctx->colours[own && person.current_wage() + 20 < person.expected_wage ? 2 : 0];
+}
+
 std::vector<std::uint64_t> DiplomacyPage::rivals() const {
   std::vector<std::uint64_t> out;
   const core::World* w = world();
@@ -398,7 +404,6 @@ void DiplomacyPage::draw(const PageDraw& pd, float px, float py) const {
   const assets::SpriteBank* left1 = sheet(pd, kLeftSheet1);
   const assets::SpriteBank* right = sheet(pd, kRightSheet);
   const assets::SpriteBank* right1 = sheet(pd, "LieutenantsRightScreen1.spr");
-  const int viewer = WorldFacts::human_gang(*w);
   const int column = std::clamp(u.diplomacy_sort_column, 0, 10);
 
   for (int f = 0; f < kRowsShown && f + s < n; ++f) {
@@ -421,8 +426,7 @@ void DiplomacyPage::draw(const PageDraw& pd, float px, float py) const {
         if (sel) draw_frame_at_point(pd, left1, 55, ring);
       }
     }
-    const bool underpaid = u.diplomacy_gang == viewer && e.current_wage() + 20 < e.expected_wage;
-    const std::uint32_t ink = ctx->colours[underpaid ? 2 : 0];
+    const std::uint32_t ink = member_ink(e);
     std::string first, nick, last;
     if (ctx->facts != nullptr && ctx->facts->person_full_name(p, first, nick, last)) {
       pd.text(row_point(460, 58, 569, 69, f), first, ink);

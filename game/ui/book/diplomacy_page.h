@@ -15,6 +15,10 @@
 namespace vyr::assets {
 struct Sprite;
 }
+namespace vyr::core {
+struct Entity;
+class World;
+}  // namespace vyr::core
 
 namespace vyr::game::ui::book {
 
@@ -79,6 +83,10 @@ class DiplomacyPage : public BookPage {
   // is odd.
   static void draw_stars(const PageDraw& draw, int half_stars, PagePoint from);
   void draw_portrait(const PageDraw& draw, std::uint64_t person, PagePoint at) const;
+
+  // The ink of a member's names: the warning ink for a man of the player's
+  // own gang paid more than 20 below his demand, else the normal ink.
+  std::uint32_t member_ink(const core::Entity& person) const;
 
   // The stored gang of the card when it names a gang in play, else -1.
   int shown_gang() const;
