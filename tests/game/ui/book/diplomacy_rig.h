@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/portrait_lookup.h"
-#include "core/world/person_names.h"
 #include "game/ui/book/diplomacy_page.h"
 #include "tests/game/ui/book/map_city_fixture.h"
 
@@ -15,19 +14,7 @@ struct DiplomacyBook : MapCityBook {
   ui::book::DiplomacyPage* page = nullptr;
 
   DiplomacyBook(int w, int h) : MapCityBook(w, h) {
-    core::World& wd = world();
-    if (assets.names) {
-      for (const std::vector<std::size_t>& gang : city.members) {
-        for (const std::size_t i : gang) {
-          core::Entity& e = wd.entities.entities[i];
-          core::PersonNames parts;
-          if (!core::person_name_parts(&*assets.names, e, parts)) continue;
-          e.first_name = parts.first;
-          e.nickname = parts.nick;
-          e.last_name = parts.last;
-        }
-      }
-    }
+    name_members();
     auto p = std::make_unique<ui::book::DiplomacyPage>(&book->context());
     page = p.get();
     page->portrait = [this](std::uint64_t index) { return sprite_by_key(ui.portraits, assets, world(), index); };
