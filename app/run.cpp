@@ -26,6 +26,7 @@
 #include "app/portrait_lookup.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
+#include "game/ui/book/hire_page.h"
 #include "game/ui/book/map_page.h"
 #include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
@@ -388,7 +389,10 @@ int run(const AppConfig& config) {
   };
   book.hooks.refresh_clipboard_tab = [&book] { ui::book::refresh_clipboard_tab(book.context()); };
   book.hooks.clipboard_scroll = [&book](int delta) { ui::book::clipboard_scroll(book.context(), delta); };
-  book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
+  // The wage panel's held buttons repeat on its wage while it is open.
+  book.hooks.pay_auto_repeat = [&ui_state](bool held) {
+    ui::book::pay_auto_repeat(ui_state, held, {ui_state.wage_panel_open ? &ui_state.pending_wage : nullptr});
+  };
   book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
     return ui::book::hood_count_click(book.context(), space, x, y);
   };
@@ -401,6 +405,16 @@ int run(const AppConfig& config) {
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
   ui::book::install_map_page(book, book_press);
+  // The hire page's promote, assign and hire buttons are the drops' verbs.
+  {
+    ui::book::HirePage& hire_page = ui::book::install_hire_page(book);
+    hire_page.promote = [&book](std::uint64_t p) { ui::book::DragVerbs(book.context()).drag_promote_member(p); };
+    hire_page.assign = [&book](std::uint64_t p) { ui::book::DragVerbs(book.context()).drag_assign(p); };
+    hire_page.hire_as_lieutenant = [&book](int p) { ui::book::DragVerbs(book.context()).drag_hire_as_lieutenant(p); };
+    hire_page.hire_as_member = [&book](int p) { ui::book::DragVerbs(book.context()).drag_hire_as_member(p); };
+    if (auto* gang = static_cast<ui::book::GangPage*>(book.page(ui::book::PageSlot::kGang)))
+      gang->links.commit_hire_pay = [&hire_page] { hire_page.commit_pending(); };
+  }
 
   bool running = true;
   double shot_clock = 0.0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -153,10 +154,14 @@ std::vector<std::uint64_t> HirePage::hire_list(const core::World& world, int tab
   return list;
 }
 
-std::vector<std::uint64_t> HirePage::candidates(const UiState& ui, const core::World& world) {
-  if (ui.right_page == kPoolKind) return pool_list(world, ui.pool_sort_column);
-  if (ui.right_page == kHireKind) return hire_list(world, ui.hire_tab, ui.hire_sort_column);
+std::vector<std::uint64_t> HirePage::list_of(int right_kind, const UiState& ui, const core::World& world) {
+  if (right_kind == kPoolKind) return pool_list(world, ui.pool_sort_column);
+  if (right_kind == kHireKind) return hire_list(world, ui.hire_tab, ui.hire_sort_column);
   return {};
+}
+
+std::vector<std::uint64_t> HirePage::candidates(const UiState& ui, const core::World& world) {
+  return list_of(ui.right_page, ui, world);
 }
 
 std::int32_t HirePage::hiring_wage(const core::World& world, const core::Entity& person) {
@@ -653,6 +658,25 @@ void HirePage::draw(const PageDraw& pd, float px, float py) const {
                        world.gangs[static_cast<std::size_t>(g)].cash, true, ps.scale);
     }
   }
+}
+
+// ------------------------------------------------------------- wiring
+
+HirePage& install_hire_page(BookScreen& book) {
+  auto owned = std::make_unique<HirePage>(&book.context());
+  HirePage& page = *owned;
+  book.install(PageSlot::kHire, std::move(owned));
+  const BookContext* ctx = &book.context();
+  book.hooks.hire_candidates = [ctx](int right_kind) {
+    return HirePage::list_of(right_kind, *ctx->ui, *ctx->app->world);
+  };
+  book.hooks.is_free_person = [ctx](std::uint64_t person) { return is_free_person(*ctx->app->world, person); };
+  std::function<void(const PageSpace&, float, float, bool)> before = std::move(book.hooks.pointer_pages);
+  book.hooks.pointer_pages = [&page, before = std::move(before)](const PageSpace& space, float x, float y, bool held) {
+    if (before) before(space, x, y, held);
+    page.hover(space, x, y, held);
+  };
+  return page;
 }
 
 }  // namespace vyr::game::ui::book

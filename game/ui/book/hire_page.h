@@ -84,6 +84,8 @@ class HirePage : public BookPage {
   // The person indices of the current list (right page 5 or 6) in display
   // order.
   static std::vector<std::uint64_t> candidates(const UiState& ui, const core::World& world);
+  // The same for the list of a right page kind, whatever page is open.
+  static std::vector<std::uint64_t> list_of(int right_kind, const UiState& ui, const core::World& world);
   // The pool list, sorted by the column and cut to its limit.
   static std::vector<std::uint64_t> pool_list(const core::World& world, int sort_column);
   // The hire list of a tab (clamped to 0..2), sorted by the column where
@@ -107,5 +109,10 @@ class HirePage : public BookPage {
   UiState& ui() const { return *ctx->ui; }
   void cue(int c) const;
 };
+
+// Puts a hire page into the book's slot for right pages 5 and 6 and hooks
+// its lists into the portrait drag and its armed buttons into the book's
+// per-frame pointer step.
+HirePage& install_hire_page(BookScreen& book);
 
 }  // namespace vyr::game::ui::book
