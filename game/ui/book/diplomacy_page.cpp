@@ -239,7 +239,9 @@ void DiplomacyPage::layout(const PageSpace& ps, WidgetList& out) const {
     if (offer) pay = [self] { self->pay_snitch(); };
     out.add(kIdSnitchPay, box_at(ps, kPayButton, 26.0f, 25.0f, 32.5f, 31.25f), std::move(pay)).active = offer;
   }
-  if (u.snitch_tab < 0 && u.diplomacy_gang >= 0) {
+  // The clipboard is drawn only on a card that names a gang in play; its
+  // widgets go with it.
+  if (u.snitch_tab < 0 && g >= 0) {
     ui().diplomacy_pick_hook = [self](std::uint64_t p) { self->pick(p); };
     clipboard_diplomacy_layout(*ctx, ps, out);
   }

@@ -80,7 +80,8 @@ TEST(DiplomacyLayout, TabsChipsAndTheClipboardByWhatIsChosen) {
       {"rival card", 1, -1, -1, {709, 714, 715, 716}, {9249}, true, true},
       {"an empty colour slot, two rivals", 1, -1, 2, {709, 710, 712, 714, 715}, {711, 716}, true, true},
       {"snitch tab with two rivals", -1, 0, 2, {9249, 9251, 714, 715}, {9248, 9250, 716}, false, false},
-      {"a stored gang past the records", 7, -1, -1, {709, 708}, {}, false, true},
+      {"a stored gang past the records", 7, -1, -1, {709, 708}, {}, false, false},
+      {"a stored gang out of play", 2, -1, 2, {709, 708}, {711}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
