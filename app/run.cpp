@@ -22,6 +22,8 @@
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
 #include "game/ui/book/clipboard_pick.h"
+#include "game/ui/book/diplomacy_page.h"
+#include "app/portrait_lookup.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/hire_page.h"
@@ -368,6 +370,15 @@ int run(const AppConfig& config) {
     gang_page->links.refresh_clipboard = [clip_ctx] { ui::book::refresh_clipboard(*clip_ctx); };
     book.install(ui::book::PageSlot::kGang, std::move(gang_page));
     book.install(ui::book::PageSlot::kClipboard, std::make_unique<ui::book::ClipboardPage>(clip_ctx));
+  }
+  // The diplomacy spread: the cards' and the members' faces are the book's
+  // composed portraits by entity index.
+  {
+    auto diplomacy = std::make_unique<ui::book::DiplomacyPage>(&book.context());
+    diplomacy->portrait = [&ui_state, &assets, &refs](std::uint64_t index) {
+      return refs.world != nullptr ? sprite_by_key(ui_state.portraits, assets, *refs.world, index) : nullptr;
+    };
+    book.install(ui::book::PageSlot::kDiplomacy, std::move(diplomacy));
   }
   book.hooks.drag_verb = [&book](ui::book::DragVerb verb, std::int64_t arg) {
     ui::book::DragVerbs(book.context()).run(verb, arg);

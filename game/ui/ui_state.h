@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -317,12 +318,24 @@ struct UiState {
   // The diplomacy page's clipboard: the gang chosen, the mode (0 the gang's
   // men, 1 its places the player knows), the scroll, the chosen person (-1
   // none), the other choice and the person hook.
-  std::int32_t diplomacy_gang = -1;
+  std::int32_t diplomacy_gang = 0;
   std::int32_t diplomacy_clip_mode = 0;
   std::int32_t diplomacy_clip_scroll = 0;
   std::int64_t diplomacy_person = -1;
   std::int32_t diplomacy_choice = -1;
   std::int64_t diplomacy_person_hook = -1;
+  // The diplomacy page: the lower tab chosen (0..2, a place in the rival
+  // list) and the snitch's target gang (-1 none each); the map in place of
+  // the member list; the member row selected, counted from the scroll (-1
+  // none), the scroll and the sort column (0..10); and what a clipboard
+  // row's click does with its person.
+  std::int32_t snitch_tab = -1;
+  std::int32_t snitch_target = -1;
+  bool diplomacy_map = false;
+  std::int32_t diplomacy_card = -1;
+  std::int32_t diplomacy_scroll = 0;
+  std::int32_t diplomacy_sort_column = 0;
+  std::function<void(std::uint64_t)> diplomacy_pick_hook;
 
   // The mixer values as the run read them at start; stored back into the
   // settings when the window is minimised.
