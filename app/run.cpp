@@ -22,8 +22,11 @@
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
 #include "game/ui/book/clipboard_pick.h"
+#include "game/ui/book/diplomacy_page.h"
+#include "app/portrait_lookup.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
+#include "game/ui/book/hire_page.h"
 #include "game/ui/book/map_page.h"
 #include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
@@ -368,6 +371,15 @@ int run(const AppConfig& config) {
     book.install(ui::book::PageSlot::kGang, std::move(gang_page));
     book.install(ui::book::PageSlot::kClipboard, std::make_unique<ui::book::ClipboardPage>(clip_ctx));
   }
+  // The diplomacy spread: the cards' and the members' faces are the book's
+  // composed portraits by entity index.
+  {
+    auto diplomacy = std::make_unique<ui::book::DiplomacyPage>(&book.context());
+    diplomacy->portrait = [&ui_state, &assets, &refs](std::uint64_t index) {
+      return refs.world != nullptr ? sprite_by_key(ui_state.portraits, assets, *refs.world, index) : nullptr;
+    };
+    book.install(ui::book::PageSlot::kDiplomacy, std::move(diplomacy));
+  }
   book.hooks.drag_verb = [&book](ui::book::DragVerb verb, std::int64_t arg) {
     ui::book::DragVerbs(book.context()).run(verb, arg);
   };
@@ -377,7 +389,10 @@ int run(const AppConfig& config) {
   };
   book.hooks.refresh_clipboard_tab = [&book] { ui::book::refresh_clipboard_tab(book.context()); };
   book.hooks.clipboard_scroll = [&book](int delta) { ui::book::clipboard_scroll(book.context(), delta); };
-  book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
+  // The wage panel's held buttons repeat on its wage while it is open.
+  book.hooks.pay_auto_repeat = [&ui_state](bool held) {
+    ui::book::pay_auto_repeat(ui_state, held, {ui_state.wage_panel_open ? &ui_state.pending_wage : nullptr});
+  };
   book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
     return ui::book::hood_count_click(book.context(), space, x, y);
   };
@@ -390,6 +405,16 @@ int run(const AppConfig& config) {
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
   ui::book::install_map_page(book, book_press);
+  // The hire page's promote, assign and hire buttons are the drops' verbs.
+  {
+    ui::book::HirePage& hire_page = ui::book::install_hire_page(book);
+    hire_page.promote = [&book](std::uint64_t p) { ui::book::DragVerbs(book.context()).drag_promote_member(p); };
+    hire_page.assign = [&book](std::uint64_t p) { ui::book::DragVerbs(book.context()).drag_assign(p); };
+    hire_page.hire_as_lieutenant = [&book](int p) { ui::book::DragVerbs(book.context()).drag_hire_as_lieutenant(p); };
+    hire_page.hire_as_member = [&book](int p) { ui::book::DragVerbs(book.context()).drag_hire_as_member(p); };
+    if (auto* gang = static_cast<ui::book::GangPage*>(book.page(ui::book::PageSlot::kGang)))
+      gang->links.commit_hire_pay = [&hire_page] { hire_page.commit_pending(); };
+  }
 
   bool running = true;
   double shot_clock = 0.0;

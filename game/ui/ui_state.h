@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,19 @@ struct UiState {
   std::vector<std::uint8_t> restrict_cells;
   // The scroll offsets of the hire lists of right pages 5 and 6.
   std::array<std::int32_t, 2> hire_scroll{};
+  // The hire page: the pool's sort column (0..10) and selected row, counted
+  // from the scroll (-1 none); the hire list's tab (0 accountants, 1
+  // lawyers, 2 hoods), selected row and sort column (-1 none); the wage
+  // panel and the wage it shows (0..999); the press-and-release button
+  // armed (0 none).
+  std::int32_t pool_sort_column = 0;
+  std::int32_t pool_selected_row = -1;
+  std::int32_t hire_tab = 2;
+  std::int32_t hire_selected_row = -1;
+  std::int32_t hire_sort_column = -1;
+  bool wage_panel_open = false;
+  std::int32_t armed_widget = 0;
+  std::int32_t pending_wage = 0;
   std::int32_t news_section = 0;
   std::string lawyer_text;
   // The lawyer page as a picker: its pick flag and stage, the office and
@@ -304,12 +318,24 @@ struct UiState {
   // The diplomacy page's clipboard: the gang chosen, the mode (0 the gang's
   // men, 1 its places the player knows), the scroll, the chosen person (-1
   // none), the other choice and the person hook.
-  std::int32_t diplomacy_gang = -1;
+  std::int32_t diplomacy_gang = 0;
   std::int32_t diplomacy_clip_mode = 0;
   std::int32_t diplomacy_clip_scroll = 0;
   std::int64_t diplomacy_person = -1;
   std::int32_t diplomacy_choice = -1;
   std::int64_t diplomacy_person_hook = -1;
+  // The diplomacy page: the lower tab chosen (0..2, a place in the rival
+  // list) and the snitch's target gang (-1 none each); the map in place of
+  // the member list; the member row selected, counted from the scroll (-1
+  // none), the scroll and the sort column (0..10); and what a clipboard
+  // row's click does with its person.
+  std::int32_t snitch_tab = -1;
+  std::int32_t snitch_target = -1;
+  bool diplomacy_map = false;
+  std::int32_t diplomacy_card = -1;
+  std::int32_t diplomacy_scroll = 0;
+  std::int32_t diplomacy_sort_column = 0;
+  std::function<void(std::uint64_t)> diplomacy_pick_hook;
 
   // The mixer values as the run read them at start; stored back into the
   // settings when the window is minimised.

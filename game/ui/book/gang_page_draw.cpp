@@ -18,6 +18,7 @@
 #include "game/ui/book/order_composer.h"
 #include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
+#include "game/ui/book/star_column.h"
 #include "game/ui/layout_tables.h"
 #include "game/ui/target_masks.h"
 #include "game/ui/world_facts.h"
@@ -26,7 +27,6 @@ namespace vyr::game::ui::book {
 
 namespace {
 
-constexpr std::array<int, 16> kHalfPips = {1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8, 8, 9, 10, 10};
 constexpr std::array<int, 8> kDialY6 = {64, 116, 168, 220, 272, 324, 376, 428};
 constexpr std::array<int, 8> kDialY8 = {82, 147, 211, 276, 341, 406, 471, 536};
 constexpr std::array<int, 5> kCardButtonFrames = {6, 9, 15, 12, 18};
@@ -173,7 +173,7 @@ std::uint8_t person_stat_column(const core::Entity& person, int column) {
   }
 }
 
-int skill_half_pips(int value) { return kHalfPips[static_cast<std::size_t>(std::clamp(value, 0, 15))]; }
+int skill_half_pips(int value) { return half_stars_of_level(value); }
 
 void draw_skill_panel(const PageDraw& pd, std::uint32_t colour, const assets::SpriteBank* sheet1,
                       const core::Entity& person) {
