@@ -301,6 +301,11 @@ struct UiState {
   std::int32_t lawyer_office = -1;
   std::int64_t lawyer_person = -1;
   std::int32_t lawyer_action = -1;
+  // The position inside the lawyer's crimes and court-cases reports: the
+  // crime list, the entry shown and the accused shown.
+  std::int32_t crime_list_index = 0;
+  std::int32_t report_entry = 0;
+  std::int32_t accused_index = 0;
   // The diplomacy page's clipboard: the gang chosen, the mode (0 the gang's
   // men, 1 its places the player knows), the scroll, the chosen person (-1
   // none), the other choice and the person hook.
