@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "game/ui/book/book_screen.h"
 
@@ -66,9 +67,19 @@ std::int64_t player_lawyer_index(const core::World& world);
 // The human gang has a living lawyer.
 bool player_lawyer_alive(const core::World& world);
 
+// The 1-based id a bribe names for the chosen official's entity index; 0
+// for none and for an index past the entity store.
+std::uint32_t bribe_target_id(const core::World& world, std::int64_t person);
+
 // The form text of legal order i, with its alternative while the gang goes
 // straight (order 2) or runs for mayor (order 3).
 const char* legal_order_text(const core::World& world, int order);
+
+// Opens the book on the lawyer page by name: "lawyer" (the reports),
+// "lawyer_orders", "lawyer_wanted", "lawyer_crimes" or "lawyer_legal" (that
+// report tab open); the right page is the map with a living lawyer, else the
+// most wanted. False, and nothing changed, for any other name.
+bool open_named_lawyer_page(const BookContext& ctx, std::string_view name);
 
 // The screen rect of card button i (sack, kill, pay).
 WidgetRect card_button_rect(const PageSpace& space, int i);
