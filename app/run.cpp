@@ -18,6 +18,7 @@
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
 #include "app/game_screens.h"
+#include "game/ui/book/most_wanted_page.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
@@ -390,6 +391,7 @@ int run(const AppConfig& config) {
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
   ui::book::install_map_page(book, book_press);
+  book.install(ui::book::PageSlot::kLawyerRight, std::make_unique<ui::book::MostWantedPage>(&book.context()));
 
   bool running = true;
   double shot_clock = 0.0;
