@@ -19,6 +19,7 @@
 #include "app/frame_context.h"
 #include "app/game_screens.h"
 #include "app/portrait_lookup.h"
+#include "game/ui/book/most_wanted_page.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
@@ -399,6 +400,7 @@ int run(const AppConfig& config) {
     };
     book.install(ui::book::PageSlot::kLawyer, std::move(lawyer_page));
   }
+  book.install(ui::book::PageSlot::kLawyerRight, std::make_unique<ui::book::MostWantedPage>(&book.context()));
 
   bool running = true;
   double shot_clock = 0.0;
