@@ -3,8 +3,15 @@
 // and the eleven crime lists; in microseconds a frame.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "app/app_refs.h"
 #include "core/world/world.h"
+#include "game/assets/app_assets.h"
+#include "game/ui/book/lawyer_page.h"
 #include "game/ui/book/lawyer_reports.h"
+#include "game/ui/ui_state.h"
+#include "game/ui/world_facts.h"
 #include "tests/support/world/default_city.h"
 
 namespace vyr::game::test {
@@ -58,6 +65,42 @@ void BM_LawyerReportsFrame(benchmark::State& state) {
   state.counters["listed"] = static_cast<double>(acts);
 }
 BENCHMARK(BM_LawyerReportsFrame)->Unit(benchmark::kMicrosecond);
+
+// The lawyer page's six tab states over the same city, as the page works
+// them out when it lays out and draws a frame; the gang's lawyer is free.
+void BM_LawyerReportTabStates(benchmark::State& state) {
+  struct Page {
+    std::unique_ptr<ui::WorldFacts> facts;
+    AppAssets assets;
+    AppRefs refs;
+    ui::UiState ui;
+    ui::book::BookContext ctx;
+    std::unique_ptr<ui::book::LawyerPage> page;
+  };
+  static Page* p = [] {
+    auto* page = new Page;
+    core::World& w = *city().world;
+    w.gangs[0].lawyer_id = core::entity_id(city().members[0].back());
+    page->facts = std::make_unique<ui::WorldFacts>(w, nullptr, nullptr);
+    page->refs.world = &w;
+    page->refs.assets = &page->assets;
+    page->ctx.app = &page->refs;
+    page->ctx.facts = page->facts.get();
+    page->ctx.ui = &page->ui;
+    page->ui.left_page = 8;
+    page->page = std::make_unique<ui::book::LawyerPage>(&page->ctx);
+    return page;
+  }();
+  int enabled = 0;
+  for (auto _ : state) {
+    const auto states = p->page->report_tab_states();
+    enabled = 0;
+    for (const int s : states) enabled += s == ui::book::kTabEnabled ? 1 : 0;
+    benchmark::DoNotOptimize(states);
+  }
+  state.counters["enabled"] = enabled;
+}
+BENCHMARK(BM_LawyerReportTabStates)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vyr::game::test
