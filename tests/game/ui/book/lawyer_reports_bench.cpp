@@ -1,9 +1,15 @@
 // One frame's worth of the lawyer's reports over the default city with 500
 // cases on the docket and a full act list of 4096 acts: the court entries
-// and the eleven crime lists; in microseconds a frame.
+// and the eleven crime lists, then with the lawyer page's report tab states
+// as well; in microseconds a frame.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "app/app_refs.h"
 #include "core/world/world.h"
+#include "game/assets/app_assets.h"
+#include "game/ui/book/lawyer_page.h"
 #include "game/ui/book/lawyer_reports.h"
 #include "tests/support/world/default_city.h"
 
@@ -58,6 +64,31 @@ void BM_LawyerReportsFrame(benchmark::State& state) {
   state.counters["listed"] = static_cast<double>(acts);
 }
 BENCHMARK(BM_LawyerReportsFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_LawyerReportsFrameWithTabStates(benchmark::State& state) {
+  core::World& w = *city().world;
+  const int gang = ui::WorldFacts::human_gang(w);
+  w.gangs[static_cast<std::size_t>(gang)].lawyer_id = core::entity_id(city().members[0].back());
+  ui::WorldFacts facts(w, nullptr, nullptr);
+  AppAssets assets;
+  AppRefs refs;
+  refs.world = &w;
+  refs.assets = &assets;
+  ui::UiState ui;
+  ui.left_page = 8;
+  ui::book::BookContext ctx;
+  ctx.app = &refs;
+  ctx.facts = &facts;
+  ctx.ui = &ui;
+  const ui::book::LawyerPage page(&ctx);
+  for (auto _ : state) {
+    std::vector<ui::book::CourtEntry> e = ui::book::court_entries(w, gang);
+    for (int i = 0; i < ui::book::kCrimeListCount; ++i) benchmark::DoNotOptimize(ui::book::crime_list(w, gang, i));
+    benchmark::DoNotOptimize(e);
+    benchmark::DoNotOptimize(page.report_tab_states());
+  }
+}
+BENCHMARK(BM_LawyerReportsFrameWithTabStates)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vyr::game::test
