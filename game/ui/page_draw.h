@@ -107,6 +107,10 @@ struct ClipView {
   int origin_y = 0;
 };
 
+// The frame of the bank for the art in use, or null when the bank is not
+// loaded, the index lies outside it or the frame has no width.
+const assets::Sprite* frame_of(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank,
+                               int frame);
 // A frame with its top-left at the point, and one shifted by its anchor.
 void draw_frame_at_xy(const PageDraw& draw, const assets::SpriteBank* bank, int frame, PagePoint pt);
 void draw_frame_at_point(const PageDraw& draw, const assets::SpriteBank* bank, int frame, PagePoint pt);

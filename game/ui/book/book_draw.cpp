@@ -6,7 +6,6 @@
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/ui/book/book_screen.h"
-#include "game/ui/book/lawyer_reports.h"
 
 namespace vyr::game::ui::book {
 
@@ -124,7 +123,7 @@ void BookScreen::draw(const FrameContext& ctx) {
       break;
   }
 
-  draw_crime_strip(context_, pd);
+  draw_part(PageSlot::kLawyer, pd, DrawPart::kCaseList);
   draw_part(PageSlot::kGang, pd, DrawPart::kPayClip);
   draw_part(PageSlot::kDiplomacy, pd, DrawPart::kPage);
   draw_part(PageSlot::kDiplomacy, pd, DrawPart::kOverlay);

@@ -400,6 +400,7 @@ void LawyerPage::layout(const PageSpace& ps, WidgetList& out) const {
 void LawyerPage::draw(const PageDraw& pd, DrawPart part, float /*px*/, float /*py*/) const {
   if (part == DrawPart::kPage) draw_page(pd);
   else if (part == DrawPart::kActions) draw_actions(pd);
+  else if (part == DrawPart::kCaseList) draw_crime_strip(*ctx, pd);
 }
 
 void LawyerPage::draw_page(const PageDraw& pd) const {

@@ -68,20 +68,12 @@ PagePoint crime_icon_point(int i) {
                    static_cast<std::int16_t>(kStripPoint.y800 + kVerbItemY08[0] + i * kVerbPitch8[0])};
 }
 
-const assets::Sprite* frame_in(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank,
-                               int frame) {
-  bank = PageDraw::alt_bank(assets, space.hires != 0, bank);
-  if (bank == nullptr || frame < 0 || static_cast<std::size_t>(frame) >= bank->size()) return nullptr;
-  const assets::Sprite& s = (*bank)[static_cast<std::size_t>(frame)];
-  return s.w > 0 ? &s : nullptr;
-}
-
 // The crime icon's hit area: its cell clipped to the strip picture, in
 // design pixels, or a plain square when the strip's art is missing.
 WidgetRect crime_icon_rect(const AppAssets& assets, const PageSpace& space, int i) {
   const assets::SpriteBank* bank = interface_bank(assets.ui_640, kRightSheet);
-  const assets::Sprite* strip = frame_in(assets, space, bank, kStripFrame);
-  const assets::Sprite* cell = frame_in(assets, space, bank, kIconCellFrame);
+  const assets::Sprite* strip = frame_of(assets, space, bank, kStripFrame);
+  const assets::Sprite* cell = frame_of(assets, space, bank, kIconCellFrame);
   const PagePoint pt = crime_icon_point(i);
   const int x0 = point_x(space, pt);
   const int y0 = point_y(space, pt);
@@ -245,7 +237,7 @@ void wrap_case_text(std::array<std::string, 5>& lines, const present::Font& font
 WidgetRect framed_point_rect(const AppAssets& assets, const PageSpace& space, PagePoint point,
                              const assets::SpriteBank* bank, int frame) {
   WidgetRect r{point_x(space, point), point_y(space, point), 0, 0};
-  if (const assets::Sprite* s = frame_in(assets, space, bank, frame)) {
+  if (const assets::Sprite* s = frame_of(assets, space, bank, frame)) {
     r.w = static_cast<std::int32_t>(static_cast<float>(s->w) * space.scale);
     r.h = static_cast<std::int32_t>(static_cast<float>(s->h) * space.scale);
   }

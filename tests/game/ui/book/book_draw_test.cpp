@@ -30,7 +30,7 @@ void fill_slots(BookRig& rig) {
 }
 
 Log tail_steps() {
-  return {d("gang", DrawPart::kPayClip),   d("diplo", DrawPart::kPage),
+  return {d("lawyer", DrawPart::kCaseList), d("gang", DrawPart::kPayClip),   d("diplo", DrawPart::kPage),
           d("diplo", DrawPart::kOverlay),   d("chrome", DrawPart::kDragGhost), d("chrome", DrawPart::kSpread),
           d("chrome", DrawPart::kChrome),   d("resources", DrawPart::kItemIcon)};
 }

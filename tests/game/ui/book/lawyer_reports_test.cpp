@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/world/world.h"
+#include "game/ui/book/lawyer_page.h"
 #include "tests/game/ui/book/lawyer_reports_fixture.h"
 #include "tests/game/ui/ui_fixture.h"
 
@@ -101,6 +102,22 @@ TEST(CrimeReport, IconsChooseListsWithActsAndEmptyOnesAreInert) {
   rig.assets.ui_640.erase("LawyerRightScreen.spr");
   const WidgetRect bare = find_widget(rig.widgets(), kIdCrimeIcon0 + 1)->rect;
   EXPECT_EQ((std::array{bare.x, bare.y, bare.w, bare.h}), (std::array{350, 83, 34, 34}));
+}
+
+TEST(CrimeReport, OpeningTheTabChoosesTheFirstListWithActs) {
+  ReportsRig rig;
+  const std::size_t a = rig.man(0, "Al", "Brand");
+  rig.act(rig.man(1, "Rex", "Dunn"), 17);  // a rival's act opens nothing
+  rig.act(a, 24);                          // list 6
+  rig.act(a, 28);                          // list 10
+  UiState& ui = rig.ui;
+  ui.left_page = 8;
+  ui.crime_list_index = 9;
+  ui.report_entry = 3;
+  LawyerPage(&rig.ctx).select_report(kCrimesTab);
+  EXPECT_EQ(ui.lawyer_action, kCrimesTab);
+  EXPECT_EQ(ui.crime_list_index, 6);
+  EXPECT_EQ(ui.report_entry, 0);
 }
 
 TEST(CrimeReport, StripMarksEmptyListsOnlyOnTheCrimesTab) {
