@@ -211,9 +211,12 @@ void LawyerPage::card_button(std::int32_t id) const {
 
 void LawyerPage::select_report(int tab) const {
   UiState& u = *ctx->ui;
-  if (u.lawyer_action == kReportContacts || u.lawyer_action == kReportPolice) close_clipboard(*ctx);
+  // Closing the clipboard drops an open picker tab, so whether the tab was
+  // open is read before.
+  const int was_open = u.lawyer_action;
+  if (was_open == kReportContacts || was_open == kReportPolice) close_clipboard(*ctx);
   const bool alive = player_lawyer_alive(*ctx->app->world);
-  if (u.lawyer_action == tab) {
+  if (was_open == tab) {
     u.lawyer_action = -1;
     if (tab == kReportWanted && ctx->dialog != nullptr)
       u.set_mode(*ctx->dialog, kLeftLawyer, alive ? kRightMap : kRightWanted, true);

@@ -181,6 +181,22 @@ TEST(LawyerTabs, OnlyEnabledTabsAreLaidOutAndTheWantedTabSwapsTheRightPage) {
   EXPECT_NE(rig.widget(book::kIdLawyerSack), nullptr);
 }
 
+TEST(LawyerTabs, ThePolicePickerTabOpensOverTheMapAndClosesAgain) {
+  LawyerRig rig;
+  rig.ui().book_open = true;
+  rig.hire_lawyer();
+  rig.at(rig.city.named(-1, 18, "Pat", "Beat")).payroll_bits = 1;
+  rig.ui().right_page = 8;
+  rig.click(book::kIdLawyerTab0 + 5);
+  EXPECT_EQ(rig.ui().lawyer_action, 5);
+  EXPECT_TRUE(rig.ui().clipboard_open);
+  EXPECT_EQ(rig.ui().right_page, 2);
+  EXPECT_EQ(rig.ui().left_page, 8);
+  rig.click(book::kIdLawyerTab0 + 5);
+  EXPECT_EQ(rig.ui().lawyer_action, -1) << "a second click closes the tab, not a fresh picker";
+  EXPECT_FALSE(rig.ui().clipboard_open);
+}
+
 // ---------------------------------------------------------------- orders
 
 TEST(LawyerOrders, ChoosingAnOrderAgainUnchoosesItAndEmptiesTheNote) {
