@@ -18,6 +18,8 @@
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
 #include "app/game_screens.h"
+#include "app/portrait_lookup.h"
+#include "game/ui/book/most_wanted_page.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
@@ -27,6 +29,7 @@
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/hire_page.h"
+#include "game/ui/book/lawyer_page.h"
 #include "game/ui/book/map_page.h"
 #include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
@@ -415,6 +418,14 @@ int run(const AppConfig& config) {
     if (auto* gang = static_cast<ui::book::GangPage*>(book.page(ui::book::PageSlot::kGang)))
       gang->links.commit_hire_pay = [&hire_page] { hire_page.commit_pending(); };
   }
+  {
+    auto lawyer_page = std::make_unique<ui::book::LawyerPage>(&book.context());
+    lawyer_page->portrait = [&ui_state, &assets, &world](std::uint64_t index) {
+      return sprite_by_key(ui_state.portraits, assets, world, index);
+    };
+    book.install(ui::book::PageSlot::kLawyer, std::move(lawyer_page));
+  }
+  book.install(ui::book::PageSlot::kLawyerRight, std::make_unique<ui::book::MostWantedPage>(&book.context()));
 
   bool running = true;
   double shot_clock = 0.0;
@@ -452,6 +463,9 @@ int run(const AppConfig& config) {
   // The book's map page is not drawn yet.
   qa_hooks.map_cell_to_screen = [](int, int, float&, float&) { return false; };
   qa_hooks.commands = refs.commands;
+  qa_hooks.open_page = [&book](const std::string& name) {
+    return ui::book::open_named_lawyer_page(book.context(), name);
+  };
 
   // --- the frame loop
   const bool fixed_step = config.fixed_dt > 0.0;

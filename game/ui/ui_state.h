@@ -307,14 +307,21 @@ struct UiState {
   std::int32_t armed_widget = 0;
   std::int32_t pending_wage = 0;
   std::int32_t news_section = 0;
-  std::string lawyer_text;
-  // The lawyer page as a picker: its pick flag and stage, the office and
-  // person chosen from the clipboard (-1 none), and its pending action.
-  bool lawyer_pick = false;
-  std::int32_t lawyer_pick_stage = 0;
-  std::int32_t lawyer_office = -1;
-  std::int64_t lawyer_person = -1;
+  // The lawyer page: the switch (legal orders or reports), the open report
+  // tab (-1 none), the chosen legal order (-1 none), the office and the
+  // official (entity index) picked for a bribe (-1 none), and the refusal
+  // or failure text of the last legal order.
+  bool lawyer_orders_open = false;
   std::int32_t lawyer_action = -1;
+  std::int32_t legal_order = -1;
+  std::int32_t bribe_office = -1;
+  std::int64_t bribe_person = -1;
+  std::string lawyer_entry;
+  // The position inside the lawyer's crimes and court-cases reports: the
+  // crime list, the entry shown and the accused shown.
+  std::int32_t crime_list_index = 0;
+  std::int32_t report_entry = 0;
+  std::int32_t accused_index = 0;
   // The diplomacy page's clipboard: the gang chosen, the mode (0 the gang's
   // men, 1 its places the player knows), the scroll, the chosen person (-1
   // none), the other choice and the person hook.
