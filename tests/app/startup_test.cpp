@@ -813,7 +813,7 @@ TEST_F(RunProcess, AScriptedRunOpensTheLawyersOrders) {
   const ui::WidgetRect r = space.map_rect(tog.x, tog.y, tog.w, tog.h);
   {
     std::ofstream script(work() / "s.txt");
-    script << "key tab\nwait 2\npage lawyer\nwait 2\nclick " << r.x + r.w / 2 << " " << r.y + r.h / 2
+    script << "wait 120\nkey tab\nwait 2\npage lawyer\nwait 2\nclick " << r.x + r.w / 2 << " " << r.y + r.h / 2
            << "\nwait 2\nshot lawyer.png\nquit\n";
   }
   const auto run_result = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--fixed-dt", "1/60",

@@ -60,12 +60,6 @@ bool inside(const WidgetRect& r, float px, float py) {
          py < static_cast<float>(r.y + r.h);
 }
 
-std::string dollars(std::int64_t v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "$%lld", static_cast<long long>(v));
-  return buffer;
-}
-
 std::string recruit_name(std::int32_t subtype) {
   switch (subtype) {
     case 26: return "Recruit an accountant";
@@ -114,13 +108,6 @@ std::pair<int, int> frame_size(const PageDraw& pd, const assets::SpriteBank* ban
   return {s.w, s.h};
 }
 
-void draw_portrait(const PageDraw& pd, const assets::Sprite* face, PagePoint pt, float side640) {
-  if (face == nullptr || face->w < 1) return;
-  const float side = side640 * (pd.space.hires != 0 ? 1.25f : 1.0f) * pd.space.scale;
-  pd.fb.blit_stretched(*face, point_x(pd.space, pt), point_y(pd.space, pt), static_cast<int>(side),
-                       static_cast<int>(side));
-}
-
 void draw_tagged_text(const PageDraw& pd, PagePoint pt, const std::string& text, std::uint32_t colour) {
   if (!text.empty()) pd.text(pt, text, colour);
 }
@@ -128,6 +115,19 @@ void draw_tagged_text(const PageDraw& pd, PagePoint pt, const std::string& text,
 }  // namespace
 
 // ---------------------------------------------------------------- shared
+
+std::string dollars(std::int64_t v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "$%lld", static_cast<long long>(v));
+  return buffer;
+}
+
+void draw_portrait(const PageDraw& pd, const assets::Sprite* face, PagePoint pt, float side640) {
+  if (face == nullptr || face->w < 1) return;
+  const float side = side640 * (pd.space.hires != 0 ? 1.25f : 1.0f) * pd.space.scale;
+  pd.fb.blit_stretched(*face, point_x(pd.space, pt), point_y(pd.space, pt), static_cast<int>(side),
+                       static_cast<int>(side));
+}
 
 int dial_steps(std::int64_t ticks) {
   if (ticks < 1) return 0;

@@ -45,12 +45,6 @@ constexpr int kRowX = 260;
 
 PagePoint row_point(int i) { return pp(kRowX, kRepItemY6[i], kBCatCol[0].x8 + kCatItemX8[0], kRepItemY8[i]); }
 
-std::string signed_dollars(std::int64_t v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "$%lld", static_cast<long long>(v));
-  return buffer;
-}
-
 const core::GangRecord* human_record(const core::World& world) {
   const std::int32_t g = WorldFacts::human_gang(world);
   if (g < 0 || static_cast<std::size_t>(g) >= world.gangs.size()) return nullptr;
@@ -406,7 +400,6 @@ void LawyerPage::layout(const PageSpace& ps, WidgetList& out) const {
 void LawyerPage::draw(const PageDraw& pd, DrawPart part, float /*px*/, float /*py*/) const {
   if (part == DrawPart::kPage) draw_page(pd);
   else if (part == DrawPart::kActions) draw_actions(pd);
-  else if (part == DrawPart::kCaseList) draw_crime_strip(*ctx, pd);
 }
 
 void LawyerPage::draw_page(const PageDraw& pd) const {
@@ -427,13 +420,7 @@ void LawyerPage::draw_page(const PageDraw& pd) const {
   if (player_lawyer_alive(w)) {
     const auto li = static_cast<std::uint64_t>(player_lawyer_index(w));
     const core::Entity& e = w.entities.entities[li];
-    const assets::Sprite* face = portrait ? portrait(li) : nullptr;
-    if (face != nullptr && face->w > 0) {
-      const float side = static_cast<float>(kCardPortS[0]) * (big ? 1.25f : 1.0f) * pd.space.scale;
-      const PagePoint at = pp(kBCardPort[0]);
-      pd.fb.blit_stretched(*face, point_x(pd.space, at), point_y(pd.space, at), static_cast<int>(side),
-                           static_cast<int>(side));
-    }
+    draw_portrait(pd, portrait ? portrait(li) : nullptr, pp(kBCardPort[0]), static_cast<float>(kCardPortS[0]));
     draw_frame_at_point(pd, left1, 1, pp(kBCardSlip[0]));
     const std::uint32_t colour = e.current_wage() + 20 < e.expected_wage ? pal(3) : pal(101);
     std::string first, nick, last;
@@ -444,8 +431,8 @@ void LawyerPage::draw_page(const PageDraw& pd) const {
       if (!last.empty()) pd.text(pp(kBCardName[2]), last, colour);
     }
     draw_frame_at_xy(pd, left1, 65, pp(kBCardMoneyPlate[0]));
-    pd.text(pp(kBCardPay[0]), signed_dollars(e.expected_wage), colour);
-    pd.text(pp(kBCardDemand[0]), signed_dollars(e.current_wage()), colour);
+    pd.text(pp(kBCardPay[0]), dollars(e.expected_wage), colour);
+    pd.text(pp(kBCardDemand[0]), dollars(e.current_wage()), colour);
     draw_frame_at_point(pd, left, 6, pp(kBCardBtn[0]));
     draw_frame_at_point(pd, left, 9, pp(kBCardBtn[1]));
     const bool editing = u.pay_clip_mode == kLawyerPaySource && u.pay_entity == static_cast<std::int64_t>(li);
@@ -499,7 +486,7 @@ std::array<std::string, 4> LawyerPage::form_lines() const {
     lines[3] = u.lawyer_entry;
   } else if (u.legal_order == kLegalBribe && u.bribe_office >= 0) {
     const std::int32_t g = WorldFacts::human_gang_or_zero(w);
-    lines[3] = "With " + signed_dollars(w.offer_bribe_to_office(u.bribe_office, g, bribe_target_id(w, u.bribe_person)));
+    lines[3] = "With " + dollars(w.offer_bribe_to_office(u.bribe_office, g, bribe_target_id(w, u.bribe_person)));
   }
   return lines;
 }

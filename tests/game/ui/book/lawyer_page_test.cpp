@@ -407,6 +407,29 @@ TEST(LawyerOrders, GoingStraightAsksAndRunsOnYesOnly) {
   }
 }
 
+TEST(LawyerOrders, TheRaceIsEnteredOnYes) {
+  LawyerRig rig;
+  // No block threshold, a race in its first week and cash to spare.
+  rig.world().tuning_values.assign(138, 0);
+  rig.world().tuning_values[121] = 4;
+  rig.world().city_hall.race_week = 1;
+  rig.world().gangs[0].cash = 1000000;
+  ASSERT_EQ(rig.world().election_refusal(0), nullptr) << rig.world().election_refusal(0);
+  rig.ui().lawyer_orders_open = true;
+  rig.click(book::kIdLegalOrder0 + 3);
+  EXPECT_EQ(rig.page->form_lines()[1], "Run for Office");
+  rig.page->confirm();
+  ASSERT_EQ(rig.dialog.open, 1);
+  EXPECT_EQ(rig.dialog.text, book::kRunForOfficeQuestion);
+  rig.dialog.confirm();
+  EXPECT_EQ(rig.sent(), std::vector<CmdId>{CmdId::kEnterElection});
+  EXPECT_EQ(rig.world().city_hall.in_race[0], 1);
+  EXPECT_EQ(rig.last_cue(), 2);
+  EXPECT_EQ(rig.page->form_lines()[1], "") << "the order is cleared";
+  rig.click(book::kIdLegalOrder0 + 3);
+  EXPECT_EQ(rig.page->form_lines()[1], "Withdraw");
+}
+
 // ---------------------------------------------------------------- the card
 
 TEST(LawyerCard, SackAndKillAskFirstAndThePayButtonTogglesTheClip) {

@@ -1,7 +1,7 @@
 // One frame's worth of the lawyer's reports over the default city with 500
 // cases on the docket and a full act list of 4096 acts: the court entries
-// and the eleven crime lists, then with the lawyer page's report tab states
-// as well; in microseconds a frame.
+// and the eleven crime lists, and the lawyer page's report tab states; in
+// microseconds a frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +11,8 @@
 #include "game/assets/app_assets.h"
 #include "game/ui/book/lawyer_page.h"
 #include "game/ui/book/lawyer_reports.h"
+#include "game/ui/ui_state.h"
+#include "game/ui/world_facts.h"
 #include "tests/support/world/default_city.h"
 
 namespace vyr::game::test {
@@ -65,30 +67,41 @@ void BM_LawyerReportsFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LawyerReportsFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_LawyerReportsFrameWithTabStates(benchmark::State& state) {
-  core::World& w = *city().world;
-  const int gang = ui::WorldFacts::human_gang(w);
-  w.gangs[static_cast<std::size_t>(gang)].lawyer_id = core::entity_id(city().members[0].back());
-  ui::WorldFacts facts(w, nullptr, nullptr);
-  AppAssets assets;
-  AppRefs refs;
-  refs.world = &w;
-  refs.assets = &assets;
-  ui::UiState ui;
-  ui.left_page = 8;
-  ui::book::BookContext ctx;
-  ctx.app = &refs;
-  ctx.facts = &facts;
-  ctx.ui = &ui;
-  const ui::book::LawyerPage page(&ctx);
+// The lawyer page's six tab states over the same city, as the page works
+// them out when it lays out and draws a frame; the gang's lawyer is free.
+void BM_LawyerReportTabStates(benchmark::State& state) {
+  struct Page {
+    std::unique_ptr<ui::WorldFacts> facts;
+    AppAssets assets;
+    AppRefs refs;
+    ui::UiState ui;
+    ui::book::BookContext ctx;
+    std::unique_ptr<ui::book::LawyerPage> page;
+  };
+  static Page* p = [] {
+    auto* page = new Page;
+    core::World& w = *city().world;
+    w.gangs[0].lawyer_id = core::entity_id(city().members[0].back());
+    page->facts = std::make_unique<ui::WorldFacts>(w, nullptr, nullptr);
+    page->refs.world = &w;
+    page->refs.assets = &page->assets;
+    page->ctx.app = &page->refs;
+    page->ctx.facts = page->facts.get();
+    page->ctx.ui = &page->ui;
+    page->ui.left_page = 8;
+    page->page = std::make_unique<ui::book::LawyerPage>(&page->ctx);
+    return page;
+  }();
+  int enabled = 0;
   for (auto _ : state) {
-    std::vector<ui::book::CourtEntry> e = ui::book::court_entries(w, gang);
-    for (int i = 0; i < ui::book::kCrimeListCount; ++i) benchmark::DoNotOptimize(ui::book::crime_list(w, gang, i));
-    benchmark::DoNotOptimize(e);
-    benchmark::DoNotOptimize(page.report_tab_states());
+    const auto states = p->page->report_tab_states();
+    enabled = 0;
+    for (const int s : states) enabled += s == ui::book::kTabEnabled ? 1 : 0;
+    benchmark::DoNotOptimize(states);
   }
+  state.counters["enabled"] = enabled;
 }
-BENCHMARK(BM_LawyerReportsFrameWithTabStates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LawyerReportTabStates)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vyr::game::test
