@@ -34,7 +34,6 @@ constexpr Keyword kKeywords[] = {
     {"clickent", kQaClickEnt},  {"stall", kQaStall},         {"simorder", kQaSimOrder},  {"clickcell", kQaClickCell},
     {"clickbiz", kQaClickBiz},  {"simworks", kQaSimWorks},   {"clickmap", kQaClickMap},  {"wheel", kQaWheel},
     {"dumpblock", kQaDumpBlock}, {"camunit", kQaCamUnit},    {"pan", kQaPan},
-    {"page", kQaPage},
 };
 
 // The operands of each kind: how many integers, and whether a word comes
@@ -66,7 +65,6 @@ Operands operands_of(std::int32_t kind) {
     case kQaKey:
     case kQaClickEnt:
     case kQaClickBiz:
-    case kQaPage:
       return {0, true};
     case kQaSimOrder:
       return {2, true};
@@ -570,12 +568,6 @@ void QaScript::run_step(QaStepContext& ctx, const QaHooks& hooks) {
       break;
     case kQaDumpBlock:
       dump_block(ctx.world, step.a, step.b);
-      break;
-    case kQaPage:
-      if (hooks.open_page && hooks.open_page(step.text))
-        std::printf("[qa] page %s\n", step.text.c_str());
-      else
-        std::printf("[qa] page %s: no such page\n", step.text.c_str());
       break;
     default:
       break;

@@ -47,7 +47,6 @@ enum QaStepKind : std::int32_t {
   kQaDumpBlock = 20,
   kQaCamUnit = 21,
   kQaPan = 22,
-  kQaPage = 23,
 };
 
 struct QaStep {
@@ -79,8 +78,6 @@ struct QaHooks {
   // A map cell's point on the book's map page; false when it is not up.
   std::function<bool(int col, int row, float& x, float& y)> map_cell_to_screen;
   Commands* commands = nullptr;
-  // Opens the book on a named page; false for a name it does not know.
-  std::function<bool(const std::string& name)> open_page;
 };
 
 inline constexpr std::uint64_t kQaNoUnit = ~std::uint64_t{0};

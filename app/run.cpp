@@ -463,9 +463,6 @@ int run(const AppConfig& config) {
   // The book's map page is not drawn yet.
   qa_hooks.map_cell_to_screen = [](int, int, float&, float&) { return false; };
   qa_hooks.commands = refs.commands;
-  qa_hooks.open_page = [&book](const std::string& name) {
-    return ui::book::open_named_lawyer_page(book.context(), name);
-  };
 
   // --- the frame loop
   const bool fixed_step = config.fixed_dt > 0.0;

@@ -97,8 +97,6 @@ TEST(QaRunner, StepsAndTheirLines) {
        {"[qa] clickbiz centre: no match", "[qa] clickent civ: no match", "[qa] clickmap: book map not up"}},
       {"typing and keys", "type a_b\nkey f5\nkey F5\nholdplaque\n", 4, 4, true,
        {"[qa] type a_b", "[qa] key f5", "[qa] key F5", "[qa] holdplaque"}},
-      {"named pages", "page lawyer\npage nowhere\n", 2, 2, true,
-       {"[qa] page lawyer", "[qa] page nowhere: no such page"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,7 +104,6 @@ TEST(QaRunner, StepsAndTheirLines) {
     QaHooks hooks;
     hooks.pick_unit = [&] { return static_cast<std::uint64_t>(city.unit); };
     hooks.commands = &city.commands;
-    hooks.open_page = [](const std::string& name) { return name == "lawyer"; };
     QaScript qa = script(c.text);
     const Played p = play(qa, city, hooks, c.frames);
     EXPECT_EQ(p.frames, c.ran);

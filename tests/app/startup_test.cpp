@@ -10,8 +10,6 @@
 
 #include "app/game_root.h"
 #include "game/assets/app_assets.h"
-#include "game/ui/layout_tables.h"
-#include "game/ui/page_draw.h"
 #include "present/framebuffer.h"
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
@@ -805,25 +803,6 @@ namespace {
 
 // A unit picked on the street, F4 and a cell: the order goes out through
 // the armed-order line, and the selection's shot is taken.
-// The book opened on the lawyer page by name, its orders shown by a click on
-// the switch, and the spread shot.
-TEST_F(RunProcess, AScriptedRunOpensTheLawyersOrders) {
-  const ui::PageSpace space = ui::book_scale(1024, 720);
-  const ui::LayoutRect& tog = ui::kTogOrdersHit[0];
-  const ui::WidgetRect r = space.map_rect(tog.x, tog.y, tog.w, tog.h);
-  {
-    std::ofstream script(work() / "s.txt");
-    script << "wait 120\nkey tab\nwait 2\npage lawyer\nwait 2\nclick " << r.x + r.w / 2 << " " << r.y + r.h / 2
-           << "\nwait 2\nshot lawyer.png\nquit\n";
-  }
-  const auto run_result = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--fixed-dt", "1/60",
-                                    "--frames", "900", "--qa-script", "s.txt"});
-  EXPECT_EQ(run_result.exit_code, 0) << run_result.err;
-  EXPECT_TRUE(has_line(run_result.out, "[qa] page lawyer\n")) << run_result.out;
-  EXPECT_TRUE(has_line(run_result.out, "[qa] shot -> lawyer.png")) << run_result.out;
-  EXPECT_EQ(png_size(work() / "lawyer.png"), std::make_pair(1024u, 720u));
-}
-
 TEST_F(RunProcess, AStreetClickSelectsAndF4SendsTheUnit) {
   std::ofstream(work() / "s.txt") << "wait 60\nclickent own\nshot sel.png\nkey f4\nclickcell 60 40\nwait 300\n"
                                      "shot go.png\n";
