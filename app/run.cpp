@@ -20,12 +20,17 @@
 #include "app/game_screens.h"
 #include "app/glue.h"
 #include "app/hooks.h"
+#include "game/ui/book/most_wanted_page.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
 #include "game/ui/book/clipboard_pick.h"
+#include "game/ui/book/diplomacy_page.h"
+#include "app/portrait_lookup.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
+#include "game/ui/book/hire_page.h"
+#include "game/ui/book/lawyer_page.h"
 #include "game/ui/book/map_page.h"
 #include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
@@ -35,7 +40,6 @@
 #include "app/manual_opener.h"
 #include "app/outcomes.h"
 #include "app/perf_window.h"
-#include "app/portrait_lookup.h"
 #include "app/present_frame.h"
 #include "app/qa_script.h"
 #include "app/run_bridges.h"
@@ -367,6 +371,15 @@ int run(const AppConfig& config) {
     book.install(ui::book::PageSlot::kGang, std::move(gang_page));
     book.install(ui::book::PageSlot::kClipboard, std::make_unique<ui::book::ClipboardPage>(clip_ctx));
   }
+  // The diplomacy spread: the cards' and the members' faces are the book's
+  // composed portraits by entity index.
+  {
+    auto diplomacy = std::make_unique<ui::book::DiplomacyPage>(&book.context());
+    diplomacy->portrait = [&ui_state, &assets, &refs](std::uint64_t index) {
+      return refs.world != nullptr ? sprite_by_key(ui_state.portraits, assets, *refs.world, index) : nullptr;
+    };
+    book.install(ui::book::PageSlot::kDiplomacy, std::move(diplomacy));
+  }
   book.hooks.drag_verb = [&book](ui::book::DragVerb verb, std::int64_t arg) {
     ui::book::DragVerbs(book.context()).run(verb, arg);
   };
@@ -376,7 +389,10 @@ int run(const AppConfig& config) {
   };
   book.hooks.refresh_clipboard_tab = [&book] { ui::book::refresh_clipboard_tab(book.context()); };
   book.hooks.clipboard_scroll = [&book](int delta) { ui::book::clipboard_scroll(book.context(), delta); };
-  book.hooks.pay_auto_repeat = [&ui_state](bool held) { ui::book::pay_auto_repeat(ui_state, held); };
+  // The wage panel's held buttons repeat on its wage while it is open.
+  book.hooks.pay_auto_repeat = [&ui_state](bool held) {
+    ui::book::pay_auto_repeat(ui_state, held, {ui_state.wage_panel_open ? &ui_state.pending_wage : nullptr});
+  };
   book.hooks.hood_count_click = [&book](const ui::PageSpace& space, float x, float y) {
     return ui::book::hood_count_click(book.context(), space, x, y);
   };
@@ -392,6 +408,24 @@ int run(const AppConfig& config) {
   map_page.report_has_rows_hook = [&book](int section) {
     return ui::book::report_section_has_rows(book.context(), section);
   };
+  // The hire page's promote, assign and hire buttons are the drops' verbs.
+  {
+    ui::book::HirePage& hire_page = ui::book::install_hire_page(book);
+    hire_page.promote = [&book](std::uint64_t p) { ui::book::DragVerbs(book.context()).drag_promote_member(p); };
+    hire_page.assign = [&book](std::uint64_t p) { ui::book::DragVerbs(book.context()).drag_assign(p); };
+    hire_page.hire_as_lieutenant = [&book](int p) { ui::book::DragVerbs(book.context()).drag_hire_as_lieutenant(p); };
+    hire_page.hire_as_member = [&book](int p) { ui::book::DragVerbs(book.context()).drag_hire_as_member(p); };
+    if (auto* gang = static_cast<ui::book::GangPage*>(book.page(ui::book::PageSlot::kGang)))
+      gang->links.commit_hire_pay = [&hire_page] { hire_page.commit_pending(); };
+  }
+  {
+    auto lawyer_page = std::make_unique<ui::book::LawyerPage>(&book.context());
+    lawyer_page->portrait = [&ui_state, &assets, &world](std::uint64_t index) {
+      return sprite_by_key(ui_state.portraits, assets, world, index);
+    };
+    book.install(ui::book::PageSlot::kLawyer, std::move(lawyer_page));
+  }
+  book.install(ui::book::PageSlot::kLawyerRight, std::make_unique<ui::book::MostWantedPage>(&book.context()));
   book.install_chrome(std::make_unique<ui::book::ConfirmChrome>(&book.context()));
 
   // The flows the hooks reach, filled once the session flows exist.

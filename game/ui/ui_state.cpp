@@ -48,6 +48,7 @@ void UiState::set_mode(DialogRequest& dialog, int left, int right, bool keep_rig
   left_page = left;
   right_page = right;
   pressed_widget = 0;
+  armed_widget = 0;
   news_open = left == kNews;
   save_load_open = left == kSaveLoad;
 
