@@ -13,6 +13,7 @@
 #include "data/art/bmp.h"
 #include "data/art/sprite.h"
 #include "data/tables/scenario_list.h"
+#include "game/frontend/hall_of_fame.h"
 #include "game/ui/page_draw.h"
 #include "game/ui/screen.h"
 
@@ -31,7 +32,6 @@ class AudioEngine;
 class GameCatalogue;
 class ScreenSwitch;
 struct DisplayOptions;
-struct HallOfFame;
 
 // The menu's pages; code outside the menu names them by these numbers too.
 enum class MenuPage : std::int32_t {
@@ -201,7 +201,7 @@ void randomize_leader(Settings& settings, const assets::HeadBank* heads, std::ui
 class MenuScreen final : public Screen {
  public:
   MenuScreen(const AppRefs& app, GameCatalogue& catalogue, ScreenSwitch& screen_switch, DisplayOptions& display,
-             AudioEngine& audio, UiCues& cues, HallOfFame& hall_of_fame, int* highlighted_row, bool* game_loaded);
+             AudioEngine& audio, UiCues& cues, HallOfFame::Table& hall_of_fame, int* highlighted_row, bool* game_loaded);
 
   void layout(const FrameContext& ctx) override;
   void draw(const FrameContext& ctx) override { std::as_const(*this).draw(ctx); }
@@ -230,6 +230,28 @@ class MenuScreen final : public Screen {
   void load_colour();
   void set_resolution(int width, int height);
   void set_window_mode(bool fullscreen);
+  // The widgets' immediate changes, each written to the settings at once.
+  void set_game_type(int type);
+  void set_economy(int economy);
+  void set_opponents(int opponents);
+  void set_colour(int colour);
+  // Toggles 53 (sound), 54 (CD), 55 (vsync) and 57 (mouse reversal).
+  void toggle_option(std::uint32_t id);
+  // Restore Defaults of page 8 and of page 6.
+  void restore_advanced_defaults();
+  void restore_game_defaults();
+  // "<" (next false) and ">" (next true) of the window size.
+  void step_window_size(bool next);
+  // The copies taken on entering an editing page.
+  void copy_short_game();
+  void copy_advanced_options();
+  void copy_leader_details();
+  void copy_game_options();
+  // The portrait buttons: gender (60), previous / next head (61, 62) and
+  // previous / next face style (41, 42).
+  void toggle_gender();
+  void step_head(bool next);
+  void step_face_style(bool next);
 
   // The scroll bar's thumb: top and height in frame pixels.
   struct Thumb {
@@ -296,7 +318,7 @@ class MenuScreen final : public Screen {
   DisplayOptions& display_;
   AudioEngine& audio_;
   UiCues& cues_;
-  HallOfFame& hall_of_fame_;
+  HallOfFame::Table& hall_of_fame_;
   int* highlighted_row_;
   bool* game_loaded_;
 
