@@ -2,113 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/frame_context.h"
-#include "app/screen_switch.h"
-#include "app/settings.h"
-#include "audio/audio_engine.h"
-#include "game/assets/app_assets.h"
-#include "game/display/display_options.h"
-#include "game/frontend/game_catalogue.h"
-#include "game/ui/ui_cues.h"
 #include "platform/input/input_frame.h"
 #include "synth/install/synth_art.h"
-#include "synth/temp_dir.h"
-#include "tests/support/scoped_cwd.h"
+#include "tests/game/ui/menu/menu_rig.h"
 
 namespace vyr::game::ui {
 namespace {
 
-class CueLog : public UiCues {
- public:
-  void play_cue(int cue) override { played.push_back(cue); }
-  std::vector<int> played;
-};
-
-// A synthetic install and working folder, and a menu over them laid out at
-// 640 x 480, where design units are frame pixels.
-class MenuRig {
- public:
-  MenuRig() : cwd_(work.path()), settings(work.path() / "settings.ini") {
-    game_root = root.path();
-    refs.game_root = &game_root;
-    refs.assets = &assets;
-    refs.settings = &settings;
-  }
-
-  void scenarios(int count, const std::string& stem = "Scene") const {
-    for (int i = 1; i <= count; ++i) root.write("Scenarios/" + stem + std::to_string(i) + ".dat", "x");
-  }
-
-  MenuScreen& build() {
-    catalogue.emplace(GameCatalogue::build(game_root, "Scene1"));
-    menu = std::make_unique<MenuScreen>(refs, *catalogue, gate, display, audio, cues, table, &hof_row, &loaded);
-    menu->on_resume = [this](bool escape) { calls.push_back(escape ? "resume:esc" : "resume"); };
-    menu->on_continue = [this] { calls.push_back("continue"); };
-    menu->on_start = [this](const std::string& key) { calls.push_back("start:" + key); };
-    menu->on_quit = [this] { calls.push_back("quit"); };
-    menu->on_play_reel = [this](const std::string& path) {
-      calls.push_back("reel:" + path);
-      return false;
-    };
-    return *menu;
-  }
-
-  void open(MenuPage page) {
-    // Page 0 is no start option: it is where the menu starts.
-    menu->state().page = 0;
-    menu->apply_start_options({static_cast<std::int32_t>(page), -1, -1, -1});
-    menu->layout_for(640, 480);
-  }
-
-  // Runs what the fade would run at black.
-  void settle() {
-    if (std::function<void()> fn = gate.take_pending()) fn();
-    gate.fade = present::ScreenFade{};
-    menu->layout_for(640, 480);
-  }
-
-  const MenuWidget* find(std::uint32_t id) const {
-    for (const MenuWidget& m : menu->menu_widgets())
-      if (m.id == id) return &m;
-    return nullptr;
-  }
-
-  bool click(std::uint32_t id) {
-    const MenuWidget* m = find(id);
-    if (m == nullptr) return false;
-    const bool took = menu->click(FrameContext{}, static_cast<float>(m->x + 1), static_cast<float>(m->y + 1));
-    menu->layout_for(640, 480);
-    return took;
-  }
-
-  test::TempDir root;
-  test::TempDir work;
-
- private:
-  test::ScopedCwd cwd_;
-
- public:
-  std::filesystem::path game_root;
-  Settings settings;
-  AppAssets assets;
-  AppRefs refs;
-  std::optional<GameCatalogue> catalogue;
-  ScreenSwitch gate;
-  DisplayOptions display;
-  AudioEngine audio;
-  CueLog cues;
-  HallOfFame::Table table;
-  int hof_row = -1;
-  bool loaded = false;
-  std::unique_ptr<MenuScreen> menu;
-  std::vector<std::string> calls;
-};
+using test::MenuRig;
 
 TEST(MenuSpace, ScaleAndOriginBySize) {
   struct Case {
@@ -449,7 +356,7 @@ class MenuOverview : public ::testing::Test {
 };
 
 TEST_F(MenuOverview, StepsShowTheirPicturesAndNextOnTheLastReturns) {
-  rig.root.write("Pics/one.bmp", test::synth_art::panel_bmp(4, 4, 1));
+  rig.root.write("Pics/one.bmp", vyr::test::synth_art::panel_bmp(4, 4, 1));
   script("2\nPics\\one.bmp\tnone.wav\nPics\\two.bmp\tnone.wav\n");
   rig.build();
   rig.open(MenuPage::kTutorials);
@@ -491,7 +398,7 @@ TEST_F(MenuOverview, NoScriptGivesTheNoticeAndARefusal) {
 TEST_F(MenuOverview, AStepPathOutsideTheGameFolderLoadsNothing) {
   // A picture one level above the game folder, and the same picture inside.
   const std::string outside = rig.root.path().filename().string() + "_outside.bmp";
-  const auto bytes = test::synth_art::panel_bmp(4, 4, 1);
+  const auto bytes = vyr::test::synth_art::panel_bmp(4, 4, 1);
   rig.root.write("inside.bmp", bytes);
   const std::filesystem::path outside_path = rig.root.path().parent_path() / outside;
   {
@@ -510,7 +417,7 @@ TEST_F(MenuOverview, AStepPathOutsideTheGameFolderLoadsNothing) {
 }
 
 TEST_F(MenuOverview, StartOptionsOpenTheOverviewWithItsButtons) {
-  rig.root.write("Pics/one.bmp", test::synth_art::panel_bmp(4, 4, 1));
+  rig.root.write("Pics/one.bmp", vyr::test::synth_art::panel_bmp(4, 4, 1));
   script("2\nPics\\one.bmp\tx.wav\nPics\\one.bmp\tx.wav\n");
   rig.build();
   rig.menu->apply_start_options({10, -1, -1, 1});
