@@ -13,6 +13,7 @@
 #include "game/display/display_options.h"
 #include "game/frontend/game_catalogue.h"
 #include "game/ui/ui_cues.h"
+#include "data/tables/safe_name.h"
 #include "data/tables/text_table.h"
 #include "platform/input/input_frame.h"
 
@@ -42,21 +43,14 @@ bool is_list_page(const MenuState& s) {
   return is_page(s, MenuPage::kScenarios) || is_page(s, MenuPage::kLoad) || is_page(s, MenuPage::kTutorials);
 }
 
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
-// An install path from a script is data: only plain relative components
-// inside the game folder count; anything else reads as missing.
+// An install path from a script is data: an absolute path, a drive letter,
+// ".." or an empty component reads as missing, so nothing outside the game
+// folder is ever read.
 bool install_path_ok(std::string_view path) {
-  if (path.empty()) return false;
-  if (path.front() == '\\' || path.front() == '/') return false;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = path.find_first_of("\\/", start);
-    const std::string_view part = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
-    if (part.empty() || part == "." || part == "..") return false;
-    if (part.find(':') != std::string_view::npos) return false;  // a drive letter or a stream name
-    if (end == std::string_view::npos) break;
-    start = end + 1;
+  if (!data::is_safe_relative_path(path)) return false;
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (separator(path[i]) && (i + 1 == path.size() || separator(path[i + 1]))) return false;
   }
   return true;
 }
@@ -266,7 +260,7 @@ void MenuScreen::layout_for(int w, int h) {
       bool can_load = selection_names_entry();
       if (can_load && load) {
         const std::string& key = catalogue_.load_list[static_cast<std::size_t>(s.selection)];
-        if (starts_with(key, kSavePrefix)) can_load = catalogue_.original_summary(key).ok;
+        if (key.starts_with(kSavePrefix)) can_load = catalogue_.original_summary(key).ok;
       }
       add_button(20, 64, 440, 128, 24, load ? "Load Game" : "Load Scenario", can_load);
       add_button(21, 448, 440, 128, 24, "Cancel");
@@ -696,7 +690,7 @@ void MenuScreen::activate(const MenuWidget& widget, float x) {
   const std::vector<std::string>* list = page_list();
   if (list == nullptr) return;
   const auto startable = [&](const std::string& key) {
-    return page != MenuPage::kLoad || !starts_with(key, kSavePrefix) || catalogue_.original_summary(key).ok;
+    return page != MenuPage::kLoad || !key.starts_with(kSavePrefix) || catalogue_.original_summary(key).ok;
   };
   if (id == 20 && list_page) {
     if (s.selection < 0 || s.selection >= static_cast<std::int32_t>(list->size())) return;

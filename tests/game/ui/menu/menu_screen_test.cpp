@@ -416,6 +416,18 @@ TEST_F(MenuOverview, AStepPathOutsideTheGameFolderLoadsNothing) {
   std::filesystem::remove(outside_path);
 }
 
+TEST_F(MenuOverview, AnEmptyPathComponentCountsAsMissing) {
+  rig.root.write("Pics/one.bmp", vyr::test::synth_art::panel_bmp(4, 4, 1));
+  script("1\nPics\\\\one.bmp\tx.wav\n");
+  rig.build();
+  rig.open(MenuPage::kTutorials);
+  ASSERT_TRUE(rig.click(67));
+  rig.settle();
+  ASSERT_NE(rig.menu->overview_script(), nullptr);
+  EXPECT_EQ(rig.menu->overview_script()->pages[0].picture, "Pics\\\\one.bmp");
+  EXPECT_EQ(rig.menu->overview_picture(), nullptr);
+}
+
 TEST_F(MenuOverview, StartOptionsOpenTheOverviewWithItsButtons) {
   rig.root.write("Pics/one.bmp", vyr::test::synth_art::panel_bmp(4, 4, 1));
   script("2\nPics\\one.bmp\tx.wav\nPics\\one.bmp\tx.wav\n");
