@@ -175,6 +175,45 @@ TEST(MenuActivate, ButtonsLeadWhereTheirPageSays) {
   }
 }
 
+TEST(MenuActivate, OptionButtonsSetTheirValueAndWriteItAtOnce) {
+  struct Case {
+    MenuPage page;
+    std::uint32_t id;
+    const char* key;
+    std::int32_t value;
+    std::int32_t MenuState::*field;
+  };
+  const Case cases[] = {
+      {MenuPage::kGameOptions, 1, "DEFAULT_GAMETYPE", 0, &MenuState::game_type},
+      {MenuPage::kGameOptions, 35, "DEFAULT_ECONOMY", 2, &MenuState::economy},
+      {MenuPage::kGameOptions, 36, "DEFAULT_OPPONENTS", 0, &MenuState::opponents},
+      {MenuPage::kGameOptions, 39, "DEFAULT_OPPONENTS", 3, &MenuState::opponents},
+      {MenuPage::kShortGame, 47, "DEFAULT_GAMETYPE", 3, &MenuState::game_type},
+      {MenuPage::kShortGame, 49, "DEFAULT_GAMETYPE", 1, &MenuState::game_type},
+      {MenuPage::kLeaderDetails, 31, "DEFAULT_COLOUR", 2, &MenuState::colour},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    MenuRig rig;
+    rig.build();
+    rig.open(c.page);
+    rig.menu->state().game_type = 2;  // so that Normal and every short game are enabled
+    rig.menu->layout_for(640, 480);
+    ASSERT_TRUE(rig.click(c.id));
+    EXPECT_EQ(rig.menu->state().*c.field, c.value);
+    EXPECT_EQ(rig.settings.get_int(c.key, -1), c.value);
+    EXPECT_FALSE(rig.gate.pending) << "no page change";
+  }
+  // Toggle 53 flips the sound at once; 56 is never clickable.
+  MenuRig rig;
+  rig.build();
+  rig.open(MenuPage::kAdvancedOptions);
+  ASSERT_TRUE(rig.click(53));
+  EXPECT_FALSE(rig.menu->state().sound);
+  EXPECT_EQ(rig.settings.get_int("SP_SOUND", -1), 0);
+  EXPECT_FALSE(rig.find(56)->enabled);
+}
+
 TEST(MenuActivate, ARowClickedTwiceStartsItsKey) {
   MenuRig rig;
   rig.scenarios(3);
