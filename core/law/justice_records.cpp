@@ -171,6 +171,8 @@ void JusticeSystem::clear() {
   arrest_requests.clear();
   custody.clear();
   fbi_prisoners.clear();
+  week_arrests.clear();
+  week_events.clear();
   next_case_serial = 1;
   filed_this_week = 0;
   witnessed_this_week = 0;
