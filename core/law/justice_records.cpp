@@ -165,6 +165,14 @@ bool JusticeSystem::on_fbi_custody(std::uint32_t person) const {
   return std::find(fbi_prisoners.begin(), fbi_prisoners.end(), person) != fbi_prisoners.end();
 }
 
+void JusticeSystem::note_verdict(const DocketEntry& entry) {
+  JusticeEvent event;
+  event.kind = JusticeEvent::kVerdict;
+  event.verdict = entry.verdict;
+  event.case_serial = entry.case_serial;
+  week_events.push_back(event);
+}
+
 void JusticeSystem::clear() {
   cases.clear();
   docket.clear();

@@ -206,6 +206,8 @@ class JusticeSystem {
   std::int32_t open_crimes_of(int gang) const;
   bool start_investigation(std::uint32_t serial, std::int32_t strength);
   void age_report_marks();
+  // Lists the entry's verdict among the week's justice events.
+  void note_verdict(const DocketEntry& entry);
   std::uint32_t least_loaded_official(std::uint8_t kind, const EntityStore& entities) const;
   bool on_fbi_custody(std::uint32_t person) const;
   void clear();
