@@ -229,6 +229,9 @@ void World::reset_transient_state() {
 
 void World::finalize_load() {
   reset_transient_state();
+  // A new or imported game has no rollover behind it: every gang's stance
+  // as last seen is neutral.
+  for (auto& row : gang_attitudes) std::fill(std::begin(row), std::end(row), std::uint8_t{2});
   week = 0;
   week_start = clock.ticks;
   weekly_report = WeeklyReport{};

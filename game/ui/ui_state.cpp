@@ -48,6 +48,7 @@ void UiState::set_mode(DialogRequest& dialog, int left, int right, bool keep_rig
   left_page = left;
   right_page = right;
   pressed_widget = 0;
+  armed_widget = 0;
   news_open = left == kNews;
   save_load_open = left == kSaveLoad;
 
@@ -191,6 +192,13 @@ int UiState::current_hint(int id, int a, int b) {
   hint_cached_at = now;
   hint_cached_id = shown_id;
   return shown_id;
+}
+
+void UiState::reset_text_edit() {
+  rename_entity = -1;
+  rename_text.clear();
+  rename_active = false;
+  rename_caret = 0;
 }
 
 }  // namespace vyr::game::ui

@@ -29,7 +29,9 @@ struct Widget {
   // When set, a point inside the rectangle hits only where this accepts it;
   // it is given the point in the list's own coordinates.
   std::function<bool(int, int)> hit_mask;
-  std::function<void()> alt_action;
+  // Run by a page's own per-frame step when a press-and-release button
+  // is let go over it.
+  std::function<void()> on_release;
 };
 
 // True when (x, y) lies in the rectangle, compared in floating point.

@@ -277,6 +277,7 @@ void clipboard_diplomacy_layout(const BookContext& ctx, const PageSpace& ps, Wid
       UiState& s = *c->ui;
       s.diplomacy_person = entity;
       s.diplomacy_choice = -1;
+      if (entity >= 0 && s.diplomacy_pick_hook) s.diplomacy_pick_hook(static_cast<std::uint64_t>(entity));
       const core::World* w = c->app != nullptr ? c->app->world : nullptr;
       if (w == nullptr || entity < 0 || static_cast<std::uint64_t>(entity) >= w->entities.size()) return;
       const core::Entity& e = w->entities.entities[static_cast<std::size_t>(entity)];

@@ -18,6 +18,7 @@
 #include "game/ui/book/order_composer.h"
 #include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
+#include "game/ui/book/star_column.h"
 #include "game/ui/layout_tables.h"
 #include "game/ui/target_masks.h"
 #include "game/ui/world_facts.h"
@@ -26,7 +27,6 @@ namespace vyr::game::ui::book {
 
 namespace {
 
-constexpr std::array<int, 16> kHalfPips = {1, 2, 2, 3, 3, 4, 4, 5, 6, 7, 8, 8, 8, 9, 10, 10};
 constexpr std::array<int, 8> kDialY6 = {64, 116, 168, 220, 272, 324, 376, 428};
 constexpr std::array<int, 8> kDialY8 = {82, 147, 211, 276, 341, 406, 471, 536};
 constexpr std::array<int, 5> kCardButtonFrames = {6, 9, 15, 12, 18};
@@ -58,12 +58,6 @@ constexpr int kMapPage = 2;
 bool inside(const WidgetRect& r, float px, float py) {
   return px >= static_cast<float>(r.x) && py >= static_cast<float>(r.y) && px < static_cast<float>(r.x + r.w) &&
          py < static_cast<float>(r.y + r.h);
-}
-
-std::string dollars(std::int64_t v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "$%lld", static_cast<long long>(v));
-  return buffer;
 }
 
 std::string recruit_name(std::int32_t subtype) {
@@ -114,13 +108,6 @@ std::pair<int, int> frame_size(const PageDraw& pd, const assets::SpriteBank* ban
   return {s.w, s.h};
 }
 
-void draw_portrait(const PageDraw& pd, const assets::Sprite* face, PagePoint pt, float side640) {
-  if (face == nullptr || face->w < 1) return;
-  const float side = side640 * (pd.space.hires != 0 ? 1.25f : 1.0f) * pd.space.scale;
-  pd.fb.blit_stretched(*face, point_x(pd.space, pt), point_y(pd.space, pt), static_cast<int>(side),
-                       static_cast<int>(side));
-}
-
 void draw_tagged_text(const PageDraw& pd, PagePoint pt, const std::string& text, std::uint32_t colour) {
   if (!text.empty()) pd.text(pt, text, colour);
 }
@@ -128,6 +115,19 @@ void draw_tagged_text(const PageDraw& pd, PagePoint pt, const std::string& text,
 }  // namespace
 
 // ---------------------------------------------------------------- shared
+
+std::string dollars(std::int64_t v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "$%lld", static_cast<long long>(v));
+  return buffer;
+}
+
+void draw_portrait(const PageDraw& pd, const assets::Sprite* face, PagePoint pt, float side640) {
+  if (face == nullptr || face->w < 1) return;
+  const float side = side640 * (pd.space.hires != 0 ? 1.25f : 1.0f) * pd.space.scale;
+  pd.fb.blit_stretched(*face, point_x(pd.space, pt), point_y(pd.space, pt), static_cast<int>(side),
+                       static_cast<int>(side));
+}
 
 int dial_steps(std::int64_t ticks) {
   if (ticks < 1) return 0;
@@ -173,7 +173,7 @@ std::uint8_t person_stat_column(const core::Entity& person, int column) {
   }
 }
 
-int skill_half_pips(int value) { return kHalfPips[static_cast<std::size_t>(std::clamp(value, 0, 15))]; }
+int skill_half_pips(int value) { return half_stars_of_level(value); }
 
 void draw_skill_panel(const PageDraw& pd, std::uint32_t colour, const assets::SpriteBank* sheet1,
                       const core::Entity& person) {

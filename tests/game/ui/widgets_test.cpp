@@ -61,7 +61,7 @@ TEST(WidgetList, AddSetsDefaultsAndKeepsCallablesAcrossGrowth) {
   EXPECT_FALSE(first.hot);
   EXPECT_TRUE(first.active);
   EXPECT_FALSE(first.hit_mask);
-  EXPECT_FALSE(first.alt_action);
+  EXPECT_FALSE(first.on_release);
   EXPECT_EQ(first.value, 42);
   for (int i = 0; i < 100; ++i) list.add(100 + i, {1000, 1000, 1, 1}, nullptr, -1);
   Widget* w = list.hit(2.f, 3.f);

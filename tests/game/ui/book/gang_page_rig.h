@@ -4,7 +4,6 @@
 // lieutenants; for the pictures and the benchmark.
 #include <memory>
 
-#include "core/world/person_names.h"
 #include "game/ui/book/gang_page.h"
 #include "tests/game/ui/book/map_city_fixture.h"
 
@@ -28,32 +27,11 @@ struct GangPageBook : MapCityBook {
       e.commander = 0;
       ++have;
     }
-    // The gangs' men carry the names the install's lists give them, as a
-    // scenario's men carry theirs.
-    if (assets.names) {
-      for (const std::vector<std::size_t>& gang : city.members) {
-        for (const std::size_t i : gang) {
-          core::Entity& e = wd.entities.entities[i];
-          core::PersonNames parts;
-          if (!core::person_name_parts(&*assets.names, e, parts)) continue;
-          e.first_name = parts.first;
-          e.nickname = parts.nick;
-          e.last_name = parts.last;
-        }
-      }
-    }
+    name_members();
     auto p = std::make_unique<ui::book::GangPage>(&book->context());
     page = p.get();
     book->install(ui::book::PageSlot::kGang, std::move(p));
     ui.reselect_unit(*facts);
-  }
-  // Draws the open book with the pointer at (px, py).
-  void draw(float px, float py) {
-    platform::InputFrame input;
-    input.mouse_x = px;
-    input.mouse_y = py;
-    book->set_pointer(ctx, input);
-    book->draw(ctx);
   }
 };
 

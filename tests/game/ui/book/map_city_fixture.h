@@ -7,6 +7,7 @@
 
 #include "app/app_refs.h"
 #include "app/frame_context.h"
+#include "core/world/person_names.h"
 #include "game/assets/app_assets.h"
 #include "game/commands/commands.h"
 #include "game/ui/book/book_screen.h"
@@ -82,6 +83,29 @@ struct MapCityBook {
     ui.right_page = 2;
   }
   core::World& world() { return *city.world; }
+  // Draws the open book with the pointer at (px, py).
+  void draw(float px, float py) {
+    platform::InputFrame input;
+    input.mouse_x = px;
+    input.mouse_y = py;
+    book->set_pointer(ctx, input);
+    book->draw(ctx);
+  }
+  // The gangs' men carry the names the install's lists give them, as a
+  // scenario's men carry theirs.
+  void name_members() {
+    if (!assets.names) return;
+    for (const std::vector<std::size_t>& gang : city.members) {
+      for (const std::size_t i : gang) {
+        core::Entity& e = world().entities.entities[i];
+        core::PersonNames parts;
+        if (!core::person_name_parts(&*assets.names, e, parts)) continue;
+        e.first_name = parts.first;
+        e.nickname = parts.nick;
+        e.last_name = parts.last;
+      }
+    }
+  }
   ui::PageSpace space() const { return ui::book_scale(fb.width, fb.height); }
   // The first living lieutenant of the player's gang, listed on the page.
   std::int64_t list_lieutenant() {
