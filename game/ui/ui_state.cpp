@@ -35,6 +35,28 @@ void OrderBooking::copy_from(const OrderBooking& other) {
   if (this != &other) *this = other;
 }
 
+void UiState::show_resources_vehicles(DialogRequest& dialog, int tab) {
+  if (left_page != kResources || right_page != kResources) set_mode(dialog, kResources, kResources, false);
+  resources_view = 2;
+  resources_mode = 2;
+  shop_price = 0;
+  shop_buying = 0;
+  shop_selling = 0;
+  shop_pick = -1;
+  resources_tab = tab <= 2 ? tab : 0;
+}
+
+void UiState::show_resources_equipment(DialogRequest& dialog) {
+  if (left_page != kResources || right_page != kResources) set_mode(dialog, kResources, kResources, false);
+  resources_view = 1;
+  resources_mode = 0;
+  shop_price = 0;
+  shop_buying = 0;
+  shop_selling = 0;
+  shop_pick = -1;
+  resources_tab = 0;
+}
+
 void UiState::set_mode(DialogRequest& dialog, int left, int right, bool keep_right) {
   if (left == kSaveLoad || save_load_open) clear_drag();
   if (left == kPrevious) left = prev_left_page;
