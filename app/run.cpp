@@ -351,7 +351,11 @@ int run(const AppConfig& config) {
   ui::book::PressTracker book_press;
   ui::book::DragPayload book_payload;
   ui::book::RosterHover roster_hover;
-  ui::book::BookScreen book(book_context, book_press, book_payload, roster_hover);
+  // The help text on show in the book; the help-mode flag is the one the
+  // street's world strip reads.
+  std::string book_help_text;
+  ui::book::BookScreen book(book_context, book_press, book_payload, roster_hover, &screens.strip_help_mode,
+                            &book_help_text);
   // The gang page is the book's home spread's left page.
   {
     auto gang_page = std::make_unique<ui::book::GangPage>(&book.context());
@@ -436,10 +440,19 @@ int run(const AppConfig& config) {
     book.install(ui::book::PageSlot::kLawyer, std::move(lawyer_page));
   }
   book.install(ui::book::PageSlot::kLawyerRight, std::make_unique<ui::book::MostWantedPage>(&book.context()));
-  book.install_chrome(std::make_unique<ui::book::ConfirmChrome>(&book.context()));
 
   // The flows the hooks reach, filled once the session flows exist.
   FlowHooks flow_hooks;
+  {
+    ui::book::SpreadChrome& chrome = book.chrome();
+    chrome.report_has_rows = [&book](int section) { return ui::book::report_section_has_rows(book.context(), section); };
+    chrome.portrait_of = [&ui_state, &assets, &world](unsigned key) {
+      return sprite_by_id(ui_state.portraits, assets, world, key);
+    };
+    chrome.begin_week = [&flow_hooks] {
+      if (flow_hooks.week_prompt) flow_hooks.week_prompt();
+    };
+  }
   install_book_hooks(book, &map_page, screens, flow_hooks);
   install_window_hooks(screens, flow_hooks);
 

@@ -35,6 +35,28 @@ void OrderBooking::copy_from(const OrderBooking& other) {
   if (this != &other) *this = other;
 }
 
+namespace {
+
+// The resources spread on one of its views, no shop trade pending.
+void open_resources(UiState& ui, DialogRequest& dialog, int view, int mode, int tab) {
+  if (ui.left_page != kResources || ui.right_page != kResources) ui.set_mode(dialog, kResources, kResources, false);
+  ui.resources_view = view;
+  ui.resources_mode = mode;
+  ui.shop_price = 0;
+  ui.shop_buying = 0;
+  ui.shop_selling = 0;
+  ui.shop_pick = -1;
+  ui.resources_tab = tab;
+}
+
+}  // namespace
+
+void UiState::show_resources_vehicles(DialogRequest& dialog, int tab) {
+  open_resources(*this, dialog, 2, 2, tab <= 2 ? tab : 0);
+}
+
+void UiState::show_resources_equipment(DialogRequest& dialog) { open_resources(*this, dialog, 1, 0, 0); }
+
 void UiState::set_mode(DialogRequest& dialog, int left, int right, bool keep_right) {
   if (left == kSaveLoad || save_load_open) clear_drag();
   if (left == kPrevious) left = prev_left_page;

@@ -90,8 +90,18 @@ struct UiState {
   bool books_open = false;
   bool action4_open = false;
   bool ledger_by_accountant = false;
-  std::int32_t resources_view = 0;
+  std::int32_t resources_view = 0;  // 1 the equipment, 2 the vehicles
   std::uint32_t page_flags = 0;
+  // The resources spread: the left index tab lit (0 Gang, 1 Accountant,
+  // 2 Lawyer), its mode, and the shop trade pending (none: price 0, pick -1).
+  std::int32_t resources_tab = 0;
+  std::int32_t resources_mode = 0;
+  std::int32_t shop_price = 0;
+  std::int32_t shop_buying = 0;
+  std::int32_t shop_selling = 0;
+  std::int32_t shop_pick = -1;
+  // The accountant page's mode: 1 its actions, 2 its tax view, else 0.
+  std::int32_t accountant_mode = 0;
 
   // The order composer.
   std::vector<std::uint64_t> roster;  // entity indices of the player's lieutenants
@@ -364,6 +374,10 @@ struct UiState {
   // Opens the spread (left, right); 1 on either side means the previous kind.
   // Ends by dismissing the pending dialog, whatever changed.
   void set_mode(DialogRequest& dialog, int left, int right, bool keep_right);
+  // The bookmarks' spreads: the resources page on the vehicles (with the
+  // left tab t lit, 0 past 2) or on the equipment, no shop trade pending.
+  void show_resources_vehicles(DialogRequest& dialog, int tab);
+  void show_resources_equipment(DialogRequest& dialog);
   // No order kind, no target, no hood, the booking draft empty.
   void clear_selection();
   void begin_order_for(int kind);

@@ -30,10 +30,6 @@ void BookScreen::draw_part(PageSlot slot, const PageDraw& draw, DrawPart part) c
   if (const BookPage* p = page(slot)) p->draw(draw, part, pointer_x_, pointer_y_);
 }
 
-void BookScreen::draw_chrome(const PageDraw& draw, DrawPart part) const {
-  if (chrome_ != nullptr) chrome_->draw(draw, part, pointer_x_, pointer_y_);
-}
-
 void BookScreen::draw(const FrameContext& ctx) {
   const AppAssets* assets = context_.app != nullptr ? context_.app->assets : nullptr;
   if (assets == nullptr || !assets->interface_640_complete || ctx.frame == nullptr) return;
@@ -77,31 +73,31 @@ void BookScreen::draw(const FrameContext& ctx) {
   }
 
   const PageDraw pd{fb, space, *assets};
-  draw_chrome(pd, DrawPart::kTabs);
+  chrome_.draw_tabs(pd);
   if (ui.save_load_open) {
     draw_part(PageSlot::kSaveLoad, pd, DrawPart::kPage);
-    draw_chrome(pd, DrawPart::kSpread);
+    chrome_.draw_confirm(pd);
     return;
   }
-  draw_chrome(pd, DrawPart::kExitButton);
+  chrome_.latch_hover_hints(pd, pointer_x_, pointer_y_);
 
   switch (ui.left_page) {
     case 2:
     case 12: break;  // the map or the graphs fill the spread from the right page
     case 7:
       draw_part(PageSlot::kAccountant, pd, DrawPart::kPage);
-      draw_chrome(pd, DrawPart::kButtons);
+      chrome_.draw_buttons(pd);
       draw_part(PageSlot::kClipboard, pd, DrawPart::kPage);
       break;
     case 8:
       draw_part(PageSlot::kLawyer, pd, DrawPart::kPage);
-      draw_chrome(pd, DrawPart::kButtons);
+      chrome_.draw_buttons(pd);
       draw_part(PageSlot::kClipboard, pd, DrawPart::kPage);
       draw_part(PageSlot::kLawyer, pd, DrawPart::kActions);
       break;
     case 10:
       draw_part(PageSlot::kResources, pd, DrawPart::kPage);
-      draw_chrome(pd, DrawPart::kButtons);
+      chrome_.draw_buttons(pd);
       break;
     case 14: draw_part(PageSlot::kDiplomacy, pd, DrawPart::kCards); break;
     default: draw_part(PageSlot::kGang, pd, DrawPart::kPage); break;
@@ -127,9 +123,9 @@ void BookScreen::draw(const FrameContext& ctx) {
   draw_part(PageSlot::kGang, pd, DrawPart::kPayClip);
   draw_part(PageSlot::kDiplomacy, pd, DrawPart::kPage);
   draw_part(PageSlot::kDiplomacy, pd, DrawPart::kOverlay);
-  draw_chrome(pd, DrawPart::kDragGhost);
-  draw_chrome(pd, DrawPart::kSpread);
-  draw_chrome(pd, DrawPart::kChrome);
+  chrome_.draw_curl_hint(pd, pointer_x_, pointer_y_);
+  chrome_.draw_confirm(pd);
+  chrome_.draw(pd, pointer_x_, pointer_y_);
   draw_part(PageSlot::kResources, pd, DrawPart::kItemIcon);
 }
 

@@ -43,15 +43,18 @@ int count_lieutenants(const core::EntityStore& store, int gang) {
 }
 
 BookScreen::BookScreen(const BookContext& context, PressTracker& press, DragPayload& payload,
-                       RosterHover& roster_hover)
-    : context_(context), press_(press), payload_(payload), roster_hover_(roster_hover) {}
+                       RosterHover& roster_hover, bool* help_mode, std::string* help_text)
+    : context_(context),
+      press_(press),
+      payload_(payload),
+      roster_hover_(roster_hover),
+      chrome_(&context_, help_mode != nullptr ? help_mode : &own_help_mode_,
+              help_text != nullptr ? help_text : &own_help_text_, &roster_hover.badge, &payload) {}
 
 void BookScreen::install(PageSlot slot, std::unique_ptr<BookPage> page) {
   if (slot == PageSlot::kCount) return;
   pages_[static_cast<std::size_t>(slot)] = std::move(page);
 }
-
-void BookScreen::install_chrome(std::unique_ptr<SpreadChrome> chrome) { chrome_ = std::move(chrome); }
 
 bool BookScreen::dialog_active() const { return context_.dialog != nullptr && context_.dialog->open != 0; }
 
@@ -83,12 +86,7 @@ void BookScreen::lay_out(PageSlot slot, const PageSpace& space, WidgetList& out,
 }
 
 void BookScreen::lay_out(Chrome part, const PageSpace& space, WidgetList& out) const {
-  if (chrome_ == nullptr) return;
-  switch (part) {
-    case Chrome::kConfirm: chrome_->layout_confirm(space, out); break;
-    case Chrome::kTabs: chrome_->layout_tabs(space, out); break;
-    case Chrome::kTail: chrome_->layout_tail(space, out); break;
-  }
+  chrome_.slot(part).layout(space, out);
 }
 
 namespace {
@@ -129,7 +127,7 @@ bool BookScreen::click(const FrameContext& ctx, float x, float y) {
     visit(Chrome::kConfirm, space, x, y);
     return true;
   }
-  const int help = chrome_ != nullptr ? chrome_->help_click(space, x, y) : 0;
+  const int help = chrome_.help_click(space, x, y);
   if (help == 2) return true;
   if (page_live(PageSlot::kNews, ui)) {
     visit(PageSlot::kNews, space, x, y);
@@ -150,7 +148,7 @@ bool BookScreen::click(const FrameContext& ctx, float x, float y) {
 }
 
 int BookScreen::hover(const FrameContext& ctx, float x, float y) {
-  if (press_.dragging) return kCursorDrag;
+  if (press_.dragging || (chrome_.help_mode != nullptr && *chrome_.help_mode)) return kCursorDrag;
   return hover_feedback(frame_space(ctx), x, y) ? kCursorOverWidget : kCursorPlain;
 }
 
@@ -165,7 +163,7 @@ bool BookScreen::hover_feedback(const PageSpace& space, float x, float y) {
     return list;
   };
   if (dialog_active()) return active_under(laid_out(Chrome::kConfirm), x, y);
-  if (chrome_ != nullptr && chrome_->help_hit()) return true;
+  if (chrome_.help_hit(space, x, y)) return true;
   if (page_live(PageSlot::kNews, ui)) return active_under(laid_out(PageSlot::kNews), x, y);
   if (page_live(PageSlot::kSaveLoad, ui)) return active_under(laid_out(PageSlot::kSaveLoad), x, y);
   if (active_under(laid_out(Chrome::kTabs), x, y) || active_under(laid_out(Chrome::kTail), x, y)) return true;

@@ -10,13 +10,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/app_refs.h"
 #include "app/frame_context.h"
 #include "data/art/palette.h"
 #include "game/input/input_actions.h"
+#include "game/ui/book/book_context.h"
 #include "game/ui/book/save_load_page.h"
+#include "game/ui/book/spread_chrome.h"
 #include "game/ui/dialog_request.h"
 #include "game/ui/page_draw.h"
 #include "game/ui/screen.h"
@@ -49,58 +52,10 @@ enum class ModalLayer : std::int32_t {
 
 namespace vyr::game::ui::book {
 
-// Palette entries the pages draw their own lines and boxes with.
-inline constexpr std::array<std::size_t, 3> kBookPaletteEntries = {21, 87, 176};
-std::array<std::uint32_t, 3> book_palette_colours(const assets::Palette& palette);
-
-// What every page of the book holds a pointer to; the book keeps the one
-// copy.
-struct BookContext {
-  const AppRefs* app = nullptr;
-  const WorldFacts* facts = nullptr;
-  UiCues* cues = nullptr;
-  UiState* ui = nullptr;
-  DialogRequest* dialog = nullptr;
-  std::array<std::uint32_t, 3> colours{};
-  std::function<void(int)> play_sound;
-  std::function<void(int, bool)> play_sound_flag;
-};
-
-// The left button's press: a click, or a drag once the held pointer leaves
-// the press point.
-struct PressTracker {
-  bool dragging = false;
-  bool held = false;
-  bool released = false;  // in this frame
-  float press_x = 0.0f;
-  float press_y = 0.0f;
-};
-
-// What a drag carries: 1 a person of the first hire list, 2 the selected
-// lieutenant, 3 the selected member, 6 a person for hire, 7..33 a
-// resources item.
-struct DragPayload {
-  std::int32_t kind = 0;
-  std::int64_t entity = -1;
-  std::int32_t row = -1;
-  std::int32_t aux = 0;
-  std::int32_t tag_plus_one = 0;
-
-  bool armed() const { return kind != 0; }
-};
-
-// The gang page's roster badge under the pointer (1-based, 0 none) and how
-// long it has stayed there.
-struct RosterHover {
-  std::int32_t badge = 0;
-  double seconds = 0.0;
-};
-
 // The parts a page may be asked to draw; each page draws those it has,
 // when its own conditions hold.
 enum class DrawPart : std::uint8_t {
   kPage,        // the page itself
-  kButtons,     // the chrome's buttons beside a left page
   kActions,     // the lawyer page's actions
   kCaseList,    // the lawyer page's case list
   kHeader,      // the resources page's header on the right
@@ -109,11 +64,6 @@ enum class DrawPart : std::uint8_t {
   kOverlay,     // the diplomacy page's overlay
   kRight,       // the gang page's right page over the map
   kPayClip,     // the specialists' pay clip
-  kTabs,        // the chrome's tabs
-  kSpread,      // the chrome's spread art
-  kExitButton,  // the chrome's exit button
-  kDragGhost,   // the chrome's picture of what is dragged
-  kChrome,      // the chrome's help and the rest of it
 };
 
 // One page of the book as the screen sees it: widgets laid out afresh for
@@ -129,20 +79,6 @@ class BookPage {
   float click_x = -1.0f;
   // The pointer's y in the same passes, for pages that need the whole point.
   float click_y = -1.0f;
-};
-
-// The chrome around the spread: the confirm strip, the tabs and the tail
-// (bookmarks, roster badges, spine, exit), and the help layer.
-class SpreadChrome : public BookPage {
- public:
-  void layout(const PageSpace& space, WidgetList& out) const override { layout_tabs(space, out); }
-  virtual void layout_confirm(const PageSpace& space, WidgetList& out) const = 0;
-  virtual void layout_tabs(const PageSpace& space, WidgetList& out) const = 0;
-  virtual void layout_tail(const PageSpace& space, WidgetList& out) const = 0;
-  // 0 nothing, 1 help mode toggled, 2 the help layer used the click.
-  virtual int help_click(const PageSpace& /*space*/, float /*x*/, float /*y*/) { return 0; }
-  // A help text is pending.
-  virtual bool help_hit() const { return false; }
 };
 
 // What a drop does, by payload and zone; the drag verbs carry it out.
@@ -217,14 +153,18 @@ class BookScreen : public Screen {
   static constexpr std::int32_t kClipboardBody = 9480;
   static constexpr std::uint32_t kFallbackFill = 0xff080a0cu;
 
-  BookScreen(const BookContext& context, PressTracker& press, DragPayload& payload, RosterHover& roster_hover);
+  // The help-mode flag and the help text belong to the application (the
+  // street's world strip shares the flag); without them the book keeps its
+  // own.
+  BookScreen(const BookContext& context, PressTracker& press, DragPayload& payload, RosterHover& roster_hover,
+             bool* help_mode = nullptr, std::string* help_text = nullptr);
 
   // The pages come with the issues that build them; an empty slot lays out
   // nothing and draws nothing.
   void install(PageSlot slot, std::unique_ptr<BookPage> page);
-  void install_chrome(std::unique_ptr<SpreadChrome> chrome);
   BookPage* page(PageSlot slot) const { return pages_[static_cast<std::size_t>(slot)].get(); }
-  SpreadChrome* chrome() const { return chrome_.get(); }
+  SpreadChrome& chrome() { return chrome_; }
+  const SpreadChrome& chrome() const { return chrome_; }
 
   // Hooks installed by the application: the week's newspaper over the whole
   // frame, a street watch window on a person, and what prompt result 4
@@ -272,7 +212,7 @@ class BookScreen : public Screen {
   const RightPress& right_press() const { return right_; }
 
  private:
-  enum class Chrome : std::uint8_t { kConfirm, kTabs, kTail };
+  using Chrome = SpreadChrome::Layout;
   bool dialog_active() const;
   bool overlay_or_dialog() const;
   PageSpace frame_space(const FrameContext& ctx) const;
@@ -281,7 +221,6 @@ class BookScreen : public Screen {
   bool visit(PageSlot slot, const PageSpace& space, float x, float y);
   bool visit(Chrome part, const PageSpace& space, float x, float y);
   void draw_part(PageSlot slot, const PageDraw& draw, DrawPart part) const;
-  void draw_chrome(const PageDraw& draw, DrawPart part) const;
   void play_cue(int cue) const;
   void drop(const PageSpace& space, float x, float y, const DragPayload& payload);
   void cancel_picking();
@@ -291,7 +230,9 @@ class BookScreen : public Screen {
   DragPayload& payload_;
   RosterHover& roster_hover_;
   std::array<std::unique_ptr<BookPage>, static_cast<std::size_t>(PageSlot::kCount)> pages_;
-  std::unique_ptr<SpreadChrome> chrome_;
+  bool own_help_mode_ = false;
+  std::string own_help_text_;
+  SpreadChrome chrome_;
   SaveLoadPage save_load_page_;
   float pointer_x_ = -1.0f;
   float pointer_y_ = -1.0f;

@@ -31,8 +31,7 @@ void fill_slots(BookRig& rig) {
 
 Log tail_steps() {
   return {d("lawyer", DrawPart::kCaseList), d("gang", DrawPart::kPayClip),   d("diplo", DrawPart::kPage),
-          d("diplo", DrawPart::kOverlay),   d("chrome", DrawPart::kDragGhost), d("chrome", DrawPart::kSpread),
-          d("chrome", DrawPart::kChrome),   d("resources", DrawPart::kItemIcon)};
+          d("diplo", DrawPart::kOverlay),   d("resources", DrawPart::kItemIcon)};
 }
 
 Log with_tail(Log head) {
@@ -45,7 +44,7 @@ TEST(BookDraw, FiveSpreadsDrawInTheirOrder) {
     int left, right;
     Log want;
   };
-  const Log open = {d("chrome", DrawPart::kTabs), d("chrome", DrawPart::kExitButton)};
+  const Log open;
   const auto spread = [&](Log middle) {
     Log all = open;
     all.insert(all.end(), middle.begin(), middle.end());
@@ -53,11 +52,11 @@ TEST(BookDraw, FiveSpreadsDrawInTheirOrder) {
   };
   const Case cases[] = {
       {3, 2, spread({d("gang", DrawPart::kPage), d("map", DrawPart::kPage), d("gang", DrawPart::kRight)})},
-      {7, 7, spread({d("accountant", DrawPart::kPage), d("chrome", DrawPart::kButtons), d("clip", DrawPart::kPage),
+      {7, 7, spread({d("accountant", DrawPart::kPage), d("clip", DrawPart::kPage),
                      d("ledger", DrawPart::kPage)})},
-      {8, 8, spread({d("lawyer", DrawPart::kPage), d("chrome", DrawPart::kButtons), d("clip", DrawPart::kPage),
+      {8, 8, spread({d("lawyer", DrawPart::kPage), d("clip", DrawPart::kPage),
                      d("lawyer", DrawPart::kActions), d("wanted", DrawPart::kPage)})},
-      {10, 10, spread({d("resources", DrawPart::kPage), d("chrome", DrawPart::kButtons),
+      {10, 10, spread({d("resources", DrawPart::kPage),
                        d("resources", DrawPart::kHeader)})},
       {14, 14, spread({d("diplo", DrawPart::kCards)})},
       {2, 2, spread({d("map", DrawPart::kPage), d("gang", DrawPart::kRight)})},
@@ -72,12 +71,12 @@ TEST(BookDraw, FiveSpreadsDrawInTheirOrder) {
     rig.book->draw(rig.ctx);
     EXPECT_EQ(rig.log, c.want);
   }
-  // The save/load overlay: the tabs, the overlay and the spread art only.
+  // The save/load overlay: the overlay alone of the pages.
   BookRig rig;
   fill_slots(rig);
   rig.ui.set_mode(rig.dialog, 13, 13, false);
   rig.book->draw(rig.ctx);
-  EXPECT_EQ(rig.log, (Log{d("chrome", DrawPart::kTabs), d("saveload", DrawPart::kPage), d("chrome", DrawPart::kSpread)}));
+  EXPECT_EQ(rig.log, (Log{d("saveload", DrawPart::kPage)}));
 }
 
 TEST(BookDraw, NewsAloneAndNothingWithoutTheBookArt) {

@@ -49,28 +49,6 @@ class RecordingPage : public ui::book::BookPage {
   std::vector<PageWidget> widgets_;
 };
 
-class RecordingChrome : public ui::book::SpreadChrome {
- public:
-  explicit RecordingChrome(Log& log) : log_(log) {}
-  std::vector<PageWidget> confirm, tabs, tail;
-  int help_answer = 0;
-  void layout_confirm(const ui::PageSpace& s, ui::WidgetList& out) const override { add("confirm", confirm, s, out); }
-  void layout_tabs(const ui::PageSpace& s, ui::WidgetList& out) const override { add("tabs", tabs, s, out); }
-  void layout_tail(const ui::PageSpace& s, ui::WidgetList& out) const override { add("tail", tail, s, out); }
-  int help_click(const ui::PageSpace& /*space*/, float /*x*/, float /*y*/) override { return help_answer; }
-  void draw(const ui::PageDraw& /*draw*/, ui::book::DrawPart part, float /*px*/, float /*py*/) const override {
-    log_.push_back("chrome draw " + std::to_string(static_cast<int>(part)));
-  }
-
- private:
-  void add(const std::string& name, const std::vector<PageWidget>& ws, const ui::PageSpace& /*s*/,
-           ui::WidgetList& out) const {
-    for (const PageWidget& w : ws)
-      out.add(w.id, w.rect, [this, name, id = w.id] { log_.push_back(name + " click " + std::to_string(id)); });
-  }
-  Log& log_;
-};
-
 class RecordingCues : public ui::UiCues {
  public:
   void play_cue(int cue) override { played.push_back(cue); }
@@ -109,7 +87,6 @@ struct BookRig {
   ui::book::RosterHover roster_hover;
   Log log;
   std::unique_ptr<ui::book::BookScreen> book;
-  RecordingChrome* chrome = nullptr;
   present::Framebuffer fb{640, 480};
   FrameContext ctx;
 
@@ -119,9 +96,6 @@ struct BookRig {
     refs.world = &city.world;
     book = std::make_unique<ui::book::BookScreen>(book_context(refs, city.facts.get(), &cues, ui, &dialog), press,
                                                   payload, roster_hover);
-    auto c = std::make_unique<RecordingChrome>(log);
-    chrome = c.get();
-    book->install_chrome(std::move(c));
     ctx.frame = &fb;
     ui.book_open = true;
   }

@@ -224,16 +224,20 @@ TEST(BookInput, SpreadKeysOpenTheirSpreads) {
 TEST(BookInput, NumberKeysPressTheOtherRosterBadges) {
   BookRig rig;
   for (int i = 0; i < 3; ++i) rig.ui.roster.push_back(rig.city.add_person(0, 28));
+  rig.city.add_person(0, 29);  // someone for hire: the Hire bookmark is there
   rig.ui.roster_pick = 2;
-  rig.chrome->tail = {{709, {0, 0, 1, 1}}, {710, {0, 0, 1, 1}}, {711, {0, 0, 1, 1}}, {739, {0, 0, 1, 1}}};
-  for (const auto& [text, want] : {std::pair{"3", Log{}}, std::pair{"2", Log{"tail click 710"}},
-                                   std::pair{"5", Log{}}, std::pair{"h", Log{"tail click 739"}}}) {
-    SCOPED_TRACE(text);
-    rig.log.clear();
-    platform::InputFrame in = keys({}, text);
+  struct Step {
+    const char* text;
+    int pick;
+    int right;
+  };
+  for (const Step& c : {Step{"3", 2, 2}, Step{"2", 1, 2}, Step{"5", 1, 2}, Step{"h", 1, 5}}) {
+    SCOPED_TRACE(c.text);
+    platform::InputFrame in = keys({}, c.text);
     InputActions actions = InputActions::build(in);
     rig.book->handle_keys(rig.ctx, actions, in, false);
-    EXPECT_EQ(rig.log, want);
+    EXPECT_EQ(rig.ui.roster_pick, c.pick);
+    EXPECT_EQ(rig.ui.right_page, c.right);
   }
 }
 
