@@ -438,7 +438,7 @@ int run(const AppConfig& config) {
   ExitSummary exit_summary(frame_count, world);
 
   // The menu's state the session flows read and write.
-  ui::MenuScreen menu;
+  MenuState menu;
   FlowRefs flow_refs;
   flow_refs.world = &world;
   flow_refs.commands = &commands;

@@ -26,9 +26,10 @@ class SoundCues;
 struct AppConfig;
 struct GameScreens;
 
+struct MenuState;
+
 namespace ui {
 struct DialogRequest;
-struct MenuScreen;
 struct UiState;
 class UiCues;
 class WorldFacts;
@@ -49,7 +50,7 @@ struct FlowRefs {
   ScreenSwitch* screen_switch = nullptr;
   ui::UiState* ui = nullptr;
   ui::DialogRequest* dialog = nullptr;
-  ui::MenuScreen* menu = nullptr;
+  MenuState* menu = nullptr;
   const ui::WorldFacts* facts = nullptr;
   ui::UiCues* cues = nullptr;              // may be null
   SoundCues* sound_cues = nullptr;         // may be null
