@@ -13,6 +13,7 @@
 #include "data/art/bmp.h"
 #include "data/art/sprite.h"
 #include "data/tables/scenario_list.h"
+#include "game/frontend/hall_of_fame.h"
 #include "game/ui/page_draw.h"
 #include "game/ui/screen.h"
 
@@ -31,7 +32,6 @@ class AudioEngine;
 class GameCatalogue;
 class ScreenSwitch;
 struct DisplayOptions;
-struct HallOfFame;
 
 // The menu's pages; code outside the menu names them by these numbers too.
 enum class MenuPage : std::int32_t {
@@ -154,6 +154,7 @@ struct MenuState {
 namespace ui {
 
 class UiCues;
+struct MenuPaint;
 
 // One widget of the current page; rectangles in frame pixels.
 struct MenuWidget {
@@ -201,7 +202,7 @@ void randomize_leader(Settings& settings, const assets::HeadBank* heads, std::ui
 class MenuScreen final : public Screen {
  public:
   MenuScreen(const AppRefs& app, GameCatalogue& catalogue, ScreenSwitch& screen_switch, DisplayOptions& display,
-             AudioEngine& audio, UiCues& cues, HallOfFame& hall_of_fame, int* highlighted_row, bool* game_loaded);
+             AudioEngine& audio, UiCues& cues, HallOfFame::Table& hall_of_fame, int* highlighted_row, bool* game_loaded);
 
   void layout(const FrameContext& ctx) override;
   void draw(const FrameContext& ctx) override { std::as_const(*this).draw(ctx); }
@@ -280,11 +281,26 @@ class MenuScreen final : public Screen {
   void add_flags(int x, int y, int set);
   void add_entry_list(const std::vector<std::string>& keys, bool check_invalid);
 
-  // Draw parts.
-  void draw_start_summary(const FrameContext& ctx, int x, int y) const;
-  void draw_hof_names(const FrameContext& ctx, int row, int x, int y) const;
-  void draw_hof_stat(const FrameContext& ctx, int row, int x, int y) const;
-  void draw_hof_portrait(const FrameContext& ctx, int row, int x, int y) const;
+  // Draw parts; positions are design coordinates.
+  void draw_title(const MenuPaint& p, int x, int y, int width, std::string_view text) const;
+  void draw_detail_line(const MenuPaint& p, int line, std::string_view text, std::uint32_t colour) const;
+  void draw_start_summary(const MenuPaint& p, int x, int y) const;
+  void draw_goal_text(const MenuPaint& p, int y, std::string_view text, bool active) const;
+  void draw_option_label(const MenuPaint& p, int y, std::string_view text, bool active) const;
+  void draw_description(const MenuPaint& p) const;
+  void draw_page_texts(const MenuPaint& p) const;
+  void draw_hall_of_fame(const MenuPaint& p) const;
+  void draw_hof_portrait(const MenuPaint& p, const HallOfFame::Row& row, int x, int y) const;
+  void draw_hof_names(const MenuPaint& p, const HallOfFame::Row& row, int x, int y, std::uint32_t colour) const;
+  void draw_hof_stat(const MenuPaint& p, int line, std::string_view label, std::string_view value, int x, int y,
+                     std::uint32_t colour) const;
+  void draw_widget(const MenuPaint& p, const MenuWidget& widget) const;
+  void draw_text_button(const MenuPaint& p, const MenuWidget& widget, bool hot, bool marked) const;
+  void draw_notice(const MenuPaint& p) const;
+  // The label of the window size the page shows: the window's output, or
+  // the frame's without a window or when it reports none.
+  std::string resolution_label(const MenuPaint& p) const;
+  bool widget_hot(const MenuWidget& widget) const;
 
   const std::vector<std::string>* page_list() const;
   void scroll_by(const MenuWidget& widget, float y);
@@ -296,7 +312,7 @@ class MenuScreen final : public Screen {
   DisplayOptions& display_;
   AudioEngine& audio_;
   UiCues& cues_;
-  HallOfFame& hall_of_fame_;
+  HallOfFame::Table& hall_of_fame_;
   int* highlighted_row_;
   bool* game_loaded_;
 
