@@ -231,6 +231,28 @@ class MenuScreen final : public Screen {
   void load_colour();
   void set_resolution(int width, int height);
   void set_window_mode(bool fullscreen);
+  // The widgets' immediate changes, each written to the settings at once.
+  void set_game_type(int type);
+  void set_economy(int economy);
+  void set_opponents(int opponents);
+  void set_colour(int colour);
+  // Toggles 53 (sound), 54 (CD), 55 (vsync) and 57 (mouse reversal).
+  void toggle_option(std::uint32_t id);
+  // Restore Defaults of page 8 and of page 6.
+  void restore_advanced_defaults();
+  void restore_game_defaults();
+  // "<" (next false) and ">" (next true) of the window size.
+  void step_window_size(bool next);
+  // The copies taken on entering an editing page.
+  void copy_short_game();
+  void copy_advanced_options();
+  void copy_leader_details();
+  void copy_game_options();
+  // The portrait buttons: gender (60), previous / next head (61, 62) and
+  // previous / next face style (41, 42).
+  void toggle_gender();
+  void step_head(bool next);
+  void step_face_style(bool next);
 
   // The scroll bar's thumb: top and height in frame pixels.
   struct Thumb {
