@@ -292,6 +292,12 @@ class MenuScreen final : public Screen {
   void set_overview_step(int step);
   bool load_overview();
   void rebuild_clickables();
+  // The menu's head bank, null when it did not load.
+  const assets::HeadBank* head_bank() const;
+  // Stores the held head as the current gender's last head.
+  void remember_head();
+  // Hands the vsync option to the window, when there is one.
+  void apply_vsync();
 
   void add_button(std::uint32_t id, int x, int y, int w, int h, std::string text, bool enabled = true,
                   bool selected = false);
