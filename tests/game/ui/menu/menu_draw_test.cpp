@@ -267,24 +267,7 @@ TEST(MenuDraw, OpponentsButtonsShareOneTextSize) {
   EXPECT_EQ(lit.h, dark.h);
 }
 
-// n rows, highest score first, every even one without a nickname.
-HallOfFame::Table rows(int n) {
-  HallOfFame::Table table;
-  for (int i = 0; i < n; ++i) {
-    HallOfFame::Row row;
-    row.score = 1000 - 10 * i;
-    row.blocks = 10 + i;
-    row.men = 6 + i;
-    row.wealth = 1234567 + i;
-    row.first_name = "First" + std::to_string(i);
-    row.nickname = i % 2 == 0 ? "" : "Nick";
-    row.last_name = "Last" + std::to_string(i);
-    row.face = HallOfFame::pack_face(0, 0, 0, 0, 0);
-    row.leader_tag = i;
-    table.push_back(row);
-  }
-  return table;
-}
+using test::menu::rows;
 
 TEST(MenuDraw, HallOfFameSecondViewFillsTheLeftColumnFirst) {
   MenuRig rig;
@@ -429,9 +412,7 @@ TEST(MenuDraw, WritesEveryPageForAPersonToLookAt) {
   MenuRig rig;
   rig.hall_of_fame = rows(11);
   rig.highlighted = 1;
-  rig.catalogue.scenario_info = data::load_scenario_list(
-      "2\nFirst Scene [A city of two rivers and one railway.~~Hold the docks by the third week, and keep the "
-      "mayor sweet while the papers watch.] Scene1.dat\nSecond Scene [Short.] Scene2.dat\n");
+  rig.describe_scenarios();
   const fs::path out = fs::path(VYR_TEST_PICTURE_DIR).parent_path();
   fs::create_directories(out);
   for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1920, 1080}})

@@ -16,6 +16,7 @@
 #include "app/frame_context.h"
 #include "app/screen_switch.h"
 #include "app/settings.h"
+#include "data/tables/scenario_list.h"
 #include "audio/audio_engine.h"
 #include "game/assets/app_assets.h"
 #include "game/display/display_options.h"
@@ -112,11 +113,40 @@ struct MenuRig {
     return fb;
   }
 
+  // Descriptions for the install's two scenarios, the first of two
+  // paragraphs with an empty one between.
+  void describe_scenarios() {
+    catalogue.scenario_info = data::load_scenario_list(
+        "2\nFirst Scene [A city of two rivers and one railway.~~Hold the docks by the third week, and keep the "
+        "mayor sweet while the papers watch; the docks pay for everything else, the mayor for the rest.] "
+        "Scene1.dat\nSecond Scene [Short.] Scene2.dat\n");
+  }
+
   const game::ui::MenuWidget* widget(std::uint32_t id) const {
     for (const game::ui::MenuWidget& w : menu->menu_widgets())
       if (w.id == id) return &w;
     return nullptr;
   }
 };
+
+// n rows, highest score first, every even one without a nickname, each
+// with the sample head's face.
+inline game::HallOfFame::Table rows(int n) {
+  game::HallOfFame::Table table;
+  for (int i = 0; i < n; ++i) {
+    game::HallOfFame::Row row;
+    row.score = 1000 - 10 * i;
+    row.blocks = 10 + i;
+    row.men = 6 + i;
+    row.wealth = 1234567 + i;
+    row.first_name = "First" + std::to_string(i);
+    row.nickname = i % 2 == 0 ? "" : "Nick";
+    row.last_name = "Last" + std::to_string(i);
+    row.face = game::HallOfFame::pack_face(0, i % 4, i % 8, i % 2, i % 8);
+    row.leader_tag = i;
+    table.push_back(row);
+  }
+  return table;
+}
 
 }  // namespace vyr::test::menu
