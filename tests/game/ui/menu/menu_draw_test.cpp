@@ -90,6 +90,56 @@ TEST(MenuDraw, OverviewWithoutPictureKeepsTheBackdropBehindItsButtons) {
   EXPECT_EQ(stray, 0) << "no picture, no version line, no hint";
   const MenuWidget& cancel = *rig.widget(21);
   EXPECT_LT(count(fb, cancel.x, cancel.y, cancel.w, cancel.h, kBackdrop), cancel.w * cancel.h) << "painted";
+  // While the narration runs the buttons are hidden and the hint shows.
+  rig.state().overview_controls = false;
+  const present::Framebuffer narrating = rig.paint(640, 480);
+  EXPECT_TRUE(rig.menu->menu_widgets().empty());
+  EXPECT_GT(count(narrating, 0, 446, 640, 20, rgb(200, 200, 200)), 0);
+  EXPECT_EQ(count(narrating, 0, 0, 640, 440, rgb(200, 200, 200)), 0);
+}
+
+// Text pixels of detail line n (at design y 226 + 14 n) in a colour.
+int detail_pixels(const present::Framebuffer& fb, int line, std::uint32_t colour) {
+  return count(fb, 64, 226 + 14 * line, 512, 12, colour);
+}
+
+TEST(MenuDraw, DetailLinesOfDescriptionsAndTheOriginalSave) {
+  MenuRig rig;
+  rig.describe_scenarios();
+  rig.catalogue.tutorial_info = data::load_scenario_list("1\nBasics [Walk a man to the bar.] Tutorial1.dat\n");
+  ASSERT_FALSE(rig.catalogue.tutorials.empty());
+  ASSERT_EQ(rig.catalogue.tutorials[0].rfind("tutorial:", 0), 0u);
+  // Page 1's first scenario: a paragraph, the empty one gone, a second
+  // paragraph wrapped onto two lines; nothing below.
+  rig.open(MenuPage::kScenarios, 0);
+  const present::Framebuffer scenario = rig.paint(640, 480);
+  for (int line = 0; line < 3; ++line) EXPECT_GT(detail_pixels(scenario, line, kTextWhite), 0) << line;
+  EXPECT_EQ(detail_pixels(scenario, 3, kTextWhite), 0);
+  // Page 9 finds the tutorial by its key without "tutorial:".
+  rig.open(MenuPage::kTutorials, 0);
+  const present::Framebuffer tutorial = rig.paint(640, 480);
+  EXPECT_GT(detail_pixels(tutorial, 0, kTextWhite), 0);
+  EXPECT_EQ(detail_pixels(tutorial, 1, kTextWhite), 0);
+  // No selection, or no descriptions loaded: no lines.
+  rig.open(MenuPage::kScenarios);
+  rig.state().selection = -1;
+  EXPECT_EQ(detail_pixels(rig.paint(640, 480), 0, kTextWhite), 0);
+  rig.catalogue.scenario_info.reset();
+  rig.open(MenuPage::kScenarios, 0);
+  EXPECT_EQ(detail_pixels(rig.paint(640, 480), 0, kTextWhite), 0);
+
+  // Page 2: the 1998 save's readable summary, two lines, a gap, two dim.
+  const auto& list = rig.catalogue.load_list;
+  const auto save = std::find_if(list.begin(), list.end(), [](const std::string& k) { return k.rfind("save:", 0) == 0; });
+  ASSERT_NE(save, list.end());
+  ASSERT_TRUE(rig.catalogue.original_summary(*save).ok);
+  rig.open(MenuPage::kLoad, static_cast<int>(save - list.begin()));
+  const present::Framebuffer load = rig.paint(640, 480);
+  EXPECT_GT(detail_pixels(load, 0, kTextWhite), 0);
+  EXPECT_GT(detail_pixels(load, 1, kTextWhite), 0);
+  EXPECT_EQ(detail_pixels(load, 2, kTextWhite) + detail_pixels(load, 2, kDim), 0);
+  EXPECT_GT(detail_pixels(load, 3, kDim), 0);
+  EXPECT_GT(detail_pixels(load, 4, kDim), 0);
 }
 
 // Pixels of the frame that differ from a menu picture (or, for a picture
