@@ -15,6 +15,7 @@
 #include "game/frontend/game_catalogue.h"
 #include "game/ui/menu/menu_screen.h"
 #include "game/ui/menu/menu_text.h"
+#include "game/ui/portraits.h"
 #include "platform/window/platform.h"
 #include "present/text/money.h"
 
@@ -72,19 +73,10 @@ const assets::BmpImage* page_picture(const AppAssets& assets, int page, int hof_
   return own != nullptr ? own : loaded(kMainMenuPicture);
 }
 
-// The portrait category of a Hall of Fame row's person class.
-std::uint32_t hof_category(std::uint8_t person_class) {
-  switch (person_class) {
-    case 31: return 0;
-    case 28: case 29: return 1;
-    case 21: case 22: case 26: case 27: case 30: case 32: return 3;
-    case 17: case 18: case 33: return 4;
-    case 24: return 8;
-    case 19: case 20: case 34: return 9;
-    case 25: case 35: return 10;
-    default: return 6;
-  }
-}
+// The portrait category of a Hall of Fame row's person class: the people's
+// table, where an odd id picks category 1 for classes 28 and 29 as the Hall
+// of Fame does.
+std::uint32_t hof_category(std::uint8_t person_class) { return portrait_kind(person_class, 1); }
 
 // The money format without its currency sign.
 std::string grouped(std::int64_t amount) {
