@@ -385,6 +385,32 @@ TEST(MenuDraw, EmptyNicknameKeepsBothQuotesOnTheNewGamePage) {
   EXPECT_GT(font.width_scaled("Louie \"\" Drake", 1.0f), font.width_scaled("Louie  Drake", 1.0f));
 }
 
+TEST(MenuDraw, BothFlagSetsShowInTheColourChosen) {
+  const AppAssets& assets = test::menu::install().assets;
+  ASSERT_TRUE(assets.menu_flags);
+  EXPECT_GE(assets.menu_flags->size(), 16u);
+  MenuRig rig;
+  rig.state().colour = 2;
+  for (const auto& [page, set] : {std::pair{MenuPage::kNewGame, 1}, std::pair{MenuPage::kLeaderDetails, 0}}) {
+    SCOPED_TRACE(set);
+    rig.open(page);
+    const present::Framebuffer fb = rig.paint(640, 480);
+    std::vector<const MenuWidget*> flags;
+    for (const MenuWidget& w : rig.menu->menu_widgets())
+      if (w.image_set == 1) flags.push_back(&w);
+    ASSERT_EQ(flags.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(flags[i]->image, 2 * 2 + 8 * set + static_cast<int>(i));
+      const assets::Sprite& frame = (*assets.menu_flags)[static_cast<std::size_t>(flags[i]->image)];
+      // The cloth's middle, as the frame holds it.
+      const int fx = frame.w / 2;
+      const int fy = 8;
+      EXPECT_EQ(at(fb, flags[i]->x + fx, flags[i]->y + fy),
+                frame.pixels[static_cast<std::size_t>(fy * frame.w + fx)]);
+    }
+  }
+}
+
 TEST(MenuDraw, NoticeBoxGrowsUpwardForASecondLine) {
   MenuRig rig;
   const std::uint32_t outline = rgb(190, 60, 50);
