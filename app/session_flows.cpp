@@ -200,7 +200,7 @@ void SessionFlows::continue_latest() {
       refs.ui->reset_text_edit();  // no team name stays half edited in the new game
       restart_key = new_city_name(name);
       app_mode = kModeGame;
-      session_active = true;
+      set_session_active(true);
       refs.commands->set_paused({false});
       std::printf("[menu] CONTINUE -> %s week %u (%s)\n", name.c_str(), week, file_part(path).c_str());
       refs.session->log_scene_config("continue");
@@ -246,7 +246,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
   if (!r.ok) {
     if (r.replaced) {
       reset_session();
-      session_active = false;
+      set_session_active(false);
       restart_key.clear();
     }
     std::string status;
@@ -274,7 +274,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
   refs.ui->reset_text_edit();  // no team name stays half edited in the new game
   restart_key = r.key;
   app_mode = kModeGame;
-  session_active = true;
+  set_session_active(true);
   session_ended = false;
   refs.commands->set_paused({false});
   if (halt_at_week_end() && !r.from_save && !starts_with(key, kSavePrefix)) {
@@ -378,7 +378,7 @@ void SessionFlows::pause_to_menu() {
 void SessionFlows::end_session(int page) {
   if (session_ended) return;
   session_ended = true;
-  session_active = false;
+  set_session_active(false);
   restart_key.clear();
   pending_menu_page = {page, true};
   std::printf("[session] ended -> menu page %d (outcome %d, tutorial %d)\n", page,

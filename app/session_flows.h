@@ -63,6 +63,7 @@ struct FlowRefs {
   SessionTick* session_tick = nullptr;     // may be null
   Camera* camera = nullptr;
   float* zoom = nullptr;  // the run's street zoom variable; may be null
+  bool* game_loaded = nullptr;  // the menu's loaded-game flag; may be null
 };
 
 // A menu page to open at the next return to the menu.
@@ -104,6 +105,11 @@ class SessionFlows {
   // Leaves the book and its overlays and re-centres the camera on the
   // player's headquarters.
   void reset_ui_state();
+  // Whether a session is under way; the menu's loaded-game flag follows it.
+  void set_session_active(bool active) {
+    session_active = active;
+    if (refs.game_loaded != nullptr) *refs.game_loaded = active;
+  }
 
   FlowRefs refs;
 

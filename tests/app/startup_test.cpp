@@ -786,23 +786,22 @@ TEST_F(RunProcess, BootReelsPlayInAnInteractiveRunAndAQuitEndsIt) {
   EXPECT_FALSE(fs::exists(shots / "vorne_first.png"));
 }
 
-// In a real window the game starts in the menu, which resumes the booted
-// city once its fade-in is over; closing after the frame limit ends with 0.
-TEST_F(RunProcess, MenuResumesTheCityInAWindow_Xvfb) {
-  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--frames", "120", "--fixed-dt", "1/60"});
+// The game starts in the menu; New Game, then Start Game once the page has
+// faded in, starts a random city. The dummy display caps the window at
+// 1024 x 720: the menu's 800 x 600 art sits at (112, 60).
+TEST_F(RunProcess, TheMenuStartsANewCityByItsButtons) {
+  {
+    std::ofstream script(work() / "s.txt");
+    script << "wait 60\nclick 512 183\nwait 120\nclick 272 625\n";
+  }
+  const auto r =
+      run_game({"--game-root", full(), "--frames", "600", "--fixed-dt", "1/60", "--qa-script", "s.txt"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_TRUE(has_line(r.out, "[menu] RESUME -> New City #1\n")) << r.out;
-  EXPECT_TRUE(has_line(r.out, "[app] exited after 120 frame(s); sim week 0, ")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[menu] PLAY -> new:random\n")) << r.out;
+  EXPECT_EQ(r.out.find("[menu] RESUME"), std::string::npos) << "the player sees the menu first";
+  EXPECT_TRUE(has_line(r.out, "[app] exited after 600 frame(s); sim week 0, ")) << r.out;
 }
 
-}  // namespace
-}  // namespace vyr::game
-
-namespace vyr::game {
-namespace {
-
-// A unit picked on the street, F4 and a cell: the order goes out through
-// the armed-order line, and the selection's shot is taken.
 TEST_F(RunProcess, AStreetClickSelectsAndF4SendsTheUnit) {
   std::ofstream(work() / "s.txt") << "wait 60\nclickent own\nshot sel.png\nkey f4\nclickcell 60 40\nwait 300\n"
                                      "shot go.png\n";

@@ -438,11 +438,7 @@ void MenuScreen::set_page(MenuPage page) {
   s.selection = -1;
   if (page == MenuPage::kNewGame || page == MenuPage::kLeaderDetails) {
     load_portrait_settings();
-    if (s.female) {
-      s.female_head = s.head;
-    } else {
-      s.male_head = s.head;
-    }
+    remember_head();
     load_colour();
   }
 }
