@@ -371,52 +371,74 @@ void MenuScreen::step_window_size(bool next) {
 
 // --- copies and Cancel
 
-void MenuScreen::copy_short_game() {
-  MenuCopies& c = state_.saved;
-  c.game_type = state_.game_type;
-  c.goal_power = state_.goal_power;
-  c.goal_wealth = state_.goal_wealth;
-  c.goal_territory = state_.goal_territory;
+namespace {
+
+// Each editing page's values, as pairs of the live field and its copy; fn
+// is called once per pair.
+template <class Fn>
+void short_game_fields(MenuState& s, Fn fn) {
+  MenuCopies& c = s.saved;
+  fn(s.game_type, c.game_type);
+  fn(s.goal_power, c.goal_power);
+  fn(s.goal_wealth, c.goal_wealth);
+  fn(s.goal_territory, c.goal_territory);
 }
 
-void MenuScreen::copy_advanced_options() {
-  MenuCopies& c = state_.saved;
-  c.sound = state_.sound;
-  c.cd = state_.cd;
-  c.mouse_reversal = state_.mouse_reversal;
-  c.vsync = state_.vsync;
+template <class Fn>
+void advanced_fields(MenuState& s, Fn fn) {
+  MenuCopies& c = s.saved;
+  fn(s.sound, c.sound);
+  fn(s.cd, c.cd);
+  fn(s.mouse_reversal, c.mouse_reversal);
+  fn(s.vsync, c.vsync);
 }
 
-void MenuScreen::copy_leader_details() {
-  const MenuState& s = state_;
-  MenuCopies& c = state_.saved;
-  c.first_name = s.first_name;
-  c.nickname = s.nickname;
-  c.last_name = s.last_name;
-  c.colour = s.colour;
-  c.female = s.female;
-  c.ethnic_group = s.ethnic_group;
-  c.head = s.head;
-  c.hair = s.hair;
-  c.eyes = s.eyes;
-  c.nose = s.nose;
-  c.mouth = s.mouth;
-  c.male_head = s.male_head;
-  c.female_head = s.female_head;
+template <class Fn>
+void leader_fields(MenuState& s, Fn fn) {
+  MenuCopies& c = s.saved;
+  fn(s.first_name, c.first_name);
+  fn(s.nickname, c.nickname);
+  fn(s.last_name, c.last_name);
+  fn(s.colour, c.colour);
+  fn(s.female, c.female);
+  fn(s.ethnic_group, c.ethnic_group);
+  fn(s.head, c.head);
+  fn(s.hair, c.hair);
+  fn(s.eyes, c.eyes);
+  fn(s.nose, c.nose);
+  fn(s.mouth, c.mouth);
+  fn(s.male_head, c.male_head);
+  fn(s.female_head, c.female_head);
 }
+
+// The game options keep their own copy of the game type and goals, so that
+// Cancel here also undoes a short game kept with OK.
+template <class Fn>
+void game_option_fields(MenuState& s, Fn fn) {
+  MenuCopies& c = s.saved;
+  fn(s.economy, c.economy);
+  fn(s.opponents, c.opponents);
+  fn(s.money, c.money);
+  fn(s.hoods, c.hoods);
+  fn(s.territory, c.territory);
+  fn(s.game_type, c.options_game_type);
+  fn(s.goal_power, c.options_goal_power);
+  fn(s.goal_wealth, c.options_goal_wealth);
+  fn(s.goal_territory, c.options_goal_territory);
+}
+
+constexpr auto kTakeCopy = [](const auto& live, auto& copy) { copy = live; };
+constexpr auto kPutBack = [](auto& live, const auto& copy) { live = copy; };
+
+}  // namespace
+
+void MenuScreen::copy_short_game() { short_game_fields(state_, kTakeCopy); }
+void MenuScreen::copy_advanced_options() { advanced_fields(state_, kTakeCopy); }
+void MenuScreen::copy_leader_details() { leader_fields(state_, kTakeCopy); }
 
 void MenuScreen::copy_game_options() {
-  const MenuState& s = state_;
+  game_option_fields(state_, kTakeCopy);
   MenuCopies& c = state_.saved;
-  c.economy = s.economy;
-  c.opponents = s.opponents;
-  c.money = s.money;
-  c.hoods = s.hoods;
-  c.territory = s.territory;
-  c.options_game_type = s.game_type;
-  c.options_goal_power = s.goal_power;
-  c.options_goal_wealth = s.goal_wealth;
-  c.options_goal_territory = s.goal_territory;
   c.fullscreen = display_.fullscreen;
   if (display_.fullscreen) {
     c.window_w = app_.settings->get_int(kScreenWidth, 0);
@@ -434,20 +456,14 @@ void MenuScreen::revert_page() {
   switch (static_cast<MenuPage>(s.page)) {
     case MenuPage::kOverview: audio_.stop_speech(); break;
     case MenuPage::kShortGame:
-      s.game_type = c.game_type;
-      s.goal_power = c.goal_power;
-      s.goal_wealth = c.goal_wealth;
-      s.goal_territory = c.goal_territory;
+      short_game_fields(s, kPutBack);
       settings.set_int(kGameType, s.game_type);
       settings.set_int(kGoalPower, s.goal_power);
       settings.set_int(kGoalWealth, s.goal_wealth);
       settings.set_int(kGoalTerritory, s.goal_territory);
       break;
     case MenuPage::kAdvancedOptions:
-      s.sound = c.sound;
-      s.cd = c.cd;
-      s.mouse_reversal = c.mouse_reversal;
-      s.vsync = c.vsync;
+      advanced_fields(s, kPutBack);
       write_flag(settings, kSound, s.sound);
       write_flag(settings, kCd, s.cd);
       write_flag(settings, kMouse, s.mouse_reversal);
@@ -457,15 +473,7 @@ void MenuScreen::revert_page() {
       if (!s.cd) audio_.stop_music();
       break;
     case MenuPage::kGameOptions:
-      s.economy = c.economy;
-      s.opponents = c.opponents;
-      s.money = c.money;
-      s.hoods = c.hoods;
-      s.territory = c.territory;
-      s.game_type = c.options_game_type;
-      s.goal_power = c.options_goal_power;
-      s.goal_wealth = c.options_goal_wealth;
-      s.goal_territory = c.options_goal_territory;
+      game_option_fields(s, kPutBack);
       settings.set_int(kEconomy, s.economy);
       settings.set_int(kOpponents, s.opponents);
       settings.set_int(kMoney, s.money);
@@ -481,19 +489,7 @@ void MenuScreen::revert_page() {
         set_resolution(c.window_w, c.window_h);
       break;
     case MenuPage::kLeaderDetails:
-      s.first_name = c.first_name;
-      s.nickname = c.nickname;
-      s.last_name = c.last_name;
-      s.colour = c.colour;
-      s.female = c.female;
-      s.ethnic_group = c.ethnic_group;
-      s.head = c.head;
-      s.hair = c.hair;
-      s.eyes = c.eyes;
-      s.nose = c.nose;
-      s.mouth = c.mouth;
-      s.male_head = c.male_head;
-      s.female_head = c.female_head;
+      leader_fields(s, kPutBack);
       write_flag(settings, kGender, s.female);
       settings.set_int(kHead, s.head);
       settings.set_int(kHair, s.hair);
