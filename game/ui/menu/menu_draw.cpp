@@ -41,7 +41,6 @@ constexpr const char* kCreditLine = "Marrowdale by tallowquill";
 constexpr const char* kOverviewHint = "ESC TO EXIT - CONTROLS APPEAR WHEN THE NARRATION ENDS";
 
 constexpr std::uint32_t kFirstRowId = 100;
-constexpr std::uint32_t kScrollBarId = 73;
 
 // A design length times the page scale (and 1.25 with the 800 x 600 art),
 // before it is cut to whole pixels.
@@ -185,13 +184,14 @@ void MenuScreen::draw_start_summary(const MenuPaint& p, int x, int y) const {
   for (std::size_t i = 0; i < lines.size(); ++i) p.text(p.x(x), p.y(y + kOffsets[i]), lines[i], kTextWhite);
 }
 
-std::vector<std::string> MenuScreen::wrap_text(const std::string& text, int max_w) const {
-  if (app_.assets == nullptr || !app_.assets->text_font) return {};
-  return wrap_paragraph(text, *app_.assets->text_font, space_.scale, max_w, kDescriptionLines);
+void MenuScreen::wrap_text(const MenuPaint& p, std::string_view paragraph, int& line) const {
+  if (p.font == nullptr) return;
+  const int limit = static_cast<int>((p.space.hires != 0 ? 640.0f : 512.0f) * p.s);
+  for (const std::string& text : wrap_paragraph(paragraph, *p.font, p.s, limit, kDescriptionLines - line))
+    draw_detail_line(p, line++, text, kTextWhite);
 }
 
 void MenuScreen::draw_description(const MenuPaint& p) const {
-  if (p.font == nullptr) return;
   const std::vector<std::string>* list = page_list();
   if (list == nullptr || state_.selection < 0 || static_cast<std::size_t>(state_.selection) >= list->size()) return;
   const bool tutorials = state_.page == static_cast<int>(MenuPage::kTutorials);
@@ -201,9 +201,11 @@ void MenuScreen::draw_description(const MenuPaint& p) const {
   if (tutorials && key.starts_with(kTutorialPrefix)) key.remove_prefix(kTutorialPrefix.size());
   const data::ScenarioListEntry* entry = data::find_dat_entry(*info, key);
   if (entry == nullptr) return;
-  const int limit = static_cast<int>((p.space.hires != 0 ? 640.0f : 512.0f) * p.s);
-  const std::vector<std::string> lines = wrap_description(entry->description, *p.font, p.s, limit);
-  for (std::size_t n = 0; n < lines.size(); ++n) draw_detail_line(p, static_cast<int>(n), lines[n], kTextWhite);
+  int line = 0;
+  for (std::string_view paragraph : description_paragraphs(entry->description)) {
+    if (line >= kDescriptionLines) break;
+    wrap_text(p, paragraph, line);
+  }
 }
 
 void MenuScreen::draw_page_texts(const MenuPaint& p) const {

@@ -261,10 +261,6 @@ class MenuScreen final : public Screen {
   };
   Thumb scrollbar_thumb(const MenuWidget& bar) const;
 
-  // Splits a description paragraph into lines no wider than max_w at the
-  // page's scale.
-  std::vector<std::string> wrap_text(const std::string& text, int max_w) const;
-
   MenuState& state() { return state_; }
   const MenuState& state() const { return state_; }
   const std::vector<MenuWidget>& menu_widgets() const { return menu_widgets_; }
@@ -315,6 +311,9 @@ class MenuScreen final : public Screen {
   void draw_start_summary(const MenuPaint& p, int x, int y) const;
   void draw_goal_text(const MenuPaint& p, int y, std::string_view text, bool active) const;
   void draw_option_label(const MenuPaint& p, int y, std::string_view text, bool active) const;
+  // Paints one description paragraph, word-wrapped, as detail lines from
+  // line on while fewer than nine are painted; line counts them.
+  void wrap_text(const MenuPaint& p, std::string_view paragraph, int& line) const;
   void draw_description(const MenuPaint& p) const;
   void draw_page_texts(const MenuPaint& p) const;
   void draw_hall_of_fame(const MenuPaint& p) const;

@@ -104,16 +104,6 @@ std::vector<std::string> wrap_paragraph(std::string_view paragraph, const presen
   return lines;
 }
 
-std::vector<std::string> wrap_description(std::string_view text, const present::Font& font, float scale, int limit) {
-  std::vector<std::string> lines;
-  for (std::string_view paragraph : description_paragraphs(text)) {
-    const int room = kDescriptionLines - static_cast<int>(lines.size());
-    if (room <= 0) break;
-    for (std::string& l : wrap_paragraph(paragraph, font, scale, limit, room)) lines.push_back(std::move(l));
-  }
-  return lines;
-}
-
 namespace {
 
 std::string shortened(std::string_view line) {

@@ -52,9 +52,6 @@ std::vector<std::string_view> description_paragraphs(std::string_view text);
 // room lines.
 std::vector<std::string> wrap_paragraph(std::string_view paragraph, const present::Font& font, float scale, int limit,
                                         int room);
-// The whole description wrapped, paragraph by paragraph, to at most
-// kDescriptionLines lines.
-std::vector<std::string> wrap_description(std::string_view text, const present::Font& font, float scale, int limit);
 
 // The notice cut at its first line feed, each line shortened; a second line
 // shows only when it has text.

@@ -115,6 +115,14 @@ TEST(MenuDraw, DetailLinesOfDescriptionsAndTheOriginalSave) {
   const present::Framebuffer scenario = rig.paint(640, 480);
   for (int line = 0; line < 3; ++line) EXPECT_GT(detail_pixels(scenario, line, kTextWhite), 0) << line;
   EXPECT_EQ(detail_pixels(scenario, 3, kTextWhite), 0);
+  // However long the description, nine lines at most, across paragraphs.
+  std::string many;
+  for (int i = 0; i < 7; ++i) many += "Word after word after word, line " + std::to_string(i) + "~";
+  rig.catalogue.scenario_info = data::load_scenario_list("1\nLong [" + many + many + "] Scene1.dat\n");
+  const present::Framebuffer long_one = rig.paint(640, 480);
+  EXPECT_GT(detail_pixels(long_one, 8, kTextWhite), 0);
+  EXPECT_EQ(detail_pixels(long_one, 9, kTextWhite), 0);
+  rig.describe_scenarios();
   // Page 9 finds the tutorial by its key without "tutorial:".
   rig.open(MenuPage::kTutorials, 0);
   const present::Framebuffer tutorial = rig.paint(640, 480);

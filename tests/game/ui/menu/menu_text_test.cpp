@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/ui/menu/menu_text.h"
@@ -97,27 +98,29 @@ std::vector<int> words_per_line(const std::vector<std::string>& lines) {
   return out;
 }
 
-TEST(MenuText, WrapKeepsLinesWithinTheLimitAndStopsAtNine) {
+TEST(MenuText, WrapKeepsLinesWithinTheLimitAndTheRoomLeft) {
   const present::Font font = test::ui::block_font();
   struct Case {
     float scale;
     int limit;
     std::string text;
+    int room;
     std::vector<int> expected;
   };
   const Case cases[] = {
       // 10 words fit 512 px at scale 1; 12 fit int(640 x 1.8) at scale 1.8.
-      {1.0f, 512, words(25), {10, 10, 5}},
-      {1.8f, 1152, words(25), {12, 12, 1}},
-      // Paragraphs at line feeds, blanks collapsed, empty paragraphs gone.
-      {1.0f, 512, "  " + words(3) + "   \n\n\n" + words(12) + "\n", {3, 10, 2}},
-      // A paragraph past nine lines stops at nine; a later one never shows.
-      {1.0f, 512, words(120) + "\n" + words(2), {10, 10, 10, 10, 10, 10, 10, 10, 10}},
-      {1.8f, 1152, words(30) + "\n" + words(90), {12, 12, 6, 12, 12, 12, 12, 12, 12}},
+      {1.0f, 512, words(25), 9, {10, 10, 5}},
+      {1.8f, 1152, words(25), 9, {12, 12, 1}},
+      // Runs of blanks count as one; leading and trailing blanks vanish.
+      {1.0f, 512, "   " + words(3) + "     ", 9, {3}},
+      // A paragraph past the room stops there.
+      {1.0f, 512, words(120), 9, {10, 10, 10, 10, 10, 10, 10, 10, 10}},
+      {1.8f, 1152, words(90), 4, {12, 12, 12, 12}},
+      {1.0f, 512, words(5), 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
-    const auto lines = wrap_description(c.text, font, c.scale, c.limit);
+    const auto lines = wrap_paragraph(c.text, font, c.scale, c.limit, c.room);
     EXPECT_EQ(words_per_line(lines), c.expected);
     for (const std::string& l : lines) {
       EXPECT_LE(font.width_scaled(l, c.scale), c.limit) << l;
@@ -127,8 +130,16 @@ TEST(MenuText, WrapKeepsLinesWithinTheLimitAndStopsAtNine) {
   }
   // A word wider than the line stands alone on its own line.
   const std::string long_word(200, 'w');
-  const auto lines = wrap_description("ab " + long_word + " cd", font, 1.0f, 512);
+  const auto lines = wrap_paragraph("ab " + long_word + " cd", font, 1.0f, 512, 9);
   EXPECT_EQ(lines, (std::vector<std::string>{"ab", long_word, "cd"}));
+}
+
+TEST(MenuText, DescriptionParagraphsAtLineFeedsWithoutEmptyOnes) {
+  using P = std::vector<std::string_view>;
+  EXPECT_EQ(description_paragraphs("one\n\n\ntwo three\n"), (P{"one", "two three"}));
+  EXPECT_EQ(description_paragraphs("\nsolo"), (P{"solo"}));
+  EXPECT_EQ(description_paragraphs(""), P{});
+  EXPECT_EQ(description_paragraphs("\n\n"), P{});
 }
 
 TEST(MenuText, NoticeCutAtTheFirstLineFeed) {
