@@ -110,14 +110,15 @@ struct MenuPaint {
 };
 
 void MenuScreen::draw(const FrameContext& ctx) const {
-  if (ctx.frame == nullptr || app_.assets == nullptr) return;
+  if (ctx.frame == nullptr) return;
   present::Framebuffer& fb = *ctx.frame;
+  fb.clear(kBackdrop);
+  if (app_.assets == nullptr) return;
   const AppAssets& assets = *app_.assets;
   const PageSpace space = menu_space(fb.width, fb.height);
   const MenuPaint p{fb, space, assets, assets.text_font ? &*assets.text_font : nullptr, space.scale};
   const int page = state_.page;
 
-  fb.clear(kBackdrop);
   const assets::BmpImage* picture = page == static_cast<int>(MenuPage::kOverview)
                                         ? overview_picture()
                                         : page_picture(assets, page, state_.hof_view);
