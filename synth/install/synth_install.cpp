@@ -129,7 +129,7 @@ std::map<std::string, Bytes> art_files() {
   for (std::size_t i = 0; i < menus.size(); ++i)
     f[std::string("Graphics/Menu/") + menus[i] + ".bmp"] = synth_art::panel_bmp(640, 480, static_cast<int>(i));
   f["Graphics/Menu/Menu Buttons.spr"] = synth_art::panel_bank(24, 96, 24);
-  f["Graphics/Menu/Flags.spr"] = synth_art::panel_bank(4, 24, 16);
+  f["Graphics/Menu/Flags.spr"] = synth_art::flag_bank();
   f["Graphics/Sprites.spr"] = synth_art::panel_bank(40, 16, 16);
 
   for (const char* name : {"Graphics/Menu/Heads.dat", "Graphics/Interface/800/Heads.dat",

@@ -154,6 +154,7 @@ struct MenuState {
 namespace ui {
 
 class UiCues;
+struct MenuPaint;
 
 // One widget of the current page; rectangles in frame pixels.
 struct MenuWidget {
@@ -260,10 +261,6 @@ class MenuScreen final : public Screen {
   };
   Thumb scrollbar_thumb(const MenuWidget& bar) const;
 
-  // Splits a description paragraph into lines no wider than max_w at the
-  // page's scale.
-  std::vector<std::string> wrap_text(const std::string& text, int max_w) const;
-
   MenuState& state() { return state_; }
   const MenuState& state() const { return state_; }
   const std::vector<MenuWidget>& menu_widgets() const { return menu_widgets_; }
@@ -308,11 +305,29 @@ class MenuScreen final : public Screen {
   void add_flags(int x, int y, int set);
   void add_entry_list(const std::vector<std::string>& keys, bool check_invalid);
 
-  // Draw parts.
-  void draw_start_summary(const FrameContext& ctx, int x, int y) const;
-  void draw_hof_names(const FrameContext& ctx, int row, int x, int y) const;
-  void draw_hof_stat(const FrameContext& ctx, int row, int x, int y) const;
-  void draw_hof_portrait(const FrameContext& ctx, int row, int x, int y) const;
+  // Draw parts; positions are design coordinates.
+  void draw_title(const MenuPaint& p, int x, int y, int width, std::string_view text) const;
+  void draw_detail_line(const MenuPaint& p, int line, std::string_view text, std::uint32_t colour) const;
+  void draw_start_summary(const MenuPaint& p, int x, int y) const;
+  void draw_goal_text(const MenuPaint& p, int y, std::string_view text, bool active) const;
+  void draw_option_label(const MenuPaint& p, int y, std::string_view text, bool active) const;
+  // Paints one description paragraph, word-wrapped, as detail lines from
+  // line on while fewer than nine are painted; line counts them.
+  void wrap_text(const MenuPaint& p, std::string_view paragraph, int& line) const;
+  void draw_description(const MenuPaint& p) const;
+  void draw_page_texts(const MenuPaint& p) const;
+  void draw_hall_of_fame(const MenuPaint& p) const;
+  void draw_hof_portrait(const MenuPaint& p, const HallOfFame::Row& row, int x, int y) const;
+  void draw_hof_names(const MenuPaint& p, const HallOfFame::Row& row, int x, int y, std::uint32_t colour) const;
+  void draw_hof_stat(const MenuPaint& p, int line, std::string_view label, std::string_view value, int x, int y,
+                     std::uint32_t colour) const;
+  void draw_widget(const MenuPaint& p, const MenuWidget& widget) const;
+  void draw_text_button(const MenuPaint& p, const MenuWidget& widget, bool hot, bool marked) const;
+  void draw_notice(const MenuPaint& p) const;
+  // The label of the window size the page shows: the window's output, or
+  // the frame's without a window or when it reports none.
+  std::string resolution_label(const MenuPaint& p) const;
+  bool widget_hot(const MenuWidget& widget) const;
 
   const std::vector<std::string>* page_list() const;
   void scroll_by(const MenuWidget& widget, float y);
