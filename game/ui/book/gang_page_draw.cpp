@@ -114,13 +114,6 @@ std::pair<int, int> frame_size(const PageDraw& pd, const assets::SpriteBank* ban
   return {s.w, s.h};
 }
 
-void draw_portrait(const PageDraw& pd, const assets::Sprite* face, PagePoint pt, float side640) {
-  if (face == nullptr || face->w < 1) return;
-  const float side = side640 * (pd.space.hires != 0 ? 1.25f : 1.0f) * pd.space.scale;
-  pd.fb.blit_stretched(*face, point_x(pd.space, pt), point_y(pd.space, pt), static_cast<int>(side),
-                       static_cast<int>(side));
-}
-
 void draw_tagged_text(const PageDraw& pd, PagePoint pt, const std::string& text, std::uint32_t colour) {
   if (!text.empty()) pd.text(pt, text, colour);
 }
@@ -128,6 +121,13 @@ void draw_tagged_text(const PageDraw& pd, PagePoint pt, const std::string& text,
 }  // namespace
 
 // ---------------------------------------------------------------- shared
+
+void draw_portrait(const PageDraw& pd, const assets::Sprite* face, PagePoint pt, float side640) {
+  if (face == nullptr || face->w < 1) return;
+  const float side = side640 * (pd.space.hires != 0 ? 1.25f : 1.0f) * pd.space.scale;
+  pd.fb.blit_stretched(*face, point_x(pd.space, pt), point_y(pd.space, pt), static_cast<int>(side),
+                       static_cast<int>(side));
+}
 
 int dial_steps(std::int64_t ticks) {
   if (ticks < 1) return 0;
