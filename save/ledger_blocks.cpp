@@ -502,7 +502,7 @@ void install_justice9_block(SaveLoadContext& c) {
     e.wanted = p.wanted;
     e.captive_flag = p.captive_flag;
     store.set_held(e, p.held);
-    e.muster_state = p.muster_state;
+    store.set_muster_state(e, p.muster_state);
     e.commander = p.commander;
   }
   for (std::size_t g = 0; g < s.staff.size() && g < world.gangs.size(); ++g) {

@@ -533,7 +533,7 @@ void World::release_member(std::uint64_t index, bool keep_ties) {
 void World::stand_down_member(std::uint64_t person, std::int32_t role) {
   if (person >= entities.size()) return;
   Entity& e = entities.entities[person];
-  e.muster_state = 0;
+  entities.set_muster_state(e, 0);
   e.followers_gathered = 0;
   e.job_done = 1;
   movement.set_hurry(person, 0);

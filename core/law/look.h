@@ -51,6 +51,17 @@ struct PersonCellIndex {
   std::vector<std::uint32_t> crew_men;
   std::vector<std::uint32_t> crew_fill;
   std::vector<std::uint32_t> crew_at;
+  // The street officers' candidates (kinds 17 and 19), in store order, as
+  // the look tick's pass found them among its first `officers_upto`
+  // records on tick `officers_tick`; `officers_listed` holds until the
+  // police look of that tick takes them. Nothing between the two makes a
+  // record of those first ones an officer.
+  std::vector<std::uint32_t> officers;
+  std::size_t officers_upto = 0;
+  std::uint64_t officers_tick = 0;
+  bool officers_listed = false;
+
+  static bool officer_kind(std::uint8_t subtype) { return subtype == 17 || subtype == 19; }
 
   // The first person on a cell, 0 none (or off the map).
   std::uint32_t first_on(int x, int y) const {

@@ -136,6 +136,8 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
   }
   std::vector<std::uint32_t>& crew = look_index.crew_men;
   crew.clear();
+  std::vector<std::uint32_t>& officers = look_index.officers;
+  officers.clear();
   // The sightings' timers lie on a line of the record the pass reads for
   // nothing else: the store's far bytes say who has one running.
   const std::uint8_t* const far_states = entities.far_row();
@@ -147,6 +149,7 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
       if (e.subtype == 29 && valid_id(*this, e.leader_id)) fallen.emplace_back(e.leader_id - 1, i);
     }
     alive_last_tick[i] = alive ? 1 : 0;
+    if (PersonCellIndex::officer_kind(e.subtype)) officers.push_back(static_cast<std::uint32_t>(i));
     if (!person) return;
     if (alive && (far_states[i] & EntityStore::kFarSeen) != 0) {
       for (std::uint8_t& t : e.seen_timer) {
@@ -156,6 +159,9 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
     }
     if (gang_index(e.gang) && is_crew_kind(e.subtype)) crew.push_back(static_cast<std::uint32_t>(i));
   });
+  look_index.officers_upto = n;
+  look_index.officers_tick = clock.ticks;
+  look_index.officers_listed = true;
 }
 
 bool World::can_see(std::uint64_t a, std::uint64_t b) const {

@@ -41,23 +41,23 @@ Order police_order(std::uint8_t kind, const Entity& target, std::uint32_t target
 
 void World::police_look_tick() {
   if (look_index.next.size() != entities.size()) index_persons_by_cell();
-  for (std::size_t i = 0; i < entities.size(); ++i) {
+  auto look_at = [&](std::size_t i) {
     Entity& e = entities.entities[i];
-    if ((e.subtype != 17 && e.subtype != 19) || !usable(e)) continue;
+    if (!PersonCellIndex::officer_kind(e.subtype) || !usable(e)) return;
     const std::uint32_t q = look_phase(e.tag);
     const std::uint8_t c = e.look_counter;
     int dx = 0, dy = 0;
     const bool walking = wander_direction(*this, i, dx, dy);
     const Order* o = order_of(*this, i);
     if (!walking) {
-      if (o == nullptr) continue;
+      if (o == nullptr) return;
       e.look_counter = static_cast<std::uint8_t>(c + 1);
       const bool shooting = o->kind == order_kind::kShootTarget || o->kind == order_kind::kKillPerson;
       if (!shooting && ((q + c + 1) & 31) == 0) {
         police_prune_watch(i);
         police_scan(e.x, e.y, true, 0, 0, i);
       }
-      continue;
+      return;
     }
     if (((q + c) & 31) == 16) {
       police_prune_watch(i);
@@ -84,7 +84,18 @@ void World::police_look_tick() {
       }
     }
     e.look_counter = static_cast<std::uint8_t>(c + 1);
+  };
+  // The look tick's pass has just read every record's kind: its list of
+  // candidates spares a second pass over the store. Records past the
+  // listed ones (appended since) and a tick without that pass are read.
+  PersonCellIndex& ix = look_index;
+  const bool listed = ix.officers_listed && ix.officers_tick == clock.ticks;
+  ix.officers_listed = false;
+  const std::size_t upto = listed ? std::min(ix.officers_upto, entities.size()) : 0;
+  if (listed) {
+    for (std::size_t k = 0; k < ix.officers.size() && ix.officers[k] < upto; ++k) look_at(ix.officers[k]);
   }
+  for (std::size_t i = upto; i < entities.size(); ++i) look_at(i);
 }
 
 void World::police_scan(int x, int y, bool full, int dx, int dy, std::uint64_t officer) {

@@ -119,7 +119,7 @@ void MusterSystem::enlist(MusterRecord& m, std::uint32_t id, EntityStore& entiti
   if (e->subtype == 26 || e->subtype == 27 || e->subtype == 30 || is_boss(e->gang, id)) return;
   if (e->subtype != 28 && e->subtype != 29 && e->subtype != 31 && e->entity_class != 255) return;
   if (contains(m.walking, id)) return;
-  e->muster_state = 2;
+  entities.set_muster_state(*e, 2);
   m.walking.push_back(id);
   orders.clear_orders(id - 1);
   Order go;
@@ -140,10 +140,11 @@ void MusterSystem::tick(EntityStore& entities, OrderSystem& orders, MovementSyst
                         std::int32_t multiplier) {
   gangs = &gang_records;
   map = city_map;
-  for (std::size_t i = 0; i < entities.size(); ++i) {
+  // The store's far bytes say who is on a crew's order: the other records
+  // stay unread.
+  for (std::size_t i = entities.next_mustered(0); i < entities.size(); i = entities.next_mustered(i + 1)) {
     Entity& e = entities.entities[i];
-    if (e.muster_state != 1) continue;
-    if (e.alive == 0 || in_custody(e) || !has_current(orders, entity_id(i))) e.muster_state = 0;
+    if (e.alive == 0 || in_custody(e) || !has_current(orders, entity_id(i))) entities.set_muster_state(e, 0);
   }
   const std::int32_t limit = std::max<std::int32_t>(60, static_cast<std::int32_t>(week_length / 4));
   for (MusterRecord& m : musters) {
@@ -195,7 +196,7 @@ void MusterSystem::tick(EntityStore& entities, OrderSystem& orders, MovementSyst
         m.finished = 1;
       }
       for (std::uint32_t id : m.walking) {
-        if (Entity* e = entities.find(id)) e->muster_state = 0;
+        if (Entity* e = entities.find(id)) entities.set_muster_state(*e, 0);
       }
       m.walking.clear();
     }
@@ -208,7 +209,7 @@ void MusterSystem::arrive(MusterRecord& m, std::uint32_t id, EntityStore& entiti
   Entity* e = id != 0 ? entities.find(id) : nullptr;
   if (e == nullptr || e->subtype == 30 || is_boss(e->gang, id)) return;
   const bool counts_as_boss = e->subtype == 31 || (e->subtype == 28 && e->role == 31);
-  e->muster_state = 3;
+  entities.set_muster_state(*e, 3);
   orders.clear_orders(id - 1);
   if (!movement.walkable_off_road(e->x, e->y)) {
     std::int32_t ox = 0, oy = 0;
@@ -363,7 +364,7 @@ void MusterSystem::prune(MusterRecord& m, EntityStore& entities, OrderSystem& or
     if (!chosen.empty()) orders.attach_followers(l.id - 1, chosen, entities);
   }
   for (std::uint32_t id : m.arrived) {
-    if (Entity* e = entities.find(id)) e->muster_state = 1;
+    if (Entity* e = entities.find(id)) entities.set_muster_state(*e, 1);
   }
   m.finished = 1;
 }

@@ -119,12 +119,14 @@ std::string EntityStore::hot_drift() const {
     const std::uint8_t want = hot_byte(entities[i]);
     const std::uint8_t far_want = far_byte(entities[i]);
     if (i < far_bits.size() && far_bits[i] != far_want) {
-      const std::uint8_t bit = ((far_bits[i] ^ far_want) & kFarThreat) != 0 ? kFarThreat : kFarSeen;
+      const std::uint8_t diff = static_cast<std::uint8_t>(far_bits[i] ^ far_want);
+      const std::uint8_t bit = (diff & kFarThreat) != 0 ? kFarThreat : (diff & kFarSeen) != 0 ? kFarSeen : kFarMustered;
+      const char* field = bit == kFarThreat ? "threat_id" : bit == kFarSeen ? "seen_timer" : "muster_state";
       char line[192];
       std::snprintf(line, sizeof line,
                     "hot copy drift at person %zu (id %u): %s kept as %s, the record says %s (a writer did not "
                     "use the store's setter)",
-                    i, entity_id(i), bit == kFarThreat ? "threat_id" : "seen_timer", (far_bits[i] & bit) != 0 ? "set" : "clear",
+                    i, entity_id(i), field, (far_bits[i] & bit) != 0 ? "set" : "clear",
                     (far_want & bit) != 0 ? "set" : "clear");
       return line;
     }

@@ -612,13 +612,16 @@ struct EntityStore {
   }
   // A second row for states that lie on lines of the record which the
   // scans asking for them read for nothing else: the flight's threat (the
-  // walkers and the flight check) and the gangs' sightings (the look).
-  static constexpr std::uint8_t kFarThreat = 0x01;  // threat_id set
-  static constexpr std::uint8_t kFarSeen = 0x02;    // a seen_timer running
+  // walkers and the flight check), the gangs' sightings (the look) and the
+  // men on a crew's order after a muster (the muster's check).
+  static constexpr std::uint8_t kFarThreat = 0x01;    // threat_id set
+  static constexpr std::uint8_t kFarSeen = 0x02;      // a seen_timer running
+  static constexpr std::uint8_t kFarMustered = 0x04;  // muster_state 1
   static std::uint8_t far_byte(const Entity& e) {
     std::uint32_t timers;
     std::memcpy(&timers, e.seen_timer.data(), sizeof timers);
-    return static_cast<std::uint8_t>((e.threat_id != 0 ? kFarThreat : 0) | (timers != 0 ? kFarSeen : 0));
+    return static_cast<std::uint8_t>((e.threat_id != 0 ? kFarThreat : 0) | (timers != 0 ? kFarSeen : 0) |
+                                     (e.muster_state == 1 ? kFarMustered : 0));
   }
   void set_threat_id(Entity& e, std::uint32_t id) {
     e.threat_id = id;
@@ -626,6 +629,10 @@ struct EntityStore {
   }
   void set_seen_timer(Entity& e, std::size_t gang, std::uint8_t ticks) {
     e.seen_timer[gang] = ticks;
+    refresh_hot(e);
+  }
+  void set_muster_state(Entity& e, std::uint8_t v) {
+    e.muster_state = v;
     refresh_hot(e);
   }
   // After a record of the store was written whole or by hand.
@@ -652,6 +659,11 @@ struct EntityStore {
   // The first index at or after `from` with a threat, or the store's size.
   std::size_t next_threatened(std::size_t from) const {
     return next_in_row(far_row(), entities.size(), kFarThreat, from);
+  }
+  // The first index at or after `from` on a crew's order after a muster, or
+  // the store's size.
+  std::size_t next_mustered(std::size_t from) const {
+    return next_in_row(far_row(), entities.size(), kFarMustered, from);
   }
   void sync_hot() const;
   // The first index at or after `from` whose row byte has any of `bits`, or

@@ -27,6 +27,9 @@ inline bool held_unless_by_squad(const Entity& e) { return e.captive_flag != 0 &
 // Taken by the police or in custody: out of reach of his gang's business.
 inline bool arrested_or_held(const Entity& e) { return is_held(e) || in_custody(e); }
 
+// Under arrest or convicted: either of his two custody marks.
+inline bool jailed(const Entity& e) { return in_custody(e) || e.convicted(); }
+
 // A person who can act at all: alive, not in custody, not in a vehicle.
 inline bool usable(const Entity& e) {
   return e.category == kCategoryPerson && e.alive != 0 && !in_custody(e) && e.in_vehicle == 0;

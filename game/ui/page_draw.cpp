@@ -247,10 +247,6 @@ void draw_text_box(present::Framebuffer& fb, const present::Font& font, const as
 
 namespace vyr::game::ui::book {
 
-namespace {
-
-// The frame of the bank for the art in use, or null when the bank is not
-// loaded, the index lies outside it or the frame has no width.
 const assets::Sprite* frame_of(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank,
                                int frame) {
   bank = PageDraw::alt_bank(assets, space.hires != 0, bank);
@@ -258,6 +254,8 @@ const assets::Sprite* frame_of(const AppAssets& assets, const PageSpace& space, 
   const assets::Sprite& s = (*bank)[static_cast<std::size_t>(frame)];
   return s.w >= 1 ? &s : nullptr;
 }
+
+namespace {
 
 // Frame sizes with the small art use the scale cut to three decimals.
 float size_scale(const PageSpace& space) {

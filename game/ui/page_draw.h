@@ -62,6 +62,11 @@ struct PageDraw {
 
   // A frame at frame position (x, y), scaled; anchored adds its scaled anchor.
   void sprite(const assets::SpriteBank* bank, int frame, int x, int y, bool anchored) const;
+  // A frame at design position (x, y) (times 1.25 with the 800 x 600 art),
+  // anchored.
+  void sprite_at(const assets::SpriteBank* bank, int frame, int x, int y) const {
+    sprite(bank, frame, space.screen_x(x), space.screen_y(y), true);
+  }
   // Each returns the x after the text (x itself when nothing is drawn).
   int text(PagePoint point, std::string_view text, std::uint32_t colour) const;
   int text_at(int x, int y, std::string_view text, std::uint32_t colour) const;
@@ -102,6 +107,10 @@ struct ClipView {
   int origin_y = 0;
 };
 
+// The frame of the bank for the art in use, or null when the bank is not
+// loaded, the index lies outside it or the frame has no width.
+const assets::Sprite* frame_of(const AppAssets& assets, const PageSpace& space, const assets::SpriteBank* bank,
+                               int frame);
 // A frame with its top-left at the point, and one shifted by its anchor.
 void draw_frame_at_xy(const PageDraw& draw, const assets::SpriteBank* bank, int frame, PagePoint pt);
 void draw_frame_at_point(const PageDraw& draw, const assets::SpriteBank* bank, int frame, PagePoint pt);

@@ -318,15 +318,31 @@ struct UiState {
   bool wage_panel_open = false;
   std::int32_t armed_widget = 0;
   std::int32_t pending_wage = 0;
+  // The newspaper: its section, the page shown in each of its six
+  // sections, whether the week end presented it, its clock (seconds) and
+  // the week it reports.
   std::int32_t news_section = 0;
-  std::string lawyer_text;
-  // The lawyer page as a picker: its pick flag and stage, the office and
-  // person chosen from the clipboard (-1 none), and its pending action.
-  bool lawyer_pick = false;
-  std::int32_t lawyer_pick_stage = 0;
-  std::int32_t lawyer_office = -1;
-  std::int64_t lawyer_person = -1;
+  std::array<std::int32_t, 6> news_pages{};
+  bool news_presented = false;
+  double news_time = 0.0;
+  std::uint32_t news_week = 0;
+  // The person under the pointer, -1 none.
+  std::int64_t hovered_entity = -1;
+  // The lawyer page: the switch (legal orders or reports), the open report
+  // tab (-1 none), the chosen legal order (-1 none), the office and the
+  // official (entity index) picked for a bribe (-1 none), and the refusal
+  // or failure text of the last legal order.
+  bool lawyer_orders_open = false;
   std::int32_t lawyer_action = -1;
+  std::int32_t legal_order = -1;
+  std::int32_t bribe_office = -1;
+  std::int64_t bribe_person = -1;
+  std::string lawyer_entry;
+  // The position inside the lawyer's crimes and court-cases reports: the
+  // crime list, the entry shown and the accused shown.
+  std::int32_t crime_list_index = 0;
+  std::int32_t report_entry = 0;
+  std::int32_t accused_index = 0;
   // The diplomacy page's clipboard: the gang chosen, the mode (0 the gang's
   // men, 1 its places the player knows), the scroll, the chosen person (-1
   // none), the other choice and the person hook.
@@ -372,6 +388,8 @@ struct UiState {
   void reselect_unit(const WorldFacts& facts);
   // Back to a fresh composer, for a new or loaded game.
   void reset_order_composer();
+  // No team name being edited: a game was started or loaded.
+  void reset_text_edit();
   // Offers a hint for this frame; the first offer with an id wins.
   void notice_hint(int id, int a, int b, std::string text, int extra);
   // The hint to show now: a change shows after 1000 ms, or at once within

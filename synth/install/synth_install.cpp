@@ -62,6 +62,7 @@ std::vector<std::pair<const char*, GangPageBank>> gang_page_banks() {
       {"LawyerLeftScreen.spr", {45, {R{24, 44, 27, 27}}}},
       {"LawyerLeftScreen1.spr", {24, {R{0, 0, 250, 170}, R{17, 17, 250, 110}, R{23, 23, 70, 70, true}}}},
       {"LawyerRightScreen1.spr", {6, {R{0, 0, 130, 70}, R{1, 11, 8, 12}}}},
+      {"LawyerRightScreen.spr", {23, {R{0, 0, 70, 390}, R{1, 1, 30, 30}, R{12, 22, 30, 30}}}},
       // The accountant page: the slot column, the slots' states, the
       // tax-evasion button and the books' close; the books and the empty
       // portrait.

@@ -138,8 +138,8 @@ TEST(PostLoad, VersionTwelveRestartsMustersAndSendsProfessionalsOnPatrol) {
   test::fill_save_world(world);
   world.entities.entities[1].subtype = 17;
   world.entities.entities[2].subtype = 18;
-  world.entities.entities[3].muster_state = 3;
-  world.entities.entities[0].muster_state = 1;
+  world.entities.set_muster_state(world.entities.entities[3], 3);
+  world.entities.set_muster_state(world.entities.entities[0], 1);
   SaveLoadContext c(world, kName);
   c.version = 12;
   finish_load(c);

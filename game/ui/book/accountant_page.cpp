@@ -55,8 +55,6 @@ WidgetRect hit_rect(const PageSpace& ps, const LayoutRect& r) { return ps.map_re
 
 bool inside(const WidgetRect& r, float x, float y) { return rect_contains(x, y, r.x, r.y, r.w, r.h); }
 
-std::string dollars(std::int64_t v) { return "$" + std::to_string(v); }
-
 const core::GangRecord* human_record(const core::World& world) {
   const std::int32_t g = WorldFacts::human_gang(world);
   if (g < 0 || static_cast<std::size_t>(g) >= world.gangs.size()) return nullptr;

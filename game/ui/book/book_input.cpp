@@ -271,7 +271,7 @@ void BookScreen::handle_keys(const FrameContext& ctx, InputActions& actions, pla
       actions.consume(action);
       const int right = kSpreads[k][0] == 13 ? ui.right_page : kSpreads[k][1];
       ui.set_mode(dialog, kSpreads[k][0], right, false);
-      if (kSpreads[k][0] == 8) ui.lawyer_text.clear();
+      if (kSpreads[k][0] == 8) ui.lawyer_entry.clear();
       if (kSpreads[k][0] == 11) ui.news_section = 0;
       play_cue(0);
     }
@@ -414,6 +414,7 @@ bool BookScreen::on_prompt_result(ModalLayer layer) {
       context_.dialog->dismiss();
       play_cue(0);
       return true;
+    default: break;  // the street's layers are not the book's
   }
   return false;
 }

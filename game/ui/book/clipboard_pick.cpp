@@ -19,6 +19,12 @@ constexpr std::uint8_t kAll = 255;
 constexpr int kRecruitKind = 15;
 constexpr int kLeftAccountant = 7;
 constexpr int kLeftLawyer = 8;
+
+// The lawyer page shows the orders with Bribe Officials chosen: a pick names
+// the official to bribe.
+bool lawyer_bribe_pick(const UiState& u) {
+  return u.left_page == kLeftLawyer && u.lawyer_orders_open && u.legal_order == 0;
+}
 constexpr int kRows = kClipRowsShown;
 
 UiState& ui_of(const BookContext& ctx) { return *ctx.ui; }
@@ -273,7 +279,7 @@ PickFilter current_pick_filter(const BookContext& ctx) {
   if (u.clip_fixed_filter_on) return u.clip_fixed_filter;
   const core::World* w = world_of(ctx);
   const int c = w != nullptr ? player_colour(*w) : 0;
-  if (u.left_page == kLeftLawyer && u.lawyer_pick && u.lawyer_pick_stage == 0) return order_pick_filter(25, c);
+  if (lawyer_bribe_pick(u)) return order_pick_filter(25, c);
   if (u.order_kind == kRecruitKind) {
     if (u.recruit_type == 26 || u.recruit_type == 27) {
       PickFilter f{};
@@ -604,13 +610,13 @@ void select_clipboard_row(const BookContext& ctx, int index) {
   const core::World* w = world_of(ctx);
   if (w == nullptr) return;
   const core::Entity* person = person_at(*w, row.entity);
-  if (u.left_page == kLeftLawyer && u.lawyer_pick && u.lawyer_pick_stage == 0) {
-    u.lawyer_person = row.entity;
-    u.lawyer_office = row.office;
+  if (lawyer_bribe_pick(u)) {
+    u.bribe_person = row.entity;
+    u.bribe_office = row.office;
     if (row.office == -1 && person != nullptr) {
-      if (person->subtype == 18) u.lawyer_office = 1;
-      else if (person->subtype == 21) u.lawyer_office = 2;
-      else if (person->subtype == 22) u.lawyer_office = 3;
+      if (person->subtype == 18) u.bribe_office = 1;
+      else if (person->subtype == 21) u.bribe_office = 2;
+      else if (person->subtype == 22) u.bribe_office = 3;
     }
   }
   if (row.entity < 0 && (row.office == 0 || row.office == 4)) {

@@ -60,12 +60,6 @@ bool inside(const WidgetRect& r, float px, float py) {
          py < static_cast<float>(r.y + r.h);
 }
 
-std::string dollars(std::int64_t v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "$%lld", static_cast<long long>(v));
-  return buffer;
-}
-
 std::string recruit_name(std::int32_t subtype) {
   switch (subtype) {
     case 26: return "Recruit an accountant";
@@ -121,6 +115,12 @@ void draw_tagged_text(const PageDraw& pd, PagePoint pt, const std::string& text,
 }  // namespace
 
 // ---------------------------------------------------------------- shared
+
+std::string dollars(std::int64_t v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "$%lld", static_cast<long long>(v));
+  return buffer;
+}
 
 void draw_portrait(const PageDraw& pd, const assets::Sprite* face, PagePoint pt, float side640) {
   if (face == nullptr || face->w < 1) return;

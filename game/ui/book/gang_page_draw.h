@@ -46,10 +46,11 @@ PagePoint pp(const LayoutPointPair& p);
 // the point, times the scale.
 WidgetRect box_at(const PageSpace& ps, PagePoint pt, float w640, float h640, float w800, float h800);
 
-// A face stretched to a square of side640 design pixels (times 1.25 with
-// the large art) at the point; nothing without a picture.
-void draw_portrait(const PageDraw& draw, const assets::Sprite* face, PagePoint pt, float side640);
-
+// "$" and the signed decimal value.
+std::string dollars(std::int64_t v);
+// A portrait stretched to a square of side640 design pixels (times 1.25 with
+// the 800 x 600 art) at the point; nothing for no picture.
+void draw_portrait(const PageDraw& pd, const assets::Sprite* face, PagePoint pt, float side640);
 // Steps of the week dial (0..12) for a planned time in ticks; the twelfth
 // is reached at 11250 ticks.
 int dial_steps(std::int64_t ticks);

@@ -43,6 +43,47 @@ TEST(PoliceLook, AStandingOfficerScansOnlyWithAnOrderEvery32AndNeverPicks) {
   }
 }
 
+// After the look tick's pass the police look takes its officers from the
+// pass's list: each listed officer, one appended since and, on a tick the
+// pass did not run, every officer read afresh looks exactly once.
+TEST(PoliceLook, EveryOfficerLooksOnceWhetherListedByTheLookPassOrNot) {
+  LookWorld w;
+  std::vector<std::size_t> officers;
+  for (int k = 0; k < 6; ++k) {
+    w.man(-1, 16, static_cast<std::uint16_t>(2 + k), 9);
+    officers.push_back(w.man(-1, k % 2 == 0 ? 17 : 19, static_cast<std::uint16_t>(2 + k), 3));
+  }
+  const std::size_t dead = w.man(-1, 17, 12, 3);
+  auto bind = [&] {
+    w.bind();
+    for (const std::size_t o : officers) w.world.orders.replace_orders(o, LookWorld::order(k::kGuardLocation, 5, 3));
+  };
+  bind();
+  w.world.entities.set_alive(w.at(dead), 0);
+  auto counters = [&] {
+    std::vector<int> c;
+    for (const std::size_t o : officers) c.push_back(w.at(o).look_counter);
+    c.push_back(w.at(dead).look_counter);
+    return c;
+  };
+  for (int round = 0; round < 3; ++round) {
+    const std::vector<int> before = counters();
+    if (round < 2) w.world.look_tick();
+    if (round == 1) {
+      officers.push_back(w.man(-1, 19, 9, 3));
+      bind();
+    }
+    w.world.police_look_tick();
+    const std::vector<int> after = counters();
+    for (std::size_t i = 0; i + 1 < after.size(); ++i) {
+      const int was = i < before.size() - 1 ? before[i] : 0;
+      EXPECT_EQ(after[i], (was + 1) & 0xFF) << "round " << round << " officer " << i;
+    }
+    EXPECT_EQ(after.back(), before.back()) << "round " << round << ": the dead officer looked";
+    ++w.world.clock.ticks;
+  }
+}
+
 TEST(PoliceLook, WhomAnOfficerNotices) {
   struct Case {
     const char* what;

@@ -162,6 +162,26 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
   store.entities[6].seen_timer[2] = 4;
   EXPECT_NE(store.hot_drift().find("person 6 (id 7): seen_timer kept as clear, the record says set"), std::string::npos)
       << store.hot_drift();
+  store.set_seen_timer(store.entities[6], 2, 4);
+
+  // The men on a crew's order: state 1 alone is marked, found past clear
+  // bytes and left by a later state; a hand write either way is caught.
+  store.set_muster_state(store.entities[10], 2);
+  store.set_muster_state(store.entities[12], 1);
+  EXPECT_EQ(store.next_mustered(0), 12u);
+  EXPECT_EQ(store.next_mustered(13), store.size());
+  store.set_muster_state(store.entities[12], 3);
+  EXPECT_EQ(store.next_mustered(0), store.size());
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[7].muster_state = 1;
+  EXPECT_NE(store.hot_drift().find("person 7 (id 8): muster_state kept as clear, the record says set"),
+            std::string::npos)
+      << store.hot_drift();
+  store.set_muster_state(store.entities[7], 1);
+  store.entities[7].muster_state = 0;
+  EXPECT_NE(store.hot_drift().find("person 7 (id 8): muster_state kept as set, the record says clear"),
+            std::string::npos)
+      << store.hot_drift();
 }
 
 }  // namespace

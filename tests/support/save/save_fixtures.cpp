@@ -363,7 +363,7 @@ void fill_base_blocks(core::World& world, int salt) {
   world.justice.next_case_serial = 13 + salt;
   for (std::size_t i = 0; i < world.entities.size(); ++i) {
     Entity& e = world.entities.entities[i];
-    e.muster_state = static_cast<std::uint8_t>((i + k) % 4);
+    world.entities.set_muster_state(e, static_cast<std::uint8_t>((i + k) % 4));
     e.commander = static_cast<std::uint32_t>((i + k) % 6);
   }
   for (std::size_t g = 0; g < world.gangs.size(); ++g) {

@@ -204,14 +204,14 @@ TEST(BookInput, SpreadKeysOpenTheirSpreads) {
     SCOPED_TRACE(static_cast<int>(c.key));
     BookRig rig;
     rig.ui.set_mode(rig.dialog, 7, 7, false);
-    rig.ui.lawyer_text = "Smith";
+    rig.ui.lawyer_entry = "Smith";
     rig.ui.news_section = 3;
     platform::InputFrame in = keys({c.key});
     InputActions actions = InputActions::build(in);
     rig.book->handle_keys(rig.ctx, actions, in, false);
     EXPECT_EQ(rig.ui.left_page, c.left);
     EXPECT_EQ(rig.ui.right_page, c.right);
-    EXPECT_EQ(rig.ui.lawyer_text.empty(), c.key == Key::kF3);
+    EXPECT_EQ(rig.ui.lawyer_entry.empty(), c.key == Key::kF3);
     EXPECT_EQ(rig.ui.news_section, c.key == Key::kF5 ? 0 : 3);
     EXPECT_EQ(rig.cues.played, (std::vector<int>{0}));
     if (c.key == Key::kCtrlS) {  // saving opens the slot list whatever the slots hold

@@ -64,7 +64,8 @@ TEST(ClipboardPicking, FiltersByMenuIndexRecruitAndLawyer) {
     rig.ui.recruit_type = c.recruit;
     if (c.lawyer) {
       rig.ui.left_page = 8;
-      rig.ui.lawyer_pick = true;
+      rig.ui.lawyer_orders_open = true;
+      rig.ui.legal_order = 0;
     }
     PickFilter want{};
     want[0] = c.tabs;

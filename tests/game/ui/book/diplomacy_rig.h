@@ -26,13 +26,6 @@ struct DiplomacyBook : MapCityBook {
   void know_gang(std::size_t g) {
     for (const std::size_t i : city.members[g]) world().entities.entities[i].known_by |= 1u;
   }
-  void draw(float px, float py) {
-    platform::InputFrame input;
-    input.mouse_x = px;
-    input.mouse_y = py;
-    book->set_pointer(ctx, input);
-    book->draw(ctx);
-  }
 };
 
 }  // namespace vyr::game::test

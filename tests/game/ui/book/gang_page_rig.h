@@ -33,14 +33,6 @@ struct GangPageBook : MapCityBook {
     book->install(ui::book::PageSlot::kGang, std::move(p));
     ui.reselect_unit(*facts);
   }
-  // Draws the open book with the pointer at (px, py).
-  void draw(float px, float py) {
-    platform::InputFrame input;
-    input.mouse_x = px;
-    input.mouse_y = py;
-    book->set_pointer(ctx, input);
-    book->draw(ctx);
-  }
 };
 
 }  // namespace vyr::game::test

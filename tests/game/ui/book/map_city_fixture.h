@@ -83,6 +83,14 @@ struct MapCityBook {
     ui.right_page = 2;
   }
   core::World& world() { return *city.world; }
+  // Draws the open book with the pointer at (px, py).
+  void draw(float px, float py) {
+    platform::InputFrame input;
+    input.mouse_x = px;
+    input.mouse_y = py;
+    book->set_pointer(ctx, input);
+    book->draw(ctx);
+  }
   // The gangs' men carry the names the install's lists give them, as a
   // scenario's men carry theirs.
   void name_members() {
