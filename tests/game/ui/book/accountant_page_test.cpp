@@ -12,6 +12,7 @@
 #include "game/ui/book/clipboard_rows.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
+#include "game/ui/book/ledger_page.h"
 #include "game/ui/layout_tables.h"
 #include "app/portrait_lookup.h"
 #include "tests/game/ui/book/book_fixture.h"
@@ -473,7 +474,7 @@ TEST(AccountantTooltip, NumbersByWhatIsUnderThePointerKeptInsideTheFrame) {
 
 // The accounts spread over the default city from the synthetic install's
 // art: an accountant hired from the list, who hides part of the levy, with
-// his books open.
+// his books open beside the ledger.
 struct AccountsBook : test::GangPageBook {
   AccountantPage* page = nullptr;
   std::int64_t accountant = -1;
@@ -491,6 +492,7 @@ struct AccountsBook : test::GangPageBook {
     page = p.get();
     page->portrait = [this](std::uint64_t index) { return sprite_by_key(ui.portraits, assets, world(), index); };
     book->install(PageSlot::kAccountant, std::move(p));
+    book->install(PageSlot::kLedger, std::make_unique<LedgerPage>(&book->context()));
     ui.set_mode(dialog, 7, 7, false);
   }
 };
