@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/glue.h"
+#include "app/hooks.h"
 #include "app/portrait_lookup.h"
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
@@ -116,8 +118,10 @@ void GameScreens::watch_step(const FrameContext& ctx, platform::InputFrame& inpu
   watches.track_pointer(input, ctx);
 }
 
-void GameScreens::open_watch(std::uint64_t entity) {
-  watches.add_watch(static_cast<std::uint32_t>(entity + 1), frame_w_ / scale_, frame_h_ / scale_, scale_);
+void GameScreens::open_watch(std::uint64_t entity) { open_watch_sized(entity, frame_w_ / scale_, frame_h_ / scale_, scale_); }
+
+void GameScreens::open_watch_sized(std::uint64_t entity, int design_w, int design_h, int scale) {
+  watches.add_watch(static_cast<std::uint32_t>(entity + 1), design_w, design_h, scale);
   cues_.play_cue(0);
   std::printf("[watch] window opened for entity %zu (%zu open)\n", static_cast<std::size_t>(entity),
               watches.windows.size());
@@ -178,7 +182,12 @@ void GameScreens::quit_step(const FrameContext& ctx, platform::InputFrame& input
   }
   if (!quit.is_open()) return;
   if (actions.count(kActionEscape, kScreenStreet) > 0) {
-    quit.close();
+    // The dialog's own Escape: a stack with only the dialog open.
+    EscapeFlags only;
+    only.quit_open = true;
+    EscapeHandlers handlers;
+    handlers.close_quit_dialog = [this] { quit.close(); };
+    unwind_modal_layer(modal_stack(only).top(), handlers);
   } else if (actions.count(kActionAnswer, kScreenStreet) > 0) {
     quit.answer();
   } else {
@@ -221,12 +230,8 @@ void GameScreens::street_step(const FrameContext& ctx, platform::InputFrame& inp
   street.renderer = how.renderer;
   watches.renderer = how.renderer;
   plan_hooks.pass = ctx;
-  street.fast_forward = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
+  street.fast_forward = clock_running_fast(world.clock);
   street.ui_scale = std::max(1, ctx.ui_scale);
-  if (actions.count(kActionEscape, kScreenStreet) > 0) {
-    street.disarm_on_escape(armed);
-    street.order_box.close();
-  }
   // A running glide takes the frame's input; its abort key stops it.
   if (armed.state == ui::ArmedOrder::kRotateGlide) {
     constexpr std::uint8_t kActionAbortGlide = 1;
@@ -412,7 +417,7 @@ void GameScreens::strip_step(const FrameContext& ctx, const platform::InputFrame
                              bool hover_input, double dt) {
   const core::World& world = *street.world;
   strip.visible = in_game && !book_open;
-  strip.passive = world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5;
+  strip.passive = clock_running_fast(world.clock);
   const int s = std::max(1, ctx.ui_scale);
   const int frame_w = ctx.frame != nullptr ? ctx.frame->width : 0;
   if (strip.visible && !city_plan.open && !rooftop.open && street.renderer != nullptr && ctx.camera != nullptr &&

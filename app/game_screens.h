@@ -79,6 +79,8 @@ struct GameScreens {
   // A unit of the player's double-clicked on the street gets a watch
   // window, with the click cue and its line.
   void open_watch(std::uint64_t entity);
+  // The same on a frame of that many design pixels at that scale.
+  void open_watch_sized(std::uint64_t entity, int design_w, int design_h, int scale);
   // The watch windows' centre button: the open City Plan, else the open
   // Rooftop view, else the street camera goes to the person.
   void centre_on_entity(std::uint32_t id);
@@ -98,7 +100,8 @@ struct GameScreens {
   void draw(const FrameContext& ctx);
 
   // The street's input of a pass with the book closed, after the windows
-  // had the click: Escape, the armed keys, the rotation glide, the session
+  // had the click (Escape was unwound before, by escape_step): the armed
+  // keys, the rotation glide, the session
   // keys, the order box's cover, a press no window took (caption, order
   // box, armed order, plain click), the selection and band, the box's
   // hover and the markers.

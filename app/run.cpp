@@ -18,7 +18,8 @@
 #include "app/exit_summary.h"
 #include "app/frame_context.h"
 #include "app/game_screens.h"
-#include "app/portrait_lookup.h"
+#include "app/glue.h"
+#include "app/hooks.h"
 #include "game/ui/book/most_wanted_page.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/drag_verbs.h"
@@ -36,17 +37,22 @@
 #include "game/ui/book/map_page.h"
 #include "game/ui/book/pay_and_names.h"
 #include "game/ui/book/report_cards.h"
+#include "game/ui/book/spread_chrome.h"
+#include "game/ui/menu/menu_screen.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
+#include "app/outcomes.h"
 #include "app/perf_window.h"
 #include "app/present_frame.h"
 #include "app/qa_script.h"
 #include "app/run_bridges.h"
 #include "app/run_log.h"
 #include "app/screen_switch.h"
+#include "app/session_flows.h"
 #include "app/session_tick.h"
 #include "app/settings.h"
 #include "app/steady_time.h"
+#include "app/week_end.h"
 #include "audio/audio_engine.h"
 #include "audio/reel_player.h"
 #include "audio/sound_cues.h"
@@ -79,24 +85,14 @@
 namespace vyr::game {
 namespace {
 
-constexpr const char* kBoxTitle = "Marrowdale";
 constexpr double kPerfWindowSeconds = 5.0;
 constexpr int kSkippedPassRestMs = 10;
 // The input action that opens and closes the book (Tab).
 constexpr std::uint8_t kBookKey = 3;
-
-// A message box needs a display; a headless or dummy-driver run has none and
-// must not wait on one.
-bool display_available() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr) {
-    const std::string_view d(driver);
-    if (d == "dummy" || d == "offscreen") return false;
-  }
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
+// The fade step of a return to the menu by the book's close key.
+constexpr int kMenuFadeStep = 5;
+// The gold frame round the focused widget.
+constexpr std::uint32_t kFocusFrameColour = 0xff37afd4;
 
 constexpr const char* kGameRootHint = "Check that install, or start the game with --game-root <folder>.";
 
@@ -120,8 +116,7 @@ int startup_failure(const AppConfig& config, const std::string& message, bool fo
     text += '\n';
   }
   std::fputs(text.c_str(), stderr);
-  if (!config.has_dump_option() && display_available()) platform::show_message_box(kBoxTitle, message);
-  return 1;
+  return fatal_box(config, message);
 }
 
 void print_perf(const PerfWindow& perf, const present::Framebuffer& frame, const core::World& world) {
@@ -228,7 +223,7 @@ int run(const AppConfig& config) {
 
   // The Hall of Fame table and the dialog request live for the whole run;
   // the menu, the book and the week end reach them by reference.
-  const HallOfFame::Table hall_of_fame = load_hof_local(game_root);
+  HallOfFame::Table hall_of_fame = load_hof_local(game_root);
 
   ScreenSwitch screen_switch;
   ui::UiState ui_state;
@@ -305,9 +300,9 @@ int run(const AppConfig& config) {
   commands.set_speed({0});
   commands.set_paused({true});
   present::Framebuffer frame;
-  int mode = kModeMenu;
+  int start_mode = kModeMenu;
   if (config.autoplay) {
-    mode = kModeGame;
+    start_mode = kModeGame;
     commands.set_paused({false});
     if (config.speed > 0) commands.set_speed({std::clamp(config.speed, 0, 4)});
     ui_state.reselect_unit(facts);
@@ -317,11 +312,11 @@ int run(const AppConfig& config) {
 
   ui::PopupCell popup_cell;
   // Week ends are presented only with the book's art and in a run that is
-  // neither headless nor limited in frames or time. The halt for planning
-  // stays off until the week prompt and the planning plaque can end it.
+  // neither headless nor limited in frames or time; the world halts for
+  // planning at a week's end then, unless the game plays itself.
   const bool book_available = assets.interface_640_complete && !platform.no_display() && config.frames == 0 &&
                               config.shot_after == 0;
-  commands.set_week_end_halt({false});
+  commands.set_week_end_halt({book_available && !config.autoplay});
 
   // The game screen's windows in their layers. The plaque's week prompt and
   // the quit dialog's way back to the menu belong to the session flows.
@@ -345,8 +340,7 @@ int run(const AppConfig& config) {
   book_context.colours = ui::book::book_palette_colours(assets.palette);
   // The book's two sound hooks speak through the cue player: by number in
   // the player's own voice, or with the variant the page asks for.
-  book_context.play_sound = [&sound_cues](int id) { sound_cues.play_id(id, sound_cues.player_female); };
-  book_context.play_sound_flag = [&sound_cues](int id, bool variant) { sound_cues.play_id(id, variant); };
+  install_book_sound_hooks(book_context, sound_cues);
   ui::book::PressTracker book_press;
   ui::book::DragPayload book_payload;
   ui::book::RosterHover roster_hover;
@@ -369,6 +363,9 @@ int run(const AppConfig& config) {
     gang_page->demote_hook = [&book](std::uint64_t l) { ui::book::DragVerbs(book.context()).drag_demote(l); };
     gang_page->to_pool_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_to_pool(m); };
     gang_page->promote_hook = [&book](std::uint64_t m) { ui::book::DragVerbs(book.context()).drag_promote_member(m); };
+    gang_page->portrait_hook = [&ui_state, &assets, &world](std::uint64_t index) {
+      return sprite_by_key(ui_state.portraits, assets, world, index);
+    };
     const ui::book::BookContext* clip_ctx = &book.context();
     gang_page->links.clipboard_layout = [clip_ctx](const ui::PageSpace& space, ui::WidgetList& out) {
       ui::book::clipboard_layout(*clip_ctx, space, out);
@@ -420,7 +417,10 @@ int run(const AppConfig& config) {
     }
     ui::book::team_name_input(ui_state, input, ui_state.portraits.hires);
   };
-  ui::book::install_map_page(book, book_press);
+  ui::book::MapPage& map_page = ui::book::install_map_page(book, book_press);
+  map_page.report_has_rows_hook = [&book](int section) {
+    return ui::book::report_section_has_rows(book.context(), section);
+  };
   // The hire page's promote, assign and hire buttons are the drops' verbs.
   {
     ui::book::HirePage& hire_page = ui::book::install_hire_page(book);
@@ -439,19 +439,81 @@ int run(const AppConfig& config) {
     book.install(ui::book::PageSlot::kLawyer, std::move(lawyer_page));
   }
   book.install(ui::book::PageSlot::kLawyerRight, std::make_unique<ui::book::MostWantedPage>(&book.context()));
+  book.install_chrome(std::make_unique<ui::book::ConfirmChrome>(&book.context()));
+
+  // The flows the hooks reach, filled once the session flows exist.
+  FlowHooks flow_hooks;
+  install_book_hooks(book, &map_page, screens, flow_hooks);
+  install_window_hooks(screens, flow_hooks);
 
   bool running = true;
-  double shot_clock = 0.0;
-  bool shot_taken = false;
   int frame_count = 0;
   ExitSummary exit_summary(frame_count, world);
 
-  SessionTick session_tick(refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available, nullptr,
-                           nullptr);
+  // The menu's state the session flows read and write.
+  ui::MenuScreen menu;
+  FlowRefs flow_refs;
+  flow_refs.world = &world;
+  flow_refs.commands = &commands;
+  flow_refs.session = &session;
+  flow_refs.catalogue = &catalogue;
+  flow_refs.screen_switch = &screen_switch;
+  flow_refs.ui = &ui_state;
+  flow_refs.dialog = &dialog;
+  flow_refs.menu = &menu;
+  flow_refs.facts = &facts;
+  flow_refs.cues = &ui_cues;
+  flow_refs.sound_cues = &sound_cues;
+  flow_refs.audio = &audio;
+  flow_refs.screens = &screens;
+  flow_refs.book = &book.context();
+  flow_refs.book_press = &book_press;
+  flow_refs.book_payload = &book_payload;
+  flow_refs.journal = cmd_log.empty() ? nullptr : &journal;
+  flow_refs.camera = &camera;
+  flow_refs.zoom = &street_zoom;
+  SessionFlows flows(flow_refs);
+  flow_hooks.leave_to_menu = [&flows](int step) { flows.leave_to_menu(step); };
+  flow_hooks.reset_ui_state = [&flows] { flows.reset_ui_state(); };
+  flow_hooks.replay_city = [&flows] { flows.play_again(); };
+  flow_hooks.new_random_city = [&flows] { flows.new_random_city(); };
 
-  // The game reset: the journal starts over from the world as it now stands.
-  if (!cmd_log.empty()) journal.restart(save_fingerprint(world));
-  stamp_hall_of_fame(commands);
+  // The Hall of Fame pass scores the running game at every week end and
+  // once at its outcome; the outcome's line, pass and cutscene come once a
+  // session.
+  HallOfFameRefs hof_refs;
+  hof_refs.world = &world;
+  hof_refs.commands = &commands;
+  hof_refs.table = &hall_of_fame;
+  hof_refs.slot_a = &flows.hof_slot_a;
+  hof_refs.slot_b = &flows.hof_slot_b;
+  hof_refs.game_root = game_root;
+  hof_refs.clock_low = [] { return static_cast<std::uint32_t>(steady_ns()); };
+  const OutcomeLatches outcome_latches{&flows.outcome_announced, &flows.cutscene_queued};
+
+  SessionTick session_tick(
+      refs, &sound_cues, ui_state, screens.reader, session.game_name, book_available,
+      [&hof_refs] { hall_of_fame_pass(hof_refs); }, paper_presented_hook(ui_state, facts));
+  flows.refs.session_tick = &session_tick;
+
+  // The week end: the weekly save with the street camera's view, the
+  // question that ends planning, and the week-end window's answer.
+  WeekEnd week_end({&world, &commands, &ui_state, &dialog, &screens.week_end, &facts, &ui_cues});
+  week_end.autosave_hook = [&session_tick, &camera] {
+    return autosave_from_tick(session_tick, camera.x, camera.y, camera.zoom);
+  };
+  week_end.reset_ui_state = [&flows] { flows.reset_ui_state(); };
+  flow_hooks.week_prompt = [&week_end] { week_end.week_prompt(); };
+  // The world's autosave hook is the session reset's (below).
+
+  flows.app_mode = start_mode;
+  // The mode and the timed shot's clock are the session's.
+  int& mode = flows.app_mode;
+  double& shot_clock = flows.shot_clock;
+  bool& shot_taken = flows.shot_taken;
+  flows.session_active = config.autoplay != 0;
+  flows.restart_key = config.autoplay != 0 ? new_city_name(session.game_name) : std::string();
+  flows.reset_session();
 
   if (interactive && !config.autoplay && !reels.play_boot_sequence()) running = false;
 
@@ -473,9 +535,16 @@ int run(const AppConfig& config) {
     const std::int64_t unit = facts.pick_order_unit(ui_state.roster, ui_state.roster_pick);
     return unit < 0 ? kQaNoUnit : static_cast<std::uint64_t>(unit);
   };
-  // The book's map page is not drawn yet.
-  qa_hooks.map_cell_to_screen = [](int, int, float&, float&) { return false; };
+  qa_hooks.map_cell_to_screen = [&ui_state, &world, &frame](int col, int row, float& x, float& y) {
+    return cell_to_screen(ui_state, world, frame.width, frame.height, col, row, x, y);
+  };
   qa_hooks.commands = refs.commands;
+
+  // The keyboard and pad focus over the book's widgets, none at first.
+  FocusState focus;
+  focus.pointer_x = -1.0f;
+  focus.pointer_y = -1.0f;
+  const auto warp_pointer = [&platform](float x, float y) { platform.warp_mouse(x, y); };
 
   // --- the frame loop
   const bool fixed_step = config.fixed_dt > 0.0;
@@ -530,10 +599,9 @@ int run(const AppConfig& config) {
       cursor_id = wanted_cursor;
       platform.set_cursor(cursor_id);
     }
-    bool want_pointer = true;
-    if (mode == kModeGame && world.clock.paused == 0 && core::sim_speed_multiplier(world.clock.speed) >= 5) {
-      want_pointer = ui_state.book_open;
-    }
+    const bool want_pointer =
+        mode != kModeGame ||
+        pointer_visible(screens.armed.state != ui::ArmedOrder::kRotateGlide, world.clock, ui_state.book_open);
     if (want_pointer != pointer_shown) {
       pointer_shown = want_pointer;
       platform.show_cursor(pointer_shown);
@@ -566,6 +634,15 @@ int run(const AppConfig& config) {
       screens.strip.visible = false;
       sound_cues.stop_all();
     } else {
+      // The d-pad moves between the open book's widgets; the street has no
+      // focus.
+      if (ui_state.book_open) {
+        ui::WidgetList focusable;
+        book.focus_widgets(fc, focusable);
+        focus_navigate(focus, focusable, input, warp_pointer);
+      } else {
+        focus.on = false;
+      }
       InputActions actions = InputActions::build(input);
       screens.quit_step(fc, input, actions, ui_state.book_open);
       screens.watch_step(fc, input, actions, ui_state.book_open);
@@ -577,41 +654,59 @@ int run(const AppConfig& config) {
       // A click a window took is not the street's.
       if (screens.click_step(fc, input, ui_state.book_open).handled) input.left_click = false;
 
-      // The book's keys and pointer. Leaving for the menu by its close key
-      // waits for the session flows; the key is taken all the same.
-      book.take_close_key(actions);
+      // The book's keys and pointer. Its close key leaves for the menu once
+      // the week's pending save is written.
+      if (book.take_close_key(actions) && week_end.flush_pending_save()) flows.leave_to_menu(kMenuFadeStep);
+      escape_step(actions, screens, popup_cell, book, ui_state, dialog, flow_hooks);
       book.confirm_dialog_key(actions);
-      if (actions.count(kBookKey, kScreenAll) > 0 && assets.interface_640_complete) {
+      if (action_present(actions, kBookKey, kScreenAll) && assets.interface_640_complete) {
         actions.consume(kBookKey);
         ui_cues.play_cue(0);
         if (!ui_state.book_open) {
           ui_state.book_open = true;
+          screens.week_end.shown = false;
+          screens.week_end.ok_pressed = false;
           ui_state.reselect_unit(facts);
         } else {
-          ui_state.book_open = false;
+          flows.reset_ui_state();
         }
       }
       book.handle_keys(fc, actions, input, invert_pan);
       book.update_input(fc, input, book_press, book_payload);
 
       const unsigned week_before = session_tick.step(dt, pass_sim, !fixed_step);
-      session_tick.sound_frame(week_before, camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
+      log_week_end(session_tick, screens.week_end, week_before);
+      session_tick.sound_frame(camera.x, camera.y, camera.zoom, static_cast<std::uint32_t>(frame.width),
                                static_cast<std::uint32_t>(frame.height), dt);
       session_tick.message_text();
       screens.reader.blink(dt);
       screens.tick(dt);
       screens.popup_tick_step(fc, input, dt);
       book.tick(fc, input, dt, roster_hover);
+      week_end.window_step(dt, actions.count(kActionAnswer, kScreenAll) > 0, config.autoplay != 0, qa);
+      week_end.paper_autoplay_step(dt, config.autoplay != 0);
       if (!ui_state.book_open) {
         screens.street_step(fc, input, actions, dt,
                             {session.renderer_index.get(), config.autoplay != 0, !config.qa_script.empty(),
                              config.scene});
         pass_draw = street_pass(fc, input, street_zoom, invert_pan, screens.street);
         screens.draw(fc);
+        flows.new_city_countdown_step();
+        if (world.outcome == 1) {
+          commands.set_paused({true});
+          flows.end_session(world.tutorial != 0 ? static_cast<int>(MenuPage::kTutorials)
+                                                : static_cast<int>(MenuPage::kScenarios));
+        }
+        if (world.outcome >= 2) {
+          outcome_step(world, commands, outcome_latches, [&hof_refs] { hall_of_fame_pass(hof_refs); },
+                       screen_switch, [&world, &reels] { outcome_cutscene_hook(world, reels); });
+          draw_outcome_banner(frame, assets, world.outcome);
+        }
       } else {
         book.set_pointer(fc, input);
         book.draw(fc);
         screens.draw_popup_over_book(fc);
+        if (focus.on) frame.frame_rect(focus.x, focus.y, focus.w, focus.h, 1, kFocusFrameColour);
       }
       if (notice_time > 0.0 && assets.text_font) ui::draw_caption_box(frame, &*assets.text_font, notice_text);
     }
@@ -624,7 +719,7 @@ int run(const AppConfig& config) {
     if (!book_pass && perf_window.elapsed >= kPerfWindowSeconds) {
       if (perf && perf_window.frames > 0 && mode == kModeGame) print_perf(perf_window, frame, world);
       perf_window = {};
-      world.tick_profile = {};
+      reset_tick_profile(world);
     }
     if (config.frames >= 1 && frame_count >= config.frames) break;
     previous_ns = now_ns;

@@ -23,9 +23,11 @@ void menu_resume_pass(ScreenSwitch& gate, int& mode, Commands& commands, const s
   });
 }
 
-void stamp_hall_of_fame(Commands& commands) {
+void stamp_hall_of_fame(Commands& commands) { stamp_hall_of_fame(commands, static_cast<std::uint32_t>(steady_ns())); }
+
+void stamp_hall_of_fame(Commands& commands, std::uint32_t clock_low) {
   if (commands.world.hof_stamp != 0) return;
-  const std::uint32_t stamp = static_cast<std::uint32_t>(steady_ns()) | 1u;
+  const std::uint32_t stamp = clock_low | 1u;
   commands.hof_record({static_cast<std::int32_t>(stamp)});
 }
 

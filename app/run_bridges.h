@@ -35,6 +35,8 @@ void menu_resume_pass(ScreenSwitch& gate, int& mode, Commands& commands, const s
 // The game reset's Hall-of-Fame step: a game without a stamp gets one, the
 // low 32 bits of the steady clock with bit 0 set, so it is never 0.
 void stamp_hall_of_fame(Commands& commands);
+// The same from a given clock value.
+void stamp_hall_of_fame(Commands& commands, std::uint32_t clock_low);
 
 // A street pass with the book closed: the screen's zoom and pan (zoom is
 // the run's zoom variable), its clamp over the map and its timed draw.

@@ -68,10 +68,9 @@ void SessionTick::message_text() {
   drop_withdrawn();
 }
 
-void SessionTick::sound_frame(unsigned week_before, float camera_x, float camera_y, float zoom, std::uint32_t view_w,
-                              std::uint32_t view_h, double dt) {
+void SessionTick::sound_frame(float camera_x, float camera_y, float zoom, std::uint32_t view_w, std::uint32_t view_h,
+                              double dt) {
   if (sound_cues == nullptr) return;
-  if (week_before != refs.world->week) sound_cues->reset_transients();
   sound_cues->frame(camera_x, camera_y, zoom, view_w, view_h, dt);
 }
 

@@ -34,12 +34,10 @@ class SessionTick {
   // Returns the week read before stepping.
   unsigned step(double dt, double& spent, bool budgeted);
 
-  // The sound of the frame after step: a week change (the week step
-  // returned differs from the world's) first ends the transient sounds,
-  // then the cues hear the frame from the street camera. Nothing without
-  // sound cues.
-  void sound_frame(unsigned week_before, float camera_x, float camera_y, float zoom, std::uint32_t view_w,
-                   std::uint32_t view_h, double dt);
+  // The sound of the frame after the week end: the cues hear the frame
+  // from the street camera. Nothing without sound cues.
+  void sound_frame(float camera_x, float camera_y, float zoom, std::uint32_t view_w, std::uint32_t view_h,
+                   double dt);
 
   // After the step: the telegrams the world posted go into the message
   // reader, and those it withdrew leave it. Nothing without the commands.

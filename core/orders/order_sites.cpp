@@ -341,6 +341,20 @@ void OrderSystem::record_gang_act(std::uint64_t index, const Entity& actor, std:
   gang_acts.push_back({id, static_cast<std::uint8_t>(g), kind, outcome, px, py, persons, value});
 }
 
+void OrderSystem::add_seen_record(std::uint32_t subject, std::int32_t spotter, std::int16_t col, std::int16_t row) {
+  Sighting s;
+  s.subject = subject;
+  s.spotter = static_cast<std::uint32_t>(spotter);
+  s.x = static_cast<std::uint16_t>(col);
+  s.y = static_cast<std::uint16_t>(row);
+  add_seen_record(s);
+}
+
+void OrderSystem::add_seen_record(const Sighting& record) {
+  if (sightings.size() >= kMaxSightings) return;
+  sightings.push_back(record);
+}
+
 void OrderSystem::queue_sighting(const Entity& person, std::uint32_t id, bool hide) {
   if (id == 0 || (person.gang < 0 && !hide) || sightings.size() >= kMaxSightings) return;
   Sighting s;

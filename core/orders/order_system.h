@@ -621,6 +621,11 @@ class OrderSystem {
   void record_gang_act(std::uint64_t index, const Entity& actor, std::uint8_t kind, int x, int y,
                        std::uint8_t outcome, const std::vector<std::uint32_t>& persons, std::int32_t value);
   void queue_sighting(const Entity& person, std::uint32_t id, bool hide);
+  // A sighting staged from outside the tick (the headless report dumps):
+  // the person seen, who saw him and where, with a spot's defaults; or a
+  // prepared record as it is. Past kMaxSightings nothing is added.
+  void add_seen_record(std::uint32_t subject, std::int32_t spotter, std::int16_t col, std::int16_t row);
+  void add_seen_record(const Sighting& record);
   void note_event(std::uint64_t index, std::uint8_t kind, std::int32_t code, int x = 0xFFFF, int y = 0xFFFF);
   void queue_bribe_event(std::uint64_t index, bool accepted, std::uint32_t official, std::uint8_t detail);
   // Queues a telegram event about the person (kinds 0-3, 6, 8-11); value

@@ -85,6 +85,33 @@ void put(present::Framebuffer& fb, const assets::SpriteBank& bank, int frame, in
 
 MsgReader::MsgReader(const AppRefs& refs, UiCues& cues) : refs_(refs), cues_(cues) {}
 
+void MsgReader::reset() {
+  entries.clear();
+  next_id = 1;
+  unread = {};
+  alerts_off = {};
+  quiet = false;
+  now = 0.0;
+  blink_until = {};
+  next_flip = 0.0;
+  blink_phase = false;
+  open = false;
+  x = -1.0f;
+  y = -1.0f;
+  dragging = false;
+  drag_dx = 0.0f;
+  drag_dy = 0.0f;
+  current = -1;
+  category = 0;
+  body_height = kInitialBodyHeight;
+  pressed = 0;
+  held = false;
+  pointer_x = 0.0f;
+  pointer_y = 0.0f;
+  strip_latch = 0;
+  captured = false;
+}
+
 int MsgReader::category_of(std::uint8_t kind) {
   // The reader files kinds the inbox keeps no list for with the last group.
   const int group = core::TelegramInbox::group_of(kind);

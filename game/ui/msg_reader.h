@@ -111,6 +111,9 @@ class MsgReader final : public Screen {
   // the newest placed message of that category, once per press.
   bool jump_button(int id, bool secondary_held, bool blocked, Camera& camera);
   void blink(double dt);
+  // A new game's reader: no messages, and the window, its tabs and its
+  // buttons as a fresh reader has them.
+  void reset();
   int strip_icon(int k) const;
 
   // Wraps a body to width pixels at scale s, measuring with the font at

@@ -194,4 +194,11 @@ int UiState::current_hint(int id, int a, int b) {
   return shown_id;
 }
 
+void UiState::reset_text_edit() {
+  rename_entity = -1;
+  rename_text.clear();
+  rename_active = false;
+  rename_caret = 0;
+}
+
 }  // namespace vyr::game::ui

@@ -318,7 +318,16 @@ struct UiState {
   bool wage_panel_open = false;
   std::int32_t armed_widget = 0;
   std::int32_t pending_wage = 0;
+  // The newspaper: its section, the page shown in each of its six
+  // sections, whether the week end presented it, its clock (seconds) and
+  // the week it reports.
   std::int32_t news_section = 0;
+  std::array<std::int32_t, 6> news_pages{};
+  bool news_presented = false;
+  double news_time = 0.0;
+  std::uint32_t news_week = 0;
+  // The person under the pointer, -1 none.
+  std::int64_t hovered_entity = -1;
   // The lawyer page: the switch (legal orders or reports), the open report
   // tab (-1 none), the chosen legal order (-1 none), the office and the
   // official (entity index) picked for a bribe (-1 none), and the refusal
@@ -379,6 +388,8 @@ struct UiState {
   void reselect_unit(const WorldFacts& facts);
   // Back to a fresh composer, for a new or loaded game.
   void reset_order_composer();
+  // No team name being edited: a game was started or loaded.
+  void reset_text_edit();
   // Offers a hint for this frame; the first offer with an id wins.
   void notice_hint(int id, int a, int b, std::string text, int extra);
   // The hint to show now: a change shows after 1000 ms, or at once within

@@ -78,26 +78,6 @@ TEST(SessionTick, TheBudgetOnlyWhenBudgeted) {
   EXPECT_GT(spent, 0.0);
 }
 
-TEST(SessionTick, AWeekChangeEndsTheTransientSoundsOnce) {
-  Fixture f;
-  AudioEngine engine;  // closed: the cues decide, nothing sounds
-  SoundCues cues(&engine, std::nullopt, nullptr);
-  cues.world = &f.world;
-  f.tick.sound_cues = &cues;
-  f.world.week = 4;
-  cues.second_voices = {{1, 2, 100.0}};
-  f.tick.sound_frame(4, 0, 0, 1, 640, 480, 0.0);
-  EXPECT_EQ(cues.second_voices.size(), 1u);  // the same week: kept
-  EXPECT_TRUE(cues.has_run);                 // the cues heard the frame
-  f.tick.sound_frame(3, 0, 0, 1, 640, 480, 0.0);
-  EXPECT_TRUE(cues.second_voices.empty());
-  cues.second_voices = {{1, 2, 100.0}};
-  f.tick.sound_frame(4, 0, 0, 1, 640, 480, 0.0);
-  EXPECT_EQ(cues.second_voices.size(), 1u);  // once per change
-  f.tick.sound_cues = nullptr;
-  f.tick.sound_frame(1, 0, 0, 1, 640, 480, 0.0);  // no cues: nothing
-}
-
 core::Telegram telegram(std::uint32_t id, std::uint8_t kind, const char* line) {
   core::Telegram t;
   t.kind = kind;

@@ -414,6 +414,7 @@ bool BookScreen::on_prompt_result(ModalLayer layer) {
       context_.dialog->dismiss();
       play_cue(0);
       return true;
+    default: break;  // the street's layers are not the book's
   }
   return false;
 }

@@ -31,12 +31,19 @@ struct EntityStore;
 
 namespace vyr::game {
 // One modal step the application asks the book to unwind.
+// Values 0 and 6 to 9 are the street's and its windows' layers, which the
+// application unwinds itself.
 enum class ModalLayer : std::int32_t {
+  kBase = 0,
   kCloseBook = 1,
   kCancelPicking = 2,
   kPreviousSpread = 3,
   kForward = 4,
   kDismissDialog = 5,
+  kReaderCapture = 6,
+  kWeekEnd = 7,
+  kArmedOrder = 8,
+  kQuitDialog = 9,
 };
 }  // namespace vyr::game
 

@@ -121,6 +121,12 @@ class StreetScreen : public Screen, public StreetHooks {
 
   // Takes every hook of the bundle, which is left empty.
   void set_hooks(StreetHooks&& hooks);
+  // The two starts the keys after an outcome queue: a new random city (G)
+  // and this city again (R).
+  void set_start_hooks(std::function<void()> next_city, std::function<void()> play_again) {
+    on_next_city = std::move(next_city);
+    on_play_again = std::move(play_again);
+  }
 
   // --- queries
   // A living, free person of the player's gang who may be selected: a

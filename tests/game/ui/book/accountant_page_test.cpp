@@ -13,6 +13,9 @@
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
 #include "game/ui/layout_tables.h"
+#include "app/portrait_lookup.h"
+#include "tests/game/ui/book/book_fixture.h"
+#include "tests/game/ui/book/gang_page_rig.h"
 #include "tests/game/ui/book/pay_fixture.h"
 #include "tests/game/ui/frame_art_fixture.h"
 
@@ -466,6 +469,60 @@ TEST(AccountantTooltip, NumbersByWhatIsUnderThePointerKeptInsideTheFrame) {
   const present::Framebuffer fb = rig.draw(ox, oy);
   EXPECT_EQ(vyr::test::ui::at(fb, 639, 30), 0xff0a0b0cu);
   EXPECT_EQ(vyr::test::ui::at(fb, 300, 0), 0xff0a0b0cu);
+}
+
+// The accounts spread over the default city from the synthetic install's
+// art: an accountant hired from the list, who hides part of the levy, with
+// his books open.
+struct AccountsBook : test::GangPageBook {
+  AccountantPage* page = nullptr;
+  std::int64_t accountant = -1;
+
+  AccountsBook(int w, int h) : GangPageBook(w, h) {
+    core::World& wd = world();
+    const std::size_t before = wd.entities.size();
+    wd.mint_civilian(kSubtypeAccountant, core::CellPos{wd.gangs[0].hq_x, wd.gangs[0].hq_y}, false);
+    if (wd.entities.size() > before) {
+      wd.hire_registers[0].push_back(core::entity_id(before));
+      if (wd.hire_listed(before, 26, 0)) accountant = static_cast<std::int64_t>(before);
+    }
+    name_members();
+    auto p = std::make_unique<AccountantPage>(&book->context());
+    page = p.get();
+    page->portrait = [this](std::uint64_t index) { return sprite_by_key(ui.portraits, assets, world(), index); };
+    book->install(PageSlot::kAccountant, std::move(p));
+    ui.set_mode(dialog, 7, 7, false);
+  }
+};
+
+TEST(AccountantPictures, TheAccountsSpreadWithTheBooksOpen) {
+  for (const auto& [w, h] : {std::pair{1280, 960}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(w);
+    AccountsBook rig(w, h);
+    ASSERT_TRUE(rig.loaded);
+    ASSERT_GE(rig.accountant, 0);
+    core::Entity& e = rig.world().entities.entities[static_cast<std::size_t>(rig.accountant)];
+    core::PersonNames parts;
+    if (rig.assets.names && core::person_name_parts(&*rig.assets.names, e, parts)) {
+      e.first_name = parts.first;
+      e.last_name = parts.last;
+    }
+    e.evades_tax = 1;
+    for (std::size_t k = 0; k < 16; ++k) e.set_ledger_figure(k, static_cast<std::int32_t>(250 * k + 75));
+    e.evasion_slot = 5;
+    rig.world().gangs[0].lanes.hidden = 12'345;
+    rig.page->press_action(3);
+    ASSERT_TRUE(rig.ui.books_open);
+    ASSERT_EQ(rig.ui.right_page, 7);
+    const PageSpace space = rig.space();
+    const WidgetRect slot = box_at(space, pp(260, kRepItemY6[3], kBCatCol[0].x8 + kCatItemX8[0], kRepItemY8[3]), 34,
+                                   34, 42.5f, 42.5f);
+    rig.draw(static_cast<float>(slot.x + slot.w / 2), static_cast<float>(slot.y + slot.h / 2));
+    // The books' sheet lies over the page.
+    const PagePoint sheet{60, 240, 76, 292};
+    EXPECT_NE(vyr::test::ui::at(rig.fb, point_x(space, sheet), point_y(space, sheet)), BookScreen::kFallbackFill);
+    EXPECT_TRUE(test::save_picture(rig.fb, "accounts_" + std::to_string(w) + "x" + std::to_string(h) + ".png"));
+  }
 }
 
 }  // namespace
