@@ -12,11 +12,10 @@
 #include "game/ui/book/clipboard_rows.h"
 #include "game/ui/book/gang_page.h"
 #include "game/ui/book/gang_page_draw.h"
-#include "game/ui/book/ledger_page.h"
 #include "game/ui/layout_tables.h"
 #include "app/portrait_lookup.h"
+#include "tests/game/ui/book/accounts_city_rig.h"
 #include "tests/game/ui/book/book_fixture.h"
-#include "tests/game/ui/book/gang_page_rig.h"
 #include "tests/game/ui/book/pay_fixture.h"
 #include "tests/game/ui/frame_art_fixture.h"
 
@@ -473,27 +472,21 @@ TEST(AccountantTooltip, NumbersByWhatIsUnderThePointerKeptInsideTheFrame) {
 }
 
 // The accounts spread over the default city from the synthetic install's
-// art: an accountant hired from the list, who hides part of the levy, with
-// his books open beside the ledger.
-struct AccountsBook : test::GangPageBook {
+// art, his books open beside the ledger, his face from the book's cache.
+struct AccountsBook : test::AccountsCityBook {
   AccountantPage* page = nullptr;
-  std::int64_t accountant = -1;
 
-  AccountsBook(int w, int h) : GangPageBook(w, h) {
-    core::World& wd = world();
-    const std::size_t before = wd.entities.size();
-    wd.mint_civilian(kSubtypeAccountant, core::CellPos{wd.gangs[0].hq_x, wd.gangs[0].hq_y}, false);
-    if (wd.entities.size() > before) {
-      wd.hire_registers[0].push_back(core::entity_id(before));
-      if (wd.hire_listed(before, 26, 0)) accountant = static_cast<std::int64_t>(before);
-    }
-    name_members();
-    auto p = std::make_unique<AccountantPage>(&book->context());
-    page = p.get();
+  AccountsBook(int w, int h) : AccountsCityBook(w, h) {
+    page = static_cast<AccountantPage*>(book->page(PageSlot::kAccountant));
     page->portrait = [this](std::uint64_t index) { return sprite_by_key(ui.portraits, assets, world(), index); };
-    book->install(PageSlot::kAccountant, std::move(p));
-    book->install(PageSlot::kLedger, std::make_unique<LedgerPage>(&book->context()));
     ui.set_mode(dialog, 7, 7, false);
+  }
+  void draw(float px, float py) {
+    platform::InputFrame input;
+    input.mouse_x = px;
+    input.mouse_y = py;
+    book->set_pointer(ctx, input);
+    book->draw(ctx);
   }
 };
 
