@@ -481,13 +481,6 @@ struct AccountsBook : test::AccountsCityBook {
     page->portrait = [this](std::uint64_t index) { return sprite_by_key(ui.portraits, assets, world(), index); };
     ui.set_mode(dialog, 7, 7, false);
   }
-  void draw(float px, float py) {
-    platform::InputFrame input;
-    input.mouse_x = px;
-    input.mouse_y = py;
-    book->set_pointer(ctx, input);
-    book->draw(ctx);
-  }
 };
 
 TEST(AccountantPictures, TheAccountsSpreadWithTheBooksOpen) {
