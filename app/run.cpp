@@ -25,6 +25,9 @@
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
 #include "game/ui/book/clipboard_pick.h"
+#include "game/ui/book/accountant_page.h"
+#include "game/ui/book/graphs_page.h"
+#include "game/ui/book/ledger_page.h"
 #include "game/ui/book/diplomacy_page.h"
 #include "app/portrait_lookup.h"
 #include "game/ui/book/gang_page.h"
@@ -394,6 +397,16 @@ int run(const AppConfig& config) {
     };
     book.install(ui::book::PageSlot::kDiplomacy, std::move(diplomacy));
   }
+  // The accountant's card shows the book's composed portrait of him.
+  {
+    auto accountant = std::make_unique<ui::book::AccountantPage>(&book.context());
+    accountant->portrait = [&ui_state, &assets, &refs](std::uint64_t index) {
+      return refs.world != nullptr ? sprite_by_key(ui_state.portraits, assets, *refs.world, index) : nullptr;
+    };
+    book.install(ui::book::PageSlot::kAccountant, std::move(accountant));
+  }
+  book.install(ui::book::PageSlot::kLedger, std::make_unique<ui::book::LedgerPage>(&book.context()));
+  book.install(ui::book::PageSlot::kGraphs, std::make_unique<ui::book::GraphsPage>(&book.context()));
   book.hooks.drag_verb = [&book](ui::book::DragVerb verb, std::int64_t arg) {
     ui::book::DragVerbs(book.context()).run(verb, arg);
   };

@@ -10,6 +10,9 @@
 
 #include "app/game_root.h"
 #include "game/assets/app_assets.h"
+#include "game/ui/book/gang_page_draw.h"
+#include "game/ui/layout_tables.h"
+#include "game/ui/page_draw.h"
 #include "present/framebuffer.h"
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
@@ -822,6 +825,42 @@ TEST_F(RunProcess, AStreetClickSelectsAndF4SendsTheUnit) {
   const std::size_t picked = r.out.find("[qa] clickent own -> entity ") + 28;
   const std::string unit = r.out.substr(picked, r.out.find(' ', picked) - picked);
   EXPECT_NE(r.out.find("[armed] MOVE TO -> entity " + unit + " target 0 dest 60,40\n"), std::string::npos) << r.out;
+}
+
+// The accounts spread in a played game: three weeks in, the book opened,
+// the accountant spread and its first action (the ledger), then the
+// graphs. The book has no index tabs yet, so the tabs' spread changes come
+// from their keys, F2 (the accountant spread) and F6 (the graphs).
+TEST_F(RunProcess, AQaRunOpensTheLedgerAndTheGraphsFromTheAccountantPage) {
+  // The frame the run presents, and the first action slot on it.
+  constexpr int kW = 1024, kH = 720;
+  const ui::PageSpace space = ui::book_scale(kW, kH);
+  const ui::PagePoint first =
+      ui::book::pp(260, ui::kRepItemY6[0], ui::kBCatCol[0].x8 + ui::kCatItemX8[0], ui::kRepItemY8[0]);
+  const ui::WidgetRect slot = ui::book::box_at(space, first, 34.0f, 34.0f, 42.5f, 42.5f);
+  const int cx = slot.x + slot.w / 2, cy = slot.y + slot.h / 2;
+  std::ofstream(work() / "s.txt") << "waitweek 3\nkey tab\nwait 5\nkey f2\nwait 5\nclick " << cx << " " << cy
+                                  << "\nwait 5\nshot ledger.png\nkey f6\nwait 5\nshot graphs.png\nquit\n";
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--speed", "4",
+                           "--fixed-dt", "1", "--qa-script", "s.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> steps = {"[qa] waitweek 3 reached\n", "[qa] key tab\n", "[qa] key f2\n",
+                                          "[qa] click " + std::to_string(cx) + "," + std::to_string(cy) + "\n",
+                                          "[qa] shot -> ledger.png\n", "[qa] key f6\n", "[qa] shot -> graphs.png\n",
+                                          "[qa] quit\n"};
+  std::size_t at = 0;
+  for (const std::string& line : steps) {
+    const std::size_t found = r.out.find("\n" + line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after " << at << "\n" << r.out;
+    at = found + 1;
+  }
+  const auto ledger = png_size(work() / "ledger.png");
+  ASSERT_EQ(ledger, std::make_pair(static_cast<std::uint32_t>(kW), static_cast<std::uint32_t>(kH)));
+  ASSERT_EQ(png_size(work() / "graphs.png"), ledger);
+  // The click started the first action: its slot is drawn running, where
+  // the graphs spread shows the bare page.
+  const auto sx = static_cast<std::uint32_t>(cx), sy = static_cast<std::uint32_t>(cy);
+  EXPECT_NE(png_pixel(work() / "ledger.png", sx, sy), png_pixel(work() / "graphs.png", sx, sy));
 }
 
 }  // namespace
