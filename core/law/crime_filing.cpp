@@ -177,11 +177,13 @@ std::vector<std::uint32_t> JusticeSystem::release_held(std::uint32_t person, std
             VYR_JUS_LOG("jus: SIM-26 held idx1=%u released, crime #%u split", person, split.id);
             cases.push_back(std::move(split));
             docket.push_back(d);
+            note_verdict(d);
           } else if (c.stage == case_status::kInCourt) {
             if (DocketEntry* d = docket_entry(c.id)) {
               d->state = DocketEntry::kClosing;
               d->countdown = 1;
               d->verdict = DocketEntry::kGuilty;
+              note_verdict(*d);
             }
             c.stage = case_status::kTrialOver;
             touched = c.id;

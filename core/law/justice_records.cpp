@@ -165,12 +165,22 @@ bool JusticeSystem::on_fbi_custody(std::uint32_t person) const {
   return std::find(fbi_prisoners.begin(), fbi_prisoners.end(), person) != fbi_prisoners.end();
 }
 
+void JusticeSystem::note_verdict(const DocketEntry& entry) {
+  JusticeEvent event;
+  event.kind = JusticeEvent::kVerdict;
+  event.verdict = entry.verdict;
+  event.case_serial = entry.case_serial;
+  week_events.push_back(event);
+}
+
 void JusticeSystem::clear() {
   cases.clear();
   docket.clear();
   arrest_requests.clear();
   custody.clear();
   fbi_prisoners.clear();
+  week_arrests.clear();
+  week_events.clear();
   next_case_serial = 1;
   filed_this_week = 0;
   witnessed_this_week = 0;

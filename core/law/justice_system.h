@@ -108,6 +108,25 @@ struct ArrestRequest {
   std::uint32_t person = 0;  // id
 };
 
+// An arrest of the week, read by the newspaper's court list.
+struct WeekArrest {
+  std::uint32_t person = 0;  // id
+  std::uint32_t case_serial = 0;
+  bool operator==(const WeekArrest&) const = default;
+};
+
+// A justice event of the week, read by the newspaper's court list.
+struct JusticeEvent {
+  static constexpr std::uint8_t kVerdict = 3;  // verdict: DocketEntry's kAcquitted, kGuilty, kVoid
+  std::uint8_t kind = 0;
+  std::uint8_t byte_a = 0;
+  std::uint8_t byte_b = 0;
+  std::uint8_t verdict = 0;
+  std::uint32_t case_serial = 0;
+  std::uint32_t value = 0;
+  bool operator==(const JusticeEvent&) const = default;
+};
+
 // A post of the justice system: a cell with its sub-position.
 struct JusticePost {
   std::int32_t x = -1;
@@ -187,6 +206,8 @@ class JusticeSystem {
   std::int32_t open_crimes_of(int gang) const;
   bool start_investigation(std::uint32_t serial, std::int32_t strength);
   void age_report_marks();
+  // Lists the entry's verdict among the week's justice events.
+  void note_verdict(const DocketEntry& entry);
   std::uint32_t least_loaded_official(std::uint8_t kind, const EntityStore& entities) const;
   bool on_fbi_custody(std::uint32_t person) const;
   void clear();
@@ -239,6 +260,10 @@ class JusticeSystem {
   std::int32_t tax_suspicion[4] = {};  // per gang, last week's rise of its heat
   std::uint8_t fbi_zeal = 156;
   std::uint8_t crackdown_armed = 0;
+  // The week's arrests, emptied when the newspaper has read them.
+  std::vector<WeekArrest> week_arrests;
+  // The week's justice events, emptied at the start of the weekly run.
+  std::vector<JusticeEvent> week_events;
 
  private:
   std::int32_t constant(std::size_t entry, std::int32_t fallback) const;

@@ -111,6 +111,7 @@ void JusticeSystem::hold_trials(EntityStore& entities, const std::vector<GangRec
     if (!(!c->suspects.empty() && held && c->stage != case_status::kDropped) && d.state != DocketEntry::kClosing) {
       VYR_JUS_LOG("jus: case #%u voided (%s)", c->id, held ? "crime dropped" : "nobody in custody");
       d.close_void();
+      note_verdict(d);
       c->stage = case_status::kTrialOver;
       continue;
     }
@@ -146,6 +147,7 @@ void JusticeSystem::hold_trials(EntityStore& entities, const std::vector<GangRec
         d.countdown = 1;
         c->stage = case_status::kTrialOver;
         d.verdict = roll_verdict(d, *c, entities, &gangs, rng);
+        note_verdict(d);
         VYR_JUS_LOG("jus: case #%u VERDICT %s (value %d)", c->id, verdict_name(d.verdict), c->evidence);
         if (d.verdict == DocketEntry::kAcquitted) {
           for (const std::uint32_t id : c->suspects) {
@@ -222,6 +224,7 @@ void JusticeSystem::hold_trials(EntityStore& entities, const std::vector<GangRec
       docket.push_back(e);
     } else if (c.stage == case_status::kDropped && d != nullptr && d->state != DocketEntry::kClosing) {
       d->close_void();
+      note_verdict(*d);
       c.stage = case_status::kTrialOver;
     }
   }

@@ -8,6 +8,7 @@
 namespace vyr::core {
 
 void World::run_weekly_justice() {
+  justice.week_events.clear();
   pull_officers_to_chief();
   justice.map = city_map();
   orders.deliver_arrestee(movement, entities);

@@ -11,24 +11,31 @@ namespace vyr::core {
 
 class World;
 
+// A story of the paper; an empty headline means there is none.
 struct NewsStory {
-  std::string headline;
+  std::string headline;  // capitals
   std::string subline;
-  std::uint32_t week = 0;
-  std::string text;
-  std::int32_t count = 0;
-  std::vector<std::string> list;
+  std::int32_t subject = 0;  // the person whose portrait goes with it, 0 none
+  std::string picture_name;  // a portrait key in place of the subject's, empty in every story the world writes
+  std::int32_t week = 0;
+  std::vector<std::int32_t> people;  // ids shown as a row of portraits
+
+  bool present() const { return !headline.empty(); }
+  void move_assign(const NewsStory& other) { *this = other; }
 };
 
 struct NewsDigest {
   std::int32_t new_deaths = 0;
   std::vector<std::uint32_t> new_dead_tags;
-  std::uint8_t week_result_a = 0;
-  std::uint32_t week_result_b = 0;
-  std::uint8_t week_result_c = 0;
-  std::uint8_t week_result_d = 0;
-  std::uint32_t week_result_e = 0;
-  std::uint32_t week_result_f = 0;
+  bool mayor_gang_changed = false;  // the mayor's gang is a gang and not the recorded one
+  // 0 none, 1 the race began at the end of the term, 2 it began because the mayor died.
+  std::int32_t election_called = 0;
+  std::uint8_t entered = 0;  // bit g: gang g's boss entered the race this week
+  std::uint8_t left = 0;     // bit g: gang g's boss left the race this week
+  // 0 none, 1 a gang's man became mayor, 2 the mayor was re-elected, 3 a new
+  // mayor of no gang.
+  std::int32_t result = 0;
+  std::int32_t new_mayor = 0;  // id of the new mayor for result 3
   std::uint32_t mayor = 0;
   std::int32_t previous_dead = -1;
   std::vector<std::uint32_t> dead_tags;

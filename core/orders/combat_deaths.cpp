@@ -271,6 +271,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
       if (env.counters != nullptr) {
         ++env.counters->arrests;
         ++env.counters->total_arrests;
+        if (env.justice != nullptr) env.justice->week_arrests.push_back({entity_id(ai), own});
         sim_log("arrest: tag-%u of gang %d delivered to the station at the F.B.I. weekly (0x580360)", arrestee->subtype,
                 arrestee->gang);
       }

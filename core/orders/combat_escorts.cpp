@@ -309,6 +309,7 @@ bool OrderSystem::bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, M
   const auto add_once = [](std::vector<std::uint32_t>& list, std::uint32_t id) {
     if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
   };
+  std::uint32_t arrest_case = 0;
   if ((order.flags & 0x40) != 0 && env.justice != nullptr) {
     if (arrestee.subtype == 28 || arrestee.subtype == 31) {
       for (std::uint32_t id : arrestee.followers) {
@@ -325,9 +326,11 @@ bool OrderSystem::bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, M
       }
     }
     add_once(env.justice->fbi_prisoners, aid);
-    env.justice->note_custody(aid, env.justice->fbi_case_of(aid));
+    arrest_case = env.justice->fbi_case_of(aid);
+    env.justice->note_custody(aid, arrest_case);
   } else if (env.justice != nullptr) {
-    env.justice->note_custody(aid, env.justice->police_case_of(aid));
+    arrest_case = env.justice->police_case_of(aid);
+    env.justice->note_custody(aid, arrest_case);
   }
   slot.escort_stage = 0;
   slot.route_failed = 0;
@@ -335,6 +338,7 @@ bool OrderSystem::bank_arrest(OrderSlot& slot, Order& order, Entity& arrestee, M
   if (env.counters != nullptr) {
     ++env.counters->arrests;
     ++env.counters->total_arrests;
+    if (env.justice != nullptr) env.justice->week_arrests.push_back({aid, arrest_case});
     if (banked) {
       sim_log("arrest: tag-%u of gang %d banked at the station", static_cast<unsigned>(arrestee.subtype), arrestee.gang);
     } else {

@@ -93,12 +93,12 @@ void World::start_news_digest() { NewsDigest::start(news_digest, *this); }
 void NewsDigest::start(NewsDigest& d, const World& world) {
   d.new_deaths = 0;
   d.new_dead_tags.clear();
-  d.week_result_a = 0;
-  d.week_result_b = 0;
-  d.week_result_c = 0;
-  d.week_result_d = 0;
-  d.week_result_e = 0;
-  d.week_result_f = 0;
+  d.mayor_gang_changed = false;
+  d.election_called = 0;
+  d.entered = 0;
+  d.left = 0;
+  d.result = 0;
+  d.new_mayor = 0;
   d.mayor = 0;
 
   std::int64_t dead = 0;

@@ -837,7 +837,18 @@ class World final : public IBusinessOps {
   void news_obituaries();
   void news_week_stories();
   bool paper_lacks_lead();
+  // The front page's lead from the race for mayor and the week's stories;
+  // false when there is none.
+  bool election_headlines(const NewsDigest& digest, NewsStory& story);
   NewsStory front_page_headline(const NewsDigest& digest);
+  // Story 0's headline and sub-headline, with the gang's boss as subject.
+  void set_lead_story(std::int32_t gang, const std::string& headline, const std::string& subline);
+  // A rival gang owns a kind-7 building within five blocks of the cell.
+  bool rival_site_nearby(std::int64_t x, std::int64_t y) const;
+  // More than 100 persons on the lawyers' payrolls as last counted.
+  bool police_corruption_high() const;
+  // The gang the mayor singles out in a crime wave; negative for none.
+  std::int32_t mayor_target_gang() const;
 
   // --- entry points of the systems' own subsystems
   void set_up_officials();
@@ -1267,7 +1278,13 @@ class World final : public IBusinessOps {
   // while no game data is loaded.
   const LocationTable* locations = nullptr;
   std::map<std::uint32_t, PatrolArea> patrol_areas;
+  // 0 the lead story, 1 the death toll or the quiet week's filler, 2 the
+  // front page, 3 the court story.
   std::array<NewsStory, 4> news_stories{};
+  // Per gang, the milestones its stories have reported.
+  std::array<std::uint32_t, 4> milestone_masks{};
+  std::int32_t ordinary_blocks = 0;  // blocks of kind 1 to 18, 0 until counted
+  std::vector<CellPos> newspaper_sites;
   std::vector<std::string> obituaries;
   std::vector<std::string> court_lines;
   std::vector<std::string> incident_lines;
@@ -1406,8 +1423,6 @@ class World final : public IBusinessOps {
   std::vector<SuccessionNote> succession_notes;
   std::array<BitGrid, 4> search_grids;
   std::vector<std::uint8_t> decay_list;      // weekly decay passes, one byte per entity
-  NewsStory lead_story;                      // none while its headline is empty
-  NewsStory front_page;
   // The save layer's section hashes, installed by whoever builds the world
   // with its save writer; without it a world has no blocks to hash.
   std::function<SectionHashList(const World&, const std::string& dump_path)> section_hasher;
@@ -1441,8 +1456,14 @@ std::string format_text(char (&buffer)[256], const char* format, ...);
 Entity make_ambient_driver(std::uint64_t car_index, const Entity& car);
 
 
-// A story for a week whose paper has no lead (k 0..7).
-NewsStory filler_headline(std::uint32_t week, std::uint32_t k);
+// A story for a week whose paper has no lead (variant 0..7).
+NewsStory filler_headline(std::int32_t week, std::uint32_t variant);
+// The front page of a week without news.
+NewsStory front_page_default(std::int32_t week);
+// What a case is about; `crime` may be null.
+std::string charge_phrase(const World& world, const CrimeCase* crime);
+// first, a blank and second; second alone when first is empty.
+std::string join_phrases(const std::string& first, const std::string& second);
 
 // Sets a vehicle's channel count from its table row and switches every
 // channel off.

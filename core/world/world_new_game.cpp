@@ -47,8 +47,8 @@ bool World::build_new_game(CellMap&& city, EconomyModel&& model, std::vector<Gan
   std::fill(std::begin(stored_boss_ids), std::end(stored_boss_ids), 0u);
   stored_boss_names = {};
   news_stories = {};
-  lead_story = NewsStory{};
-  front_page = NewsStory{};
+  milestone_masks = {};
+  ordinary_blocks = 0;
   obituaries.clear();
   court_lines.clear();
   incident_lines.clear();

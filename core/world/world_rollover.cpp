@@ -432,10 +432,10 @@ bool World::roll_week() {
 
   NewsDigest::update_week(news_digest, *this);
   news_week_stories();
-  if (lead_story.headline.empty() && paper_lacks_lead()) {
-    lead_story = filler_headline(week, rng ? rng->next() & 7u : 0u);
+  if (!news_stories[1].present() && paper_lacks_lead()) {
+    news_stories[1] = filler_headline(static_cast<std::int32_t>(week), rng ? rng->next() & 7u : 0u);
   }
-  front_page = front_page_headline(news_digest);
+  news_stories[2] = front_page_headline(news_digest);
 
   orders.previous_week_events = std::move(orders.week_events);
   orders.week_events.clear();

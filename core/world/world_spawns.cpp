@@ -245,6 +245,15 @@ void World::remap_entity_ids(const EntityRemap& r) {
   r.records(voice_requests, [](VoiceRequest& v) -> std::uint32_t& { return v.entity; });
   r.id(news_digest.mayor);
   r.id(news_digest.saved_values.mayor);
+  r.id(news_digest.new_mayor);
+  for (NewsStory& story : news_stories) {
+    r.id(story.subject);
+    for (std::int32_t& id : story.people) r.id(id);
+  }
+  std::erase_if(justice.week_arrests, [&](WeekArrest& arrest) {
+    r.id(arrest.person);
+    return arrest.person == 0;
+  });
 
   // Orders: the slots, their orders and the plans. A dropped entity's slot
   // stays his slot's place and starts over empty.

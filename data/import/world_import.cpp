@@ -506,8 +506,8 @@ bool import_original(World& world, const std::vector<DatSection>& sections, std:
   // 21. Section 18's value; the news starts empty.
   world.section18_value = image.section18.ok ? image.section18.value_b : 0;
   world.news_stories = {};
-  world.lead_story = NewsStory{};
-  world.front_page = NewsStory{};
+  world.milestone_masks = {};
+  world.ordinary_blocks = 0;
   world.obituaries.clear();
   world.court_lines.clear();
   world.incident_lines.clear();

@@ -57,8 +57,11 @@ TEST(Trials, NobodyHeldVoidsTheCase) {
   EXPECT_EQ(t.j().docket[0].state, DocketEntry::kClosing);
   EXPECT_EQ(t.j().docket[0].verdict, DocketEntry::kVoid);
   EXPECT_EQ(t.j().find_case(s)->stage, case_status::kTrialOver);
+  const std::vector<JusticeEvent> voided{{JusticeEvent::kVerdict, 0, 0, DocketEntry::kVoid, s, 0}};
+  EXPECT_EQ(t.j().week_events, voided);
   step(t);
   step(t);  // the close takes two steps
+  EXPECT_EQ(t.j().week_events, voided);  // listed once, when it closed
   EXPECT_TRUE(t.j().docket.empty());
   EXPECT_EQ(t.j().find_case(s)->stage, case_status::kRemoved);
   EXPECT_EQ(r.convicted + r.acquitted, 0);
@@ -82,6 +85,8 @@ TEST(Trials, AllHeldGoToTrialAtOnceAndTheVerdictComesFourStepsLater) {
   const JusticeWeekReport r = step(t);
   EXPECT_EQ(t.j().docket[0].verdict, DocketEntry::kGuilty);
   EXPECT_EQ(t.j().find_case(s)->stage, case_status::kTrialOver);
+  EXPECT_EQ(t.j().week_events,
+            (std::vector<JusticeEvent>{{JusticeEvent::kVerdict, 0, 0, DocketEntry::kGuilty, s, 0}}));
   EXPECT_EQ(r.convicted, 4);
   EXPECT_EQ(r.convicts, suspects);
   for (const std::uint32_t id : suspects) {
@@ -176,9 +181,12 @@ TEST(Trials, TheWeeklyRunTakesConvictsOutOfTheirGangAndCountsThem) {
   t.at(hood).captive_flag = 1;
   t.w.street_pool = {hood};
   lawyer(t, 1, 200);
-  trial(t, {hood}, 50, 1, 128, DocketEntry::kOnTrial, 1);
+  const std::uint32_t serial = trial(t, {hood}, 50, 1, 128, DocketEntry::kOnTrial, 1);
   t.w.week_stats.total_convictions = 5;
+  t.j().week_events = {{JusticeEvent::kVerdict, 0, 0, DocketEntry::kGuilty, 77, 0}};  // last week's
   t.w.run_weekly_justice();
+  EXPECT_EQ(t.j().week_events,
+            (std::vector<JusticeEvent>{{JusticeEvent::kVerdict, 0, 0, DocketEntry::kGuilty, serial, 0}}));
   EXPECT_EQ(t.at(hood).gang, -1);
   EXPECT_EQ(t.at(hood).in_prison, 1);
   EXPECT_TRUE(t.w.street_pool.empty());

@@ -165,6 +165,7 @@ TEST(Arrests, DeliveryTakesTheCaseHoldersToTheStation) {
   // Both go on the F.B.I.'s list once and are noted against the case.
   EXPECT_EQ(j.fbi_prisoners, (std::vector<std::uint32_t>{entity_id(suspect), entity_id(l)}));
   EXPECT_EQ(j.custody, (std::vector<CustodyNote>{{entity_id(suspect), 5}, {entity_id(l), 5}}));
+  EXPECT_EQ(j.week_arrests, (std::vector<WeekArrest>{{entity_id(l), 5}}));  // the one the order was for
   EXPECT_FALSE(w.slot(cop).current);
   EXPECT_EQ(w.notice_kinds(), std::vector<std::int32_t>{6});
 }

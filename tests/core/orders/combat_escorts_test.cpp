@@ -184,6 +184,7 @@ TEST(ArrestEscort, ATeamArrestTakesTheCrewToTheFbi) {
   EXPECT_NE(w.at(m).captive_flag, 0);
   EXPECT_NE(w.at(l).held, 0);
   EXPECT_EQ(w.slot(o).escort_stage, 0);
+  EXPECT_EQ(w.world.justice.week_arrests, (std::vector<WeekArrest>{{entity_id(l), 0}}));  // no F.B.I. case
 }
 
 TEST(ArrestEscort, AGoneOrJailedArresteeEndsTheOrder) {

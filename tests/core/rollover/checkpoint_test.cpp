@@ -191,13 +191,13 @@ TEST(NewsDigest, WeekStartSnapshotAndARestoredOneThatSurvivesUntilTheWorldMoves)
   world.city_hall.mayor = 2;
   world.news_digest.new_deaths = 5;
   world.news_digest.new_dead_tags = {1, 2};
-  world.news_digest.week_result_b = 9;
+  world.news_digest.election_called = 9;
 
   world.start_news_digest();
   const NewsDigest& d = world.news_digest;
   EXPECT_EQ(d.new_deaths, 0);
   EXPECT_TRUE(d.new_dead_tags.empty());
-  EXPECT_EQ(d.week_result_b, 0u);
+  EXPECT_EQ(d.election_called, 0);
   EXPECT_EQ(d.previous_dead, 1);  // two dead, one of them this week's kill
   EXPECT_EQ(d.dead_tags, (std::vector<std::uint32_t>{70, 90}));
   EXPECT_EQ(d.hall_gang, 2);

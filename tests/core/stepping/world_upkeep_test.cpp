@@ -372,6 +372,13 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   world.rollover_marks = {1, 1, 2, 2};
   world.movement.ensure_walker(0);  // below the insertion point
   world.movement.ensure_walker(2);  // the first index that moves
+  world.news_stories[0].subject = 3;
+  world.news_stories[0].week = 3;
+  world.news_stories[1].people = {2, 3, 0};
+  world.news_digest.new_mayor = 3;
+  world.news_digest.result = 3;
+  world.justice.week_arrests = {{2, 5}, {3, 6}};
+  world.justice.week_events = {{3, 1, 2, 2, 3, 3}};
   const std::vector<Entity> before = world.entities.entities;
 
   world.remap_entity_ids(at, n);
@@ -413,6 +420,13 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(world.raids.squads[0].car, static_cast<std::int32_t>(4 + n));
   EXPECT_EQ(world.raids.squads[0].case_serial, 4);
   EXPECT_EQ(world.officers_away, (std::vector<std::uint32_t>{1, 3 + n}));
+  EXPECT_EQ(world.news_stories[0].subject, 6);
+  EXPECT_EQ(world.news_stories[0].week, 3);
+  EXPECT_EQ(world.news_stories[1].people, (std::vector<std::int32_t>{2, 6, 0}));
+  EXPECT_EQ(world.news_digest.new_mayor, 6);
+  EXPECT_EQ(world.news_digest.result, 3);
+  EXPECT_EQ(world.justice.week_arrests, (std::vector<WeekArrest>{{2, 5}, {3 + n, 6}}));
+  EXPECT_EQ(world.justice.week_events, (std::vector<JusticeEvent>{{3, 1, 2, 2, 3, 3}}));  // serials, no ids
   EXPECT_EQ(world.rollover_marks, (std::vector<std::uint8_t>{1, 1, 0, 0, 0, 2, 2}));
   ASSERT_EQ(world.movement.walkers.size(), 2u);
   EXPECT_EQ(world.movement.walkers[0].entity, 0u);
@@ -441,6 +455,10 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(test::field_count<Cell>(), 67u) << "Cell changed";
   EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
   EXPECT_EQ(test::field_count<CityHall>(), 50u) << "CityHall changed";
+  EXPECT_EQ(test::field_count<NewsStory>(), 6u) << "NewsStory changed";
+  EXPECT_EQ(test::field_count<NewsDigest>(), 17u) << "NewsDigest changed";
+  EXPECT_EQ(test::field_count<WeekArrest>(), 2u) << "WeekArrest changed";
+  EXPECT_EQ(test::field_count<JusticeEvent>(), 6u) << "JusticeEvent changed";
 #if defined(__GLIBCXX__) && UINTPTR_MAX == 0xFFFFFFFFFFFFFFFFu
   EXPECT_EQ(sizeof(Order), 80u) << "Order changed";  // not an aggregate: its size stands in
 #endif
