@@ -12,6 +12,7 @@
 #include "game/input/input_actions.h"
 #include "game/ui/book/map_page.h"
 #include "game/ui/dialog_request.h"
+#include "game/ui/newspaper.h"
 #include "game/ui/ui_state.h"
 #include "game/ui/world_facts.h"
 
@@ -163,6 +164,32 @@ void install_window_hooks(GameScreens& screens, const FlowHooks& flows) {
       [&flows] {
         if (flows.replay_city) flows.replay_city();
       });
+}
+
+namespace {
+
+const core::NewsDigest& news_digest_of(const core::World& world, const std::optional<core::NewsDigest>& substitute) {
+  return substitute ? *substitute : world.news_digest;
+}
+
+}  // namespace
+
+std::function<void(present::Framebuffer&)> draw_newspaper_hook(ui::Newspaper& paper, const ui::UiState& ui,
+                                                               const core::World& world,
+                                                               const std::optional<core::NewsDigest>& substitute) {
+  return [&paper, &ui, &world, &substitute](present::Framebuffer& fb) {
+    const bool in_sections = ui.news_section >= 1 && ui.news_section <= ui::kNewsSectionCount;
+    const int section = in_sections ? ui.news_section : 0;
+    const int page = in_sections ? ui.news_pages[static_cast<std::size_t>(section - 1)] : 0;
+    paper.draw(fb, section, news_digest_of(world, substitute), page);
+  };
+}
+
+std::function<int(int)> newspaper_page_count_hook(const ui::Newspaper& paper, const core::World& world,
+                                                  const std::optional<core::NewsDigest>& substitute) {
+  return [&paper, &world, &substitute](int section) {
+    return static_cast<int>(paper.section_pages(section, news_digest_of(world, substitute)).size());
+  };
 }
 
 std::function<void()> paper_presented_hook(ui::UiState& ui, const ui::WorldFacts& facts) {

@@ -8,8 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "game/ui/book/book_screen.h"
+
+namespace vyr::core {
+struct NewsDigest;
+}
 
 namespace vyr::game {
 
@@ -20,6 +25,7 @@ class SoundCues;
 
 namespace ui {
 struct DialogRequest;
+class Newspaper;
 struct PopupCell;
 struct UiState;
 class WorldFacts;
@@ -110,6 +116,17 @@ void install_book_hooks(ui::book::BookScreen& book, ui::book::MapPage* map, Game
 // quit dialog's confirm leaves to the menu slowly; the street's keys after
 // an outcome start the next city or this one again.
 void install_window_hooks(GameScreens& screens, const FlowHooks& flows);
+// The newspaper over the interface's section and the page remembered for
+// it (a section outside 1..6 shows the front page, at page 0), and over the
+// substitute digest when the run holds one (the headless dumps set it),
+// else over the world's.
+std::function<void(present::Framebuffer&)> draw_newspaper_hook(ui::Newspaper& paper, const ui::UiState& ui,
+                                                               const core::World& world,
+                                                               const std::optional<core::NewsDigest>& substitute);
+// The number of pages of a section, with the same choice of digest.
+std::function<int(int)> newspaper_page_count_hook(const ui::Newspaper& paper, const core::World& world,
+                                                  const std::optional<core::NewsDigest>& substitute);
+
 // The newspaper's presentation re-selects the selected unit.
 std::function<void()> paper_presented_hook(ui::UiState& ui, const ui::WorldFacts& facts);
 

@@ -70,6 +70,7 @@
 #include "game/ui/layout_tables.h"
 #include "game/ui/ui_cues.h"
 #include "game/ui/ui_state.h"
+#include "game/ui/newspaper.h"
 #include "game/ui/world_facts.h"
 #include "platform/data_path.h"
 #include "platform/double_click.h"
@@ -467,6 +468,13 @@ int run(const AppConfig& config) {
     };
   }
   install_book_hooks(book, &map_page, screens, flow_hooks);
+  // The newspaper draws over the open book and counts its sections' pages
+  // for the news page, over the world's digest unless the run holds a
+  // substitute (only the headless dumps set one).
+  std::optional<core::NewsDigest> news_substitute;
+  ui::Newspaper newspaper(refs, facts);
+  book.draw_news = draw_newspaper_hook(newspaper, ui_state, world, news_substitute);
+  book.hooks.news_page_count = newspaper_page_count_hook(newspaper, world, news_substitute);
   install_window_hooks(screens, flow_hooks);
 
   bool running = true;

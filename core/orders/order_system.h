@@ -136,7 +136,7 @@ struct BusinessEvent {
   std::uint16_t y = 0;
   std::uint8_t gang = 0;
   std::int32_t amount = 0;
-  std::uint8_t zero = 0;
+  std::uint8_t led_away = 0;  // kind 8: a person was led away
 };
 
 // An order that ended, for the World's look events.

@@ -69,6 +69,38 @@ PageSpace book_scale(int w, int h) {
   return space;
 }
 
+bool copy_page_backdrop(present::Framebuffer& fb, const assets::Image& image, const PageSpace& space,
+                        std::uint32_t fill, std::vector<int>& columns) {
+  // Where the 800 x 600 page area lies inside the picture.
+  constexpr int kPageX = 112;
+  constexpr int kPageY = 84;
+  if (image.w < 1 || image.h < 1 ||
+      image.pixels.size() < static_cast<std::size_t>(image.w) * static_cast<std::size_t>(image.h))
+    return false;
+  if (image.w >= 5 && image.h >= 5) fill = image.pixels[static_cast<std::size_t>(4) * static_cast<std::size_t>(image.w) + 4];
+  const float inv = 1.0f / space.scale;
+  // The source column of every frame column, worked out once for the frame.
+  columns.resize(static_cast<std::size_t>(fb.width));
+  for (int x = 0; x < fb.width; ++x) {
+    const int sx = static_cast<int>(static_cast<float>(x - space.ox) * inv) + kPageX;
+    columns[static_cast<std::size_t>(x)] = sx >= 0 && sx < image.w ? sx : -1;
+  }
+  for (int y = 0; y < fb.height; ++y) {
+    std::uint32_t* row = fb.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width);
+    const int sy = static_cast<int>(static_cast<float>(y - space.oy) * inv) + kPageY;
+    if (sy < 0 || sy >= image.h) {
+      std::fill(row, row + fb.width, fill);
+      continue;
+    }
+    const std::uint32_t* src = image.pixels.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.w);
+    for (int x = 0; x < fb.width; ++x) {
+      const int sx = columns[static_cast<std::size_t>(x)];
+      row[x] = sx >= 0 ? src[sx] : fill;
+    }
+  }
+  return true;
+}
+
 int point_x(const PageSpace& space, PagePoint point) {
   return static_cast<int>(static_cast<float>(space.hires != 0 ? point.x800 : point.x640) * space.scale) + space.ox;
 }

@@ -82,6 +82,14 @@ struct PageDraw {
 // less than 3% above one; else the 640 x 480 art, scaled to fit.
 PageSpace book_scale(int w, int h);
 
+// The 1024 x 768 backdrop behind an 800 x 600 page area: every frame pixel
+// shows the picture's pixel at (112, 84) plus its offset from the page's
+// origin over the scale; beyond the picture its pixel (4, 4), or the fill
+// for a picture too small to have one. False, drawing nothing, for an empty
+// picture or one whose pixels fall short of its size. columns is scratch.
+bool copy_page_backdrop(present::Framebuffer& fb, const assets::Image& image, const PageSpace& space,
+                        std::uint32_t fill, std::vector<int>& columns);
+
 // Words wrapped into lines no wider than limit (a wider word stands alone);
 // each paragraph ends its line, an empty paragraph gives an empty line.
 std::vector<std::string> wrap_paragraphs(const std::vector<std::vector<std::string>>& paragraphs,

@@ -47,9 +47,12 @@ class PortraitCache {
   std::size_t size() const { return entries_.size(); }
   const std::deque<Entry>& entries() const { return entries_; }
 
- private:
-  const assets::Sprite* insert(std::uint64_t key, assets::Sprite picture);
+  // The entry of a key of the caller's own making, or null; and a picture
+  // kept under a key (the oldest goes past 24).
   const assets::Sprite* find(std::uint64_t key) const;
+  const assets::Sprite* insert(std::uint64_t key, assets::Sprite picture);
+
+ private:
 
   std::deque<Entry> entries_;
 };

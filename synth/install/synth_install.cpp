@@ -48,10 +48,17 @@ std::vector<std::pair<const char*, GangPageBank>> gang_page_banks() {
          R{29, 29, 240, 170}, R{30, 42, 36, 36}, R{43, 53, 6, 10}, R{54, 54, 230, 160}, R{65, 65, 84, 34},
          R{66, 79, 14, 14}, R{80, 84, 34, 20}}}},
       {"LieutenantsRightScreen.spr",
-       {118,
+       {122,
         {R{10, 10, 300, 420}, R{11, 27, 36, 36}, R{19, 19, 300, 420}, R{28, 29, 180, 260, true}, R{30, 41, 160, 30},
          R{42, 42, 180, 260, true}, R{43, 52, 160, 30}, R{53, 53, 180, 260, true}, R{54, 65, 160, 30},
-         R{93, 106, 160, 30}, R{114, 114, 120, 130}, R{115, 117, 34, 34, true}}}},
+         R{93, 106, 160, 30}, R{114, 114, 120, 130}, R{115, 117, 34, 34, true}, R{121, 121, 40, 40}}}},
+      // The newspaper: seven tabs of three states, the page arrows and a
+      // corner piece; the masthead ornaments, the rules and the margins.
+      {"NewsScreen.spr", {28, {R{0, 20, 64, 22}, R{21, 26, 24, 40}, R{27, 27, 34, 40}}}},
+      {"NewsScreen1.spr",
+       {16,
+        {R{0, 3, 60, 24}, R{4, 5, 500, 10}, R{6, 7, 460, 4}, R{8, 9, 6, 120}, R{10, 10, 20, 20}, R{11, 11, 540, 12},
+         R{12, 13, 30, 380}, R{14, 15, 20, 30}}}},
       {"OrderScreen.spr", {112, {R{0, 14, 28, 28}, R{47, 57, 28, 22}, R{93, 95, 20, 20}, R{103, 111, 30, 30}}}},
       {"OrderScreen1.spr", {4, {R{2, 2, 244, 150, true}, R{3, 3, 236, 136}}}},
       {"ClipboardB.spr",
@@ -160,13 +167,13 @@ std::map<std::string, Bytes> art_files() {
   f["Graphics/Map Graphics/EcoOverlay.tyl"] = synth_art::overlay_tiles(8);
   f["Graphics/Map Graphics/lowborders.tyl"] = synth_art::border_tiles(32, 16);
 
-  const std::array<const char*, 25> interface_names = {
+  const std::array<const char*, 23> interface_names = {
       "LieutenantsLeftScreen.spr", "LieutenantsLeftScreen1.spr", "LieutenantsRightScreen.spr",
       "LieutenantsRightScreen1.spr", "LawyerRightScreen1.spr", "ClipboardScreen1.spr", "LawyerLeftScreen.spr",
       "LawyerLeftScreen1.spr", "LawyerRightScreen.spr", "MapScreen.spr", "sp_resources.spr", "SP_RESOURCES1.spr",
       "OrderScreen.spr", "OrderScreen1.spr", "ClipboardB.spr", "ClipboardC.spr", "GraphScreen.spr",
       "GraphScreen1.spr", "AccountantLeftScreen.spr", "AccountantRightScreen.spr", "DiplomacyScreen.spr",
-      "DiplomacyScreen1.spr", "AccountantLeftScreen1.spr", "NewsScreen.spr", "NewsScreen1.spr"};
+      "DiplomacyScreen1.spr", "AccountantLeftScreen1.spr"};
   for (const char* name : interface_names) {
     f[std::string("Graphics/Interface/640/") + name] = synth_art::panel_bank(6, 64, 32);
     f[std::string("Graphics/Interface/800/") + name] = synth_art::panel_bank(6, 80, 40);

@@ -11,18 +11,8 @@ namespace vyr::game::ui::book {
 
 namespace {
 
-// Where the 800 x 600 page area lies inside the backdrop picture.
-constexpr int kBackdropPageX = 112;
-constexpr int kBackdropPageY = 84;
 // The spine between the pages, for the 640 and the 800 art.
 constexpr PagePoint kSpinePoint{323, 40, 409, 48};
-
-// The backdrop's colour beyond its edges: its pixel (4, 4), or the fallback
-// for a picture too small to have one.
-std::uint32_t backdrop_fill(const assets::Image& image) {
-  if (image.w < 5 || image.h < 5) return BookScreen::kFallbackFill;
-  return image.pixels[static_cast<std::size_t>(4) * static_cast<std::size_t>(image.w) + 4];
-}
 
 }  // namespace
 
@@ -45,32 +35,8 @@ void BookScreen::draw(const FrameContext& ctx) {
   ui.portraits.hires = space.hires != 0;
 
   const assets::Image* backdrop = assets->newspaper_1024 ? &assets->newspaper_1024->image : nullptr;
-  if (space.hires != 0 && backdrop != nullptr && backdrop->w > 0 && backdrop->h > 0 &&
-      backdrop->pixels.size() >= static_cast<std::size_t>(backdrop->w) * static_cast<std::size_t>(backdrop->h)) {
-    const std::uint32_t fill = backdrop_fill(*backdrop);
-    const float inv = 1.0f / space.scale;
-    // The source column of every frame column, worked out once for the frame.
-    backdrop_columns_.resize(static_cast<std::size_t>(fb.width));
-    for (int x = 0; x < fb.width; ++x) {
-      const int sx = static_cast<int>(static_cast<float>(x - space.ox) * inv) + kBackdropPageX;
-      backdrop_columns_[static_cast<std::size_t>(x)] = sx >= 0 && sx < backdrop->w ? sx : -1;
-    }
-    for (int y = 0; y < fb.height; ++y) {
-      std::uint32_t* row = fb.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(fb.width);
-      const int sy = static_cast<int>(static_cast<float>(y - space.oy) * inv) + kBackdropPageY;
-      if (sy < 0 || sy >= backdrop->h) {
-        std::fill(row, row + fb.width, fill);
-        continue;
-      }
-      const std::uint32_t* src = backdrop->pixels.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(backdrop->w);
-      for (int x = 0; x < fb.width; ++x) {
-        const int sx = backdrop_columns_[static_cast<std::size_t>(x)];
-        row[x] = sx >= 0 ? src[sx] : fill;
-      }
-    }
-  } else {
+  if (space.hires == 0 || backdrop == nullptr || !copy_page_backdrop(fb, *backdrop, space, kFallbackFill, backdrop_columns_))
     fb.clear(kFallbackFill);
-  }
 
   const PageDraw pd{fb, space, *assets};
   chrome_.draw_tabs(pd);
