@@ -19,7 +19,7 @@ namespace {
 
 using vyr::test::ui::at;
 
-constexpr std::uint32_t kInk = 0xff102030u;
+constexpr std::uint32_t kInk = 0xffc0d0e0u;
 constexpr std::uint32_t kGangInk[4] = {0xff0000c0u, 0xff00c000u, 0xffc00000u, 0xffc0c000u};
 
 struct GoalsRig : test::PageContextRig {
@@ -201,6 +201,14 @@ TEST(ScenarioGoals, FigureColumnMovesRightOfALongName) {
   EXPECT_EQ(row_end(fb, 79, kGangInk[0]), end_of(62 + 224, ": 50%"));
   EXPECT_EQ(row_end(fb, 94, kGangInk[1]), end_of(62 + font.width_scaled(w.gangs[1].name, 1.0f), ": 40%"));
 
+  // With the 800 x 600 art the row's x counts 1.25 times, the column does not.
+  present::Framebuffer large(800, 600);
+  rig.draw(large);
+  const PageSpace big = book_scale(800, 600);
+  ASSERT_NE(big.hires, 0);
+  EXPECT_EQ(row_end(large, big.screen_y(82) + 3, kGangInk[0]),
+            end_of(big.screen_x(62) + static_cast<int>(224 * big.scale), ": 50%"));
+
   // Blocks carry no percent sign.
   w.setup.game_type = 1;
   for (core::GangBytes& b : rig.city.map().block_presence) b = {};
@@ -257,6 +265,10 @@ TEST(ScenarioGoalsPicture, TerritoryGameOnTheBooksLeftPage) {
   AppAssets assets;
   test::add_book_banks(assets, 0xffd8c8a0u);
   assets.text_font = vyr::test::ui::block_font();
+  assets.palette.valid = true;
+  const std::size_t entries[4] = {188, 8, 227, 209};
+  for (std::size_t k = 0; k < 4; ++k) assets.palette.colours[entries[k]] = kGangInk[k];
+  assets.palette.colours[1] = 0xff40e0e0u;
   AppRefs refs;
   refs.assets = &assets;
   refs.world = &city.world;
