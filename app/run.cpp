@@ -21,6 +21,7 @@
 #include "app/glue.h"
 #include "app/hooks.h"
 #include "game/ui/book/most_wanted_page.h"
+#include "game/ui/book/news_page.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
@@ -465,6 +466,14 @@ int run(const AppConfig& config) {
     };
     chrome.begin_week = [&flow_hooks] {
       if (flow_hooks.week_prompt) flow_hooks.week_prompt();
+    };
+  }
+  {
+    // The paper's page count comes with the newspaper's drawing; until the
+    // run installs it, every section keeps its tab and no page arrow shows.
+    ui::book::NewsPage& news_page = ui::book::install_news_page(book);
+    news_page.leave_book = [&flow_hooks] {
+      if (flow_hooks.reset_ui_state) flow_hooks.reset_ui_state();
     };
   }
   install_book_hooks(book, &map_page, screens, flow_hooks);

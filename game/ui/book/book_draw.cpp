@@ -6,6 +6,7 @@
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/ui/book/book_screen.h"
+#include "game/ui/book/scenario_goals.h"
 
 namespace vyr::game::ui::book {
 
@@ -13,6 +14,11 @@ namespace {
 
 // The spine between the pages, for the 640 and the 800 art.
 constexpr PagePoint kSpinePoint{323, 40, 409, 48};
+// The goals panel on its left page, with no bottom limit.
+constexpr int kGoalsX = 62;
+constexpr int kGoalsY = 46;
+constexpr int kGoalsWidth = 236;
+constexpr int kGoalsNoLimit = 1048576;
 
 }  // namespace
 
@@ -65,6 +71,7 @@ void BookScreen::draw(const FrameContext& ctx) {
       draw_part(PageSlot::kResources, pd, DrawPart::kPage);
       chrome_.draw_buttons(pd);
       break;
+    case 9: draw_scenario_goals(context_, pd, kGoalsX, kGoalsY, kGoalsWidth, kGoalsNoLimit); break;
     case 14: draw_part(PageSlot::kDiplomacy, pd, DrawPart::kCards); break;
     default: draw_part(PageSlot::kGang, pd, DrawPart::kPage); break;
   }
