@@ -144,6 +144,14 @@ bool trade_ready(const UiState& ui, const Sides& s) {
   return ui.shop_price != 0 && ui.shop_pick >= 0 && !(ui.trade_is_purchase() && s.cash() < ui.shop_price);
 }
 
+// A held item or vehicle picked for sale: a sale pays half the price.
+void pick_for_sale(UiState& ui, int what, std::int64_t price) {
+  ui.clear_trade();
+  ui.shop_pick = what;
+  ui.shop_price = price >> 1;
+  ui.shop_selling = 1;
+}
+
 const assets::SpriteBank* bank(const AppAssets& assets, const char* name) { return interface_bank(assets.ui_640, name); }
 
 }  // namespace
@@ -351,10 +359,7 @@ int ResourcesPage::pick_drag(const PageSpace& space, float x, float y) const {
       if (!hit(sheet, 37 + 2 * k, kItemIcon[static_cast<std::size_t>(k)])) continue;
       if (s.carried(k) < 1) return 0;
       if (mode == kModeEquipmentShop) {
-        ui.shop_pick = k;
-        ui.shop_price = core::item_price(k) >> 1;
-        ui.shop_buying = 0;
-        ui.shop_selling = 1;
+        pick_for_sale(ui, k, core::item_price(k));
         return 7 + k;
       }
       return s.stock(k) <= kResourcesLimit ? 7 + k : 0;
@@ -364,10 +369,7 @@ int ResourcesPage::pick_drag(const PageSpace& space, float x, float y) const {
       if (!hit(sheet, kCarDim[static_cast<std::size_t>(c)], kCarIcon[static_cast<std::size_t>(c)])) continue;
       if (s.held(c) < 1) return 0;
       if (mode == kModeVehicleShop) {
-        ui.shop_pick = c;
-        ui.shop_price = core::vehicle_price(c) >> 1;
-        ui.shop_buying = 0;
-        ui.shop_selling = 1;
+        pick_for_sale(ui, c, core::vehicle_price(c));
         return 25 + c;
       }
       return s.fleet(c) <= kResourcesLimit ? 25 + c : 0;
