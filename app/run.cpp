@@ -22,6 +22,7 @@
 #include "app/hooks.h"
 #include "game/ui/book/most_wanted_page.h"
 #include "game/ui/book/news_page.h"
+#include "game/ui/book/resources_page.h"
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
@@ -455,6 +456,7 @@ int run(const AppConfig& config) {
     book.install(ui::book::PageSlot::kLawyer, std::move(lawyer_page));
   }
   book.install(ui::book::PageSlot::kLawyerRight, std::make_unique<ui::book::MostWantedPage>(&book.context()));
+  ui::book::install_resources_page(book);
 
   // The flows the hooks reach, filled once the session flows exist.
   FlowHooks flow_hooks;

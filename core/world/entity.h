@@ -226,6 +226,7 @@ struct Entity {
   std::array<std::uint8_t, 7> misc_bytes_r{};  // falling and weapon state; meaning of each byte unknown
   std::uint32_t threat_id = 0;        // id: the person he flees from
   std::uint32_t vehicle = 0;          // id: person: the vehicle he rides or fetches
+  std::uint32_t muster_car = 0;       // id: person: the car given to him at the muster of the week's crews
   std::uint32_t occupant = 0;         // id: vehicle: its driver, whose journey holds the car
   std::uint8_t in_vehicle = 0;
   std::uint64_t misc_value_t = 0;     // meaning unknown; kept for the stored layout
@@ -504,7 +505,7 @@ inline bool is_synthetic_ambient_car(const Entity& e) { return e.category == kCa
 // must be listed here to be kept right when the store changes.
 inline constexpr std::array kEntityIdFields{&Entity::escort_id, &Entity::captor_id,      &Entity::commander,
                                             &Entity::crew_slot, &Entity::crew_leader_id, &Entity::leader_id, &Entity::threat_id,
-                                            &Entity::vehicle,   &Entity::occupant};
+                                            &Entity::vehicle,   &Entity::muster_car, &Entity::occupant};
 inline constexpr std::array kVehicleIdFields{&Entity::assigned_member, &Entity::holder};
 
 // 1-based ids: id = position + 1, 0 is nobody.

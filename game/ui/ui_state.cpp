@@ -42,10 +42,7 @@ void open_resources(UiState& ui, DialogRequest& dialog, int view, int mode, int 
   if (ui.left_page != kResources || ui.right_page != kResources) ui.set_mode(dialog, kResources, kResources, false);
   ui.resources_view = view;
   ui.resources_mode = mode;
-  ui.shop_price = 0;
-  ui.shop_buying = 0;
-  ui.shop_selling = 0;
-  ui.shop_pick = -1;
+  ui.clear_trade();
   ui.resources_tab = tab;
 }
 

@@ -108,10 +108,21 @@ struct UiState {
   // 2 Lawyer), its mode, and the shop trade pending (none: price 0, pick -1).
   std::int32_t resources_tab = 0;
   std::int32_t resources_mode = 0;
-  std::int32_t shop_price = 0;
-  std::int32_t shop_buying = 0;
-  std::int32_t shop_selling = 0;
+  std::int64_t shop_price = 0;
+  // The two bytes of one stored 16-bit field: the pending trade is a
+  // purchase, or a sale.
+  std::uint8_t shop_buying = 0;
+  std::uint8_t shop_selling = 0;
   std::int32_t shop_pick = -1;
+  bool trade_is_purchase() const { return shop_buying != 0; }
+  bool trade_is_sale() const { return shop_selling != 0; }
+  // No trade pending: price 0, neither flag, no pick.
+  void clear_trade() {
+    shop_price = 0;
+    shop_buying = 0;
+    shop_selling = 0;
+    shop_pick = -1;
+  }
 
   // The order composer.
   std::vector<std::uint64_t> roster;  // entity indices of the player's lieutenants

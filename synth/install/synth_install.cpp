@@ -75,6 +75,15 @@ std::vector<std::pair<const char*, GangPageBank>> gang_page_banks() {
       // portrait.
       {"AccountantLeftScreen.spr", {18, {R{0, 1, 60, 250, true}, R{2, 13, 34, 34}, R{14, 16, 26, 25}, R{17, 17, 21, 22}}}},
       {"AccountantLeftScreen1.spr", {4, {R{0, 0, 200, 200, true}, R{2, 2, 220, 40}, R{3, 3, 64, 64}}}},
+      // The resources spread: the shop rows, item and vehicle icons and
+      // buttons of the first bank; the backgrounds and digits of the second.
+      {"sp_resources.spr",
+       {85,
+        {R{13, 30, 40, 30}, R{31, 36, 20, 20}, R{37, 48, 30, 24}, R{49, 54, 40, 26}, R{55, 57, 20, 20},
+         R{58, 66, 60, 40}, R{67, 69, 20, 20}, R{70, 75, 40, 26}, R{76, 79, 60, 30}, R{84, 84, 20, 20}}}},
+      {"SP_RESOURCES1.spr",
+       {16, {R{0, 0, 250, 330}, R{1, 11, 8, 12}, R{12, 12, 160, 270}, R{13, 13, 250, 330}, R{14, 14, 160, 270},
+             R{15, 15, 250, 330}}}},
   };
 }
 
@@ -188,6 +197,9 @@ std::map<std::string, Bytes> art_files() {
     f[std::string("Graphics/Interface/640/") + name] = synth_art::sized_panel_bank(bank.count, 24, 24, bank.runs, 1.0f);
     f[std::string("Graphics/Interface/800/") + name] = synth_art::sized_panel_bank(bank.count, 24, 24, bank.runs, 1.25f);
   }
+  // The price clip's digits (frames 5 to 15); one bank serves both layouts.
+  f["Graphics/Interface/640/MoneyClip.spr"] =
+      synth_art::sized_panel_bank(16, 24, 24, {synth_art::PanelRun{5, 15, 8, 12}}, 1.0f);
   for (const char* name : {"SaveAndLoad.spr", "SaveAndLoad1.spr"}) {
     f[std::string("Graphics/Interface/640/") + name] = synth_art::panel_bank(6, 64, 32);
     f[std::string("Graphics/Interface/800/") + name] = synth_art::panel_bank(6, 80, 40);

@@ -90,5 +90,21 @@ TEST_F(BookChromeRun, TheLawyerPageWithItsOrders) {
   EXPECT_GT(fs::file_size(work() / "lawyer.png"), 0u);
 }
 
+TEST_F(BookChromeRun, APistolBoughtInTheEquipmentShop) {
+  // The equipment bookmark, the shop button, the pistol's row and OK.
+  const test::ProcessResult r = run(click(278, 416) + "wait 1\n" + click(560, 400, 694, 500) + "wait 1\n" +
+                                    click(380, 186, 471, 234) + "wait 1\n" + click(360, 336, 457, 422) +
+                                    "wait 2\nshot resources.png\nquit\n");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("[qa] shot -> resources.png\n"), std::string::npos) << r.out;
+  EXPECT_GT(fs::file_size(work() / "resources.png"), 0u);
+  const std::optional<test::VyrlFile> log = test::read_vyrl(test::read_file_bytes(work() / "j.vyrl"));
+  ASSERT_TRUE(log.has_value()) << r.out;
+  const auto buy = std::find_if(log->records.begin(), log->records.end(), [](const test::VyrlRecord& rec) {
+    return rec.cmd == static_cast<std::uint16_t>(CmdId::kBuyItem);
+  });
+  EXPECT_NE(buy, log->records.end()) << r.out;
+}
+
 }  // namespace
 }  // namespace vyr::game

@@ -212,6 +212,8 @@ class BookScreen : public Screen {
     float y = 0.0f;
   };
   const RightPress& right_press() const { return right_; }
+  // What the pointer drags (the resources page draws its icon).
+  const DragPayload& drag_payload() const { return payload_; }
 
  private:
   using Chrome = SpreadChrome::Layout;

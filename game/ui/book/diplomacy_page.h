@@ -39,7 +39,6 @@ inline constexpr std::int32_t kIdSnitchChip0 = 9248;   // 9248 + gang
 // The sheets only this page draws from.
 inline constexpr const char* kDiplomacySheet = "DiplomacyScreen.spr";
 inline constexpr const char* kDiplomacySheet1 = "DiplomacyScreen1.spr";
-inline constexpr const char* kResourcesSheet = "sp_resources.spr";
 
 // Stances a gang holds toward another, 0 Alliance .. 4 War.
 inline constexpr int kStanceWar = 4;

@@ -37,6 +37,10 @@ inline constexpr const char* kClipboardSheet = "ClipboardB.spr";
 inline constexpr const char* kReportSheet = "LawyerLeftScreen.spr";
 inline constexpr const char* kReportSheet1 = "LawyerLeftScreen1.spr";
 inline constexpr const char* kMoneySheet = "LawyerRightScreen1.spr";
+// The resources spread's banks; the first also holds the arrows other pages
+// draw.
+inline constexpr const char* kResourcesSheet = "sp_resources.spr";
+inline constexpr const char* kResourcesSheet1 = "SP_RESOURCES1.spr";
 
 // A page point from the design values of both arts, or from a layout pair.
 PagePoint pp(int x6, int y6, int x8, int y8);

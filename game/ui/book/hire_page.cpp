@@ -31,7 +31,6 @@ constexpr int kPreviousKind = 1;
 constexpr int kRows = 4;
 constexpr int kSkillColumns = 11;
 constexpr std::array<std::int32_t, 3> kTabSubtypes = {kSubtypeAccountant, kSubtypeLawyer, kSubtypeHood};
-constexpr const char* kResourcesSheet = "sp_resources.spr";
 constexpr const char* kRowSheet = "LieutenantsRightScreen1.spr";
 
 // The detail panel's rows: label y and star y, per art.
