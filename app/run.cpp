@@ -470,22 +470,20 @@ int run(const AppConfig& config) {
       if (flow_hooks.week_prompt) flow_hooks.week_prompt();
     };
   }
-  {
-    // The paper's page count comes with the newspaper's drawing; until the
-    // run installs it, every section keeps its tab and no page arrow shows.
-    ui::book::NewsPage& news_page = ui::book::install_news_page(book);
-    news_page.leave_book = [&flow_hooks] {
-      if (flow_hooks.reset_ui_state) flow_hooks.reset_ui_state();
-    };
-  }
-  install_book_hooks(book, &map_page, screens, flow_hooks);
   // The newspaper draws over the open book and counts its sections' pages
   // for the news page, over the world's digest unless the run holds a
   // substitute (only the headless dumps set one).
   std::optional<core::NewsDigest> news_substitute;
   ui::Newspaper newspaper(refs, facts);
   book.draw_news = draw_newspaper_hook(newspaper, ui_state, world, news_substitute);
-  book.hooks.news_page_count = newspaper_page_count_hook(newspaper, world, news_substitute);
+  {
+    ui::book::NewsPage& news_page = ui::book::install_news_page(book);
+    news_page.leave_book = [&flow_hooks] {
+      if (flow_hooks.reset_ui_state) flow_hooks.reset_ui_state();
+    };
+    news_page.page_count = newspaper_page_count_hook(newspaper, world, news_substitute);
+  }
+  install_book_hooks(book, &map_page, screens, flow_hooks);
   install_window_hooks(screens, flow_hooks);
 
   bool running = true;

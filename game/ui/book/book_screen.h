@@ -119,8 +119,6 @@ struct BookPageHooks {
   std::function<void(const platform::InputFrame&)> type_text;
   std::function<void()> refresh_clipboard_tab;
   std::function<void(int)> clipboard_scroll;
-  // The number of pages of a newspaper section (1..6), for the news page.
-  std::function<int(int section)> news_page_count;
 };
 
 // The book's page objects by their place in the routing.
