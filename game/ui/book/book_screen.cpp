@@ -77,12 +77,10 @@ void BookScreen::lay_out(PageSlot slot, const PageSpace& space, WidgetList& out,
   if (p == nullptr) return;
   const bool by_press = slot == PageSlot::kGang || slot == PageSlot::kSaveLoad || slot == PageSlot::kMap;
   if (by_press) p->click_x = x;
-  if (slot == PageSlot::kSaveLoad) save_load_page_.click_x = x;
   p->click_y = y;
   p->layout(space, out);
   p->click_y = -1.0f;
   if (by_press) p->click_x = -1.0f;
-  if (slot == PageSlot::kSaveLoad) save_load_page_.click_x = -1.0f;
 }
 
 void BookScreen::lay_out(Chrome part, const PageSpace& space, WidgetList& out) const {
