@@ -177,6 +177,25 @@ TEST(SaveLoadKnobs, KnobsSitAtTheirOffsetAndHitOnlyWhereTheFrameIsOpaque) {
   EXPECT_FALSE(music.hit_mask);
 }
 
+TEST(SaveLoadVolumePanel, DrawsKnobsAtTheirOffsetsAndTheSwitchesAsSet) {
+  OptionsRig rig;
+  assets::SpriteBank& bank = rig.assets.news_640["SaveAndLoad.spr"];
+  for (int k = 0; k < 70; ++k) bank[static_cast<std::size_t>(k)] = solid_sprite(6, 6, vyr::test::ui::frame_colour(k));
+  rig.st().sfx_volume = 0;
+  rig.st().cd_volume = 128;
+  rig.st().sfx_muted = 1;
+  rig.st().test_sound = 1;
+  rig.st().knob_layout = -1;
+  present::Framebuffer fb(640, 480);
+  rig.page.draw_volume_panel(PageDraw{fb, OptionsRig::space(false), rig.assets});
+  const auto pixel = [&fb](const LayoutPointPair& p, int dy = 0) { return vyr::test::ui::at(fb, p.x6 + 1, p.y6 + dy + 1); };
+  EXPECT_EQ(pixel(kBOptSfxKnob[0], 215), vyr::test::ui::frame_colour(44));
+  EXPECT_EQ(pixel(kBOptCdKnob[0], 215 - 215 * 128 / 256), vyr::test::ui::frame_colour(45));
+  EXPECT_EQ(pixel(kBOptMuteSfx[0]), vyr::test::ui::frame_colour(62));
+  EXPECT_EQ(pixel(kBOptMuteCd[0]), vyr::test::ui::frame_colour(61));
+  EXPECT_EQ(pixel(kBOptTest[0]), vyr::test::ui::frame_colour(68));
+}
+
 TEST(SaveLoadVolumePanel, MutesAndTestSound) {
   OptionsRig rig;
   WidgetList list = rig.volume_panel();
