@@ -144,7 +144,13 @@ void SaveLoadPage::layout(const PageSpace& space, WidgetList& out) const {
     out.add(kIdSlNews + k, space.map_rect(kTabStripRX[0] + k * kTabPitch[0], 0, kTabW, kTabH),
             spread(kRightSpreads[k][0], kRightSpreads[k][1]));
 
-  if (ui.save_load.panel == kPanelList) layout_slots(space, out);
+  switch (ui.save_load.panel) {
+    case kPanelList: layout_slots(space, out); break;
+    case kPanelQuit: layout_quit_panel(space, out); break;
+    case kPanelVolume: layout_volume_panel(space, out); break;
+    case kPanelCd: layout_cd_panel(space, out); break;
+    default: break;
+  }
 
   const AppAssets* assets = context->app != nullptr ? context->app->assets : nullptr;
   if (assets == nullptr) return;
@@ -288,7 +294,10 @@ void SaveLoadPage::update_pointer(const PageSpace& space, float x, float y, bool
   }
   if (!open) return;
   if (context->dialog == nullptr || context->dialog->open == 0) st.raised_quit = 0;
-  if (st.dragged_knob != 0 && !(held && st.panel == kPanelVolume)) st.dragged_knob = 0;
+  if (st.dragged_knob != 0 && !(held && st.panel == kPanelVolume))
+    st.dragged_knob = 0;
+  else if (st.dragged_knob != 0)
+    drag_knob(space, y);
   if (cd_poll) cd_poll(st.cd_panel);
 }
 
@@ -385,6 +394,9 @@ void SaveLoadPage::draw(const PageDraw& draw, float px, float py) const {
   const int obj_frame = is_tutorial() ? 66 : st.objectives_open != 0 || st.latched_press == kIdSlObjBtn ? 65 : 64;
   draw_frame_at_point(draw, bank, obj_frame, pp(kBOptObjBtn[0]));
   if (list) draw_slots(draw, px, py);
+  if (st.panel == kPanelQuit) draw_quit_panel(draw);
+  if (st.panel == kPanelVolume) draw_volume_panel(draw);
+  if (st.panel == kPanelCd) draw_cd_panel(draw);
   if (st.objectives_open != 0) draw_objectives(draw);
 }
 
