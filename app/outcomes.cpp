@@ -114,13 +114,13 @@ void hall_of_fame_pass(const HallOfFameRefs& refs) {
   HallOfFame::compute_score(row, stats, bonus, static_cast<std::int32_t>(ui::WorldFacts::gang_boss(world, g)),
                             world.hof_stamp);
   if (refs.menu != nullptr) {
-    const ui::MenuScreen& menu = *refs.menu;
+    const MenuState& menu = *refs.menu;
     row.first_name = menu.first_name;
     row.last_name = menu.last_name;
     row.nickname = menu.nickname;
-    row.gender = static_cast<std::uint8_t>((menu.leader_female != 0 ? 1 : 0) | 0x80);
-    row.ethnic_group = static_cast<std::uint8_t>(menu.leader_group & 0x0f);
-    if (!menu.portrait.empty()) row.face = menu.packed_options();
+    row.gender = static_cast<std::uint8_t>((menu.female != 0 ? 1 : 0) | 0x80);
+    row.ethnic_group = static_cast<std::uint8_t>(menu.ethnic_group & 0x0f);
+    row.face = menu.packed_face();
   }
   row.person_class = 30;
   row.is_default = false;

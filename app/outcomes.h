@@ -26,8 +26,9 @@ class ReelPlayer;
 class ScreenSwitch;
 struct AppAssets;
 
+struct MenuState;
+
 namespace ui {
-struct MenuScreen;
 struct UiState;
 class WidgetList;
 }  // namespace ui
@@ -53,7 +54,7 @@ void draw_outcome_banner(present::Framebuffer& frame, const AppAssets& assets, s
 struct HallOfFameRefs {
   core::World* world = nullptr;
   Commands* commands = nullptr;
-  const ui::MenuScreen* menu = nullptr;  // may be null: no leader details
+  const MenuState* menu = nullptr;  // may be null: no leader details
   HallOfFame::Table* table = nullptr;
   int* slot_a = nullptr;
   int* slot_b = nullptr;

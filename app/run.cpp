@@ -25,6 +25,9 @@
 #include "game/ui/book/drag_verbs.h"
 #include "game/ui/book/clipboard_overlay.h"
 #include "game/ui/book/clipboard_pick.h"
+#include "game/ui/book/accountant_page.h"
+#include "game/ui/book/graphs_page.h"
+#include "game/ui/book/ledger_page.h"
 #include "game/ui/book/diplomacy_page.h"
 #include "app/portrait_lookup.h"
 #include "game/ui/book/gang_page.h"
@@ -204,7 +207,7 @@ int run(const AppConfig& config) {
   refs.commands = &commands;
   GameSession session(world, commands, game_root, assets, settings, config);
 
-  const GameCatalogue catalogue = GameCatalogue::build(game_root, config.scene);
+  GameCatalogue catalogue = GameCatalogue::build(game_root, config.scene);
   session.catalogue = &catalogue;
 
   if (!session.boot()) {
@@ -222,8 +225,18 @@ int run(const AppConfig& config) {
   // The Hall of Fame table and the dialog request live for the whole run;
   // the menu, the book and the week end reach them by reference.
   HallOfFame::Table hall_of_fame = load_hof_local(game_root);
+  // The Hall of Fame row the menu highlights (-1 none; the Hall of Fame
+  // pass writes the slot it placed), and whether a game is loaded that the
+  // menu can resume (autoplay and the session flows set it).
+  int hof_row = -1;
+  bool game_loaded = false;
 
   ScreenSwitch screen_switch;
+  ui::MenuScreen menu(refs, catalogue, screen_switch, display, audio, ui_cues, hall_of_fame, &hof_row, &game_loaded);
+  if (!config.menu_page.empty()) {
+    const StartScreen start = parse_start_screen(config.menu_page);
+    menu.apply_start_options({start.page, start.row, start.variant, start.tutorial});
+  }
   ui::UiState ui_state;
   mixer_into_state(mixer, ui_state.save_load);
   commands.on_result = [&ui_state, &world](CmdId cmd, const CmdResult& result) {
@@ -258,7 +271,8 @@ int run(const AppConfig& config) {
                            false);
   }
   platform.set_min_size(640, 480);
-  if (settings.get_int("SP_VSYNC", 1) == 0) platform.set_vsync(false);
+  if (!menu.state().vsync) platform.set_vsync(false);
+  menu.window = &platform;
   platform.filter_mode = std::clamp(settings.get_int("PRESENT_FILTER", 2), 0, 2);
   setup_display(display, platform, settings, config.size_given != 0);
 
@@ -269,7 +283,6 @@ int run(const AppConfig& config) {
   Soundtrack soundtrack;
   soundtrack.start_decode(game_root, audio.opened);
   soundtrack.load_settings(settings);
-  const bool cd_music = settings.get_int("SP_CD", 1) != 0;
 
   ReelPlayer reels(game_root, platform, audio, interactive);
   reels.on_alt_enter = [&display, &platform, &settings] {
@@ -385,6 +398,16 @@ int run(const AppConfig& config) {
     };
     book.install(ui::book::PageSlot::kDiplomacy, std::move(diplomacy));
   }
+  // The accountant's card shows the book's composed portrait of him.
+  {
+    auto accountant = std::make_unique<ui::book::AccountantPage>(&book.context());
+    accountant->portrait = [&ui_state, &assets, &refs](std::uint64_t index) {
+      return refs.world != nullptr ? sprite_by_key(ui_state.portraits, assets, *refs.world, index) : nullptr;
+    };
+    book.install(ui::book::PageSlot::kAccountant, std::move(accountant));
+  }
+  book.install(ui::book::PageSlot::kLedger, std::make_unique<ui::book::LedgerPage>(&book.context()));
+  book.install(ui::book::PageSlot::kGraphs, std::make_unique<ui::book::GraphsPage>(&book.context()));
   book.hooks.drag_verb = [&book](ui::book::DragVerb verb, std::int64_t arg) {
     ui::book::DragVerbs(book.context()).run(verb, arg);
   };
@@ -451,8 +474,6 @@ int run(const AppConfig& config) {
   int frame_count = 0;
   ExitSummary exit_summary(frame_count, world);
 
-  // The menu's state the session flows read and write.
-  ui::MenuScreen menu;
   FlowRefs flow_refs;
   flow_refs.world = &world;
   flow_refs.commands = &commands;
@@ -461,7 +482,8 @@ int run(const AppConfig& config) {
   flow_refs.screen_switch = &screen_switch;
   flow_refs.ui = &ui_state;
   flow_refs.dialog = &dialog;
-  flow_refs.menu = &menu;
+  flow_refs.menu = &menu.state();
+  flow_refs.game_loaded = &game_loaded;
   flow_refs.facts = &facts;
   flow_refs.cues = &ui_cues;
   flow_refs.sound_cues = &sound_cues;
@@ -479,6 +501,20 @@ int run(const AppConfig& config) {
   flow_hooks.replay_city = [&flows] { flows.play_again(); };
   flow_hooks.new_random_city = [&flows] { flows.new_random_city(); };
 
+  // The menu's seven ways out.
+  menu.on_resume = [&flows](bool via_escape) { flows.resume(via_escape); };      // resume_hook
+  menu.on_continue = [&flows] { flows.continue_latest(); };                     // continue_hook
+  menu.on_start = [&flows](std::string key) { flows.start_selection(key, false); };  // play_selection_hook
+  menu.on_quit = [&running] { running = false; };                               // quit_program_hook
+  menu.on_play_reel = [&reels](const std::string& path) { return reels.play_file(path); };  // play_reel_hook
+  menu.on_reset_hall_of_fame = [&game_root, &hall_of_fame, &hof_row] {        // reset_hall_of_fame_hook
+    return reset_hall_of_fame(game_root, hall_of_fame, hof_row);
+  };
+  menu.on_leader_gender = [&sound_cues](bool female) {  // set_voice_variant_hook
+    sound_cues.player_female = female;
+    sound_cues.boss_female = female;
+  };
+
   // The Hall of Fame pass scores the running game at every week end and
   // once at its outcome; the outcome's line, pass and cutscene come once a
   // session.
@@ -486,7 +522,7 @@ int run(const AppConfig& config) {
   hof_refs.world = &world;
   hof_refs.commands = &commands;
   hof_refs.table = &hall_of_fame;
-  hof_refs.slot_a = &flows.hof_slot_a;
+  hof_refs.slot_a = &hof_row;
   hof_refs.slot_b = &flows.hof_slot_b;
   hof_refs.game_root = game_root;
   hof_refs.clock_low = [] { return static_cast<std::uint32_t>(steady_ns()); };
@@ -531,7 +567,7 @@ int run(const AppConfig& config) {
   int& mode = flows.app_mode;
   double& shot_clock = flows.shot_clock;
   bool& shot_taken = flows.shot_taken;
-  flows.session_active = config.autoplay != 0;
+  flows.set_session_active(config.autoplay != 0);
   flows.restart_key = config.autoplay != 0 ? new_city_name(session.game_name) : std::string();
   flows.reset_session();
 
@@ -585,9 +621,12 @@ int run(const AppConfig& config) {
     if (input.minimised) save_mixer_settings(settings, mixer_from_state(ui_state.save_load));
     if (input.alt_enter) apply_window_mode(display, platform, settings, !display.fullscreen);
     {
-      const std::string banner = manual_key_pass(manual, input, mode == kModeMenu, 0, ui_state, game_root,
-                                                 steady_seconds(), RunLog::active());
-      if (!banner.empty()) {
+      const std::string banner = manual_key_pass(manual, input, mode == kModeMenu, menu.state().focus, ui_state,
+                                                 game_root, steady_seconds(), RunLog::active());
+      if (!banner.empty() && mode == kModeMenu) {
+        menu.state().notice = banner;
+        menu.state().notice_time = kManualBannerSeconds;
+      } else if (!banner.empty()) {
         notice_text = banner;
         notice_time = kManualBannerSeconds;
       }
@@ -643,16 +682,26 @@ int run(const AppConfig& config) {
     }
     notice_time = std::max(0.0, notice_time - dt);
     screen_switch.hold_input(input);
-    if (soundtrack.enabled && cd_music) {
+    if (soundtrack.enabled && menu.state().cd) {
       soundtrack.next_track(audio, mode == kModeGame && ui_state.book_open ? 1 : 0);
     }
 
     double pass_sim = 0.0;
     double pass_draw = 0.0;
     if (mode == kModeMenu) {
-      menu_resume_pass(screen_switch, mode, commands, session.game_name);
       screens.strip.visible = false;
       sound_cues.stop_all();
+      menu.tick(dt);
+      menu.layout(fc);
+      focus_navigate(focus, menu.widgets(), input, warp_pointer);
+      menu.update(fc, input);
+      if (!running) break;
+      if (mode == kModeMenu) {
+        menu.state().pointer_down = input.left_held;
+        menu.hover(fc, input.mouse_x, input.mouse_y);
+        menu.draw(fc);
+        if (focus.on) frame.frame_rect(focus.x, focus.y, focus.w, focus.h, 1, kFocusFrameColour);
+      }
     } else {
       // The d-pad moves between the open book's widgets; the street has no
       // focus.

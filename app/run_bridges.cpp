@@ -14,15 +14,6 @@
 
 namespace vyr::game {
 
-void menu_resume_pass(ScreenSwitch& gate, int& mode, Commands& commands, const std::string& game_name) {
-  if (gate.fading() || gate.pending) return;
-  gate.queue(kFadeStepStart, [&mode, &commands, &game_name] {
-    mode = kModeGame;
-    commands.set_paused({false});
-    std::printf("[menu] RESUME -> %s\n", game_name.c_str());
-  });
-}
-
 void stamp_hall_of_fame(Commands& commands) { stamp_hall_of_fame(commands, static_cast<std::uint32_t>(steady_ns())); }
 
 void stamp_hall_of_fame(Commands& commands, std::uint32_t clock_low) {

@@ -1,7 +1,7 @@
 #pragma once
-// Two passes of the frame loop: the menu pass, standing where the menu
-// screen will go, resumes the booted game through the fade gate, and the
-// street pass zooms, pans, clamps and draws the street screen.
+// Pieces of the frame loop: the game reset's Hall of Fame stamp, the street
+// pass that zooms, pans, clamps and draws the street screen, and the
+// command observer.
 #include <cstdint>
 #include <string>
 
@@ -26,11 +26,6 @@ struct CmdResult;
 class Commands;
 class ScreenSwitch;
 struct FrameContext;
-
-// A menu pass: unless a fade is under way, queues the resume of the running
-// game with the start fade step; at black the mode becomes the game, the
-// clock is unpaused (a command) and "[menu] RESUME -> <game>" is printed.
-void menu_resume_pass(ScreenSwitch& gate, int& mode, Commands& commands, const std::string& game_name);
 
 // The game reset's Hall-of-Fame step: a game without a stamp gets one, the
 // low 32 bits of the steady clock with bit 0 set, so it is never 0.

@@ -184,7 +184,7 @@ void SessionFlows::recentre_camera() {
 }
 
 void SessionFlows::continue_latest() {
-  ui::MenuScreen& menu = *refs.menu;
+  MenuState& menu = *refs.menu;
   const std::string leader = ui::short_person_name(menu.first_name, menu.last_name);
   std::string message;
   const std::string path = GameCatalogue::latest_own_save().string();
@@ -200,7 +200,7 @@ void SessionFlows::continue_latest() {
       refs.ui->reset_text_edit();  // no team name stays half edited in the new game
       restart_key = new_city_name(name);
       app_mode = kModeGame;
-      session_active = true;
+      set_session_active(true);
       refs.commands->set_paused({false});
       std::printf("[menu] CONTINUE -> %s week %u (%s)\n", name.c_str(), week, file_part(path).c_str());
       refs.session->log_scene_config("continue");
@@ -217,13 +217,13 @@ void SessionFlows::continue_latest() {
     start_selection(refs.catalogue->original_saves.front(), false);
   }
   if (app_mode != kModeMenu) return;
-  const bool was_showing = menu.status_showing();
-  menu.set_status(message.empty() ? std::string("CONTINUE FAILED - SAVE UNREADABLE") : "CONTINUE REFUSED - " + message);
+  const bool was_showing = menu.notice_showing();
+  menu.set_notice(message.empty() ? std::string("CONTINUE FAILED - SAVE UNREADABLE") : "CONTINUE REFUSED - " + message);
   if (!was_showing && refs.cues != nullptr) refs.cues->play_cue(1);
 }
 
 void SessionFlows::start_selection(const std::string& key, bool deferred) {
-  ui::MenuScreen& menu = *refs.menu;
+  MenuState& menu = *refs.menu;
   ui::UiState& ui = *refs.ui;
   GameSession& session = *refs.session;
   if (!deferred) {
@@ -231,9 +231,9 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
     setup.first_name = menu.first_name;
     setup.nickname = menu.nickname;
     setup.last_name = menu.last_name;
-    setup.female = menu.leader_female;
-    setup.ethnic_group = menu.leader_group & 0xF;
-    setup.face = menu.portrait.empty() ? 0 : menu.packed_options();
+    setup.female = menu.female;
+    setup.ethnic_group = menu.ethnic_group & 0xF;
+    setup.face = menu.packed_face();
     set_gang_setups(session, setup);
   }
   const std::string leader = ui::short_person_name(menu.first_name, menu.last_name);
@@ -246,7 +246,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
   if (!r.ok) {
     if (r.replaced) {
       reset_session();
-      session_active = false;
+      set_session_active(false);
       restart_key.clear();
     }
     std::string status;
@@ -259,7 +259,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
       status = "LOAD FAILED - " + entry;
       if (!r.error.empty()) status = load_failure_caption(r.error, RunLog::active());
     }
-    menu.set_status(status);
+    menu.set_notice(status);
     if (refs.cues != nullptr) refs.cues->play_cue(1);
     return;
   }
@@ -274,7 +274,7 @@ void SessionFlows::start_selection(const std::string& key, bool deferred) {
   refs.ui->reset_text_edit();  // no team name stays half edited in the new game
   restart_key = r.key;
   app_mode = kModeGame;
-  session_active = true;
+  set_session_active(true);
   session_ended = false;
   refs.commands->set_paused({false});
   if (halt_at_week_end() && !r.from_save && !starts_with(key, kSavePrefix)) {
@@ -357,7 +357,7 @@ void SessionFlows::leave_to_menu(int step) {
 }
 
 void SessionFlows::pause_to_menu() {
-  ui::MenuScreen& menu = *refs.menu;
+  MenuState& menu = *refs.menu;
   app_mode = kModeMenu;
   menu.page = static_cast<std::int32_t>(MenuPage::kMain);
   if (pending_menu_page.set) {
@@ -366,11 +366,11 @@ void SessionFlows::pause_to_menu() {
     pending_menu_page.set = false;
   } else if (refs.world->outcome >= 2 && hof_slot_b >= 0) {
     menu.page = static_cast<std::int32_t>(MenuPage::kHallOfFame);
-    menu.hof_second_view = hof_slot_b > 2;
+    menu.hof_view = hof_slot_b > 2 ? 1 : 0;
   }
-  menu.selected_row = -1;
+  menu.selection = -1;
   menu.scroll = 0;
-  menu.tutorial = 0;
+  menu.overview_step = 0;
   refs.commands->set_paused({true});
   std::printf("[menu] paused -> menu\n");
 }
@@ -378,7 +378,7 @@ void SessionFlows::pause_to_menu() {
 void SessionFlows::end_session(int page) {
   if (session_ended) return;
   session_ended = true;
-  session_active = false;
+  set_session_active(false);
   restart_key.clear();
   pending_menu_page = {page, true};
   std::printf("[session] ended -> menu page %d (outcome %d, tutorial %d)\n", page,

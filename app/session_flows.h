@@ -26,9 +26,10 @@ class SoundCues;
 struct AppConfig;
 struct GameScreens;
 
+struct MenuState;
+
 namespace ui {
 struct DialogRequest;
-struct MenuScreen;
 struct UiState;
 class UiCues;
 class WorldFacts;
@@ -49,7 +50,7 @@ struct FlowRefs {
   ScreenSwitch* screen_switch = nullptr;
   ui::UiState* ui = nullptr;
   ui::DialogRequest* dialog = nullptr;
-  ui::MenuScreen* menu = nullptr;
+  MenuState* menu = nullptr;
   const ui::WorldFacts* facts = nullptr;
   ui::UiCues* cues = nullptr;              // may be null
   SoundCues* sound_cues = nullptr;         // may be null
@@ -62,6 +63,7 @@ struct FlowRefs {
   SessionTick* session_tick = nullptr;     // may be null
   Camera* camera = nullptr;
   float* zoom = nullptr;  // the run's street zoom variable; may be null
+  bool* game_loaded = nullptr;  // the menu's loaded-game flag; may be null
 };
 
 // A menu page to open at the next return to the menu.
@@ -103,6 +105,11 @@ class SessionFlows {
   // Leaves the book and its overlays and re-centres the camera on the
   // player's headquarters.
   void reset_ui_state();
+  // Whether a session is under way; the menu's loaded-game flag follows it.
+  void set_session_active(bool active) {
+    session_active = active;
+    if (refs.game_loaded != nullptr) *refs.game_loaded = active;
+  }
 
   FlowRefs refs;
 

@@ -346,6 +346,11 @@ struct Entity {
     const auto v = static_cast<std::uint32_t>(value);
     for (std::size_t b = 0; b < 4; ++b) walk_block[k * 4 + b] = static_cast<std::uint8_t>(v >> (8 * b));
   }
+  // The figure of `weeks` weeks before the newest (0 the newest): the ring
+  // runs back from its head, the low four bits of evasion_slot.
+  std::int32_t ledger_figure_back(std::uint32_t weeks) const {
+    return ledger_figure((static_cast<std::uint32_t>(evasion_slot) - weeks) & 15u);
+  }
   // How many of the sixteen figures are above 0.
   int ledger_figures_above_zero() const {
     int n = 0;

@@ -128,6 +128,10 @@ std::int32_t HallOfFame::pack_face(int head, int hair, int eyes, int nose, int m
                                    (mouth & 7) << 12 | 1 << 15);
 }
 
+bool HallOfFame::all_default(const Table& table) {
+  return !table.empty() && std::all_of(table.begin(), table.end(), [](const Row& row) { return row.is_default; });
+}
+
 std::optional<HallOfFame::Table> HallOfFame::parse_default_table(std::string_view text) {
   const std::vector<std::string_view> lines = significant_lines(text);
   if (lines.empty()) return std::nullopt;

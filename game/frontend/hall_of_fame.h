@@ -53,6 +53,8 @@ struct HallOfFame {
   // The face word: head, hair, eyes, nose and mouth, each cut to its mask,
   // with bit 15 set.
   static std::int32_t pack_face(int head, int hair, int eyes, int nose, int mouth);
+  // The table has rows and every one of them came from the default table.
+  static bool all_default(const Table& table);
 };
 
 }  // namespace vyr::game

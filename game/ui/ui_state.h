@@ -86,10 +86,22 @@ struct UiState {
   // Page states that a change of spread resets.
   bool orders_open = false;          // the gang page shows the orders box
   std::int32_t report_section = -1;  // the gang page's report tab
+  // The accountant page: its mode (1 actions, 2 tax), the running action
+  // (0..4, -1 none), whether action 0 opened the ledger, the books and the
+  // fifth action open, the fifth action's person (-1 none) and the pay-tax
+  // button's last state, kept while the accountant is held.
+  std::int32_t accountant_mode = 1;
   std::int32_t accountant_action = -1;
   bool books_open = false;
   bool action4_open = false;
   bool ledger_by_accountant = false;
+  std::int64_t action4_person = -1;
+  std::int32_t tax_button_cache = 2;
+  // The graphs page: the series charted (0..6), bars instead of lines, and
+  // every gang instead of the player's alone.
+  std::int32_t graph_series = 0;
+  bool graph_bars = false;
+  bool graph_all_gangs = true;
   std::int32_t resources_view = 0;  // 1 the equipment, 2 the vehicles
   std::uint32_t page_flags = 0;
   // The resources spread: the left index tab lit (0 Gang, 1 Accountant,
@@ -100,8 +112,6 @@ struct UiState {
   std::int32_t shop_buying = 0;
   std::int32_t shop_selling = 0;
   std::int32_t shop_pick = -1;
-  // The accountant page's mode: 1 its actions, 2 its tax view, else 0.
-  std::int32_t accountant_mode = 0;
 
   // The order composer.
   std::vector<std::uint64_t> roster;  // entity indices of the player's lieutenants

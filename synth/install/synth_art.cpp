@@ -1389,6 +1389,27 @@ Bytes panel_bank(int count, int w, int h) {
   return f.bytes();
 }
 
+Bytes flag_bank() {
+  constexpr int kW = 40;
+  constexpr int kH = 48;
+  art::SprFile f;
+  for (int set = 0; set < 2; ++set)
+    for (int colour = 0; colour < 4; ++colour)
+      for (int side = 0; side < 2; ++side) {
+        Canvas c(kW, kH);
+        const int pole = side == 0 ? 2 : kW - 4;
+        c.rect(pole, 0, 2, kH, 24);
+        constexpr int cloth_x = 4;
+        const std::uint8_t ink = kGangColours[static_cast<std::size_t>(colour)];
+        c.rect(cloth_x, 4, kW - 8, 24, ink);
+        if (set == 1)
+          for (int y = 10; y < 24; y += 8) c.rect(cloth_x, y, kW - 8, 3, kInk);
+        c.frame(cloth_x, 4, kW - 8, 24, 252, 248);
+        f.frames.push_back(frame_of(c));
+      }
+  return f.bytes();
+}
+
 Bytes sized_panel_bank(int count, int w, int h, const std::vector<PanelRun>& runs, float scale) {
   art::SprFile f;
   for (int i = 0; i < count; ++i) {

@@ -96,6 +96,11 @@ Bytes building_window_bank();
 // (26..30), the hour (31..42) and the speed (43..47), each at its place on
 // the face.
 Bytes clock_bank();
+// The menu's flag bank: two sets of four gang colours, two flags each
+// (frame 2 x colour + 8 x set and the one after it), 40 x 48 pennants on a
+// pole (on the right for the second flag of a pair), the second set
+// striped.
+Bytes flag_bank();
 // A picture w x h with a bevelled frame and a title band.
 Bytes panel_bmp(int w, int h, int shade);
 // The picture files of a Faces folder for Heads.dat's sample head, by name:

@@ -33,7 +33,8 @@ struct GangPageBank {
   std::vector<synth_art::PanelRun> runs;
 };
 
-// The frames of the gang page's banks that are more than a small button.
+// The frames of the gang and accountant pages' banks that are more than a
+// small button.
 std::vector<std::pair<const char*, GangPageBank>> gang_page_banks() {
   using R = synth_art::PanelRun;
   return {
@@ -62,6 +63,11 @@ std::vector<std::pair<const char*, GangPageBank>> gang_page_banks() {
       {"LawyerLeftScreen1.spr", {24, {R{0, 0, 250, 170}, R{17, 17, 250, 110}, R{23, 23, 70, 70, true}}}},
       {"LawyerRightScreen1.spr", {6, {R{0, 0, 130, 70}, R{1, 11, 8, 12}}}},
       {"LawyerRightScreen.spr", {23, {R{0, 0, 70, 390}, R{1, 1, 30, 30}, R{12, 22, 30, 30}}}},
+      // The accountant page: the slot column, the slots' states, the
+      // tax-evasion button and the books' close; the books and the empty
+      // portrait.
+      {"AccountantLeftScreen.spr", {18, {R{0, 1, 60, 250, true}, R{2, 13, 34, 34}, R{14, 16, 26, 25}, R{17, 17, 21, 22}}}},
+      {"AccountantLeftScreen1.spr", {4, {R{0, 0, 200, 200, true}, R{2, 2, 220, 40}, R{3, 3, 64, 64}}}},
   };
 }
 
@@ -129,7 +135,7 @@ std::map<std::string, Bytes> art_files() {
   for (std::size_t i = 0; i < menus.size(); ++i)
     f[std::string("Graphics/Menu/") + menus[i] + ".bmp"] = synth_art::panel_bmp(640, 480, static_cast<int>(i));
   f["Graphics/Menu/Menu Buttons.spr"] = synth_art::panel_bank(24, 96, 24);
-  f["Graphics/Menu/Flags.spr"] = synth_art::panel_bank(4, 24, 16);
+  f["Graphics/Menu/Flags.spr"] = synth_art::flag_bank();
   f["Graphics/Sprites.spr"] = synth_art::panel_bank(40, 16, 16);
 
   for (const char* name : {"Graphics/Menu/Heads.dat", "Graphics/Interface/800/Heads.dat",

@@ -43,13 +43,14 @@ class BookChromeRun : public testing::Test {
   }
   fs::path game() const { return dir_.path() / "game"; }
   fs::path work() const { return dir_.path() / "work"; }
-  // A new city of seed 1 at a fixed step, played by the script after the
-  // street has faded in (the fade holds the input).
+  // A new city of seed 1 at a fixed step, played straight into the game and
+  // driven by the script after the street has faded in (the fade holds the
+  // input).
   test::ProcessResult run(const std::string& script) {
     std::ofstream(work() / "s.txt") << "wait 300\nkey tab\nwait 2\n" << script;
     return test::run_process(VYR_MARROWDALE_EXE,
-                             {"--game-root", game().string(), "--new-game", "--seed", "1", "--fixed-dt", "1/60",
-                              "--frames", "900", "--qa-script", "s.txt"},
+                             {"--game-root", game().string(), "--new-game", "--seed", "1", "--autoplay", "--fixed-dt",
+                              "1/60", "--frames", "900", "--qa-script", "s.txt"},
                              work(),
                              {{"SDL_VIDEODRIVER", "dummy"},
                               {"SDL_AUDIODRIVER", "dummy"},

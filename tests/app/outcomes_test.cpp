@@ -156,13 +156,14 @@ TEST(HallOfFamePass, ScoresTheHumanGangIntoOneRow) {
   test::ScopedCwd cwd(dir.path());
   core::World world;
   Commands commands{world, nullptr};
-  ui::MenuScreen menu;
+  MenuState menu;
   menu.first_name = "Ada";
   menu.last_name = "Brook";
   menu.nickname = "Knife";
-  menu.leader_female = 1;
-  menu.leader_group = 0x13;
-  menu.portrait = {1, 2, 3};
+  menu.female = true;
+  menu.ethnic_group = 0x13;
+  menu.head = 5;
+  menu.mouth = 2;
   HallOfFame::Table table = zero_table();
   int a = -1;
   int b = -1;
@@ -197,7 +198,7 @@ TEST(HallOfFamePass, ScoresTheHumanGangIntoOneRow) {
   EXPECT_EQ(row.gender, 0x81);
   EXPECT_EQ(row.ethnic_group, 0x03);
   EXPECT_EQ(row.person_class, 30);
-  EXPECT_EQ(row.face, menu.packed_options());
+  EXPECT_EQ(row.face, 5 | 2 << 12 | 1 << 15);
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 0);
   // The table went to the local file (no install's file to update).

@@ -1,5 +1,5 @@
-// The menu pass that resumes the booted game and the street pass that
-// zooms, pans, clamps and draws.
+// The game reset's stamp and the street pass that zooms, pans, clamps and
+// draws.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,33 +18,6 @@
 
 namespace vyr::game {
 namespace {
-
-TEST(RunBridges, MenuPassResumesOnceAtBlack) {
-  ScreenSwitch gate;
-  core::World world;
-  world.clock.paused = 1;
-  Commands commands{world, nullptr};
-  std::vector<CmdId> seen;
-  commands.on_result = [&seen](CmdId cmd, const CmdResult&) { seen.push_back(cmd); };
-  int mode = kModeMenu;
-  const std::string name = "New City #7";
-  testing::internal::CaptureStdout();
-  int passes = 0;
-  while (mode == kModeMenu && passes < 100) {
-    menu_resume_pass(gate, mode, commands, name);
-    // Passes during the fade must not run the resume early.
-    if (passes == 1) {
-      EXPECT_EQ(mode, kModeMenu);
-    }
-    gate.advance(1.0 / 60.0);
-    ++passes;
-  }
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "[menu] RESUME -> New City #7\n");
-  EXPECT_EQ(passes, 26);  // the start fade step: (10 + 254) / 10 steps to black
-  EXPECT_EQ(mode, kModeGame);
-  EXPECT_EQ(world.clock.paused, 0);
-  EXPECT_EQ(seen, std::vector<CmdId>{CmdId::kUnpause}) << "the resume is the player's unpause command";
-}
 
 TEST(RunBridges, TheGameResetStampsOnlyAGameWithoutAStamp) {
   core::World world;

@@ -125,7 +125,7 @@ struct Flows {
   ScreenSwitch gate;
   ui::UiState ui;
   ui::DialogRequest dialog;
-  ui::MenuScreen menu;
+  MenuState menu;
   ui::WorldFacts facts{world, nullptr, nullptr};
   test::CountingCues cues;
   GameScreens screens{world, install().assets, commands, cues, ui};
@@ -152,17 +152,17 @@ TEST(SessionFlowContinue, NothingToContinueShowsTheFailureAndCuesOnce) {
   Flows f;
   quiet([&] { f.flows->continue_latest(); });
   EXPECT_EQ(f.flows->app_mode, kModeMenu);
-  EXPECT_EQ(f.menu.status_text, "CONTINUE FAILED - SAVE UNREADABLE");
-  EXPECT_DOUBLE_EQ(f.menu.status_time, 4.0);
+  EXPECT_EQ(f.menu.notice, "CONTINUE FAILED - SAVE UNREADABLE");
+  EXPECT_DOUBLE_EQ(f.menu.notice_time, 4.0);
   EXPECT_EQ(f.cues.played, (std::vector<int>{1}));
 
   // A second press while the first message still shows: no second cue.
-  f.menu.status_time = 1.5;
+  f.menu.notice_time = 1.5;
   quiet([&] { f.flows->continue_latest(); });
-  EXPECT_DOUBLE_EQ(f.menu.status_time, 4.0);
+  EXPECT_DOUBLE_EQ(f.menu.notice_time, 4.0);
   EXPECT_EQ(f.cues.played, (std::vector<int>{1}));
   // Once it has gone, the cue sounds again.
-  f.menu.status_time = 0.0;
+  f.menu.notice_time = 0.0;
   quiet([&] { f.flows->continue_latest(); });
   EXPECT_EQ(f.cues.played, (std::vector<int>{1, 1}));
 }
@@ -178,7 +178,7 @@ TEST(SessionFlowContinue, ASaveOfTheRunningCityContinuesAndOneOfAnotherSizeIsRef
     EXPECT_EQ(f.flows->restart_key, "new:11");
     EXPECT_EQ(f.world.clock.paused, 0);
     EXPECT_TRUE(has(out, "[menu] CONTINUE -> New City #11 week 0 (auto_1.vyrsave)\n")) << out;
-    EXPECT_TRUE(f.menu.status_text.empty());
+    EXPECT_TRUE(f.menu.notice.empty());
     EXPECT_FLOAT_EQ(f.zoom, 1.0f);
   }
   {
@@ -190,7 +190,7 @@ TEST(SessionFlowContinue, ASaveOfTheRunningCityContinuesAndOneOfAnotherSizeIsRef
     fs::copy_file(path, f.work.path() / "saves" / "auto_1.vyrsave");
     const std::string out = quiet([&] { f.flows->continue_latest(); });
     EXPECT_EQ(f.flows->app_mode, kModeMenu);
-    EXPECT_EQ(f.menu.status_text, "CONTINUE REFUSED - SAVE IS A 50x40 CITY (CLI MAP-SIZE SESSION)");
+    EXPECT_EQ(f.menu.notice, "CONTINUE REFUSED - SAVE IS A 50x40 CITY (CLI MAP-SIZE SESSION)");
     EXPECT_TRUE(has(out, "[menu] CONTINUE REFUSED <- auto_1.vyrsave | SAVE IS A 50x40 CITY (CLI MAP-SIZE SESSION)\n"))
         << out;
     EXPECT_EQ(f.cues.played, (std::vector<int>{1}));
@@ -204,15 +204,15 @@ TEST(SessionFlowContinue, WithoutAnOwnSaveTheFirst1998SaveStartsSilently) {
   EXPECT_EQ(f.flows->app_mode, kModeGame);
   EXPECT_EQ(f.flows->restart_key, f.catalogue->original_saves.front());
   EXPECT_TRUE(has(out, "[menu] PLAY -> " + f.catalogue->original_saves.front() + "\n")) << out;
-  EXPECT_TRUE(f.menu.status_text.empty());
+  EXPECT_TRUE(f.menu.notice.empty());
   EXPECT_TRUE(f.cues.played.empty());
 }
 
 TEST(SessionFlowPlay, FailuresNameTheEntryAndSuccessStartsTheSession) {
   Flows f(40, 32, true);
   quiet([&] { f.flows->start_selection("vyrsave:lost.vyrsave", false); });
-  EXPECT_EQ(f.menu.status_text, "LOAD FAILED - lost.vyrsave");
-  EXPECT_DOUBLE_EQ(f.menu.status_time, 4.0);
+  EXPECT_EQ(f.menu.notice, "LOAD FAILED - lost.vyrsave");
+  EXPECT_DOUBLE_EQ(f.menu.notice_time, 4.0);
   EXPECT_EQ(f.cues.played, (std::vector<int>{1}));
   EXPECT_EQ(f.flows->app_mode, kModeMenu);
 
@@ -268,12 +268,12 @@ TEST(SessionFlowEnd, ASessionEndsOnceAndTheMenuOpensOnItsPage) {
   f.world.outcome = 2;
   f.flows->hof_slot_b = 4;
   f.dialog.open = 1;
-  f.menu.selected_row = 3;
+  f.menu.selection = 3;
   out = quiet([&] { f.gate.take_pending()(); });
   EXPECT_EQ(out, "[menu] paused -> menu\n");
   EXPECT_EQ(f.flows->app_mode, kModeMenu);
   EXPECT_EQ(f.menu.page, 9);
-  EXPECT_EQ(f.menu.selected_row, -1);
+  EXPECT_EQ(f.menu.selection, -1);
   EXPECT_EQ(f.dialog.open, 0);
   EXPECT_FALSE(f.flows->pending_menu_page.set);
 
@@ -284,7 +284,7 @@ TEST(SessionFlowEnd, ASessionEndsOnceAndTheMenuOpensOnItsPage) {
   ASSERT_TRUE(f.gate.pending);
   quiet([&] { f.gate.take_pending()(); });
   EXPECT_EQ(f.menu.page, 3);
-  EXPECT_TRUE(f.menu.hof_second_view);
+  EXPECT_EQ(f.menu.hof_view, 1);
 }
 
 TEST(SessionFlowReset, TheSessionResetPutsEveryWindowBackAndStampsTheGame) {

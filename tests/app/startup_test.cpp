@@ -10,6 +10,9 @@
 
 #include "app/game_root.h"
 #include "game/assets/app_assets.h"
+#include "game/ui/book/gang_page_draw.h"
+#include "game/ui/layout_tables.h"
+#include "game/ui/page_draw.h"
 #include "present/framebuffer.h"
 #include "app/single_instance.h"
 #include "platform/named_mutex.h"
@@ -786,23 +789,22 @@ TEST_F(RunProcess, BootReelsPlayInAnInteractiveRunAndAQuitEndsIt) {
   EXPECT_FALSE(fs::exists(shots / "vorne_first.png"));
 }
 
-// In a real window the game starts in the menu, which resumes the booted
-// city once its fade-in is over; closing after the frame limit ends with 0.
-TEST_F(RunProcess, MenuResumesTheCityInAWindow_Xvfb) {
-  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--frames", "120", "--fixed-dt", "1/60"});
+// The game starts in the menu; New Game, then Start Game once the page has
+// faded in, starts a random city. The dummy display caps the window at
+// 1024 x 720: the menu's 800 x 600 art sits at (112, 60).
+TEST_F(RunProcess, TheMenuStartsANewCityByItsButtons) {
+  {
+    std::ofstream script(work() / "s.txt");
+    script << "wait 60\nclick 512 183\nwait 120\nclick 272 625\n";
+  }
+  const auto r =
+      run_game({"--game-root", full(), "--frames", "600", "--fixed-dt", "1/60", "--qa-script", "s.txt"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_TRUE(has_line(r.out, "[menu] RESUME -> New City #1\n")) << r.out;
-  EXPECT_TRUE(has_line(r.out, "[app] exited after 120 frame(s); sim week 0, ")) << r.out;
+  EXPECT_TRUE(has_line(r.out, "[menu] PLAY -> new:random\n")) << r.out;
+  EXPECT_EQ(r.out.find("[menu] RESUME"), std::string::npos) << "the player sees the menu first";
+  EXPECT_TRUE(has_line(r.out, "[app] exited after 600 frame(s); sim week 0, ")) << r.out;
 }
 
-}  // namespace
-}  // namespace vyr::game
-
-namespace vyr::game {
-namespace {
-
-// A unit picked on the street, F4 and a cell: the order goes out through
-// the armed-order line, and the selection's shot is taken.
 TEST_F(RunProcess, AStreetClickSelectsAndF4SendsTheUnit) {
   std::ofstream(work() / "s.txt") << "wait 60\nclickent own\nshot sel.png\nkey f4\nclickcell 60 40\nwait 300\n"
                                      "shot go.png\n";
@@ -823,6 +825,42 @@ TEST_F(RunProcess, AStreetClickSelectsAndF4SendsTheUnit) {
   const std::size_t picked = r.out.find("[qa] clickent own -> entity ") + 28;
   const std::string unit = r.out.substr(picked, r.out.find(' ', picked) - picked);
   EXPECT_NE(r.out.find("[armed] MOVE TO -> entity " + unit + " target 0 dest 60,40\n"), std::string::npos) << r.out;
+}
+
+// The accounts spread in a played game: three weeks in, the book opened,
+// the accountant spread and its first action (the ledger), then the
+// graphs. The book has no index tabs yet, so the tabs' spread changes come
+// from their keys, F2 (the accountant spread) and F6 (the graphs).
+TEST_F(RunProcess, AQaRunOpensTheLedgerAndTheGraphsFromTheAccountantPage) {
+  // The frame the run presents, and the first action slot on it.
+  constexpr int kW = 1024, kH = 720;
+  const ui::PageSpace space = ui::book_scale(kW, kH);
+  const ui::PagePoint first =
+      ui::book::pp(260, ui::kRepItemY6[0], ui::kBCatCol[0].x8 + ui::kCatItemX8[0], ui::kRepItemY8[0]);
+  const ui::WidgetRect slot = ui::book::box_at(space, first, 34.0f, 34.0f, 42.5f, 42.5f);
+  const int cx = slot.x + slot.w / 2, cy = slot.y + slot.h / 2;
+  std::ofstream(work() / "s.txt") << "waitweek 3\nkey tab\nwait 5\nkey f2\nwait 5\nclick " << cx << " " << cy
+                                  << "\nwait 5\nshot ledger.png\nkey f6\nwait 5\nshot graphs.png\nquit\n";
+  const auto r = run_game({"--game-root", full(), "--new-game", "--seed", "1", "--autoplay", "--speed", "4",
+                           "--fixed-dt", "1", "--qa-script", "s.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::vector<std::string> steps = {"[qa] waitweek 3 reached\n", "[qa] key tab\n", "[qa] key f2\n",
+                                          "[qa] click " + std::to_string(cx) + "," + std::to_string(cy) + "\n",
+                                          "[qa] shot -> ledger.png\n", "[qa] key f6\n", "[qa] shot -> graphs.png\n",
+                                          "[qa] quit\n"};
+  std::size_t at = 0;
+  for (const std::string& line : steps) {
+    const std::size_t found = r.out.find("\n" + line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after " << at << "\n" << r.out;
+    at = found + 1;
+  }
+  const auto ledger = png_size(work() / "ledger.png");
+  ASSERT_EQ(ledger, std::make_pair(static_cast<std::uint32_t>(kW), static_cast<std::uint32_t>(kH)));
+  ASSERT_EQ(png_size(work() / "graphs.png"), ledger);
+  // The click started the first action: its slot is drawn running, where
+  // the graphs spread shows the bare page.
+  const auto sx = static_cast<std::uint32_t>(cx), sy = static_cast<std::uint32_t>(cy);
+  EXPECT_NE(png_pixel(work() / "ledger.png", sx, sy), png_pixel(work() / "graphs.png", sx, sy));
 }
 
 }  // namespace
