@@ -1,0 +1,72 @@
+// The open save/load overlay at 1920 x 1080 from the synthetic install,
+// the save list drawn with two slots filled and a name being typed, its
+// layout and its frame step as one frame makes them; in microseconds a
+// frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "game/ui/book/book_screen.h"
+#include "synth/install/synth_install.h"
+#include "synth/temp_dir.h"
+#include "tests/game/ui/book/book_fixture.h"
+#include "tests/support/scoped_cwd.h"
+
+namespace vyr::game::ui::book {
+namespace {
+
+struct Bench {
+  vyr::test::TempDir install;
+  vyr::test::TempDir work;
+  std::unique_ptr<vyr::test::ScopedCwd> cwd;
+  test::BookRig rig;
+  std::string key = "Scene1";
+  PageSpace space;
+
+  Bench() {
+    vyr::test::write_synth_install(install.path());
+    work.write("saves/Boss.01", "x");
+    work.write("saves/Week 3.012", "x");
+    cwd = std::make_unique<vyr::test::ScopedCwd>(work.path());
+    rig.assets.ui_640.clear();
+    rig.assets.interface_640_complete = false;
+    rig.assets.load(install.path());
+    rig.resize(1920, 1080);
+    rig.book->save_load_page().game_key = &key;
+    rig.ui.set_mode(rig.dialog, 13, 13, false);
+    rig.ui.save_load.panel = 1;
+    rig.ui.save_load.list_mode = 4;
+    rig.ui.selected_slot = 3;
+    rig.ui.save_name = "Boss";
+    rig.ui.caret = 4;
+    rig.ui.typing = true;
+    space = book_scale(1920, 1080);
+  }
+};
+
+Bench& bench() {
+  static Bench b;
+  return b;
+}
+
+void BM_SaveLoadFrame(benchmark::State& state) {
+  Bench& b = bench();
+  SaveLoadPage& page = b.rig.book->save_load_page();
+  const PageDraw pd{b.rig.fb, b.space, b.rig.assets};
+  const float x = static_cast<float>(b.space.screen_x(200));
+  const float y = static_cast<float>(b.space.screen_y(120));
+  for (auto _ : state) {
+    b.rig.ui.book_clock_ms += 16;
+    WidgetList out;
+    page.layout(b.space, out);
+    page.update_pointer(b.space, x, y, false);
+    page.draw(pd, x, y);
+    benchmark::DoNotOptimize(b.rig.fb.pixels.data());
+    benchmark::DoNotOptimize(out);
+  }
+}
+BENCHMARK(BM_SaveLoadFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace vyr::game::ui::book
