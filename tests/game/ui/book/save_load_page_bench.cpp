@@ -1,4 +1,4 @@
-// The open save/load overlay at 1920 x 1080 from the synthetic install,
+// The open save/load overlay at 1920 x 1080 over the default city,
 // the save list drawn with two slots filled and a name being typed, its
 // layout and its frame step as one frame makes them; in microseconds a
 // frame.
@@ -8,31 +8,24 @@
 #include <string>
 
 #include "game/ui/book/book_screen.h"
-#include "synth/install/synth_install.h"
 #include "synth/temp_dir.h"
-#include "tests/game/ui/book/book_fixture.h"
+#include "tests/game/ui/book/map_city_fixture.h"
 #include "tests/support/scoped_cwd.h"
 
 namespace vyr::game::ui::book {
 namespace {
 
 struct Bench {
-  vyr::test::TempDir install;
   vyr::test::TempDir work;
   std::unique_ptr<vyr::test::ScopedCwd> cwd;
-  test::BookRig rig;
+  test::MapCityBook rig{1920, 1080};
   std::string key = "Scene1";
   PageSpace space;
 
   Bench() {
-    vyr::test::write_synth_install(install.path());
     work.write("saves/Boss.01", "x");
     work.write("saves/Week 3.012", "x");
     cwd = std::make_unique<vyr::test::ScopedCwd>(work.path());
-    rig.assets.ui_640.clear();
-    rig.assets.interface_640_complete = false;
-    rig.assets.load(install.path());
-    rig.resize(1920, 1080);
     rig.book->save_load_page().game_key = &key;
     rig.ui.set_mode(rig.dialog, 13, 13, false);
     rig.ui.save_load.panel = 1;
