@@ -63,22 +63,20 @@ int at_y(const PageSpace& space, int y640, int y800) {
 }
 int cut(const PageSpace& space, int v) { return static_cast<int>(space.scale * static_cast<float>(v)); }
 
-// The name and date columns of a slot's row.
-WidgetRect name_column(const PageSpace& space, int slot) {
+// A column of a slot's row: the name column at kBSaveSlot0, the date
+// column at kBSaveDate0; widths are the same for both arts.
+WidgetRect slot_column(const PageSpace& space, int slot, const LayoutPointPair& p, int width) {
   const bool large = space.hires != 0;
   const int pitch = large ? kSaveSlotPitch8[0] : kSaveSlotPitch6[0];
   const int h = large ? kSaveSlotH8[0] : kSaveSlotH6[0];
-  const LayoutPointPair& p = kBSaveSlot0[0];
-  return {at_x(space, p.x6, p.x8), at_y(space, p.y6 + slot * pitch, p.y8 + slot * pitch), cut(space, kSaveSlotW[0]),
+  return {at_x(space, p.x6, p.x8), at_y(space, p.y6 + slot * pitch, p.y8 + slot * pitch), cut(space, width),
           cut(space, h)};
 }
+WidgetRect name_column(const PageSpace& space, int slot) {
+  return slot_column(space, slot, kBSaveSlot0[0], kSaveSlotW[0]);
+}
 WidgetRect date_column(const PageSpace& space, int slot) {
-  const bool large = space.hires != 0;
-  const int pitch = large ? kSaveSlotPitch8[0] : kSaveSlotPitch6[0];
-  const int h = large ? kSaveSlotH8[0] : kSaveSlotH6[0];
-  const LayoutPointPair& p = kBSaveDate0[0];
-  return {at_x(space, p.x6, p.x8), at_y(space, p.y6 + slot * pitch, p.y8 + slot * pitch), cut(space, kSaveDateW[0]),
-          cut(space, h)};
+  return slot_column(space, slot, kBSaveDate0[0], kSaveDateW[0]);
 }
 bool inside(const WidgetRect& r, float x, float y) { return rect_contains(x, y, r.x, r.y, r.w, r.h); }
 
