@@ -50,6 +50,7 @@
 #include "app/run_bridges.h"
 #include "app/run_log.h"
 #include "app/screen_switch.h"
+#include "app/options_hooks.h"
 #include "app/session_flows.h"
 #include "app/session_tick.h"
 #include "app/settings.h"
@@ -240,7 +241,7 @@ int run(const AppConfig& config) {
     menu.apply_start_options({start.page, start.row, start.variant, start.tutorial});
   }
   ui::UiState ui_state;
-  ui_state.mixer = mixer;
+  mixer_into_state(mixer, ui_state.save_load);
   commands.on_result = [&ui_state, &world](CmdId cmd, const CmdResult& result) {
     reselect_after_command(ui_state, ui::WorldFacts(world, nullptr, nullptr), cmd, result);
   };
@@ -557,6 +558,25 @@ int run(const AppConfig& config) {
   };
   week_end.reset_ui_state = [&flows] { flows.reset_ui_state(); };
   flow_hooks.week_prompt = [&week_end] { week_end.week_prompt(); };
+  // The save/load overlay's hooks, and the running game's key for its
+  // slot files and the tutorial test.
+  SoundTestClip test_clip;
+  {
+    OptionsHookRefs options;
+    options.world = &world;
+    options.session = &session;
+    options.flows = &flows;
+    options.camera = &camera;
+    options.audio = &audio;
+    options.settings = &settings;
+    options.soundtrack = &soundtrack;
+    options.ui = &ui_state;
+    options.test_clip = &test_clip;
+    options.game_root = game_root;
+    options.week_prompt = [&week_end] { week_end.week_prompt(); };
+    book.save_load_page().set_options_hooks(options_hooks(options));
+    book.save_load_page().game_key = &session.game_name;
+  }
   // The world's autosave hook is the session reset's (below).
 
   flows.app_mode = start_mode;
@@ -615,7 +635,7 @@ int run(const AppConfig& config) {
       qa.run_step(qa_ctx, qa_hooks);
     }
     qa.inject_mouse(input);
-    if (input.minimised) save_mixer_settings(settings, ui_state.mixer);
+    if (input.minimised) save_mixer_settings(settings, mixer_from_state(ui_state.save_load));
     if (input.alt_enter) apply_window_mode(display, platform, settings, !display.fullscreen);
     {
       const std::string banner = manual_key_pass(manual, input, mode == kModeMenu, menu.state().focus, ui_state,

@@ -120,6 +120,15 @@ void UiState::clear_drag() {
   drag_y = 0;
   drag_dropped = 0;
   drag_target = -1;
+  // The save/load overlay's panels and windows close with it; the typed
+  // name and a latched button stay.
+  save_load.panel = 0;
+  save_load.list_mode = 0;
+  save_load.objectives_open = 0;
+  save_load.raised_quit = 0;
+  save_load.dragged_knob = 0;
+  save_load.test_sound = 0;
+  selected_slot = -1;
 }
 
 void UiState::reselect_unit(const WorldFacts& facts) {

@@ -384,9 +384,6 @@ struct UiState {
   std::int32_t diplomacy_sort_column = 0;
   std::function<void(std::uint64_t)> diplomacy_pick_hook;
 
-  // The mixer values as the run read them at start; stored back into the
-  // settings when the window is minimised.
-  MixerSettings mixer;
 
   // Composed faces of the book's pages and the newspaper; the book screen
   // sets its hi-res flag on every draw.

@@ -47,7 +47,7 @@ void BookScreen::draw(const FrameContext& ctx) {
   const PageDraw pd{fb, space, *assets};
   chrome_.draw_tabs(pd);
   if (ui.save_load_open) {
-    draw_part(PageSlot::kSaveLoad, pd, DrawPart::kPage);
+    save_load_page_.draw(pd, pointer_x_, pointer_y_);
     chrome_.draw_confirm(pd);
     return;
   }

@@ -178,6 +178,7 @@ void BookScreen::update_input(const FrameContext& ctx, platform::InputFrame& inp
     click(ctx, input.click_x, input.click_y);
     input.left_click = false;
   }
+  save_load_page_.update_pointer(space, mx, my, held);
   if (hooks.pointer_pages) hooks.pointer_pages(space, mx, my, held);
 
   if (ui.book_open && input.right_click) {

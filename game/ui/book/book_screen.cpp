@@ -49,7 +49,9 @@ BookScreen::BookScreen(const BookContext& context, PressTracker& press, DragPayl
       payload_(payload),
       roster_hover_(roster_hover),
       chrome_(&context_, help_mode != nullptr ? help_mode : &own_help_mode_,
-              help_text != nullptr ? help_text : &own_help_text_, &roster_hover.badge, &payload) {}
+              help_text != nullptr ? help_text : &own_help_text_, &roster_hover.badge, &payload) {
+  save_load_page_.context = &context_;
+}
 
 void BookScreen::install(PageSlot slot, std::unique_ptr<BookPage> page) {
   if (slot == PageSlot::kCount) return;
@@ -73,16 +75,21 @@ void BookScreen::play_cue(int cue) const {
 // The gang page and the save/load overlay place some widgets by where the
 // press is: they see the pointer's x for the length of the layout.
 void BookScreen::lay_out(PageSlot slot, const PageSpace& space, WidgetList& out, float x, float y) {
+  if (slot == PageSlot::kSaveLoad) {
+    // The overlay is the book's own page object; it is all of its layout.
+    save_load_page_.press_x = x;
+    save_load_page_.layout(space, out);
+    save_load_page_.press_x = -1.0f;
+    return;
+  }
   BookPage* p = page(slot);
   if (p == nullptr) return;
-  const bool by_press = slot == PageSlot::kGang || slot == PageSlot::kSaveLoad || slot == PageSlot::kMap;
+  const bool by_press = slot == PageSlot::kGang || slot == PageSlot::kMap;
   if (by_press) p->click_x = x;
-  if (slot == PageSlot::kSaveLoad) save_load_page_.click_x = x;
   p->click_y = y;
   p->layout(space, out);
   p->click_y = -1.0f;
   if (by_press) p->click_x = -1.0f;
-  if (slot == PageSlot::kSaveLoad) save_load_page_.click_x = -1.0f;
 }
 
 void BookScreen::lay_out(Chrome part, const PageSpace& space, WidgetList& out) const {

@@ -71,12 +71,13 @@ TEST(BookDraw, FiveSpreadsDrawInTheirOrder) {
     rig.book->draw(rig.ctx);
     EXPECT_EQ(rig.log, c.want);
   }
-  // The save/load overlay: the overlay alone of the pages.
+  // The save/load overlay is the book's own page: none of the installed
+  // pages draws under it, the one in its slot included.
   BookRig rig;
   fill_slots(rig);
   rig.ui.set_mode(rig.dialog, 13, 13, false);
   rig.book->draw(rig.ctx);
-  EXPECT_EQ(rig.log, (Log{d("saveload", DrawPart::kPage)}));
+  EXPECT_TRUE(rig.log.empty());
 }
 
 TEST(BookDraw, NewsAloneAndNothingWithoutTheBookArt) {

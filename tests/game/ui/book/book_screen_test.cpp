@@ -34,7 +34,6 @@ TEST(BookRouting, OverlaysPagesTailAndMapInTheirOrder) {
   auto& gang = rig.page(PageSlot::kGang, "gang", {{1, {590, 420, 30, 30}}});
   rig.page(PageSlot::kMap, "map", {{3, {0, 0, 640, 480}}});
   rig.page(PageSlot::kNews, "news", {{4, {0, 0, 640, 480}}});
-  rig.page(PageSlot::kSaveLoad, "saveload", {{5, {0, 0, 640, 480}}});
   struct Case {
     const char* what;
     float x, y;
@@ -76,11 +75,15 @@ TEST(BookRouting, OverlaysPagesTailAndMapInTheirOrder) {
   rig.log.clear();
   rig.book->click(rig.ctx, 10, 10);
   EXPECT_EQ(rig.log, (Log{"news click 4"}));
+  // The overlay alone lays out the save/load spread: its first tab leaves
+  // for the gang spread.
   rig.ui.news_open = false;
   rig.log.clear();
-  rig.book->click(rig.ctx, 10, 10);
-  EXPECT_EQ(rig.log, (Log{"saveload click 5"}));
-  EXPECT_FLOAT_EQ(rig.book->save_load_page().click_x, -1.0f);
+  rig.book->click(rig.ctx, 50, 10);
+  EXPECT_TRUE(rig.log.empty());
+  EXPECT_EQ(rig.ui.left_page, 3);
+  EXPECT_FALSE(rig.ui.save_load_open);
+  EXPECT_FLOAT_EQ(rig.book->save_load_page().press_x, -1.0f);
 }
 
 TEST(BookRouting, HelpTakesTheClickOrStopsAfterTheOverlays) {
