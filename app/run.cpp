@@ -21,6 +21,7 @@
 #include "app/glue.h"
 #include "app/hooks.h"
 #include "game/ui/book/most_wanted_page.h"
+#include "game/ui/book/scenario_goals.h"
 #include "game/ui/book/news_page.h"
 #include "game/ui/book/resources_page.h"
 #include "game/ui/book/book_screen.h"
@@ -576,6 +577,7 @@ int run(const AppConfig& config) {
     options.week_prompt = [&week_end] { week_end.week_prompt(); };
     book.save_load_page().set_options_hooks(options_hooks(options));
     book.save_load_page().game_key = &session.game_name;
+    book.save_load_page().goals = ui::book::draw_scenario_goals;
   }
   // The world's autosave hook is the session reset's (below).
 

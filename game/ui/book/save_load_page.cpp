@@ -443,9 +443,29 @@ void SaveLoadPage::draw_slots(const PageDraw& draw, float px, float py) const {
   draw_frame_at_point(draw, bank, 29, pp(kBOptReject[0]));
 }
 
-void SaveLoadPage::draw_objectives(const PageDraw& /*draw*/) const {
-  // The scenario goals panel draws inside this window once it exists; until
-  // then the window stays empty.
+void SaveLoadPage::draw_objectives(const PageDraw& draw) const {
+  const PageSpace& space = draw.space;
+  const bool hires = space.hires != 0;
+  const LayoutPointPair& at = kBOptObjWin[0];
+  const int wx = hires ? at.x8 : at.x6;
+  const int wy = hires ? at.y8 : at.y6;
+  const int ww = kOptObjWinW[0];
+  const int wh = kOptObjWinH[0];
+  const int x = space.ox + static_cast<int>(space.scale * static_cast<float>(wx));
+  const int y = space.oy + static_cast<int>(space.scale * static_cast<float>(wy));
+  const int w = static_cast<int>(space.scale * static_cast<float>(ww));
+  const int h = static_cast<int>(space.scale * static_cast<float>(wh));
+  draw.fb.blend_rect(x, y, w, h, 0xffa0c4d4u, 245);
+  const int thick = std::max(1, static_cast<int>(space.scale * (hires ? 2.5f : 2.0f)));
+  draw.fb.frame_rect(x, y, w, h, thick, 0xff1e3a4au);
+  if (!goals || context == nullptr) return;
+  // The panel counts in 640 design units: the 800 art's window is brought
+  // back by 4/5, rounded toward zero.
+  const int gx = hires ? wx * 4 / 5 : wx;
+  const int gy = hires ? wy * 4 / 5 : wy;
+  const int gw = hires ? ww * 4 / 5 : ww;
+  const int gh = hires ? wh * 4 / 5 : wh;
+  goals(*context, draw, gx + 8, gy + 6, gw - 16, gy + gh - 14);
 }
 
 std::function<bool(int, int)> frame_mask(const PageSpace& space, const AppAssets& assets, int frame,

@@ -26,7 +26,6 @@ class WidgetList;
 namespace vyr::game::ui::book {
 
 struct BookContext;
-struct ScenarioGoalsPanel;
 
 // Widget ids of the overlay.
 inline constexpr int kIdSlSaveTag = 100;
@@ -83,8 +82,9 @@ class SaveLoadPage {
   const BookContext* context = nullptr;
   // The running game's catalogue key; names the older slot files.
   const std::string* game_key = nullptr;
-  // Drawn inside the objectives window.
-  const ScenarioGoalsPanel* goals = nullptr;
+  // The scenario goals panel drawn inside the objectives window, in 640
+  // design units: x, y, width, bottom limit.
+  std::function<int(const BookContext&, const PageDraw&, int x, int y, int width, int y_max)> goals;
 
   std::function<bool(const std::string& path)> save_game;
   // Sets *touched once it has started changing the live world.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -423,4 +424,44 @@ TEST(SaveLoadDrawing, TagsButtonsAndTheCaretBar) {
 }
 
 }  // namespace
+TEST(SaveLoadDrawing, TheObjectivesWindowHoldsTheGoalsPanel) {
+  // The window's box, blended and outlined, and the goals panel inside it in
+  // 640 units: the 800 art's window comes back by 4/5.
+  struct Case {
+    const char* what;
+    int hires;
+    float scale;
+    std::array<int, 4> goals;  // x, y, width, bottom limit
+  };
+  const std::vector<Case> cases = {
+      {"640 art", 0, 1.0f, {120 + 8, 140 + 6, 350 - 16, 140 + 300 - 14}},
+      {"800 art", 1, 0.8f, {160 + 8, 160 + 6, 280 - 16, 160 + 240 - 14}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OverlayRig rig;
+    rig.space.hires = c.hires;
+    rig.space.scale = c.scale;
+    rig.ui().save_load.objectives_open = 1;
+    std::array<int, 4> seen{-1, -1, -1, -1};
+    int calls = 0;
+    rig.page.goals = [&](const BookContext&, const PageDraw&, int x, int y, int w, int y_max) {
+      seen = {x, y, w, y_max};
+      ++calls;
+      return y;
+    };
+    present::Framebuffer fb(640, 480);
+    fb.clear(0xff000000u);
+    rig.page.draw(PageDraw{fb, rig.space, rig.base.assets}, -1, -1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, c.goals);
+    const int x = static_cast<int>(c.scale * static_cast<float>(c.hires != 0 ? 200 : 120));
+    const int y = static_cast<int>(c.scale * static_cast<float>(c.hires != 0 ? 200 : 140));
+    EXPECT_EQ(at(fb, x, y), 0xff1e3a4au) << "the outline";
+    const std::uint32_t inside = at(fb, x + 20, y + 20);
+    EXPECT_NE(inside, 0xff000000u) << "the blended box";
+    EXPECT_NE(inside, 0xff1e3a4au);
+  }
+}
+
 }  // namespace vyr::game::ui::book
