@@ -59,6 +59,13 @@ DefaultCity make_default_city(std::int32_t members_per_gang) {
   std::vector<std::int32_t> kinds;
   for (const core::CityBuilder::Block& blk : builder->blocks) kinds.push_back(blk.kind);
   core::CellMap map(40, 32, builder->cells, std::move(kinds));
+  // The layout alone leaves every business without premises and without its
+  // open bit, so the first rollover would close them all and the walkers
+  // would find nowhere to go; a generated game opens them when it lays out
+  // its premises.
+  for (core::Cell& c : map.cells) {
+    if (c.kind >= 1 && c.kind <= 10 && !(c.is_building_part() && c.has_anchor())) c.set_kept_running(true);
+  }
   map.map_seed = out.seed;
   map.river_band_top = static_cast<std::uint16_t>(builder->city.river_top);
   map.river_band_bottom = static_cast<std::uint16_t>(builder->city.river_bottom);
