@@ -588,25 +588,23 @@ TEST(NewspaperDraw, TheHooksDrawTheUiSectionOverEitherDigest) {
   EXPECT_EQ(count(6), 1);
 }
 
-// The default city's first week of play and two rollovers, then week 2's
+// The default city's first two weeks of play, then week 2's
 // front page and deaths.
 TEST(NewspaperDraw, TheDefaultCitysWeekTwoPaper) {
   vyr::test::DefaultCity city = vyr::test::make_default_city();
   core::World& w = *city.world;
-  // The first week stepped as the pump steps it, the clock moving on with
-  // every tick; then its rollover and the second week's. The second week's
-  // ticks are left out: after a rollover the default city's ticks run some
-  // two hundred times slower, minutes for a week.
+  // Two weeks stepped as the pump steps them, the clock moving on with
+  // every tick, each ending in its rollover.
   w.reanchor_systems();
   w.register_bodies(true);
-  for (std::uint64_t t = 0; t < w.week_length; ++t) {
-    w.clock.ticks += 1;
-    w.run_sim_tick(1);
-    w.register_bodies(false);
+  for (int week = 0; week < 2; ++week) {
+    for (std::uint64_t t = 0; t < w.week_length; ++t) {
+      w.clock.ticks += 1;
+      w.run_sim_tick(1);
+      w.register_bodies(false);
+    }
+    w.roll_week();
   }
-  w.roll_week();
-  w.clock.ticks = w.week_start + w.week_length;
-  w.roll_week();
   ASSERT_EQ(w.week, 2u);
   const core::NewsStory& front = w.news_stories[2];
   ASSERT_TRUE(front.present());
