@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/assets/app_assets.h"
+#include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/book_context.h"
 #include "game/ui/book/save_load_page.h"
 #include "game/ui/layout_tables.h"
@@ -27,7 +28,6 @@ constexpr int kTrackInk = 21;
 constexpr std::uint32_t kNoPaletteInk = 0xff000000u;
 constexpr const char* kTrackNames[kTrackRows] = {"Selection 1", "Selection 2", "Selection 3", "Selection 4"};
 
-PagePoint pair_of(const LayoutPointPair& p) { return {p.x6, p.y6, p.x8, p.y8}; }
 PagePoint shifted_down(const LayoutPointPair& p, int dy) {
   return {p.x6, static_cast<std::int16_t>(p.y6 + dy), p.x8, static_cast<std::int16_t>(p.y8 + dy)};
 }
@@ -80,7 +80,7 @@ void SaveLoadPage::layout_quit_panel(const PageSpace& space, WidgetList& out) co
   if (assets == nullptr) return;
   const auto question = [&](int id, int frame, const LayoutPointPair& point, const char* text,
                             const std::function<void()>* hook) {
-    out.add(id, control_rect(*assets, space, pair_of(point), frame), [this, id, text, hook] { raise_quit(id, text, hook); });
+    out.add(id, control_rect(*assets, space, pp(point), frame), [this, id, text, hook] { raise_quit(id, text, hook); });
   };
   question(kIdSlRestart, 34, kBOptRestart[0], "Do you really want to restart this city?", &restart_city);
   question(kIdSlNewCity, 36, kBOptNewCity[0], "Do you really want to start on a new city?", &new_city);
@@ -104,7 +104,7 @@ void SaveLoadPage::layout_volume_panel(const PageSpace& space, WidgetList& out) 
   knob(kIdSlSfxKnob, 44, kBOptSfxKnob[0], st.sfx_knob);
   knob(kIdSlCdKnob, 45, kBOptCdKnob[0], st.cd_knob);
   const auto mute = [&](int id, int frame, const LayoutPointPair& point, std::uint8_t SaveLoadState::*flag) {
-    out.add(id, control_rect(*assets, space, pair_of(point), frame), [this, &st, flag] {
+    out.add(id, control_rect(*assets, space, pp(point), frame), [this, &st, flag] {
       click(context);
       st.*flag = st.*flag != 0 ? 0 : 1;
       if (set_mutes) set_mutes(st.sfx_muted != 0, st.cd_muted != 0);
@@ -112,7 +112,7 @@ void SaveLoadPage::layout_volume_panel(const PageSpace& space, WidgetList& out) 
   };
   mute(kIdSlMuteSfx, 60, kBOptMuteSfx[0], &SaveLoadState::sfx_muted);
   mute(kIdSlMuteCd, 61, kBOptMuteCd[0], &SaveLoadState::cd_muted);
-  out.add(kIdSlTest, control_rect(*assets, space, pair_of(kBOptTest[0]), 67), [this, &st] {
+  out.add(kIdSlTest, control_rect(*assets, space, pp(kBOptTest[0]), 67), [this, &st] {
     click(context);
     bool on = false;
     if (test_playing) {
@@ -153,7 +153,7 @@ void SaveLoadPage::layout_cd_panel(const PageSpace& space, WidgetList& out) cons
     if (cd_changed) cd_changed(cd);
   };
   const auto mode = [&](int id, int frame, const LayoutPointPair& point, std::uint8_t value, int r, int c, int p) {
-    const WidgetRect rect = control_rect(*assets, space, pair_of(point), frame);
+    const WidgetRect rect = control_rect(*assets, space, pp(point), frame);
     if (value == 2) {
       out.add(id, rect, nullptr).active = false;
       return;
@@ -169,12 +169,12 @@ void SaveLoadPage::layout_cd_panel(const PageSpace& space, WidgetList& out) cons
   mode(kIdSlRandom, 47, kBOptRandom[0], cd.random, 1, 0, 0);
   mode(kIdSlCont, 49, kBOptCont[0], cd.continuous, 0, 1, 0);
   mode(kIdSlRepeat, 51, kBOptRepeat[0], cd.repeat, 0, 0, 1);
-  out.add(kIdSlGameAmb, control_rect(*assets, space, pair_of(kBOptGameAmb[0]), 53), [this, &cd, changed] {
+  out.add(kIdSlGameAmb, control_rect(*assets, space, pp(kBOptGameAmb[0]), 53), [this, &cd, changed] {
     click(context);
     cd.game_ambient = cd.game_ambient != 1 ? 1 : 0;
     changed();
   });
-  out.add(kIdSlIfaceAmb, control_rect(*assets, space, pair_of(kBOptIfaceAmb[0]), 55), [this, &cd, changed] {
+  out.add(kIdSlIfaceAmb, control_rect(*assets, space, pp(kBOptIfaceAmb[0]), 55), [this, &cd, changed] {
     click(context);
     if (cd.interface_ambient == 1) {
       cd.track = kAmbienceTrack;
@@ -202,10 +202,10 @@ void SaveLoadPage::draw_quit_panel(const PageDraw& draw) const {
   if (context == nullptr || context->ui == nullptr) return;
   const int raised = context->ui->save_load.raised_quit;
   const assets::SpriteBank* bank = options_bank(draw.assets);
-  draw_frame_at_point(draw, bank, 32, pair_of(kBOptQuitBg[0]));
+  draw_frame_at_point(draw, bank, 32, pp(kBOptQuitBg[0]));
   const LayoutPointPair* points[3] = {&kBOptQuitGame[0], &kBOptNewCity[0], &kBOptRestart[0]};
   for (int i = 0; i < 3; ++i)
-    draw_frame_at_point(draw, bank, 38 - 2 * i + (raised == kIdSlQuitGame + i ? 1 : 0), pair_of(*points[i]));
+    draw_frame_at_point(draw, bank, 38 - 2 * i + (raised == kIdSlQuitGame + i ? 1 : 0), pp(*points[i]));
 }
 
 void SaveLoadPage::draw_volume_panel(const PageDraw& draw) const {
@@ -213,12 +213,12 @@ void SaveLoadPage::draw_volume_panel(const PageDraw& draw) const {
   SaveLoadState& st = context->ui->save_load;
   st.update_knobs(draw.space.hires != 0);
   const assets::SpriteBank* bank = options_bank(draw.assets);
-  draw_frame_at_point(draw, bank, 33, pair_of(kBOptVolBg[0]));
+  draw_frame_at_point(draw, bank, 33, pp(kBOptVolBg[0]));
   draw_frame_at_point(draw, bank, 44, shifted_down(kBOptSfxKnob[0], st.sfx_knob));
   draw_frame_at_point(draw, bank, 45, shifted_down(kBOptCdKnob[0], st.cd_knob));
-  draw_frame_at_point(draw, bank, st.sfx_muted != 0 ? 62 : 60, pair_of(kBOptMuteSfx[0]));
-  draw_frame_at_point(draw, bank, st.cd_muted != 0 ? 63 : 61, pair_of(kBOptMuteCd[0]));
-  draw_frame_at_point(draw, bank, st.test_sound != 0 ? 68 : 67, pair_of(kBOptTest[0]));
+  draw_frame_at_point(draw, bank, st.sfx_muted != 0 ? 62 : 60, pp(kBOptMuteSfx[0]));
+  draw_frame_at_point(draw, bank, st.cd_muted != 0 ? 63 : 61, pp(kBOptMuteCd[0]));
+  draw_frame_at_point(draw, bank, st.test_sound != 0 ? 68 : 67, pp(kBOptTest[0]));
 }
 
 void SaveLoadPage::draw_cd_panel(const PageDraw& draw) const {
@@ -226,12 +226,12 @@ void SaveLoadPage::draw_cd_panel(const PageDraw& draw) const {
   const CdPanel& cd = context->ui->save_load.cd_panel;
   const assets::SpriteBank* bank = options_bank(draw.assets);
   const auto lit = [](std::uint8_t v, int frame) { return v == 1 ? frame + 1 : frame; };
-  draw_frame_at_point(draw, bank, 46, pair_of(kBOptCdBg[0]));
-  draw_frame_at_point(draw, bank, lit(cd.random, 47), pair_of(kBOptRandom[0]));
-  draw_frame_at_point(draw, bank, lit(cd.continuous, 49), pair_of(kBOptCont[0]));
-  draw_frame_at_point(draw, bank, lit(cd.repeat, 51), pair_of(kBOptRepeat[0]));
-  draw_frame_at_point(draw, bank, lit(cd.game_ambient, 53), pair_of(kBOptGameAmb[0]));
-  draw_frame_at_point(draw, bank, lit(cd.interface_ambient, 55), pair_of(kBOptIfaceAmb[0]));
+  draw_frame_at_point(draw, bank, 46, pp(kBOptCdBg[0]));
+  draw_frame_at_point(draw, bank, lit(cd.random, 47), pp(kBOptRandom[0]));
+  draw_frame_at_point(draw, bank, lit(cd.continuous, 49), pp(kBOptCont[0]));
+  draw_frame_at_point(draw, bank, lit(cd.repeat, 51), pp(kBOptRepeat[0]));
+  draw_frame_at_point(draw, bank, lit(cd.game_ambient, 53), pp(kBOptGameAmb[0]));
+  draw_frame_at_point(draw, bank, lit(cd.interface_ambient, 55), pp(kBOptIfaceAmb[0]));
   const present::Font* font = loaded_text_font(draw.assets);
   if (font == nullptr) return;
   const bool large = draw.space.hires != 0;

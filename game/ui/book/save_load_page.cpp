@@ -9,6 +9,7 @@
 #include "core/world/world.h"
 #include "game/assets/app_assets.h"
 #include "game/ui/book/book_context.h"
+#include "game/ui/book/gang_page_draw.h"
 #include "game/ui/book/save_slots.h"
 #include "game/ui/layout_tables.h"
 #include "game/ui/page_draw.h"
@@ -49,7 +50,6 @@ constexpr const char* kCorruptNotice = "The save game file is corrupt. Please qu
 constexpr const char* kDiskNotice =
     "There was a problem saving the game, please make sure you have enough disk space.";
 
-PagePoint pp(const LayoutPointPair& p) { return {p.x6, p.y6, p.x8, p.y8}; }
 
 const assets::SpriteBank* controls(const AppAssets& assets) { return interface_bank(assets.news_640, kControlsBank); }
 const assets::SpriteBank* plate(const AppAssets& assets) { return interface_bank(assets.news_640, kPlateBank); }
