@@ -119,8 +119,8 @@ class SessionFlows {
   PendingMenuPage pending_menu_page;
   int test_voice = -1;  // the test sound's voice slot, -1 none
   std::string restart_key;
-  // The two Hall of Fame highlight slots, -1 none.
-  int hof_slot_a = -1;
+  // The Hall of Fame's second highlight slot, -1 none (the first is the
+  // menu's highlighted row).
   int hof_slot_b = -1;
   bool outcome_announced = false;
   bool cutscene_queued = false;
