@@ -12,6 +12,19 @@
 #include "save/load_stage.h"
 #include "save/save_stream.h"
 #include "save/business_stage.h"
+#include "save/v14_v22_stage.h"
+#include "save/v23_v33_stage.h"
+#include "save/person_attitude_stage.h"
+#include "save/follower_look_stage.h"
+#include "save/acts_patrol_stage.h"
+#include "save/marks_justice_stage.h"
+#include "save/task_sighting_stage.h"
+#include "save/v61_v67_stage.h"
+#include "save/v68_v79_stage.h"
+#include "save/v81_v92_stage.h"
+#include "save/v95_v107_stage.h"
+#include "save/v109_v125_stage.h"
+#include "save/v127_v161_stage.h"
 
 namespace vyr::core {
 
@@ -87,6 +100,21 @@ struct SaveLoadContext {
   MotionStage motion;
   RailStage rail;
   std::vector<SiteStateStage> site_states;
+
+  // The version blocks from "v14" on.
+  Stage14To22 stage_v14_v22;
+  Stage23To33 stage_v23_v33;
+  PersonAttitudeStage stage_person_attitude;
+  FollowerLookStage stage_follower_look;
+  ActsPatrolStage stage_acts_patrol;
+  MarksJusticeStage stage_marks_justice;
+  TaskSightingStage stage_task_sighting;
+  Stage61To67 stage_v61_v67;
+  Stage68To79 stage_v68_v79;
+  Stage81To92 stage_v81_v92;
+  Stage95To107 stage_v95_v107;
+  Stage109To125 stage_v109_v125;
+  Stage127To161 stage_v127_v161;
 };
 
 using BlockWriter = void (*)(SaveWriter&, const SaveWriteContext&);
@@ -187,6 +215,311 @@ void write_cars_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_cars_block(SaveReader& r, SaveLoadContext& c);
 void write_journeys_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_journeys_block(SaveReader& r, SaveLoadContext& c);
+
+// The version blocks from v14 on, a file per group of blocks; each group
+// stages what it reads in its own record of the load context.
+
+// Blocks "v14" to "v22": the justice counts, the week's figures, journey timers and instalments, the clock's speed, knownness, raid squads, the race and stances.
+void write_v14_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v14_block(SaveReader& r, SaveLoadContext& c);
+void install_v14_block(SaveLoadContext& c);
+void write_v15_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v15_block(SaveReader& r, SaveLoadContext& c);
+void install_v15_block(SaveLoadContext& c);
+void write_v16_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v16_block(SaveReader& r, SaveLoadContext& c);
+void install_v16_block(SaveLoadContext& c);
+void write_v17_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v17_block(SaveReader& r, SaveLoadContext& c);
+void install_v17_block(SaveLoadContext& c);
+void write_v18_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v18_block(SaveReader& r, SaveLoadContext& c);
+void install_v18_block(SaveLoadContext& c);
+void write_v19_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v19_block(SaveReader& r, SaveLoadContext& c);
+void install_v19_block(SaveLoadContext& c);
+void write_v20_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v20_block(SaveReader& r, SaveLoadContext& c);
+void install_v20_block(SaveLoadContext& c);
+void write_v22_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v22_block(SaveReader& r, SaveLoadContext& c);
+void install_v22_block(SaveLoadContext& c);
+
+// Blocks "v23" to "v33": site states, trams and trains, story 0, gang heat and the race slots.
+void write_v23_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v23_block(SaveReader& r, SaveLoadContext& c);
+void install_v23_block(SaveLoadContext& c);
+void write_v25_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v25_block(SaveReader& r, SaveLoadContext& c);
+void install_v25_block(SaveLoadContext& c);
+void write_v26_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v26_block(SaveReader& r, SaveLoadContext& c);
+void install_v26_block(SaveLoadContext& c);
+void write_v27_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v27_block(SaveReader& r, SaveLoadContext& c);
+void install_v27_block(SaveLoadContext& c);
+void write_v28_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v28_block(SaveReader& r, SaveLoadContext& c);
+void install_v28_block(SaveLoadContext& c);
+void write_v29_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v29_block(SaveReader& r, SaveLoadContext& c);
+void install_v29_block(SaveLoadContext& c);
+void write_v30_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v30_block(SaveReader& r, SaveLoadContext& c);
+void install_v30_block(SaveLoadContext& c);
+void write_v31_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v31_block(SaveReader& r, SaveLoadContext& c);
+void install_v31_block(SaveLoadContext& c);
+void write_v32_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v32_block(SaveReader& r, SaveLoadContext& c);
+void install_v32_block(SaveLoadContext& c);
+void write_v33_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v33_block(SaveReader& r, SaveLoadContext& c);
+void install_v33_block(SaveLoadContext& c);
+
+// Blocks "v34" to "v39": person attitudes, payrolls, business-type figures and the front page.
+void write_v34_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v34_block(SaveReader& r, SaveLoadContext& c);
+void install_v34_block(SaveLoadContext& c);
+void write_v35_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v35_block(SaveReader& r, SaveLoadContext& c);
+void install_v35_block(SaveLoadContext& c);
+void write_v36_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v36_block(SaveReader& r, SaveLoadContext& c);
+void install_v36_block(SaveLoadContext& c);
+void write_v37_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v37_block(SaveReader& r, SaveLoadContext& c);
+void install_v37_block(SaveLoadContext& c);
+void write_v38_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v38_block(SaveReader& r, SaveLoadContext& c);
+void install_v38_block(SaveLoadContext& c);
+void write_v39_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v39_block(SaveReader& r, SaveLoadContext& c);
+void install_v39_block(SaveLoadContext& c);
+
+// Blocks "v40" to "v44": followers, order targets, cell flags, obituaries and the look.
+void write_v40_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v40_block(SaveReader& r, SaveLoadContext& c);
+void install_v40_block(SaveLoadContext& c);
+void write_v41_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v41_block(SaveReader& r, SaveLoadContext& c);
+void install_v41_block(SaveLoadContext& c);
+void write_v42_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v42_block(SaveReader& r, SaveLoadContext& c);
+void install_v42_block(SaveLoadContext& c);
+void write_v43_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v43_block(SaveReader& r, SaveLoadContext& c);
+void install_v43_block(SaveLoadContext& c);
+void write_v44_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v44_block(SaveReader& r, SaveLoadContext& c);
+void install_v44_block(SaveLoadContext& c);
+
+// Blocks "v45" to "v51": gang acts, walker hurry, intruders, car lanes, most wanted and patrols.
+void write_v45_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v45_block(SaveReader& r, SaveLoadContext& c);
+void install_v45_block(SaveLoadContext& c);
+void write_v46_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v46_block(SaveReader& r, SaveLoadContext& c);
+void install_v46_block(SaveLoadContext& c);
+void write_v47_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v47_block(SaveReader& r, SaveLoadContext& c);
+void install_v47_block(SaveLoadContext& c);
+void write_v48_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v48_block(SaveReader& r, SaveLoadContext& c);
+void install_v48_block(SaveLoadContext& c);
+void write_v50_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v50_block(SaveReader& r, SaveLoadContext& c);
+void install_v50_block(SaveLoadContext& c);
+void write_v51_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v51_block(SaveReader& r, SaveLoadContext& c);
+void install_v51_block(SaveLoadContext& c);
+
+// Blocks "v53" to "v55": map marks, fire lists, news stories and justice lines.
+void write_v53_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v53_block(SaveReader& r, SaveLoadContext& c);
+void install_v53_block(SaveLoadContext& c);
+void write_v54_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v54_block(SaveReader& r, SaveLoadContext& c);
+void install_v54_block(SaveLoadContext& c);
+void write_v55_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v55_block(SaveReader& r, SaveLoadContext& c);
+void install_v55_block(SaveLoadContext& c);
+
+// Blocks "v56" to "v60": seats, task roots, sightings, captives, stations and bouts.
+void write_v56_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v56_block(SaveReader& r, SaveLoadContext& c);
+void install_v56_block(SaveLoadContext& c);
+void write_v57_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v57_block(SaveReader& r, SaveLoadContext& c);
+void install_v57_block(SaveLoadContext& c);
+void write_v58_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v58_block(SaveReader& r, SaveLoadContext& c);
+void install_v58_block(SaveLoadContext& c);
+void write_v59_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v59_block(SaveReader& r, SaveLoadContext& c);
+void install_v59_block(SaveLoadContext& c);
+void write_v60_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v60_block(SaveReader& r, SaveLoadContext& c);
+void install_v60_block(SaveLoadContext& c);
+
+// Blocks "v61" to "v67": stood-down flags, flee requests, the win rule, the digest baseline, the chief, hire registers and pools.
+void write_v61_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v61_block(SaveReader& r, SaveLoadContext& c);
+void install_v61_block(SaveLoadContext& c);
+void write_v62_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v62_block(SaveReader& r, SaveLoadContext& c);
+void install_v62_block(SaveLoadContext& c);
+void write_v63_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v63_block(SaveReader& r, SaveLoadContext& c);
+void install_v63_block(SaveLoadContext& c);
+void write_v64_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v64_block(SaveReader& r, SaveLoadContext& c);
+void install_v64_block(SaveLoadContext& c);
+void write_v66_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v66_block(SaveReader& r, SaveLoadContext& c);
+void install_v66_block(SaveLoadContext& c);
+void write_v67_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v67_block(SaveReader& r, SaveLoadContext& c);
+void install_v67_block(SaveLoadContext& c);
+
+// Blocks "v68" to "v79": roles, team names, nicknames, second cells and reporters.
+void write_v68_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v68_block(SaveReader& r, SaveLoadContext& c);
+void install_v68_block(SaveLoadContext& c);
+void write_v70_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v70_block(SaveReader& r, SaveLoadContext& c);
+void install_v70_block(SaveLoadContext& c);
+void write_v75_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v75_block(SaveReader& r, SaveLoadContext& c);
+void install_v75_block(SaveLoadContext& c);
+void write_v76_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v76_block(SaveReader& r, SaveLoadContext& c);
+void install_v76_block(SaveLoadContext& c);
+void write_v77_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v77_block(SaveReader& r, SaveLoadContext& c);
+void install_v77_block(SaveLoadContext& c);
+void write_v78_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v78_block(SaveReader& r, SaveLoadContext& c);
+void install_v78_block(SaveLoadContext& c);
+void write_v79_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v79_block(SaveReader& r, SaveLoadContext& c);
+void install_v79_block(SaveLoadContext& c);
+
+// Blocks "v81" to "v92": scatter flags, fine walker steps, parked flags and names.
+void write_v81_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v81_block(SaveReader& r, SaveLoadContext& c);
+void install_v81_block(SaveLoadContext& c);
+void write_v82_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v82_block(SaveReader& r, SaveLoadContext& c);
+void install_v82_block(SaveLoadContext& c);
+void write_v83_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v83_block(SaveReader& r, SaveLoadContext& c);
+void install_v83_block(SaveLoadContext& c);
+void write_v84_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v84_block(SaveReader& r, SaveLoadContext& c);
+void install_v84_block(SaveLoadContext& c);
+void write_v86_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v86_block(SaveReader& r, SaveLoadContext& c);
+void install_v86_block(SaveLoadContext& c);
+void write_v88_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v88_block(SaveReader& r, SaveLoadContext& c);
+void install_v88_block(SaveLoadContext& c);
+void write_v89_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v89_block(SaveReader& r, SaveLoadContext& c);
+void install_v89_block(SaveLoadContext& c);
+void write_v92_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v92_block(SaveReader& r, SaveLoadContext& c);
+void install_v92_block(SaveLoadContext& c);
+
+// Blocks "v95" to "v107": crew heads, reserve lieutenants, raid holds and source tags.
+void write_v95_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v95_block(SaveReader& r, SaveLoadContext& c);
+void install_v95_block(SaveLoadContext& c);
+void write_v97_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v97_block(SaveReader& r, SaveLoadContext& c);
+void install_v97_block(SaveLoadContext& c);
+void write_v98_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v98_block(SaveReader& r, SaveLoadContext& c);
+void install_v98_block(SaveLoadContext& c);
+void write_v100_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v100_block(SaveReader& r, SaveLoadContext& c);
+void install_v100_block(SaveLoadContext& c);
+void write_v102_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v102_block(SaveReader& r, SaveLoadContext& c);
+void install_v102_block(SaveLoadContext& c);
+void write_v103_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v103_block(SaveReader& r, SaveLoadContext& c);
+void install_v103_block(SaveLoadContext& c);
+void write_v104_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v104_block(SaveReader& r, SaveLoadContext& c);
+void install_v104_block(SaveLoadContext& c);
+void write_v105_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v105_block(SaveReader& r, SaveLoadContext& c);
+void install_v105_block(SaveLoadContext& c);
+void write_v106_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v106_block(SaveReader& r, SaveLoadContext& c);
+void install_v106_block(SaveLoadContext& c);
+void write_v107_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v107_block(SaveReader& r, SaveLoadContext& c);
+void install_v107_block(SaveLoadContext& c);
+
+// Blocks "v109" to "v125": vehicle holders, police rides, the F.B.I. head, changed cells, owners and bribes.
+void write_v109_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v109_block(SaveReader& r, SaveLoadContext& c);
+void install_v109_block(SaveLoadContext& c);
+void write_v110_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v110_block(SaveReader& r, SaveLoadContext& c);
+void install_v110_block(SaveLoadContext& c);
+void write_v115_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v115_block(SaveReader& r, SaveLoadContext& c);
+void install_v115_block(SaveLoadContext& c);
+void write_v116_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v116_block(SaveReader& r, SaveLoadContext& c);
+void install_v116_block(SaveLoadContext& c);
+void write_v118_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v118_block(SaveReader& r, SaveLoadContext& c);
+void install_v118_block(SaveLoadContext& c);
+void write_v120_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v120_block(SaveReader& r, SaveLoadContext& c);
+void install_v120_block(SaveLoadContext& c);
+void write_v121_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v121_block(SaveReader& r, SaveLoadContext& c);
+void install_v121_block(SaveLoadContext& c);
+void write_v123_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v123_block(SaveReader& r, SaveLoadContext& c);
+void install_v123_block(SaveLoadContext& c);
+void write_v125_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v125_block(SaveReader& r, SaveLoadContext& c);
+void install_v125_block(SaveLoadContext& c);
+
+// Blocks "v127" to "v161": fall directions, person bytes, rail flicker, like bonuses, the sighting queue, crossings, overlays and position stamps.
+void write_v127_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v127_block(SaveReader& r, SaveLoadContext& c);
+void install_v127_block(SaveLoadContext& c);
+void write_v130_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v130_block(SaveReader& r, SaveLoadContext& c);
+void install_v130_block(SaveLoadContext& c);
+void write_v133_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v133_block(SaveReader& r, SaveLoadContext& c);
+void install_v133_block(SaveLoadContext& c);
+void write_v134_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v134_block(SaveReader& r, SaveLoadContext& c);
+void install_v134_block(SaveLoadContext& c);
+void write_v139_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v139_block(SaveReader& r, SaveLoadContext& c);
+void install_v139_block(SaveLoadContext& c);
+void write_v151_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v151_block(SaveReader& r, SaveLoadContext& c);
+void install_v151_block(SaveLoadContext& c);
+void write_v156_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v156_block(SaveReader& r, SaveLoadContext& c);
+void install_v156_block(SaveLoadContext& c);
+void write_v160_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v160_block(SaveReader& r, SaveLoadContext& c);
+void install_v160_block(SaveLoadContext& c);
+void write_v161_block(SaveWriter& w, const SaveWriteContext& c);
+bool read_v161_block(SaveReader& r, SaveLoadContext& c);
+void install_v161_block(SaveLoadContext& c);
 
 // What the reader does after the last block.
 void finish_load(SaveLoadContext& c);

@@ -47,6 +47,12 @@ void SaveWriter::put_str8(std::string_view text) {
   put_bytes(text.data(), n);
 }
 
+void SaveWriter::put_str16(std::string_view text) {
+  const std::size_t n = text.size() > 65535 ? 65535 : text.size();
+  put_u16(static_cast<std::uint16_t>(n));
+  put_bytes(text.data(), n);
+}
+
 bool SaveReader::take(std::size_t n) {
   if (!ok_ || n > size_ - pos_) {
     ok_ = false;
@@ -102,6 +108,18 @@ void SaveReader::bytes(void* out, std::size_t size) {
 std::string SaveReader::str8() {
   const std::size_t n = u8();
   // The length byte caps the text at 255 bytes, so sizing it first is safe.
+  std::string text(n, '\0');
+  bytes(text.data(), n);
+  return text;
+}
+
+std::string SaveReader::str16() {
+  const std::size_t n = u16();
+  // The text is sized only once its bytes are known to be there.
+  if (n > remaining()) {
+    ok_ = false;
+    return {};
+  }
   std::string text(n, '\0');
   bytes(text.data(), n);
   return text;

@@ -50,6 +50,8 @@ class SaveWriter {
   void put_bytes(const void* data, std::size_t size);
   // A length byte and at most 255 bytes of the text.
   void put_str8(std::string_view text);
+  // A u16 length and at most 65535 bytes of the text.
+  void put_str16(std::string_view text);
   void put_order(const Order& order);
 
   std::size_t size() const { return bytes.size(); }
@@ -75,6 +77,8 @@ class SaveReader {
   bool bool8() { return u8() != 0; }
   void bytes(void* out, std::size_t size);
   std::string str8();
+  // Empty (and not ok) when the stream holds fewer bytes than the length.
+  std::string str16();
   Order order();
 
   bool ok() const { return ok_; }

@@ -122,4 +122,18 @@ BusinessCell business_cell(const Cell& cell) {
   return unset ? BusinessCell::kRepresentative : BusinessCell::kAnchored;
 }
 
+void write_register_filler(SaveWriter& w, std::uint32_t register_count, std::size_t bytes_each,
+                           std::uint8_t value) {
+  w.put_u32(register_count);
+  for (std::uint64_t k = 0; k < static_cast<std::uint64_t>(register_count) * bytes_each; ++k) w.put_u8(value);
+}
+
+bool read_register_filler(SaveReader& r, std::uint32_t register_count, std::size_t bytes_each) {
+  const std::uint32_t count = r.u32();
+  const std::uint64_t filler = static_cast<std::uint64_t>(count) * bytes_each;
+  if (!r.ok() || count != register_count || filler > r.remaining()) return false;
+  for (std::uint64_t k = 0; k < filler; ++k) r.u8();
+  return r.ok();
+}
+
 }  // namespace vyr::core

@@ -4,9 +4,11 @@
 // business-like cell test.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/ai/gang_task.h"
+#include "core/world/entity.h"
 #include "save/save_stream.h"
 
 namespace vyr::core {
@@ -39,5 +41,42 @@ bool read_bit_grid(SaveReader& reader, BitGrid& grid);
 enum class BusinessCell : std::uint8_t { kNone, kRepresentative, kAnchored };
 bool is_business_like(const Cell& cell);
 BusinessCell business_cell(const Cell& cell);
+
+// The sparse person list: a u32 count, then for each entity the list's test
+// holds, in ascending store order, its u32 index and the record's fields.
+template <class Holds, class Fields>
+void write_sparse_persons(SaveWriter& w, std::span<const Entity> entities, Holds holds, Fields fields) {
+  std::uint32_t count = 0;
+  for (const Entity& e : entities) count += holds(e) ? 1 : 0;
+  w.put_u32(count);
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    if (!holds(entities[i])) continue;
+    w.put_u32(static_cast<std::uint32_t>(i));
+    fields(entities[i]);
+  }
+}
+
+// Reads a sparse person list of records at least record_bytes long (the
+// index included): refused when the count exceeds the live entity count or
+// the bytes left, an index is not below the live count, the stream runs
+// short, or fields(index) refuses a record.
+template <class Fields>
+bool read_sparse_persons(SaveReader& r, std::size_t live, std::uint64_t record_bytes, Fields fields) {
+  const std::uint32_t count = r.u32();
+  if (!r.ok() || count > live || static_cast<std::uint64_t>(count) * record_bytes > r.remaining()) return false;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const std::uint32_t index = r.u32();
+    if (!r.ok() || index >= live || !fields(static_cast<std::size_t>(index))) return false;
+  }
+  return r.ok();
+}
+
+// The register filler: a u32 register count, then bytes_each bytes of one
+// fixed value per register entry.
+void write_register_filler(SaveWriter& w, std::uint32_t register_count, std::size_t bytes_each,
+                           std::uint8_t value);
+// Refused when the count differs from the one "pool_hist" carried or the
+// filler runs past the stream; the filler itself is skipped.
+bool read_register_filler(SaveReader& r, std::uint32_t register_count, std::size_t bytes_each);
 
 }  // namespace vyr::core

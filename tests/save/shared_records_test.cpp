@@ -255,5 +255,72 @@ TEST(BusinessCellTest, UseCodesAndAnchors) {
   EXPECT_EQ(business_cell(part), BusinessCell::kAnchored);
 }
 
+TEST(LaterBlockForms, Str16CutsAtItsLengthAndRefusesAShortText) {
+  SaveWriter w;
+  w.put_str16(std::string(70000, 'a'));
+  w.put_str16("hi");
+  SaveReader r(w.bytes);
+  EXPECT_EQ(r.str16().size(), 65535u);
+  EXPECT_EQ(r.str16(), "hi");
+  EXPECT_TRUE(r.ok());
+
+  // A length past the end reserves nothing and fails the read.
+  const std::vector<std::uint8_t> short_text = {0xFF, 0xFF, 'x'};
+  SaveReader s(short_text);
+  EXPECT_EQ(s.str16(), "");
+  EXPECT_FALSE(s.ok());
+}
+
+TEST(LaterBlockForms, SparsePersonListKeepsOrderAndRefusesBadCountsAndIndices) {
+  std::vector<Entity> people(5);
+  people[1].wage = 7;
+  people[3].wage = 9;
+  SaveWriter w;
+  write_sparse_persons(w, std::span<const Entity>(people), [](const Entity& e) { return e.wage != 0; },
+                       [&](const Entity& e) { w.put_u16(e.wage); });
+  std::vector<std::pair<std::size_t, std::uint16_t>> got;
+  SaveReader r(w.bytes);
+  ASSERT_TRUE(read_sparse_persons(r, people.size(), 6, [&](std::size_t i) {
+    got.emplace_back(i, r.u16());
+    return true;
+  }));
+  EXPECT_EQ(got, (std::vector<std::pair<std::size_t, std::uint16_t>>{{1, 7}, {3, 9}}));
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::size_t live;
+  };
+  const Case refused[] = {
+      {"count above the live entities", {3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 2, 0, 0, 0, 1, 0}, 2},
+      {"index not below the live count", {1, 0, 0, 0, 2, 0, 0, 0, 1, 0}, 2},
+      {"count past the bytes left", {2, 0, 0, 0, 0, 0, 0, 0, 1, 0}, 5},
+      {"short stream", {1, 0, 0}, 5},
+  };
+  for (const Case& c : refused) {
+    SaveReader bad(c.bytes);
+    EXPECT_FALSE(read_sparse_persons(bad, c.live, 6, [&](std::size_t) {
+      bad.u16();
+      return true;
+    })) << c.what;
+  }
+}
+
+TEST(LaterBlockForms, RegisterFillerMustMatchThePoolCount) {
+  SaveWriter w;
+  write_register_filler(w, 3, 2, 0xAB);
+  EXPECT_EQ(w.size(), 4u + 6u);
+  EXPECT_EQ(w.bytes.back(), 0xAB);
+  SaveReader same(w.bytes);
+  EXPECT_TRUE(read_register_filler(same, 3, 2));
+  EXPECT_EQ(same.remaining(), 0u);
+  SaveReader other(w.bytes);
+  EXPECT_FALSE(read_register_filler(other, 2, 2));
+  std::vector<std::uint8_t> cut = w.bytes;
+  cut.pop_back();
+  SaveReader short_filler(cut);
+  EXPECT_FALSE(read_register_filler(short_filler, 3, 2));
+}
+
 }  // namespace
 }  // namespace vyr::core

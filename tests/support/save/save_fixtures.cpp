@@ -157,6 +157,19 @@ void fill_save_world(core::World& world, int salt) {
   fill_base_blocks(world, salt);
   fill_session_state(world);
   fill_motion_state(world);
+  fill_v14_v22_blocks(world, salt);
+  fill_v23_v33_blocks(world, salt);
+  fill_person_attitude_blocks(world, salt);
+  fill_follower_look_blocks(world, salt);
+  fill_acts_patrol_blocks(world, salt);
+  fill_marks_justice_blocks(world, salt);
+  fill_task_sighting_blocks(world, salt);
+  fill_v61_v67_blocks(world, salt);
+  fill_v68_v79_blocks(world, salt);
+  fill_v81_v92_blocks(world, salt);
+  fill_v95_v107_blocks(world, salt);
+  fill_v109_v125_blocks(world, salt);
+  fill_v127_v161_blocks(world, salt);
 }
 
 void fill_base_blocks(core::World& world, int salt) {

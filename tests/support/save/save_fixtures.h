@@ -56,6 +56,22 @@ void fill_save_world(core::World& world, int salt = 0);
 void fill_session_state(core::World& world);
 void fill_motion_state(core::World& world);
 
+// The play state of each group of version blocks, every field off its
+// default (signed ones -1), varied by the salt.
+void fill_v14_v22_blocks(core::World& world, int salt);
+void fill_v23_v33_blocks(core::World& world, int salt);
+void fill_person_attitude_blocks(core::World& world, int salt);
+void fill_follower_look_blocks(core::World& world, int salt);
+void fill_acts_patrol_blocks(core::World& world, int salt);
+void fill_marks_justice_blocks(core::World& world, int salt);
+void fill_task_sighting_blocks(core::World& world, int salt);
+void fill_v61_v67_blocks(core::World& world, int salt);
+void fill_v68_v79_blocks(core::World& world, int salt);
+void fill_v81_v92_blocks(core::World& world, int salt);
+void fill_v95_v107_blocks(core::World& world, int salt);
+void fill_v109_v125_blocks(core::World& world, int salt);
+void fill_v127_v161_blocks(core::World& world, int salt);
+
 // Business cells (cells 6, 12 and 18; cell 7 a part of 6's building), the
 // market rows, the history, stances and figures, premises, changed cells
 // (6, 7 and the lot 30), relations, crime cases, ledgers, fire state (cell

@@ -1,0 +1,10 @@
+#include "tests/support/save/save_fixtures.h"
+
+namespace vyr::test {
+
+void fill_v127_v161_blocks(core::World& world, int salt) {
+  (void)world;
+  (void)salt;
+}
+
+}  // namespace vyr::test
