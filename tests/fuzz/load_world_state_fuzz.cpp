@@ -17,7 +17,9 @@ std::vector<std::vector<std::uint8_t>> vyr_fuzz_seeds() {
   made.entity_class = 254;
   world.entities.append(made);
   std::vector<std::vector<std::uint8_t>> seeds;
-  for (const std::uint32_t version : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 10u, 12u, 13u, 14u, 50u, 62u, 88u, 95u, 161u}) {
+  // Every older shape of the stream, with the version blocks filled.
+  for (const std::uint32_t version : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 10u, 12u, 13u, 14u, 21u, 33u, 49u, 50u, 58u,
+                                      62u, 86u, 88u, 95u, 108u, 116u, 124u, 161u}) {
     seeds.push_back(vyr::core::build_save_stream(world, "fuzz", nullptr, version));
   }
   return seeds;
