@@ -1,5 +1,7 @@
 #include "save/shared_records.h"
 
+#include <utility>
+
 #include "core/world/cell_map.h"
 #include "core/world/cell_ops.h"
 #include "core/world/order.h"
@@ -120,6 +122,18 @@ BusinessCell business_cell(const Cell& cell) {
   // Only a cell with both anchor coordinates unset stands for its business.
   const bool unset = cell.anchor_x == 0xFFFF && cell.anchor_y == 0xFFFF;
   return unset ? BusinessCell::kRepresentative : BusinessCell::kAnchored;
+}
+
+bool read_person_flags(SaveReader& r, std::size_t live, std::vector<std::uint8_t>& flags) {
+  std::vector<std::uint8_t> staged(live, 0);
+  if (!read_sparse_persons(r, live, 4, [&](std::size_t index) {
+        staged[index] = 1;
+        return true;
+      })) {
+    return false;
+  }
+  flags = std::move(staged);
+  return true;
 }
 
 void write_register_filler(SaveWriter& w, std::uint32_t register_count, std::size_t bytes_each,

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/ai/gang_task.h"
+#include "core/world/cell_map.h"
 #include "core/world/entity.h"
 #include "save/save_stream.h"
 
 namespace vyr::core {
 
-struct Cell;
 struct BitGrid;
 
 inline constexpr std::size_t kOrderRecordBytes = 25;
@@ -67,6 +67,54 @@ bool read_sparse_persons(SaveReader& r, std::size_t live, std::uint64_t record_b
   for (std::uint32_t k = 0; k < count; ++k) {
     const std::uint32_t index = r.u32();
     if (!r.ok() || index >= live || !fields(static_cast<std::size_t>(index))) return false;
+  }
+  return r.ok();
+}
+
+// The person flag list: a u32 count, then the u32 index of every entity
+// whose flag byte is not 0, in ascending order.
+template <class Flag>
+void write_person_flags(SaveWriter& w, std::span<const Entity> entities, Flag flag) {
+  write_sparse_persons(w, entities, [&](const Entity& e) { return flag(e) != 0; }, [](const Entity&) {});
+}
+
+// Reads a person flag list into one 0/1 byte per live entity (every entity
+// not listed is 0): refused when the count exceeds the live count or the
+// bytes left, or an index is not below the live count.
+bool read_person_flags(SaveReader& r, std::size_t live, std::vector<std::uint8_t>& flags);
+
+// The sparse cell list: a u32 count, then for each cell the test holds, in
+// cell order, its u32 index and the record's fields; no map writes 0.
+template <class Holds, class Fields>
+void write_sparse_cells(SaveWriter& w, const CellMap* map, Holds holds, Fields fields) {
+  if (map == nullptr) {
+    w.put_u32(0);
+    return;
+  }
+  std::uint32_t count = 0;
+  for (const Cell& cell : map->cells) count += holds(cell) ? 1 : 0;
+  w.put_u32(count);
+  for (std::size_t i = 0; i < map->cells.size(); ++i) {
+    if (!holds(map->cells[i])) continue;
+    w.put_u32(static_cast<std::uint32_t>(i));
+    fields(map->cells[i]);
+  }
+}
+
+// Reads a sparse cell list of records at least record_bytes long (the index
+// included): a count of 0 always passes; a larger one needs the map and
+// may not exceed its cell count or the bytes left; every index must be
+// below the cell count and fields(index) may refuse a record.
+template <class Fields>
+bool read_sparse_cells(SaveReader& r, const CellMap* map, std::uint64_t record_bytes, Fields fields) {
+  const std::uint32_t count = r.u32();
+  if (!r.ok()) return false;
+  if (count == 0) return true;
+  const std::size_t cells = map != nullptr ? map->cells.size() : 0;
+  if (count > cells || static_cast<std::uint64_t>(count) * record_bytes > r.remaining()) return false;
+  for (std::uint32_t k = 0; k < count; ++k) {
+    const std::uint32_t index = r.u32();
+    if (!r.ok() || index >= cells || !fields(static_cast<std::size_t>(index))) return false;
   }
   return r.ok();
 }

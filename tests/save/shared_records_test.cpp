@@ -306,6 +306,48 @@ TEST(LaterBlockForms, SparsePersonListKeepsOrderAndRefusesBadCountsAndIndices) {
   }
 }
 
+TEST(LaterBlockForms, PersonFlagListRestoresAnyFlagAsOne) {
+  std::vector<Entity> people(4);
+  people[0].wage = 3;  // any non-zero byte counts as set
+  people[2].wage = 1;
+  SaveWriter w;
+  write_person_flags(w, std::span<const Entity>(people), [](const Entity& e) { return e.wage; });
+  std::vector<std::uint8_t> flags;
+  SaveReader r(w.bytes);
+  ASSERT_TRUE(read_person_flags(r, people.size(), flags));
+  EXPECT_EQ(flags, (std::vector<std::uint8_t>{1, 0, 1, 0}));
+  // Fewer live entities than the listed index: refused, the staged flags kept.
+  SaveReader fewer(w.bytes);
+  EXPECT_FALSE(read_person_flags(fewer, 2, flags));
+  EXPECT_EQ(flags.size(), 4u);
+}
+
+TEST(LaterBlockForms, SparseCellListNeedsAMapForAnyRecord) {
+  CellMap map(1, 1, std::vector<Cell>(25), {58});
+  for (Cell& c : map.cells) c.level = 0;
+  map.cells[3].level = 9;
+  map.cells[20].level = 4;
+  SaveWriter w;
+  write_sparse_cells(w, &map, [](const Cell& c) { return c.level != 0; }, [&](const Cell& c) { w.put_u8(c.level); });
+  std::vector<std::pair<std::size_t, std::uint8_t>> got;
+  SaveReader r(w.bytes);
+  ASSERT_TRUE(read_sparse_cells(r, &map, 5, [&](std::size_t i) {
+    got.emplace_back(i, r.u8());
+    return true;
+  }));
+  EXPECT_EQ(got, (std::vector<std::pair<std::size_t, std::uint8_t>>{{3, 9}, {20, 4}}));
+
+  SaveWriter none;
+  write_sparse_cells(none, nullptr, [](const Cell&) { return true; }, [](const Cell&) {});
+  SaveReader empty(none.bytes);
+  EXPECT_TRUE(read_sparse_cells(empty, nullptr, 5, [](std::size_t) { return false; }));
+  SaveReader no_map(w.bytes);
+  EXPECT_FALSE(read_sparse_cells(no_map, nullptr, 5, [&](std::size_t) { return no_map.u8() >= 0; }));
+  const std::vector<std::uint8_t> past_cells = {1, 0, 0, 0, 25, 0, 0, 0, 7};
+  SaveReader outside(past_cells);
+  EXPECT_FALSE(read_sparse_cells(outside, &map, 5, [&](std::size_t) { return outside.u8() >= 0; }));
+}
+
 TEST(LaterBlockForms, RegisterFillerMustMatchThePoolCount) {
   SaveWriter w;
   write_register_filler(w, 3, 2, 0xAB);
