@@ -94,15 +94,15 @@ bool json_parse_string(std::string_view t, std::size_t& pos, std::string& out) {
   if (pos >= t.size() || t[pos] != '"') return false;
   std::size_t i = pos + 1;
   while (i < t.size()) {
-    const char c = t[i];
-    if (c == '"') {
+    // Plain bytes are copied as one run up to the next quote or backslash.
+    std::size_t stop = i;
+    while (stop < t.size() && t[stop] != '"' && t[stop] != '\\') ++stop;
+    if (stop == t.size()) return false;
+    out.append(t.data() + i, stop - i);
+    i = stop;
+    if (t[i] == '"') {
       pos = i + 1;
       return true;
-    }
-    if (c != '\\') {
-      out += c;
-      ++i;
-      continue;
     }
     if (i + 1 >= t.size()) return false;
     const char e = t[i + 1];
