@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/settings.h"
+#include "core/text/utf8.h"
 
 namespace vyr::game {
 namespace {
@@ -39,24 +40,6 @@ int read_hex4(std::string_view t, std::size_t i) {
     v = v * 16 + d;
   }
   return v;
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xc0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3f));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xe0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (cp & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (cp & 0x3f));
-  }
 }
 
 // The leading decimal number of a stored time (optional blanks and sign);
@@ -122,7 +105,7 @@ bool json_parse_string(std::string_view t, std::size_t& pos, std::string& out) {
     if (cp >= 0xd800 && cp <= 0xdbff) {
       const int low = i + 1 < t.size() && t[i] == '\\' && t[i + 1] == 'u' ? read_hex4(t, i + 2) : -1;
       if (low >= 0xdc00 && low <= 0xdfff) {
-        append_utf8(out, 0x10000u + ((static_cast<std::uint32_t>(cp) - 0xd800u) << 10) +
+        core::append_utf8(out, 0x10000u + ((static_cast<std::uint32_t>(cp) - 0xd800u) << 10) +
                              (static_cast<std::uint32_t>(low) - 0xdc00u));
         i += 6;
       } else {
@@ -131,7 +114,7 @@ bool json_parse_string(std::string_view t, std::size_t& pos, std::string& out) {
     } else if (cp >= 0xdc00 && cp <= 0xdfff) {
       out += '?';
     } else {
-      append_utf8(out, static_cast<std::uint32_t>(cp));
+      core::append_utf8(out, static_cast<std::uint32_t>(cp));
     }
   }
   return false;
