@@ -10,17 +10,21 @@ namespace {
 
 constexpr const char* kLoopbackPrefix = "http://127.0.0.1:";
 
-// One owned easy handle and its header list, freed once on every path.
-class CurlRequest {
+// The GET's one owned easy handle and its header list, freed exactly once
+// (close) on every path.
+class WinHttpHandle {
  public:
-  CurlRequest() : easy_(curl_easy_init()) {}
-  ~CurlRequest() {
+  WinHttpHandle() : easy_(curl_easy_init()) {}
+  ~WinHttpHandle() { close(); }
+  WinHttpHandle(const WinHttpHandle&) = delete;
+  WinHttpHandle& operator=(const WinHttpHandle&) = delete;
+
+  void close() {
     if (easy_ != nullptr) curl_easy_cleanup(easy_);
     if (headers_ != nullptr) curl_slist_free_all(headers_);
+    easy_ = nullptr;
+    headers_ = nullptr;
   }
-  CurlRequest(const CurlRequest&) = delete;
-  CurlRequest& operator=(const CurlRequest&) = delete;
-
   CURL* get() const { return easy_; }
   bool add_header(const std::string& line) {
     curl_slist* grown = curl_slist_append(headers_, line.c_str());
@@ -64,7 +68,7 @@ HttpsReply get_url(const std::string& url, const std::string& user_agent, const 
   const bool loopback = url.rfind(kLoopbackPrefix, 0) == 0;
   if (!loopback && url.rfind("https://", 0) != 0) return reply;
   https_global_init();
-  CurlRequest request;
+  WinHttpHandle request;
   CURL* easy = request.get();
   if (easy == nullptr) return reply;
 
