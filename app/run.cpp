@@ -42,6 +42,7 @@
 #include "game/ui/book/report_cards.h"
 #include "game/ui/book/spread_chrome.h"
 #include "game/ui/menu/menu_screen.h"
+#include "game/ui/menu/update_prompt.h"
 #include "app/hall_of_fame_files.h"
 #include "app/manual_opener.h"
 #include "app/outcomes.h"
@@ -241,6 +242,7 @@ int run(const AppConfig& config) {
     const StartScreen start = parse_start_screen(config.menu_page);
     menu.apply_start_options({start.page, start.row, start.variant, start.tutorial});
   }
+  ui::UpdatePrompt update_prompt(settings, assets, config);
   ui::UiState ui_state;
   mixer_into_state(mixer, ui_state.save_load);
   commands.on_result = [&ui_state, &world](CmdId cmd, const CmdResult& result) {
@@ -712,6 +714,8 @@ int run(const AppConfig& config) {
       sound_cues.stop_all();
       menu.tick(dt);
       menu.layout(fc);
+      const bool menu_main = menu.state().page == 0;
+      update_prompt.handle_input(fc, input, menu_main && !screen_switch.fading());
       focus_navigate(focus, menu.widgets(), input, warp_pointer);
       menu.update(fc, input);
       if (!running) break;
@@ -719,6 +723,7 @@ int run(const AppConfig& config) {
         menu.state().pointer_down = input.left_held;
         menu.hover(fc, input.mouse_x, input.mouse_y);
         menu.draw(fc);
+        update_prompt.draw(fc, menu_main);
         if (focus.on) frame.frame_rect(focus.x, focus.y, focus.w, focus.h, 1, kFocusFrameColour);
       }
     } else {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string_view>
+
 namespace vyr::platform {
 
 namespace {
@@ -16,6 +18,13 @@ bool plain_file_url(const std::string& url) {
 }
 
 }  // namespace
+
+bool plain_https_url(const std::string& url) {
+  if (url.size() <= 8 || url.rfind("https://", 0) != 0) return false;
+  return url.find_first_of(std::string_view(" \t\r\n\"'<>\\")) == std::string::npos;
+}
+
+bool open_https_url(const std::string& url) { return plain_https_url(url) && SDL_OpenURL(url.c_str()) == 0; }
 
 bool open_file_url(const std::string& url, std::string& error) {
   error.clear();
