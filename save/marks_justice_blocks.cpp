@@ -9,6 +9,7 @@
 #include "core/world/world.h"
 #include "save/block_checks.h"
 #include "save/save_blocks.h"
+#include "save/shared_records.h"
 
 namespace vyr::core {
 namespace {
@@ -32,7 +33,6 @@ constexpr std::uint64_t kRouteMinBytes = 4 + 2 + 2 + 4;
 constexpr std::uint64_t kStepBytes = 4 + 1 + 1;
 constexpr std::uint64_t kLineMinBytes = 2;
 constexpr std::uint64_t kCaseMarkBytes = 1 + 4 + 1;
-constexpr std::uint64_t kCustodyBytes = 4 + 4;
 constexpr std::uint64_t kAreaMinBytes = 4 + 4 + 4;
 
 std::size_t block_count_of(const World& world) {
@@ -378,11 +378,7 @@ void write_v55_block(SaveWriter& w, const SaveWriteContext& c) {
     w.put_u32(k.person_word);
     w.put_u8(k.report_mark);
   }
-  w.put_u32(static_cast<std::uint32_t>(world.justice.custody.size()));
-  for (const CustodyNote& note : world.justice.custody) {
-    w.put_u32(note.person);
-    w.put_u32(note.case_serial);
-  }
+  write_custody_list(w, world.justice.custody);
   // In ascending id order; each mask as the indices of its non-zero bytes.
   w.put_u32(static_cast<std::uint32_t>(world.patrol_areas.size()));
   for (const auto& [id, area] : world.patrol_areas) {
@@ -423,14 +419,7 @@ bool read_v55_block(SaveReader& r, SaveLoadContext& c) {
     k.person_word = r.u32();
     k.report_mark = r.u8();
   }
-  const std::uint32_t custody = r.u32();
-  if (!r.ok() || custody > kMaxCustody || !stream_holds(r, custody, kCustodyBytes)) return false;
-  s.custody.assign(custody, {});
-  for (CustodyNote& note : s.custody) {
-    note.person = r.u32();
-    note.case_serial = r.u32();
-    if (!r.ok() || !valid_entity_id(c, note.person)) return false;
-  }
+  if (!read_custody_list(r, kMaxCustody, c.saved_entities, s.custody)) return false;
 
   const std::uint32_t areas = r.u32();
   if (!r.ok() || areas > c.saved_entities || !stream_holds(r, areas, kAreaMinBytes)) return false;
