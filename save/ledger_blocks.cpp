@@ -31,7 +31,6 @@ constexpr std::uint64_t kLedgerBytes = 145;
 constexpr std::uint64_t kFireCellMinBytes = 13;
 constexpr std::uint64_t kFireBytes = 17;
 constexpr std::uint64_t kCaseUpdateMinBytes = 34;
-constexpr std::uint64_t kCustodyBytes = 8;
 constexpr std::uint64_t kPersonJusticeBytes = 11;
 constexpr std::uint64_t kStaffBytes = 25;
 constexpr std::uint64_t kPlanRowBytes = 4 + kOrderRecordBytes;
@@ -377,12 +376,8 @@ void write_justice9_block(SaveWriter& w, const SaveWriteContext& c) {
     put_ids(w, k.jury, kMaxJury);
     for (int n = 0; n < 4; ++n) w.put_u16(0);
   }
-  w.put_u32(static_cast<std::uint32_t>(justice.custody.size()));
-  for (const CustodyNote& note : justice.custody) {
-    // The record's four bytes hold the person's id, low byte first.
-    w.put_u32(note.person);
-    w.put_u32(note.case_serial);
-  }
+  // Each record's four bytes hold the person's id, low byte first.
+  write_custody_list(w, justice.custody);
   for (int n = 0; n < 4; ++n) w.put_u16(0);
   for (std::size_t g = 0; g < 4; ++g) {
     w.put_u8(justice.pending_charges[g].kind);
@@ -437,14 +432,7 @@ bool read_justice9_block(SaveReader& r, SaveLoadContext& c) {
     for (int b = 0; b < 4; ++b) r.u16();
   }
 
-  const std::uint32_t custody = r.u32();
-  if (!r.ok() || custody > kMaxCustody || !stream_holds(r, custody, kCustodyBytes)) return false;
-  s.custody.assign(custody, {});
-  for (CustodyNote& note : s.custody) {
-    note.person = r.u32();
-    note.case_serial = r.u32();
-    if (!valid_entity_id(c, note.person)) return false;
-  }
+  if (!read_custody_list(r, kMaxCustody, c.saved_entities, s.custody)) return false;
   for (int b = 0; b < 4; ++b) r.u16();
   for (std::size_t g = 0; g < 4; ++g) {
     s.pending_charges[g].kind = r.u8();

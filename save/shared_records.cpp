@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/law/justice_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/cell_ops.h"
 #include "core/world/order.h"
@@ -148,6 +149,28 @@ bool read_register_filler(SaveReader& r, std::uint32_t register_count, std::size
   if (!r.ok() || count != register_count || filler > r.remaining()) return false;
   for (std::uint64_t k = 0; k < filler; ++k) r.u8();
   return r.ok();
+}
+
+void write_custody_list(SaveWriter& w, const std::vector<CustodyNote>& notes) {
+  w.put_u32(static_cast<std::uint32_t>(notes.size()));
+  for (const CustodyNote& note : notes) {
+    w.put_u32(note.person);
+    w.put_u32(note.case_serial);
+  }
+}
+
+bool read_custody_list(SaveReader& r, std::uint32_t cap, std::uint32_t saved_entities,
+                       std::vector<CustodyNote>& notes) {
+  constexpr std::uint64_t kNoteBytes = 8;
+  const std::uint32_t count = r.u32();
+  if (!r.ok() || count > cap || count > r.remaining() / kNoteBytes) return false;
+  notes.assign(count, {});
+  for (CustodyNote& note : notes) {
+    note.person = r.u32();
+    note.case_serial = r.u32();
+    if (!r.ok() || note.person > saved_entities) return false;
+  }
+  return true;
 }
 
 }  // namespace vyr::core

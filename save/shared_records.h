@@ -35,6 +35,14 @@ void write_bit_grid(SaveWriter& writer, const BitGrid& grid);
 // match the dimensions; false after sizing the grid when the bits run short.
 bool read_bit_grid(SaveReader& reader, BitGrid& grid);
 
+// The custody list: a u32 count, then per note the person's id and the
+// case serial (u32 each). The reader refuses a count above the cap or past
+// the stream, and a person beyond the saved store.
+struct CustodyNote;
+void write_custody_list(SaveWriter& w, const std::vector<CustodyNote>& notes);
+bool read_custody_list(SaveReader& r, std::uint32_t cap, std::uint32_t saved_entities,
+                       std::vector<CustodyNote>& notes);
+
 // How a cell takes part in business blocks: a legal business by the cell's
 // use code (business_use_code), represented by the cell of the business
 // that has no anchor.

@@ -59,6 +59,8 @@ struct CrimeCase {
   std::uint32_t attorney = 0;            // id
   std::vector<std::uint32_t> jury;       // ids
   std::uint8_t freshness = 0;
+  std::uint8_t news_flag = 0;
+  std::uint32_t person_word = 0;
   std::uint32_t victim = 0;              // id
   std::uint8_t report_mark = 0;          // 1..8 while the newspaper reports it
 

@@ -105,6 +105,16 @@ struct CityValues {
   std::int64_t count = 4;
 };
 
+// A police guard post: its cell, a byte and two values.
+struct GuardPost {
+  std::uint16_t x = 0;
+  std::uint16_t y = 0;
+  std::uint8_t mark = 0;
+  std::uint32_t value_1 = 0;
+  std::uint32_t value_2 = 0;
+  bool operator==(const GuardPost&) const = default;
+};
+
 // A station's attitude record: its cell and two per-gang bytes, lowered by
 // the money gangs deliver and the stations they buy.
 struct PoliceStation {

@@ -160,6 +160,7 @@ struct Cell {
   // 0x200 sale booked, 0x400 cleared by placing and building; 0x80 or 0x400
   // seals it.
   std::uint16_t flags = 0;
+  std::uint8_t second_flags = 0;         // a second flag byte
   std::array<std::uint8_t, 4> influence{128, 128, 128, 128};
   std::array<std::uint8_t, 4> resentment{128, 128, 128, 128};
   std::array<std::uint8_t, 4> control{};

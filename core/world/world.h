@@ -1368,6 +1368,7 @@ class World final : public IBusinessOps {
   // turns (not saved).
   AiTurn* ai_turn = nullptr;
   std::vector<PoliceStation> stations;
+  std::vector<GuardPost> guard_posts;
   IncidentStations incident_stations;
 
   // What an imported 1998 file leaves in the world beside its map, gangs

@@ -187,6 +187,7 @@ void World::reset_transient_state() {
   sightings.clear();
   raid_list.clear();
   patrol_areas.clear();
+  guard_posts.clear();
   for (auto* registers : {&hire_registers, &gang_registers, &demoted_ids, &street_taken_ids,
                           &pay_set_aside_ids}) {
     for (std::vector<std::uint32_t>& list : *registers) list.clear();

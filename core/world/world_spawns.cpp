@@ -196,6 +196,16 @@ void World::remap_entity_ids(const EntityRemap& r) {
     return request.person == 0;
   });
   r.ids(justice.fbi_prisoners);
+  // The patrol areas are keyed by the lieutenant's id: a dropped one's goes.
+  if (!patrol_areas.empty()) {
+    std::map<std::uint32_t, PatrolArea> shifted;
+    for (auto& [id, area] : patrol_areas) {
+      std::uint32_t key = id;
+      r.id(key);
+      if (key != 0) shifted.emplace(key, std::move(area));
+    }
+    patrol_areas = std::move(shifted);
+  }
   for (RaidSquad& squad : raids.squads) {
     for (RaidOfficer& officer : squad.officers) r.id(officer.officer_id);
     r.id(squad.car);

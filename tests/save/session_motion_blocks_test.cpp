@@ -130,7 +130,7 @@ TEST(SessionMotionBlocks, OneChangedFieldChangesOnlyItsBlock) {
       {"meetings", [](World& w) { w.muster.next_serial += 1; }},
       {"move_states", [](World& w) { w.movement.walker_of(0)->plan_stage = 1; }},
       {"civs", [](World& w) { w.pavement.walkers[0].timer += 1; }},
-      {"cars", [](World& w) { w.traffic.cars[0].parked = 0; }},
+      {"cars", [](World& w) { w.traffic.cars[0].blocked += 1; }},  // the parked flag is in "v54" too
       {"journeys", [](World& w) { w.driving.journeys[0].age += 1; }},
   };
   World base;

@@ -33,6 +33,7 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.vehicle = loaded.vehicle;
   e.occupant = loaded.occupant;
   e.patrol_area = loaded.patrol_area;
+  e.person_flag = loaded.person_flag;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -53,6 +54,7 @@ void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded
   w.goal_y = loaded.goal_y;
   w.plan_stage = loaded.plan_stage;
   w.cell_path = loaded.cell_path;
+  w.week_rest = loaded.week_rest;
 }
 
 void keep_loaded(Order& o, const Order& loaded) {
@@ -107,6 +109,9 @@ void keep_loaded(TrafficSystem::Car& car, const TrafficSystem::Car& loaded) {
   car.speed = loaded.speed;
   car.blocked = loaded.blocked;
   car.parked = loaded.parked;
+  car.dest_x = loaded.dest_x;
+  car.dest_y = loaded.dest_y;
+  car.route = loaded.route;
 }
 
 void keep_loaded(DrivingSystem::Journey& j, const DrivingSystem::Journey& loaded) {
@@ -167,7 +172,11 @@ void copy_unsaved_state(const World& from, World& to) {
     const std::vector<OrderSlot> slots = to.orders.slots;
     const std::vector<std::int32_t> index = to.orders.slot_index;
     const std::vector<Captive> loaded_captives = to.orders.captives;
+    std::vector<BusinessEvent> week_events = to.orders.week_events;
+    std::vector<BusinessEvent> previous_week_events = to.orders.previous_week_events;
     to.orders = from.orders;
+    to.orders.week_events = std::move(week_events);
+    to.orders.previous_week_events = std::move(previous_week_events);
     merge_list(to.orders.slots, from.orders.slots, slots);
     to.orders.slot_index = index;
     for (std::size_t k = 0; k < to.orders.captives.size() && k < loaded_captives.size(); ++k) {
