@@ -3,11 +3,27 @@
 #include <cmath>
 #include <cstdio>
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/app_config.h"
 #include "app/frame_context.h"
+#include "app/game_screens.h"
+#include "core/world/cell_map.h"
 #include "core/world/world.h"
+#include "data/tables/business_types.h"
 #include "game/assets/app_assets.h"
+#include "game/commands/commands.h"
+#include "game/ui/book/book_screen.h"
+#include "game/ui/book/clipboard_pick.h"
+#include "game/ui/book/lawyer_page.h"
+#include "game/ui/building_caption.h"
+#include "game/ui/dialog_request.h"
+#include "game/ui/menu/menu_screen.h"
 #include "game/ui/portraits.h"
+#include "game/ui/ui_state.h"
+#include "game/ui/world_facts.h"
+#include "platform/input/input_frame.h"
 #include "present/framebuffer.h"
 #include "present/png.h"
 #include "present/street/camera.h"
@@ -30,10 +46,95 @@ void draw_dump_frame(present::Framebuffer& frame, const AppConfig& config, const
   renderer->draw(frame, camera);
 }
 
-// The clock and the business pop-up are drawn over the street once their
-// windows exist; until then every frame dump is the street alone.
-int dump_frame(const AppConfig& config, core::World& world, StreetRenderer* renderer,
-               const std::array<std::int32_t, 4>& extent) {
+namespace {
+
+bool write_frame(const std::string& path, const present::Framebuffer& frame) {
+  return present::write_png(path, frame.width, frame.height, frame.rgba_bytes());
+}
+
+bool starts_with(std::string_view key, std::string_view head) { return key.substr(0, head.size()) == head; }
+
+// The digit at position i of the key, or fallback when there is none.
+int digit_at(std::string_view key, std::size_t i, int fallback) {
+  if (i >= key.size() || std::isdigit(static_cast<unsigned char>(key[i])) == 0) return fallback;
+  return key[i] - '0';
+}
+
+// Pumps the world in small steps until the week, at most (week + 1) x 100
+// ticks' worth: the clock runs and the week end does not halt it, else a
+// paused or halted world would never get there.
+void pump_to_week(core::World& world, Commands& commands, std::uint32_t target) {
+  world.week_length = 100;
+  commands.set_week_end_halt({false});
+  commands.set_speed({0});
+  commands.set_paused({false});
+  const std::uint64_t start = world.clock.ticks;
+  const std::uint64_t bound = (static_cast<std::uint64_t>(target) + 1) * 100;
+  // 0.001 s a pump gives a step about every 30 pumps; the pump count is
+  // bounded too, for a clock that never steps.
+  const std::uint64_t max_pumps = bound * 64;
+  for (std::uint64_t n = 0; n < max_pumps && world.week < target && world.clock.ticks - start < bound; ++n)
+    world.pump(0.001, nullptr);
+}
+
+}  // namespace
+
+bool prepare_dump_popup(const AppConfig& config, const AppAssets& assets, core::World& world, GameScreens& screens,
+                        ui::PopupCell& cell) {
+  core::CellMap* map = world.city_map();
+  if (map == nullptr || !assets.economics) return false;
+  const FrameContext ctx{nullptr, nullptr, 1, &cell};
+  if (config.popup_col < 0 || config.popup_row < 0) {
+    const int cx = static_cast<int>(map->width_cells() / 2);
+    const int cy = static_cast<int>(map->height_cells() / 2);
+    for (int r = 0; r < kPopupSearchRadius; ++r)
+      for (int dx = -r; dx <= r; ++dx)
+        for (int dy = -r; dy <= r; ++dy) {
+          const std::optional<BuildingCaption> caption =
+              building_caption(map, &*assets.economics, cx + dx, cy + dy, world.economic_model.get());
+          if (caption && caption->no_business) return screens.open_popup_at(ctx, cx + dx, cy + dy);
+        }
+    return false;
+  }
+  core::Cell* at = map->cell_at(static_cast<std::uint32_t>(config.popup_col), static_cast<std::uint32_t>(config.popup_row));
+  core::Cell* anchor = at != nullptr ? building_anchor(*map, at) : nullptr;
+  if (anchor != nullptr && config.popup_racket >= 0) {
+    const std::int32_t level = std::clamp(config.popup_level, 0, 4);
+    std::int32_t base = kDefaultRacketBase;
+    if (world.business_table != nullptr && anchor->business_row < world.business_table->size())
+      base = (*world.business_table)[anchor->business_row].bref;
+    anchor->premises.type = static_cast<std::uint8_t>(config.popup_racket);
+    anchor->protection_level = static_cast<std::uint8_t>(level);
+    anchor->protection_fee = static_cast<std::uint16_t>(std::clamp(base * level / 2, 0, 0xFFFF));
+  }
+  const bool opened = screens.open_popup_at(ctx, config.popup_col, config.popup_row);
+  if (opened && config.popup_rate != 0 && anchor != nullptr) {
+    const std::int32_t h = ui::WorldFacts::human_gang(world);
+    for (std::uint32_t id = 1; h >= 0 && id <= world.entities.size(); ++id) {
+      const core::Entity* m = world.entities.find(id);
+      if (m->alive == 0 || m->gang != h || !m->is_gang_kind()) continue;
+      anchor->owner_gang = static_cast<std::int8_t>(h);
+      anchor->manager_id = id;
+      screens.popup.mode = ui::BizPopupWindow::wage_edit;
+      screens.popup.wage = std::clamp<std::int32_t>(m->wage == 0 ? ui::BizPopupWindow::kDefaultWage : m->wage,
+                                                    ui::BizPopupWindow::kMinWage, ui::BizPopupWindow::kMaxWage);
+      break;
+    }
+  }
+  return opened;
+}
+
+void draw_dump_hud(const FrameContext& ctx, const AppConfig& config, const AppAssets& assets, core::World& world,
+                   GameScreens* screens) {
+  if (config.no_hud != 0 || screens == nullptr) return;
+  screens->clock.draw(ctx);
+  if (!assets.economics || ctx.popup_cell == nullptr) return;
+  prepare_dump_popup(config, assets, world, *screens, *ctx.popup_cell);
+  if (ctx.popup_cell->valid) screens->popup.draw(ctx);
+}
+
+int dump_frame(const AppConfig& config, const AppAssets& assets, core::World& world, StreetRenderer* renderer,
+               const std::array<std::int32_t, 4>& extent, GameScreens* screens) {
   if (config.sim_ticks > 0) {
     world.run_ticks(config.sim_ticks);
     std::printf("[app] ran %d sim ticks before dump\n", config.sim_ticks);
@@ -42,7 +143,12 @@ int dump_frame(const AppConfig& config, core::World& world, StreetRenderer* rend
   if (dump_side_ok(config.width) && dump_side_ok(config.height)) {
     present::Framebuffer frame(config.width, config.height);
     draw_dump_frame(frame, config, world, renderer, extent);
-    written = present::write_png(config.dump_frame, frame.width, frame.height, frame.rgba_bytes());
+    Camera camera;
+    place_street_camera(camera, config.focus_col, config.focus_row, extent);
+    ui::PopupCell popup;
+    const FrameContext ctx{&frame, &camera, ui_scale_for(frame.width, frame.height), &popup};
+    draw_dump_hud(ctx, config, assets, world, screens);
+    written = write_frame(config.dump_frame, frame);
   }
   if (!written) {
     std::fprintf(stderr, "[app] dump-frame write failed\n");
@@ -52,20 +158,127 @@ int dump_frame(const AppConfig& config, core::World& world, StreetRenderer* rend
   return 0;
 }
 
+int dump_menu(const AppConfig& config, ui::MenuScreen* menu) {
+  if (menu == nullptr || !dump_side_ok(config.width) || !dump_side_ok(config.height)) return 1;
+  const StartScreen start = parse_start_screen(config.menu_page);
+  menu->apply_start_options({start.page, start.row, start.variant, start.tutorial});
+  present::Framebuffer frame(config.width, config.height);
+  frame.clear(kMenuDumpColour);
+  Camera camera;
+  ui::PopupCell popup;
+  const FrameContext ctx{&frame, &camera, ui_scale_for(frame.width, frame.height), &popup};
+  menu->layout(ctx);
+  menu->hover(ctx, -1.0f, -1.0f);
+  menu->draw(ctx);
+  if (!write_frame(config.dump_menu, frame)) return 1;
+  std::printf("[app] dumped menu to %s (%dx%d)\n", config.dump_menu.c_str(), config.width, config.height);
+  return 0;
+}
+
+void prepare_page_key(std::string_view key, core::World& world, const DumpViews& v) {
+  if (v.ui == nullptr || v.dialog == nullptr || v.facts == nullptr) return;
+  ui::UiState& ui = *v.ui;
+  ui::DialogRequest& dialog = *v.dialog;
+  const auto both = [&](int page) { ui.set_mode(dialog, page, page, true); };
+  const auto left = [&](int page) { ui.set_mode(dialog, page, ui.right_page, true); };
+  const auto right = [&](int page) { ui.set_mode(dialog, ui.left_page, page, true); };
+
+  if (v.commands != nullptr && key == "graphs") pump_to_week(world, *v.commands, 8);
+  if (v.commands != nullptr && starts_with(key, "ledger")) pump_to_week(world, *v.commands, 6);
+  ui.reselect_unit(*v.facts);
+  if (starts_with(key, "news")) {
+    left(11);
+    if (key.size() > 4 && key != "newsphotos") ui.news_section = std::clamp(digit_at(key, 4, 0), 0, 6);
+  }
+  if (key == "newsphotos") ui.news_section = 0;
+  if (starts_with(key, "ledger")) {
+    both(7);
+    ui.ledger_by_accountant = true;
+  }
+  if (starts_with(key, "acc")) ui.set_mode(dialog, 7, 2, true);
+  if (key == "citymap") both(2);
+  if (key == "objectives") left(9);
+  if (starts_with(key, "lawyer")) {
+    ui.set_mode(dialog, 8, ui::book::player_lawyer_alive(world) ? 2 : 8, true);
+    if (key == "lawyer_orders") ui.lawyer_orders_open = true;
+    if (key == "lawyer_wanted") right(8);
+  }
+  if (key == "saveload") left(13);
+  if (starts_with(key, "opt")) both(13);
+  if (key == "hire" || key == "personnel") right(6);
+  if (key == "hoods") right(5);
+  if (starts_with(key, "resources") || starts_with(key, "vehicles")) {
+    both(10);
+    ui.resources_view = starts_with(key, "resources") ? 1 : 2;
+  }
+  if (key == "graphs") both(12);
+  if (starts_with(key, "diplomacy")) both(14);
+  if (starts_with(key, "orders")) ui.orders_open = true;
+  if (starts_with(key, "report") && key.size() == 7) ui.report_section = digit_at(key, 6, ui.report_section);
+  if (starts_with(key, "clipb") && v.book != nullptr) {
+    if (key == "clipb_lawyer") {
+      left(8);
+      ui.lawyer_orders_open = true;
+    }
+    ui::book::open_clipboard(v.book->context());
+    if (key == "clipb_gang") ui::book::open_clipboard_tab3(v.book->context());
+  }
+  if (starts_with(key, "planning")) {
+    world.halt();
+    const std::int32_t h = ui::WorldFacts::human_gang(world);
+    int count = 2;
+    if (key.size() >= 9 && key != "planning0") count = std::clamp(digit_at(key, 8, 1), 1, 9);
+    for (std::size_t i = 0; h >= 0 && v.commands != nullptr && i < 2 && i < ui.roster.size(); ++i) {
+      const std::uint32_t id = static_cast<std::uint32_t>(ui.roster[i] + 1);
+      const core::Entity* man = world.entities.find(id);
+      if (man == nullptr) continue;
+      for (int k = 0; k < count; ++k) {
+        core::Order order;
+        order.kind = k % 2 == 0 ? 7 : 0;
+        order.target_x = static_cast<std::uint16_t>(man->x);
+        order.target_y = static_cast<std::uint16_t>(man->y);
+        v.commands->book_order({static_cast<std::uint32_t>(h), id, order});
+      }
+    }
+    left(3);
+    ui.orders_open = key != "planning0";
+    ui.status = "Planned: Go to";
+  }
+}
+
+void draw_dump_book(present::Framebuffer& frame, ui::book::BookScreen& book) {
+  frame.clear(kBookDumpColour);
+  Camera camera;
+  ui::PopupCell popup;
+  const FrameContext ctx{&frame, &camera, ui_scale_for(frame.width, frame.height), &popup};
+  platform::InputFrame input;
+  input.mouse_x = -1.0f;
+  input.mouse_y = -1.0f;
+  book.set_pointer(ctx, input);
+  book.draw(ctx);
+}
+
+int dump_clipboard(const AppConfig& config, core::World& world, const DumpViews& views) {
+  if (views.book == nullptr || !dump_side_ok(config.width) || !dump_side_ok(config.height)) return 1;
+  if (config.sim_ticks > 0) world.run_ticks(config.sim_ticks);
+  prepare_page_key(config.menu_page, world, views);
+  present::Framebuffer frame(config.width, config.height);
+  draw_dump_book(frame, *views.book);
+  if (!write_frame(config.dump_clipboard, frame)) return 1;
+  std::printf("[app] dumped clipboard to %s (%dx%d)\n", config.dump_clipboard.c_str(), config.width, config.height);
+  return 0;
+}
+
 std::optional<int> serve_picture_dump(const AppConfig& config, const AppAssets& assets, core::World& world,
-                                      StreetRenderer* renderer, const std::array<std::int32_t, 4>& extent) {
+                                      StreetRenderer* renderer, const std::array<std::int32_t, 4>& extent,
+                                      const DumpViews& views) {
   if (!config.dump_portraits.empty() && assets.heads_640) {
     // The sheet that is not written ends the run as a failure.
     return dump_portraits(*assets.heads_640, config.dump_portraits) < 0 ? 1 : 0;
   }
-  const char* refused = !config.dump_menu.empty()        ? "--dump-menu"
-                        : !config.dump_clipboard.empty() ? "--dump-clipboard"
-                                                         : nullptr;
-  if (refused != nullptr) {
-    std::fprintf(stderr, "[app] %s: picture dumps are not available in this build\n", refused);
-    return 1;
-  }
-  if (!config.dump_frame.empty()) return dump_frame(config, world, renderer, extent);
+  if (!config.dump_menu.empty()) return dump_menu(config, views.menu);
+  if (!config.dump_clipboard.empty()) return dump_clipboard(config, world, views);
+  if (!config.dump_frame.empty()) return dump_frame(config, assets, world, renderer, extent, views.screens);
   return std::nullopt;
 }
 
