@@ -9,6 +9,8 @@
 #include "app/app_config.h"
 #include "app/frame_context.h"
 #include "app/game_screens.h"
+#include "app/glue.h"
+#include "core/news/news.h"
 #include "core/world/cell_map.h"
 #include "core/world/world.h"
 #include "data/tables/business_types.h"
@@ -17,6 +19,7 @@
 #include "game/ui/book/book_screen.h"
 #include "game/ui/book/clipboard_pick.h"
 #include "game/ui/book/lawyer_page.h"
+#include "game/ui/book/scenario_goals.h"
 #include "game/ui/building_caption.h"
 #include "game/ui/dialog_request.h"
 #include "game/ui/menu/menu_screen.h"
@@ -175,13 +178,62 @@ int dump_menu(const AppConfig& config, ui::MenuScreen* menu) {
   return 0;
 }
 
+namespace {
+
+// The first live person of a subtype, of the gang when it is 0 or more
+// (any gang or none when it is -1, other gangs than it when other is set);
+// 0 for none.
+std::uint32_t first_live(const core::World& world, int subtype, std::int32_t gang, bool other = false) {
+  for (std::uint32_t id = 1; id <= world.entities.size(); ++id) {
+    const core::Entity& e = *world.entities.find(id);
+    if (e.alive == 0 || e.subtype != subtype) continue;
+    if (gang >= 0 && (other ? (e.gang == gang || e.gang < 0) : e.gang != gang)) continue;
+    return id;
+  }
+  return 0;
+}
+
+// The headless newspaper's story of the gang wars' dead.
+void add_death_toll_story(core::World& world) {
+  core::NewsStory story;
+  story.headline = "VICTIMS OF HATE!";
+  story.subline = "THE LATEST DEATH TOLL IN THE GANG WARS";
+  story.week = static_cast<std::int32_t>(world.week);
+  for (std::uint32_t id = 1; id <= world.entities.size() && story.people.size() < 8; ++id) {
+    const core::Entity& e = *world.entities.find(id);
+    if (e.gang >= 0 && e.subtype >= 26) story.people.push_back(static_cast<std::int32_t>(id));
+  }
+  copy_news_story(world, story);
+}
+
+// Planned orders at each man's own cell, alternately of kind 7 and 0.
+void book_planned_rows(core::World& world, Commands& commands, const std::vector<std::uint64_t>& roster, int count) {
+  const std::int32_t h = ui::WorldFacts::human_gang(world);
+  for (std::size_t i = 0; h >= 0 && i < 2 && i < roster.size(); ++i) {
+    const std::uint32_t id = static_cast<std::uint32_t>(roster[i] + 1);
+    const core::Entity* man = world.entities.find(id);
+    if (man == nullptr) continue;
+    for (int k = 0; k < count; ++k) {
+      core::Order order;
+      order.kind = k % 2 == 0 ? 7 : 0;
+      order.target_x = man->x;
+      order.target_y = man->y;
+      commands.book_order({static_cast<std::uint32_t>(h), static_cast<std::uint32_t>(roster[i]), order});
+    }
+  }
+}
+
+}  // namespace
+
 void prepare_page_key(std::string_view key, core::World& world, const DumpViews& v) {
   if (v.ui == nullptr || v.dialog == nullptr || v.facts == nullptr) return;
   ui::UiState& ui = *v.ui;
   ui::DialogRequest& dialog = *v.dialog;
+  const ui::book::BookContext* book = v.book != nullptr ? &v.book->context() : nullptr;
   const auto both = [&](int page) { ui.set_mode(dialog, page, page, true); };
   const auto left = [&](int page) { ui.set_mode(dialog, page, ui.right_page, true); };
   const auto right = [&](int page) { ui.set_mode(dialog, ui.left_page, page, true); };
+  const std::int32_t human = ui::WorldFacts::human_gang(world);
 
   if (v.commands != nullptr && key == "graphs") pump_to_week(world, *v.commands, 8);
   if (v.commands != nullptr && starts_with(key, "ledger")) pump_to_week(world, *v.commands, 6);
@@ -190,56 +242,107 @@ void prepare_page_key(std::string_view key, core::World& world, const DumpViews&
     left(11);
     if (key.size() > 4 && key != "newsphotos") ui.news_section = std::clamp(digit_at(key, 4, 0), 0, 6);
   }
-  if (key == "newsphotos") ui.news_section = 0;
+  if (key == "newsphotos") {
+    ui.news_section = 0;
+    if (v.news_substitute != nullptr) *v.news_substitute = world.news_digest;
+    add_death_toll_story(world);
+  }
   if (starts_with(key, "ledger")) {
     both(7);
+    ui.accountant_action = 0;
     ui.ledger_by_accountant = true;
   }
-  if (starts_with(key, "acc")) ui.set_mode(dialog, 7, 2, true);
-  if (key == "citymap") both(2);
-  if (key == "objectives") left(9);
-  if (starts_with(key, "lawyer")) {
-    ui.set_mode(dialog, 8, ui::book::player_lawyer_alive(world) ? 2 : 8, true);
-    if (key == "lawyer_orders") ui.lawyer_orders_open = true;
-    if (key == "lawyer_wanted") right(8);
+  if (starts_with(key, "acc")) {
+    ui.set_mode(dialog, 7, 2, true);
+    if (key == "acctorders") ui.accountant_mode = 2;
+    if (key == "accttax") {
+      ui.accountant_action = 3;
+      ui.accountant_mode = 2;
+    }
+    if (key == "acctaudit") {
+      if (const std::uint32_t l = human >= 0 ? first_live(world, 28, human) : 0) {
+        ui.action4_person = static_cast<std::int64_t>(l) - 1;
+        ui.accountant_action = 4;
+        ui.action4_open = true;
+      }
+    }
   }
+  if (key == "citymap") both(2);
+  if (key == "objectives" && !(book != nullptr && ui::book::open_named_goals_page(*book, key))) left(9);
+  if (starts_with(key, "lawyer") && !(book != nullptr && ui::book::open_named_lawyer_page(*book, key)))
+    ui.set_mode(dialog, 8, ui::book::player_lawyer_alive(world) ? 2 : 8, true);
+  if (key == "lawyer_wanted") right(8);
   if (key == "saveload") left(13);
-  if (starts_with(key, "opt")) both(13);
+  if (starts_with(key, "opt")) {
+    both(13);
+    ui::book::SaveLoadState& options = ui.save_load;
+    if (key == "optsave") {
+      options.panel = 1;
+      options.list_mode = 4;
+    }
+    if (key == "optquit") options.panel = 2;
+    if (key == "optvolume") options.panel = 3;
+    if (key == "optcd") options.panel = 4;
+    if (key == "optobjectives") options.objectives_open = 1;
+  }
   if (key == "hire" || key == "personnel") right(6);
   if (key == "hoods") right(5);
-  if (starts_with(key, "resources") || starts_with(key, "vehicles")) {
+  const bool resources = starts_with(key, "resources");
+  if (resources || starts_with(key, "vehicles")) {
     both(10);
-    ui.resources_view = starts_with(key, "resources") ? 1 : 2;
+    ui.resources_view = resources ? 1 : 2;
+    ui.resources_mode = key == "resources_bm" ? 1 : key == "vehicles_shop" ? 3 : resources ? 0 : 2;
   }
   if (key == "graphs") both(12);
   if (starts_with(key, "diplomacy")) both(14);
-  if (starts_with(key, "orders")) ui.orders_open = true;
+  if (starts_with(key, "orders")) {
+    ui.orders_open = true;
+    if (key.size() >= 7) ui.order_group = std::clamp(digit_at(key, 6, 0), 0, 3);
+  }
   if (starts_with(key, "report") && key.size() == 7) ui.report_section = digit_at(key, 6, ui.report_section);
-  if (starts_with(key, "clipb") && v.book != nullptr) {
+  if ((key == "teamrows" || key == "hoodsheet") && !ui.roster.empty()) {
+    const std::uint32_t head = static_cast<std::uint32_t>(ui.roster[0] + 1);
+    for (std::size_t i = 1; i < 3 && i < ui.roster.size(); ++i)
+      if (core::Entity* e = world.entities.find(static_cast<std::uint32_t>(ui.roster[i] + 1))) e->commander = head;
+    if (key == "hoodsheet" && ui.roster.size() >= 2) ui.roster_pick = 1;
+  }
+  if (starts_with(key, "clipb") && book != nullptr) {
+    if (key == "clipb_kidnap") {
+      ui.orders_open = true;
+      ui.order_kind = 20;
+    }
     if (key == "clipb_lawyer") {
       left(8);
       ui.lawyer_orders_open = true;
     }
-    ui::book::open_clipboard(v.book->context());
-    if (key == "clipb_gang") ui::book::open_clipboard_tab3(v.book->context());
+    ui::book::open_clipboard(*book);
+    if (key == "clipb_bld") {
+      ui.clip_tab = 1;
+      ui::book::refresh_clipboard_tab(*book);
+    }
+    if (key == "clipb_gang") ui::book::open_clipboard_tab3(*book);
+  }
+  if (key == "b24_desert" && ui.roster.size() >= 2) {
+    world.release_member(ui.roster[1], false);
+    ui.report_section = 2;
+  }
+  if (key == "b24_bribes" && human >= 0) {
+    if (core::Entity* official = world.entities.find(first_live(world, 17, -1)))
+      official->bribed_by = static_cast<std::uint8_t>(official->bribed_by | (1u << human));
+    both(7);
+    ui.accountant_action = 1;
+    if (book != nullptr) ui::book::open_clipboard_tab3(*book);
+  }
+  if (key == "jobcard") {
+    ui.orders_open = true;
+    ui.order_group = 3;
+    ui.order_kind = 25;
   }
   if (starts_with(key, "planning")) {
     world.halt();
-    const std::int32_t h = ui::WorldFacts::human_gang(world);
     int count = 2;
     if (key.size() >= 9 && key != "planning0") count = std::clamp(digit_at(key, 8, 1), 1, 9);
-    for (std::size_t i = 0; h >= 0 && v.commands != nullptr && i < 2 && i < ui.roster.size(); ++i) {
-      const std::uint32_t id = static_cast<std::uint32_t>(ui.roster[i] + 1);
-      const core::Entity* man = world.entities.find(id);
-      if (man == nullptr) continue;
-      for (int k = 0; k < count; ++k) {
-        core::Order order;
-        order.kind = k % 2 == 0 ? 7 : 0;
-        order.target_x = static_cast<std::uint16_t>(man->x);
-        order.target_y = static_cast<std::uint16_t>(man->y);
-        v.commands->book_order({static_cast<std::uint32_t>(h), id, order});
-      }
-    }
+    if (v.commands != nullptr) book_planned_rows(world, *v.commands, ui.roster, count);
     left(3);
     ui.orders_open = key != "planning0";
     ui.status = "Planned: Go to";
