@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,17 @@ TEST_F(DumpsRun, TheMenuWinsOverTheClipboardAndAnUnwritablePictureFailsSilently)
     EXPECT_EQ(r.exit_code, 1) << option;
     EXPECT_EQ(r.out.find("[app] dumped"), std::string::npos) << r.out;
   }
+}
+
+// The map page's cell-to-screen answer is what the scripted map click
+// aims at once the book shows the map.
+TEST_F(DumpsRun, TheScriptedMapClickAimsAtTheBooksMap) {
+  std::ofstream(work() / "s.txt") << "wait 300\nkey tab\nwait 5\nkey f7\nwait 5\nclickmap 10 10\nwait 5\nquit\n";
+  const test::ProcessResult r =
+      run({"--autoplay", "--fixed-dt", "1/60", "--frames", "600", "--qa-script", "s.txt"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.find("[qa] clickmap: book map not up"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\n\[qa\] clickmap 10,10 -> -?\d+,-?\d+\n)"))) << r.out;
 }
 
 }  // namespace
