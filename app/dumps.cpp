@@ -11,6 +11,8 @@
 #include "app/game_screens.h"
 #include "app/glue.h"
 #include "core/news/news.h"
+#include "core/law/justice_system.h"
+#include "core/orders/order_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/world.h"
 #include "data/tables/business_types.h"
@@ -223,6 +225,58 @@ void book_planned_rows(core::World& world, Commands& commands, const std::vector
   }
 }
 
+// The captive and sighting fixtures over the unit list's first man and the
+// first live lieutenant of another gang; nothing without either.
+void prepare_b24(std::string_view key, core::World& world, const DumpViews& v) {
+  ui::UiState& ui = *v.ui;
+  const std::int32_t human = ui::WorldFacts::human_gang(world);
+  if (human < 0 || ui.roster.empty()) return;
+  const std::uint64_t member_index = ui.roster[0];
+  const auto member_id = static_cast<std::uint32_t>(member_index + 1);
+  core::Entity* member = world.entities.find(member_id);
+  const std::uint32_t rival_id = first_live(world, 28, human, true);
+  core::Entity* rival = world.entities.find(rival_id);
+  if (member == nullptr || rival == nullptr) return;
+  if (starts_with(key, "b24_prison")) {
+    core::Captive record;
+    record.holder = member_id;
+    record.captive = rival_id;
+    record.at_base = 1;
+    world.orders.kidnap_pick(record, world.entities);
+    world.orders.captives.push_back(std::move(record));
+    rival->captive_flag = 1;
+    world.entities.set_escort_id(*rival, member_id);
+    ui.report_section = 4;
+    const auto slot = static_cast<std::uint32_t>(world.orders.captives.size() - 1);
+    const auto gang = static_cast<std::uint32_t>(human);
+    if (key != "b24_prison") {
+      world.run_weekly_knownness();
+      if (key != "b24_prison_talked" && v.commands != nullptr) v.commands->kill_captive({slot, 1, gang});
+      if (key == "b24_prison_place" && v.commands != nullptr) v.commands->page_captive_intel({slot, 1});
+      if (key == "b24_prison_killed" && v.commands != nullptr) v.commands->kill_captive({slot, 3, gang});
+    }
+  }
+  if (key == "b24_seen") {
+    world.orders.add_seen_record(rival_id, static_cast<std::int32_t>(member_id), static_cast<std::int16_t>(rival->x),
+                                 static_cast<std::int16_t>(rival->y));
+  }
+  if (key == "b24_seen_order") {
+    // A spot that caught him about an order: the order's kind rides with it.
+    core::Sighting seen;
+    seen.spotter = member_id;
+    seen.subject = rival_id;
+    seen.x = rival->x;
+    seen.y = rival->y;
+    const core::Order* order = world.orders.current_order(rival_id - 1);
+    seen.a = order != nullptr ? order->kind : core::Order::kStandingOrder;
+    world.orders.add_seen_record(seen);
+  }
+  if (key == "b24_retry") {
+    world.orders.record_gang_act(member_index, *member, 26, member->x, member->y, 0, {rival_id}, 0);
+    ui.report_section = 1;
+  }
+}
+
 }  // namespace
 
 void prepare_page_key(std::string_view key, core::World& world, const DumpViews& v) {
@@ -321,6 +375,29 @@ void prepare_page_key(std::string_view key, core::World& world, const DumpViews&
       ui::book::refresh_clipboard_tab(*book);
     }
     if (key == "clipb_gang") ui::book::open_clipboard_tab3(*book);
+  }
+  if (starts_with(key, "b24_")) prepare_b24(key, world, v);
+  if (key == "jt1_prosecutors" && human >= 0) {
+    const std::uint32_t accused = first_live(world, 29, human);
+    const std::uint32_t attorney = first_live(world, 22, -1);
+    const std::uint32_t judge = first_live(world, 21, -1);
+    // The case record keeps its kind in one byte: the kind files as its low byte.
+    constexpr int kProsecutedKind = 1306 & 0xFF;
+    if (accused != 0 && attorney != 0 && judge != 0) {
+      const core::Entity& man = *world.entities.find(accused);
+      const std::uint32_t serial = world.justice.file_crime(kProsecutedKind, world.entities, accused - 1, 0, man.x,
+                                                            man.y, world.city_map(), world.rng.get());
+      for (core::CrimeCase& c : world.justice.cases) {
+        if (serial == 0 || c.id != serial) continue;
+        c.attorney = attorney;
+        c.judge = judge;
+      }
+    }
+    left(8);
+    ui.lawyer_orders_open = true;
+    if (book != nullptr) ui::book::open_clipboard(*book);
+    ui.clip_tab = 0;
+    ui.clip_subgroup = 6;
   }
   if (key == "b24_desert" && ui.roster.size() >= 2) {
     world.release_member(ui.roster[1], false);

@@ -13,6 +13,9 @@
 #include "app/game_screens.h"
 #include "core/world/cell_map.h"
 #include "core/world/world.h"
+#include "core/law/justice_system.h"
+#include "core/orders/order_system.h"
+#include "game/commands/cmd_id.h"
 #include "game/commands/commands.h"
 #include "game/ui/book/lawyer_page.h"
 #include "game/ui/book/report_cards.h"
@@ -150,6 +153,75 @@ TEST(DumpPageKeys, AKeyWhosePersonsAreMissingChangesNoWorld) {
   EXPECT_TRUE(ui::book::gang_plan_rows(rig.world, rig.human()).empty());
   prepare_page_key("b24_desert", rig.world, rig.views);
   EXPECT_EQ(rig.ui.report_section, -1);
+}
+
+TEST(DumpPageKeys, TheCaptiveFixturesGoThroughTheCaptiveCommands) {
+  const struct {
+    const char* key;
+    std::vector<CmdId> issued;
+  } cases[] = {
+      {"b24_prison", {}},
+      {"b24_prison_talked", {}},
+      {"b24_prison_place", {CmdId::kKillCaptive, CmdId::kPageCaptiveIntel}},
+      {"b24_prison_killed", {CmdId::kKillCaptive, CmdId::kKillCaptive}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    DumpRig rig;
+    std::vector<CmdId> issued;
+    rig.commands.on_result = [&issued](CmdId id, const CmdResult&) {
+      if (id == CmdId::kKillCaptive || id == CmdId::kPageCaptiveIntel) issued.push_back(id);
+    };
+    prepare_page_key(c.key, rig.world, rig.views);
+    EXPECT_EQ(issued, c.issued);
+    ASSERT_EQ(rig.world.orders.captives.size(), 1u);
+    const core::Captive& record = rig.world.orders.captives[0];
+    EXPECT_EQ(record.holder, rig.ui.roster[0] + 1);
+    const core::Entity& captive = *rig.world.entities.find(record.captive);
+    EXPECT_EQ(captive.subtype, 28);
+    EXPECT_NE(captive.gang, rig.human());
+    EXPECT_EQ(rig.ui.report_section, 4);
+  }
+
+  // Without a rival lieutenant alive there is no one to hold.
+  DumpRig rig;
+  for (core::Entity& e : rig.world.entities.entities)
+    if (e.gang != rig.human() && e.subtype == 28) rig.world.entities.set_alive(e, 0);
+  prepare_page_key("b24_prison_killed", rig.world, rig.views);
+  EXPECT_TRUE(rig.world.orders.captives.empty());
+  EXPECT_EQ(rig.ui.report_section, -1);
+}
+
+TEST(DumpPageKeys, TheProsecutionFixtureFilesACaseWithItsOfficials) {
+  DumpRig rig;
+  const auto officials_alive = [&rig] {
+    int found = 0;
+    for (const core::Entity& e : rig.world.entities.entities)
+      found |= e.alive != 0 && (e.subtype == 21 || e.subtype == 22) ? 1 << (e.subtype - 21) : 0;
+    return found == 3;
+  };
+  // Without a judge and an attorney the fixture is skipped; the page still opens.
+  for (core::Entity& e : rig.world.entities.entities)
+    if (e.subtype == 21 || e.subtype == 22) rig.world.entities.set_alive(e, 0);
+  const std::size_t before = rig.world.justice.cases.size();
+  prepare_page_key("jt1_prosecutors", rig.world, rig.views);
+  EXPECT_EQ(rig.world.justice.cases.size(), before);
+  EXPECT_EQ(rig.ui.left_page, 8);
+
+  // Two pedestrians take the court's seats.
+  int seated = 0;
+  for (core::Entity& e : rig.world.entities.entities)
+    if (e.alive != 0 && e.subtype == 16 && e.gang < 0 && seated < 2) e.subtype = static_cast<std::uint8_t>(21 + seated++);
+  ASSERT_TRUE(officials_alive());
+  prepare_page_key("jt1_prosecutors", rig.world, rig.views);
+  EXPECT_EQ(rig.ui.left_page, 8);
+  EXPECT_TRUE(rig.ui.lawyer_orders_open);
+  ASSERT_EQ(rig.world.justice.cases.size(), before + 1);
+  const core::CrimeCase& c = rig.world.justice.cases.back();
+  ASSERT_FALSE(c.suspects.empty());
+  EXPECT_EQ(rig.world.entities.find(c.suspects[0])->subtype, 29);
+  EXPECT_EQ(rig.world.entities.find(c.attorney)->subtype, 22);
+  EXPECT_EQ(rig.world.entities.find(c.judge)->subtype, 21);
 }
 
 // The frame dump's windows over the default city.
