@@ -112,6 +112,17 @@ TEST(DumpPageKeys, EachKeyPreparesItsSpreadPageAndWorld) {
          EXPECT_EQ(r.ui.roster_pick, 0);
        }},
       {"hoodsheet", 3, 2, none, [](const DumpRig& r) { EXPECT_EQ(r.ui.roster_pick, 1); }},
+      {"hoodsheet", 3, 2,
+       [](DumpRig& r) {
+         // One lieutenant left: there is no second entry to select.
+         const std::vector<std::uint64_t> lieutenants = r.facts.player_lieutenants(ui::UiState::kRosterLimit);
+         for (std::size_t i = 1; i < lieutenants.size(); ++i)
+           r.world.entities.set_alive(r.world.entities.entities[lieutenants[i]], 0);
+       },
+       [](const DumpRig& r) {
+         EXPECT_EQ(r.ui.roster.size(), 1u);
+         EXPECT_EQ(r.ui.roster_pick, 0);
+       }},
       {"b24_desert", 3, 2, none, [](const DumpRig& r) { EXPECT_EQ(r.ui.report_section, 2); }},
   };
   for (const Case& c : cases) {
