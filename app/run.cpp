@@ -260,88 +260,13 @@ int run(const AppConfig& config) {
 
   int ui_scale = 2;
 
-  if (const std::optional<int> dumped =
-          serve_picture_dump(config, assets, world, session.renderer_index.get(), session.scroll_bounds)) {
-    return *dumped;
-  }
-
-  platform::WindowSpec window_spec;
-  window_spec.title = product_name();
-  window_spec.width = config.width;
-  window_spec.height = config.height;
-  window_size_from_settings(settings, config.size_given != 0, window_spec.width, window_spec.height);
+  // The dumps draw the book and the game screen's windows: both are built
+  // before the window opens.
   platform::Platform platform;
-  if (!platform.open(window_spec)) {
-    std::fprintf(stderr, "[app] window failed\n");
-    return startup_failure(config, "The game window could not be created (SDL video / renderer initialisation failed).",
-                           false);
-  }
-  platform.set_min_size(640, 480);
-  if (!menu.state().vsync) platform.set_vsync(false);
-  menu.window = &platform;
-  platform.filter_mode = std::clamp(settings.get_int("PRESENT_FILTER", 2), 0, 2);
-  setup_display(display, platform, settings, config.size_given != 0);
-
-  // Boot cutscenes play only in a run with no frame limit and no dump.
-  const bool interactive = config.frames == 0 && config.dump_frame.empty() && config.dump_menu.empty() &&
-                           config.dump_clipboard.empty() && config.dump_portraits.empty();
-
-  Soundtrack soundtrack;
-  soundtrack.start_decode(game_root, audio.opened);
-  soundtrack.load_settings(settings);
-
-  ReelPlayer reels(game_root, platform, audio, interactive);
-  reels.on_alt_enter = [&display, &platform, &settings] {
-    apply_window_mode(display, platform, settings, !display.fullscreen);
-  };
-
-  // The busy-cursor watchdog's heartbeat: every input poll beats it.
-  platform::StallWatchdog watchdog;
-  platform.watchdog = &watchdog;
-  // A driver without a display has no cursors: every one would only be
-  // refused with a line of its own.
-  if (assets.sprites && display_available()) {
-    install_cursors(platform, watchdog, *assets.sprites);
-    platform.set_cursor(8);
-  }
-  int cursor_id = 8;
-  watchdog.start();
-
-  const bool cursor_debug = cursor_debug_enabled();
-  const bool perf = perf_enabled();
-  Camera camera;
-  place_street_camera(camera, config.focus_col, config.focus_row, session.scroll_bounds);
-  float street_zoom = 1.0f;
-  const bool invert_pan = settings.get_int("SP_MOUSE", 0) != 0;
-
-  commands.set_speed({0});
-  commands.set_paused({true});
-  present::Framebuffer frame;
-  int start_mode = kModeMenu;
-  if (config.autoplay) {
-    start_mode = kModeGame;
-    commands.set_paused({false});
-    if (config.speed > 0) commands.set_speed({std::clamp(config.speed, 0, 4)});
-    ui_state.reselect_unit(facts);
-    std::printf("[menu] PLAY -> %s (autoplay, speed level %d)\n", session.game_name.c_str(),
-                static_cast<int>(world.clock.speed));
-  }
-
-  ui::PopupCell popup_cell;
-  // Week ends are presented only with the book's art and in a run that is
-  // neither headless nor limited in frames or time; the world halts for
-  // planning at a week's end then, unless the game plays itself.
-  const bool book_available = assets.interface_640_complete && !platform.no_display() && config.frames == 0 &&
-                              config.shot_after == 0;
-  commands.set_week_end_halt({book_available && !config.autoplay});
-
   // The game screen's windows in their layers. The plaque's week prompt and
   // the quit dialog's way back to the menu belong to the session flows.
   GameScreens screens(world, assets, commands, ui_cues, ui_state, &refs);
   screens.street.facts = &facts;
-  // Scripted and fixed-step runs keep the built-in double-click time, so
-  // their clicks time alike on every machine.
-  if (config.qa_script.empty() && !(config.fixed_dt > 0.0)) screens.watches.set_double_click_ms(platform::double_click_ms());
   screens.watches.on_warp = [&platform, &ui_scale](int x, int y) {
     platform.warp_mouse(static_cast<float>(x * ui_scale), static_cast<float>(y * ui_scale));
   };
@@ -489,6 +414,85 @@ int run(const AppConfig& config) {
   }
   install_book_hooks(book, &map_page, screens, flow_hooks);
   install_window_hooks(screens, flow_hooks);
+
+  DumpViews dump_views{&menu, &screens, &book, &ui_state, &dialog, &commands, &facts, &news_substitute};
+  if (const std::optional<int> dumped = serve_picture_dump(config, assets, world, session.renderer_index.get(),
+                                                           session.scroll_bounds, dump_views)) {
+    return *dumped;
+  }
+
+  platform::WindowSpec window_spec;
+  window_spec.title = product_name();
+  window_spec.width = config.width;
+  window_spec.height = config.height;
+  window_size_from_settings(settings, config.size_given != 0, window_spec.width, window_spec.height);
+  if (!platform.open(window_spec)) {
+    std::fprintf(stderr, "[app] window failed\n");
+    return startup_failure(config, "The game window could not be created (SDL video / renderer initialisation failed).",
+                           false);
+  }
+  platform.set_min_size(640, 480);
+  if (!menu.state().vsync) platform.set_vsync(false);
+  menu.window = &platform;
+  platform.filter_mode = std::clamp(settings.get_int("PRESENT_FILTER", 2), 0, 2);
+  setup_display(display, platform, settings, config.size_given != 0);
+  // Scripted and fixed-step runs keep the built-in double-click time, so
+  // their clicks time alike on every machine.
+  if (config.qa_script.empty() && !(config.fixed_dt > 0.0)) screens.watches.set_double_click_ms(platform::double_click_ms());
+
+  // Boot cutscenes play only in a run with no frame limit and no dump.
+  const bool interactive = config.frames == 0 && config.dump_frame.empty() && config.dump_menu.empty() &&
+                           config.dump_clipboard.empty() && config.dump_portraits.empty();
+
+  Soundtrack soundtrack;
+  soundtrack.start_decode(game_root, audio.opened);
+  soundtrack.load_settings(settings);
+
+  ReelPlayer reels(game_root, platform, audio, interactive);
+  reels.on_alt_enter = [&display, &platform, &settings] {
+    apply_window_mode(display, platform, settings, !display.fullscreen);
+  };
+
+  // The busy-cursor watchdog's heartbeat: every input poll beats it.
+  platform::StallWatchdog watchdog;
+  platform.watchdog = &watchdog;
+  // A driver without a display has no cursors: every one would only be
+  // refused with a line of its own.
+  if (assets.sprites && display_available()) {
+    install_cursors(platform, watchdog, *assets.sprites);
+    platform.set_cursor(8);
+  }
+  int cursor_id = 8;
+  watchdog.start();
+
+  const bool cursor_debug = cursor_debug_enabled();
+  const bool perf = perf_enabled();
+  Camera camera;
+  place_street_camera(camera, config.focus_col, config.focus_row, session.scroll_bounds);
+  float street_zoom = 1.0f;
+  const bool invert_pan = settings.get_int("SP_MOUSE", 0) != 0;
+
+  commands.set_speed({0});
+  commands.set_paused({true});
+  present::Framebuffer frame;
+  int start_mode = kModeMenu;
+  if (config.autoplay) {
+    start_mode = kModeGame;
+    commands.set_paused({false});
+    if (config.speed > 0) commands.set_speed({std::clamp(config.speed, 0, 4)});
+    ui_state.reselect_unit(facts);
+    std::printf("[menu] PLAY -> %s (autoplay, speed level %d)\n", session.game_name.c_str(),
+                static_cast<int>(world.clock.speed));
+  }
+
+  ui::PopupCell popup_cell;
+  // Week ends are presented only with the book's art and in a run that is
+  // neither headless nor limited in frames or time; the world halts for
+  // planning at a week's end then, unless the game plays itself.
+  const bool book_available = assets.interface_640_complete && !platform.no_display() && config.frames == 0 &&
+                              config.shot_after == 0;
+  commands.set_week_end_halt({book_available && !config.autoplay});
+
 
   bool running = true;
   int frame_count = 0;

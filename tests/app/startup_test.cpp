@@ -595,8 +595,8 @@ TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
        {"[app] dumped 1 portraits to p.png\n"}, nullptr, "p.png", 528, 66},
       {"portraits not written", full(), {"--dump-portraits", "no/such/p.png", "--dump-frame", "pf.png"}, 1, {},
        nullptr, nullptr, 0, 0},
-      {"menu before frame", full(), {"--dump-menu", "m.png", "--dump-frame", "mf.png"}, 1, {},
-       "[app] --dump-menu: picture dumps are not available in this build\n", nullptr, 0, 0},
+      {"menu before frame", full(), {"--dump-menu", "m.png", "--dump-frame", "mf.png"}, 0,
+       {"[app] dumped menu to m.png (1280x720)\n"}, nullptr, "m.png", 1280, 720},
       {"missing folder", full(), {"--dump-frame", "no/such/f.png"}, 1, {}, "[app] dump-frame write failed\n", nullptr, 0,
        0},
       {"width 0", full(), {"--dump-frame", "w0.png", "--width", "0"}, 1, {}, "[app] dump-frame write failed\n", nullptr,
@@ -632,6 +632,7 @@ TEST_F(RunProcess, PictureDumpsWithoutAWindow) {
   }
   // Only the first dump given runs; a zoom that is no number draws at zoom 1.
   EXPECT_FALSE(fs::exists(work() / "pf.png"));
+  EXPECT_FALSE(fs::exists(work() / "mf.png"));
   EXPECT_FALSE(fs::exists(work() / "np.png"));
   EXPECT_EQ(test::read_file_bytes(work() / "znan.png"), test::read_file_bytes(work() / "z1.png"));
 }
