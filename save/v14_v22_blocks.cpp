@@ -297,15 +297,16 @@ void write_v18_block(SaveWriter& w, const SaveWriteContext& c) {
 bool read_v18_block(SaveReader& r, SaveLoadContext& c) {
   const CellMap* map = c.world.city_map();
   if (map == nullptr) return false;
+  const std::size_t cells = map->cells.size();
   Stage14To22& s = c.stage_v14_v22;
   const std::uint32_t count = r.u32();
-  if (!r.ok() || count > map->cells.size() || !stream_holds(r, count, kKnownRecordBytes)) return false;
+  if (!r.ok() || count > cells || !stream_holds(r, count, kKnownRecordBytes)) return false;
   s.known_cells.clear();
   s.known_cells.reserve(count);
   for (std::uint32_t k = 0; k < count; ++k) {
     const std::uint32_t cell = r.u32();
     const std::uint8_t bits = r.u8() & kKnownBits;
-    if (!r.ok() || cell >= map->cells.size()) return false;
+    if (!r.ok() || cell >= cells) return false;
     s.known_cells.emplace_back(cell, bits);
   }
   return true;

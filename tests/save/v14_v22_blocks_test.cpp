@@ -193,6 +193,14 @@ TEST(V14V22Blocks, SquadOfficerCountsAtTheirBounds) {
     ASSERT_TRUE(load_world_bytes(twin, test::kBlockTestName, test::block_test_stream(source))) << officers;
     EXPECT_EQ(twin.raids.squads.at(0).officers.size(), officers);
   }
+  // The squad list's cap loads.
+  World source;
+  filled(source);
+  source.raids.squads.assign(256, source.raids.squads[0]);
+  World twin;
+  filled(twin, 1);
+  ASSERT_TRUE(load_world_bytes(twin, test::kBlockTestName, test::block_test_stream(source)));
+  EXPECT_EQ(twin.raids.squads.size(), 256u);
 }
 
 TEST(V14V22Blocks, DamagedStreamsRefuseAndLeaveTheWorld) {
