@@ -267,12 +267,6 @@ void finish_load(SaveLoadContext& c) {
   }
   drop_placeholders(c);
 
-  // The weekly stance copy is not saved: a loaded game starts it from the
-  // loaded stances.
-  for (std::size_t g = 0; g < world.gangs.size() && g < 4; ++g) {
-    for (std::size_t k = 0; k < 4; ++k) world.gang_attitudes[g][k] = world.gangs[g].stance[k];
-  }
-
   // 18. The session record starts from the loaded state.
   world.start_news_digest();
 

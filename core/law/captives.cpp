@@ -57,6 +57,7 @@ bool World::kill_captive(std::size_t record, std::int32_t action, std::int32_t g
   if (holder == nullptr || holder->gang != gang || r.state != Captive::kHeld) return false;
   Entity* captive = entities.find(r.captive);
   if (captive == nullptr) return false;
+  r.prison_action = static_cast<std::uint8_t>(action);
   const std::uint64_t index = entity_index(r.captive);
 
   const auto release_hold = [&]() {

@@ -52,6 +52,11 @@ struct CityHall {
   std::array<std::uint8_t, 4> carried_flag_a{};
   std::array<std::uint8_t, 4> carried_flag_b{};
   std::int32_t carried_value = 0;
+  // The race's two groups of four per-gang bytes, its second flag and three
+  // groups of four per-gang poll values, as the save keeps them.
+  std::array<std::array<std::uint8_t, 4>, 2> race_bytes{};
+  std::uint8_t race_second_flag = 0;
+  std::array<std::array<std::int32_t, 4>, 3> gang_polls{};
 
   // Whether the gang may enter the race: 1 yes (or already a candidate),
   // -9 no race, -1 too late, -8 too few blocks, -7 too little cash.
@@ -283,6 +288,9 @@ class RaidSquads {
   // The per-tick examination of the squads on the way and going home;
   // removes those that end.
   void update(EntityStore& entities, OrderSystem& orders, std::uint32_t week_length, std::int32_t ticks);
+  // Takes the squads of a loaded game with the serial and tick counter
+  // saved beside them.
+  void restore(std::vector<RaidSquad> list, std::uint32_t serial, std::uint64_t ticks);
   static std::int32_t watchdog_limit(std::uint32_t week_length);
 
   std::vector<RaidSquad> squads;

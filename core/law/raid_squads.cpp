@@ -123,6 +123,12 @@ std::int32_t RaidSquads::watchdog_limit(std::uint32_t week_length) {
   return static_cast<std::int32_t>(std::max<std::uint32_t>(week_length / 2, 1));
 }
 
+void RaidSquads::restore(std::vector<RaidSquad> list, std::uint32_t serial, std::uint64_t ticks) {
+  squads = std::move(list);
+  next_serial = serial;
+  tick_counter = ticks;
+}
+
 bool RaidSquads::contains(std::uint64_t index) const {
   const std::uint32_t id = entity_id(index);
   for (const RaidSquad& s : squads) {

@@ -269,6 +269,7 @@ struct Captive {
   std::uint32_t holder = 0;   // id: the captors' man who holds him
   std::uint32_t captive = 0;  // id
   std::uint16_t weeks_held = 0;
+  std::uint8_t prison_action = 0;  // the last prison action chosen for him, 0 none .. 4 release
   std::uint8_t at_base = 0;       // brought to the captors' base
   std::uint8_t state = kHeld;
   std::uint8_t talked = 0;        // an interrogation made him talk

@@ -27,7 +27,6 @@ TEST(BusinessBlocks, RoundTripIntoARebuiltTwin) {
   World twin;
   test::fill_save_world(twin, 1);
   twin.map->cells[18].has_premises = 1;  // premises the source's cell lacks
-  const std::vector<std::int32_t> twin_figures(twin.armoury[1].begin(), twin.armoury[1].end());
   ASSERT_TRUE(load_world_bytes(twin, kName, stream_of(source)));
   const CellMap& a = *source.map;
   const CellMap& b = *twin.map;
@@ -89,8 +88,8 @@ TEST(BusinessBlocks, RoundTripIntoARebuiltTwin) {
   }
   EXPECT_EQ(twin.stance_matrix, source.stance_matrix);
   for (std::size_t k = 0; k < 10; ++k) {
-    // Figures 6..9 are not in the block and keep the twin's values.
-    EXPECT_EQ(twin.armoury[1][k], k < 6 ? source.armoury[1][k] : twin_figures[k]) << k;
+    // Figures 6..9 travel in "v22".
+    EXPECT_EQ(twin.armoury[1][k], source.armoury[1][k]) << k;
   }
 
   // "premises": the links stay the twin's (a later block carries them).

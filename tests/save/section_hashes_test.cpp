@@ -22,9 +22,9 @@ TEST(SectionHashes, OneEntryPerBlockAndOnlyTheChangedBlockMoves) {
   EXPECT_EQ(first.front().name, "hdr_meta");
   EXPECT_EQ(first[2].name, "entities");
   EXPECT_EQ(first.back().name, "v161");
-  // A block with no bytes hashes to the basis.
+  // Every block that carries bytes hashes away from the basis.
   EXPECT_EQ(first[30].name, "v14");
-  EXPECT_EQ(first[30].hash, 0x14650fb0739d0383ull);
+  EXPECT_NE(first[30].hash, 0x14650fb0739d0383ull);
   EXPECT_NE(first[2].hash, 0x14650fb0739d0383ull);
 
   const std::vector<SectionHash> again = section_hashes(world, "");

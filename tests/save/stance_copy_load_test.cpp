@@ -1,5 +1,5 @@
-// The weekly stance copy joins no save block: a loaded game starts it from
-// the loaded stances, whatever the world held before.
+// Streams older than "v22" carry no weekly stance copy: a loaded game starts
+// it from the loaded stances, whatever the world held before.
 #include <gtest/gtest.h>
 
 #include "core/world/world.h"
@@ -19,7 +19,7 @@ TEST(StanceCopyOnLoad, IsTakenFromTheLoadedStances) {
   World twin;
   test::fill_save_world(twin, 1);
   for (auto& row : twin.gang_attitudes) std::fill(std::begin(row), std::end(row), std::uint8_t{9});
-  ASSERT_TRUE(load_world_bytes(twin, test::kBlockTestName, test::block_test_stream(source, kSaveFormatVersion)));
+  ASSERT_TRUE(load_world_bytes(twin, test::kBlockTestName, test::block_test_stream(source, 21)));
   for (std::size_t g = 0; g < 2; ++g)
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(twin.gang_attitudes[g][k], source.gangs[g].stance[k]) << g << k;
 }

@@ -454,7 +454,7 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   EXPECT_EQ(test::field_count<ArrestRequest>(), 3u) << "ArrestRequest changed";
   EXPECT_EQ(test::field_count<Cell>(), 68u) << "Cell changed";
   EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
-  EXPECT_EQ(test::field_count<CityHall>(), 50u) << "CityHall changed";
+  EXPECT_EQ(test::field_count<CityHall>(), 53u) << "CityHall changed";
   EXPECT_EQ(test::field_count<NewsStory>(), 6u) << "NewsStory changed";
   EXPECT_EQ(test::field_count<NewsDigest>(), 17u) << "NewsDigest changed";
   EXPECT_EQ(test::field_count<WeekArrest>(), 2u) << "WeekArrest changed";

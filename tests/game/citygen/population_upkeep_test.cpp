@@ -33,8 +33,10 @@ TEST(PopulationUpkeep, TwoHundredWeeksKeepTheEntityStoreAndTheSaveBounded) {
   const std::vector<std::uint8_t> saved =
       core::build_save_stream(world, "upkeep", nullptr, core::kSaveFormatVersion);
   // The weekly history gains a record a week (up to its cap): 24 bytes and
-  // one 8-byte figure per gang in the save.
-  const std::size_t history_growth = (world.week_history.size() - settled_history) * (24 + 8 * world.gangs.size());
+  // one 8-byte figure per gang in the save, and in "v22" a length and the
+  // record's seven further series (36 bytes per gang).
+  const std::size_t history_growth =
+      (world.week_history.size() - settled_history) * (24 + 8 * world.gangs.size() + 4 + 36 * world.gangs.size());
   EXPECT_LE(saved.size(), settled_save + settled_save / 20 + history_growth);
   // A loaded game goes on reusing slots (loaded into a world built from the
   // same city, as the game loads a save).

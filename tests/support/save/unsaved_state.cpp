@@ -34,6 +34,8 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.occupant = loaded.occupant;
   e.patrol_area = loaded.patrol_area;
   e.person_flag = loaded.person_flag;
+  e.skimmed = loaded.skimmed;
+  e.known_by = loaded.known_by;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -55,6 +57,7 @@ void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded
   w.plan_stage = loaded.plan_stage;
   w.cell_path = loaded.cell_path;
   w.week_rest = loaded.week_rest;
+  w.own_rng = loaded.own_rng;
 }
 
 void keep_loaded(Order& o, const Order& loaded) {
@@ -125,6 +128,10 @@ void keep_loaded(DrivingSystem::Journey& j, const DrivingSystem::Journey& loaded
   j.route = loaded.route;
   j.door_timer = loaded.door_timer;
   j.age = loaded.age;
+  j.last_x = loaded.last_x;
+  j.last_y = loaded.last_y;
+  j.progress_age = loaded.progress_age;
+  j.blocked = loaded.blocked;
 }
 
 // A list whose records the blocks carry in part: the source's records with
@@ -143,7 +150,9 @@ void merge_list(std::vector<T>& out, const std::vector<T>& from, const std::vect
 
 void copy_unsaved_state(const World& from, World& to) {
   // The clock: a load keeps the rebuilt world's ticks.
+  const std::int32_t loaded_speed = to.clock.speed;
   to.clock = from.clock;
+  to.clock.speed = loaded_speed;
   to.week_start = from.week_start;
 
   // Entity fields of the version blocks and members no block saves.
@@ -182,6 +191,8 @@ void copy_unsaved_state(const World& from, World& to) {
     for (std::size_t k = 0; k < to.orders.captives.size() && k < loaded_captives.size(); ++k) {
       to.orders.captives[k].holder = loaded_captives[k].holder;
       to.orders.captives[k].captive = loaded_captives[k].captive;
+      to.orders.captives[k].prison_action = loaded_captives[k].prison_action;
+      to.orders.captives[k].weeks_held = loaded_captives[k].weeks_held;
     }
     if (to.orders.captives.size() != loaded_captives.size()) to.orders.captives = loaded_captives;
   }
@@ -211,7 +222,10 @@ void copy_unsaved_state(const World& from, World& to) {
   // Systems no base block carries.
   to.rail = from.rail;
   to.patrol = from.patrol;
-  to.raids = from.raids;
+  // The squads' case serials travel in no block yet.
+  for (std::size_t k = 0; k < to.raids.squads.size() && k < from.raids.squads.size(); ++k) {
+    to.raids.squads[k].case_serial = from.raids.squads[k].case_serial;
+  }
   to.incident_stations = from.incident_stations;
   to.intruder_watch = from.intruder_watch;
   to.most_wanted = from.most_wanted;
@@ -242,11 +256,6 @@ void copy_unsaved_state(const World& from, World& to) {
   to.pending_clones = from.pending_clones;
   to.free_slots = from.free_slots;
   to.removed_ids = from.removed_ids;
-  to.week_stats.defections = from.week_stats.defections;
-  to.week_stats.collect_serves = from.week_stats.collect_serves;
-  to.week_stats.refusals = from.week_stats.refusals;
-  to.week_stats.take = from.week_stats.take;
-  to.week_stats.shakedowns = from.week_stats.shakedowns;
   to.week_stats.extra = from.week_stats.extra;
   to.week_stats.deaths = from.week_stats.deaths;
   if (to.map && from.map) {
