@@ -18,6 +18,12 @@ class CellMap;
 struct GangRecord;
 
 struct CityHall {
+  // The politics group's four records: a kind 1..3 and two 16-bit values.
+  struct PoliticsRecord {
+    std::uint8_t kind = 1;
+    std::uint16_t value_a = 0;
+    std::uint16_t value_b = 0;
+  };
   std::int64_t tax_due[4] = {};
   std::int64_t tax_paid[4] = {};
   std::uint8_t in_race[4] = {};           // the gang has entered the current race
@@ -52,6 +58,7 @@ struct CityHall {
   std::array<std::uint8_t, 4> carried_flag_a{};
   std::array<std::uint8_t, 4> carried_flag_b{};
   std::int32_t carried_value = 0;
+  std::array<PoliticsRecord, 4> politics_records{};
 
   // Whether the gang may enter the race: 1 yes (or already a candidate),
   // -9 no race, -1 too late, -8 too few blocks, -7 too little cash.

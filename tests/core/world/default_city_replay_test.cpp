@@ -18,7 +18,7 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint64_t kPinned = 0xcbe92de749704091ull;
+constexpr std::uint64_t kPinned = 0x12e49c6f0be43bd1ull;
 
 TEST(DefaultCityReplay, TwoThousandTicksWithOrdersKeepTheirResults) {
   test::OrderedCity city;

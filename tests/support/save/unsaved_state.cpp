@@ -33,6 +33,8 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.vehicle = loaded.vehicle;
   e.occupant = loaded.occupant;
   e.patrol_area = loaded.patrol_area;
+  e.value_ring = loaded.value_ring;
+  e.value_ring_pos = loaded.value_ring_pos;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -173,6 +175,7 @@ void copy_unsaved_state(const World& from, World& to) {
     for (std::size_t k = 0; k < to.orders.captives.size() && k < loaded_captives.size(); ++k) {
       to.orders.captives[k].holder = loaded_captives[k].holder;
       to.orders.captives[k].captive = loaded_captives[k].captive;
+      to.orders.captives[k].at_base = loaded_captives[k].at_base;
     }
     if (to.orders.captives.size() != loaded_captives.size()) to.orders.captives = loaded_captives;
   }
@@ -199,8 +202,32 @@ void copy_unsaved_state(const World& from, World& to) {
     to.muster.next_serial = serial;
   }
 
+  // The rail beside the trams' and the train's saved fields.
+  {
+    const RailSystem loaded = to.rail;
+    to.rail = from.rail;
+    RailSystem& rail = to.rail;
+    if (rail.trams.size() != loaded.trams.size()) rail.trams = loaded.trams;
+    for (std::size_t k = 0; k < rail.trams.size(); ++k) {
+      rail.trams[k].entity = loaded.trams[k].entity;
+      rail.trams[k].line = loaded.trams[k].line;
+      rail.trams[k].direction = loaded.trams[k].direction;
+      rail.trams[k].serial = loaded.trams[k].serial;
+    }
+    rail.tram_serial = loaded.tram_serial;
+    rail.engine = loaded.engine;
+    rail.state = loaded.state;
+    rail.speed = loaded.speed;
+    rail.direction = loaded.direction;
+    rail.speed_timer = loaded.speed_timer;
+    rail.dwell = loaded.dwell;
+    rail.stopped = loaded.stopped;
+    rail.visible_wagons = loaded.visible_wagons;
+    rail.brake_point = loaded.brake_point;
+    rail.stop_point = loaded.stop_point;
+    rail.train_generator = loaded.train_generator;
+  }
   // Systems no base block carries.
-  to.rail = from.rail;
   to.patrol = from.patrol;
   to.raids = from.raids;
   to.incident_stations = from.incident_stations;
