@@ -18,6 +18,12 @@ class CellMap;
 struct GangRecord;
 
 struct CityHall {
+  // The politics group's four records: a kind 1..3 and two 16-bit values.
+  struct PoliticsRecord {
+    std::uint8_t kind = 1;
+    std::uint16_t value_a = 0;
+    std::uint16_t value_b = 0;
+  };
   std::int64_t tax_due[4] = {};
   std::int64_t tax_paid[4] = {};
   std::uint8_t in_race[4] = {};           // the gang has entered the current race
@@ -57,6 +63,7 @@ struct CityHall {
   std::array<std::array<std::uint8_t, 4>, 2> race_bytes{};
   std::uint8_t race_second_flag = 0;
   std::array<std::array<std::int32_t, 4>, 3> gang_polls{};
+  std::array<PoliticsRecord, 4> politics_records{};
 
   // Whether the gang may enter the race: 1 yes (or already a candidate),
   // -9 no race, -1 too late, -8 too few blocks, -7 too little cash.

@@ -241,6 +241,9 @@ struct Entity {
   std::array<std::uint8_t, 16> misc_bytes_v{};  // meaning unknown; kept for the stored layout
   std::uint8_t weekly_byte = 0;       // cleared by the weekly decay
   std::uint8_t misc_byte_w = 255;     // meaning unknown; kept for the stored layout
+  // Sixteen 32-bit values kept as a ring, and the ring's 4-bit position.
+  std::array<std::uint32_t, 16> value_ring{};
+  std::uint8_t value_ring_pos = 0;
   std::shared_ptr<PatrolArea> patrol_area;
 
   // Look state of the vision scans and the intruder watch: plain members,

@@ -60,7 +60,7 @@ TEST(BusinessBlocks, RoundTripIntoARebuiltTwin) {
   // The lot lost its business with the change that made it one.
   const Cell& lot = b.cells[test::kFilledLotCell];
   EXPECT_EQ(lot.reserve, 0);
-  EXPECT_EQ(lot.owner_gang, -1);
+  EXPECT_EQ(lot.owner_gang, 2) << "block v25 carries the owner of a cell outside biz";
   EXPECT_EQ(lot.site_base, 0u);
   EXPECT_EQ(lot.protection_fee, 0);
   EXPECT_EQ(lot.influence, (GangBytes{128, 128, 128, 128}));
@@ -92,7 +92,7 @@ TEST(BusinessBlocks, RoundTripIntoARebuiltTwin) {
     EXPECT_EQ(twin.armoury[1][k], source.armoury[1][k]) << k;
   }
 
-  // "premises": the links stay the twin's (a later block carries them).
+  // "premises": the links come from block "v31".
   for (std::size_t n = 0; n < 2; ++n) {
     const std::size_t i = test::kFilledBusinessCells[n];
     const Premises& s = a.cells[i].premises;
@@ -114,7 +114,7 @@ TEST(BusinessBlocks, RoundTripIntoARebuiltTwin) {
     EXPECT_EQ(t.stock_press, s.stock_press);
     EXPECT_EQ(t.instalment_due, s.instalment_due);
     EXPECT_EQ(t.owner_gang, s.owner_gang);
-    EXPECT_EQ(t.link_x, 4);
+    EXPECT_EQ(t.link_x, s.link_x);
   }
   EXPECT_EQ(b.cells[18].has_premises, 0u);
   EXPECT_EQ(b.cells[60].has_premises, 1u);

@@ -60,6 +60,8 @@ void fill_motion_state(core::World& world);
 // default (signed ones -1), varied by the salt.
 void fill_v14_v22_blocks(core::World& world, int salt);
 void fill_v23_v33_blocks(core::World& world, int salt);
+// The trams' saved fields, for worlds that carry trams.
+void fill_rail_records(core::World& world, int salt);
 void fill_person_attitude_blocks(core::World& world, int salt);
 void fill_follower_look_blocks(core::World& world, int salt);
 void fill_acts_patrol_blocks(core::World& world, int salt);
@@ -85,5 +87,7 @@ void fill_base_blocks(core::World& world, int salt);
 inline constexpr std::size_t kFilledBusinessCells[] = {6, 12, 18};
 inline constexpr std::size_t kFilledLotCell = 30;
 inline constexpr std::size_t kFilledFireCell = 40;
+// Cells outside "biz" with a site state, an owner, a manager, a protector.
+inline constexpr std::size_t kFilledSiteCells[] = {55, 56, 57};
 
 }  // namespace vyr::test

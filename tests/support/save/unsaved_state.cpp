@@ -36,6 +36,8 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.person_flag = loaded.person_flag;
   e.skimmed = loaded.skimmed;
   e.known_by = loaded.known_by;
+  e.value_ring = loaded.value_ring;
+  e.value_ring_pos = loaded.value_ring_pos;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -193,6 +195,7 @@ void copy_unsaved_state(const World& from, World& to) {
       to.orders.captives[k].captive = loaded_captives[k].captive;
       to.orders.captives[k].prison_action = loaded_captives[k].prison_action;
       to.orders.captives[k].weeks_held = loaded_captives[k].weeks_held;
+      to.orders.captives[k].at_base = loaded_captives[k].at_base;
     }
     if (to.orders.captives.size() != loaded_captives.size()) to.orders.captives = loaded_captives;
   }
@@ -219,8 +222,32 @@ void copy_unsaved_state(const World& from, World& to) {
     to.muster.next_serial = serial;
   }
 
+  // The rail beside the trams' and the train's saved fields.
+  {
+    const RailSystem loaded = to.rail;
+    to.rail = from.rail;
+    RailSystem& rail = to.rail;
+    if (rail.trams.size() != loaded.trams.size()) rail.trams = loaded.trams;
+    for (std::size_t k = 0; k < rail.trams.size(); ++k) {
+      rail.trams[k].entity = loaded.trams[k].entity;
+      rail.trams[k].line = loaded.trams[k].line;
+      rail.trams[k].direction = loaded.trams[k].direction;
+      rail.trams[k].serial = loaded.trams[k].serial;
+    }
+    rail.tram_serial = loaded.tram_serial;
+    rail.engine = loaded.engine;
+    rail.state = loaded.state;
+    rail.speed = loaded.speed;
+    rail.direction = loaded.direction;
+    rail.speed_timer = loaded.speed_timer;
+    rail.dwell = loaded.dwell;
+    rail.stopped = loaded.stopped;
+    rail.visible_wagons = loaded.visible_wagons;
+    rail.brake_point = loaded.brake_point;
+    rail.stop_point = loaded.stop_point;
+    rail.train_generator = loaded.train_generator;
+  }
   // Systems no base block carries.
-  to.rail = from.rail;
   to.patrol = from.patrol;
   // The squads' case serials travel in no block yet.
   for (std::size_t k = 0; k < to.raids.squads.size() && k < from.raids.squads.size(); ++k) {
