@@ -89,16 +89,62 @@ TEST(PersonAttitudeBlocks, RoundTripIntoARebuiltTwin) {
   EXPECT_EQ(t1.people, s1.people);
   EXPECT_EQ(t1.picture_name, "");
   EXPECT_EQ(twin.power_shares, source.power_shares);
-  ASSERT_EQ(twin.station_entries.size(), 2u);
-  for (std::size_t k = 0; k < 2; ++k) {
-    EXPECT_EQ(twin.station_entries[k].word_a, source.station_entries[k].word_a);
-    EXPECT_EQ(twin.station_entries[k].word_b, source.station_entries[k].word_b);
+}
+
+// The rebuilt city's synthetic persons and station entries, on both sides.
+void add_city_records(World& world, int salt) {
+  Entity& e = world.entities.entities[3];
+  e.entity_class = 254;
+  e.stats[3] = static_cast<std::uint8_t>(41 + salt);
+  e.stats[4] = static_cast<std::uint8_t>(42 + salt);
+  world.station_entries.resize(2);
+  for (std::size_t s = 0; s < 2; ++s) {
+    world.station_entries[s].x = static_cast<std::int16_t>(s + 1);
+    world.station_entries[s].y = 2;
+    world.station_entries[s].word_a = 0x01020304u + static_cast<std::uint32_t>(s) + static_cast<std::uint32_t>(salt);
+    world.station_entries[s].word_b = 0xF0E0D0C0u - static_cast<std::uint32_t>(s) - static_cast<std::uint32_t>(salt);
   }
+}
+
+TEST(PersonAttitudeBlocks, SyntheticStatsAndStationBytesByVersion) {
+  World source;
+  test::fill_save_world(source, 0);
+  add_city_records(source, 0);
+  for (const std::uint32_t version : {33u, 34u, 36u, 37u, 161u}) {
+    SCOPED_TRACE(version);
+    World twin;
+    test::fill_save_world(twin, 1);
+    add_city_records(twin, 1);
+    ASSERT_TRUE(load_world_bytes(twin, kName, test::block_test_stream(source, version)));
+    // The re-created synthetic person starts from the defaults of his record.
+    const Entity& t = twin.entities.entities[3];
+    EXPECT_EQ(t.stats[3], version >= 34 ? 41 : 128);
+    EXPECT_EQ(t.stats[4], version >= 34 ? 42 : 128);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const StationEntry& want = (version >= 37 ? source : twin).station_entries[k];
+      if (version < 37) {
+        EXPECT_EQ(twin.station_entries[k].word_a, 0x01020305u + k);
+        continue;
+      }
+      EXPECT_EQ(twin.station_entries[k].word_a, want.word_a);
+      EXPECT_EQ(twin.station_entries[k].word_b, want.word_b);
+      EXPECT_EQ(twin.station_entries[k].x, static_cast<std::int16_t>(k + 1));
+    }
+  }
+  // The live city must hold as many of each.
+  World twin;
+  test::fill_save_world(twin, 1);
+  twin.station_entries.resize(2);
+  EXPECT_FALSE(load_world_bytes(twin, kName, test::block_test_stream(source))) << "no synthetic person live";
+  World other;
+  test::fill_save_world(other, 1);
+  add_city_records(other, 1);
+  other.station_entries.resize(3);
+  EXPECT_FALSE(load_world_bytes(other, kName, test::block_test_stream(source))) << "a third station entry live";
 }
 
 TEST(PersonAttitudeBlocks, OneFieldMovesOnlyItsBlock) {
   test::expect_only_block_moves({
-      {"v34", [](World& w) { w.entities.entities[3].stats[4] ^= 1; }},
       {"v34", [](World& w) { w.entities.entities[1].fear[2] ^= 1; }},
       {"v34", [](World& w) { w.entities.entities[2].payroll[1].price += 1; }},
       {"v34", [](World& w) { w.economic_model->business_rows[1].counts[3] ^= 1; }},
@@ -108,7 +154,7 @@ TEST(PersonAttitudeBlocks, OneFieldMovesOnlyItsBlock) {
       {"v36", [](World& w) { w.news_stories[1].subline += "!"; }},
       {"v37", [](World& w) { w.entities.entities[2].hired_week += 1; }},
       {"v37", [](World& w) { w.power_shares[2] += 1; }},
-      {"v37", [](World& w) { w.station_entries[1].word_b ^= 0x100; }},
+      {"v37", [](World& w) { w.entities.entities[3].look_class ^= 1; }},
       {"v38", [](World& w) { w.entities.entities[1].carried_counts[5] += 1; }},
       {"v38", [](World& w) { w.entities.entities[1].stats[9] ^= 1; }},
       {"v38", [](World& w) { w.entities.entities[1].look ^= 1; }},
@@ -131,7 +177,6 @@ TEST(PersonAttitudeBlocks, OlderStreamsKeepResetOrRecompute) {
       {"payroll price", 34,
        [](const World& w) { return entity0(w, [](const Entity& e) -> std::int64_t { return e.payroll[0].price; }); }},
       {"row figure", 34, [](const World& w) -> std::int64_t { return w.economic_model->business_rows[0].counts[1]; }},
-      {"synthetic stat 5", 34, [](const World& w) -> std::int64_t { return w.entities.entities[3].stats[4]; }, 128, 2},
       {"crackdown", 34, [](const World& w) -> std::int64_t { return w.justice.crackdown_armed; }},
       {"loyalty", 35,
        [](const World& w) { return entity0(w, [](const Entity& e) -> std::int64_t { return e.loyalty[2]; }); }},
@@ -143,7 +188,6 @@ TEST(PersonAttitudeBlocks, OlderStreamsKeepResetOrRecompute) {
        [](const World& w) { return entity0(w, [](const Entity& e) -> std::int64_t { return e.hired_week; }); }},
       {"alertness", 37,
        [](const World& w) { return entity0(w, [](const Entity& e) -> std::int64_t { return e.alertness; }); }},
-      {"station byte", 37, [](const World& w) -> std::int64_t { return w.station_entries[1].word_b; }},
       // Kits and vehicle counts are zeroed whatever the version.
       {"kit", 38,
        [](const World& w) { return entity0(w, [](const Entity& e) -> std::int64_t { return e.carried_counts[2]; }); }, 0, 1},
@@ -195,8 +239,8 @@ TEST(PersonAttitudeBlocks, BusinessRowsNeedTheSameTables) {
   test::expect_refused_load(test::block_test_stream(source), "no tables saved, tables live");
 }
 
-// Offsets in the blocks of the filled world (salt 0): a synthetic pair, two
-// register entries, two business rows, four persons in every list, two
+// Offsets in the blocks of the filled world (salt 0): no synthetic person or
+// station entry, two register entries, two business rows, four persons in every list, two
 // payroll entries each.
 TEST(PersonAttitudeBlocks, RefusedValuesLeaveTheWorld) {
   World source;
@@ -209,42 +253,41 @@ TEST(PersonAttitudeBlocks, RefusedValuesLeaveTheWorld) {
   const std::size_t v38 = test::block_test_start(source, "v38");
   const std::size_t v39 = test::block_test_start(source, "v39");
   // The layout the offsets below assume.
-  ASSERT_EQ(u32_at(good, v34), 1u);
-  ASSERT_EQ(u32_at(good, v34 + 6), 2u);
-  ASSERT_EQ(u32_at(good, v34 + 14), 2u);
-  ASSERT_EQ(u32_at(good, v34 + 34), 4u);
-  ASSERT_EQ(u32_at(good, v34 + 90), 4u);
-  ASSERT_EQ(u32_at(good, v34 + 98), 2u);
-  ASSERT_EQ(good[v34 + 198], 1u);
+  ASSERT_EQ(u32_at(good, v34), 0u);
+  ASSERT_EQ(u32_at(good, v34 + 4), 2u);
+  ASSERT_EQ(u32_at(good, v34 + 12), 2u);
+  ASSERT_EQ(u32_at(good, v34 + 32), 4u);
+  ASSERT_EQ(u32_at(good, v34 + 88), 4u);
+  ASSERT_EQ(u32_at(good, v34 + 96), 2u);
+  ASSERT_EQ(good[v34 + 196], 1u);
   ASSERT_EQ(u32_at(good, v35), 2u);
   ASSERT_EQ(u32_at(good, v35 + 20), 4u);
   ASSERT_EQ(u32_at(good, v36), 2u);
   ASSERT_EQ(good[v36 + 51], 3u);
   ASSERT_EQ(u32_at(good, v37), 4u);
   ASSERT_EQ(u32_at(good, v37 + 84), 2u);
-  ASSERT_EQ(u32_at(good, v37 + 112), 2u);
+  ASSERT_EQ(u32_at(good, v37 + 112), 0u);
   ASSERT_EQ(u32_at(good, v38), 4u);
   ASSERT_EQ(u32_at(good, v39), 4u);
 
   constexpr std::uint32_t kLive = 6;
   test::expect_patched_loads(good, {
-      {"synthetic count low", v34, 0, false, false},
-      {"synthetic count high", v34, 2, false, false},
-      {"register count v34", v34 + 6, 3, false, false},
-      {"business rows", v34 + 14, 3, false, false},
-      {"attitude count cap", v34 + 34, kLive, false, false},  // runs into the next list
-      {"attitude count cap + 1", v34 + 34, kLive + 1, false, false},
-      {"attitude count past the stream", v34 + 34, 0xFFFFFFFFu, false, false},
-      {"attitude index", v34 + 38, kLive, false, false},
-      {"payroll bits 16", v34 + 50, 16, true, false},
-      {"payroll bits 15", v34 + 50, 15, true, true},
-      {"payroll list count cap + 1", v34 + 90, kLive + 1, false, false},
-      {"payroll length cap + 1", v34 + 98, kLive + 1, false, false},
-      {"payee 0", v34 + 102, 0, false, false},
-      {"payee past the store", v34 + 102, kLive + 1, false, false},
-      {"payee last", v34 + 102, kLive, false, true},
-      {"crackdown 2", v34 + 198, 2, true, false},
-      {"crackdown 0", v34 + 198, 0, true, true},
+      {"synthetic count", v34, 1, false, false},
+      {"register count v34", v34 + 4, 3, false, false},
+      {"business rows", v34 + 12, 3, false, false},
+      {"attitude count cap", v34 + 32, kLive, false, false},  // runs into the next list
+      {"attitude count cap + 1", v34 + 32, kLive + 1, false, false},
+      {"attitude count past the stream", v34 + 32, 0xFFFFFFFFu, false, false},
+      {"attitude index", v34 + 36, kLive, false, false},
+      {"payroll bits 16", v34 + 48, 16, true, false},
+      {"payroll bits 15", v34 + 48, 15, true, true},
+      {"payroll list count cap + 1", v34 + 88, kLive + 1, false, false},
+      {"payroll length cap + 1", v34 + 96, kLive + 1, false, false},
+      {"payee 0", v34 + 100, 0, false, false},
+      {"payee past the store", v34 + 100, kLive + 1, false, false},
+      {"payee last", v34 + 100, kLive, false, true},
+      {"crackdown 2", v34 + 196, 2, true, false},
+      {"crackdown 0", v34 + 196, 0, true, true},
       {"register count v35", v35, 1, false, false},
       {"loyalty count cap + 1", v35 + 20, kLive + 1, false, false},
       {"deaths cap + 1", v36, kLive + 1, false, false},

@@ -5,15 +5,14 @@
 
 namespace vyr::test {
 
-// Every field of blocks "v34" to "v39" off its default: entity 3 is a
-// synthetic person (class 254), entities 0 to 3 persons, 4 and 5 vehicles.
+// Every field of blocks "v34" to "v39" off its default on entities 0 to 3
+// (persons; 4 and 5 are cars). The synthetic persons and the station
+// entries are the rebuilt city's, so the save city has none: the blocks'
+// tests add them to both sides.
 void fill_person_attitude_blocks(core::World& world, int salt) {
   using namespace core;
   const auto b8 = [&](int v) { return static_cast<std::uint8_t>(v + salt); };
   std::vector<Entity>& list = world.entities.entities;
-  list[3].entity_class = 254;
-  list[3].stats[3] = b8(41);
-  list[3].stats[4] = b8(42);
   for (std::size_t i = 0; i < 4; ++i) {
     Entity& e = list[i];
     const int n = static_cast<int>(i);
@@ -62,13 +61,6 @@ void fill_person_attitude_blocks(core::World& world, int salt) {
   story.week = 3 + salt;
   story.people = {1, 2, 3};
   world.power_shares = {-1, 40 + salt, 30, 29 - salt};
-  world.station_entries.resize(2);
-  for (std::size_t s = 0; s < 2; ++s) {
-    world.station_entries[s].x = static_cast<std::int16_t>(s + 1);
-    world.station_entries[s].y = 2;
-    world.station_entries[s].word_a = 0x01020304u + static_cast<std::uint32_t>(s + salt);
-    world.station_entries[s].word_b = 0xF0E0D0C0u - static_cast<std::uint32_t>(s + salt);
-  }
 }
 
 }  // namespace vyr::test
