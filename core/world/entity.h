@@ -382,6 +382,9 @@ struct Entity {
   std::uint32_t& vehicles_to_restore(int car_class) {
     return car_class == 0 ? assigned_member : car_class == 1 ? holder : hold_stamp;
   }
+  std::uint32_t vehicles_to_restore(int car_class) const {
+    return car_class == 0 ? assigned_member : car_class == 1 ? holder : hold_stamp;
+  }
   // Marked for gang g, by its bit or as the gang that marked him last.
   bool marked_for(std::int32_t g) const {
     return g >= 0 && g < 8 && (((mark_bits >> g) & 1u) != 0 || marking_gang == g + 1);

@@ -38,6 +38,33 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.known_by = loaded.known_by;
   e.value_ring = loaded.value_ring;
   e.value_ring_pos = loaded.value_ring_pos;
+  if (e.entity_class > 253) {
+    e.stats[3] = loaded.stats[3];
+    e.stats[4] = loaded.stats[4];
+  }
+  e.like = loaded.like;
+  e.fear = loaded.fear;
+  e.payroll_bits = loaded.payroll_bits;
+  e.payroll = loaded.payroll;
+  e.loyalty = loaded.loyalty;
+  e.carried_item = loaded.carried_item;
+  e.expected_wage = loaded.expected_wage;
+  e.last_wage = loaded.last_wage;
+  e.alertness = loaded.alertness;
+  e.look_class = loaded.look_class;
+  e.first_name_index = loaded.first_name_index;
+  e.last_name_index = loaded.last_name_index;
+  e.home_x = loaded.home_x;
+  e.home_y = loaded.home_y;
+  e.has_home = loaded.has_home;
+  e.hired_week = loaded.hired_week;
+  e.carried_counts = loaded.carried_counts;
+  for (std::size_t k = 5; k < 10; ++k) e.stats[k] = loaded.stats[k];
+  e.look = loaded.look;
+  e.sex = loaded.sex;
+  if (e.category == kCategoryPerson) {
+    for (int k = 0; k < 3; ++k) e.vehicles_to_restore(k) = loaded.vehicles_to_restore(k);
+  }
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -284,7 +311,6 @@ void copy_unsaved_state(const World& from, World& to) {
   to.free_slots = from.free_slots;
   to.removed_ids = from.removed_ids;
   to.week_stats.extra = from.week_stats.extra;
-  to.week_stats.deaths = from.week_stats.deaths;
   if (to.map && from.map) {
     for (std::size_t i = 0; i < to.map->cells.size() && i < from.map->cells.size(); ++i) {
       to.map->cells[i].fire_hit_bits = from.map->cells[i].fire_hit_bits;
