@@ -189,6 +189,7 @@ TEST(TaskSightingBlocks, RefusesDamagedStreams) {
   // "v56" closes with the walker markers: a count and one (walker, byte).
   const std::size_t markers = test::save_block_span(source, kBlockTestName, kSaveFormatVersion, "v56").second - 4 - 5;
   const std::size_t lanes = block_test_start(source, "v57");
+  const auto walkers = static_cast<std::uint32_t>(source.movement.walkers.size());
 
   const std::size_t v58 = block_test_start(source, "v58");
   const std::size_t marks = v58;  // count, then (index, mark, second, owner) x 2
@@ -212,10 +213,10 @@ TEST(TaskSightingBlocks, RefusesDamagedStreams) {
       {"shipment count past the cap", gang0, 100001, false, false},
       {"shipment count past the bytes", gang0, 100000, false, false},
       {"seat count 255: no pairs follow", other_count, 255, true, true},
-      {"walker markers past the walkers", markers, 3, false, false},
-      {"walker marker index past the walkers", markers + 4, 2, false, false},
-      {"walker groups past the walkers", lanes, 3, false, false},
-      {"walker group index past the walkers", lanes + 4, 2, false, false},
+      {"walker markers past the walkers", markers, walkers + 1, false, false},
+      {"walker marker index past the walkers", markers + 4, walkers, false, false},
+      {"walker groups past the walkers", lanes, walkers + 1, false, false},
+      {"walker group index past the walkers", lanes + 4, walkers, false, false},
       {"mark 5", marks + 4 + 4, 5, true, false},
       {"second mark 5", marks + 4 + 5, 5, true, false},
       {"owner 4", marks + 4 + 6, 4, true, false},

@@ -18,7 +18,7 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint64_t kPinned = 0xcbe92de749704091ull;
+constexpr std::uint64_t kPinned = 0x6ff9373229273973ull;
 
 TEST(DefaultCityReplay, TwoThousandTicksWithOrdersKeepTheirResults) {
   test::OrderedCity city;

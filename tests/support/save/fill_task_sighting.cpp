@@ -98,14 +98,10 @@ void fill_task_sighting_blocks(core::World& world, int salt) {
 
   IncidentStations& stations = world.incident_stations;
   stations.tick_counter = 300 + k;
-  IncidentStations::Station open;
-  open.queue = {{1, 2}, {static_cast<std::uint16_t>(3 + k), 4}};
-  IncidentStations::Station shut;
-  shut.closed = 1;
-  stations.stations = {open, shut};
-  IncidentStations::Unit idle;
-  idle.entity = 3;
-  IncidentStations::Unit out = idle;
+  std::vector<IncidentStations::Station>& posts = stations.stations;
+  posts[0].queue = {{1, 2}, {static_cast<std::uint16_t>(3 + k), 4}};
+  posts[1].closed = 1;
+  IncidentStations::Unit& out = stations.units[1];
   out.state = 2;
   out.acts = static_cast<std::uint16_t>(500 + k);
   out.done = 1;
@@ -114,7 +110,6 @@ void fill_task_sighting_blocks(core::World& world, int salt) {
   out.sub_y = b8(60);
   out.scene_x = static_cast<std::uint16_t>(2 + k);
   out.scene_y = 9;
-  stations.units = {idle, out};
 
   orders.bout_flag = true;
   BoutRecord first;
@@ -137,6 +132,9 @@ void fill_task_sighting_blocks(core::World& world, int salt) {
   second.last_frame_key = static_cast<std::int16_t>(0x205 + salt);
   orders.bouts.put(second);
   orders.bouts.put(first);
+  // A fighter stands still while his bout holds him.
+  world.movement.set_frozen(1, true);
+  world.movement.set_frozen(2, true);
   list[2].duty = b8(1);
 }
 

@@ -33,6 +33,15 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.vehicle = loaded.vehicle;
   e.occupant = loaded.occupant;
   e.patrol_area = loaded.patrol_area;
+  e.seat_count = loaded.seat_count;
+  e.seat_flag = loaded.seat_flag;
+  e.seat_first = loaded.seat_first;
+  e.seat_second = loaded.seat_second;
+  e.marking_gang = loaded.marking_gang;
+  e.second_mark = loaded.second_mark;
+  e.owning_gang = loaded.owning_gang;
+  e.joining_byte = loaded.joining_byte;
+  e.duty = loaded.duty;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -53,6 +62,12 @@ void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded
   w.goal_y = loaded.goal_y;
   w.plan_stage = loaded.plan_stage;
   w.cell_path = loaded.cell_path;
+  w.cell_shape = loaded.cell_shape;
+  w.step_stop = loaded.step_stop;
+  w.goal_sub_x = loaded.goal_sub_x;
+  w.goal_sub_y = loaded.goal_sub_y;
+  w.lane_x = loaded.lane_x;
+  w.lane_y = loaded.lane_y;
 }
 
 void keep_loaded(Order& o, const Order& loaded) {
@@ -120,6 +135,7 @@ void keep_loaded(DrivingSystem::Journey& j, const DrivingSystem::Journey& loaded
   j.route = loaded.route;
   j.door_timer = loaded.door_timer;
   j.age = loaded.age;
+  j.door = loaded.door;
 }
 
 // A list whose records the blocks carry in part: the source's records with
@@ -158,7 +174,9 @@ void copy_unsaved_state(const World& from, World& to) {
   {
     const std::vector<MovementSystem::Walker> loaded = to.movement.walkers;
     const std::vector<std::int32_t> index = to.movement.walker_index;
+    const Msvc1998Rng rng = to.movement.rng;
     to.movement = from.movement;
+    to.movement.rng = rng;
     merge_list(to.movement.walkers, from.movement.walkers, loaded);
     to.movement.walker_index = index;
   }
@@ -167,12 +185,25 @@ void copy_unsaved_state(const World& from, World& to) {
     const std::vector<OrderSlot> slots = to.orders.slots;
     const std::vector<std::int32_t> index = to.orders.slot_index;
     const std::vector<Captive> loaded_captives = to.orders.captives;
+    const std::vector<Sighting> sightings = to.orders.sightings;
+    const std::vector<BoutRecord> bouts = to.orders.bouts.records;
+    const bool bout_flag = to.orders.bout_flag;
     to.orders = from.orders;
+    to.orders.sightings = sightings;
+    to.orders.bouts.records = bouts;
+    to.orders.bout_flag = bout_flag;
     merge_list(to.orders.slots, from.orders.slots, slots);
     to.orders.slot_index = index;
     for (std::size_t k = 0; k < to.orders.captives.size() && k < loaded_captives.size(); ++k) {
       to.orders.captives[k].holder = loaded_captives[k].holder;
       to.orders.captives[k].captive = loaded_captives[k].captive;
+      to.orders.captives[k].state = loaded_captives[k].state;
+      to.orders.captives[k].at_base = loaded_captives[k].at_base;
+      to.orders.captives[k].pressure = loaded_captives[k].pressure;
+      to.orders.captives[k].talked = loaded_captives[k].talked;
+      to.orders.captives[k].intel_cursor = loaded_captives[k].intel_cursor;
+      to.orders.captives[k].identities = loaded_captives[k].identities;
+      to.orders.captives[k].assets = loaded_captives[k].assets;
     }
     if (to.orders.captives.size() != loaded_captives.size()) to.orders.captives = loaded_captives;
   }
@@ -203,7 +234,28 @@ void copy_unsaved_state(const World& from, World& to) {
   to.rail = from.rail;
   to.patrol = from.patrol;
   to.raids = from.raids;
-  to.incident_stations = from.incident_stations;
+  {
+    const IncidentStations loaded = to.incident_stations;
+    to.incident_stations = from.incident_stations;
+    IncidentStations& st = to.incident_stations;
+    st.tick_counter = loaded.tick_counter;
+    for (std::size_t i = 0; i < st.stations.size() && i < loaded.stations.size(); ++i) {
+      st.stations[i].closed = loaded.stations[i].closed;
+      st.stations[i].queue = loaded.stations[i].queue;
+    }
+    for (std::size_t i = 0; i < st.units.size() && i < loaded.units.size(); ++i) {
+      IncidentStations::Unit& u = st.units[i];
+      const IncidentStations::Unit& l = loaded.units[i];
+      u.state = l.state;
+      u.acts = l.acts;
+      u.done = l.done;
+      u.moving = l.moving;
+      u.sub_x = l.sub_x;
+      u.sub_y = l.sub_y;
+      u.scene_x = l.scene_x;
+      u.scene_y = l.scene_y;
+    }
+  }
   to.intruder_watch = from.intruder_watch;
   to.most_wanted = from.most_wanted;
   to.police_watch = from.police_watch;
