@@ -267,8 +267,10 @@ void install_v57_block(SaveLoadContext& c) {
 
 void write_v58_block(SaveWriter& w, const SaveWriteContext& c) {
   const World& world = c.world;
+  // A second mark alone is listed too: leaving it out would lose it.
   write_sparse_persons(
-      w, world.entities.entities, [](const Entity& e) { return e.marking_gang != 0 || e.owning_gang >= 0; },
+      w, world.entities.entities,
+      [](const Entity& e) { return e.marking_gang != 0 || e.second_mark != 0 || e.owning_gang >= 0; },
       [&](const Entity& e) {
         w.put_u8(e.marking_gang);
         w.put_u8(e.second_mark);

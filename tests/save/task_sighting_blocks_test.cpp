@@ -249,6 +249,17 @@ TEST(TaskSightingBlocks, RefusesDamagedStreams) {
   EXPECT_EQ(twin.entities.entities[5].seat_flag, 1);
 }
 
+TEST(TaskSightingBlocks, ASecondMarkAloneIsKept) {
+  World source;
+  test::fill_save_world(source);
+  source.entities.entities[3].second_mark = 2;
+  World twin;
+  test::fill_save_world(twin, 1);
+  ASSERT_TRUE(load_world_bytes(twin, kBlockTestName, block_test_stream(source)));
+  EXPECT_EQ(twin.entities.entities[3].second_mark, 2);
+  EXPECT_EQ(twin.entities.entities[3].owning_gang, -1);
+}
+
 // Refusals no patch of the filled stream reaches: the seat count 255 with
 // no pairs, a tree the node reader rejects, equal bout indices, a queue of
 // 64 cells, a hidden sighting.
