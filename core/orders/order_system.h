@@ -754,6 +754,7 @@ class OrderSystem {
   CombatTables combat_tables;  // the game layer copies the hit and damage tables in
   std::uint8_t character_types_loaded = 0;  // set with the tables by the game layer
   BoutTable bouts;
+  bool bout_flag = false;  // saved beside the bout records
   // Rows move * 4 + selector of the fight transitions. While empty no bout
   // starts: assaults fight by their plain hit rolls and kidnap victims do
   // not resist.

@@ -299,9 +299,23 @@ struct Entity {
   std::uint8_t listed = 0;
   std::uint8_t joining_byte = 0;
   // Bit g: marked for gang g (a kill order may name him), and the gang
-  // that marked him last, + 1 (0 none). Not saved yet.
+  // that marked him last, + 1 (0 none).
   std::uint8_t mark_bits = 0;
   std::uint8_t marking_gang = 0;
+  // A second mark of the same form (gang + 1, 0 none), and the gang whose
+  // asset lists show the person (-1 none).
+  std::uint8_t second_mark = 0;
+  std::int8_t owning_gang = -1;
+  // Cleared when the person stands down.
+  std::uint8_t duty = 0;
+  // A vehicle's seat table: 255 seats for none, else at most 8; only the
+  // first seat_count entries of each row mean anything.
+  static constexpr std::uint8_t kNoSeats = 255;
+  static constexpr std::size_t kMaxSeats = 8;
+  std::uint8_t seat_count = kNoSeats;
+  std::uint8_t seat_flag = 0;
+  std::array<std::uint8_t, kMaxSeats> seat_first{255, 255, 255, 255, 255, 255, 255, 255};
+  std::array<std::uint8_t, kMaxSeats> seat_second{};
   // The dying fall and the burning run: direction steps, -1..1 per axis;
   // the burn timer runs to 100.
   std::int8_t fall_dx = 0;

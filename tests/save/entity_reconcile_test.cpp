@@ -105,6 +105,7 @@ TEST(EntityBlock, RefusedLoadLeavesTheWorldAsItWas) {
     target.entities.append(of_class(254));
     target.patrol.units.push_back({7});
     target.incident_stations.units.push_back({});
+    const std::size_t units = target.incident_stations.units.size();
     for (Entity& e : target.entities.entities) e.x = static_cast<std::uint16_t>(e.x + 3);
     const std::vector<std::uint8_t> before = build_save_stream(target, "Scene1", nullptr, 161);
     const LoadResult r = load(target, s, "Scene1");
@@ -112,7 +113,7 @@ TEST(EntityBlock, RefusedLoadLeavesTheWorldAsItWas) {
     EXPECT_EQ(build_save_stream(target, "Scene1", nullptr, 161), before) << c.what;
     EXPECT_EQ(count_class(target, 250), 2u) << c.what;
     EXPECT_EQ(target.patrol.units.size(), 1u) << c.what;
-    EXPECT_EQ(target.incident_stations.units.size(), 1u) << c.what;
+    EXPECT_EQ(target.incident_stations.units.size(), units) << c.what;
     EXPECT_EQ(r.log.find("withdrawn"), std::string::npos) << c.what << "\n" << r.log;
   }
   // The unpatched stream loads into the same world.

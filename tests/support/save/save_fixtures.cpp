@@ -150,6 +150,10 @@ void build_save_city(core::World& world) {
   core::Cell& shop = *map.cell_at(6, 2);
   map.set_kind(shop, 8);
   shop.site_class = 8;
+  // Two incident stations with a reporter each: the city rebuilds them, so
+  // a load finds them in place.
+  world.incident_stations.stations.assign(2, core::IncidentStations::Station{});
+  world.incident_stations.units.assign(2, core::IncidentStations::Unit{3});
 }
 
 void fill_save_world(core::World& world, int salt) {

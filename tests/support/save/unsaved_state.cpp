@@ -65,6 +65,15 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   if (e.category == kCategoryPerson) {
     for (int k = 0; k < 3; ++k) e.vehicles_to_restore(k) = loaded.vehicles_to_restore(k);
   }
+  e.seat_count = loaded.seat_count;
+  e.seat_flag = loaded.seat_flag;
+  e.seat_first = loaded.seat_first;
+  e.seat_second = loaded.seat_second;
+  e.marking_gang = loaded.marking_gang;
+  e.second_mark = loaded.second_mark;
+  e.owning_gang = loaded.owning_gang;
+  e.joining_byte = loaded.joining_byte;
+  e.duty = loaded.duty;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -87,6 +96,12 @@ void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded
   w.cell_path = loaded.cell_path;
   w.week_rest = loaded.week_rest;
   w.own_rng = loaded.own_rng;
+  w.cell_shape = loaded.cell_shape;
+  w.step_stop = loaded.step_stop;
+  w.goal_sub_x = loaded.goal_sub_x;
+  w.goal_sub_y = loaded.goal_sub_y;
+  w.lane_x = loaded.lane_x;
+  w.lane_y = loaded.lane_y;
 }
 
 void keep_loaded(Order& o, const Order& loaded) {
@@ -161,6 +176,7 @@ void keep_loaded(DrivingSystem::Journey& j, const DrivingSystem::Journey& loaded
   j.last_y = loaded.last_y;
   j.progress_age = loaded.progress_age;
   j.blocked = loaded.blocked;
+  j.door = loaded.door;
 }
 
 // A list whose records the blocks carry in part: the source's records with
@@ -201,7 +217,9 @@ void copy_unsaved_state(const World& from, World& to) {
   {
     const std::vector<MovementSystem::Walker> loaded = to.movement.walkers;
     const std::vector<std::int32_t> index = to.movement.walker_index;
+    const Msvc1998Rng rng = to.movement.rng;
     to.movement = from.movement;
+    to.movement.rng = rng;
     merge_list(to.movement.walkers, from.movement.walkers, loaded);
     to.movement.walker_index = index;
   }
@@ -212,9 +230,15 @@ void copy_unsaved_state(const World& from, World& to) {
     const std::vector<Captive> loaded_captives = to.orders.captives;
     std::vector<BusinessEvent> week_events = to.orders.week_events;
     std::vector<BusinessEvent> previous_week_events = to.orders.previous_week_events;
+    const std::vector<Sighting> sightings = to.orders.sightings;
+    const std::vector<BoutRecord> bouts = to.orders.bouts.records;
+    const bool bout_flag = to.orders.bout_flag;
     to.orders = from.orders;
     to.orders.week_events = std::move(week_events);
     to.orders.previous_week_events = std::move(previous_week_events);
+    to.orders.sightings = sightings;
+    to.orders.bouts.records = bouts;
+    to.orders.bout_flag = bout_flag;
     merge_list(to.orders.slots, from.orders.slots, slots);
     to.orders.slot_index = index;
     for (std::size_t k = 0; k < to.orders.captives.size() && k < loaded_captives.size(); ++k) {
@@ -223,6 +247,12 @@ void copy_unsaved_state(const World& from, World& to) {
       to.orders.captives[k].prison_action = loaded_captives[k].prison_action;
       to.orders.captives[k].weeks_held = loaded_captives[k].weeks_held;
       to.orders.captives[k].at_base = loaded_captives[k].at_base;
+      to.orders.captives[k].state = loaded_captives[k].state;
+      to.orders.captives[k].pressure = loaded_captives[k].pressure;
+      to.orders.captives[k].talked = loaded_captives[k].talked;
+      to.orders.captives[k].intel_cursor = loaded_captives[k].intel_cursor;
+      to.orders.captives[k].identities = loaded_captives[k].identities;
+      to.orders.captives[k].assets = loaded_captives[k].assets;
     }
     if (to.orders.captives.size() != loaded_captives.size()) to.orders.captives = loaded_captives;
   }
@@ -281,6 +311,29 @@ void copy_unsaved_state(const World& from, World& to) {
     to.raids.squads[k].case_serial = from.raids.squads[k].case_serial;
   }
   to.incident_stations = from.incident_stations;
+  to.raids = from.raids;
+  {
+    const IncidentStations loaded = to.incident_stations;
+    to.incident_stations = from.incident_stations;
+    IncidentStations& st = to.incident_stations;
+    st.tick_counter = loaded.tick_counter;
+    for (std::size_t i = 0; i < st.stations.size() && i < loaded.stations.size(); ++i) {
+      st.stations[i].closed = loaded.stations[i].closed;
+      st.stations[i].queue = loaded.stations[i].queue;
+    }
+    for (std::size_t i = 0; i < st.units.size() && i < loaded.units.size(); ++i) {
+      IncidentStations::Unit& u = st.units[i];
+      const IncidentStations::Unit& l = loaded.units[i];
+      u.state = l.state;
+      u.acts = l.acts;
+      u.done = l.done;
+      u.moving = l.moving;
+      u.sub_x = l.sub_x;
+      u.sub_y = l.sub_y;
+      u.scene_x = l.scene_x;
+      u.scene_y = l.scene_y;
+    }
+  }
   to.intruder_watch = from.intruder_watch;
   to.most_wanted = from.most_wanted;
   to.police_watch = from.police_watch;
