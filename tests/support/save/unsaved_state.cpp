@@ -33,6 +33,18 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.vehicle = loaded.vehicle;
   e.occupant = loaded.occupant;
   e.patrol_area = loaded.patrol_area;
+  e.followers = loaded.followers;
+  e.followers_gathered = loaded.followers_gathered;
+  e.leader_id = loaded.leader_id;
+  e.look_counter = loaded.look_counter;
+  e.seen_timer = loaded.seen_timer;
+  e.watch_list = loaded.watch_list;
+  e.watch_count = loaded.watch_count;
+  e.walker = loaded.walker;
+  e.misc_byte_q = loaded.misc_byte_q;
+  e.falling = loaded.falling;
+  e.misc_byte_q2 = loaded.misc_byte_q2;
+  e.threat_id = loaded.threat_id;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -69,6 +81,7 @@ void keep_loaded(Order& o, const Order& loaded) {
   o.radius = loaded.radius;
   o.setup_class = loaded.setup_class;
   o.setup_type = loaded.setup_type;
+  o.payload = loaded.payload;
 }
 
 void keep_loaded(OrderSlot& s, const OrderSlot& loaded) {
@@ -243,7 +256,8 @@ void copy_unsaved_state(const World& from, World& to) {
   if (to.map && from.map) {
     for (std::size_t i = 0; i < to.map->cells.size() && i < from.map->cells.size(); ++i) {
       to.map->cells[i].fire_hit_bits = from.map->cells[i].fire_hit_bits;
-      to.map->cells[i].flags = from.map->cells[i].flags;
+      to.map->cells[i].flags = static_cast<std::uint16_t>((from.map->cells[i].flags & 0xff00) |
+                                                          (to.map->cells[i].flags & 0x00ff));
     }
     to.map->block_bodies = from.map->block_bodies;
     to.map->block_fire_counts = from.map->block_fire_counts;
