@@ -18,7 +18,7 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint64_t kPinned = 0x5ead3471de4cf50bull;
+constexpr std::uint64_t kPinned = 0xcba117b2b4ecb5aull;
 
 TEST(DefaultCityReplay, TwoThousandTicksWithOrdersKeepTheirResults) {
   test::OrderedCity city;

@@ -45,6 +45,8 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.falling = loaded.falling;
   e.misc_byte_q2 = loaded.misc_byte_q2;
   e.threat_id = loaded.threat_id;
+  e.territory_gang = loaded.territory_gang;
+  e.crew_slot = loaded.crew_slot;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -65,6 +67,8 @@ void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded
   w.goal_y = loaded.goal_y;
   w.plan_stage = loaded.plan_stage;
   w.cell_path = loaded.cell_path;
+  w.hurry = loaded.hurry;
+  w.crossing = loaded.crossing;
 }
 
 void keep_loaded(Order& o, const Order& loaded) {
@@ -120,6 +124,7 @@ void keep_loaded(TrafficSystem::Car& car, const TrafficSystem::Car& loaded) {
   car.speed = loaded.speed;
   car.blocked = loaded.blocked;
   car.parked = loaded.parked;
+  car.turn_lane = loaded.turn_lane;
 }
 
 void keep_loaded(DrivingSystem::Journey& j, const DrivingSystem::Journey& loaded) {
@@ -180,7 +185,9 @@ void copy_unsaved_state(const World& from, World& to) {
     const std::vector<OrderSlot> slots = to.orders.slots;
     const std::vector<std::int32_t> index = to.orders.slot_index;
     const std::vector<Captive> loaded_captives = to.orders.captives;
+    std::vector<GangAct> acts = to.orders.gang_acts;
     to.orders = from.orders;
+    to.orders.gang_acts = std::move(acts);
     merge_list(to.orders.slots, from.orders.slots, slots);
     to.orders.slot_index = index;
     for (std::size_t k = 0; k < to.orders.captives.size() && k < loaded_captives.size(); ++k) {
@@ -214,11 +221,8 @@ void copy_unsaved_state(const World& from, World& to) {
 
   // Systems no base block carries.
   to.rail = from.rail;
-  to.patrol = from.patrol;
   to.raids = from.raids;
   to.incident_stations = from.incident_stations;
-  to.intruder_watch = from.intruder_watch;
-  to.most_wanted = from.most_wanted;
   to.police_watch = from.police_watch;
   to.police_rides = from.police_rides;
   to.last_patrol_budget = from.last_patrol_budget;
