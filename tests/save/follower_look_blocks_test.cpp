@@ -21,14 +21,8 @@ TEST(FollowerLookBlocks, TwinLoadsEveryBlockBack) {
   World source;
   test::fill_save_world(source);
   World twin;
-  test::fill_save_world(twin, 1);
-  const auto expected = test::save_block_hashes(source);
-  const auto before = test::save_block_hashes(twin);
-  for (const std::string& b : kBlocks) EXPECT_NE(before.at(b), expected.at(b)) << b << " has nothing to carry";
-
-  ASSERT_TRUE(load_world_bytes(twin, kBlockTestName, test::block_test_stream(source)));
-  const auto after = test::save_block_hashes(twin);
-  for (const std::string& b : kBlocks) EXPECT_EQ(after.at(b), expected.at(b)) << b;
+  test::expect_twin_loads_blocks(source, twin, kBlocks);
+  if (testing::Test::HasFatalFailure()) return;
 
   // The leader links are rebuilt from the lists, the high flag byte is not
   // restored, and the targets reach the staged orders.
