@@ -234,9 +234,6 @@ void finish_load(SaveLoadContext& c) {
   World& world = c.world;
   std::vector<Entity>& list = world.entities.entities;
 
-  // The intruder watch is not saved: a loaded game watches afresh.
-  world.intruder_watch.reset_for_load(world.entities, world.gangs);
-
   // 1. The leaders start the loaded game unknown.
   for (const std::uint32_t id : world.boss_ids) {
     if (id != 0 && id <= list.size()) list[id - 1].notoriety = 0;
@@ -276,6 +273,8 @@ void finish_load(SaveLoadContext& c) {
     if (list[i].category == kCategoryPerson && list[i].alive == 0) world.body_flags[i] = 1;
   }
   world.entities.sync_hot();
+  // The acts list comes last: nothing installed before it may book an act.
+  install_gang_acts(c);
   c.motion = MotionStage{};
   c.rail = RailStage{};
   c.site_states.clear();

@@ -318,6 +318,9 @@ void install_v44_block(SaveLoadContext& c);
 void write_v45_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_v45_block(SaveReader& r, SaveLoadContext& c);
 void install_v45_block(SaveLoadContext& c);
+// Replaces the order system's acts list with the one "v45" staged; the
+// post-load stage runs it after every other install.
+void install_gang_acts(SaveLoadContext& c);
 void write_v46_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_v46_block(SaveReader& r, SaveLoadContext& c);
 void install_v46_block(SaveLoadContext& c);

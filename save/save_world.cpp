@@ -211,9 +211,6 @@ bool load_world_bytes(World& world, std::string_view name, const std::vector<std
   for (const SaveBlock& block : save_blocks()) {
     if (block.after != nullptr) block.after(c);
   }
-  // A saved week's passing marks do not carry over into the loaded one; the
-  // site states the installation then books stay.
-  c.world.clear_transient_cell_flags();
   finish_load(c);
   return true;
 }

@@ -104,6 +104,7 @@ TEST(EntityBlock, RefusedLoadLeavesTheWorldAsItWas) {
     for (int i = 0; i < 2; ++i) target.entities.append(of_class(250));
     target.entities.append(of_class(254));
     target.patrol.units.push_back({7});
+    const std::size_t patrol_units = target.patrol.units.size();
     target.incident_stations.units.push_back({});
     const std::size_t units = target.incident_stations.units.size();
     for (Entity& e : target.entities.entities) e.x = static_cast<std::uint16_t>(e.x + 3);
@@ -112,7 +113,7 @@ TEST(EntityBlock, RefusedLoadLeavesTheWorldAsItWas) {
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_EQ(build_save_stream(target, "Scene1", nullptr, 161), before) << c.what;
     EXPECT_EQ(count_class(target, 250), 2u) << c.what;
-    EXPECT_EQ(target.patrol.units.size(), 1u) << c.what;
+    EXPECT_EQ(target.patrol.units.size(), patrol_units) << c.what;
     EXPECT_EQ(target.incident_stations.units.size(), units) << c.what;
     EXPECT_EQ(r.log.find("withdrawn"), std::string::npos) << c.what << "\n" << r.log;
   }

@@ -209,7 +209,7 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
   target.gangs[1].name = "Old";
   target.gangs[3].name = "Keep me";
   target.week = 0;
-  // The intruder watch is not saved: it starts afresh.
+  // The intruder watch comes back from the stream.
   target.intruder_watch.ensure_record(7).count = 2;
   target.intruder_watch.ticks = 40;
   target.gangs[0].intruders_noticed = 3;
@@ -229,10 +229,9 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
   for (int g = 0; g < 4; ++g) EXPECT_EQ(target.gangs[g].cash, source.gangs[g].cash);
   EXPECT_EQ(target.gangs[1].name, "Cobalts");
   EXPECT_EQ(target.gangs[3].name, "Keep me");  // an empty saved name keeps the live one
-  EXPECT_TRUE(target.intruder_watch.records.empty());
-  EXPECT_EQ(target.intruder_watch.ticks, 0u);
-  EXPECT_EQ(target.gangs[0].intruders_noticed, 0);
-  EXPECT_EQ(target.gangs[2].intruders_in_territory, 0);
+  EXPECT_EQ(target.intruder_watch.ticks, source.intruder_watch.ticks);
+  EXPECT_EQ(target.gangs[0].intruders_noticed, source.gangs[0].intruders_noticed);
+  EXPECT_EQ(target.gangs[2].intruders_in_territory, source.gangs[2].intruders_in_territory);
 
   ASSERT_EQ(target.entities.size(), source.entities.size());
   for (std::size_t i = 0; i < source.entities.size(); ++i) {
@@ -262,7 +261,7 @@ TEST(SaveWorld, SaveThenLoadRestoresGangAndEntityBlocks) {
     EXPECT_EQ(b.held, a.held);
     EXPECT_EQ(b.escort_id, 0u);  // escort id cleared
     EXPECT_EQ(b.misc_byte_l, 0);    // transient marker cleared
-    EXPECT_EQ(b.territory_gang, 255);
+    EXPECT_EQ(b.territory_gang, a.territory_gang);
   }
   for (std::size_t i = 6; i < 8; ++i) {
     const Entity& a = source.entities.entities[i];

@@ -26,6 +26,7 @@ TEST(PopulationUpkeep, TwoHundredWeeksKeepTheEntityStoreAndTheSaveBounded) {
   const std::size_t settled_count = world.entities.size();
   const std::size_t settled_save = save_size();
   const std::size_t settled_history = world.week_history.size();
+  const std::size_t settled_musters = world.muster.musters.size();
   for (int week = kSettled; week < 200; ++week) {
     world.roll_week();
   }
@@ -37,7 +38,15 @@ TEST(PopulationUpkeep, TwoHundredWeeksKeepTheEntityStoreAndTheSaveBounded) {
   // record's seven further series (36 bytes per gang).
   const std::size_t history_growth =
       (world.week_history.size() - settled_history) * (24 + 8 * world.gangs.size() + 4 + 36 * world.gangs.size());
-  EXPECT_LE(saved.size(), settled_save + settled_save / 20 + history_growth);
+  // Muster records still gather slowly over the weeks (a few a month), and
+  // each saves its rows' target grids, a map's worth of bits apiece.
+  std::size_t muster_growth = 0;
+  for (std::size_t m = settled_musters; m < world.muster.musters.size(); ++m) {
+    for (const core::PlannedRow& row : world.muster.musters[m].rows) {
+      if (!row.order.payload.bytes.empty()) muster_growth += 16 + row.order.payload.bytes.size();
+    }
+  }
+  EXPECT_LE(saved.size(), settled_save + settled_save / 20 + history_growth + muster_growth);
   // A loaded game goes on reusing slots (loaded into a world built from the
   // same city, as the game loads a save).
   core::World loaded;

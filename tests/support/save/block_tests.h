@@ -148,4 +148,17 @@ inline void expect_versions(const core::World& source, const std::vector<std::ui
   }
 }
 
+// Loads the stream of source into twin (filled with salt 1): each named
+// block differs before the load and equals the source's after it.
+inline void expect_twin_loads_blocks(const core::World& source, core::World& twin,
+                                     const std::vector<std::string>& blocks) {
+  fill_save_world(twin, 1);
+  const auto expected = save_block_hashes(source);
+  const auto before = save_block_hashes(twin);
+  for (const std::string& b : blocks) EXPECT_NE(before.at(b), expected.at(b)) << b << " has nothing to carry";
+  ASSERT_TRUE(core::load_world_bytes(twin, kBlockTestName, block_test_stream(source)));
+  const auto after = save_block_hashes(twin);
+  for (const std::string& b : blocks) EXPECT_EQ(after.at(b), expected.at(b)) << b;
+}
+
 }  // namespace vyr::test

@@ -74,6 +74,20 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.owning_gang = loaded.owning_gang;
   e.joining_byte = loaded.joining_byte;
   e.duty = loaded.duty;
+  e.followers = loaded.followers;
+  e.followers_gathered = loaded.followers_gathered;
+  e.leader_id = loaded.leader_id;
+  e.look_counter = loaded.look_counter;
+  e.seen_timer = loaded.seen_timer;
+  e.watch_list = loaded.watch_list;
+  e.watch_count = loaded.watch_count;
+  e.walker = loaded.walker;
+  e.misc_byte_q = loaded.misc_byte_q;
+  e.falling = loaded.falling;
+  e.misc_byte_q2 = loaded.misc_byte_q2;
+  e.threat_id = loaded.threat_id;
+  e.territory_gang = loaded.territory_gang;
+  e.crew_slot = loaded.crew_slot;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -102,6 +116,8 @@ void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded
   w.goal_sub_y = loaded.goal_sub_y;
   w.lane_x = loaded.lane_x;
   w.lane_y = loaded.lane_y;
+  w.hurry = loaded.hurry;
+  w.crossing = loaded.crossing;
 }
 
 void keep_loaded(Order& o, const Order& loaded) {
@@ -118,6 +134,7 @@ void keep_loaded(Order& o, const Order& loaded) {
   o.radius = loaded.radius;
   o.setup_class = loaded.setup_class;
   o.setup_type = loaded.setup_type;
+  o.payload = loaded.payload;
 }
 
 void keep_loaded(OrderSlot& s, const OrderSlot& loaded) {
@@ -159,6 +176,7 @@ void keep_loaded(TrafficSystem::Car& car, const TrafficSystem::Car& loaded) {
   car.dest_x = loaded.dest_x;
   car.dest_y = loaded.dest_y;
   car.route = loaded.route;
+  car.turn_lane = loaded.turn_lane;
 }
 
 void keep_loaded(DrivingSystem::Journey& j, const DrivingSystem::Journey& loaded) {
@@ -233,7 +251,9 @@ void copy_unsaved_state(const World& from, World& to) {
     const std::vector<Sighting> sightings = to.orders.sightings;
     const std::vector<BoutRecord> bouts = to.orders.bouts.records;
     const bool bout_flag = to.orders.bout_flag;
+    std::vector<GangAct> acts = to.orders.gang_acts;
     to.orders = from.orders;
+    to.orders.gang_acts = std::move(acts);
     to.orders.week_events = std::move(week_events);
     to.orders.previous_week_events = std::move(previous_week_events);
     to.orders.sightings = sightings;
@@ -305,13 +325,10 @@ void copy_unsaved_state(const World& from, World& to) {
     rail.train_generator = loaded.train_generator;
   }
   // Systems no base block carries.
-  to.patrol = from.patrol;
   // The squads' case serials travel in no block yet.
   for (std::size_t k = 0; k < to.raids.squads.size() && k < from.raids.squads.size(); ++k) {
     to.raids.squads[k].case_serial = from.raids.squads[k].case_serial;
   }
-  to.incident_stations = from.incident_stations;
-  to.raids = from.raids;
   {
     const IncidentStations loaded = to.incident_stations;
     to.incident_stations = from.incident_stations;
@@ -334,8 +351,6 @@ void copy_unsaved_state(const World& from, World& to) {
       u.scene_y = l.scene_y;
     }
   }
-  to.intruder_watch = from.intruder_watch;
-  to.most_wanted = from.most_wanted;
   to.police_watch = from.police_watch;
   to.police_rides = from.police_rides;
   to.last_patrol_budget = from.last_patrol_budget;
@@ -367,7 +382,8 @@ void copy_unsaved_state(const World& from, World& to) {
   if (to.map && from.map) {
     for (std::size_t i = 0; i < to.map->cells.size() && i < from.map->cells.size(); ++i) {
       to.map->cells[i].fire_hit_bits = from.map->cells[i].fire_hit_bits;
-      to.map->cells[i].flags = from.map->cells[i].flags;
+      to.map->cells[i].flags = static_cast<std::uint16_t>((from.map->cells[i].flags & 0xff00) |
+                                                          (to.map->cells[i].flags & 0x00ff));
     }
     to.map->block_bodies = from.map->block_bodies;
     to.map->block_fire_counts = from.map->block_fire_counts;
