@@ -288,9 +288,9 @@ void write_v58_block(SaveWriter& w, const SaveWriteContext& c) {
   w.put_u32(static_cast<std::uint32_t>(captives.size()));
   for (const Captive& k : captives) {
     w.put_u8(k.state);
-    w.put_bool(k.at_base != 0);
-    w.put_i32(k.pressure);
     w.put_bool(k.talked != 0);
+    w.put_i32(k.pressure);
+    w.put_bool(k.questioned != 0);
     w.put_i32(k.intel_cursor);
     w.put_u32(static_cast<std::uint32_t>(k.identities.size()));
     for (const std::uint32_t id : k.identities) w.put_u32(id);
@@ -336,9 +336,9 @@ bool read_v58_block(SaveReader& r, SaveLoadContext& c) {
   s.captives.assign(captives, {});
   for (TaskSightingStage::CaptiveDetails& k : s.captives) {
     k.state = r.u8();
-    k.at_base = r.bool8();
-    k.pressure = r.i32();
     k.talked = r.bool8();
+    k.pressure = r.i32();
+    k.questioned = r.bool8();
     k.intel_cursor = r.i32();
     const std::uint32_t persons = r.u32();
     if (!r.ok() || k.state > kMaxPrisonAction || persons > c.saved_entities || !stream_holds(r, persons, 4)) {
@@ -380,9 +380,9 @@ void install_v58_block(SaveLoadContext& c) {
   for (std::size_t k = 0; k < captives.size() && k < s.captives.size(); ++k) {
     TaskSightingStage::CaptiveDetails& d = s.captives[k];
     captives[k].state = d.state;
-    captives[k].at_base = d.at_base ? 1 : 0;
-    captives[k].pressure = d.pressure;
     captives[k].talked = d.talked ? 1 : 0;
+    captives[k].pressure = d.pressure;
+    captives[k].questioned = d.questioned ? 1 : 0;
     captives[k].intel_cursor = d.intel_cursor;
     captives[k].identities = std::move(d.identities);
     captives[k].assets = std::move(d.assets);
@@ -459,8 +459,12 @@ bool read_v59_block(SaveReader& r, SaveLoadContext& c) {
     n.use_female = r.u8();
     n.spare = r.u8();
   }
+  // One value per act of "v45", in its order.
   const std::uint32_t acts = r.u32();
-  if (!r.ok() || acts > OrderSystem::kMaxGangActs || !stream_holds(r, acts, 4)) return false;
+  if (!r.ok() || acts != c.stage_acts_patrol.acts.size() || acts > OrderSystem::kMaxGangActs ||
+      !stream_holds(r, acts, 4)) {
+    return false;
+  }
   s.act_values.resize(acts);
   for (std::uint32_t& v : s.act_values) v = r.u32();
 
@@ -557,6 +561,10 @@ void install_v59_block(SaveLoadContext& c) {
     world.name_cursors[n] = NameCursor{from.group, from.first, from.last, from.use_female, from.spare};
   }
   world.justice.next_case_serial = s.next_case;
+  std::vector<GangAct>& acts = c.stage_acts_patrol.acts;
+  for (std::size_t k = 0; k < acts.size() && k < s.act_values.size(); ++k) {
+    acts[k].value = static_cast<std::int32_t>(s.act_values[k]);
+  }
   IncidentStations& stations = world.incident_stations;
   stations.tick_counter = s.station_ticks;
   world.movement.rng.set_state(s.movement_rng);

@@ -49,9 +49,9 @@ struct TaskSightingStage {
   std::vector<Sighting> sightings;
   struct CaptiveDetails {
     std::uint8_t state = 0;
-    bool at_base = false;
-    std::int32_t pressure = 0;
     bool talked = false;
+    std::int32_t pressure = 0;
+    bool questioned = false;
     std::int32_t intel_cursor = 0;
     std::vector<std::uint32_t> identities;
     std::vector<CaptiveAsset> assets;

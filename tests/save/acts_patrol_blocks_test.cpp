@@ -28,6 +28,7 @@ TEST(ActsPatrolBlocks, TwinLoadsEveryBlockBack) {
   ASSERT_EQ(twin.orders.gang_acts.size(), 2u);
   EXPECT_EQ(twin.orders.gang_acts[0].persons, source.orders.gang_acts[0].persons);
   EXPECT_EQ(twin.orders.gang_acts[0].y, 0xFFFF);
+  EXPECT_EQ(twin.orders.gang_acts[0].value, -5);
   EXPECT_EQ(twin.intruder_watch.ticks, source.intruder_watch.ticks);
   // The per-person table grows only to its last set entry.
   EXPECT_EQ(twin.intruder_watch.last_cell,

@@ -30,7 +30,7 @@ TEST(FollowerLookBlocks, TwinLoadsEveryBlockBack) {
   EXPECT_EQ(twin.entities.entities[1].leader_id, 1u);
   EXPECT_EQ(twin.entities.entities[2].leader_id, 1u);
   EXPECT_EQ(twin.entities.entities[3].leader_id, 0u);
-  EXPECT_EQ(twin.map->cells[3].flags, 0x0080);
+  EXPECT_EQ(twin.map->cells[3].flags, 0x0004);
   EXPECT_EQ(twin.map->cells[9].flags, 0x0021);
   EXPECT_EQ(twin.plan_lists[0].back().order.payload, source.plan_lists[0].back().order.payload);
   EXPECT_EQ(twin.muster.musters.at(0).rows.back().order.payload, source.muster.musters[0].rows.back().order.payload);

@@ -210,6 +210,7 @@ TEST(MarksJusticeBlocks, RefusedCountsAndValues) {
   // one post, one route of two steps.
   const std::size_t persons = o.v54 + 4 + 7 + 4 + 2 * 5;
   const std::size_t cars = persons + 8;
+  const auto walker_count = static_cast<std::uint32_t>(source.movement.walkers.size());
   const std::size_t walkers = cars + 8;
   const std::size_t posts = walkers + 8;
   const std::size_t routes = posts + 4 + 13;
@@ -237,8 +238,8 @@ TEST(MarksJusticeBlocks, RefusedCountsAndValues) {
       {"person index, the last entity", persons + 4, 5, false, true},
       {"car flags past the cars", cars, 2, false, false},
       {"car index = car count", cars + 4, 1, false, false},
-      {"walker flags past the walkers", walkers, 3, false, false},
-      {"walker index = walker count", walkers + 4, 2, false, false},
+      {"walker flags past the walkers", walkers, walker_count + 1, false, false},
+      {"walker index = walker count", walkers + 4, walker_count, false, false},
       {"posts over the cap", posts, 1048577, false, false},
       {"routes past the cars", routes, 2, false, false},
       {"route car = car count", routes + 4, 1, false, false},

@@ -112,6 +112,7 @@ TEST(TaskSightingBlocks, OlderStreams) {
     w.entities.entities[0].hired_week = 3;  // weeks 3, 4, 5
     w.entities.entities[1].hired_week = 9;  // not yet joined: 0
     w.entities.entities[2].hired_week = 0;  // unset: every week
+    w.entities.entities[3].hired_week = 0;
   };
   joined(source);
   World untouched;
@@ -229,6 +230,7 @@ TEST(TaskSightingBlocks, RefusesDamagedStreams) {
       {"prison action 3", captives + 4, 3, true, false},
       {"prison action 2", captives + 4, 2, true, true},
       {"act count past the cap", acts, 4097, false, false},
+      {"act values fewer than the acts", acts, 1, false, false},
       {"units past the records", units, 3, false, false},
       {"unit index past the records", units + 4, 2, false, false},
       {"sighting tails differ", sighting_tails, 1, false, false},

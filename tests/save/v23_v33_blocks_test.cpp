@@ -196,6 +196,7 @@ TEST(V23To33Blocks, OlderStreamsKeepWhatTheyLack) {
   };
   World source;
   fill_rail_world(source, 0);
+  source.city_hall.race_on = 0;  // a running race is rebuilt: see the next test
   World twin_shape;
   fill_rail_world(twin_shape, 1);
   // expect_versions fills its twins without rail vehicles: load each stream

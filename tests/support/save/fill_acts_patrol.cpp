@@ -21,6 +21,7 @@ void fill_acts_patrol_blocks(core::World& world, int salt) {
   act.x = static_cast<std::uint16_t>(4 + salt);
   act.y = 0xFFFF;
   act.persons = {1, u32(3)};
+  act.value = -5 - salt;  // carried by "v59"
   world.orders.gang_acts = {act, GangAct{}};
 
   for (MovementSystem::Walker& w : world.movement.walkers) {

@@ -31,7 +31,7 @@ void fill_follower_look_blocks(core::World& world, int salt) {
   if (!world.muster.musters.empty()) world.muster.musters[0].rows.back().order.payload = grid(4, 4, 0x70);
 
   CellMap& map = *world.map;
-  map.cells[3].flags = b8(0x80);
+  map.cells[3].flags = b8(0x04);
   map.cells[9].flags = static_cast<std::uint16_t>(0x0100 | b8(0x21));
 
   for (std::size_t g = 0; g < world.gangs.size(); ++g) world.gangs[g].specialist_search = b8(static_cast<int>(g) + 1);

@@ -81,9 +81,9 @@ void fill_task_sighting_blocks(core::World& world, int salt) {
 
   Captive& kidnap = orders.captives.front();
   kidnap.state = static_cast<std::uint8_t>(1 + salt % 2);
-  kidnap.at_base = 1;
-  kidnap.pressure = -1 - salt;
   kidnap.talked = 1;
+  kidnap.pressure = -1 - salt;
+  kidnap.questioned = 1;
   kidnap.intel_cursor = static_cast<std::int32_t>(2 + k);
   kidnap.identities = {2, 3 + k};
   kidnap.assets = {CaptiveAsset{static_cast<std::uint16_t>(1 + k), 8}};

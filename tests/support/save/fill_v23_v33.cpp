@@ -28,7 +28,7 @@ void fill_v23_v33_blocks(core::World& world, int salt) {
   // Cells outside "biz": an open site, a booked site and an owned,
   // managed and protected cell.
   map.cells[kFilledSiteCells[salt % 2]].flags |= 0x80;
-  map.cells[kFilledSiteCells[(salt + 1) % 2]].flags |= 0x200;
+  map.cells[kFilledSiteCells[(salt + 1) % 2]].flags |= 0x240;  // state 2 with its booked mark
   Cell& owned = map.cells[kFilledSiteCells[2]];
   owned.owner_gang = static_cast<std::int8_t>(1 + salt);
   owned.manager_id = 3 + k;

@@ -270,6 +270,7 @@ void copy_unsaved_state(const World& from, World& to) {
       to.orders.captives[k].state = loaded_captives[k].state;
       to.orders.captives[k].pressure = loaded_captives[k].pressure;
       to.orders.captives[k].talked = loaded_captives[k].talked;
+      to.orders.captives[k].questioned = loaded_captives[k].questioned;
       to.orders.captives[k].intel_cursor = loaded_captives[k].intel_cursor;
       to.orders.captives[k].identities = loaded_captives[k].identities;
       to.orders.captives[k].assets = loaded_captives[k].assets;
