@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "core/world/fnv.h"
+#include "core/world/state_hash.h"
 #include "core/world/world.h"
 #include "save/save_world.h"
 #include "save/section_hashes.h"
+#include "save/world_hash_hook.h"
 #include "tests/support/save/save_fixtures.h"
+#include "tests/support/world/ordered_city.h"
 #include "synth/temp_dir.h"
 
 namespace vyr::core {
@@ -70,6 +73,37 @@ TEST(SectionHashes, DumpWritesTheCapturedStreamAndItsMarks) {
   const std::string save = (dir.path() / "after.vyrsave").string();
   EXPECT_TRUE(save_world_state(world, "x", save));
   EXPECT_FALSE(test::read_file_bytes(save).empty());
+}
+
+TEST(SectionHashes, EmptyBlocksAndAHeaderAloneFoldToTheBasis) {
+  constexpr std::uint64_t kBasis = 0x14650fb0739d0383ull;
+  EXPECT_EQ(fingerprint_of({{"hdr_meta", 0x1234}}), kBasis);
+  // A world without a city map writes its map planes empty.
+  World no_map;
+  bool found = false;
+  for (const SectionHash& h : section_hashes(no_map, "")) {
+    if (h.name != "plane_lv") continue;
+    found = true;
+    EXPECT_EQ(h.hash, kBasis);
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(SectionHashes, HashingLeavesTheWorldAndItsNextTicksAlone) {
+  test::OrderedCity hashed;
+  test::OrderedCity plain;
+  install_section_hasher(*hashed.world);
+  install_section_hasher(*plain.world);
+  for (int t = 1; t <= 200; ++t) {
+    if (t % 20 == 0) {
+      section_hashes(*hashed.world, "");
+      section_hashes(*hashed.world, "");
+    }
+    hashed.tick();
+    plain.tick();
+  }
+  EXPECT_EQ(state_fingerprint(*hashed.world), state_fingerprint(*plain.world));
+  EXPECT_EQ(hashed.world->clock.ticks, plain.world->clock.ticks);
 }
 
 }  // namespace
