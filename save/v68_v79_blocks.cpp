@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "save/block_checks.h"
+#include "save/order_field_lists.h"
 #include "save/save_blocks.h"
 #include "save/shared_records.h"
 
@@ -168,18 +169,50 @@ void install_v76_block(SaveLoadContext& c) {
 // ---------------------------------------------------------------- "v77"
 
 void write_v77_block(SaveWriter& w, const SaveWriteContext& c) {
-  (void)w;
-  (void)c;
+  write_order_field_lists(
+      w, c.world, [](const Order& o) { return o.setup_byte != kNoCell || o.setup_word != kNoCell; },
+      [&](const Order& o) {
+        w.put_u16(o.setup_byte);
+        w.put_u16(o.setup_word);
+      });
 }
 
 bool read_v77_block(SaveReader& r, SaveLoadContext& c) {
-  (void)r;
-  (void)c;
+  using CellPair = Stage68To79::CellPair;
+  OrderFieldLists<CellPair> lists;
+  const bool ok = read_order_field_lists(r, 4, lists, [](SaveReader& reader, CellPair& pair) {
+    pair.first = reader.u16();
+    pair.second = reader.u16();
+    return true;
+  });
+  if (!ok) return false;
+  Stage68To79& s = c.stage_v68_v79;
+  const auto stage = [](const std::vector<OrderFieldEntry<CellPair>>& from, std::vector<Stage68To79::PairEntry>& to) {
+    to.clear();
+    to.reserve(from.size());
+    for (const auto& e : from) to.push_back({e.owner, e.position, e.fields});
+  };
+  stage(lists.plans, s.plan_pairs);
+  stage(lists.slots, s.slot_pairs);
+  stage(lists.musters, s.muster_pairs);
   return true;
 }
 
 void install_v77_block(SaveLoadContext& c) {
-  (void)c;
+  if (c.version < 77) return;
+  using CellPair = Stage68To79::CellPair;
+  const Stage68To79& s = c.stage_v68_v79;
+  const auto entries = [](const std::vector<Stage68To79::PairEntry>& from) {
+    std::vector<OrderFieldEntry<CellPair>> out;
+    out.reserve(from.size());
+    for (const auto& e : from) out.push_back({e.owner, e.position, e.pair});
+    return out;
+  };
+  OrderFieldLists<CellPair> lists{entries(s.plan_pairs), entries(s.slot_pairs), entries(s.muster_pairs)};
+  apply_order_field_lists(c, lists, [](Order& o, const CellPair& pair) {
+    o.setup_byte = pair.first;
+    o.setup_word = pair.second;
+  });
 }
 
 // ---------------------------------------------------------------- "v78"

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/world/world.h"
@@ -14,6 +16,23 @@ namespace {
 constexpr const char* kName = test::kBlockTestName;
 constexpr std::size_t kReportedCell = test::kFilledBusinessCells[0];
 
+// Every order's secondary cell pair, in the order field lists' walk.
+std::vector<std::pair<std::uint16_t, std::uint16_t>> cell_pairs(const World& w) {
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> out;
+  const auto add = [&](const Order& o) { out.emplace_back(o.setup_byte, o.setup_word); };
+  for (const auto& rows : w.plan_lists) {
+    for (const PlannedRow& row : rows) add(row.order);
+  }
+  for (const OrderSlot& slot : w.orders.slots) {
+    if (slot.current) add(*slot.current);
+    for (const Order& o : slot.queue) add(o);
+  }
+  for (const MusterRecord& m : w.muster.musters) {
+    for (const PlannedRow& row : m.rows) add(row.order);
+  }
+  return out;
+}
+
 std::uint32_t read_u32(const std::vector<std::uint8_t>& s, std::size_t at) {
   return static_cast<std::uint32_t>(s[at] | s[at + 1] << 8 | s[at + 2] << 16 |
                                     static_cast<std::uint32_t>(s[at + 3]) << 24);
@@ -23,7 +42,7 @@ TEST(V68To79Blocks, RoundTripIntoATwin) {
   World source;
   test::fill_save_world(source);
   World twin;
-  test::expect_twin_loads_blocks(source, twin, {"v68", "v70", "v75", "v76", "v78", "v79"});
+  test::expect_twin_loads_blocks(source, twin, {"v68", "v70", "v75", "v76", "v77", "v78", "v79"});
 
   const std::vector<Entity>& a = source.entities.entities;
   const std::vector<Entity>& b = twin.entities.entities;
@@ -40,6 +59,8 @@ TEST(V68To79Blocks, RoundTripIntoATwin) {
   }
   EXPECT_EQ(b[3].cell_b_y, 0xFFFF) << "a half-set centre keeps its unset half";
   EXPECT_EQ(twin.hood_ids, source.hood_ids);
+  EXPECT_EQ(cell_pairs(twin), cell_pairs(source));
+  EXPECT_EQ(twin.plan_lists[0].front().order.setup_word, 5) << "a pair with its first half unset";
   for (std::size_t i = 0; i < source.map->cells.size(); ++i) {
     EXPECT_EQ(twin.map->cells[i].reported_mask, source.map->cells[i].reported_mask) << i;
   }
@@ -55,6 +76,7 @@ TEST(V68To79Blocks, OneChangedFieldMovesOnlyItsBlock) {
       {"v70", [](World& w) { w.entities.entities[2].team_name = "Blues"; }},
       {"v75", [](World& w) { w.entities.entities[3].nickname_index = 4; }},
       {"v76", [](World& w) { w.entities.entities[0].cell_b_y = 6; }},
+      {"v77", [](World& w) { w.muster.musters[0].rows.front().order.setup_word = 3; }},
       {"v78", [](World& w) { w.hood_ids.push_back(1); }},
       {"v79", [](World& w) { w.map->cells[0].reported_mask = 2; }},
   });
@@ -80,6 +102,8 @@ TEST(V68To79Blocks, OlderStreams) {
       {"rank code", 68, person(1, [](const Entity& e) { return e.role; })},
       {"nickname", 75, person(2, [](const Entity& e) { return e.nickname_index; })},
       {"influence centre", 76, person(4, [](const Entity& e) { return e.cell_b_y; })},
+      {"order's cell pair", 77, [](const World& w) { return std::int64_t{w.orders.slots[0].current->setup_byte}; },
+       0xFFFF, 1},
       {"minted hood", 78, [](const World& w) { return w.hood_ids.empty() ? 0 : std::int64_t{w.hood_ids[1]}; }, 0, 1},
       {"person's reported mask", 79, person(2, [](const Entity& e) { return e.reported_by; }), 0, 1},
       {"cell's reported mask", 79, [](const World& w) { return std::int64_t{w.map->cells[kReportedCell].reported_mask}; },
@@ -130,6 +154,34 @@ TEST(V68To79Blocks, TeamNameIsCutToFiftyAndALongerOneRefused) {
                                        {"team name on a vehicle", v70 + 4, 4, false, false},
                                        {"rank code on a vehicle", v68 + 4, 4, false, false},
                                    });
+}
+
+TEST(V68To79Blocks, CellPairOfAMissingOrderIsDropped) {
+  World source;
+  test::fill_save_world(source);
+  std::vector<std::uint8_t> stream = test::block_test_stream(source);
+  const std::size_t v77 = test::block_test_start(source, "v77");
+  const std::uint32_t plans = read_u32(stream, v77);
+  const std::size_t slots = v77 + 4 + 12 * plans;
+  ASSERT_GE(read_u32(stream, slots), 1u);
+  const std::uint32_t owner = read_u32(stream, slots + 4);
+  // An entity with no order slot of its own.
+  std::uint32_t other = 1;
+  while (std::any_of(source.orders.slots.begin(), source.orders.slots.end(),
+                     [&](const OrderSlot& s) { return s.entity == other; })) {
+    ++other;
+  }
+  test::patch_save_u32(stream, slots + 4, other);
+
+  World twin;
+  test::fill_save_world(twin, 1);
+  ASSERT_TRUE(load_world_bytes(twin, kName, stream));
+  for (const OrderSlot& slot : twin.orders.slots) {
+    if (slot.entity == owner && slot.current) {
+      EXPECT_EQ(slot.current->setup_byte, 0xFFFF);
+    }
+  }
+  EXPECT_EQ(twin.plan_lists[0].front().order.setup_word, 5) << "the other entries still land";
 }
 
 TEST(V68To79Blocks, MintedHoodsAreStoredFromZero) {

@@ -140,6 +140,8 @@ void keep_loaded(Order& o, const Order& loaded) {
   o.radius = loaded.radius;
   o.setup_class = loaded.setup_class;
   o.setup_type = loaded.setup_type;
+  o.setup_byte = loaded.setup_byte;
+  o.setup_word = loaded.setup_word;
   o.payload = loaded.payload;
 }
 
