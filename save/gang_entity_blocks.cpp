@@ -451,6 +451,9 @@ bool read_entities_block(SaveReader& r, SaveLoadContext& c) {
     if (!r.ok() || !valid_gang(e.gang)) return false;
   }
   c.saved_entities = saved;
+  c.saved_categories.clear();
+  c.saved_categories.reserve(saved);
+  for (const Entity& e : staged.list()) c.saved_categories.push_back(e.category);
   c.entities_read = true;
   return true;
 }

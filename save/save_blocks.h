@@ -86,6 +86,9 @@ struct SaveLoadContext {
   bool entities_read = false;
   std::vector<Entity> created_persons;
   std::uint32_t saved_entities = 0;
+  // The category of every entity of the store the load makes, for readers
+  // that accept a record only on a person.
+  std::vector<std::uint8_t> saved_categories;
   std::vector<EntityState> entity_states;
 
   // Entities the pre-11 clean-up removed, and where the ambient-driver

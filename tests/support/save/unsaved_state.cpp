@@ -88,6 +88,12 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.threat_id = loaded.threat_id;
   e.territory_gang = loaded.territory_gang;
   e.crew_slot = loaded.crew_slot;
+  if (e.category == kCategoryPerson) e.role = loaded.role;  // a vehicle's model variant travels in no block
+  e.team_name = loaded.team_name;
+  e.nickname_index = loaded.nickname_index;
+  e.cell_b_x = loaded.cell_b_x;
+  e.cell_b_y = loaded.cell_b_y;
+  e.reported_by = loaded.reported_by;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -134,6 +140,8 @@ void keep_loaded(Order& o, const Order& loaded) {
   o.radius = loaded.radius;
   o.setup_class = loaded.setup_class;
   o.setup_type = loaded.setup_type;
+  o.setup_byte = loaded.setup_byte;
+  o.setup_word = loaded.setup_word;
   o.payload = loaded.payload;
 }
 
