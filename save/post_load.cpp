@@ -253,6 +253,7 @@ void finish_load(SaveLoadContext& c) {
 
   // 11. to 14. The rail.
   if (c.version < kRailRecordsVersion) world.rail.renumber_trams();
+  install_saved_trams(c);
   set_tram_codes(world);
   install_train(c);
   install_train_generator(c);
