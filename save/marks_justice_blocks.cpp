@@ -449,10 +449,9 @@ void install_v55_block(SaveLoadContext& c) {
   JusticeSystem& justice = world.justice;
   world.news_stories[2] = NewsStory{};
   if (!s.justice_read) {
-    // Older streams carry no custody list or patrol areas of this form, and
-    // no case is in the news.
+    // Older streams carry no patrol areas of this form, and no case is in
+    // the news. Their custody list is the one "justice9" carried: it stays.
     world.patrol_areas.clear();
-    justice.custody.clear();
     for (CrimeCase& k : justice.cases) k.news_flag = 0;
     return;
   }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint32_t kMotionBlocksVersion = 13;
 constexpr std::uint32_t kRailRecordsVersion = 30;
+constexpr std::uint32_t kSavedVehiclesVersion = 109;
 constexpr std::uint16_t kSiteStateOneMask = 0x80;
 constexpr std::uint16_t kSiteStateOtherMask = 0x200;
 constexpr std::uint8_t kSubtypeProfessionalA = 17;
@@ -55,8 +56,10 @@ void bind_systems(SaveLoadContext& c) {
   world.orders.rebind(world.entities, false);
   if (map != nullptr) world.pavement.bind(world.entities, *map, world.movement);
   world.rebuild_hood_pool();
-  // Cars a person held in the saved game come back as cars of his gang.
-  world.rebuild_gang_vehicles();
+  // Cars a person held in an older saved game come back as cars of his
+  // gang; later streams carry the gangs' car stock ("biz", "v22") and their
+  // vehicles, and a rebuild would count the stock from nothing.
+  if (c.version < kSavedVehiclesVersion) world.rebuild_gang_vehicles();
   if (map != nullptr) {
     world.driving.reset(world.entities, map);
     // The rebuilt city's cars stand as it placed them; only a store that
@@ -253,6 +256,7 @@ void finish_load(SaveLoadContext& c) {
 
   // 11. to 14. The rail.
   if (c.version < kRailRecordsVersion) world.rail.renumber_trams();
+  install_saved_trams(c);
   set_tram_codes(world);
   install_train(c);
   install_train_generator(c);

@@ -270,6 +270,9 @@ void install_v29_block(SaveLoadContext& c);
 void write_v30_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_v30_block(SaveReader& r, SaveLoadContext& c);
 void install_v30_block(SaveLoadContext& c);
+// Gives the rail rebuilt by the post-load stage the trams' values "v26" and
+// "v30" staged.
+void install_saved_trams(SaveLoadContext& c);
 void write_v31_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_v31_block(SaveReader& r, SaveLoadContext& c);
 void install_v31_block(SaveLoadContext& c);

@@ -227,11 +227,8 @@ void install_v26_block(SaveLoadContext& c) {
   World& world = c.world;
   world.section4_flags = s.pool_flags;
   world.hof_stamp = s.hof_stamp;
-  // The live trams take the saved lines; the rebuild after the last block
-  // keeps a tram's direction and serial while it has a direction.
-  for (const Stage23To33::Tram& saved : s.trams) {
-    if (RailSystem::Tram* t = live_tram(world.rail, saved.entity)) t->line = saved.line;
-  }
+  // The trams stay staged: the rail is rebuilt after the last block, and
+  // install_saved_trams then gives the rebuilt trams their saved values.
 }
 
 // ---------------------------------------------------------------- "v27"
@@ -444,17 +441,26 @@ bool read_v30_block(SaveReader& r, SaveLoadContext& c) {
   return true;
 }
 
-void install_v30_block(SaveLoadContext& c) {
+// The serials wait with the trams for the rebuilt rail (install_saved_trams).
+void install_v30_block(SaveLoadContext&) {}
+
+// The rail rebuilt from the loaded store takes the saved trams' lines, from
+// version 30 their directions (where one was saved) and serials, and the
+// serial counter. Done after the rebuild: a tram of the world that was live
+// before the load must not hand its values to the loaded one.
+void install_saved_trams(SaveLoadContext& c) {
   Stage23To33& s = stage(c);
-  if (!s.serials_read) return;
+  if (!s.rail_read) return;
   RailSystem& rail = c.world.rail;
-  for (std::size_t n = 0; n < s.trams.size() && n < s.tram_serials.size(); ++n) {
+  for (std::size_t n = 0; n < s.trams.size(); ++n) {
     RailSystem::Tram* t = live_tram(rail, s.trams[n].entity);
     if (t == nullptr) continue;
+    t->line = s.trams[n].line;
+    if (!s.serials_read || n >= s.tram_serials.size()) continue;
     if (s.trams[n].direction != 0) t->direction = s.trams[n].direction;
     t->serial = s.tram_serials[n];
   }
-  rail.tram_serial = s.tram_serial;
+  if (s.serials_read) rail.tram_serial = s.tram_serial;
   s.trams = {};
   s.tram_serials = {};
 }

@@ -153,7 +153,9 @@ TEST(MarksJusticeBlocks, OlderStreamsKeepOrEmptyWhatTheyLack) {
       {"story 3 subject", 55, [](const World& w) { return w.news_stories[3].subject; }},
       {"case news flag", 55, [](const World& w) { return w.justice.cases.at(1).news_flag; }, 0, 1},
       {"case report mark", 55, [](const World& w) { return w.justice.cases.at(1).report_mark; }, 0, 1},
-      {"custody", 55, [](const World& w) { return w.justice.custody.size(); }, 0, 1},
+      // "justice9" carries the list to the streams before "v55".
+      {"custody", 9, [](const World& w) { return w.justice.custody.size(); }},
+      {"custody case", 9, [](const World& w) { return w.justice.custody.back().case_serial; }},
       {"patrol areas", 55, [](const World& w) { return w.patrol_areas.size(); }, 0, 1},
   };
   World source;

@@ -69,7 +69,18 @@ TEST(PersonAttitudeBlocks, RoundTripIntoARebuiltTwin) {
     EXPECT_EQ(t.holder, car - 3) << car;
     EXPECT_EQ(t.hold_stamp, 7u) << car;
   }
-  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(twin.entities.entities[i].vehicles_to_restore(0), 0u) << i;
+  // A stream that carries the vehicles themselves (version 109 on) leaves
+  // the counts as saved; an older one turns them into cars and clears them.
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(twin.entities.entities[i].vehicles_to_restore(0), source.entities.entities[i].vehicles_to_restore(0))
+        << i;
+  }
+  {
+    World older;
+    test::fill_save_world(older, 1);
+    ASSERT_TRUE(load_world_bytes(older, kName, test::block_test_stream(source, 108)));
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(older.entities.entities[i].vehicles_to_restore(0), 0u) << i;
+  }
 
   for (std::size_t r = 0; r < 2; ++r) {
     EXPECT_EQ(twin.economic_model->business_rows[r].counts, source.economic_model->business_rows[r].counts);

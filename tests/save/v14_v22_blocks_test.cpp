@@ -25,6 +25,25 @@ std::size_t start_of(const World& world, const char* block, std::uint32_t versio
   return test::block_test_start(world, block, version);
 }
 
+// The gangs' car stock (figures 3, 8 and 9) is carried by the stream from
+// version 109 on; older streams count it again from the persons' cars.
+TEST(V14V22Blocks, CarStockSurvivesTheLoad) {
+  World source;
+  test::fill_save_world(source, 0);
+  source.armoury[1][3] = 2;
+  source.armoury[1][8] = 3;
+  source.armoury[1][9] = 4;
+  for (const std::uint32_t version : {kSaveFormatVersion, std::uint32_t{108}}) {
+    World twin;
+    test::fill_save_world(twin, 1);
+    ASSERT_TRUE(load_world_bytes(twin, test::kBlockTestName, test::block_test_stream(source, version))) << version;
+    const bool carried = version >= 109;
+    EXPECT_EQ(twin.armoury[1][3], carried ? 2 : 0) << version;
+    EXPECT_EQ(twin.armoury[1][8], carried ? 3 : 0) << version;
+    EXPECT_EQ(twin.armoury[1][9], carried ? 4 : 0) << version;
+  }
+}
+
 TEST(V14V22Blocks, RoundTripIntoATwin) {
   World source;
   filled(source);

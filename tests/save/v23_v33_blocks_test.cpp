@@ -62,6 +62,26 @@ std::size_t site_record(const std::vector<std::uint8_t>& s, std::size_t block, s
   return block;
 }
 
+// The rail is rebuilt after the last block: the saved trams' values must
+// reach the rebuilt trams, whatever trams the world held before the load.
+TEST(V23To33Blocks, SavedTramsOutliveTheRailRebuild) {
+  World source;
+  fill_rail_world(source, 0);
+  ASSERT_EQ(source.rail.trams.size(), 1u);
+  source.rail.trams[0].line = static_cast<std::uint8_t>(source.rail.trams[0].line + 5);  // not the rebuilt line
+  for (const bool live_trams : {true, false}) {
+    World twin;
+    fill_rail_world(twin, 1);
+    if (!live_trams) twin.rail.trams.clear();
+    ASSERT_TRUE(load_world_bytes(twin, kName, test::block_test_stream(source))) << live_trams;
+    ASSERT_EQ(twin.rail.trams.size(), 1u) << live_trams;
+    EXPECT_EQ(twin.rail.trams[0].line, source.rail.trams[0].line) << live_trams;
+    EXPECT_EQ(twin.rail.trams[0].direction, -1) << live_trams;
+    EXPECT_EQ(twin.rail.trams[0].serial, 7) << live_trams;
+    EXPECT_EQ(twin.rail.tram_serial, 9) << live_trams;
+  }
+}
+
 TEST(V23To33Blocks, RoundTripIntoATwin) {
   World source;
   fill_rail_world(source, 0);

@@ -590,3 +590,116 @@ TEST(WorldUpkeep, RemapShiftsJourneysPedestriansTramsWagonsAndGangCars) {
 
 }  // namespace
 }  // namespace vyr::core
+
+namespace vyr::core {
+namespace {
+
+// The records the save's version blocks carry name persons too: each keeps
+// an id below the insertion point (2) and one that moves (3), and a dropped
+// person (3) leaves them.
+void fill_saved_id_records(World& world) {
+  test::install_map(world, test::blank_map(1, 1));
+  for (int i = 0; i < 4; ++i) world.entities.append(test::person(0));
+  GangAct act;
+  act.actor = 3;
+  act.persons = {2, 3};
+  world.orders.gang_acts = {act};
+  Sighting sighting;
+  sighting.spotter = 2;
+  sighting.subject = 3;
+  world.orders.sightings = {sighting};
+  Captive captive;
+  captive.holder = 2;
+  captive.captive = 3;
+  captive.identities = {3, 2};
+  world.orders.captives = {captive};
+  CellWatch& watch = world.intruder_watch.ensure_record(0);
+  watch.intruders[0] = 3;
+  watch.intruders[1] = 2;
+  watch.visitor = 3;
+  world.intruder_watch.last_cell = {5, 6, 7, 8};
+  PatrolSystem::Unit patrol_unit;
+  patrol_unit.entity = 2;  // 0-based
+  world.patrol.units = {patrol_unit};
+  IncidentStations::Unit reporter;
+  reporter.entity = 1;  // 0-based, below the insertion point
+  world.incident_stations.units = {reporter};
+  world.most_wanted.ids = {3, 2, 0, 0, 0, 0};
+  world.most_wanted.count = 2;
+  world.city_hall.mayor = 3;
+  world.city_hall.principal1 = 2;
+  world.city_hall.principal2 = 3;
+  world.city_hall.used_officials = {3, 2};
+  world.week_stats.deaths = {{3, 1}, {2, 0}};
+  world.news_stories[2].subject = 3;
+  world.news_stories[2].people = {3, 2};
+  world.news_stories[3].subject = 3;
+  world.entities.entities[0].payroll = {{3, 7, 0}, {2, 8, 0}};
+  world.entities.entities[0].followers = {3, 2};
+  world.entities.entities[1].leader_id = 3;
+  world.entities.set_threat_id(world.entities.entities[1], 3);
+}
+
+TEST(WorldUpkeep, RemapShiftsTheIdsOfTheSavedVersionRecords) {
+  World world;
+  fill_saved_id_records(world);
+  world.remap_entity_ids(2, 3);
+  const GangAct& act = world.orders.gang_acts[0];
+  EXPECT_EQ(act.actor, 6u);
+  EXPECT_EQ(act.persons, (std::vector<std::uint32_t>{2, 6}));
+  EXPECT_EQ(world.orders.sightings[0].spotter, 2u);
+  EXPECT_EQ(world.orders.sightings[0].subject, 6u);
+  const Captive& captive = world.orders.captives[0];
+  EXPECT_EQ(captive.holder, 2u);
+  EXPECT_EQ(captive.captive, 6u);
+  EXPECT_EQ(captive.identities, (std::vector<std::uint32_t>{6, 2}));
+  const CellWatch& watch = world.intruder_watch.records.at(0);
+  EXPECT_EQ(watch.intruders[0], 6u);
+  EXPECT_EQ(watch.intruders[1], 2u);
+  EXPECT_EQ(watch.visitor, 6u);
+  ASSERT_EQ(world.intruder_watch.last_cell.size(), 7u);
+  EXPECT_EQ(world.intruder_watch.last_cell[1], 6u);
+  EXPECT_EQ(world.intruder_watch.last_cell[5], 7u);
+  EXPECT_EQ(world.patrol.units[0].entity, 5u);
+  EXPECT_EQ(world.incident_stations.units[0].entity, 1u);
+  EXPECT_EQ(world.most_wanted.ids[0], 6u);
+  EXPECT_EQ(world.most_wanted.ids[1], 2u);
+  EXPECT_EQ(world.city_hall.mayor, 6u);
+  EXPECT_EQ(world.city_hall.principal1, 2u);
+  EXPECT_EQ(world.city_hall.principal2, 6u);
+  EXPECT_EQ(world.city_hall.used_officials, (std::vector<std::uint32_t>{6, 2}));
+  EXPECT_EQ(world.week_stats.deaths[0].person_id, 6u);
+  EXPECT_EQ(world.week_stats.deaths[1].person_id, 2u);
+  EXPECT_EQ(world.news_stories[2].subject, 6);
+  EXPECT_EQ(world.news_stories[2].people, (std::vector<std::int32_t>{6, 2}));
+  EXPECT_EQ(world.news_stories[3].subject, 6);
+  const Entity& boss = world.entities.entities[0];
+  EXPECT_EQ(boss.payroll[0].payee, 6u);
+  EXPECT_EQ(boss.payroll[1].payee, 2u);
+  EXPECT_EQ(boss.followers, (std::vector<std::uint32_t>{6, 2}));
+  EXPECT_EQ(world.entities.entities[1].leader_id, 6u);
+  EXPECT_EQ(world.entities.entities[1].threat_id, 6u);
+}
+
+TEST(WorldUpkeep, DroppingLeavesTheSavedVersionRecords) {
+  World world;
+  fill_saved_id_records(world);
+  world.remap_entity_ids(EntityRemap::dropping({0, 0, 1, 0}));
+  EXPECT_EQ(world.orders.gang_acts[0].persons, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(world.orders.captives[0].identities, std::vector<std::uint32_t>{2});
+  EXPECT_TRUE(world.patrol.units.empty());
+  EXPECT_EQ(world.incident_stations.units.size(), 1u);
+  EXPECT_EQ(world.most_wanted.count, 1u);
+  EXPECT_EQ(world.most_wanted.ids[0], 2u);
+  EXPECT_EQ(world.city_hall.used_officials, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(world.news_stories[2].people, (std::vector<std::int32_t>{0, 2}));
+  const Entity& boss = world.entities.entities[0];
+  ASSERT_EQ(boss.payroll.size(), 1u);
+  EXPECT_EQ(boss.payroll[0].payee, 2u);
+  EXPECT_EQ(boss.followers, std::vector<std::uint32_t>{2});
+  EXPECT_EQ(world.entities.entities[1].threat_id, 0u);
+  EXPECT_EQ(world.entities.hot_drift(), "");  // the threat's far bit follows the dropped id
+}
+
+}  // namespace
+}  // namespace vyr::core

@@ -377,7 +377,7 @@ void copy_unsaved_state(const World& from, World& to) {
   to.look_timers = from.look_timers;
   to.sightings = from.sightings;
   to.raid_list = from.raid_list;
-  to.look_events = from.look_events;
+  to.look_events = from.look_events;  // "v43" empties the queue on every load and no block carries it
   to.fire_requests = from.fire_requests;
   to.fire_dead = from.fire_dead;
   to.body_flags = from.body_flags;
@@ -391,6 +391,7 @@ void copy_unsaved_state(const World& from, World& to) {
   if (to.map && from.map) {
     for (std::size_t i = 0; i < to.map->cells.size() && i < from.map->cells.size(); ++i) {
       to.map->cells[i].fire_hit_bits = from.map->cells[i].fire_hit_bits;
+      // "v40" restores only the low byte; no block up to "v60" carries the high one.
       to.map->cells[i].flags = static_cast<std::uint16_t>((from.map->cells[i].flags & 0xff00) |
                                                           (to.map->cells[i].flags & 0x00ff));
     }
