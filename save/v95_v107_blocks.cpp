@@ -6,6 +6,7 @@
 
 #include "core/world/world.h"
 #include "save/block_checks.h"
+#include "save/order_field_lists.h"
 #include "save/save_blocks.h"
 #include "save/shared_records.h"
 
@@ -321,18 +322,61 @@ void install_v106_block(SaveLoadContext& c) {
 // ---------------------------------------------------------------- "v107"
 
 void write_v107_block(SaveWriter& w, const SaveWriteContext& c) {
-  (void)w;
-  (void)c;
+  write_order_field_lists(
+      w, c.world, [](const Order& o) { return o.source != Order::kSystemSource; },
+      [&](const Order& o) { w.put_u8(o.source); });
 }
 
 bool read_v107_block(SaveReader& r, SaveLoadContext& c) {
-  (void)r;
-  (void)c;
+  OrderFieldLists<std::uint8_t> lists;
+  const bool read = read_order_field_lists(r, 1, lists, [](SaveReader& reader, std::uint8_t& tag) {
+    tag = reader.u8();
+    return reader.ok();
+  });
+  if (!read) return false;
+  auto& staged = c.stage_v95_v107.source_tags;
+  const auto stage = [](const std::vector<OrderFieldEntry<std::uint8_t>>& from, auto& to) {
+    to.clear();
+    to.reserve(from.size());
+    for (const auto& e : from) to.push_back({e.owner, e.position, e.fields});
+  };
+  stage(lists.plans, staged[0]);
+  stage(lists.slots, staged[1]);
+  stage(lists.musters, staged[2]);
   return true;
 }
 
 void install_v107_block(SaveLoadContext& c) {
-  (void)c;
+  if (c.version >= 107) {
+    OrderFieldLists<std::uint8_t> lists;
+    const auto& staged = c.stage_v95_v107.source_tags;
+    const auto unstage = [](const std::vector<Stage95To107::SourceTag>& from, auto& to) {
+      for (const auto& e : from) to.push_back({e.owner, e.position, e.tag});
+    };
+    unstage(staged[0], lists.plans);
+    unstage(staged[1], lists.slots);
+    unstage(staged[2], lists.musters);
+    apply_order_field_lists(c, lists, [](Order& o, std::uint8_t tag) { o.source = tag; });
+    return;
+  }
+  // Older streams: a recruit order aimed at an accountant, a lawyer or a
+  // hood carries the target's subtype as its tag.
+  const std::vector<Entity>& list = c.world.entities.entities;
+  const auto tag_recruit = [&](Order& o) {
+    if (o.kind != order_kind::kRecruit || o.target_entity == 0 || o.target_entity > list.size()) return;
+    const std::uint8_t subtype = list[entity_index(o.target_entity)].subtype;
+    if (subtype == 26 || subtype == 27 || subtype == 29) o.source = subtype;
+  };
+  for (auto& rows : c.world.plan_lists) {
+    for (PlannedRow& row : rows) tag_recruit(row.order);
+  }
+  for (OrderSlot& slot : c.motion.slots) {
+    if (slot.current) tag_recruit(*slot.current);
+    for (Order& o : slot.queue) tag_recruit(o);
+  }
+  for (MusterRecord& m : c.motion.musters) {
+    for (PlannedRow& row : m.rows) tag_recruit(row.order);
+  }
 }
 
 }  // namespace vyr::core

@@ -40,6 +40,15 @@ struct Stage95To107 {
 
   // "v105": entity index and state word.
   std::vector<std::pair<std::uint32_t, std::uint16_t>> state_words;
+
+  // "v107": the orders' source tags of the plan, slot and muster entries,
+  // each owner, position and tag.
+  struct SourceTag {
+    std::uint32_t owner = 0;
+    std::uint32_t position = 0;
+    std::uint8_t tag = 0;
+  };
+  std::array<std::vector<SourceTag>, 3> source_tags;
 };
 
 }  // namespace vyr::core

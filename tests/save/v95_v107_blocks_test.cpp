@@ -18,7 +18,7 @@ TEST(V95To107Blocks, RoundTripIntoATwin) {
   test::fill_save_world(source, 0);
   source.gangs[2].colour = 0x1F0;  // the block keeps the low byte
   World twin;
-  test::expect_twin_loads_blocks(source, twin, {"v95", "v97", "v98", "v100", "v102", "v103", "v104", "v105", "v106"});
+  test::expect_twin_loads_blocks(source, twin, {"v95", "v97", "v98", "v100", "v102", "v103", "v104", "v105", "v106", "v107"});
 
   const std::vector<RolloverBooking>& deferred = twin.orders.rollover_bookings;
   ASSERT_EQ(deferred.size(), 2u);
@@ -54,6 +54,12 @@ TEST(V95To107Blocks, RoundTripIntoATwin) {
       EXPECT_EQ(list[i].motion, source.entities.entities[i].motion) << i;
     }
   }
+  ASSERT_FALSE(twin.plan_lists.empty() || twin.plan_lists[0].empty() || twin.orders.slots.empty() ||
+               twin.muster.musters.empty());
+  EXPECT_EQ(twin.plan_lists[0].back().order.source, 26);
+  ASSERT_TRUE(twin.orders.slots[0].current.has_value());
+  EXPECT_EQ(twin.orders.slots[0].current->source, 29);
+  EXPECT_EQ(twin.muster.musters[0].rows.front().order.source, 0);
 }
 
 TEST(V95To107Blocks, OneChangedFieldMovesOnlyItsBlock) {
@@ -69,6 +75,7 @@ TEST(V95To107Blocks, OneChangedFieldMovesOnlyItsBlock) {
       {"v104", [](World& w) { w.gangs[3].colour += 1; }},
       {"v105", [](World& w) { w.entities.entities[1].motion ^= 3; }},
       {"v106", [](World& w) { w.entities.entities[0].dismissed = 1; }},
+      {"v107", [](World& w) { w.muster.musters[0].rows.front().order.source = Order::kSystemSource; }},
   });
 }
 
@@ -127,6 +134,37 @@ TEST(V95To107Blocks, OlderStreamsDeriveCrewHeads) {
   }
 }
 
+// An older stream tags a recruit order with the subtype of the person it
+// aims at when he is an accountant, a lawyer or a hood.
+TEST(V95To107Blocks, OlderStreamsTagRecruitOrders) {
+  struct Row {
+    std::uint8_t kind;
+    std::uint32_t target;
+    std::uint8_t subtype;
+    std::uint8_t tag;
+  };
+  const Row rows[] = {
+      {15, 2, 26, 26}, {15, 2, 27, 27}, {15, 2, 29, 29}, {15, 2, 28, 16},
+      {15, 0, 29, 16}, {14, 2, 29, 16}, {15, 99, 29, 16},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << int{row.kind} << " at " << row.target << " of subtype " << int{row.subtype});
+    World source;
+    test::fill_save_world(source, 0);
+    source.entities.entities[1].subtype = row.subtype;
+    ASSERT_FALSE(source.orders.slots.empty());
+    Order& o = *source.orders.slots[0].current;
+    o.kind = row.kind;
+    o.target_entity = row.target;
+    o.source = Order::kSystemSource;
+    World twin;
+    test::fill_save_world(twin, 1);
+    ASSERT_TRUE(load_world_bytes(twin, kName, test::block_test_stream(source, 106)));
+    EXPECT_EQ(twin.orders.slots[0].current->source, row.tag);
+    EXPECT_EQ(twin.muster.musters[0].rows.front().order.source, Order::kSystemSource);
+  }
+}
+
 TEST(V95To107Blocks, CapsCountsAndRefusedValues) {
   World source;
   test::fill_save_world(source, 0);
@@ -170,6 +208,10 @@ TEST(V95To107Blocks, CapsCountsAndRefusedValues) {
       {"state words past the store", v105, live + 1, false, false},
       {"state word entity = entity count", v105 + 4, live, false, false},
       {"dismissed flags past the store", start("v106"), live + 1, false, false},
+      {"plan tags past the stream", start("v107"), 0x10000000, false, false},
+      // An entry naming no order is dropped.
+      {"plan tag of a missing entity", start("v107") + 4, 0xFFFFFF, false, true},
+      {"plan tag of a missing row", start("v107") + 8, 0xFFFFFF, false, true},
   };
   test::expect_patched_loads(good, patches);
 }

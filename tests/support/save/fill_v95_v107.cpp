@@ -55,6 +55,18 @@ void fill_v95_v107_blocks(core::World& world, int salt) {
       list[i].motion = static_cast<std::uint16_t>(4 * (100 + i + k) + 1 + (i + k) % 3);
     }
   }
+
+  // "v107": source tags on a planned row, a slot's current and queued
+  // orders and a muster row.
+  const auto tag = static_cast<std::uint8_t>(26 + salt);
+  if (!world.plan_lists.empty() && !world.plan_lists[0].empty()) world.plan_lists[0].back().order.source = tag;
+  for (OrderSlot& slot : world.orders.slots) {
+    if (slot.current) slot.current->source = 29;
+    if (!slot.queue.empty()) slot.queue.front().source = tag;
+  }
+  if (!world.muster.musters.empty() && !world.muster.musters[0].rows.empty()) {
+    world.muster.musters[0].rows.front().order.source = 0;
+  }
 }
 
 }  // namespace vyr::test

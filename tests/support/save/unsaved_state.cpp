@@ -141,6 +141,7 @@ void keep_loaded(Order& o, const Order& loaded) {
   o.setup_class = loaded.setup_class;
   o.setup_type = loaded.setup_type;
   o.payload = loaded.payload;
+  o.source = loaded.source;
 }
 
 void keep_loaded(OrderSlot& s, const OrderSlot& loaded) {
