@@ -327,6 +327,8 @@ void install_v45_block(SaveLoadContext& c);
 // Replaces the order system's acts list with the one "v45" staged; the
 // post-load stage runs it after every other install.
 void install_gang_acts(SaveLoadContext& c);
+// The orders deferred to the rollover, after the order system's rebind.
+void install_deferred_orders(SaveLoadContext& c);
 void write_v46_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_v46_block(SaveReader& r, SaveLoadContext& c);
 void install_v46_block(SaveLoadContext& c);

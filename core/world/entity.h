@@ -203,6 +203,7 @@ struct Entity {
   // out parked (read when the traffic is rebuilt).
   std::uint8_t parked = 0;
   std::uint8_t walk_excluded = 0;     // left out of the command-tree walks
+  std::uint8_t dismissed = 0;         // dismissed, purged as a dead lieutenant or killed as a captive
   std::vector<PayrollEntry> payroll;  // payee ids
   std::uint32_t escort_id = 0;        // id: who leads the held person away; cleared on arrest and by a load
   std::uint8_t misc_byte_l = 0;       // meaning unknown; a load clears it, and a captive with it set stands down

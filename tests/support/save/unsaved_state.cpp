@@ -94,6 +94,12 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.cell_b_x = loaded.cell_b_x;
   e.cell_b_y = loaded.cell_b_y;
   e.reported_by = loaded.reported_by;
+  e.crew_leader_id = loaded.crew_leader_id;
+  e.reserve_lieutenant = loaded.reserve_lieutenant;
+  e.raid_hold = loaded.raid_hold;
+  e.captor_id = loaded.captor_id;
+  if (e.category == kCategoryPerson) e.motion = loaded.motion;
+  e.dismissed = loaded.dismissed;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -143,6 +149,7 @@ void keep_loaded(Order& o, const Order& loaded) {
   o.setup_byte = loaded.setup_byte;
   o.setup_word = loaded.setup_word;
   o.payload = loaded.payload;
+  o.source = loaded.source;
 }
 
 void keep_loaded(OrderSlot& s, const OrderSlot& loaded) {
@@ -260,8 +267,10 @@ void copy_unsaved_state(const World& from, World& to) {
     const std::vector<BoutRecord> bouts = to.orders.bouts.records;
     const bool bout_flag = to.orders.bout_flag;
     std::vector<GangAct> acts = to.orders.gang_acts;
+    std::vector<RolloverBooking> deferred = to.orders.rollover_bookings;
     to.orders = from.orders;
     to.orders.gang_acts = std::move(acts);
+    to.orders.rollover_bookings = std::move(deferred);
     to.orders.week_events = std::move(week_events);
     to.orders.previous_week_events = std::move(previous_week_events);
     to.orders.sightings = sightings;
@@ -334,10 +343,6 @@ void copy_unsaved_state(const World& from, World& to) {
     rail.train_generator = loaded.train_generator;
   }
   // Systems no base block carries.
-  // The squads' case serials travel in no block yet.
-  for (std::size_t k = 0; k < to.raids.squads.size() && k < from.raids.squads.size(); ++k) {
-    to.raids.squads[k].case_serial = from.raids.squads[k].case_serial;
-  }
   {
     const IncidentStations loaded = to.incident_stations;
     to.incident_stations = from.incident_stations;
