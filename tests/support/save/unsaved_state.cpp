@@ -88,6 +88,14 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.threat_id = loaded.threat_id;
   e.territory_gang = loaded.territory_gang;
   e.crew_slot = loaded.crew_slot;
+  if (e.category == kCategoryVehicle) {
+    e.role = loaded.role;
+    e.holder = loaded.holder;
+    e.hold_stamp = loaded.hold_stamp;
+  }
+  e.unpaid = loaded.unpaid;
+  e.evades_tax = loaded.evades_tax;
+  e.bribed_by = loaded.bribed_by;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -353,9 +361,7 @@ void copy_unsaved_state(const World& from, World& to) {
     }
   }
   to.police_watch = from.police_watch;
-  to.police_rides = from.police_rides;
   to.last_patrol_budget = from.last_patrol_budget;
-  to.cars_parked = from.cars_parked;
   for (auto& [index, post] : to.post_of) {
     const auto it = from.post_of.find(index);
     if (it == from.post_of.end()) continue;
