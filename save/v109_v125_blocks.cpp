@@ -320,7 +320,6 @@ bool read_v121_block(SaveReader& r, SaveLoadContext& c) {
   const CellMap* map = c.world.city_map();
   const std::size_t cells = map != nullptr ? map->cell_count() : 0;
   const std::uint32_t count = r.u32();
-  // A world without a map writes an empty list, which it must read back.
   if (!r.ok() || count > cells || !stream_holds(r, count, kVariantBytes)) return false;
   s.variants.clear();
   s.variants.reserve(count);
