@@ -40,12 +40,6 @@ std::size_t block_count_of(const World& world) {
   return map != nullptr ? map->block_count() : 0;
 }
 
-// The number of crime cases the load installs: those the "crimes" block
-// staged, else the live ones.
-std::size_t live_cases(const SaveLoadContext& c) {
-  return c.ledgers.relations_read ? c.ledgers.cases.size() : c.world.justice.cases.size();
-}
-
 void write_events(SaveWriter& w, const std::vector<BusinessEvent>& events) {
   w.put_u32(static_cast<std::uint32_t>(events.size()));
   for (const BusinessEvent& e : events) {

@@ -96,6 +96,7 @@ struct DocketEntry {
 struct CustodyNote {
   std::uint32_t person = 0;  // id
   std::uint32_t case_serial = 0;
+  std::uint8_t flag = 0;  // the record's flag byte, kept by saves (0 or 1)
   bool operator==(const CustodyNote&) const = default;
 };
 

@@ -149,6 +149,8 @@ struct Entity {
   // his sixteen weekly evaded figures (i32, little-endian) in it instead.
   std::array<std::uint8_t, 64> walk_block{};
   std::uint8_t evasion_slot = 0;      // ring head of the evaded figures (low four bits)
+  // A gang man who draws no wage (ranked kinds and hired men on wage 0).
+  std::uint8_t unpaid = 0;
   std::uint8_t evades_tax = 0;
   std::uint8_t sex = 0;               // 2 female, anything else male
   std::uint32_t look = 0;             // packed appearance bits

@@ -149,7 +149,8 @@ TEST(BusinessBlocks, OneChangedFieldMovesOnlyItsBlock) {
       {"econ", [](World& w) { w.economic_model->site_rows[1].trend += 1; }},
       {"pool_hist", [](World& w) { w.week_history[1].cash[2] += 1; }},
       {"premises", [](World& w) { w.map->cells[12].premises.stock_press += 1; }},
-      {"churn", [](World& w) { w.map->cells[7].sub_kind += 1; }},
+      // (a changed cell's sub-kind is also its building variant of "v121")
+      {"churn", [](World& w) { w.map->cells[7].business_row += 1; }},
   });
 }
 

@@ -205,7 +205,7 @@ TEST(PersonAttitudeBlocks, OlderStreamsKeepResetOrRecompute) {
       {"stat 8", 38, [](const World& w) { return entity0(w, [](const Entity& e) -> std::int64_t { return e.stats[7]; }); }},
       {"look", 38, [](const World& w) { return entity0(w, [](const Entity& e) -> std::int64_t { return e.look; }); }},
       {"sex", 38, [](const World& w) { return entity0(w, [](const Entity& e) -> std::int64_t { return e.sex; }); }},
-      {"car's stamp", 1, [](const World& w) -> std::int64_t { return w.entities.entities[5].hold_stamp; }},
+      {"car's stamp", 109, [](const World& w) -> std::int64_t { return w.entities.entities[5].hold_stamp; }},
   };
   test::expect_versions(source, {13, 33, 34, 35, 36, 37, 38, 39, 115}, probes, nullptr,
                         [&](std::uint32_t version, const World& twin, const SaveView&) {

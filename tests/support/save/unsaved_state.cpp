@@ -88,7 +88,7 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.threat_id = loaded.threat_id;
   e.territory_gang = loaded.territory_gang;
   e.crew_slot = loaded.crew_slot;
-  if (e.category == kCategoryPerson) e.role = loaded.role;  // a vehicle's model variant travels in no block
+  e.role = loaded.role;  // a person's rank ("v68"), a vehicle's word ("v109")
   e.team_name = loaded.team_name;
   e.nickname_index = loaded.nickname_index;
   e.cell_b_x = loaded.cell_b_x;
@@ -100,6 +100,13 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.captor_id = loaded.captor_id;
   if (e.category == kCategoryPerson) e.motion = loaded.motion;
   e.dismissed = loaded.dismissed;
+  if (e.category == kCategoryVehicle) {
+    e.holder = loaded.holder;
+    e.hold_stamp = loaded.hold_stamp;
+  }
+  e.unpaid = loaded.unpaid;
+  e.evades_tax = loaded.evades_tax;
+  e.bribed_by = loaded.bribed_by;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -366,9 +373,7 @@ void copy_unsaved_state(const World& from, World& to) {
     }
   }
   to.police_watch = from.police_watch;
-  to.police_rides = from.police_rides;
   to.last_patrol_budget = from.last_patrol_budget;
-  to.cars_parked = from.cars_parked;
   for (auto& [index, post] : to.post_of) {
     const auto it = from.post_of.find(index);
     if (it == from.post_of.end()) continue;
