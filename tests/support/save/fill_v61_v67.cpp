@@ -13,7 +13,7 @@ void fill_v61_v67_blocks(core::World& world, int salt) {
   std::vector<Entity>& list = world.entities.entities;
   list[1].job_done = 1;
   list[2 + salt % 2].job_done = 1;
-  list[0].image_flag_a = 1;
+  list[static_cast<std::size_t>(salt % 2)].image_flag_a = 1;
   list[2].image_flag_b = 1;
 
   world.orders.flee_requests = {{1, 2}, {3, static_cast<std::uint64_t>(salt % 2)}};
@@ -40,7 +40,7 @@ void fill_v61_v67_blocks(core::World& world, int salt) {
   chief.bribed_by = b8(9) & 15;
 
   world.hire_registers = {{{2}, {}, {3, 1}, {static_cast<std::uint32_t>(1 + salt)}}};
-  world.pool_ids = {4};
+  world.pool_ids = {static_cast<std::uint32_t>(4 + salt)};
   // The removed list stays empty here: a removed entity would change the
   // store the other blocks' fixtures count on (the block test removes one).
 }
