@@ -270,6 +270,7 @@ void finish_load(SaveLoadContext& c) {
 
   // 18. The session record starts from the loaded state.
   world.start_news_digest();
+  finish_v61_v67_load(c);
 
   // 20. Every dead person is a body.
   if (world.body_flags.size() < list.size()) world.body_flags.resize(list.size(), 0);

@@ -181,6 +181,9 @@ void write_entities_block(SaveWriter& w, const SaveWriteContext& c);
 bool read_entities_block(SaveReader& r, SaveLoadContext& c);
 void install_entities_block(SaveLoadContext& c);
 void install_header_values(SaveLoadContext& c);
+// After the systems are rebound and the news digest started: the flee
+// requests, the removed entities' orders and walks, the digest baseline.
+void finish_v61_v67_load(SaveLoadContext& c);
 
 // Blocks "rng" to "police".
 void write_rng_block(SaveWriter& w, const SaveWriteContext& c);

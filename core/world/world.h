@@ -108,6 +108,8 @@ struct GameSetup {
   std::array<std::int32_t, 2> armoury_values{-1, -1};
   std::string text;
   std::int32_t final_value = 0;
+  // The win rule's further value: carried by saves, read by nothing else.
+  std::uint32_t rule_word = 0;
 
   std::int32_t& opponents() { return values[2]; }
   std::int32_t opponents() const { return values[2]; }

@@ -393,10 +393,8 @@ void copy_unsaved_state(const World& from, World& to) {
   to.body_flags = from.body_flags;
   to.rollover_marks = from.rollover_marks;
   to.decay_list = from.decay_list;
-  to.news_digest = from.news_digest;
   to.pending_clones = from.pending_clones;
   to.free_slots = from.free_slots;
-  to.removed_ids = from.removed_ids;
   to.week_stats.extra = from.week_stats.extra;
   if (to.map && from.map) {
     for (std::size_t i = 0; i < to.map->cells.size() && i < from.map->cells.size(); ++i) {
