@@ -34,6 +34,11 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.occupant = loaded.occupant;
   e.patrol_area = loaded.patrol_area;
   e.person_flag = loaded.person_flag;
+  e.scatter = loaded.scatter;
+  e.parked = loaded.parked;
+  e.first_name = loaded.first_name;
+  e.nickname = loaded.nickname;
+  e.last_name = loaded.last_name;
   e.skimmed = loaded.skimmed;
   e.known_by = loaded.known_by;
   e.value_ring = loaded.value_ring;
@@ -118,6 +123,10 @@ void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded
   w.lane_y = loaded.lane_y;
   w.hurry = loaded.hurry;
   w.crossing = loaded.crossing;
+  w.fine_steps = loaded.fine_steps;
+  w.fine_index = loaded.fine_index;
+  w.fine_sub_x = loaded.fine_sub_x;
+  w.fine_sub_y = loaded.fine_sub_y;
 }
 
 void keep_loaded(Order& o, const Order& loaded) {
@@ -135,6 +144,10 @@ void keep_loaded(Order& o, const Order& loaded) {
   o.setup_class = loaded.setup_class;
   o.setup_type = loaded.setup_type;
   o.payload = loaded.payload;
+  o.anchor_x = loaded.anchor_x;
+  o.anchor_y = loaded.anchor_y;
+  o.anchor_sub_x = loaded.anchor_sub_x;
+  o.anchor_sub_y = loaded.anchor_sub_y;
 }
 
 void keep_loaded(OrderSlot& s, const OrderSlot& loaded) {
@@ -383,8 +396,6 @@ void copy_unsaved_state(const World& from, World& to) {
   if (to.map && from.map) {
     for (std::size_t i = 0; i < to.map->cells.size() && i < from.map->cells.size(); ++i) {
       to.map->cells[i].fire_hit_bits = from.map->cells[i].fire_hit_bits;
-      to.map->cells[i].flags = static_cast<std::uint16_t>((from.map->cells[i].flags & 0xff00) |
-                                                          (to.map->cells[i].flags & 0x00ff));
     }
     to.map->block_bodies = from.map->block_bodies;
     to.map->block_fire_counts = from.map->block_fire_counts;
