@@ -225,7 +225,7 @@ TEST(OrderCommands, ThePersonFlagIsSetOnAComputerGangsMenAndClearedOnAnyMember) 
 
   const auto own = static_cast<std::uint32_t>(w.hood);
   EXPECT_FALSE(w.commands.set_person_flag({0, own}).ok);  // the human gang's man
-  w.at(w.hood).person_flag = 1;
+  w.at(w.hood).scatter = 1;
   EXPECT_TRUE(w.commands.clear_person_flag({0, own}).ok);
   w.at(w.rival).subtype = 26;  // an accountant is cleared, never set
   EXPECT_FALSE(w.commands.set_person_flag({0, rival}).ok);
