@@ -3,6 +3,7 @@
 
 #include "core/world/world.h"
 #include "save/block_checks.h"
+#include "save/order_field_lists.h"
 #include "save/save_blocks.h"
 #include "save/shared_records.h"
 
@@ -40,13 +41,6 @@ bool walker_saved(const MovementSystem::Walker& w) {
 }
 
 bool has_extra_point(const Order& o) { return o.anchor_x != 0xFFFF; }
-
-Order* slot_order(std::vector<OrderSlot>& slots, std::uint32_t entity, std::uint32_t position) {
-  const auto it = std::find_if(slots.begin(), slots.end(), [&](const OrderSlot& s) { return s.entity == entity; });
-  if (it == slots.end()) return nullptr;
-  if (position == 0) return it->current ? &*it->current : nullptr;
-  return position <= it->queue.size() ? &it->queue[position - 1] : nullptr;
-}
 
 void put_extra_point(SaveWriter& w, std::uint32_t entity, std::uint32_t position, const Order& o) {
   w.put_u32(entity);
