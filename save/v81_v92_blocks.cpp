@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "core/world/world.h"
 #include "save/block_checks.h"
@@ -73,6 +74,16 @@ bool derived_raised(const Cell& cell) {
          (!has_premises(cell) || cell.premises.type > 14);
 }
 
+// Clears the flag of every entity (for every version), then sets the
+// listed ones when the stream had the block.
+void install_person_flag(SaveLoadContext& c, std::uint32_t since, bool read, const std::vector<std::uint8_t>& flags,
+                         std::uint8_t Entity::*flag) {
+  std::vector<Entity>& list = c.world.entities.entities;
+  for (Entity& e : list) e.*flag = 0;
+  if (c.version < since || !read) return;
+  for (std::size_t i = 0; i < list.size() && i < flags.size(); ++i) list[i].*flag = flags[i];
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- "v81"
@@ -89,11 +100,8 @@ bool read_v81_block(SaveReader& r, SaveLoadContext& c) {
 }
 
 void install_v81_block(SaveLoadContext& c) {
-  Stage81To92& s = c.stage_v81_v92;
-  std::vector<Entity>& list = c.world.entities.entities;
-  for (Entity& e : list) e.scatter = 0;
-  if (c.version < 81 || !s.scatter_read) return;
-  for (std::size_t i = 0; i < list.size() && i < s.scatter.size(); ++i) list[i].scatter = s.scatter[i];
+  const Stage81To92& s = c.stage_v81_v92;
+  install_person_flag(c, 81, s.scatter_read, s.scatter, &Entity::scatter);
 }
 
 // ---------------------------------------------------------------- "v82"
@@ -233,11 +241,8 @@ bool read_v84_block(SaveReader& r, SaveLoadContext& c) {
 }
 
 void install_v84_block(SaveLoadContext& c) {
-  Stage81To92& s = c.stage_v81_v92;
-  std::vector<Entity>& list = c.world.entities.entities;
-  for (Entity& e : list) e.parked = 0;
-  if (c.version < 84 || !s.parked_read) return;
-  for (std::size_t i = 0; i < list.size() && i < s.parked.size(); ++i) list[i].parked = s.parked[i];
+  const Stage81To92& s = c.stage_v81_v92;
+  install_person_flag(c, 84, s.parked_read, s.parked, &Entity::parked);
 }
 
 // ---------------------------------------------------------------- "v86"
