@@ -215,6 +215,7 @@ TEST(V81V92Blocks, RefusedCountsAndValues) {
   const auto live = static_cast<std::uint32_t>(source.entities.size());
   const std::size_t v81 = test::block_test_start(source, "v81");
   const std::size_t v82 = test::block_test_start(source, "v82");
+  const std::size_t v83 = test::block_test_start(source, "v83");
   const std::size_t v86 = test::block_test_start(source, "v86");
   const std::size_t v88 = test::block_test_start(source, "v88");
   const std::size_t v92 = test::block_test_start(source, "v92");
@@ -227,6 +228,9 @@ TEST(V81V92Blocks, RefusedCountsAndValues) {
       {"walker index, the last walker", v82 + 4, walkers - 1, false, true},
       {"step index above the step count", v82 + 8, 3, true, false},
       {"step index = step count", v82 + 8, 2, true, true},
+      {"extra points past the stream", v83, 0xFFFFFFFFu, false, false},
+      {"an extra point of a missing order is dropped", v83 + 4, 9999, false, true},
+      {"an extra point past the queue is dropped", v83 + 8, 50, false, true},
       {"high flags 8", v86 + 8, 8, true, false},
       {"high flags 7", v86 + 8, 7, true, true},
       {"cell index past the map", v86 + 4, static_cast<std::uint32_t>(source.map->cells.size()), false, false},
@@ -244,6 +248,14 @@ TEST(V81V92Blocks, RefusedCountsAndValues) {
   ASSERT_TRUE(load_world_bytes(twin, kName, seven));
   const std::uint32_t cell = static_cast<std::uint32_t>(good[v86 + 4]) | (static_cast<std::uint32_t>(good[v86 + 5]) << 8);
   EXPECT_EQ(twin.map->cells[cell].flags, (source.map->cells[cell].flags & 0xFF) | 0x700);
+
+  // A dropped extra point leaves the loaded order without one.
+  std::vector<std::uint8_t> missing = good;
+  test::patch_save_u32(missing, v83 + 4, 9999);
+  World dropped;
+  test::fill_save_world(dropped, 1);
+  ASSERT_TRUE(load_world_bytes(dropped, kName, missing));
+  EXPECT_EQ(dropped.orders.slots.at(0).current->anchor_x, 0xFFFF);
 }
 
 TEST(V81V92Blocks, LongNamesKeepTheirFirst255Characters) {
