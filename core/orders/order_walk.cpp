@@ -97,7 +97,7 @@ bool OrderSystem::walk_branch(OrderSlot& slot, Entity& person, Order& order, Mov
       ty = slot.home_y;
     }
     if (order.phase() == 0 && person.gang >= 0 && person.subtype >= 26 && person.subtype <= 28 &&
-        person.person_flag != 0 && slot.home_x != 0xFFFF && env.map != nullptr && env.pavement != nullptr &&
+        person.scatter != 0 && slot.home_x != 0xFFFF && env.map != nullptr && env.pavement != nullptr &&
         rng_main != nullptr) {
       // A site near home, searched in widening squares. The map's own size
       // bounds the search.

@@ -165,6 +165,8 @@ struct Cell {
   std::array<std::uint8_t, 4> resentment{128, 128, 128, 128};
   std::array<std::uint8_t, 4> control{};
   std::uint8_t reported_mask = 0;        // bit g: reported to gang g
+  std::uint8_t raised = 1;               // the building stands raised (1 in a new map)
+  std::uint16_t takings = 0;             // the cell's takings
   std::uint16_t anchor_x = 0xFFFF;       // anchor of the building, 0xFFFF none
   std::uint16_t anchor_y = 0xFFFF;
   Premises premises;

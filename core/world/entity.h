@@ -201,6 +201,9 @@ struct Entity {
   std::uint8_t image_flag_b = 0;      // bit 20 of the 1998 person flags
   std::uint8_t loyalty_exempt = 0;    // left out of the gang's loyalty figure
   std::uint8_t person_flag = 0;
+  // A lawyer, accountant or lieutenant who returns to base goes to a random
+  // reachable cell near it instead; commands set and clear it.
+  std::uint8_t scatter = 0;
   // A member parked after losing his team; of an ambient car, that it starts
   // out parked (read when the traffic is rebuilt).
   std::uint8_t parked = 0;

@@ -44,8 +44,8 @@ bool World::set_entity_flag(std::uint64_t index, bool on) {
     return false;
   }
   const std::uint8_t wanted = on ? 1 : 0;
-  if (e.person_flag == wanted) return false;
-  e.person_flag = wanted;
+  if (e.scatter == wanted) return false;
+  e.scatter = wanted;
   return true;
 }
 

@@ -84,7 +84,7 @@ void Entity::apply_person_image(const data::PersonImage& image) {
   loyalty_level = image.compact_b15;
   image_flag_a = (image.member_word >> 21) & 1;
   image_flag_b = (image.member_word >> 20) & 1;
-  person_flag = (image.member_word >> 23) & 1;
+  scatter = (image.member_word >> 23) & 1;
   known_by = static_cast<std::uint8_t>((image.member_word >> 8) & 15);
   const std::uint32_t own = image.member_word & 31;
   if (own <= 3) known_by = static_cast<std::uint8_t>(known_by & ~(1u << own));

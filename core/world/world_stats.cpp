@@ -307,7 +307,7 @@ void World::weekly_person_decay() {
       e.weekly_value = 0;
       e.weekly_byte = 0;
       e.arrest_on_sight = 0;
-      e.person_flag = 0;
+      e.scatter = 0;
       std::uint8_t& state = e.police_assaults;
       if ((state & 0xE0) == 0xE0) {
         const std::uint8_t low = state & 0x1F;

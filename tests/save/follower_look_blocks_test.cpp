@@ -31,7 +31,7 @@ TEST(FollowerLookBlocks, TwinLoadsEveryBlockBack) {
   EXPECT_EQ(twin.entities.entities[2].leader_id, 1u);
   EXPECT_EQ(twin.entities.entities[3].leader_id, 0u);
   EXPECT_EQ(twin.map->cells[3].flags, 0x0004);
-  EXPECT_EQ(twin.map->cells[9].flags, 0x0021);
+  EXPECT_EQ(twin.map->cells[9].flags, 0x0121) << "the high byte comes back with \"v86\"";
   EXPECT_EQ(twin.plan_lists[0].back().order.payload, source.plan_lists[0].back().order.payload);
   EXPECT_EQ(twin.muster.musters.at(0).rows.back().order.payload, source.muster.musters[0].rows.back().order.payload);
   ASSERT_NE(twin.orders.slot_of(1), nullptr);
@@ -80,7 +80,8 @@ TEST(FollowerLookBlocks, OlderStreamsResetWhatTheyLack) {
       {"followers", 40, [](const World& w) -> std::int64_t { return w.entities.entities[0].followers.size(); }, 0, 1},
       {"leader", 40, [](const World& w) -> std::int64_t { return w.entities.entities[1].leader_id; }, 0, 1},
       {"cell flags", 40, [](const World& w) -> std::int64_t { return w.map->cells[3].flags; }, 0, 1},
-      {"cell high byte", 999, [](const World& w) -> std::int64_t { return w.map->cells[9].flags >> 8; }, 0, 1},
+      // The high byte is "v86"'s.
+      {"cell high byte", 86, [](const World& w) -> std::int64_t { return w.map->cells[9].flags >> 8; }, 0, 1},
       {"plan target", 40,
        [](const World& w) -> std::int64_t { return w.plan_lists.at(0).back().order.payload.bytes.size(); }, 0, 1},
       {"planning byte", 41, gang_byte(2), 0, 1},
@@ -108,7 +109,8 @@ TEST(FollowerLookBlocks, StaleWeekClearsTransientFlagsBefore118) {
     bool stale;
     std::uint16_t flags;
   };
-  const Case cases[] = {{117, true, 0x40}, {117, false, 0x61}, {118, true, 0x61}, {50, true, 0x40}};
+  // A stream before "v86" derives the open mark (0x100) of the building.
+  const Case cases[] = {{117, true, 0x40}, {117, false, 0x61}, {118, true, 0x61}, {50, true, 0x140}};
   for (const Case& k : cases) {
     std::vector<std::uint8_t> s = test::block_test_stream(source, k.version);
     // The week stands before the cell list of five bytes a cell.

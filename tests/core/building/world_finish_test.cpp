@@ -235,7 +235,7 @@ TEST(PersonImage, ExtendedFieldsOnlyWithTheExtendedFlag) {
   EXPECT_EQ(extended.has_home, 1);
   EXPECT_EQ(extended.home_x, 4);
   EXPECT_EQ(extended.alertness, 200);
-  EXPECT_EQ(extended.person_flag, 1);
+  EXPECT_EQ(extended.scatter, 1);
   EXPECT_EQ(extended.known_by, 0xB);  // own gang 2's bit cleared
 }
 

@@ -241,7 +241,7 @@ TEST(PersonDecay, WeeklyStateByteAndPasses) {
     p.arrest_on_sight = 7;
     p.weekly_value = 9;
     p.weekly_byte = 3;
-    p.person_flag = 1;
+    p.scatter = 1;
     p.notoriety = 105;
     w.entities.append(p);
     w.weekly_person_decay();
@@ -250,7 +250,7 @@ TEST(PersonDecay, WeeklyStateByteAndPasses) {
     EXPECT_EQ(e.arrest_on_sight, 0);
     EXPECT_EQ(e.weekly_value, 0u);
     EXPECT_EQ(e.weekly_byte, 0);
-    EXPECT_EQ(e.person_flag, 0);
+    EXPECT_EQ(e.scatter, 0);
     EXPECT_EQ(e.notoriety, 95);
   }
   World w;

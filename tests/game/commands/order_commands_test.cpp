@@ -216,7 +216,7 @@ TEST(OrderCommands, ThePersonFlagIsSetOnAComputerGangsMenAndClearedOnAnyMember) 
   CommandWorld w;
   const auto rival = static_cast<std::uint32_t>(w.rival);
   EXPECT_TRUE(w.commands.set_person_flag({0, rival}).ok);
-  EXPECT_EQ(w.at(w.rival).person_flag, 1);
+  EXPECT_EQ(w.at(w.rival).scatter, 1);
   EXPECT_FALSE(w.commands.set_person_flag({0, rival}).ok);  // already set
   EXPECT_EQ(w.seen.back().first, CmdId::kSetPersonFlag);
   EXPECT_TRUE(w.commands.clear_person_flag({0, rival}).ok);
@@ -225,7 +225,7 @@ TEST(OrderCommands, ThePersonFlagIsSetOnAComputerGangsMenAndClearedOnAnyMember) 
 
   const auto own = static_cast<std::uint32_t>(w.hood);
   EXPECT_FALSE(w.commands.set_person_flag({0, own}).ok);  // the human gang's man
-  w.at(w.hood).person_flag = 1;
+  w.at(w.hood).scatter = 1;
   EXPECT_TRUE(w.commands.clear_person_flag({0, own}).ok);
   w.at(w.rival).subtype = 26;  // an accountant is cleared, never set
   EXPECT_FALSE(w.commands.set_person_flag({0, rival}).ok);

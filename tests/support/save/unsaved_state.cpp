@@ -34,6 +34,11 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.occupant = loaded.occupant;
   e.patrol_area = loaded.patrol_area;
   e.person_flag = loaded.person_flag;
+  e.scatter = loaded.scatter;
+  e.parked = loaded.parked;
+  e.first_name = loaded.first_name;
+  e.nickname = loaded.nickname;
+  e.last_name = loaded.last_name;
   e.skimmed = loaded.skimmed;
   e.known_by = loaded.known_by;
   e.value_ring = loaded.value_ring;
@@ -137,6 +142,10 @@ void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded
   w.lane_y = loaded.lane_y;
   w.hurry = loaded.hurry;
   w.crossing = loaded.crossing;
+  w.fine_steps = loaded.fine_steps;
+  w.fine_index = loaded.fine_index;
+  w.fine_sub_x = loaded.fine_sub_x;
+  w.fine_sub_y = loaded.fine_sub_y;
 }
 
 void keep_loaded(Order& o, const Order& loaded) {
@@ -157,6 +166,10 @@ void keep_loaded(Order& o, const Order& loaded) {
   o.setup_word = loaded.setup_word;
   o.payload = loaded.payload;
   o.source = loaded.source;
+  o.anchor_x = loaded.anchor_x;
+  o.anchor_y = loaded.anchor_y;
+  o.anchor_sub_x = loaded.anchor_sub_x;
+  o.anchor_sub_y = loaded.anchor_sub_y;
 }
 
 void keep_loaded(OrderSlot& s, const OrderSlot& loaded) {
@@ -399,9 +412,6 @@ void copy_unsaved_state(const World& from, World& to) {
   if (to.map && from.map) {
     for (std::size_t i = 0; i < to.map->cells.size() && i < from.map->cells.size(); ++i) {
       to.map->cells[i].fire_hit_bits = from.map->cells[i].fire_hit_bits;
-      // "v40" restores only the low byte; no block up to "v60" carries the high one.
-      to.map->cells[i].flags = static_cast<std::uint16_t>((from.map->cells[i].flags & 0xff00) |
-                                                          (to.map->cells[i].flags & 0x00ff));
     }
     to.map->block_bodies = from.map->block_bodies;
     to.map->block_fire_counts = from.map->block_fire_counts;
