@@ -275,6 +275,7 @@ void finish_load(SaveLoadContext& c) {
   world.entities.sync_hot();
   // The acts list comes last: nothing installed before it may book an act.
   install_gang_acts(c);
+  install_late_blocks(c);
   c.motion = MotionStage{};
   c.rail = RailStage{};
   c.site_states.clear();
