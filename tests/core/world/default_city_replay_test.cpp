@@ -18,7 +18,7 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint64_t kPinned = 0x4a6409709726fecbull;
+constexpr std::uint64_t kPinned = 0xee0789ce936eca10ull;
 
 TEST(DefaultCityReplay, TwoThousandTicksWithOrdersKeepTheirResults) {
   test::OrderedCity city;

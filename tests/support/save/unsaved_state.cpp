@@ -88,6 +88,10 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.threat_id = loaded.threat_id;
   e.territory_gang = loaded.territory_gang;
   e.crew_slot = loaded.crew_slot;
+  e.fall_dx = loaded.fall_dx;
+  e.fall_dy = loaded.fall_dy;
+  e.bombs_booked = loaded.bombs_booked;
+  e.released = loaded.released;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -226,8 +230,6 @@ void copy_unsaved_state(const World& from, World& to) {
       keep_loaded(e, list[i]);
       to.entities.replace(i, std::move(e));
     }
-    to.entities.position_keys = from.entities.position_keys;
-    to.entities.position_stamps = from.entities.position_stamps;
   }
 
   // The movement system beside its walkers' saved fields: its generator
@@ -324,6 +326,9 @@ void copy_unsaved_state(const World& from, World& to) {
     rail.brake_point = loaded.brake_point;
     rail.stop_point = loaded.stop_point;
     rail.train_generator = loaded.train_generator;
+    rail.engine_flicker = loaded.engine_flicker;
+    rail.wagon_flicker = loaded.wagon_flicker;
+    rail.flicker_generator = loaded.flicker_generator;
   }
   // Systems no base block carries.
   // The squads' case serials travel in no block yet.
