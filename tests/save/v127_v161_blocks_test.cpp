@@ -62,6 +62,42 @@ TEST(V127To161Blocks, TwinTakesEveryBlockAndSavingLeavesTheWorld) {
   EXPECT_EQ(twin.entities.position_keys, source.entities.position_keys);
 }
 
+// The save city with a tram and an engine on the rail, the tram heading
+// against its lane's code and the engine's display byte set.
+void fill_train_world(World& world, int salt) {
+  test::fill_save_world(world, salt);
+  for (const std::uint8_t subtype : {std::uint8_t{8}, std::uint8_t{9}}) {
+    Entity e;
+    e.category = kCategoryVehicle;
+    e.subtype = subtype;
+    e.tag = 0x3000u + subtype;
+    e.x = 2;
+    e.y = 3;
+    world.entities.append(e);
+  }
+  world.rebuild_rail();
+  ASSERT_EQ(world.rail.trams.size(), 1u);
+  world.rail.trams[0].code = static_cast<std::uint8_t>(salt == 0 ? 3 : 1);
+  world.rail.engine_flicker = static_cast<std::uint8_t>(salt == 0 ? 0x81 : 0x80);
+}
+
+TEST(V127To161Blocks, CrossingDirectionsAndDisplayFlagsReachTheRebuiltRail) {
+  World source;
+  fill_train_world(source, 0);
+  for (const std::uint32_t version : {155u, 156u}) {
+    World twin;
+    fill_train_world(twin, 1);
+    ASSERT_TRUE(load_world_bytes(twin, kName, test::block_test_stream(source, version))) << version;
+    const RailSystem::Tram& tram = twin.rail.trams.at(0);
+    // An older stream leaves the code the tram's lane gives.
+    EXPECT_EQ(tram.code == 3, version >= 156) << version;
+    EXPECT_EQ(twin.entities.entities[tram.entity].rail_direction, tram.code) << version;
+    ASSERT_GT(twin.rail.engine, 0);
+    EXPECT_EQ(twin.rail.engine_flicker, 0x81);
+    EXPECT_EQ(twin.entities.entities[entity_index(static_cast<std::uint32_t>(twin.rail.engine))].next_door & 1, 1);
+  }
+}
+
 TEST(V127To161Blocks, OneChangedFieldMovesOnlyItsBlock) {
   test::expect_only_block_moves({
       {"v127", [](World& w) { first_person(w, true).fall_dx = 1; }},
@@ -113,6 +149,36 @@ TEST(V127To161Blocks, OlderStreamsClearOrKeep) {
         EXPECT_EQ(twin.entities.change_counter, stamps.change_counter) << version;
         EXPECT_EQ(twin.entities.position_stamps, stamps.position_stamps) << version;
       });
+}
+
+// A stream older than "v130" gives an independent business (a main cell of
+// class 4, 5, 8 or 12) each gang's present score of its block.
+TEST(V127To161Blocks, OlderStreamsDeriveTheControlOfIndependentBusinesses) {
+  auto make_business = [](World& w, std::size_t i) {
+    Cell& cell = w.map->cells[i];
+    cell.part_kind = 4;
+    cell.anchor_x = cell.anchor_y = 0xFFFF;
+    cell.owner_gang = -1;
+    cell.has_premises = 0;
+    cell.independent = 1;
+  };
+  World source;
+  test::fill_save_world(source);
+  const std::size_t at = 11;  // a cell the fill gave control bytes
+  make_business(source, at);
+  for (const std::uint32_t version : {129u, 130u}) {
+    World twin;
+    test::fill_save_world(twin, 1);
+    make_business(twin, at);
+    ASSERT_TRUE(load_world_bytes(twin, kName, test::block_test_stream(source, version))) << version;
+    const Cell& cell = twin.map->cells[at];
+    ASSERT_TRUE(cell.is_independent_business()) << version;
+    for (std::int32_t g = 0; g < 4; ++g) {
+      const std::uint8_t expected = version >= 130 ? source.map->cells[at].control[static_cast<std::size_t>(g)]
+                                                   : twin.gang_control_of_cell(cell, g, cell.x / 5, cell.y / 5);
+      EXPECT_EQ(cell.control[static_cast<std::size_t>(g)], expected) << version << " gang " << g;
+    }
+  }
 }
 
 TEST(V127To161Blocks, DisplayBytesKeepOnlyTheirShownAndHoldBits) {
