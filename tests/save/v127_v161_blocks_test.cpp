@@ -217,6 +217,23 @@ TEST(V127To161Blocks, QueuedSightingsJoinTheSightings) {
   EXPECT_TRUE(got.back().hidden());
 }
 
+// A queue at its cap loads; the sightings keep no more than their room.
+TEST(V127To161Blocks, AFullQueueLoadsIntoTheSightingsRoom) {
+  World source;
+  test::fill_save_world(source);
+  const std::size_t at = test::block_test_start(source, "v151");
+  std::vector<std::uint8_t> stream = test::block_test_stream(source);
+  const std::uint32_t count = 1000000;
+  std::vector<std::uint8_t> queue(4 + 8 * static_cast<std::size_t>(count), 0);
+  for (int b = 0; b < 4; ++b) queue[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(count >> (8 * b));
+  for (std::size_t k = 0; k < count; ++k) queue[4 + 8 * k] = 1;
+  test::splice_save_block(stream, {at, at + 4}, queue);
+  World twin;
+  test::fill_save_world(twin, 1);
+  ASSERT_TRUE(load_world_bytes(twin, kName, stream));
+  EXPECT_EQ(twin.orders.sightings.size(), OrderSystem::kMaxSightings);
+}
+
 TEST(V127To161Blocks, RefusesCountsPastTheirCaps) {
   World source;
   test::fill_save_world(source);
