@@ -281,6 +281,7 @@ void finish_load(SaveLoadContext& c) {
   // The acts list comes last: nothing installed before it may book an act.
   install_gang_acts(c);
   install_deferred_orders(c);
+  install_late_blocks(c);
   c.motion = MotionStage{};
   c.rail = RailStage{};
   c.site_states.clear();

@@ -537,5 +537,9 @@ void install_v161_block(SaveLoadContext& c);
 
 // What the reader does after the last block.
 void finish_load(SaveLoadContext& c);
+// The display bytes of "v134", the crossing directions of "v156" and the
+// position stamps of "v161": finish_load installs them after every other
+// install.
+void install_late_blocks(SaveLoadContext& c);
 
 }  // namespace vyr::core

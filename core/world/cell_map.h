@@ -149,6 +149,9 @@ struct Cell {
   // Cleared whenever the owner changes; only the economy's own passes set it
   // (neither a fire nor the 1998 map writes it).
   std::uint8_t state_code = 0;
+  // Set by the fire's tile update of a building in state 1 to 3; while it
+  // is set and the state is 1 or 2 the building shows an extra overlay tile.
+  std::uint8_t overlay = 0;
   std::uint8_t vacant = 0;               // 1 on kind-1 cells: the vacant byte of a lot
   std::uint16_t gang_nibbles = 0;        // racket bits: four bits per gang
   std::uint8_t owner_aux = 0;            // racket kind; cleared when the owner changes

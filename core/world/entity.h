@@ -274,6 +274,8 @@ struct Entity {
   // A man of his lieutenant's crew (set on the seconds and hoods of a new
   // city); a plain member like the one above.
   std::uint8_t in_crew = 0;
+  // Let go from his crew or from the gang; cleared when he is hired.
+  std::uint8_t released = 0;
   // The cell a manager works at (stored as bytes, held at 16 bits here) and
   // whether he works there.
   std::uint16_t workplace_x = 0;
@@ -733,11 +735,14 @@ struct EntityStore {
     if (position_keys.size() < n) position_keys.resize(n, -1);
     if (position_stamps.size() < n) position_stamps.resize(n, 0);
   }
+  // The packed cell tracked for a person: -2 off his feet in the street.
+  std::int32_t position_key(std::size_t i, std::uint8_t flags) const {
+    const Entity& e = entities[i];
+    return !free_person(flags) ? -2 : static_cast<std::int32_t>((static_cast<std::uint32_t>(e.y) << 16) | e.x);
+  }
   void track_position(std::size_t i, std::uint8_t flags) {
     if ((flags & kHotPerson) == 0) return;
-    const Entity& e = entities[i];
-    const std::int32_t key =
-        !free_person(flags) ? -2 : static_cast<std::int32_t>((static_cast<std::uint32_t>(e.y) << 16) | e.x);
+    const std::int32_t key = position_key(i, flags);
     if (key != position_keys[i]) {
       position_keys[i] = key;
       ++change_counter;

@@ -34,10 +34,11 @@ TEST(SectionHashes, OneEntryPerBlockAndOnlyTheChangedBlockMoves) {
   ASSERT_EQ(again.size(), first.size());
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(again[i].hash, first[i].hash) << first[i].name;
 
+  // A person on his feet who changes cell also takes his next position stamp.
   world.entities.entities[3].x += 1;
   const std::vector<SectionHash> moved = section_hashes(world, "");
   for (std::size_t i = 0; i < first.size(); ++i) {
-    EXPECT_EQ(moved[i].hash != first[i].hash, first[i].name == "entities") << first[i].name;
+    EXPECT_EQ(moved[i].hash != first[i].hash, first[i].name == "entities" || first[i].name == "v161") << first[i].name;
   }
 }
 

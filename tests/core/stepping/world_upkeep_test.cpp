@@ -448,11 +448,11 @@ TEST(WorldUpkeep, RemapMovesEveryIdFieldOfTheRecordsAndNothingElse) {
   // The records' field counts: a change means a field came or went (padding
   // hides none of them); sort it into the table above, and into the remap's
   // lists when it holds an id, before updating the figure.
-  EXPECT_EQ(test::field_count<Entity>(), 164u) << "Entity changed";
+  EXPECT_EQ(test::field_count<Entity>(), 165u) << "Entity changed";
   EXPECT_EQ(test::field_count<CrimeCase>(), 24u) << "CrimeCase changed";
   EXPECT_EQ(test::field_count<CustodyNote>(), 3u) << "CustodyNote changed";
   EXPECT_EQ(test::field_count<ArrestRequest>(), 3u) << "ArrestRequest changed";
-  EXPECT_EQ(test::field_count<Cell>(), 70u) << "Cell changed";
+  EXPECT_EQ(test::field_count<Cell>(), 71u) << "Cell changed";
   EXPECT_EQ(test::field_count<GangRecord>(), 48u) << "GangRecord changed";
   EXPECT_EQ(test::field_count<CityHall>(), 54u) << "CityHall changed";
   EXPECT_EQ(test::field_count<NewsStory>(), 6u) << "NewsStory changed";

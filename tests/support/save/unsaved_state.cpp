@@ -112,6 +112,10 @@ void keep_loaded(Entity& e, const Entity& loaded) {
   e.unpaid = loaded.unpaid;
   e.evades_tax = loaded.evades_tax;
   e.bribed_by = loaded.bribed_by;
+  e.fall_dx = loaded.fall_dx;
+  e.fall_dy = loaded.fall_dy;
+  e.bombs_booked = loaded.bombs_booked;
+  e.released = loaded.released;
 }
 
 void keep_loaded(MovementSystem::Walker& w, const MovementSystem::Walker& loaded) {
@@ -261,8 +265,6 @@ void copy_unsaved_state(const World& from, World& to) {
       keep_loaded(e, list[i]);
       to.entities.replace(i, std::move(e));
     }
-    to.entities.position_keys = from.entities.position_keys;
-    to.entities.position_stamps = from.entities.position_stamps;
   }
 
   // The movement system beside its walkers' saved fields: its generator
@@ -361,6 +363,9 @@ void copy_unsaved_state(const World& from, World& to) {
     rail.brake_point = loaded.brake_point;
     rail.stop_point = loaded.stop_point;
     rail.train_generator = loaded.train_generator;
+    rail.engine_flicker = loaded.engine_flicker;
+    rail.wagon_flicker = loaded.wagon_flicker;
+    rail.flicker_generator = loaded.flicker_generator;
   }
   // Systems no base block carries.
   {
