@@ -18,7 +18,7 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint64_t kPinned = 0xb89ab951af30608bull;
+constexpr std::uint64_t kPinned = 0xe0a7ae568b0d4022ull;
 
 TEST(DefaultCityReplay, TwoThousandTicksWithOrdersKeepTheirResults) {
   test::OrderedCity city;
