@@ -1,8 +1,9 @@
 // Saving a default city after a week into memory and loading the stream
-// back into it, with the stream's size.
+// back into it, with the stream's size, and hashing its blocks.
 #include <benchmark/benchmark.h>
 
 #include "save/save_world.h"
+#include "save/section_hashes.h"
 #include "tests/support/save/week_city.h"
 
 namespace {
@@ -35,5 +36,11 @@ void load_world_bytes_into_city(benchmark::State& state) {
   state.counters["stream_bytes"] = static_cast<double>(stream.size());
 }
 BENCHMARK(load_world_bytes_into_city)->Unit(benchmark::kMillisecond);
+
+void section_hashes_of_city(benchmark::State& state) {
+  const std::unique_ptr<core::World> world = test::make_week_city();
+  for (auto _ : state) benchmark::DoNotOptimize(core::section_hashes(*world, ""));
+}
+BENCHMARK(section_hashes_of_city)->Unit(benchmark::kMillisecond);
 
 }  // namespace
