@@ -165,6 +165,7 @@ void install_motion_lists(SaveLoadContext& c) {
 
   world.pavement.walkers = std::move(m.pedestrians);
   world.traffic.cars = std::move(m.cars);
+  world.traffic.lanes_dirty = 1;  // the cell occupancy follows the loaded cars
 
   OrderSystem& orders = world.orders;
   orders.slots = std::move(m.slots);
