@@ -319,9 +319,9 @@ void install_v43_block(SaveLoadContext& c) {
 void write_v44_block(SaveWriter& w, const SaveWriteContext& c) {
   write_sparse_persons(w, c.world.entities.entities, has_threat, [&](const Entity& e) {
     w.put_bool(e.walker != 0);
-    w.put_u8(e.misc_byte_q);
+    w.put_u8(e.threat_state_first);
     w.put_u8(e.falling);
-    w.put_u8(e.misc_byte_q2);
+    w.put_u8(e.threat_state_last);
     w.put_u32(e.threat_id);
   });
 }
@@ -346,9 +346,9 @@ void install_v44_block(SaveLoadContext& c) {
   EntityStore& store = c.world.entities;
   for (Entity& e : store.entities) {
     e.walker = 0;
-    e.misc_byte_q = 0;
+    e.threat_state_first = 0;
     e.falling = 0;
-    e.misc_byte_q2 = 0;
+    e.threat_state_last = 0;
     store.set_threat_id(e, 0);
   }
   if (c.version >= 44) {
@@ -356,9 +356,9 @@ void install_v44_block(SaveLoadContext& c) {
       if (t.index >= store.entities.size()) continue;
       Entity& e = store.entities[t.index];
       e.walker = t.walker;
-      e.misc_byte_q = t.state[0];
+      e.threat_state_first = t.state[0];
       e.falling = t.state[1];
-      e.misc_byte_q2 = t.state[2];
+      e.threat_state_last = t.state[2];
       store.set_threat_id(e, t.threat_id);
     }
   }

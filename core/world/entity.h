@@ -223,11 +223,11 @@ struct Entity {
   std::uint8_t muster_state = 0;      // 0 none, 1 on a crew's order, 2 walking to the meeting point, 3 arrived
   std::vector<std::uint32_t> followers;  // ids
   std::uint32_t leader_id = 0;        // id: the leader he follows and rides with
-  // Three bytes of burning and falling state; which of the outer two is
-  // which is not known, the middle one is the fall's.
-  std::uint8_t misc_byte_q = 0;       // meaning unknown; kept for the stored layout
-  std::uint8_t falling = 0;           // non-zero while he falls dead (a copy of him is made dead)
-  std::uint8_t misc_byte_q2 = 0;      // meaning unknown; kept for the stored layout
+  // The three state bytes of his threat group (with walker and threat_id,
+  // saved and cleared together); the middle one is the fall's.
+  std::uint8_t threat_state_first = 0;
+  std::uint8_t falling = 0;  // non-zero while he falls dead (a copy of him is made dead)
+  std::uint8_t threat_state_last = 0;
   std::uint8_t walker = 0;
   std::array<std::uint8_t, 7> misc_bytes_r{};  // falling and weapon state; meaning of each byte unknown
   std::uint32_t threat_id = 0;        // id: the person he flees from

@@ -45,9 +45,9 @@ void fill_follower_look_blocks(core::World& world, int salt) {
 
   Entity& runner = list[2];
   runner.walker = 1;
-  runner.misc_byte_q = b8(4);
+  runner.threat_state_first = b8(4);
   runner.falling = b8(6);
-  runner.misc_byte_q2 = b8(8);
+  runner.threat_state_last = b8(8);
   world.entities.set_threat_id(runner, static_cast<std::uint32_t>(1 + salt));
 }
 
