@@ -63,6 +63,14 @@ std::vector<std::uint32_t> listed_changed_cells(const CellMap& map) {
   return list;
 }
 
+std::uint32_t premises_count(const CellMap* map) {
+  std::uint32_t count = 0;
+  if (map != nullptr) {
+    for (const Cell& cell : map->cells) count += cell.has_premises != 0 ? 1 : 0;
+  }
+  return count;
+}
+
 std::uint32_t saved_register_count(const World& world) {
   return static_cast<std::uint32_t>(std::min<std::size_t>(world.register_persons.size(), kMaxSavedRegister));
 }
@@ -345,11 +353,7 @@ void install_pool_hist_block(SaveLoadContext& c) {
 
 void write_premises_block(SaveWriter& w, const SaveWriteContext& c) {
   const CellMap* map = c.world.city_map();
-  std::uint32_t count = 0;
-  if (map != nullptr) {
-    for (const Cell& cell : map->cells) count += cell.has_premises != 0 ? 1 : 0;
-  }
-  w.put_u32(count);
+  w.put_u32(premises_count(map));
   if (map == nullptr) return;
   for (std::size_t i = 0; i < map->cell_count(); ++i) {
     const Cell& cell = map->cells[i];

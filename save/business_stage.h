@@ -23,6 +23,8 @@ inline constexpr std::uint32_t kMaxSavedRegister = 1000;
 // The register entries a save writes (one placeholder each, and one kind
 // byte each in a later block): the register, at most the cap.
 std::uint32_t saved_register_count(const World& world);
+// The cells that carry premises (0 without a map): "premises" and "v31" list them alike.
+std::uint32_t premises_count(const CellMap* map);
 // The business cells the blocks save, in cell order: each business's
 // representative cell.
 std::vector<std::uint32_t> business_cell_list(const CellMap* map);

@@ -469,11 +469,7 @@ void install_saved_trams(SaveLoadContext& c) {
 
 void write_v31_block(SaveWriter& w, const SaveWriteContext& c) {
   const CellMap* map = c.world.city_map();
-  std::uint32_t count = 0;
-  if (map != nullptr) {
-    for (const Cell& cell : map->cells) count += cell.has_premises != 0 ? 1 : 0;
-  }
-  w.put_u32(count);
+  w.put_u32(premises_count(map));
   if (map == nullptr) return;
   for (const Cell& cell : map->cells) {
     if (cell.has_premises == 0) continue;
