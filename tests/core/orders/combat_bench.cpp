@@ -36,5 +36,9 @@ void BM_SimTickWithBoutsAndShooters(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SimTickWithBoutsAndShooters)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimTickWithBoutsAndShooters)
+    ->Name("BM_SimTickWithBoutsAndShootersFixedRun")
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

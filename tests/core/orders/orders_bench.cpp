@@ -33,5 +33,8 @@ void BM_SimTickWithOrders(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SimTickWithOrders)->Unit(benchmark::kMicrosecond);
+// One fixed run, so that an instruction-counting profiler sees the same ticks
+// from one build to the next.
+BENCHMARK(BM_SimTickWithOrders)->Name("BM_SimTickWithOrdersFixedRun")->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -23,5 +23,6 @@ void BM_SimTickWithSiteOrders(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SimTickWithSiteOrders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SimTickWithSiteOrders)->Name("BM_SimTickWithSiteOrdersFixedRun")->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
