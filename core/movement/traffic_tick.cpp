@@ -487,7 +487,7 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   if (claims.size() != cells) claims.assign(cells, 0);
   const bool counted = counting;
-  auto claim = [&](std::size_t c, std::uint8_t bits) {
+  auto claim = [&](std::size_t c, std::uint8_t bits) __attribute__((always_inline)) {
     if (claims[c] == 0) claimed_cells_.push_back(static_cast<std::uint32_t>(c));
     claims[c] |= bits;
     if (counted) ++perf.claimed_cells;
