@@ -143,7 +143,7 @@ class TrafficSystem {
 
   // The tick.
   void tick(EntityStore& entities, IRng* rng, std::int32_t multiplier);
-  void index_pedestrians(const EntityStore& entities);
+  void index_pedestrians(EntityStore& entities);
   bool pick_direction(std::int32_t x, std::int32_t y, std::int32_t& dx, std::int32_t& dy, IRng& rng,
                       std::uint32_t id);
   std::uint8_t junction_lane(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy, IRng& rng) const;

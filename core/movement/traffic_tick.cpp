@@ -115,7 +115,7 @@ void TrafficSystem::unlink_person(std::int32_t i, std::int32_t cell) {
   }
 }
 
-void TrafficSystem::index_pedestrians(const EntityStore& store) {
+void TrafficSystem::index_pedestrians(EntityStore& store) {
   const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
@@ -133,9 +133,12 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   // cell heads lie scattered over a grid larger than the nearest caches,
   // and most persons stay on their cell from one tick to the next. The
   // row of state bytes picks the free persons; the place of a person a few
-  // places ahead is fetched early.
+  // places ahead is fetched early. The packed cells read here are left to
+  // the store's position tracking later in the tick.
   const Entity* const list = store.entities.data();
   const std::uint8_t* const flags = store.hot_row();
+  store.begin_seen_places();
+  std::int32_t* const seen_keys = store.seen_keys.data();
   std::int32_t* const cell_of = person_cell.data();
   PersonPosition* const places = person_positions.data();
   constexpr std::size_t kAhead = 8;
@@ -145,13 +148,16 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
       __builtin_prefetch(&list[k + kAhead].sub_y);
     }
     std::int32_t cell = -1;
+    std::int32_t key = -2;
     if (EntityStore::free_person(flags[k])) {
       const Entity& e = list[k];
+      key = EntityStore::packed_cell(e);
       if (inside(e.x, e.y)) {
         places[k] = {e.x * 96 + e.sub_x, e.y * 96 + e.sub_y};
         cell = static_cast<std::int32_t>(at(e.x, e.y));
       }
     }
+    seen_keys[k] = key;
     const std::int32_t was = cell_of[k];
     if (cell == was) continue;
     const auto i = static_cast<std::int32_t>(k);
@@ -295,6 +301,8 @@ bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
 }
 
 void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
+  // Cells left from an earlier index are no reading of this tick.
+  store.seen_fresh = false;
   if (map == nullptr) return;
   if (lanes_dirty != 0) rebuild_lanes();
   if (shape_grid.empty() || rng == nullptr) return;

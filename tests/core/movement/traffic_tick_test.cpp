@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -184,6 +185,47 @@ TEST(TrafficTick, APersonBlocksOnlyInsideTheCarsFootprint) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     EXPECT_EQ(w.traffic.person_blocks(c.x, c.y, c.dx), c.hit);
   }
+}
+
+// The position tracking takes the cells the person index read where the
+// record's state did not change since; a noted move, a changed state and a
+// record past the index's pass are read again, and a move nobody noted is
+// caught by the drift check.
+TEST(TrafficTick, TheTrackingTakesTheIndexsCellsAndCatchesAMoveNobodyNoted) {
+  RoadWorld w(east_road());
+  const std::size_t a = w.add_person(5, 7);
+  const std::size_t b = w.add_person(2, 3);
+  const std::size_t c = w.add_person(9, 9);
+  w.build();
+  ASSERT_EQ(w.store.hot_drift(), "");  // arms the check
+  w.traffic.index_pedestrians(w.store);
+  w.at(b).x = 3;
+  w.store.note_place_written(b);
+  w.store.set_in_vehicle(w.at(c), 1);
+  const std::size_t d = w.add_person(11, 12);
+  w.store.track_positions();
+  EXPECT_EQ(w.store.hot_drift(), "");
+  const auto cell = [](std::int32_t x, std::int32_t y) { return y << 16 | x; };
+  EXPECT_EQ(w.store.position_keys[a], cell(5, 7));
+  EXPECT_EQ(w.store.position_keys[b], cell(3, 3));
+  EXPECT_EQ(w.store.position_keys[c], -2);
+  EXPECT_EQ(w.store.position_keys[d], cell(11, 12));
+  const std::int32_t stamp = w.store.position_stamps[a];
+
+  // Tracked again without a new index: the records are read.
+  w.at(a).y = 8;
+  w.store.track_positions();
+  EXPECT_EQ(w.store.position_keys[a], cell(5, 8));
+  EXPECT_GT(w.store.position_stamps[a], stamp);
+  EXPECT_EQ(w.store.hot_drift(), "");
+
+  w.traffic.index_pedestrians(w.store);
+  w.at(a).x = 6;  // bypasses the note
+  w.store.track_positions();
+  const std::string drift = w.store.hot_drift();
+  EXPECT_NE(drift.find("position drift at person 0 (id 1): the index read cell (5, 8), the record says (6, 8)"),
+            std::string::npos)
+      << drift;
 }
 
 TEST(TrafficTick, ADriftingCarReachesItsLaneWhileItDrives) {
