@@ -228,6 +228,51 @@ TEST(TrafficTick, TheTrackingTakesTheIndexsCellsAndCatchesAMoveNobodyNoted) {
       << drift;
 }
 
+// The counts of cells with persons around each cell, kept as persons move,
+// fall and a freed slot is taken again, answer as a look at the cells
+// themselves would, at the map's edges and corners too.
+TEST(TrafficTick, PersonsAroundACarFollowTheIndexAtTheMapsEdges) {
+  RoadWorld w(east_road());
+  const std::int32_t W = 15, H = 15;
+  const std::size_t a = w.add_person(0, 0);
+  const std::size_t b = w.add_person(14, 14);
+  w.add_person(7, 0);
+  w.add_person(0, 9);
+  w.build();
+  auto floor_cell = [](std::int32_t v) { return v >= 0 ? v / 96 : -((-v + 95) / 96); };
+  auto expect_agree = [&](const char* when) {
+    SCOPED_TRACE(when);
+    w.traffic.index_pedestrians(w.store);
+    int hits = 0;
+    for (std::int32_t x = -100; x < W * 96 + 100; x += 37) {
+      for (std::int32_t y = -100; y < H * 96 + 100; y += 37) {
+        for (const std::int32_t reach : {2, 10, 40}) {
+          const std::int32_t i0 = std::max(floor_cell(x - reach) - 1, 0), i1 = std::min(floor_cell(x + reach) + 1, W - 1);
+          const std::int32_t j0 = std::max(floor_cell(y - reach) - 1, 0), j1 = std::min(floor_cell(y + reach) + 1, H - 1);
+          bool want = false;
+          for (const core::Entity& e : w.store.entities) {
+            const bool free = e.category == core::kCategoryPerson && e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
+            want = want || (free && e.x >= i0 && e.x <= i1 && e.y >= j0 && e.y <= j1);
+          }
+          hits += want ? 1 : 0;
+          ASSERT_EQ(w.traffic.persons_around(x, y, reach), want) << x << "," << y << " reach " << reach;
+        }
+      }
+    }
+    EXPECT_GT(hits, 0);
+  };
+  expect_agree("first index");
+  w.at(a).x = 1;
+  w.store.set_alive(w.at(b), 0);
+  expect_agree("one moved, one fallen");
+  core::Entity again = w.at(b);
+  again.alive = 1;
+  again.x = 13;
+  again.y = 2;
+  w.store.replace(b, again);
+  expect_agree("the slot taken again");
+}
+
 TEST(TrafficTick, ADriftingCarReachesItsLaneWhileItDrives) {
   RoadWorld w(east_road());
   const std::size_t i = w.add_car(5, 7, 40, 24);
