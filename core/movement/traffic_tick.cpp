@@ -157,29 +157,37 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
   std::int32_t* const cell_of = person_cell.data();
   PersonPosition* const places = person_positions.data();
   constexpr std::size_t kAhead = 8;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k + kAhead < count) {
-      __builtin_prefetch(&list[k + kAhead].x);
-      __builtin_prefetch(&list[k + kAhead].sub_y);
-    }
+  // The grid's size in locals: the stores below could otherwise alias it.
+  const std::int32_t w = W, h = H;
+  const auto visit = [&](std::size_t k) {
     std::int32_t cell = -1;
     std::int32_t key = -2;
     if (EntityStore::free_person(flags[k])) {
       const Entity& e = list[k];
+      const std::int32_t x = e.x, y = e.y;
       key = EntityStore::packed_cell(e);
-      if (inside(e.x, e.y)) {
-        places[k] = {e.x * 96 + e.sub_x, e.y * 96 + e.sub_y};
-        cell = static_cast<std::int32_t>(at(e.x, e.y));
+      if (x < w && y < h) {
+        places[k] = {x * 96 + e.sub_x, y * 96 + e.sub_y};
+        cell = static_cast<std::int32_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                         static_cast<std::size_t>(x));
       }
     }
     seen_keys[k] = key;
     const std::int32_t was = cell_of[k];
-    if (cell == was) continue;
+    if (cell == was) return;
     const auto i = static_cast<std::int32_t>(k);
     if (was >= 0) unlink_person(i, was);
     if (cell >= 0) link_person(i, cell);
     cell_of[k] = cell;
+  };
+  const std::size_t ahead_end = count > kAhead ? count - kAhead : 0;
+  std::size_t k = 0;
+  for (; k < ahead_end; ++k) {
+    __builtin_prefetch(&list[k + kAhead].x);
+    __builtin_prefetch(&list[k + kAhead].sub_y);
+    visit(k);
   }
+  for (; k < count; ++k) visit(k);
   if (timed) {
     perf.persons_indexed += persons_in_index_;
     perf.persons_last_tick = persons_in_index_;
