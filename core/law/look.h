@@ -3,6 +3,7 @@
 // around them. The look draws no random numbers; its rolls hash 32-bit
 // words with FNV-1a so that a spot depends only on who, whom and when.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vyr::core {
@@ -61,7 +62,54 @@ struct PersonCellIndex {
   std::uint64_t officers_tick = 0;
   bool officers_listed = false;
 
+  // One bit per cell, set while its list is not empty, rows of `row_words`
+  // words: the scans pass over the empty cells a row at a time and test a
+  // cell without reading its head. Kept with the heads by `note_cell`,
+  // which every writer of a head calls.
+  std::vector<std::uint64_t> occupied;
+  std::uint32_t row_words = 0;
+
   static bool officer_kind(std::uint8_t subtype) { return subtype == 17 || subtype == 19; }
+
+  // Empties every list of a grid of the given size.
+  void reset_cells(std::uint32_t w, std::uint32_t h) {
+    width = w;
+    height = h;
+    heads.assign(static_cast<std::size_t>(w) * h, 0);
+    row_words = (w + 63) / 64;
+    occupied.assign(static_cast<std::size_t>(row_words) * h, 0);
+  }
+  // After a head was written: the cell's bit follows it.
+  void note_cell(std::size_t cell) {
+    const std::size_t y = cell / width, x = cell % width;
+    std::uint64_t& word = occupied[y * row_words + x / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+    word = heads[cell] != 0 ? word | bit : word & ~bit;
+  }
+  // Whether anyone is listed on the cell (false off the map).
+  bool occupied_at(int x, int y) const {
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= width || static_cast<std::uint32_t>(y) >= height) return false;
+    const auto ux = static_cast<std::uint32_t>(x);
+    return ((occupied[static_cast<std::size_t>(y) * row_words + ux / 64] >> (ux % 64)) & 1) != 0;
+  }
+  // The bits of row y for the n (at most 32) columns from x: bit k for
+  // column x + k; columns off the map read as empty.
+  std::uint32_t row_bits(int x, int y, int n) const {
+    if (y < 0 || static_cast<std::uint32_t>(y) >= height) return 0;
+    const int from = x < 0 ? 0 : x;
+    const int to = x + n > static_cast<int>(width) ? static_cast<int>(width) : x + n;
+    if (from >= to) return 0;
+    const std::uint64_t* row = occupied.data() + static_cast<std::size_t>(y) * row_words;
+    const auto ufrom = static_cast<std::uint32_t>(from);
+    const std::uint32_t shift = ufrom % 64;
+    std::uint64_t bits = row[ufrom / 64] >> shift;
+    if (shift != 0 && shift + static_cast<std::uint32_t>(to - from) > 64) bits |= row[ufrom / 64 + 1] << (64 - shift);
+    bits &= (std::uint64_t{1} << (to - from)) - 1;
+    return static_cast<std::uint32_t>(bits << (from - x));
+  }
+  // The first cell whose bit disagrees with its head, described; empty
+  // when they agree (checked after every tick in the test build).
+  std::string occupancy_drift() const;
 
   // The first person on a cell, 0 none (or off the map).
   std::uint32_t first_on(int x, int y) const {

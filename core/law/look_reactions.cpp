@@ -62,15 +62,24 @@ void World::look_tick() {
 
   // Only the crew men the pass found can pass the test below: nothing the
   // look does makes a person a crew man of a gang.
+  // Whether he is a person, alive, in custody or riding comes from the
+  // store's row, so his record is read on its first line, his look
+  // counter's and his order's only. The row is brought to the store's size
+  // once; the reactions of the men before him add no one and write these
+  // states through the row's setters.
+  constexpr std::uint8_t kPersonAlive = EntityStore::kHotPerson | EntityStore::kHotAlive;
+  entities.hot_row();
+  const std::vector<std::uint8_t>& states = entities.hot;
   for (const std::uint32_t k : look_index.crew_men) {
     Entity& e = list[k];
-    if (e.category != kCategoryPerson || e.alive == 0 || in_custody(e) || !gang_index(e.gang) ||
+    const std::uint8_t state = states[k];
+    if ((state & (kPersonAlive | EntityStore::kHotHeld)) != kPersonAlive || !gang_index(e.gang) ||
         !is_crew_kind(e.subtype) || keeper_or_recorded_boss(*this, k)) {
       continue;
     }
     const std::uint32_t q = look_phase(e.tag);
     const Order* o = order_of(*this, k);
-    if (e.in_vehicle != 0 || order_is(o, order_kind::kShootTarget) ||
+    if ((state & EntityStore::kHotInVehicle) != 0 || order_is(o, order_kind::kShootTarget) ||
         (order_is(o, order_kind::kKillPerson) && !movement.walking(k))) {
       ++e.look_counter;
     } else if (order_is(o, order_kind::kTailPerson)) {

@@ -2,6 +2,8 @@
 // Small readings the look's files share: who a person is to the look, his
 // order as the look reads it, and the walks over the scan cells, the cells
 // near a person and a leader's crew.
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 
@@ -70,7 +72,7 @@ inline int manhattan(const Entity& a, const Entity& b) {
 // square ring by ring; diagonal, a band of lines of 4; straight, a band of
 // 5 ahead with lines of 4 at each side.
 template <typename Visit>
-void for_each_scan_cell(int x, int y, bool full, int dx, int dy, Visit visit) {
+constexpr void for_each_scan_cell(int x, int y, bool full, int dx, int dy, Visit visit) {
   if (full) {
     visit(x, y);
     for (int i = 1; i <= kScanRadius; ++i) {
@@ -111,6 +113,27 @@ void for_each_scan_cell(int x, int y, bool full, int dx, int dy, Visit visit) {
   }
 }
 
+// The full scan's square, 19 x 19 slots row by row from its top left: each
+// slot's place in the scan order, and the slot at each place.
+inline constexpr int kScanSide = 2 * kScanRadius + 1;
+inline constexpr std::size_t kScanSlots = static_cast<std::size_t>(kScanSide) * kScanSide;
+struct FullScanOrder {
+  std::array<std::uint16_t, kScanSlots> place{};
+  std::array<std::uint16_t, kScanSlots> slot{};
+};
+constexpr FullScanOrder full_scan_order() {
+  FullScanOrder order;
+  std::uint16_t n = 0;
+  for_each_scan_cell(kScanRadius, kScanRadius, true, 0, 0, [&](int cx, int cy) {
+    const auto s = static_cast<std::uint16_t>(cy * kScanSide + cx);
+    order.place[s] = n;
+    order.slot[n] = s;
+    ++n;
+  });
+  return order;
+}
+inline constexpr FullScanOrder kFullScanOrder = full_scan_order();
+
 // Every person the look index lists on a cell, newest mover first.
 template <typename Visit>
 void for_each_on_cell(const World& w, int x, int y, Visit visit) {
@@ -138,14 +161,16 @@ inline bool watches(const Entity& looker, std::uint32_t id) {
 
 // Every person listed on the street cells of a vision scan, cell by cell.
 // A cell nobody stands on is passed over before its record is read (the
-// scan is on the tick's hot path); the cells with people are counted.
+// scan is on the tick's hot path); the cells with people are counted. A
+// full scan takes the occupied cells of its square from the index's bits a
+// row at a time and visits them by their places in the scan order.
 template <typename Visit>
 void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit visit) {
   const CellMap* m = w.city_map();
   if (m == nullptr) return;
   const bool grid = w.movement.map == m;
-  for_each_scan_cell(x, y, full, dx, dy, [&](int cx, int cy) {
-    if (w.look_index.first_on(cx, cy) == 0) return;
+  const PersonCellIndex& ix = w.look_index;
+  const auto scan = [&](int cx, int cy) {
     if (grid) {
       if (!w.movement.street_ground(cx, cy)) return;
     } else {
@@ -154,7 +179,27 @@ void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit v
     }
     ++w.look_counters.cells_scanned;
     for_each_on_cell(w, cx, cy, visit);
-  });
+  };
+  if (!full) {
+    for_each_scan_cell(x, y, false, dx, dy, [&](int cx, int cy) {
+      if (ix.occupied_at(cx, cy)) scan(cx, cy);
+    });
+    return;
+  }
+  std::array<std::uint64_t, (kScanSlots + 63) / 64> places{};
+  const int left = x - kScanRadius, top = y - kScanRadius;
+  for (int r = 0; r < kScanSide; ++r) {
+    for (std::uint32_t bits = ix.row_bits(left, top + r, kScanSide); bits != 0; bits &= bits - 1) {
+      const std::uint16_t place = kFullScanOrder.place[static_cast<std::size_t>(r * kScanSide + std::countr_zero(bits))];
+      places[place / 64] |= std::uint64_t{1} << (place % 64);
+    }
+  }
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    for (std::uint64_t bits = places[k]; bits != 0; bits &= bits - 1) {
+      const int s = kFullScanOrder.slot[k * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+      scan(left + s % kScanSide, top + s / kScanSide);
+    }
+  }
 }
 
 // Drops the watch-list entries the predicate does not keep, the later ones

@@ -2,6 +2,7 @@
 // the watch lists, the spot roll and the sightings of rival acts.
 
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -43,14 +44,14 @@ void build_person_index(World& w, Each each) {
   const std::size_t n = list.size();
   PersonCellIndex& ix = w.look_index;
   const CellMap* m = w.city_map();
-  ix.width = m != nullptr ? m->width_cells() : 0;
-  ix.height = m != nullptr ? m->height_cells() : 0;
-  const std::size_t cells = static_cast<std::size_t>(ix.width) * ix.height;
+  const std::uint32_t width = m != nullptr ? m->width_cells() : 0;
+  const std::uint32_t height = m != nullptr ? m->height_cells() : 0;
   // The lists are kept from build to build (their heads lie scattered over
   // a grid larger than the nearest caches, and most persons keep their
   // cell and stamp): another grid or a smaller store starts them afresh.
-  if (ix.heads.size() != cells || ix.cell_of.size() > n) {
-    ix.heads.assign(cells, 0);
+  if (width != ix.width || height != ix.height || ix.heads.size() != static_cast<std::size_t>(width) * height ||
+      ix.cell_of.size() > n) {
+    ix.reset_cells(width, height);
     ix.cell_of.clear();
     ix.listed_stamp.clear();
     ix.next.clear();
@@ -64,9 +65,11 @@ void build_person_index(World& w, Each each) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ix.listed_stamp[entry - 1])) << 32) | (entry - 1);
   };
   auto unlist = [&ix](std::size_t i) {
-    std::uint32_t* link = &ix.heads[static_cast<std::size_t>(ix.cell_of[i])];
+    const auto cell = static_cast<std::size_t>(ix.cell_of[i]);
+    std::uint32_t* link = &ix.heads[cell];
     while (*link != 0 && *link != i + 1) link = &ix.next[*link - 1];
     if (*link == i + 1) *link = ix.next[i];
+    ix.note_cell(cell);
     ix.next[i] = 0;
     ix.cell_of[i] = -1;
   };
@@ -109,6 +112,7 @@ void build_person_index(World& w, Each each) {
     while (*link != 0 && listed_key(*link) > key) link = &ix.next[*link - 1];
     ix.next[i] = *link;
     *link = static_cast<std::uint32_t>(i + 1);
+    ix.note_cell(static_cast<std::size_t>(cell));
     ix.cell_of[i] = cell;
   }
 
@@ -122,6 +126,23 @@ void build_person_index(World& w, Each each) {
 }
 
 }  // namespace
+
+std::string PersonCellIndex::occupancy_drift() const {
+  if (occupied.size() != static_cast<std::size_t>(row_words) * height || heads.size() != std::size_t{width} * height) {
+    return "look index: occupancy rows sized " + std::to_string(occupied.size()) + " for a grid of " +
+           std::to_string(width) + " x " + std::to_string(height);
+  }
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const bool listed = heads[static_cast<std::size_t>(y) * width + x] != 0;
+      if (listed != occupied_at(static_cast<int>(x), static_cast<int>(y))) {
+        return "look index: cell " + std::to_string(x) + "," + std::to_string(y) + " occupancy bit " +
+               (listed ? "clear" : "set") + " but its list is " + (listed ? "not empty" : "empty");
+      }
+    }
+  }
+  return {};
+}
 
 void World::index_persons_by_cell() {
   build_person_index(*this, [](std::size_t, Entity&, std::uint8_t) {});

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "core/law/look_rules.h"
 #include "tests/core/law/look_fixture.h"
 #include "tests/support/world/scripted_rng.h"
 
@@ -261,6 +263,7 @@ TEST(LookIndex, KeptListsFollowTheStore) {
       });
     }
     const PersonCellIndex& ix = w.world.look_index;
+    ASSERT_EQ(ix.occupancy_drift(), "") << "round " << round;
     for (std::uint32_t y = 0; y < H; ++y) {
       for (std::uint32_t x = 0; x < W; ++x) {
         std::vector<std::uint32_t> got;
@@ -307,6 +310,52 @@ TEST(LookIndex, KeptListsFollowTheStore) {
       }
     }
   }
+}
+
+// A scan takes the persons of the street cells it covers in its own cell
+// order, as a cell-by-cell walk over the index gives them: full scans in the
+// middle, at the map's edges and across the 64-column words of the occupied
+// bits, and the straight and diagonal ones.
+TEST(LookIndex, ScansVisitTheCoveredPersonsInScanOrder) {
+  test::TestCity city(14, 4);  // 70 x 20 cells
+  city.streets(0, 0, 69, 19);
+  city.building(63, 8);
+  LookWorld w(std::move(city));
+  Draws draw{11};
+  for (int n = 0; n < 260; ++n) {
+    w.man(static_cast<std::int32_t>(n % 3), 29, static_cast<std::uint16_t>(draw(70)), static_cast<std::uint16_t>(draw(20)));
+  }
+  w.bind();
+  w.world.index_persons_by_cell();
+  ASSERT_EQ(w.world.look_index.occupancy_drift(), "");
+  struct Case {
+    int x, y;
+    bool full;
+    int dx, dy;
+  };
+  const Case cases[] = {{30, 10, true, 0, 0}, {2, 1, true, 0, 0},   {64, 9, true, 0, 0},  {60, 12, true, 0, 0},
+                        {69, 19, true, 0, 0}, {0, 0, true, 0, 0},   {63, 5, false, 1, 0}, {62, 10, false, -1, 1},
+                        {5, 18, false, 0, -1}, {66, 2, false, 1, 1}};
+  for (const Case& c : cases) {
+    std::vector<std::uint64_t> want, got;
+    const PersonCellIndex& ix = w.world.look_index;
+    look::for_each_scan_cell(c.x, c.y, c.full, c.dx, c.dy, [&](int cx, int cy) {
+      if (!w.world.movement.street_ground(cx, cy)) return;
+      for (std::uint32_t p = ix.first_on(cx, cy); p != 0; p = ix.after(p)) want.push_back(p - 1);
+    });
+    look::for_each_scanned(w.world, c.x, c.y, c.full, c.dx, c.dy, [&](std::uint64_t p) { got.push_back(p); });
+    ASSERT_GT(want.size(), 3u) << c.x << "," << c.y;
+    EXPECT_EQ(got, want) << "scan from " << c.x << "," << c.y << (c.full ? " full" : " ahead");
+  }
+
+  // A head written past the index's writer leaves its bit behind.
+  PersonCellIndex& ix = w.world.look_index;
+  const std::uint32_t first = ix.first_on(30, 10) != 0 ? ix.first_on(30, 10) : 1;
+  const Entity& m = w.at(first - 1);
+  ix.heads[static_cast<std::size_t>(m.y) * ix.width + m.x] = 0;
+  EXPECT_NE(ix.occupancy_drift().find("cell " + std::to_string(m.x) + "," + std::to_string(m.y) + " occupancy bit set"),
+            std::string::npos)
+      << ix.occupancy_drift();
 }
 
 }  // namespace
