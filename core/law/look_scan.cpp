@@ -290,6 +290,7 @@ void World::process_look_event(const LookEvent& notice) { process_look_events({&
 void World::process_look_events(std::span<const LookEvent> events) {
   static constexpr std::uint32_t kNoticedActs = (1u << 1) | (1u << 2) | (0x1Fu << 6) | (1u << 12) | (1u << 14) |
                                                 (1u << 15) | (0x1Fu << 17) | (0x3Fu << 23) | (1u << 31);
+  if (events.empty()) return;
   const int human = last_human_gang(*this);
   if (human < 0) return;
   // The human gang's seniors who can look, in index order: nothing the
