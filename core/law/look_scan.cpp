@@ -2,6 +2,7 @@
 // the watch lists, the spot roll and the sightings of rival acts.
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -305,40 +306,57 @@ void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
   watch_add(looker, subject);
 }
 
-void World::process_look_event(const LookEvent& notice) {
+void World::process_look_event(const LookEvent& notice) { process_look_events({&notice, 1}); }
+
+void World::process_look_events(std::span<const LookEvent> events) {
   static constexpr std::uint32_t kNoticedActs = (1u << 1) | (1u << 2) | (0x1Fu << 6) | (1u << 12) | (1u << 14) |
                                                 (1u << 15) | (0x1Fu << 17) | (0x3Fu << 23) | (1u << 31);
-  if (notice.kind > 31 || (kNoticedActs & (1u << notice.kind)) == 0) return;
-  if (notice.entity >= entities.size()) return;
-  const Entity& actor = entities.entities[notice.entity];
+  if (events.empty()) return;
   const int human = last_human_gang(*this);
-  if (human < 0 || actor.category != kCategoryPerson || actor.alive == 0 || !is_senior_kind(actor.subtype) ||
-      recorded_boss(*this, notice.entity) || actor.gang == human) {
-    return;
-  }
-  for (std::size_t i = 0; i < entities.size(); ++i) {
-    const Entity& s = entities.entities[i];
-    if (s.gang != human || !is_senior_kind(s.subtype) || !usable(s) || recorded_boss(*this, i)) continue;
-    if (!within(s, actor, 5)) continue;
-    const Order* o = order_of(*this, i);
-    if (order_is(o, order_kind::kReturnToBase) || fleeing(o)) continue;
-    const std::uint32_t h = look_roll(*this, s, i + kActSalt, actor);
-    if (static_cast<int>(s.alertness) + static_cast<int>(h & 63) <= static_cast<int>(actor.stats[kSkillStealth])) {
+  if (human < 0) return;
+  // The human gang's seniors who can look, in index order: nothing the
+  // events do changes who they are, so the store is scanned once for all.
+  std::vector<std::size_t> seniors;
+  bool listed = false;
+  for (const LookEvent& notice : events) {
+    if (notice.kind > 31 || (kNoticedActs & (1u << notice.kind)) == 0) continue;
+    if (notice.entity >= entities.size()) continue;
+    const Entity& actor = entities.entities[notice.entity];
+    if (actor.category != kCategoryPerson || actor.alive == 0 || !is_senior_kind(actor.subtype) ||
+        recorded_boss(*this, notice.entity) || actor.gang == human) {
       continue;
     }
-    if (orders.sightings.size() >= OrderSystem::kMaxSightings) return;
-    Sighting sighting;
-    sighting.spotter = entity_id(i);
-    sighting.subject = entity_id(notice.entity);
-    sighting.x = actor.x;
-    sighting.y = actor.y;
-    sighting.source = 1;
-    sighting.kind = notice.kind;
-    sighting.a = notice.x;
-    sighting.b = notice.y;
-    sighting.c = notice.target_id;
-    sighting.d = notice.amount;
-    orders.sightings.push_back(sighting);
+    if (!listed) {
+      for (std::size_t i = 0; i < entities.size(); ++i) {
+        const Entity& s = entities.entities[i];
+        if (s.gang != human || !is_senior_kind(s.subtype) || !usable(s) || recorded_boss(*this, i)) continue;
+        seniors.push_back(i);
+      }
+      listed = true;
+    }
+    for (const std::size_t i : seniors) {
+      const Entity& s = entities.entities[i];
+      if (!within(s, actor, 5)) continue;
+      const Order* o = order_of(*this, i);
+      if (order_is(o, order_kind::kReturnToBase) || fleeing(o)) continue;
+      const std::uint32_t h = look_roll(*this, s, i + kActSalt, actor);
+      if (static_cast<int>(s.alertness) + static_cast<int>(h & 63) <= static_cast<int>(actor.stats[kSkillStealth])) {
+        continue;
+      }
+      if (orders.sightings.size() >= OrderSystem::kMaxSightings) break;
+      Sighting sighting;
+      sighting.spotter = entity_id(i);
+      sighting.subject = entity_id(notice.entity);
+      sighting.x = actor.x;
+      sighting.y = actor.y;
+      sighting.source = 1;
+      sighting.kind = notice.kind;
+      sighting.a = notice.x;
+      sighting.b = notice.y;
+      sighting.c = notice.target_id;
+      sighting.d = notice.amount;
+      orders.sightings.push_back(sighting);
+    }
   }
 }
 

@@ -199,9 +199,20 @@ bool TelegramInbox::post(Telegram& t) {
   return true;
 }
 
+namespace {
+
+// A full list loses its oldest: the telegrams past the bound leave from the
+// front in one move, however many were filed since the last trim.
+void trim_pending(std::vector<Telegram>& pending) {
+  if (pending.size() <= TelegramInbox::kMaxPending) return;
+  pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(pending.size() - TelegramInbox::kMaxPending));
+}
+
+}  // namespace
+
 void TelegramInbox::add_pending(const Telegram& telegram) {
-  if (pending.size() >= kMaxPending) pending.erase(pending.begin());
   pending.push_back(telegram);
+  trim_pending(pending);
 }
 
 void TelegramInbox::clear_lists() {
@@ -274,8 +285,10 @@ void World::emit_telegrams() {
     if (!inbox.post(t)) continue;
     sim_log("telegram: type %u from '%s' at (%d,%d) - %s", static_cast<unsigned>(t.kind), t.sender.c_str(), t.x, t.y,
             t.message.c_str());
-    inbox.add_pending(t);
+    // Trimmed once after the loop: the reader takes the list only between ticks.
+    inbox.pending.push_back(std::move(t));
   }
+  trim_pending(inbox.pending);
   inbox.notices.clear();
 }
 

@@ -79,20 +79,54 @@ bool line_of_sight(const CellMap& map, int x1, int y1, int sx1, int sy1, int x2,
   if (!street(ax, ay)) return false;
   const std::int64_t start_cx = ax / 8, start_cy = ay / 8;
   std::int64_t X = ax, Y = ay;
-  const auto check = [&]() { return (X / 8 == start_cx && Y / 8 == start_cy) || street(X, Y); };
-  // Bresenham in eighths along the longer axis.
+  // A point passes when it lies in the start cell or on a street; the answer
+  // is the same for every point of a cell, so the map is read once per cell
+  // entered (the last cell read was a street, or the walk would have
+  // stopped).
+  std::int64_t last_cx = -1, last_cy = -1;
+  const auto check = [&](std::int64_t px, std::int64_t py) {
+    const std::int64_t cx = px / 8, cy = py / 8;
+    if (cx == start_cx && cy == start_cy) return true;
+    if (px >= 0 && py >= 0 && cx == last_cx && cy == last_cy) return true;
+    if (!street(px, py)) return false;
+    last_cx = cx;
+    last_cy = cy;
+    return true;
+  };
+  // Bresenham in eighths along the longer axis. The steps that move along
+  // the longer axis alone come in runs whose length the error term gives;
+  // a run off the map's negative side is walked point by point.
   const bool along_x = dy < adx;
   const std::int64_t major = along_x ? adx : dy, minor = along_x ? dy : adx;
   std::int64_t err = 2 * minor - major;
-  for (std::int64_t i = 0; i < major; ++i) {
-    if (along_x) X += step; else Y += 1;
+  std::int64_t& run_axis = along_x ? X : Y;
+  const std::int64_t run_step = along_x ? step : 1;
+  for (std::int64_t i = 0; i < major;) {
     if (err >= 0) {
-      if (along_x) Y += 1; else X += step;
+      X += step;
+      Y += 1;
       err += 2 * (minor - major);
-    } else {
-      err += 2 * minor;
+      ++i;
+      if (!check(X, Y)) return false;
+      continue;
     }
-    if (!check()) return false;
+    std::int64_t run = major - i;
+    if (minor > 0) run = std::min(run, (-err + 2 * minor - 1) / (2 * minor));
+    const std::int64_t first = run_axis + run_step, last = run_axis + run_step * run;
+    if (X >= 0 && Y >= 0 && first >= 0 && last >= 0) {
+      for (std::int64_t c = first / 8;; c += run_step) {
+        if (!(along_x ? check(c * 8, Y) : check(X, c * 8))) return false;
+        if (c == last / 8) break;
+      }
+      run_axis = last;
+    } else {
+      for (std::int64_t k = 0; k < run; ++k) {
+        run_axis += run_step;
+        if (!check(X, Y)) return false;
+      }
+    }
+    err += 2 * minor * run;
+    i += run;
   }
   return true;
 }

@@ -78,9 +78,15 @@ int OrderSystem::hire_at_site(const Entity& recruiter, int x, int y, EntityStore
   const std::int32_t t1 = tuning_value(env.tuning, 0, 40), t2 = tuning_value(env.tuning, 1, 36),
                      t3 = tuning_value(env.tuning, 2, 45);
   const int threshold = recruiter.alertness / 2 + 128;
+  // The unattached persons standing on the site. Hiring one changes no
+  // other's standing here, so they are picked out before the sort, which
+  // then orders only them (its order is total: the same as in a sort of all).
   std::vector<std::uint64_t> candidates;
   for (std::size_t i = 0; i < store.size(); ++i) {
-    if (usable(store.entities[i])) candidates.push_back(i);
+    const Entity& c = store.entities[i];
+    if (!usable(c) || c.gang >= 0 || is_held(c) || (c.subtype != 26 && c.subtype != 27 && c.subtype != 29)) continue;
+    const Cell* at = map.cell_at(c.x, c.y);
+    if (at != nullptr && map.site_key(at->x, at->y) == key) candidates.push_back(i);
   }
   sort_by_recent_move(store, candidates);
   int taken = 0;
@@ -88,9 +94,7 @@ int OrderSystem::hire_at_site(const Entity& recruiter, int x, int y, EntityStore
     if (taken >= kHireLimit) break;
     Entity& c = store.entities[i];
     const std::uint32_t id = entity_id(i);
-    if (c.gang >= 0 || is_held(c) || (c.subtype != 26 && c.subtype != 27 && c.subtype != 29)) continue;
-    const Cell* at = map.cell_at(c.x, c.y);
-    if (at == nullptr || map.site_key(at->x, at->y) != key || in_any_list(env.hire_lists, id)) continue;
+    if (in_any_list(env.hire_lists, id)) continue;
     if ((g <= 3 ? c.like[static_cast<std::size_t>(g)] : 0) > threshold) continue;
     const int skill = c.skill_average();
     int top = c.alertness / 4;

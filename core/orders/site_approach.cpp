@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/law/crime_type.h"
 #include "core/movement/driving_system.h"
@@ -51,7 +52,14 @@ bool area_bounds(const Order& order, int& lo_x, int& lo_y, int& hi_x, int& hi_y)
       return true;  // no area: the map bounds the search
   }
   bool any = false;
-  for (std::size_t b = 0; b < g.bytes.size(); ++b) {
+  const std::size_t n = g.bytes.size();
+  for (std::size_t b = 0; b < n; ++b) {
+    // Areas are small against the map: skip empty stretches eight bytes at a time.
+    if (b % 8 == 0) {
+      std::uint64_t word = 0;
+      while (b + 8 <= n && (std::memcpy(&word, g.bytes.data() + b, sizeof word), word == 0)) b += 8;
+      if (b >= n) break;
+    }
     if (g.bytes[b] == 0) continue;
     for (int bit = 0; bit < 8; ++bit) {
       if ((g.bytes[b] & (0x80u >> bit)) == 0) continue;
@@ -75,6 +83,30 @@ bool area_bounds(const Order& order, int& lo_x, int& lo_y, int& hi_x, int& hi_y)
   hi_x = hi_x * scale + scale - 1;
   hi_y = hi_y * scale + scale - 1;
   return true;
+}
+
+// The cell at (x, y) when it lies in the order's area and is of a kind a
+// target can be (1 to 10), else null: the tests of a target cell that read
+// only the order and the cell's kind, made before any other.
+Cell* area_candidate(CellMap& map, const Order& order, int x, int y) {
+  using namespace order_kind;
+  if (x < 0 || y < 0) return nullptr;
+  switch (order.kind) {
+    case kCollectProtection:
+    case kExplore:
+      if (!order.payload.test(x / 5, y / 5)) return nullptr;
+      break;
+    case kRecruit:
+    case kExtortBusiness:
+    case kIntimidate:
+      if (!order.payload.test(x, y)) return nullptr;
+      break;
+    default:
+      return nullptr;
+  }
+  Cell* cell = map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (cell == nullptr || cell->kind < 1 || cell->kind > 10) return nullptr;
+  return cell;
 }
 
 }  // namespace
@@ -149,27 +181,13 @@ bool OrderSystem::site_unguarded(const Entity& person, const Order& order, int x
 bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x, int y,
                                  const MovementSystem* movement, IRng* rng) {
   using namespace order_kind;
-  if (env.map == nullptr || x < 0 || y < 0) return false;
-  // The area bit first: most cells of a search lie outside the area.
-  switch (order.kind) {
-    case kCollectProtection:
-    case kExplore:
-      if (!order.payload.test(x / 5, y / 5)) return false;
-      break;
-    case kRecruit:
-    case kExtortBusiness:
-    case kIntimidate:
-      if (!order.payload.test(x, y)) return false;
-      break;
-    default:
-      return false;
-  }
-  Cell* cell = env.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  if (env.map == nullptr) return false;
+  // The area bit first: most cells of a search lie outside the area. Every
+  // kind passes only an open cell (kind 1 to 10); the anchor is looked up
+  // for those alone.
+  Cell* cell = area_candidate(*env.map, order, x, y);
   if (cell == nullptr) return false;
   const int k = cell->kind;
-  // Every kind passes only an open cell (kind 1 to 10); the anchor is looked
-  // up for those alone.
-  if (k < 1 || k > 10) return false;
   Cell* anchor = anchor_cell(*env.map, cell);
   if (anchor == nullptr) return false;
   const bool open = k >= 1 && k <= 10 && anchor->damage_class() == 0 && !anchor->is_sealed();
@@ -221,7 +239,13 @@ bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, 
   if (env.map == nullptr) return false;
   const int x = person.x, y = person.y;
   const int w = static_cast<int>(env.map->blocks_w) * 5, h = static_cast<int>(env.map->blocks_h) * 5;
+  int lo_x = 0, lo_y = 0, hi_x = w - 1, hi_y = h - 1;
+  // A cell outside the area's bounds, or that fails the area and kind tests,
+  // can never pass, and those tests change nothing: they are made here, and
+  // the full test (which may draw and mark sites) runs on the rest alone.
   const auto pass = [&](int cx, int cy) {
+    if (cx < lo_x || cx > hi_x || cy < lo_y || cy > hi_y) return false;
+    if (area_candidate(*env.map, order, cx, cy) == nullptr) return false;
     if (!is_target_cell(person, order, cx, cy, movement, rng)) return false;
     out_x = cx;
     out_y = cy;
@@ -229,7 +253,6 @@ bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, 
   };
   // Cells outside the order's area never pass, so the rings stop once they
   // lie wholly outside the area's bounds (and the map's).
-  int lo_x = 0, lo_y = 0, hi_x = w - 1, hi_y = h - 1;
   if (!area_bounds(order, lo_x, lo_y, hi_x, hi_y)) return false;
   lo_x = std::max(lo_x, 0);
   lo_y = std::max(lo_y, 0);

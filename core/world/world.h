@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1012,6 +1013,7 @@ class World final : public IBusinessOps {
   void dispatch_team(std::size_t gang, std::vector<PlannedRow>& rows);
   std::uint32_t row_lieutenant(std::size_t gang, const PlannedRow& row) const;
   void process_look_event(const LookEvent& event);
+  void process_look_events(std::span<const LookEvent> events);
   // Appends a planned row {person index + 1, order} to the gang's plan;
   // nothing for a gang beyond the plan lists.
   void queue_row_order(std::size_t gang, std::uint64_t person, const Order& order);

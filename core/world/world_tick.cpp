@@ -256,7 +256,7 @@ void World::run_sim_tick(std::int32_t m) {
   std::vector<LookEvent> looks;
   looks.swap(look_events);
   note(TickStep::kLookEvents);
-  for (const LookEvent& ev : looks) process_look_event(ev);
+  process_look_events(looks);
 
   note(TickStep::kGoingStraight);
   for (int gang = 0; gang < 4; ++gang) {

@@ -6,6 +6,7 @@
 #include "core/orders/combat_geometry.h"
 #include "tests/core/orders/order_fixture.h"
 #include "tests/support/world/scripted_rng.h"
+#include "tests/support/world/test_city.h"
 
 namespace vyr::core {
 namespace {
@@ -42,6 +43,25 @@ TEST(CombatGeometry, SightUsesEachEndsOwnSubPosition) {
   EXPECT_TRUE(line_of_sight(m, 1, 0, 0, 95, 0, 1, 95, 0));
   EXPECT_FALSE(line_of_sight(m, 1, 0, 95, 95, 0, 1, 95, 95));
   EXPECT_FALSE(line_of_sight(m, 1, 1, 48, 48, 0, 0, 48, 48));  // from a building cell
+}
+
+TEST(CombatGeometry, SightIsBlockedByOneBuildingCellAnywhereAlongALongLine) {
+  // Long straight and shallow lines cross many cells per step of the minor
+  // axis; a single building cell on the way, in either direction along
+  // either axis, must still stop the sight.
+  test::TestCity city(4, 4);
+  city.building(9, 3).building(3, 12);
+  const CellMap m = city.map();
+  struct Line { int x1, y1, sx1, sy1, x2, y2, sx2, sy2; bool sight; };
+  for (const Line& l : {Line{2, 3, 48, 48, 15, 3, 48, 48, false}, Line{15, 3, 48, 48, 2, 3, 48, 48, false},
+                        Line{2, 3, 48, 48, 8, 3, 95, 48, true}, Line{10, 3, 0, 48, 19, 3, 95, 48, true},
+                        Line{3, 2, 48, 48, 3, 18, 48, 48, false}, Line{3, 18, 48, 48, 3, 2, 48, 48, false},
+                        Line{3, 0, 48, 48, 3, 11, 48, 95, true}, Line{0, 5, 0, 48, 19, 5, 95, 48, true},
+                        Line{2, 2, 48, 0, 16, 4, 48, 95, false}, Line{2, 6, 48, 0, 16, 8, 48, 95, true},
+                        Line{8, 3, 95, 48, 10, 3, 0, 48, false}}) {
+    EXPECT_EQ(line_of_sight(m, l.x1, l.y1, l.sx1, l.sy1, l.x2, l.y2, l.sx2, l.sy2), l.sight)
+        << l.x1 << "," << l.y1 << " -> " << l.x2 << "," << l.y2;
+  }
 }
 
 TEST(CombatGeometry, WeaponRowsAndRolls) {
