@@ -95,7 +95,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
     if (k + kAhead < walkers.size()) {
       const std::uint32_t ahead = walkers[k + kAhead].entity;
       if (orders != nullptr) {
-        if (const OrderSlot* slot = orders->slot_of(ahead)) __builtin_prefetch(&slot->serial);
+        if (const OrderSlot* slot = orders->find_slot(ahead)) __builtin_prefetch(&slot->serial);
       }
       if (const MovementSystem::Walker* mw = movement.walker_of(ahead)) __builtin_prefetch(&mw->finished);
     }
