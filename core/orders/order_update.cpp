@@ -24,6 +24,17 @@ int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 
 
 }  // namespace
 
+inline std::size_t OrderSystem::next_unmarked_slot(std::size_t s) const {
+  std::size_t w = s / 64;
+  if (w >= idle_slots.size()) return s;
+  std::uint64_t open = ~idle_slots[w] & (~std::uint64_t{0} << (s % 64));
+  while (open == 0) {
+    if (++w == idle_slots.size()) return w * 64;
+    open = ~idle_slots[w];
+  }
+  return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
+}
+
 void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng_main, std::int32_t multiplier) {
   tick_multiplier = multiplier < 1 ? 1 : multiplier;
   handler_cache_built = 0;
@@ -88,17 +99,6 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   }
 
   run_retaliation(store);
-}
-
-std::size_t OrderSystem::next_unmarked_slot(std::size_t s) const {
-  std::size_t w = s / 64;
-  if (w >= idle_slots.size()) return s;
-  std::uint64_t open = ~idle_slots[w] & (~std::uint64_t{0} << (s % 64));
-  while (open == 0) {
-    if (++w == idle_slots.size()) return w * 64;
-    open = ~idle_slots[w];
-  }
-  return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
 }
 
 void OrderSystem::forget_idle_slots() {
