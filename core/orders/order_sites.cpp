@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "core/law/justice_system.h"
 #include "core/movement/movement_system.h"
@@ -227,10 +228,23 @@ void sort_by_recent_move(EntityStore& store, std::vector<std::uint64_t>& indices
     }
   }
   const auto stamp = [&](std::uint64_t i) { return i < n ? store.position_stamps[i] : 0; };
-  std::sort(indices.begin(), indices.end(), [&](std::uint64_t a, std::uint64_t b) {
-    if (stamp(a) != stamp(b)) return stamp(a) > stamp(b);
-    return a > b;
-  });
+  // Latest stamp first, then the higher index: a total order, so sorting one
+  // key per index (the stamp's order in the high half, the index in the low)
+  // gives the same list without reading the stamps at every comparison.
+  const bool keyed = std::all_of(indices.begin(), indices.end(), [](std::uint64_t i) { return i <= 0xFFFFFFFFu; });
+  if (!keyed) {
+    std::sort(indices.begin(), indices.end(), [&](std::uint64_t a, std::uint64_t b) {
+      if (stamp(a) != stamp(b)) return stamp(a) > stamp(b);
+      return a > b;
+    });
+    return;
+  }
+  for (std::uint64_t& i : indices) {
+    const std::uint32_t order = static_cast<std::uint32_t>(stamp(i)) ^ 0x80000000u;  // signed order, unsigned bits
+    i = static_cast<std::uint64_t>(order) << 32 | i;
+  }
+  std::sort(indices.begin(), indices.end(), std::greater<>());
+  for (std::uint64_t& i : indices) i &= 0xFFFFFFFFu;
 }
 
 bool OrderSystem::ring_search(int x, int y, int w, int h, RingSearchState& state) const {
