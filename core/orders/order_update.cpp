@@ -246,6 +246,8 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
     slot.walking = 0;
     advance_order(slot);
   }
+  // Most steps leave the order as it was, with nothing to report.
+  if (slot.current && slot.serial == serial_before && announced[s] == slot.serial) return;
   report_step(slot, store.entities[slot.entity], movement, store, serial_before, queue_before, before,
               events_before);
 }
