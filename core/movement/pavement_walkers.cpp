@@ -103,7 +103,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   AmbientWalker* const rows = walkers.data();
   const std::size_t count = walkers.size();
   const auto slot_at = [&](std::size_t k) -> const OrderSlot* {
-    return orders != nullptr ? orders->slot_of(rows[k].entity) : nullptr;
+    return orders != nullptr ? orders->find_slot(rows[k].entity) : nullptr;
   };
   const OrderSlot* slots_ahead[kAhead] = {};
   for (std::size_t k = 0; k < kAhead && k < count; ++k) slots_ahead[k] = slot_at(k);

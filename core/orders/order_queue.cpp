@@ -94,6 +94,7 @@ void OrderSystem::rebind(const EntityStore& store, bool keep_orders) {
     announced[s] = slots[s].serial;
     slots[s].shared_serial = slots[s].serial;
   }
+  forget_idle_slots();
 }
 
 void OrderSystem::ensure_target_area(Order& order) const {

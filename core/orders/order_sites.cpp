@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "core/law/justice_system.h"
 #include "core/movement/movement_system.h"
@@ -227,10 +228,23 @@ void sort_by_recent_move(EntityStore& store, std::vector<std::uint64_t>& indices
     }
   }
   const auto stamp = [&](std::uint64_t i) { return i < n ? store.position_stamps[i] : 0; };
-  std::sort(indices.begin(), indices.end(), [&](std::uint64_t a, std::uint64_t b) {
-    if (stamp(a) != stamp(b)) return stamp(a) > stamp(b);
-    return a > b;
-  });
+  // Latest stamp first, then the higher index: a total order, so sorting one
+  // key per index (the stamp's order in the high half, the index in the low)
+  // gives the same list without reading the stamps at every comparison.
+  const bool keyed = std::all_of(indices.begin(), indices.end(), [](std::uint64_t i) { return i <= 0xFFFFFFFFu; });
+  if (!keyed) {
+    std::sort(indices.begin(), indices.end(), [&](std::uint64_t a, std::uint64_t b) {
+      if (stamp(a) != stamp(b)) return stamp(a) > stamp(b);
+      return a > b;
+    });
+    return;
+  }
+  for (std::uint64_t& i : indices) {
+    const std::uint32_t order = static_cast<std::uint32_t>(stamp(i)) ^ 0x80000000u;  // signed order, unsigned bits
+    i = static_cast<std::uint64_t>(order) << 32 | i;
+  }
+  std::sort(indices.begin(), indices.end(), std::greater<>());
+  for (std::uint64_t& i : indices) i &= 0xFFFFFFFFu;
 }
 
 bool OrderSystem::ring_search(int x, int y, int w, int h, RingSearchState& state) const {
@@ -412,12 +426,22 @@ std::int64_t bribe_price(const std::uint8_t disposition[8], int g, const std::ve
   return span * d / 255 + base;
 }
 
-bool random_marked_cell(const BitGrid& blocks, const MovementSystem& movement, IRng& rng, int& out_x, int& out_y) {
-  if (!blocks.any() || blocks.width == 0 || blocks.height == 0) return false;
+namespace {
+
+// The draws of random_marked_cell on a generator of known type: the calls
+// are direct and the block test needs no bounds, the draws being reduced
+// modulo the grid's sides.
+template <class G>
+bool marked_cell_draws(const BitGrid& blocks, const MovementSystem& movement, G& rng, int& out_x, int& out_y) {
+  const std::uint32_t w = blocks.width, h = blocks.height;
+  // Bytes that hold every bit of the grid need no check per draw.
+  const bool whole = blocks.bytes.size() * 8 >= static_cast<std::size_t>(w) * h;
+  const std::uint8_t* const bits = blocks.bytes.data();
   for (int t = 0; t < 8192; ++t) {
-    const std::uint32_t bx = rng.next() % blocks.width;
-    const std::uint32_t by = rng.next() % blocks.height;
-    if (!blocks.test(bx, by)) continue;
+    const std::uint32_t bx = rng.next() % w;
+    const std::uint32_t by = rng.next() % h;
+    const std::size_t i = static_cast<std::size_t>(by) * w + bx;
+    if (whole ? (bits[i / 8] & (0x80u >> (i % 8))) == 0 : !blocks.test(bx, by)) continue;
     for (int u = 0; u < 64; ++u) {
       const int x = static_cast<int>(bx * 5 + rng.next() % 5);
       const int y = static_cast<int>(by * 5 + rng.next() % 5);
@@ -429,6 +453,14 @@ bool random_marked_cell(const BitGrid& blocks, const MovementSystem& movement, I
     }
   }
   return false;
+}
+
+}  // namespace
+
+bool random_marked_cell(const BitGrid& blocks, const MovementSystem& movement, IRng& rng, int& out_x, int& out_y) {
+  if (!blocks.any() || blocks.width == 0 || blocks.height == 0) return false;
+  if (auto* d = dynamic_cast<DefaultRng*>(&rng)) return marked_cell_draws(blocks, movement, *d, out_x, out_y);
+  return marked_cell_draws(blocks, movement, rng, out_x, out_y);
 }
 
 bool OrderSystem::resolve_intimidation(OrderSlot& slot, Entity& intimidator, const Order& order, int target_code,

@@ -419,15 +419,35 @@ class OrderSystem {
   void rebind(const EntityStore& entities, bool keep_orders);
   // The person's current order, or null when he has no slot or no order.
   // Both are asked many times a tick by every system: kept inline.
+  // A slot marked idle has no order, so the order is found without
+  // unmarking it.
   Order* current_order(std::uint64_t index) {
-    OrderSlot* slot = slot_of(index);
-    return slot != nullptr && slot->current ? &*slot->current : nullptr;
+    const std::size_t s = slot_position(index);
+    return s < slots.size() && slots[s].current ? &*slots[s].current : nullptr;
   }
+  // Whoever takes a slot may give it work: the update pass looks at it
+  // again.
   OrderSlot* slot_of(std::uint64_t index) {
-    if (index >= slot_index.size() || slot_index[index] < 0) return nullptr;
-    const auto s = static_cast<std::size_t>(slot_index[index]);
+    const std::size_t s = slot_position(index);
+    if (s >= slots.size()) return nullptr;
+    if (s / 64 < idle_slots.size()) idle_slots[s / 64] &= ~(std::uint64_t{1} << (s % 64));
+    return &slots[s];
+  }
+  // The slot for reading only: it keeps its idle mark.
+  const OrderSlot* find_slot(std::uint64_t index) const {
+    const std::size_t s = slot_position(index);
     return s < slots.size() ? &slots[s] : nullptr;
   }
+  // The place of the person's slot in slots, or past the end for none.
+  std::size_t slot_position(std::uint64_t index) const {
+    if (index >= slot_index.size() || slot_index[index] < 0) return slots.size();
+    return static_cast<std::size_t>(slot_index[index]);
+  }
+  // Drops every idle mark: for whatever re-creates or reorders the slots.
+  void forget_idle_slots();
+  // The first slot marked idle that has an order, a change to report or a
+  // frozen walker (a writer that bypassed slot_of), "" when none.
+  std::string idle_slot_drift() const;
   // Becomes current when the person has none, else it is queued.
   void push_order(std::uint64_t index, const Order& order);
   void advance_order(OrderSlot& slot);
@@ -735,6 +755,16 @@ class OrderSystem {
   std::vector<OrderSlot> slots;
   std::vector<std::int32_t> slot_index;  // per entity, -1 for none
   std::vector<std::int32_t> announced;   // per slot: the serial last reported
+  // One bit per slot (bit s % 64 of word s / 64), set by the update pass on
+  // a slot it found with no order, nothing to report and no frozen walker,
+  // so that later passes skip it without loading its line. slot_of() and
+  // forget_idle_slots() clear it; the row is made anew when the slots are
+  // moved or resized.
+  std::vector<std::uint64_t> idle_slots;
+  const OrderSlot* idle_slots_of = nullptr;  // slots.data() when the row was made
+  std::size_t idle_slots_for = 0;            // slots.size() then
+  // The slots whose standing mark this tick's flights set.
+  std::vector<std::uint32_t> standing_marked;
   std::vector<BusinessEvent> week_events;
   std::vector<BusinessEvent> previous_week_events;
   std::vector<TickEvent> tick_events;
@@ -790,6 +820,16 @@ class OrderSystem {
   void move_off_road(Entity& person, std::uint64_t index, MovementSystem& movement);
   void pass_cash_up(Entity& person, std::uint64_t index, std::uint8_t kind, EntityStore& store);
   void release_holds(EntityStore& store, MovementSystem& movement);
+  // The first slot at or after s without an idle mark.
+  std::size_t next_unmarked_slot(std::size_t s) const;
+  // Marks slot s idle when it is.
+  void mark_if_idle(std::size_t s) {
+    if (s / 64 >= idle_slots.size() || s >= announced.size()) return;
+    const OrderSlot& slot = slots[s];
+    if (announced[s] == slot.serial && slot.frozen == 0 && !slot.current) {
+      idle_slots[s / 64] |= std::uint64_t{1} << (s % 64);
+    }
+  }
   // A handler of a later subsystem: ends the order with a failure event.
   bool later_handler(OrderSlot& slot, const Order& order);
 

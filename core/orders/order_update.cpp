@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "core/movement/movement_system.h"
 #include "core/orders/order_system.h"
@@ -22,6 +23,17 @@ bool is_gang_member(const Entity& e) { return e.subtype >= 26 && e.subtype <= 31
 int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
 
 }  // namespace
+
+inline std::size_t OrderSystem::next_unmarked_slot(std::size_t s) const {
+  std::size_t w = s / 64;
+  if (w >= idle_slots.size()) return s;
+  std::uint64_t open = ~idle_slots[w] & (~std::uint64_t{0} << (s % 64));
+  while (open == 0) {
+    if (++w == idle_slots.size()) return w * 64;
+    open = ~idle_slots[w];
+  }
+  return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
+}
 
 void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng_main, std::int32_t multiplier) {
   tick_multiplier = multiplier < 1 ? 1 : multiplier;
@@ -69,19 +81,55 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   release_holds(store, movement);
 
   if (announced.size() < slots.size()) announced.resize(slots.size(), 0);
-  // Most slots are passed over after a look at one line: the line of a
-  // slot a few places ahead is fetched early.
-  constexpr std::size_t kAhead = 8;
-  for (std::size_t s = 0; s < slots.size(); ++s) {
-    if (s + kAhead < slots.size()) __builtin_prefetch(&slots[s + kAhead].serial);
+  if (idle_slots_of != slots.data() || idle_slots_for != slots.size()) {
+    idle_slots.assign((slots.size() + 63) / 64, 0);
+    idle_slots_of = slots.data();
+    idle_slots_for = slots.size();
+  }
+  // A slot without an order, a change to report or a frozen walker has
+  // nothing to do: it is marked so, and stays passed over unread until a
+  // writer takes it. The row is read as the pass goes, so a slot that an
+  // earlier step gave work is still stepped this tick.
+  for (std::size_t s = next_unmarked_slot(0); s < slots.size(); s = next_unmarked_slot(s + 1)) {
     const OrderSlot& slot = slots[s];
-    // A slot without an order, a change to report or a frozen walker has
-    // nothing to do.
-    if (announced[s] == slot.serial && slot.frozen == 0 && !slot.current) continue;
-    step_slot(s, movement, store, rng_main);
+    if (announced[s] != slot.serial || slot.frozen != 0 || slot.current) {
+      step_slot(s, movement, store, rng_main);
+    }
+    mark_if_idle(s);
   }
 
   run_retaliation(store);
+}
+
+void OrderSystem::forget_idle_slots() {
+  idle_slots.clear();
+  idle_slots_of = nullptr;
+  idle_slots_for = 0;
+  // The standing marks moved with their slots: none is left to the list.
+  // Only this pass's flights set the marks: those it set last are cleared.
+  for (std::uint32_t s : standing_marked) {
+    if (s < slots.size()) slots[s].standing_mark = 0;
+  }
+  standing_marked.clear();
+  standing_marked.clear();
+}
+
+std::string OrderSystem::idle_slot_drift() const {
+  // A row made for other slots is made anew before it is read.
+  if (idle_slots_of != slots.data() || idle_slots_for != slots.size()) return "";
+  for (std::size_t s = 0; s < slots.size() && s / 64 < idle_slots.size(); ++s) {
+    if (((idle_slots[s / 64] >> (s % 64)) & 1) == 0) continue;
+    const OrderSlot& slot = slots[s];
+    const char* field = slot.current                                            ? "current"
+                        : slot.frozen != 0                                      ? "frozen"
+                        : s >= announced.size() || announced[s] != slot.serial ? "serial"
+                                                                                : nullptr;
+    if (field != nullptr) {
+      return "order slot " + std::to_string(s) + " (person " + std::to_string(slot.entity + 1) + "): " + field +
+             " written past slot_of while the slot was marked idle";
+    }
+  }
+  return "";
 }
 
 void OrderSystem::release_holds(EntityStore& store, MovementSystem& movement) {
@@ -198,6 +246,8 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
     slot.walking = 0;
     advance_order(slot);
   }
+  // Most steps leave the order as it was, with nothing to report.
+  if (slot.current && slot.serial == serial_before && announced[s] == slot.serial) return;
   report_step(slot, store.entities[slot.entity], movement, store, serial_before, queue_before, before,
               events_before);
 }
@@ -494,7 +544,11 @@ void OrderSystem::update_bouts(EntityStore& store, MovementSystem& movement, IRn
   for (const auto& [person, threat] : requests) order_flee(person, threat, store, movement);
   combat_step_mirror = active_tick;
   if (combat_step_mirror == 0) return;
-  for (OrderSlot& slot : slots) slot.standing_mark = 0;
+  // Only this pass's flights set the marks: those it set last are cleared.
+  for (std::uint32_t s : standing_marked) {
+    if (s < slots.size()) slots[s].standing_mark = 0;
+  }
+  standing_marked.clear();
   const int step = std::max(tick_multiplier, 1);
   fall_actions = &movement.actions;
   std::vector<EntityStore::FinishedFall> fallen;
@@ -522,7 +576,10 @@ void OrderSystem::update_bouts(EntityStore& store, MovementSystem& movement, IRn
       if (rng != nullptr) movement.end_idle_step(e, i, *rng);
       slot->walking = 0;
       advance_order(*slot);
-      if (slot->current && slot->current->kind == order_kind::kStand) slot->standing_mark = 1;
+      if (slot->current && slot->current->kind == order_kind::kStand) {
+        slot->standing_mark = 1;
+        standing_marked.push_back(static_cast<std::uint32_t>(slot - slots.data()));
+      }
     }
     store.set_threat_id(e, 0);
   }

@@ -131,10 +131,14 @@ bool OrderSystem::walk_branch(OrderSlot& slot, Entity& person, Order& order, Mov
   int gx = tx, gy = ty;
   bool anchored = false;
   if (order.kind == kGoTo) {
-    const Cell* target =
-        env.map != nullptr ? env.map->cell_at(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty)) : nullptr;
-    if (order.anchor_x == 0xFFFF && (env.driving == nullptr || !env.driving->has_journey(index)) &&
-        slot.walking == 0 && env.pavement != nullptr && is_site(target) && rng_main != nullptr) {
+    // The anchor is looked for once, before the walk starts: the cheap
+    // tests go first, and the target's cell is read only then.
+    const auto site_target = [&]() {
+      return env.map != nullptr &&
+             is_site(env.map->cell_at(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty)));
+    };
+    if (order.anchor_x == 0xFFFF && slot.walking == 0 && env.pavement != nullptr && rng_main != nullptr &&
+        (env.driving == nullptr || !env.driving->has_journey(index)) && site_target()) {
       PavementAnchor anchor;
       if (env.pavement->pavement_anchor(tx, ty, gang_or_none(person), movement, *rng_main, anchor)) {
         order.anchor_x = static_cast<std::uint16_t>(anchor.x);

@@ -236,7 +236,7 @@ void World::run_sim_tick(std::int32_t m) {
         const std::uint64_t index = id - 1;
         if (p.category != 1 || p.alive == 0 || p.held != 0 || p.in_vehicle != 0 || p.captive_flag != 0) continue;
         if (p.gang >= 0) continue;
-        if (const OrderSlot* slot = orders.slot_of(index); slot != nullptr && slot->current) continue;
+        if (const OrderSlot* slot = orders.find_slot(index); slot != nullptr && slot->current) continue;
         if (movement.walking(index) || movement.is_frozen(index)) continue;
         pavement.idle_check(p, index, movement, *g);
       }

@@ -168,6 +168,15 @@ TEST(SmallRules, RecentMoveStampsAndTies) {
   order = {0, 2, 1};
   sort_by_recent_move(store, order);
   EXPECT_EQ(order, (std::vector<std::uint64_t>{2, 1, 0}));
+  // A stamp past the counter's wrap reads as negative and sorts last; an
+  // index past 32 bits has stamp 0 like any index past the store.
+  store.position_stamps = {7, -5, 7, 0};
+  order = {1, 0, 3, 2, 9};
+  sort_by_recent_move(store, order);
+  EXPECT_EQ(order, (std::vector<std::uint64_t>{2, 0, 9, 3, 1}));
+  order = {1, 0, 3, 2, 9, std::uint64_t{1} << 40};
+  sort_by_recent_move(store, order);
+  EXPECT_EQ(order, (std::vector<std::uint64_t>{2, 0, std::uint64_t{1} << 40, 9, 3, 1}));
 }
 
 TEST(SmallRules, KidnapPickIsRepeatableAndRevealsOnlyUnknownMen) {

@@ -37,6 +37,42 @@ TEST(OrderQueue, PushAdvanceAndTheirNotices) {
   EXPECT_EQ(w.slot(a).serial, 4);
 }
 
+// The update pass passes over the slots it found idle until a writer takes
+// them through slot_of: an order given later is stepped, a slot moved by a
+// rebind onto an idle one's place is stepped, and a hand write past slot_of
+// is named by the drift check.
+TEST(OrderQueue, IdleSlotsAreSkippedOnlyUntilAWriterTakesThem) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 0, 0);
+  const std::size_t b = w.add(0, 29, 2, 0);
+  const std::size_t c = w.add(0, 29, 4, 0);
+  w.bind();
+  w.update();
+  w.orders().push_order(b, OrderWorld::order(k::kGoTo, 6, 7));
+  w.update();
+  EXPECT_EQ(w.slot(b).walking, 1);
+
+  w.orders().push_order(c, OrderWorld::order(k::kGoTo, 6, 7));
+  w.update();
+  w.orders().clear_orders(b);
+  w.update();  // a and b idle, c walking
+  w.world.entities.set_category(w.at(a), kCategoryEmpty);
+  w.orders().rebind(w.world.entities, true);
+  ASSERT_EQ(w.world.orders.slot_index[c], 1);
+  ASSERT_EQ(w.world.orders.slots[1].walking, 0);  // a rebind stops the walks
+  w.update();
+  EXPECT_EQ(w.world.orders.slots[1].walking, 1);
+  EXPECT_EQ(w.orders().idle_slot_drift(), "");
+
+  w.world.orders.slots[0].current = OrderWorld::order(k::kStand);
+  EXPECT_NE(w.orders().idle_slot_drift().find("order slot 0 (person 2): current"), std::string::npos)
+      << w.orders().idle_slot_drift();
+  w.world.orders.slots[0].current.reset();
+  w.world.orders.slots[0].frozen = 1;
+  EXPECT_NE(w.orders().idle_slot_drift().find("order slot 0 (person 2): frozen"), std::string::npos)
+      << w.orders().idle_slot_drift();
+}
+
 TEST(OrderQueue, BlockCentreFlagAndTargetAreas) {
   OrderWorld w;
   const std::size_t a = w.add(0, 29, 0, 0);

@@ -1,8 +1,9 @@
 #pragma once
 // The copies the tick keeps of what it reads, checked against what they
 // copy: the walk grid against a full rebuild of the map, the store's row of
-// person state against the records, the look index's occupied cells
-// against its lists. Run after every
+// person state against the records, the intruder watch's and the look
+// index's marks against their records and lists, the order pass's idle
+// marks against the slots. Run after every
 // tick of the whole-world determinism tests, so a writer that bypasses the
 // change signals fails on the tick it writes.
 #include <string>
