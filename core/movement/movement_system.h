@@ -16,6 +16,7 @@
 namespace vyr::core {
 
 class CellMap;
+struct CarScreen;
 struct Cell;
 struct Entity;
 struct EntityStore;
@@ -87,43 +88,46 @@ class MovementSystem {
   static constexpr std::int32_t kNewWalkerTimer = 0x40000000;
   static constexpr std::uint8_t kMaxPlanAttempts = 8;
 
-  struct Walker {
+  // The fields the walker loop reads on every tick fill the first cache
+  // line (the record is aligned to it), so a walker that only counts down
+  // or stands touches one line of the array; the planning state follows.
+  struct alignas(64) Walker {
     std::uint32_t entity = 0;
-    std::uint8_t mode = 0;  // 0 idle or between steps, 1 stepping
     std::int32_t timer = kNewWalkerTimer;
+    std::uint8_t mode = 0;  // 0 idle or between steps, 1 stepping
+    std::uint8_t active = 0;
+    std::uint8_t frozen = 0;
+    std::uint8_t week_rest = 0;
+    std::uint8_t held = 0;
+    std::uint8_t blocked = 0;
+    std::uint8_t own_rng = 0;
+    std::uint8_t hurry = 0;
+    std::uint8_t crossing = 0;
+    std::uint8_t cell_shape = 255;
+    std::uint8_t step_stop = 0;  // stop sub-position + 1, 0 none
+    std::int8_t fine_sub_x = -1;
+    std::int8_t fine_sub_y = -1;
+    std::int8_t lane_x = -1;
+    std::int8_t lane_y = -1;
+    std::uint8_t finished = 0;
+    std::vector<WalkStep> cell_path;  // the last element is the next step
     std::int32_t step_dx = 0;
     std::int32_t step_dy = 0;
     std::uint16_t step_x = 0;
     std::uint16_t step_y = 0;
     std::int32_t anim_clock = 0;
-    std::uint8_t active = 0;
-    std::uint8_t finished = 0;
     std::uint8_t arrived = 0;
-    std::uint8_t held = 0;
     std::uint8_t hold_memory = 0;
-    std::uint8_t frozen = 0;
-    std::uint8_t own_rng = 0;
-    std::uint8_t week_rest = 0;
-    std::uint8_t blocked = 0;
     std::uint16_t goal_x = 0;
     std::uint16_t goal_y = 0;
-    std::vector<WalkStep> cell_path;  // the last element is the next step
-    std::uint8_t plan_attempts = 0;
     std::uint16_t wait_ticks = 0;
     std::int32_t replans = 0;
-    std::uint8_t hurry = 0;
-    std::uint8_t cell_shape = 255;
-    std::uint8_t crossing = 0;
+    std::uint8_t plan_attempts = 0;
     std::uint8_t plan_stage = 0;  // 1 route planner, 2 cell search, 3 neighbour search
-    std::uint8_t step_stop = 0;   // stop sub-position + 1, 0 none
     std::int8_t goal_sub_x = -1;
     std::int8_t goal_sub_y = -1;
-    std::int8_t lane_x = -1;
-    std::int8_t lane_y = -1;
     std::vector<std::uint64_t> fine_steps;
     std::uint8_t fine_index = 0;
-    std::int8_t fine_sub_x = -1;
-    std::int8_t fine_sub_y = -1;
 
     bool operator==(const Walker&) const = default;
   };
@@ -306,12 +310,13 @@ class MovementSystem {
   template <class G, bool kTraffic>
   void tick_walkers(EntityStore& store, G& g, std::int32_t n);
   template <class G, bool kTraffic>
-  void move_walker(Entity& e, Walker& w, G& given, std::int32_t n, bool threatened);
+  void move_walker(Entity& e, Walker& w, G& given, std::int32_t n, bool threatened, const CarScreen& cars);
   template <bool kAxisX, bool kTraffic>
-  void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted) const;
-  void car_dodge(Entity& e, std::int32_t n);
+  void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted,
+                 const CarScreen& cars) const;
+  void car_dodge(Entity& e, std::int32_t n, const CarScreen& cars);
   int collide_step(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy,
-                   const Walker& w, std::int32_t& car_x, std::int32_t& car_y) const;
+                   const Walker& w, std::int32_t& car_x, std::int32_t& car_y, const CarScreen& cars) const;
   void off_course_repair(const Entity& e, Walker& w);
   void follow_cell_path(Entity& e, Walker& w);
   std::uint8_t shape_quadrants(const Cell& c) const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "core/movement/movement_system.h"
@@ -8,6 +9,11 @@
 #include "core/world/entity.h"
 
 namespace vyr::core {
+
+// Every field the walker loop reads for a walker that is not planning lies
+// on the record's first line.
+static_assert(offsetof(MovementSystem::Walker, anim_clock) + sizeof(std::int32_t) <= 64);
+
 namespace {
 
 constexpr std::uint8_t kWalk = 0;
@@ -116,6 +122,8 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // Whether each flees, from the store's row: the record's line with the
   // threat is read only where a step starts.
   const std::uint8_t* const far_states = store.far_row();
+  // Nothing in the loop moves a car: the screens are read once.
+  const CarScreen cars = traffic != nullptr ? traffic->car_screen() : CarScreen{};
   constexpr std::uint8_t kStill = EntityStore::kHotHeld | EntityStore::kHotInVehicle;
   for (std::size_t k = 0; k < walker_count; ++k) {
     if (k + kAhead < walker_count) prefetch(walkers_begin[k + kAhead]);
@@ -128,7 +136,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
     if (w.mode == 0) {
       const bool was_active = w.active != 0;
       if (was_active) advance_walk(e, w, g);
-      if (w.mode == 0 && traffic != nullptr) car_dodge(e, n);
+      if (w.mode == 0 && traffic != nullptr) car_dodge(e, n, cars);
       if (was_active) {
         if (w.mode != 1) continue;
       } else {
@@ -145,15 +153,15 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
         }
       }
     }
-    move_walker<G, kTraffic>(e, w, g, n, (far_states[w.entity] & EntityStore::kFarThreat) != 0);
+    move_walker<G, kTraffic>(e, w, g, n, (far_states[w.entity] & EntityStore::kFarThreat) != 0, cars);
   }
 }
 
 // Inlined into the walker loop: most walkers have no car near.
-[[gnu::always_inline]] inline void MovementSystem::car_dodge(Entity& e, std::int32_t n) {
+[[gnu::always_inline]] inline void MovementSystem::car_dodge(Entity& e, std::int32_t n, const CarScreen& cars) {
   std::int32_t cx = 0, cy = 0, cdx = 0;
   const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
-  if (!traffic->car_near(px, py, 4, cx, cy, cdx)) return;
+  if (!traffic->car_near(cars, px, py, 4, cx, cy, cdx)) return;
   std::int32_t sx = e.sub_x, sy = e.sub_y;
   if (cdx != 0) sy += py >= cy ? 2 * n : -2 * n;
   else sx += px >= cx ? 2 * n : -2 * n;
@@ -183,9 +191,10 @@ const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
 // Inlined into the walker's step, where it runs for every stepping walker.
 [[gnu::always_inline]] inline int MovementSystem::collide_step(const WalkPosition& from, const WalkPosition& to,
                                                                std::int32_t dx, std::int32_t dy, const Walker& w,
-                                                               std::int32_t& car_x, std::int32_t& car_y) const {
+                                                               std::int32_t& car_x, std::int32_t& car_y,
+                                                               const CarScreen& cars) const {
   if (traffic == nullptr) return 0;
-  if (traffic->car_at(to.x * 96 + to.sub_x, to.y * 96 + to.sub_y, car_x, car_y)) return 2;
+  if (traffic->car_at(cars, to.x * 96 + to.sub_x, to.y * 96 + to.sub_y, car_x, car_y)) return 2;
   // Only a step from one quadrant into another can leave the pavement, and
   // most steps stay in theirs: the cell (a miss in a large map) is read only
   // for those that do not.
@@ -207,7 +216,7 @@ const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
 
 int MovementSystem::collide(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy,
                             const Walker& w, std::int32_t& car_x, std::int32_t& car_y) const {
-  return collide_step(from, to, dx, dy, w, car_x, car_y);
+  return collide_step(from, to, dx, dy, w, car_x, car_y, traffic != nullptr ? traffic->car_screen() : CarScreen{});
 }
 
 // One axis of a step; on the other axis the sub-position slides along
@@ -215,7 +224,8 @@ int MovementSystem::collide(const WalkPosition& from, const WalkPosition& to, st
 // on every tick.
 template <bool kAxisX, bool kTraffic>
 [[gnu::always_inline]] inline void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v,
-                                                             bool& blocked, bool& adjusted) const {
+                                                             bool& blocked, bool& adjusted,
+                                                             const CarScreen& cars) const {
   const std::int32_t d = kAxisX ? w.step_dx : w.step_dy;
   if (d == 0) return;
   const bool active = w.active != 0;
@@ -241,7 +251,7 @@ template <bool kAxisX, bool kTraffic>
     WalkPosition to = p;
     (kAxisX ? to.x : to.y) = i;
     (kAxisX ? to.sub_x : to.sub_y) = moved;
-    return collide_step(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y);
+    return collide_step(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y, cars);
   };
   if (i == cell) {
     if (moved == sub) return;
@@ -294,7 +304,7 @@ template <class R>
 // Inlined into the walker loop, its one caller.
 template <class G, bool kTraffic>
 [[gnu::always_inline]] inline void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n,
-                                                           bool threatened) {
+                                                           bool threatened, const CarScreen& cars) {
   std::int32_t frames = 12;
   std::int32_t stride = 2;
   if (!animation_sets.empty()) {
@@ -316,8 +326,8 @@ template <class G, bool kTraffic>
   WalkPosition p{x0, y0, sx0, sy0};
   bool blocked_flag = false, adjusted = false;
 
-  step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted);
-  step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted);
+  step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted, cars);
+  step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted, cars);
 
   const bool moved_cell = p.x != x0 || p.y != y0;
   if (active && !blocked_flag && !adjusted && !moved_cell) {
@@ -331,7 +341,7 @@ template <class G, bool kTraffic>
       drift = true;
     }
     std::int32_t cx = 0, cy = 0;
-    if (drift && !(kTraffic && traffic->car_at(p.x * 96 + nsx, p.y * 96 + nsy, cx, cy))) {
+    if (drift && !(kTraffic && traffic->car_at(cars, p.x * 96 + nsx, p.y * 96 + nsy, cx, cy))) {
       p.sub_x = nsx;
       p.sub_y = nsy;
     }

@@ -41,6 +41,41 @@ constexpr std::int32_t route_step_y(std::uint64_t s) { return static_cast<std::i
 constexpr std::int32_t route_step_dx(std::uint64_t s) { return static_cast<std::int8_t>((s >> 32) & 0xFF); }
 constexpr std::int32_t route_step_dy(std::uint64_t s) { return static_cast<std::int8_t>((s >> 40) & 0xFF); }
 
+// The screens of the traffic's car_at and car_near, read from it once for a
+// run of asks in which no car position changes (the walker loop): kept in
+// the caller's registers, they are not read again after each write the
+// caller makes to a record. A screen that passes asks the traffic itself.
+struct CarScreen {
+  const std::uint64_t* near_bits = nullptr;
+  const std::uint64_t* near_area_bits = nullptr;
+  std::size_t flag_cells = 0;  // cells the near flags cover
+  std::uint32_t w = 0;
+  std::uint32_t h = 0;
+  bool any = false;      // a car position listed
+  bool on_grid = false;  // the near flags cover the whole grid
+  bool inside(std::int32_t cx, std::int32_t cy) const {
+    return static_cast<std::uint32_t>(cx) < w && static_cast<std::uint32_t>(cy) < h;
+  }
+  std::size_t at(std::int32_t cx, std::int32_t cy) const {
+    return static_cast<std::size_t>(cy) * w + static_cast<std::size_t>(cx);
+  }
+  static bool bit(const std::uint64_t* bits, std::size_t cell) { return (bits[cell >> 6] >> (cell & 63) & 1) != 0; }
+  // Whether car_at could find a car at (x, y).
+  bool may_be_at(std::int32_t x, std::int32_t y) const {
+    if (!any) return false;
+    const std::int32_t cx = x / 96, cy = y / 96;
+    if (!inside(cx, cy)) return false;
+    const std::size_t cell = at(cx, cy);
+    return cell < flag_cells && bit(near_bits, cell);
+  }
+  // Whether car_near could find a car near (x, y).
+  bool may_be_near(std::int32_t x, std::int32_t y) const {
+    if (!any) return false;
+    const std::int32_t cx = x / 96, cy = y / 96;
+    return !(on_grid && inside(cx, cy) && !bit(near_area_bits, at(cx, cy)));
+  }
+};
+
 class TrafficSystem {
  public:
   struct Car {
@@ -132,6 +167,24 @@ class TrafficSystem {
       return false;
     }
     return find_car_near(x, y, margin, car_x, car_y, car_dx);
+  }
+  CarScreen car_screen() const {
+    CarScreen s;
+    s.any = !car_positions.empty();
+    s.w = W > 0 ? static_cast<std::uint32_t>(W) : 0;
+    s.h = H > 0 ? static_cast<std::uint32_t>(H) : 0;
+    s.flag_cells = car_near_flags.size();
+    s.on_grid = car_near_flags.size() == static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+    s.near_bits = near_bits_.data();
+    s.near_area_bits = near_area_bits_.data();
+    return s;
+  }
+  bool car_at(const CarScreen& s, std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const {
+    return s.may_be_at(x, y) && find_car_at(x, y, car_x, car_y);
+  }
+  bool car_near(const CarScreen& s, std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x,
+                std::int32_t& car_y, std::int32_t& car_dx) const {
+    return s.may_be_near(x, y) && find_car_near(x, y, margin, car_x, car_y, car_dx);
   }
   // The quadrant bits cars claim on a cell; 0 outside the claim grid.
   std::uint8_t claim_at(std::int32_t x, std::int32_t y) const;

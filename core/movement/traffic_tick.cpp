@@ -195,12 +195,25 @@ void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0,
   i1 = std::min(i1 + 1, W - 1);
   j0 = std::max(j0 - 1, 0);
   j1 = std::min(j1 + 1, H - 1);
+  // A row's run spans one or two words: it is written a word at a time.
+  constexpr std::uint64_t kAll = ~std::uint64_t{0};
   for (std::int32_t j = j0; j <= j1; ++j) {
+    const std::size_t c0 = at(i0, j), c1 = at(i1, j);
+    const std::size_t w0 = c0 >> 6, w1 = c1 >> 6;
     if (clear) {
-      for (std::size_t word = at(i0, j) >> 6, end = at(i1, j) >> 6; word <= end; ++word) bits[word] = 0;
+      bits[w0] = 0;
+      bits[w1] = 0;
+      for (std::size_t word = w0 + 1; word < w1; ++word) bits[word] = 0;
       continue;
     }
-    for (std::size_t c = at(i0, j), end = at(i1, j); c <= end; ++c) bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    const std::uint64_t from = kAll << (c0 & 63), to = kAll >> (63 - (c1 & 63));
+    if (w0 == w1) {
+      bits[w0] |= from & to;
+      continue;
+    }
+    bits[w0] |= from;
+    bits[w1] |= to;
+    for (std::size_t word = w0 + 1; word < w1; ++word) bits[word] = kAll;
   }
 }
 
@@ -474,7 +487,7 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   if (claims.size() != cells) claims.assign(cells, 0);
   const bool counted = counting;
-  auto claim = [&](std::size_t c, std::uint8_t bits) {
+  auto claim = [&](std::size_t c, std::uint8_t bits) __attribute__((always_inline)) {
     if (claims[c] == 0) claimed_cells_.push_back(static_cast<std::uint32_t>(c));
     claims[c] |= bits;
     if (counted) ++perf.claimed_cells;
@@ -588,9 +601,11 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     }
     add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
   }
-  const std::uint8_t* const flags = store.hot_row();
-  for (std::size_t i = 0; i < store.entities.size(); ++i) {
-    if ((flags[i] & EntityStore::kHotVehicle) == 0 || traffic_car[i] != 0) continue;
+  // The vehicles from the store's row, eight entities a step.
+  const std::size_t count = store.entities.size();
+  for (std::size_t i = store.next_marked(EntityStore::kHotVehicle, 0); i < count;
+       i = store.next_marked(EntityStore::kHotVehicle, i + 1)) {
+    if (traffic_car[i] != 0) continue;
     const Entity& e = store.entities[i];
     if (e.subtype != 13) continue;
     const Entity* driver = store.find(e.occupant);

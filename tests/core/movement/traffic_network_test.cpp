@@ -290,12 +290,15 @@ TEST(TrafficQueries, CarQueriesAnswerAsAScanOfTheListInOrder) {
     for (const auto& p : {std::pair{-30, 400}, std::pair{400, -20}, std::pair{1460, 700}, std::pair{700, 1455}}) {
       t.add_car_position(p.first, p.second, 1, 0);
     }
+    // The walker loop asks through a screen taken once: it answers alike.
+    const core::CarScreen screen = t.car_screen();
     int hits = 0;
     for (std::int32_t y = -60; y < 1500; y += 7) {
       for (std::int32_t x = -60; x < 1500; x += 5) {
         std::int32_t cx = -1, cy = -1, cdx = -9;
         const TrafficSystem::CarPosition* want = scan_at(x, y);
         ASSERT_EQ(t.car_at(x, y, cx, cy), want != nullptr) << x << "," << y;
+        ASSERT_EQ(t.car_at(screen, x, y, cx, cy), want != nullptr) << x << "," << y << " screened";
         if (want != nullptr) {
           ++hits;
           ASSERT_EQ(std::pair(cx, cy), std::pair(want->x, want->y)) << x << "," << y;
@@ -303,6 +306,8 @@ TEST(TrafficQueries, CarQueriesAnswerAsAScanOfTheListInOrder) {
         for (const std::int32_t m : {0, 4, 120}) {
           want = scan_near(x, y, m);
           ASSERT_EQ(t.car_near(x, y, m, cx, cy, cdx), want != nullptr) << x << "," << y << " m " << m;
+          ASSERT_EQ(t.car_near(screen, x, y, m, cx, cy, cdx), want != nullptr) << x << "," << y << " m " << m
+                                                                                 << " screened";
           if (want != nullptr) {
             ASSERT_EQ(std::tuple(cx, cy, cdx), std::tuple(want->x, want->y, want->dx)) << x << "," << y << " m " << m;
           }
