@@ -213,6 +213,7 @@ bool DrivingSystem::begin_journey(EntityStore& entities, std::uint64_t p, std::u
     rider.y = static_cast<std::uint16_t>(sy);
     rider.sub_x = 48;
     rider.sub_y = 48;
+    entities.note_place_written(p);
   }
   std::int32_t gx = 0, gy = 0;
   if (!walkable_or_around(movement, car.x, car.y, gx, gy)) return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "core/movement/city_divide.h"
 #include "core/movement/pavement_system.h"
@@ -18,22 +19,27 @@ using road_rules::one_way_shape;
 
 std::int32_t sign(std::int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-bool in(std::uint8_t s, std::initializer_list<std::uint8_t> set) {
-  return std::find(set.begin(), set.end(), s) != set.end();
+// A set of shapes (all below 64) as one word: a run asks it on every cell.
+constexpr std::uint64_t shape_set(std::initializer_list<std::uint8_t> set) {
+  std::uint64_t bits = 0;
+  for (std::uint8_t s : set) bits |= std::uint64_t{1} << s;
+  return bits;
 }
+
+bool in(std::uint8_t s, std::uint64_t set) { return s < 64 && (set >> s & 1) != 0; }
 
 // The shapes that decide a clear run, by heading: 0 south, 1 north, 2 east, 3 west.
 struct RunShapes {
-  std::initializer_list<std::uint8_t> yes;
-  std::initializer_list<std::uint8_t> no;
-  std::initializer_list<std::uint8_t> pass;
+  std::uint64_t yes;
+  std::uint64_t no;
+  std::uint64_t pass;
   std::uint8_t special;
 };
-const RunShapes kRunShapes[4] = {
-    {{0, 4, 7, 8, 12, 15}, {2, 10, 19}, {37, 54}, 16},
-    {{1, 5, 6, 9, 13, 14}, {3, 11, 17}, {37, 54}, 18},
-    {{3, 4, 5, 11, 12, 13}, {0, 8, 16}, {38, 54, 55}, 17},
-    {{2, 6, 7, 10, 14, 15}, {1, 9, 18}, {38, 54, 55}, 19},
+constexpr RunShapes kRunShapes[4] = {
+    {shape_set({0, 4, 7, 8, 12, 15}), shape_set({2, 10, 19}), shape_set({37, 54}), 16},
+    {shape_set({1, 5, 6, 9, 13, 14}), shape_set({3, 11, 17}), shape_set({37, 54}), 18},
+    {shape_set({3, 4, 5, 11, 12, 13}), shape_set({0, 8, 16}), shape_set({38, 54, 55}), 17},
+    {shape_set({2, 6, 7, 10, 14, 15}), shape_set({1, 9, 18}), shape_set({38, 54, 55}), 19},
 };
 
 const Cell* map_cell(const CellMap& map, std::int32_t x, std::int32_t y) {

@@ -196,7 +196,7 @@ class TrafficSystem {
 
   // The tick.
   void tick(EntityStore& entities, IRng* rng, std::int32_t multiplier);
-  void index_pedestrians(const EntityStore& entities);
+  void index_pedestrians(EntityStore& entities);
   bool pick_direction(std::int32_t x, std::int32_t y, std::int32_t& dx, std::int32_t& dy, IRng& rng,
                       std::uint32_t id);
   std::uint8_t junction_lane(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy, IRng& rng) const;
@@ -270,15 +270,18 @@ class TrafficSystem {
  private:
   std::size_t persons_in_index_ = 0;
   std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
+  // Per cell, how many cells with a chain lie on it and its eight
+  // neighbours (clipped to the grid): whether persons stand around a car
+  // is a look at the counts of the one to four cells its reach covers.
+  std::vector<std::uint8_t> person_area_;
 
   // Empties the person index for a grid of `cells` cells.
   void reset_person_index(std::size_t cells);
   void link_person(std::int32_t i, std::int32_t cell);
   void unlink_person(std::int32_t i, std::int32_t cell);
+  // Adds step to the counts of the cell and its neighbours.
+  void count_area(std::int32_t cell, std::int32_t step);
 
-  bool person_chain(std::size_t cell) const {
-    return (person_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
-  }
   static bool bit_at(const std::vector<std::uint64_t>& bits, std::size_t cell) {
     return (bits[cell >> 6] >> (cell & 63) & 1) != 0;
   }

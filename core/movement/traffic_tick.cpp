@@ -86,6 +86,7 @@ struct Borrow {
 void TrafficSystem::reset_person_index(std::size_t cells) {
   person_heads.assign(cells, -1);
   person_bits_.assign((cells + 63) / 64, 0);
+  person_area_.assign(cells, 0);
   person_next.clear();
   person_cell.clear();
   person_positions.clear();
@@ -96,7 +97,10 @@ void TrafficSystem::reset_person_index(std::size_t cells) {
 // persons joined it in.
 void TrafficSystem::link_person(std::int32_t i, std::int32_t cell) {
   std::int32_t* link = &person_heads[static_cast<std::size_t>(cell)];
-  if (*link < 0) person_bits_[static_cast<std::size_t>(cell) >> 6] |= std::uint64_t{1} << (cell & 63);
+  if (*link < 0) {
+    person_bits_[static_cast<std::size_t>(cell) >> 6] |= std::uint64_t{1} << (cell & 63);
+    count_area(cell, 1);
+  }
   while (*link > i) link = &person_next[static_cast<std::size_t>(*link)];
   person_next[static_cast<std::size_t>(i)] = *link;
   *link = i;
@@ -112,10 +116,21 @@ void TrafficSystem::unlink_person(std::int32_t i, std::int32_t cell) {
   --persons_in_index_;
   if (person_heads[static_cast<std::size_t>(cell)] < 0) {
     person_bits_[static_cast<std::size_t>(cell) >> 6] &= ~(std::uint64_t{1} << (cell & 63));
+    count_area(cell, -1);
   }
 }
 
-void TrafficSystem::index_pedestrians(const EntityStore& store) {
+void TrafficSystem::count_area(std::int32_t cell, std::int32_t step) {
+  const std::int32_t x = cell % W, y = cell / W;
+  for (std::int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, H - 1); ++j) {
+    for (std::int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, W - 1); ++i) {
+      std::uint8_t& n = person_area_[at(i, j)];
+      n = static_cast<std::uint8_t>(n + step);
+    }
+  }
+}
+
+void TrafficSystem::index_pedestrians(EntityStore& store) {
   const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
@@ -133,32 +148,46 @@ void TrafficSystem::index_pedestrians(const EntityStore& store) {
   // cell heads lie scattered over a grid larger than the nearest caches,
   // and most persons stay on their cell from one tick to the next. The
   // row of state bytes picks the free persons; the place of a person a few
-  // places ahead is fetched early.
+  // places ahead is fetched early. The packed cells read here are left to
+  // the store's position tracking later in the tick.
   const Entity* const list = store.entities.data();
   const std::uint8_t* const flags = store.hot_row();
+  store.begin_seen_places();
+  std::int32_t* const seen_keys = store.seen_keys.data();
   std::int32_t* const cell_of = person_cell.data();
   PersonPosition* const places = person_positions.data();
   constexpr std::size_t kAhead = 8;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k + kAhead < count) {
-      __builtin_prefetch(&list[k + kAhead].x);
-      __builtin_prefetch(&list[k + kAhead].sub_y);
-    }
+  // The grid's size in locals: the stores below could otherwise alias it.
+  const std::int32_t w = W, h = H;
+  const auto visit = [&](std::size_t k) {
     std::int32_t cell = -1;
+    std::int32_t key = -2;
     if (EntityStore::free_person(flags[k])) {
       const Entity& e = list[k];
-      if (inside(e.x, e.y)) {
-        places[k] = {e.x * 96 + e.sub_x, e.y * 96 + e.sub_y};
-        cell = static_cast<std::int32_t>(at(e.x, e.y));
+      const std::int32_t x = e.x, y = e.y;
+      key = EntityStore::packed_cell(e);
+      if (x < w && y < h) {
+        places[k] = {x * 96 + e.sub_x, y * 96 + e.sub_y};
+        cell = static_cast<std::int32_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                         static_cast<std::size_t>(x));
       }
     }
+    seen_keys[k] = key;
     const std::int32_t was = cell_of[k];
-    if (cell == was) continue;
+    if (cell == was) return;
     const auto i = static_cast<std::int32_t>(k);
     if (was >= 0) unlink_person(i, was);
     if (cell >= 0) link_person(i, cell);
     cell_of[k] = cell;
+  };
+  const std::size_t ahead_end = count > kAhead ? count - kAhead : 0;
+  std::size_t k = 0;
+  for (; k < ahead_end; ++k) {
+    __builtin_prefetch(&list[k + kAhead].x);
+    __builtin_prefetch(&list[k + kAhead].sub_y);
+    visit(k);
   }
+  for (; k < count; ++k) visit(k);
   if (timed) {
     perf.persons_indexed += persons_in_index_;
     perf.persons_last_tick = persons_in_index_;
@@ -173,6 +202,18 @@ bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t 
   const std::int32_t i0 = std::max(cell_of(x - reach) - 1, 0), i1 = std::min(cell_of(x + reach) + 1, W - 1);
   const std::int32_t j0 = std::max(cell_of(y - reach) - 1, 0), j1 = std::min(cell_of(y + reach) + 1, H - 1);
   if (i0 > i1 || j0 > j1) return false;
+  // Inside the grid the cells the ask is widened by are those around the
+  // cells it covers: their counts answer.
+  const std::int32_t a0 = cell_of(x - reach), a1 = cell_of(x + reach);
+  const std::int32_t b0 = cell_of(y - reach), b1 = cell_of(y + reach);
+  if (a0 >= 0 && b0 >= 0 && a1 < W && b1 < H) {
+    for (std::int32_t j = b0; j <= b1; ++j) {
+      for (std::int32_t i = a0; i <= a1; ++i) {
+        if (person_area_[at(i, j)] != 0) return true;
+      }
+    }
+    return false;
+  }
   for (std::int32_t j = j0; j <= j1; ++j) {
     const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
     for (std::int32_t i = i0; i <= i1; i += 3) {
@@ -223,18 +264,21 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
   const std::int32_t cx = x / 96, cy = y / 96;
   const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, W - 1);
   const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min(cy + 1, H - 1);
+  if (i0 > i1) return false;
+  const std::size_t count = static_cast<std::size_t>(i1 - i0 + 1);
+  const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+  const std::uint64_t* const bits = person_bits_.data();
+  const std::size_t words = person_bits_.size();
   for (std::int32_t j = j0; j <= j1; ++j) {
-    const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
-    // Most rows have no chain in the cells asked for: one look at their bits.
-    if (i0 <= i1 && !any_bit(person_bits_, row + static_cast<std::size_t>(i0), static_cast<std::size_t>(i1 - i0 + 1))) {
-      continue;
-    }
-    for (std::int32_t i = i0; i <= i1; ++i) {
-      const std::size_t c = row + static_cast<std::size_t>(i);
-      if (!person_chain(c)) continue;
-      std::int32_t p = person_heads[c];
+    // The row's cells with a chain, lowest first: most rows have none.
+    const std::size_t first = static_cast<std::size_t>(j) * static_cast<std::size_t>(W) + static_cast<std::size_t>(i0);
+    const std::size_t word = first >> 6, shift = first & 63;
+    std::uint64_t v = bits[word] >> shift;
+    if (shift + count > 64 && word + 1 < words) v |= bits[word + 1] << (64 - shift);
+    for (v &= mask; v != 0; v &= v - 1) {
+      const std::size_t c = first + static_cast<std::size_t>(__builtin_ctzll(v));
       if (counting) ++perf.cells_scanned;
-      for (; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
+      for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
         if (counting) ++perf.persons_tested;
         const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
         if (in_footprint(q, x, y, dx)) {
@@ -308,6 +352,8 @@ bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
 }
 
 void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
+  // Cells left from an earlier index are no reading of this tick.
+  store.seen_fresh = false;
   if (map == nullptr) return;
   if (lanes_dirty != 0) rebuild_lanes();
   if (shape_grid.empty() || rng == nullptr) return;

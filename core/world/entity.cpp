@@ -103,6 +103,7 @@ bool EntityStore::is_gang_member(std::int32_t g, std::uint32_t id) const {
 }
 
 void EntityStore::sync_hot() const {
+  seen_fresh = false;
   hot.resize(entities.size());
   far_bits.resize(entities.size());
   for (std::size_t i = 0; i < entities.size(); ++i) {
@@ -112,6 +113,8 @@ void EntityStore::sync_hot() const {
 }
 
 std::string EntityStore::hot_drift() const {
+  check_seen_ = true;
+  if (!seen_drift_.empty()) return seen_drift_;
   if (hot.size() != entities.size()) return {};
   static constexpr const char* kFields[8] = {"category", "alive",     "held",    "in_vehicle",
                                              "category", "escort_id", "falling", "burning"};
@@ -144,10 +147,53 @@ std::string EntityStore::hot_drift() const {
   return {};
 }
 
+namespace {
+
+// In the test build: a cell taken from the index's reading that the record
+// no longer has means a writer moved the person in between unnoted.
+void check_seen_place(EntityStore& store, std::size_t i, std::uint8_t flags, std::int32_t key) {
+  if (!store.seen_drift_.empty() || key == store.position_key(i, flags)) return;
+  const Entity& e = store.entities[i];
+  char line[224];
+  std::snprintf(line, sizeof line,
+                "position drift at person %zu (id %u): the index read cell (%d, %d), the record says (%u, %u) "
+                "(a writer moved him after the index without noting it)",
+                i, entity_id(i), key & 0xFFFF, static_cast<std::uint32_t>(key) >> 16, e.x, e.y);
+  store.seen_drift_ = line;
+}
+
+}  // namespace
+
 void EntityStore::track_positions() {
   size_tracking();
   const std::uint8_t* const flags = hot_row();
-  for (std::size_t i = 0; i < entities.size(); ++i) track_position(i, flags[i]);
+  const std::size_t n = entities.size();
+  // The cells the person index read this tick stand for the records that
+  // no setter wrote and no writer noted since: those records stay unread.
+  // The rest, and any record past the index's pass, are read.
+  const std::size_t seen = seen_fresh ? std::min(seen_keys.size(), n) : 0;
+  seen_fresh = false;
+  std::int32_t* const seen_key = seen_keys.data();
+  for (const std::uint32_t i : seen_stale) {
+    if (i < seen) seen_key[i] = position_key(i, flags[i]);
+  }
+  seen_stale.clear();
+  std::int32_t* const keys = position_keys.data();
+  std::int32_t* const stamps = position_stamps.data();
+  std::uint32_t counter = change_counter;
+  const bool check = check_seen_;
+  for (std::size_t i = 0; i < seen; ++i) {
+    const std::uint8_t f = flags[i];
+    if ((f & kHotPerson) == 0) continue;
+    const std::int32_t key = seen_key[i];
+    if (check) check_seen_place(*this, i, f, key);
+    if (key != keys[i]) {
+      keys[i] = key;
+      stamps[i] = static_cast<std::int32_t>(++counter);
+    }
+  }
+  change_counter = counter;
+  for (std::size_t i = seen; i < n; ++i) track_position(i, flags[i]);
 }
 
 namespace {

@@ -549,6 +549,16 @@ struct EntityStore {
   std::uint32_t change_counter = 0;
   mutable std::vector<std::uint8_t> hot;      // hot_byte of each entity
   mutable std::vector<std::uint8_t> far_bits;  // far_byte of each entity, sized with hot
+  // The tracked cells (position_key) the traffic's person index read at
+  // the start of the tick, for the tracking a few steps later, and the
+  // records written since through a setter or noted as moved: only those
+  // are read again. Filled and consumed within one tick; a whole new read
+  // of the state row drops it.
+  std::vector<std::int32_t> seen_keys;
+  std::vector<std::uint32_t> seen_stale;
+  mutable bool seen_fresh = false;
+  mutable bool check_seen_ = false;
+  std::string seen_drift_;
 
   std::size_t size() const { return entities.size(); }
   // The index with the block of synthetic entities left out: one past the
@@ -673,7 +683,19 @@ struct EntityStore {
     if (i < hot.size()) {
       hot[i] = hot_byte(e);
       if (i < far_bits.size()) far_bits[i] = far_byte(e);
+      if (seen_fresh) seen_stale.push_back(static_cast<std::uint32_t>(i));
     }
+  }
+  // Between the person index and the tracking: a writer that moves a person
+  // who stays on his feet (his state byte unchanged) notes it here.
+  void note_place_written(std::size_t i) {
+    if (seen_fresh) seen_stale.push_back(static_cast<std::uint32_t>(i));
+  }
+  // Sizes the row for a pass of the index over the whole store.
+  void begin_seen_places() {
+    seen_keys.resize(entities.size());
+    seen_stale.clear();
+    seen_fresh = true;
   }
   // The row, read again whole when its size no longer matches the store's.
   const std::uint8_t* hot_row() const {
@@ -717,6 +739,8 @@ struct EntityStore {
   }
   // The first entity whose row byte differs from its record, described;
   // empty when they agree (checked after every tick in the test build).
+  // Also arms the check of the index's cells against the records at every
+  // tracking from then on, and reports its first failure.
   std::string hot_drift() const;
   // Alive, not held, not in a vehicle: a person on his feet in the street.
   static bool free_person(std::uint8_t hot_bits) {
@@ -726,7 +750,8 @@ struct EntityStore {
   // Whether id names a live entity of the gang (the world's membership test).
   bool is_gang_member(std::int32_t g, std::uint32_t id) const;
 
-  // Once per tick: stamps every person whose packed cell changed.
+  // Once per tick: stamps every person whose packed cell changed. Takes the
+  // cells the person index read this tick where they still hold.
   void track_positions();
   // The same for one entity, in index order, once the tracking rows are
   // sized to the store (a pass over the store that reads the records anyway).
@@ -738,11 +763,16 @@ struct EntityStore {
   // The packed cell tracked for a person: -2 off his feet in the street.
   std::int32_t position_key(std::size_t i, std::uint8_t flags) const {
     const Entity& e = entities[i];
-    return !free_person(flags) ? -2 : static_cast<std::int32_t>((static_cast<std::uint32_t>(e.y) << 16) | e.x);
+    return !free_person(flags) ? -2 : packed_cell(e);
+  }
+  static std::int32_t packed_cell(const Entity& e) {
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(e.y) << 16) | e.x);
   }
   void track_position(std::size_t i, std::uint8_t flags) {
     if ((flags & kHotPerson) == 0) return;
-    const std::int32_t key = position_key(i, flags);
+    stamp_position(i, position_key(i, flags));
+  }
+  void stamp_position(std::size_t i, std::int32_t key) {
     if (key != position_keys[i]) {
       position_keys[i] = key;
       ++change_counter;
@@ -760,6 +790,7 @@ struct EntityStore {
     position_keys.clear();
     position_stamps.clear();
     change_counter = 0;
+    seen_fresh = false;
   }
 };
 

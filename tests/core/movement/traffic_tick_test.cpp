@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -184,6 +185,92 @@ TEST(TrafficTick, APersonBlocksOnlyInsideTheCarsFootprint) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
     EXPECT_EQ(w.traffic.person_blocks(c.x, c.y, c.dx), c.hit);
   }
+}
+
+// The position tracking takes the cells the person index read where the
+// record's state did not change since; a noted move, a changed state and a
+// record past the index's pass are read again, and a move nobody noted is
+// caught by the drift check.
+TEST(TrafficTick, TheTrackingTakesTheIndexsCellsAndCatchesAMoveNobodyNoted) {
+  RoadWorld w(east_road());
+  const std::size_t a = w.add_person(5, 7);
+  const std::size_t b = w.add_person(2, 3);
+  const std::size_t c = w.add_person(9, 9);
+  w.build();
+  ASSERT_EQ(w.store.hot_drift(), "");  // arms the check
+  w.traffic.index_pedestrians(w.store);
+  w.at(b).x = 3;
+  w.store.note_place_written(b);
+  w.store.set_in_vehicle(w.at(c), 1);
+  const std::size_t d = w.add_person(11, 12);
+  w.store.track_positions();
+  EXPECT_EQ(w.store.hot_drift(), "");
+  const auto cell = [](std::int32_t x, std::int32_t y) { return y << 16 | x; };
+  EXPECT_EQ(w.store.position_keys[a], cell(5, 7));
+  EXPECT_EQ(w.store.position_keys[b], cell(3, 3));
+  EXPECT_EQ(w.store.position_keys[c], -2);
+  EXPECT_EQ(w.store.position_keys[d], cell(11, 12));
+  const std::int32_t stamp = w.store.position_stamps[a];
+
+  // Tracked again without a new index: the records are read.
+  w.at(a).y = 8;
+  w.store.track_positions();
+  EXPECT_EQ(w.store.position_keys[a], cell(5, 8));
+  EXPECT_GT(w.store.position_stamps[a], stamp);
+  EXPECT_EQ(w.store.hot_drift(), "");
+
+  w.traffic.index_pedestrians(w.store);
+  w.at(a).x = 6;  // bypasses the note
+  w.store.track_positions();
+  const std::string drift = w.store.hot_drift();
+  EXPECT_NE(drift.find("position drift at person 0 (id 1): the index read cell (5, 8), the record says (6, 8)"),
+            std::string::npos)
+      << drift;
+}
+
+// The counts of cells with persons around each cell, kept as persons move,
+// fall and a freed slot is taken again, answer as a look at the cells
+// themselves would, at the map's edges and corners too.
+TEST(TrafficTick, PersonsAroundACarFollowTheIndexAtTheMapsEdges) {
+  RoadWorld w(east_road());
+  const std::int32_t W = 15, H = 15;
+  const std::size_t a = w.add_person(0, 0);
+  const std::size_t b = w.add_person(14, 14);
+  w.add_person(7, 0);
+  w.add_person(0, 9);
+  w.build();
+  auto floor_cell = [](std::int32_t v) { return v >= 0 ? v / 96 : -((-v + 95) / 96); };
+  auto expect_agree = [&](const char* when) {
+    SCOPED_TRACE(when);
+    w.traffic.index_pedestrians(w.store);
+    int hits = 0;
+    for (std::int32_t x = -100; x < W * 96 + 100; x += 37) {
+      for (std::int32_t y = -100; y < H * 96 + 100; y += 37) {
+        for (const std::int32_t reach : {2, 10, 40}) {
+          const std::int32_t i0 = std::max(floor_cell(x - reach) - 1, 0), i1 = std::min(floor_cell(x + reach) + 1, W - 1);
+          const std::int32_t j0 = std::max(floor_cell(y - reach) - 1, 0), j1 = std::min(floor_cell(y + reach) + 1, H - 1);
+          bool want = false;
+          for (const core::Entity& e : w.store.entities) {
+            const bool free = e.category == core::kCategoryPerson && e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
+            want = want || (free && e.x >= i0 && e.x <= i1 && e.y >= j0 && e.y <= j1);
+          }
+          hits += want ? 1 : 0;
+          ASSERT_EQ(w.traffic.persons_around(x, y, reach), want) << x << "," << y << " reach " << reach;
+        }
+      }
+    }
+    EXPECT_GT(hits, 0);
+  };
+  expect_agree("first index");
+  w.at(a).x = 1;
+  w.store.set_alive(w.at(b), 0);
+  expect_agree("one moved, one fallen");
+  core::Entity again = w.at(b);
+  again.alive = 1;
+  again.x = 13;
+  again.y = 2;
+  w.store.replace(b, again);
+  expect_agree("the slot taken again");
 }
 
 TEST(TrafficTick, ADriftingCarReachesItsLaneWhileItDrives) {
