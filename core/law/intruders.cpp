@@ -1,5 +1,6 @@
 #include "core/law/intruders.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/world/cell_map.h"
@@ -41,7 +42,31 @@ static_assert((37 * kCellStrideInverse) % 64 == 1);
 
 CellWatch& IntruderWatch::ensure_record(std::size_t index) {
   if (records.size() <= index) records.resize(index + 1);
+  mark(index);
   return records[index];
+}
+
+void IntruderWatch::mark(std::size_t index) {
+  const std::size_t word = index / kMarkSpan * 64 + index % 64;
+  if (marks.size() <= word) marks.resize((index / kMarkSpan + 1) * 64, 0);
+  marks[word] |= std::uint64_t{1} << (index % kMarkSpan / 64);
+}
+
+bool IntruderWatch::marked(std::size_t index) const {
+  const std::size_t word = index / kMarkSpan * 64 + index % 64;
+  return word < marks.size() && ((marks[word] >> (index % kMarkSpan / 64)) & 1) != 0;
+}
+
+std::string IntruderWatch::marks_drift() const {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const CellWatch& r = records[i];
+    if ((r.listed() != 0 || r.visitor != 0) && !marked(i)) {
+      return "intruder watch drift at record " + std::to_string(i) + ": it holds " +
+             std::to_string(r.listed()) + " listed and visitor " + std::to_string(r.visitor) +
+             " but is unmarked (a writer did not take it through ensure_record)";
+    }
+  }
+  return {};
 }
 
 void IntruderWatch::reset_week() {
@@ -50,10 +75,12 @@ void IntruderWatch::reset_week() {
     r.noticer_bits = 0;
     r.visitor = 0;
   }
+  std::fill(marks.begin(), marks.end(), 0);
 }
 
 void IntruderWatch::reset_for_load(EntityStore& entities, std::vector<GangRecord>& gangs) {
   records.clear();
+  marks.clear();
   last_cell.clear();
   unreported = 0;
   ticks = 0;
@@ -115,17 +142,31 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
 
   const std::size_t cells = std::min<std::size_t>(records.size(), static_cast<std::size_t>(width) * height);
   const std::uint64_t first = (64 - (b * kCellStrideInverse) % 64) % 64;
-  for (std::size_t i = first; i < cells; i += 64) {
-    CellWatch& r = records[i];
-    // Nobody listed and nobody come by: there is nothing to prune or notice.
-    if (r.listed() == 0 && r.visitor == 0) continue;
-    const Cell* c = map.cell_at(static_cast<std::uint32_t>(i % width), static_cast<std::uint32_t>(i / width));
-    if (c == nullptr || !c->is_occupied()) continue;
-    r.stamp = static_cast<std::uint8_t>(b);
-    prune(r, c->x, c->y, entities, gangs);
-    if (r.visitor != 0 && r.visit_kind == CellWatch::kVisitStep) notice(r, i, map, entities, gangs, human, out, owner_of);
-    r.visitor = 0;
-    r.visit_kind = 0;
+  // The records due are every 64th from `first`; only the marked ones can
+  // hold anything, and the marks give them in rising order.
+  for (std::size_t word = first; word < marks.size(); word += 64) {
+    const std::size_t base = word / 64 * kMarkSpan + first;
+    if (base >= cells) break;
+    for (std::uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t i = base + 64 * static_cast<std::size_t>(__builtin_ctzll(bits));
+      if (i >= cells) break;
+      CellWatch& r = records[i];
+      // Nobody listed and nobody come by: there is nothing to prune or notice.
+      if (r.listed() == 0 && r.visitor == 0) {
+        marks[word] &= ~(std::uint64_t{1} << ((i - base) / 64));
+        continue;
+      }
+      const Cell* c = map.cell_at(static_cast<std::uint32_t>(i % width), static_cast<std::uint32_t>(i / width));
+      if (c == nullptr || !c->is_occupied()) continue;
+      r.stamp = static_cast<std::uint8_t>(b);
+      prune(r, c->x, c->y, entities, gangs);
+      if (r.visitor != 0 && r.visit_kind == CellWatch::kVisitStep) {
+        notice(r, i, map, entities, gangs, human, out, owner_of);
+      }
+      r.visitor = 0;
+      r.visit_kind = 0;
+      if (r.listed() == 0) marks[word] &= ~(std::uint64_t{1} << ((i - base) / 64));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace vyr::core {
@@ -61,7 +62,8 @@ class IntruderWatch {
   void tick(EntityStore& entities, const CellMap& map, std::vector<GangRecord>& gangs, int human,
             std::vector<IntrusionReport>& out, const OwnerOf& owner_of);
   // The record of a cell index (row x map width + column), the list grown
-  // with zeroed records as needed.
+  // with zeroed records as needed. The record is marked as one the walk
+  // over the cells must look at: every writer of a record takes it here.
   CellWatch& ensure_record(std::size_t index);
   // The weekly clearing: lists, visitors and counts go; the stored ids stay
   // (counting for nothing), and so do the gangs' intruder counts.
@@ -72,12 +74,27 @@ class IntruderWatch {
 
   static std::uint32_t pack_cell(std::uint32_t x, std::uint32_t y) { return y * 65536u + x; }
 
+  // The first record holding a listing or a visitor without its mark,
+  // described; empty when every such record is marked (checked after every
+  // tick in the test build).
+  std::string marks_drift() const;
+
   std::vector<CellWatch> records;
   std::vector<std::uint32_t> last_cell;  // per entity: the packed cell he stood on at the last tick
   std::uint64_t unreported = 0;          // intrusions noticed by a gang other than the human gang
   std::uint64_t ticks = 0;
 
  private:
+  // One bit per record that may hold a listing or a visitor; a clear bit
+  // means the record holds neither. A tick looks at every 64th record, so
+  // the bits are laid out for that walk: word 64 x B + r holds the records
+  // 4096 x B + 64 x q + r, q = 0..63, as bit q, and one tick reads one word
+  // of each 4096 records.
+  static constexpr std::size_t kMarkSpan = 4096;
+  std::vector<std::uint64_t> marks;
+  void mark(std::size_t index);
+  bool marked(std::size_t index) const;
+
   void prune(CellWatch& r, std::uint32_t x, std::uint32_t y, EntityStore& entities, std::vector<GangRecord>& gangs);
   void notice(CellWatch& r, std::size_t index, const CellMap& map, EntityStore& entities,
               std::vector<GangRecord>& gangs, int human, std::vector<IntrusionReport>& out, const OwnerOf& owner_of);

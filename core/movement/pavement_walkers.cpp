@@ -21,8 +21,11 @@ constexpr std::int32_t kSideSteps[4][2] = {{-1, 0}, {0, 1}, {0, -1}, {1, 0}};
 std::int32_t short_rest(IRng& rng) { return static_cast<std::int32_t>(rng.next() & 31) + 16; }
 
 // A person on his feet in the street, from the store's row of state bytes.
+bool present(const std::uint8_t* hot, std::size_t people, std::uint32_t index) {
+  return index < people && EntityStore::free_person(hot[index]);
+}
 bool present(const EntityStore& entities, std::uint32_t index) {
-  return index < entities.size() && EntityStore::free_person(entities.hot_row()[index]);
+  return present(entities.hot_row(), entities.size(), index);
 }
 
 void stand_at(Entity& e, std::int32_t x, std::int32_t y) {
@@ -88,21 +91,38 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
                                   std::int32_t m) {
   if (map == nullptr || destination_cells.empty() || rng == nullptr) return;
   IRng& g = *rng;
-  // Each walker asks for his order slot and his walk, two scattered lines:
-  // those of a walker a few places ahead are fetched early. Only loads.
+  // Each walker asks for his order slot, and one on a stroll for his walk:
+  // two scattered lines, those of a walker a few places ahead fetched
+  // early. Only loads.
   constexpr std::size_t kAhead = 8;
-  for (std::size_t k = 0; k < walkers.size(); ++k) {
-    if (k + kAhead < walkers.size()) {
-      const std::uint32_t ahead = walkers[k + kAhead].entity;
-      if (orders != nullptr) {
-        if (const OrderSlot* slot = orders->slot_of(ahead)) __builtin_prefetch(&slot->serial);
+  // Nothing in the loop adds persons, walkers or order slots, so the row of
+  // state bytes and the sizes are taken once (the bytes themselves are read
+  // afresh), and the slot found when it is fetched early is the one used.
+  const std::uint8_t* hot = entities.hot_row();
+  const std::size_t people = entities.size();
+  AmbientWalker* const rows = walkers.data();
+  const std::size_t count = walkers.size();
+  const auto slot_at = [&](std::size_t k) -> const OrderSlot* {
+    return orders != nullptr ? orders->slot_of(rows[k].entity) : nullptr;
+  };
+  const OrderSlot* slots_ahead[kAhead] = {};
+  for (std::size_t k = 0; k < kAhead && k < count; ++k) slots_ahead[k] = slot_at(k);
+  for (std::size_t k = 0; k < count; ++k) {
+    const OrderSlot* slot = slots_ahead[k % kAhead];
+    if (k + kAhead < count) {
+      const OrderSlot* next = slot_at(k + kAhead);
+      slots_ahead[k % kAhead] = next;
+      if (next != nullptr) __builtin_prefetch(&next->serial);
+      const AmbientWalker& ahead = rows[k + kAhead];
+      if (ahead.state == 1) {
+        if (const MovementSystem::Walker* mw = movement.walker_of(ahead.entity)) __builtin_prefetch(&mw->finished);
       }
-      if (const MovementSystem::Walker* mw = movement.walker_of(ahead)) __builtin_prefetch(&mw->finished);
     }
-    AmbientWalker& w = walkers[k];
-    if (!present(entities, w.entity)) continue;
+    AmbientWalker& w = rows[k];
+    if (!present(hot, people, w.entity)) continue;
     Entity& e = entities.entities[w.entity];
-    const bool ordered = orders != nullptr && orders->current_order(w.entity) != nullptr;
+    // The current order, as OrderSystem::current_order reads it.
+    const bool ordered = slot != nullptr && slot->current.has_value();
     if (ordered) {
       if (w.released != 0) continue;
       w.released = 1;

@@ -13,10 +13,12 @@ constexpr std::uint16_t kPremisesX = 10, kPremisesY = 10;
 // Gang 0 (human) runs a business in a building at (10, 10) of a 4 x 4 block
 // map; gang 1's men walk up to it.
 struct WatchWorld : JusticeWorld {
-  WatchWorld() {
-    test::install_map(w, test::blank_map(4, 4));
+  std::uint16_t px = kPremisesX, py = kPremisesY;
+  explicit WatchWorld(std::uint32_t blocks = 4, std::uint16_t x = kPremisesX, std::uint16_t y = kPremisesY)
+      : px(x), py(y) {
+    test::install_map(w, test::blank_map(blocks, blocks));
     CellMap& m = *w.map;
-    Cell& c = *m.cell_at(kPremisesX, kPremisesY);
+    Cell& c = *m.cell_at(px, py);
     m.set_kind(c, 3);
     c.independent = 1;  // the byte a business's set-up writes
     set_cell_gang(m, c, 0);
@@ -27,7 +29,7 @@ struct WatchWorld : JusticeWorld {
     at(id).stats[kSkillStealth] = stealth;
     return id;
   }
-  std::size_t index() const { return std::size_t{kPremisesY} * w.map->width_cells() + kPremisesX; }
+  std::size_t index() const { return std::size_t{py} * w.map->width_cells() + px; }
   const CellWatch& watch() { return w.intruder_watch.ensure_record(index()); }
   // Enough ticks for the premises cell, and every person, to have a turn.
   void run(int ticks = 64) {
@@ -140,6 +142,29 @@ TEST(IntruderWatch, TheFourthIntruderWrapsTheListToEmpty) {
   EXPECT_EQ(t.w.gangs[0].intruders_noticed, 5);
   t.step_to(men[4], 9, 9);
   EXPECT_EQ(t.watch().intruders[1], men[4]);
+}
+
+TEST(IntruderWatch, PremisesFarIntoTheMapAreWatchedAndARecordWrittenByHandIsCaught) {
+  // 80 x 80 cells: the premises' record lies past the first 4096, which the
+  // walk over the cells finds through a later word of its marks.
+  WatchWorld t(16, 12, 70);
+  ASSERT_GT(t.index(), 4096u);
+  const std::uint32_t id = t.rival(29, 0, 15, 70);
+  t.run();
+  t.step_to(id, 13, 70);
+  EXPECT_EQ(t.watch().listed(), 1);
+  EXPECT_EQ(t.intruder_events(), 1);
+  EXPECT_EQ(t.w.intruder_watch.marks_drift(), "");
+
+  // A visitor written on a record the walk was never told of.
+  IntruderWatch& watch = t.w.intruder_watch;
+  const std::size_t far = t.index() + 64;
+  watch.records.resize(far + 1);
+  watch.records[far].visitor = id;
+  const std::string drift = watch.marks_drift();
+  EXPECT_NE(drift.find("record " + std::to_string(far)), std::string::npos) << drift;
+  watch.ensure_record(far);
+  EXPECT_EQ(watch.marks_drift(), "");
 }
 
 TEST(IntruderWatch, LeavingPrunesResetsKeepOrClearTheCounts) {
