@@ -106,9 +106,16 @@ bool MovementSystem::grid_follows_map() const {
 }
 
 bool MovementSystem::take_walk_changes() const {
-  if (!grid_follows_map()) return false;
+  // The common answer first, in few loads: nothing logged since the last
+  // take, on the cells the grid was built from. The look and the searches
+  // ask this hundreds of times a tick.
   const WalkChangeLog& log = map->walk_log;
   const std::uint64_t end = log.end();
+  if (seen_walk_change_ == end && log.epoch() == seen_walk_epoch_ && built_cells_ == map->cells.data() &&
+      built_cell_count_ == map->cells.size()) [[likely]] {
+    return true;
+  }
+  if (!grid_follows_map()) return false;
   if (seen_walk_change_ == end) return true;
   if (seen_walk_change_ < log.base()) return false;
   const std::vector<Cell>& cells = map->cells;
