@@ -63,27 +63,4 @@ void CityDivide::rebuild(const CellMap& map) {
   }
 }
 
-int CityDivide::side_of(int x, int y) const {
-  if (x < 0) return 0;
-  const std::size_t column = static_cast<std::size_t>(x / 5);
-  if (column >= has_band.size()) return 0;
-  const int m = x - 5 * (x / 5);
-  const std::int64_t r = first_row[column];
-  const std::int64_t s = height[column];
-  const std::int64_t yy = y;
-  if (has_band[column] == 0) {
-    if (yy < 5 * r + 1) return -1;
-    if (yy > 5 * r + 3) return 1;
-    return 0;
-  }
-  if (s >= 0) {
-    if (yy < 5 * r + 1) return -1;
-    if (yy > 5 * (r + s) + 3) return 1;
-    return m == 0 ? 1 : (m == 4 ? -1 : 0);
-  }
-  if (yy < 5 * (r + s) + 1) return -1;
-  if (yy > 5 * r + 3) return 1;
-  return m == 0 ? -1 : (m == 4 ? 1 : 0);
-}
-
 }  // namespace vyr::core

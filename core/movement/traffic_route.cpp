@@ -42,7 +42,7 @@ constexpr RunShapes kRunShapes[4] = {
     {shape_set({2, 6, 7, 10, 14, 15}), shape_set({1, 9, 18}), shape_set({38, 54, 55}), 19},
 };
 
-const Cell* map_cell(const CellMap& map, std::int32_t x, std::int32_t y) {
+[[gnu::always_inline]] inline const Cell* map_cell(const CellMap& map, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0) return nullptr;
   return map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
 }
@@ -52,7 +52,10 @@ const Cell* map_cell(const CellMap& map, std::int32_t x, std::int32_t y) {
 std::int32_t TrafficRoute::width() const { return static_cast<std::int32_t>(map->width_cells()); }
 std::int32_t TrafficRoute::height() const { return static_cast<std::int32_t>(map->height_cells()); }
 
-const Cell* TrafficRoute::cell(std::int32_t x, std::int32_t y) const { return map_cell(*map, x, y); }
+// Inline: the follower and the clear-run test ask it on every cell they step.
+[[gnu::always_inline]] inline const Cell* TrafficRoute::cell(std::int32_t x, std::int32_t y) const {
+  return map_cell(*map, x, y);
+}
 
 bool TrafficRoute::on_avenue_column(std::int32_t x) const {
   if (x < 0) return false;
@@ -93,7 +96,7 @@ void TrafficRoute::mark_visited(std::int32_t x, std::int32_t y, bool horizontal)
   if (v < 2) ++v;
 }
 
-bool TrafficRoute::reached(RoadPoint& p, const RoadPoint& goal) const {
+inline bool TrafficRoute::reached(RoadPoint& p, const RoadPoint& goal) const {
   if (p.x == goal.x && p.y == goal.y) {
     p = goal;
     return true;

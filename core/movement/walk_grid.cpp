@@ -106,29 +106,41 @@ bool MovementSystem::grid_follows_map() const {
 }
 
 bool MovementSystem::take_walk_changes() const {
-  if (!grid_follows_map()) return false;
+  // The common answer first, in few loads: nothing logged since the last
+  // take, on the cells the grid was built from. The look and the searches
+  // ask this hundreds of times a tick.
   const WalkChangeLog& log = map->walk_log;
   const std::uint64_t end = log.end();
-  if (seen_walk_change_ == end) return true;
-  if (seen_walk_change_ < log.base()) return false;
-  const std::vector<Cell>& cells = map->cells;
-  const std::uint8_t* quadrants = pavement_quadrants.data();
-  for (std::uint64_t seq = seen_walk_change_; seq < end; ++seq) {
-    const std::uint32_t k = log.at(seq);
-    if (k >= cells.size()) continue;
-    const Cell& c = cells[k];
-    if (c.x >= grid_w || c.y >= grid_h) continue;
-    const std::size_t i = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(grid_w) + c.x;
-    const std::uint8_t walk = walk_byte_of(c, quadrants);
-    const std::uint8_t edge = c.props.empty() ? 0 : edge_bits_of(c.props);
-    ground_shapes[i] = ground_of(c);
-    if (walk_grid[i] == walk && edge_bits[i] == edge) continue;
-    walk_grid[i] = walk;
-    edge_bits[i] = edge;
-    labels_dirty_ = 1;
+  if (seen_walk_change_ == end && log.epoch() == seen_walk_epoch_ && built_cells_ == map->cells.data() &&
+      built_cell_count_ == map->cells.size()) [[likely]] {
+    return true;
   }
-  seen_walk_change_ = end;
-  return true;
+  // The rest stays out of line, so the common answer above costs no saved
+  // registers.
+  auto take_logged = [&]() __attribute__((noinline)) -> bool {
+    if (!grid_follows_map()) return false;
+    if (seen_walk_change_ == end) return true;
+    if (seen_walk_change_ < log.base()) return false;
+    const std::vector<Cell>& cells = map->cells;
+    const std::uint8_t* quadrants = pavement_quadrants.data();
+    for (std::uint64_t seq = seen_walk_change_; seq < end; ++seq) {
+      const std::uint32_t k = log.at(seq);
+      if (k >= cells.size()) continue;
+      const Cell& c = cells[k];
+      if (c.x >= grid_w || c.y >= grid_h) continue;
+      const std::size_t i = static_cast<std::size_t>(c.y) * static_cast<std::size_t>(grid_w) + c.x;
+      const std::uint8_t walk = walk_byte_of(c, quadrants);
+      const std::uint8_t edge = c.props.empty() ? 0 : edge_bits_of(c.props);
+      ground_shapes[i] = ground_of(c);
+      if (walk_grid[i] == walk && edge_bits[i] == edge) continue;
+      walk_grid[i] = walk;
+      edge_bits[i] = edge;
+      labels_dirty_ = 1;
+    }
+    seen_walk_change_ = end;
+    return true;
+  };
+  return take_logged();
 }
 
 void MovementSystem::settle_grid() {

@@ -29,7 +29,8 @@ WalkRoute::WalkRoute(const CellMap& m, const CityDivide& d, std::uint32_t s) : m
 std::int32_t WalkRoute::width_cells() const { return static_cast<std::int32_t>(map.width_cells()); }
 std::int32_t WalkRoute::height_cells() const { return static_cast<std::int32_t>(map.height_cells()); }
 
-const Cell* WalkRoute::cell(std::int32_t x, std::int32_t y) const {
+// Inline: the segment walk asks it several times on every cell it steps.
+[[gnu::always_inline]] inline const Cell* WalkRoute::cell(std::int32_t x, std::int32_t y) const {
   if (x < 0 || y < 0) return nullptr;
   return map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
 }
