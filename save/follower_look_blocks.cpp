@@ -164,7 +164,7 @@ void install_v40_block(SaveLoadContext& c) {
   std::vector<Entity>& list = world.entities.entities;
   for (Entity& e : list) {
     e.followers.clear();
-    e.leader_id = 0;
+    world.entities.set_leader_id(e, 0);
     e.followers_gathered = 0;
   }
   CellMap* map = world.city_map();
@@ -178,7 +178,7 @@ void install_v40_block(SaveLoadContext& c) {
     Entity& leader = list[f.index];
     leader.followers_gathered = f.gathered;
     for (const std::uint32_t id : f.followers) {
-      if (id <= list.size()) list[id - 1].leader_id = f.index + 1;
+      if (id <= list.size()) world.entities.set_leader_id(list[id - 1], f.index + 1);
     }
     leader.followers = std::move(f.followers);
   }

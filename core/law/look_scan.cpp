@@ -42,6 +42,9 @@ void build_person_index(World& w, Each each) {
   store.size_tracking();
   std::vector<Entity>& list = store.entities;
   const std::uint8_t* const flags = store.hot_row();
+  // Who follows a leader lies on a line of the record the pass reads for
+  // nothing else: the far bytes say which records to read it from.
+  const std::uint8_t* const far_states = store.far_row();
   const std::size_t n = list.size();
   PersonCellIndex& ix = w.look_index;
   const CellMap* m = w.city_map();
@@ -85,10 +88,12 @@ void build_person_index(World& w, Each each) {
     Entity& e = list[i];
     const std::uint8_t bits = flags[i];
     each(i, e, bits);
-    const std::uint32_t l = e.leader_id;
-    if (l != 0 && l <= n) {
-      ++ix.crew_start[l];
-      ix.crew_fill.push_back(static_cast<std::uint32_t>(i));
+    if ((far_states[i] & EntityStore::kFarLed) != 0) {
+      const std::uint32_t l = e.leader_id;
+      if (l <= n) {
+        ++ix.crew_start[l];
+        ix.crew_fill.push_back(static_cast<std::uint32_t>(i));
+      }
     }
     store.track_position(i, bits);
     std::int32_t cell = -1;

@@ -109,7 +109,7 @@ bool World::remake_head(EntityStore& store, std::uint64_t person) {
   if (is_live_person(store.find(x.commander))) {
     x.subtype = 28;
     x.role = 28;
-    x.leader_id = 0;
+    store.set_leader_id(x, 0);
     stand_down_member(person, 28);
     sim_log("police-raid: hood %zu re-made a class-28 head under team %u (0x6F8F90)", static_cast<std::size_t>(person),
             x.commander);
@@ -120,7 +120,7 @@ bool World::remake_head(EntityStore& store, std::uint64_t person) {
   x.role = 31;
   x.collected_cash = 0;
   x.commander = 0;
-  x.leader_id = 0;
+  store.set_leader_id(x, 0);
   x.team_name = team_name(x);
   x.reserve_lieutenant = 1;
   stand_down_member(person, 31);

@@ -109,7 +109,7 @@ std::int64_t OrderSystem::hand_over_order(std::uint64_t index, EntityStore& stor
   for (std::uint32_t id : team) {
     if (id == 0 || id > store.size() || id == succ_id || id == fallen_id) continue;
     Entity& m = store.entities[id - 1];
-    m.leader_id = succ_id;
+    store.set_leader_id(m, succ_id);
     m.crew_leader_id = succ_id;
     if (std::find(succ.followers.begin(), succ.followers.end(), id) == succ.followers.end()) {
       succ.followers.push_back(id);
@@ -119,7 +119,7 @@ std::int64_t OrderSystem::hand_over_order(std::uint64_t index, EntityStore& stor
     if (role == 31) succ.commander = fallen_id;
     else if (fallen.commander != 0 && fallen.commander != succ_id) succ.commander = fallen.commander;
   }
-  succ.leader_id = 0;
+  store.set_leader_id(succ, 0);
   succ.followers_gathered = 1;
   if (ss != nullptr) ss->shared_serial = ss->serial;
   if (env.counters != nullptr) {

@@ -382,7 +382,7 @@ void OrderSystem::attach_followers(std::uint64_t leader, const std::vector<std::
     }
     Entity& head = store.entities[leader];
     if (!contains(head.followers, id)) head.followers.push_back(id);
-    e->leader_id = leader_id;
+    store.set_leader_id(*e, leader_id);
     e->crew_leader_id = leader_id;
   }
   Entity& head = store.entities[leader];

@@ -415,7 +415,7 @@ void OrderSystem::unlink_followers(std::uint64_t index, EntityStore& store) {
       auto& list = leader->followers;
       list.erase(std::remove(list.begin(), list.end(), id), list.end());
     }
-    e.leader_id = 0;
+    store.set_leader_id(e, 0);
   }
   if (e.followers.empty()) return;
   std::vector<std::uint32_t> list;
@@ -424,7 +424,7 @@ void OrderSystem::unlink_followers(std::uint64_t index, EntityStore& store) {
   for (std::uint32_t f : list) {
     Entity* follower = store.find(f);
     if (follower == nullptr || follower->leader_id != id) continue;
-    follower->leader_id = 0;
+    store.set_leader_id(*follower, 0);
     OrderSlot* slot = slot_of(f - 1);
     if (slot != nullptr && slot->current && (slot->current->flags & kOrderInterruption) != 0) {
       return_export_cargo(*slot);
@@ -453,7 +453,7 @@ bool OrderSystem::team_wait(OrderSlot& slot, Entity& leader, Order& order, Movem
     if (f->alive != 0 && !in_custody(*f)) {
       kept.push_back(id);
     } else {
-      f->leader_id = 0;
+      store.set_leader_id(*f, 0);
     }
   }
   leader.followers = std::move(kept);
@@ -477,7 +477,7 @@ bool OrderSystem::team_wait(OrderSlot& slot, Entity& leader, Order& order, Movem
         for (std::uint32_t id : list) {
           Entity* f = store.find(id);
           if (f == nullptr || f->leader_id != leader_id) continue;
-          f->leader_id = 0;
+          store.set_leader_id(*f, 0);
           movement.cancel_walk(id - 1);
           if (OrderSlot* fs = slot_of(id - 1)) drop_interruption(*fs);
         }
@@ -522,7 +522,7 @@ bool OrderSystem::follower_step(OrderSlot& slot, Entity& follower, MovementSyste
                                                 leader->followers.end();
   const bool following = slot.current && (slot.current->flags & kOrderInterruption) != 0;
   auto unlink = [&]() {
-    follower.leader_id = 0;
+    store.set_leader_id(follower, 0);
     if (following) {
       movement.cancel_walk(slot.entity);
       drop_interruption(slot);

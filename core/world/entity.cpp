@@ -123,8 +123,11 @@ std::string EntityStore::hot_drift() const {
     const std::uint8_t far_want = far_byte(entities[i]);
     if (i < far_bits.size() && far_bits[i] != far_want) {
       const std::uint8_t diff = static_cast<std::uint8_t>(far_bits[i] ^ far_want);
-      const std::uint8_t bit = (diff & kFarThreat) != 0 ? kFarThreat : (diff & kFarSeen) != 0 ? kFarSeen : kFarMustered;
-      const char* field = bit == kFarThreat ? "threat_id" : bit == kFarSeen ? "seen_timer" : "muster_state";
+      static constexpr const char* kFarFields[4] = {"threat_id", "seen_timer", "muster_state", "leader_id"};
+      int at = 0;
+      while (at < 3 && (diff & (1u << at)) == 0) ++at;
+      const auto bit = static_cast<std::uint8_t>(1u << at);
+      const char* field = kFarFields[at];
       char line[192];
       std::snprintf(line, sizeof line,
                     "hot copy drift at person %zu (id %u): %s kept as %s, the record says %s (a writer did not "

@@ -651,16 +651,19 @@ struct EntityStore {
   }
   // A second row for states that lie on lines of the record which the
   // scans asking for them read for nothing else: the flight's threat (the
-  // walkers and the flight check), the gangs' sightings (the look) and the
-  // men on a crew's order after a muster (the muster's check).
+  // walkers and the flight check), the gangs' sightings (the look), the
+  // men on a crew's order after a muster (the muster's check) and the men
+  // who follow a leader (the look's count of the crews).
   static constexpr std::uint8_t kFarThreat = 0x01;    // threat_id set
   static constexpr std::uint8_t kFarSeen = 0x02;      // a seen_timer running
   static constexpr std::uint8_t kFarMustered = 0x04;  // muster_state 1
+  static constexpr std::uint8_t kFarLed = 0x08;       // leader_id set
   static std::uint8_t far_byte(const Entity& e) {
     std::uint32_t timers;
     std::memcpy(&timers, e.seen_timer.data(), sizeof timers);
     return static_cast<std::uint8_t>((e.threat_id != 0 ? kFarThreat : 0) | (timers != 0 ? kFarSeen : 0) |
-                                     (e.muster_state == 1 ? kFarMustered : 0));
+                                     (e.muster_state == 1 ? kFarMustered : 0) |
+                                     (e.leader_id != 0 ? kFarLed : 0));
   }
   void set_threat_id(Entity& e, std::uint32_t id) {
     e.threat_id = id;
@@ -672,6 +675,10 @@ struct EntityStore {
   }
   void set_muster_state(Entity& e, std::uint8_t v) {
     e.muster_state = v;
+    refresh_hot(e);
+  }
+  void set_leader_id(Entity& e, std::uint32_t id) {
+    e.leader_id = id;
     refresh_hot(e);
   }
   // After a record of the store was written whole or by hand.

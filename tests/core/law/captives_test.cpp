@@ -93,7 +93,7 @@ TEST(Snitch, TheRosterRunsFreeMenParkedMenHeadsThenLateLieutenants) {
   const std::uint32_t parked = t.add(1, 29);
   t.at(parked).parked = 1;
   const std::uint32_t follower = t.add(1, 29);  // follows the head and is his man
-  t.at(follower).leader_id = head;
+  t.store().set_leader_id(t.at(follower), head);
   t.at(follower).commander = head;
   const std::uint32_t held = t.add(1, 29);
   t.at(held).commander = head;

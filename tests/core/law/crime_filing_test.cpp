@@ -9,7 +9,7 @@ namespace {
 TEST(FileCrime, Refusals) {
   JusticeWorld t;
   const std::uint32_t p = t.add(0, 29), lieutenant = t.add(1, 28), hood = t.add(1, 29), follower = t.add(0, 29);
-  t.at(follower).leader_id = p;
+  t.store().set_leader_id(t.at(follower), p);
   const auto file = [&](int kind, std::uint64_t culprit, std::uint32_t victim) {
     return t.j().file_crime(kind, t.store(), culprit, victim, 3, 3, nullptr, t.w.rng.get());
   };
@@ -94,8 +94,8 @@ TEST(FileCrime, NotorietyAndThePoliceVictim) {
   t.crime(26, 60);
   t.crime(25, 59);
   const std::uint32_t p = t.add(0, 29), f = t.add(0, 29), stranger = t.add(1, 29), cop = t.add(-1, 17);
-  t.at(f).leader_id = p;
-  t.at(stranger).leader_id = p;  // not of his gang
+  t.store().set_leader_id(t.at(f), p);
+  t.store().set_leader_id(t.at(stranger), p);  // not of his gang
   t.at(p).police_assaults = 0xE0 | 31;  // the count wraps within its five bits
   t.j().file_crime(25, t.store(), entity_index(p), cop, 0, 0, nullptr, t.w.rng.get());
   EXPECT_EQ(t.at(p).notoriety, 0);
@@ -127,7 +127,7 @@ TEST(FileCrime, TenSuspectsAtMost) {
   std::vector<std::uint32_t> followers;
   for (int k = 0; k < 12; ++k) {
     followers.push_back(t.add(0, 29));
-    t.at(followers.back()).leader_id = p;
+    t.store().set_leader_id(t.at(followers.back()), p);
   }
   t.at(followers[2]).alive = 0;
   const std::uint32_t s = t.j().file_crime(5, t.store(), entity_index(p), 0, 0, 0, nullptr, t.w.rng.get());

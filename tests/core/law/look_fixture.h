@@ -38,7 +38,9 @@ struct LookWorld : OrderWorld {
     core::Entity& e = at(i);
     e.look_counter = static_cast<std::uint8_t>(255u - core::look_phase(e.tag));
   }
-  void follow(std::size_t man, std::size_t leader) { at(man).leader_id = core::entity_id(leader); }
+  void follow(std::size_t man, std::size_t leader) {
+    world.entities.set_leader_id(at(man), core::entity_id(leader));
+  }
   void give(std::size_t i, std::uint8_t kind, std::size_t target) {
     core::Order o = order(kind);
     o.target_entity = core::entity_id(target);

@@ -169,7 +169,7 @@ TEST(WeeklyJustice, ASolvedCaseAtLargeRunsOutThenItsDropWaits) {
   JusticeWorld t;
   t.crime(5, 40, 1, 2);
   const std::uint32_t p = t.add(0, 29), f = t.add(0, 29);
-  t.at(f).leader_id = p;
+  t.store().set_leader_id(t.at(f), p);
   t.civilians(12);
   t.add(-1, 21);
   t.add(-1, 22);

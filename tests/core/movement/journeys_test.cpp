@@ -134,7 +134,7 @@ TEST(JourneyStages, WalkBoardDriveAlightAndParkAtTheShapesKerbSpot) {
   DriveWorld w = drive_world();
   const std::size_t rider = w.add_member(0, 2);
   const std::size_t follower = w.add_member(1, 10);
-  w.at(follower).leader_id = entity_id(rider);
+  w.store.set_leader_id(w.at(follower), entity_id(rider));
   const std::size_t car = w.add_car(0, 10, 0, entity_id(rider));
   w.bind();
   ASSERT_TRUE(w.driving.request_journey(w.store, rider, 42, 17, w.movement, false));

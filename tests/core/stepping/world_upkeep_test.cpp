@@ -636,7 +636,7 @@ void fill_saved_id_records(World& world) {
   world.news_stories[3].subject = 3;
   world.entities.entities[0].payroll = {{3, 7, 0}, {2, 8, 0}};
   world.entities.entities[0].followers = {3, 2};
-  world.entities.entities[1].leader_id = 3;
+  world.entities.set_leader_id(world.entities.entities[1], 3);
   world.entities.set_threat_id(world.entities.entities[1], 3);
 }
 
@@ -698,7 +698,8 @@ TEST(WorldUpkeep, DroppingLeavesTheSavedVersionRecords) {
   EXPECT_EQ(boss.payroll[0].payee, 2u);
   EXPECT_EQ(boss.followers, std::vector<std::uint32_t>{2});
   EXPECT_EQ(world.entities.entities[1].threat_id, 0u);
-  EXPECT_EQ(world.entities.hot_drift(), "");  // the threat's far bit follows the dropped id
+  EXPECT_EQ(world.entities.entities[1].leader_id, 0u);
+  EXPECT_EQ(world.entities.hot_drift(), "");  // the threat's and the leader's far bits follow the dropped id
 }
 
 }  // namespace

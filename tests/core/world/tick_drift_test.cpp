@@ -182,6 +182,22 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
   EXPECT_NE(store.hot_drift().find("person 7 (id 8): muster_state kept as set, the record says clear"),
             std::string::npos)
       << store.hot_drift();
+  store.set_muster_state(store.entities[7], 0);
+
+  // A follower's leader: marked by its setter whatever the id, cleared by
+  // it, and a hand write either way caught by name.
+  store.set_leader_id(store.entities[9], 0xFFFFFFFFu);
+  EXPECT_EQ(store.far_row()[9], core::EntityStore::kFarLed);
+  store.set_leader_id(store.entities[9], 0);
+  EXPECT_EQ(store.far_row()[9], 0);
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[8].leader_id = 2;
+  EXPECT_NE(store.hot_drift().find("person 8 (id 9): leader_id kept as clear, the record says set"), std::string::npos)
+      << store.hot_drift();
+  store.set_leader_id(store.entities[8], 2);
+  store.entities[8].leader_id = 0;
+  EXPECT_NE(store.hot_drift().find("person 8 (id 9): leader_id kept as set, the record says clear"), std::string::npos)
+      << store.hot_drift();
 }
 
 }  // namespace

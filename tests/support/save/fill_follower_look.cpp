@@ -14,8 +14,8 @@ void fill_follower_look_blocks(core::World& world, int salt) {
   Entity& leader = list[0];
   leader.followers = {2, 3};
   leader.followers_gathered = 1;
-  list[1].leader_id = 1;
-  list[2].leader_id = 1;
+  world.entities.set_leader_id(list[1], 1);
+  world.entities.set_leader_id(list[2], 1);
 
   const auto grid = [&](std::uint16_t w, std::uint16_t h, int v) {
     BitGrid g;
