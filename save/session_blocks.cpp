@@ -444,7 +444,7 @@ void install_session_blocks(SaveLoadContext& c) {
 
   std::vector<Entity>& list = world.entities.entities;
   for (std::size_t i = 0; i < list.size() && i < s.subtypes.size(); ++i) {
-    list[i].subtype = s.subtypes[i];
+    world.entities.set_subtype(list[i], s.subtypes[i]);
     list[i].weekly_value = s.weekly_values[i];
     list[i].patrol_area = std::move(s.areas[i]);
   }

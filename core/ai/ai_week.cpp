@@ -183,7 +183,7 @@ void World::ai_demote_idle_lieutenants(std::size_t gang) {
       }
       continue;
     }
-    p.subtype = kSubtypeHood;
+    entities.set_subtype(p, kSubtypeHood);
     p.role = kSubtypeHood;
     p.collected_cash = 0;
     p.commander = 0;

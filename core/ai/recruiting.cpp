@@ -244,7 +244,7 @@ void World::ai_lieutenant_quota(std::size_t g, std::vector<std::uint64_t>& men, 
   record.refused_kinds = 0;
   const auto promote = [this](std::uint64_t index) {
     Entity& e = entities.entities[index];
-    e.subtype = kLieutenant;
+    entities.set_subtype(e, kLieutenant);
     e.role = kRoleLieutenant;
     e.team_name = team_name(e);
     e.commander = 0;

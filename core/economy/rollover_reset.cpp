@@ -28,8 +28,8 @@ std::int32_t tuning_or(const std::vector<std::int32_t>& values, std::size_t k, s
   return values.size() > k ? values[k] : fallback;
 }
 
-void make_hood(Entity& e) {
-  e.subtype = 29;
+void make_hood(EntityStore& entities, Entity& e) {
+  entities.set_subtype(e, 29);
   e.role = 29;
   e.commander = 0;
   e.collected_cash = 0;
@@ -300,7 +300,7 @@ void World::rollover_reset() {
       release_lieutenant_team(d, t, false, false);
       patrol_areas.erase(entity_id(t));
       Entity& l = entities.entities[t];
-      make_hood(l);
+      make_hood(entities, l);
       l.crew_slot = 0;
       l.crew_leader_id = 0;
       l.crew_list.clear();
@@ -363,7 +363,7 @@ std::vector<std::uint64_t> World::release_lieutenant_crew(std::uint64_t lieutena
     if (head.gang != b || !plain_lieutenant(head) || head.commander != tid || h == lieutenant) continue;
     free_followers(entity_id(h));
     if (arrested_or_held(head)) {
-      make_hood(head);
+      make_hood(entities, head);
       head.commander = tid;
       head.crew_slot = 0;
       head.in_crew = 1;
@@ -429,7 +429,7 @@ World::TeamRelease World::release_lieutenant_team(std::int32_t gang, std::uint64
   for (const std::size_t h : heads) {
     release_head_ties(h, clear_heads_orders);
     Entity& head = entities.entities[h];
-    make_hood(head);
+    make_hood(entities, head);
     if (head.alive != 0) {
       stand_down_member(h, 29);
       ++counts.heads;

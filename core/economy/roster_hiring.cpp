@@ -173,7 +173,7 @@ bool World::hire_listed(std::uint64_t index, std::int32_t role, std::uint64_t li
     return true;
   }
   if (role == 16) {
-    e.subtype = 28;
+    entities.set_subtype(e, 28);
     e.role = 31;
     e.collected_cash = 0;
     e.team_name = team_name(e);

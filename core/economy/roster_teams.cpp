@@ -76,7 +76,7 @@ std::int32_t World::assign_to_lieutenant(std::uint64_t member, std::uint64_t lie
 bool World::promote_member(std::uint64_t member) {
   if (!is_player_member(member) || entities.entities[member].subtype != 29) return false;
   Entity& m = entities.entities[member];
-  m.subtype = 28;
+  entities.set_subtype(m, 28);
   m.role = 31;
   m.collected_cash = 0;
   m.team_name = team_name(m);
@@ -98,7 +98,7 @@ std::int32_t World::demote_lieutenant(std::uint64_t lieutenant) {
     release_crew_of(entity_id(lieutenant));
   }
   Entity& l = entities.entities[lieutenant];
-  l.subtype = 29;
+  entities.set_subtype(l, 29);
   l.role = 29;
   l.collected_cash = 0;
   l.commander = 0;

@@ -44,8 +44,8 @@ bool counted_lieutenant(const Entity& e) {
 bool hired_lieutenant(const Entity& e) { return counted_lieutenant(e) && e.role == kRoleHired; }
 
 // A demoted lieutenant: a hood without a commander, a crew or a team name.
-void demote_to_hood(Entity& e) {
-  e.subtype = kSubtypeHood;
+void demote_to_hood(EntityStore& entities, Entity& e) {
+  entities.set_subtype(e, kSubtypeHood);
   e.role = kRoleHood;
   e.commander = 0;
   e.crew_slot = 0;
@@ -154,7 +154,7 @@ int World::prepare_succession_pool(int g) {
   const std::vector<std::uint8_t> managers = premises_manager_mask(city_map(), entities.size());
   const auto demote = [&](std::uint64_t i, std::uint8_t m) {
     return_member_items(g, i);
-    demote_to_hood(entities.entities[i]);
+    demote_to_hood(entities, entities.entities[i]);
     stand_down_member(i, kRoleHood);
     mark[i] = m;
   };
@@ -196,7 +196,7 @@ void World::install_successor(int s, std::uint64_t person, Cell& hq, bool take_o
   orders.clear_orders(person);
   Entity& e = entities.entities[person];
   e.gang = s;
-  e.subtype = kSubtypeBoss;
+  entities.set_subtype(e, kSubtypeBoss);
   e.commander = 0;
   e.crew_slot = 0;
   e.wage = 0;
@@ -278,7 +278,7 @@ bool World::run_succession(int g, std::uint32_t old_boss, const std::string& old
       if (other.commander == id) other.commander = 0;
     }
     patrol_areas.erase(id);
-    demote_to_hood(e);
+    demote_to_hood(entities, e);
     e.carried_counts = {};
     stand_down_member(i, kRoleHood);
     end_member_journey(i);

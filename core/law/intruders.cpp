@@ -105,11 +105,12 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
     for (std::size_t i = from; i < n; ++i) last_cell[i] = pack_cell(list[i].x, list[i].y);
   }
 
+  // The street ranks are few: the kind row finds them, and only theirs are
+  // read further.
   const std::uint8_t* hot = entities.hot_row();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = entities.next_street_rank(0); i < n; i = entities.next_street_rank(i + 1)) {
     if (!EntityStore::free_person(hot[i])) continue;
     Entity& e = list[i];
-    if (!watched_kind(e)) continue;
     const bool on_map = e.x < width && e.y < height;
     if (((b + i) & 63) == 0 && on_map) {
       const int now = block_territory(map, e.x, e.y);

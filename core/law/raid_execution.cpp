@@ -107,7 +107,7 @@ bool World::remake_head(EntityStore& store, std::uint64_t person) {
   if (person >= store.size()) return false;
   Entity& x = store.entities[person];
   if (is_live_person(store.find(x.commander))) {
-    x.subtype = 28;
+    store.set_subtype(x, 28);
     x.role = 28;
     store.set_leader_id(x, 0);
     stand_down_member(person, 28);
@@ -116,7 +116,7 @@ bool World::remake_head(EntityStore& store, std::uint64_t person) {
     return true;
   }
   if (x.gang < 0) return false;
-  x.subtype = 28;
+  store.set_subtype(x, 28);
   x.role = 31;
   x.collected_cash = 0;
   x.commander = 0;

@@ -76,7 +76,7 @@ std::int64_t OrderSystem::hand_over_order(std::uint64_t index, EntityStore& stor
   const std::uint32_t succ_id = entity_id(si);
   OrderSlot* ss = slot_of(si);
   if (succ.subtype == 29) {
-    succ.subtype = 28;
+    store.set_subtype(succ, 28);
     succ.role = 28;
     succ.crew_leader_id = 0;
     if (raised != nullptr) *raised = true;

@@ -315,7 +315,7 @@ void World::ai_staff_crews(std::size_t gang, std::vector<CrewPlan> crews) {
     Entity& head = entities.entities[hi];
     const std::uint32_t h = entity_id(hi);
     if (head.subtype == 29) {
-      head.subtype = 28;
+      entities.set_subtype(head, 28);
       head.team_name = team_name(head);
     }
     if (head.subtype == 28) {
@@ -341,7 +341,7 @@ void World::ai_staff_crews(std::size_t gang, std::vector<CrewPlan> crews) {
       copy.flags |= kOrderResumable;
       orders.push_order(row.row - 1, copy);
       if (row.row != h && p->subtype == 29) {
-        p->subtype = 28;
+        entities.set_subtype(*p, 28);
         p->role = 28;
         p->crew_leader_id = 0;
       }

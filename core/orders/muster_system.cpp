@@ -48,8 +48,8 @@ bool ring_cell(std::int32_t x, std::int32_t y, std::int32_t radius, Test&& test,
   return false;
 }
 
-void make_lieutenant(Entity& e) {
-  e.subtype = 28;
+void make_lieutenant(EntityStore& entities, Entity& e) {
+  entities.set_subtype(e, 28);
   e.role = 28;
   e.crew_leader_id = 0;
 }
@@ -164,7 +164,7 @@ void MusterSystem::tick(EntityStore& entities, OrderSystem& orders, MovementSyst
             Entity* n = entities.find(a);
             if (n == nullptr || n->alive == 0 || in_custody(*n)) continue;
             if (n->subtype != 28 && n->subtype != 31) {
-              make_lieutenant(*n);
+              make_lieutenant(entities, *n);
               ++promotions;
             }
             m.crew_head = a;
@@ -233,13 +233,13 @@ void MusterSystem::arrive(MusterRecord& m, std::uint32_t id, EntityStore& entiti
           ++relinks;
         }
       }
-      head.subtype = 29;
+      entities.set_subtype(head, 29);
       head.role = 29;
       head.crew_leader_id = id;
       ++demotions;
       m.crew_head = id;
     } else if (e->subtype == 28) {
-      e->subtype = 29;
+      entities.set_subtype(*e, 29);
       e->role = 29;
       e->crew_leader_id = m.crew_head;
       ++demotions;
@@ -260,7 +260,7 @@ void MusterSystem::arrive(MusterRecord& m, std::uint32_t id, EntityStore& entiti
     return;
   }
   if (e->subtype != 28 && e->subtype != 31) {
-    make_lieutenant(*e);
+    make_lieutenant(entities, *e);
     ++promotions;
   }
   m.crew_head = id;
@@ -319,7 +319,7 @@ void MusterSystem::prune(MusterRecord& m, EntityStore& entities, OrderSystem& or
       copy.flags |= kOrderResumable;
       orders.push_order(carrier - 1, copy);
       ++dispatched;
-      if (computer && carrier != m.crew_head && c->subtype == 29) make_lieutenant(*c);
+      if (computer && carrier != m.crew_head && c->subtype == 29) make_lieutenant(entities, *c);
       auto it = std::find_if(leaders.begin(), leaders.end(), [&](const Leader& l) { return l.id == carrier; });
       if (it == leaders.end()) {
         leaders.push_back(Leader{carrier, row.order.men, {}});

@@ -106,9 +106,11 @@ void EntityStore::sync_hot() const {
   seen_fresh = false;
   hot.resize(entities.size());
   far_bits.resize(entities.size());
+  kind_bits.resize(entities.size());
   for (std::size_t i = 0; i < entities.size(); ++i) {
     hot[i] = hot_byte(entities[i]);
     far_bits[i] = far_byte(entities[i]);
+    kind_bits[i] = kind_byte(entities[i]);
   }
 }
 
@@ -134,6 +136,15 @@ std::string EntityStore::hot_drift() const {
                     "use the store's setter)",
                     i, entity_id(i), field, (far_bits[i] & bit) != 0 ? "set" : "clear",
                     (far_want & bit) != 0 ? "set" : "clear");
+      return line;
+    }
+    if (i < kind_bits.size() && kind_bits[i] != kind_byte(entities[i])) {
+      char line[192];
+      std::snprintf(line, sizeof line,
+                    "hot copy drift at person %zu (id %u): subtype kept as %s, the record says %s (a writer did not "
+                    "use the store's setter)",
+                    i, entity_id(i), kind_bits[i] != 0 ? "a street rank" : "another kind",
+                    kind_bits[i] != 0 ? "another kind" : "a street rank");
       return line;
     }
     if (hot[i] == want) continue;

@@ -549,6 +549,7 @@ struct EntityStore {
   std::uint32_t change_counter = 0;
   mutable std::vector<std::uint8_t> hot;      // hot_byte of each entity
   mutable std::vector<std::uint8_t> far_bits;  // far_byte of each entity, sized with hot
+  mutable std::vector<std::uint8_t> kind_bits;  // kind_byte of each entity, sized with hot
   // The tracked cells (position_key) the traffic's person index read at
   // the start of the tick, for the tracking a few steps later, and the
   // records written since through a setter or noted as moved: only those
@@ -590,6 +591,7 @@ struct EntityStore {
     if (hot.size() + 1 == entities.size()) {
       hot.push_back(hot_byte(e));
       far_bits.push_back(far_byte(e));
+      kind_bits.push_back(kind_byte(e));
     }
     return entity_id(entities.size() - 1);
   }
@@ -690,6 +692,7 @@ struct EntityStore {
     if (i < hot.size()) {
       hot[i] = hot_byte(e);
       if (i < far_bits.size()) far_bits[i] = far_byte(e);
+      if (i < kind_bits.size()) kind_bits[i] = kind_byte(e);
       if (seen_fresh) seen_stale.push_back(static_cast<std::uint32_t>(i));
     }
   }
@@ -753,6 +756,24 @@ struct EntityStore {
   static bool free_person(std::uint8_t hot_bits) {
     return (hot_bits & (kHotPerson | kHotAlive | kHotHeld | kHotInVehicle)) == (kHotPerson | kHotAlive);
   }
+  // A third row for the kind of man: the street ranks (kinds 28, 29 and 31)
+  // that the intruder watch follows, found without reading the first line
+  // of every record.
+  static constexpr std::uint8_t kKindWatched = 0x01;
+  static std::uint8_t kind_byte(const Entity& e) { return e.is_street_rank() ? kKindWatched : 0; }
+  void set_subtype(Entity& e, std::uint8_t v) {
+    e.subtype = v;
+    refresh_hot(e);
+  }
+  // The kind bytes, read again whole with the state bytes.
+  const std::uint8_t* kind_row() const {
+    if (hot.size() != entities.size()) sync_hot();
+    return kind_bits.data();
+  }
+  // The first index at or after `from` of a street rank, or the store's size.
+  std::size_t next_street_rank(std::size_t from) const {
+    return next_in_row(kind_row(), entities.size(), kKindWatched, from);
+  }
 
   // Whether id names a live entity of the gang (the world's membership test).
   bool is_gang_member(std::int32_t g, std::uint32_t id) const;
@@ -792,6 +813,7 @@ struct EntityStore {
     entities.clear();
     hot.clear();
     far_bits.clear();
+    kind_bits.clear();
     synthetic_count = 0;
     first_synthetic_id = 0;
     position_keys.clear();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/world/world.h"
@@ -197,6 +198,33 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
   store.set_leader_id(store.entities[8], 2);
   store.entities[8].leader_id = 0;
   EXPECT_NE(store.hot_drift().find("person 8 (id 9): leader_id kept as set, the record says clear"), std::string::npos)
+      << store.hot_drift();
+  store.set_leader_id(store.entities[8], 0);
+
+  // The street ranks' row: kinds 28, 29 and 31 marked and no other, found
+  // past clear bytes, left by a change of kind, read again whole after a
+  // push by hand, and a hand write either way caught.
+  const std::pair<int, bool> kinds[] = {{28, true}, {29, true}, {31, true}, {30, false}, {27, false}};
+  for (const auto& [kind, marked] : kinds) {
+    store.set_subtype(store.entities[9], static_cast<std::uint8_t>(kind));
+    EXPECT_EQ(store.next_street_rank(0), marked ? 9u : store.size()) << kind;
+  }
+  store.set_subtype(store.entities[12], 29);
+  EXPECT_EQ(store.next_street_rank(0), 12u);
+  EXPECT_EQ(store.next_street_rank(13), store.size());
+  core::Entity hood = p;
+  hood.subtype = 31;
+  store.entities.push_back(hood);
+  EXPECT_EQ(store.next_street_rank(13), store.size() - 1);
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[8].subtype = 28;
+  EXPECT_NE(store.hot_drift().find("person 8 (id 9): subtype kept as another kind, the record says a street rank"),
+            std::string::npos)
+      << store.hot_drift();
+  store.set_subtype(store.entities[8], 28);
+  store.entities[12].subtype = 30;
+  EXPECT_NE(store.hot_drift().find("person 12 (id 13): subtype kept as a street rank, the record says another kind"),
+            std::string::npos)
       << store.hot_drift();
 }
 
