@@ -61,19 +61,9 @@ struct CarScreen {
   }
   static bool bit(const std::uint64_t* bits, std::size_t cell) { return (bits[cell >> 6] >> (cell & 63) & 1) != 0; }
   // Whether car_at could find a car at (x, y).
-  bool may_be_at(std::int32_t x, std::int32_t y) const {
-    if (!any) return false;
-    const std::int32_t cx = x / 96, cy = y / 96;
-    if (!inside(cx, cy)) return false;
-    const std::size_t cell = at(cx, cy);
-    return cell < flag_cells && bit(near_bits, cell);
-  }
+  bool may_be_at(std::int32_t x, std::int32_t y) const { return may_be_at_cell(x / 96, y / 96); }
   // Whether car_near could find a car near (x, y).
-  bool may_be_near(std::int32_t x, std::int32_t y) const {
-    if (!any) return false;
-    const std::int32_t cx = x / 96, cy = y / 96;
-    return !(on_grid && inside(cx, cy) && !bit(near_area_bits, at(cx, cy)));
-  }
+  bool may_be_near(std::int32_t x, std::int32_t y) const { return may_be_near_cell(x / 96, y / 96); }
   // The cell of a place held as cell and sub-position: the cell itself for
   // a sub-position inside it (a person's place always is), which spares the
   // per-ask division of the walker loop.
@@ -82,16 +72,18 @@ struct CarScreen {
   }
   // may_be_at and may_be_near of a place held as cell and sub-position.
   bool may_be_at(std::int32_t x, std::int32_t sub_x, std::int32_t y, std::int32_t sub_y) const {
-    if (!any) return false;
-    const std::int32_t cx = cell_of(x, sub_x), cy = cell_of(y, sub_y);
-    if (!inside(cx, cy)) return false;
+    return may_be_at_cell(cell_of(x, sub_x), cell_of(y, sub_y));
+  }
+  bool may_be_near(std::int32_t x, std::int32_t sub_x, std::int32_t y, std::int32_t sub_y) const {
+    return may_be_near_cell(cell_of(x, sub_x), cell_of(y, sub_y));
+  }
+  bool may_be_at_cell(std::int32_t cx, std::int32_t cy) const {
+    if (!any || !inside(cx, cy)) return false;
     const std::size_t cell = at(cx, cy);
     return cell < flag_cells && bit(near_bits, cell);
   }
-  bool may_be_near(std::int32_t x, std::int32_t sub_x, std::int32_t y, std::int32_t sub_y) const {
-    if (!any) return false;
-    const std::int32_t cx = cell_of(x, sub_x), cy = cell_of(y, sub_y);
-    return !(on_grid && inside(cx, cy) && !bit(near_area_bits, at(cx, cy)));
+  bool may_be_near_cell(std::int32_t cx, std::int32_t cy) const {
+    return any && !(on_grid && inside(cx, cy) && !bit(near_area_bits, at(cx, cy)));
   }
 };
 
