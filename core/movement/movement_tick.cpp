@@ -161,7 +161,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
 [[gnu::always_inline]] inline void MovementSystem::car_dodge(Entity& e, std::int32_t n, const CarScreen& cars) {
   std::int32_t cx = 0, cy = 0, cdx = 0;
   const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
-  if (!traffic->car_near(cars, px, py, 4, cx, cy, cdx)) return;
+  if (!traffic->car_near(cars, e.x, e.sub_x, e.y, e.sub_y, 4, cx, cy, cdx)) return;
   std::int32_t sx = e.sub_x, sy = e.sub_y;
   if (cdx != 0) sy += py >= cy ? 2 * n : -2 * n;
   else sx += px >= cx ? 2 * n : -2 * n;
@@ -194,7 +194,7 @@ const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
                                                                std::int32_t& car_x, std::int32_t& car_y,
                                                                const CarScreen& cars) const {
   if (traffic == nullptr) return 0;
-  if (traffic->car_at(cars, to.x * 96 + to.sub_x, to.y * 96 + to.sub_y, car_x, car_y)) return 2;
+  if (traffic->car_at(cars, to.x, to.sub_x, to.y, to.sub_y, car_x, car_y)) return 2;
   // Only a step from one quadrant into another can leave the pavement, and
   // most steps stay in theirs: the cell (a miss in a large map) is read only
   // for those that do not.
@@ -341,7 +341,7 @@ template <class G, bool kTraffic>
       drift = true;
     }
     std::int32_t cx = 0, cy = 0;
-    if (drift && !(kTraffic && traffic->car_at(cars, p.x * 96 + nsx, p.y * 96 + nsy, cx, cy))) {
+    if (drift && !(kTraffic && traffic->car_at(cars, p.x, nsx, p.y, nsy, cx, cy))) {
       p.sub_x = nsx;
       p.sub_y = nsy;
     }

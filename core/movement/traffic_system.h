@@ -61,18 +61,29 @@ struct CarScreen {
   }
   static bool bit(const std::uint64_t* bits, std::size_t cell) { return (bits[cell >> 6] >> (cell & 63) & 1) != 0; }
   // Whether car_at could find a car at (x, y).
-  bool may_be_at(std::int32_t x, std::int32_t y) const {
-    if (!any) return false;
-    const std::int32_t cx = x / 96, cy = y / 96;
-    if (!inside(cx, cy)) return false;
+  bool may_be_at(std::int32_t x, std::int32_t y) const { return may_be_at_cell(x / 96, y / 96); }
+  // Whether car_near could find a car near (x, y).
+  bool may_be_near(std::int32_t x, std::int32_t y) const { return may_be_near_cell(x / 96, y / 96); }
+  // The cell of a place held as cell and sub-position: the cell itself for
+  // a sub-position inside it (a person's place always is), which spares the
+  // per-ask division of the walker loop.
+  static std::int32_t cell_of(std::int32_t cell, std::int32_t sub) {
+    return cell >= 0 && static_cast<std::uint32_t>(sub) < 96 ? cell : (cell * 96 + sub) / 96;
+  }
+  // may_be_at and may_be_near of a place held as cell and sub-position.
+  bool may_be_at(std::int32_t x, std::int32_t sub_x, std::int32_t y, std::int32_t sub_y) const {
+    return may_be_at_cell(cell_of(x, sub_x), cell_of(y, sub_y));
+  }
+  bool may_be_near(std::int32_t x, std::int32_t sub_x, std::int32_t y, std::int32_t sub_y) const {
+    return may_be_near_cell(cell_of(x, sub_x), cell_of(y, sub_y));
+  }
+  bool may_be_at_cell(std::int32_t cx, std::int32_t cy) const {
+    if (!any || !inside(cx, cy)) return false;
     const std::size_t cell = at(cx, cy);
     return cell < flag_cells && bit(near_bits, cell);
   }
-  // Whether car_near could find a car near (x, y).
-  bool may_be_near(std::int32_t x, std::int32_t y) const {
-    if (!any) return false;
-    const std::int32_t cx = x / 96, cy = y / 96;
-    return !(on_grid && inside(cx, cy) && !bit(near_area_bits, at(cx, cy)));
+  bool may_be_near_cell(std::int32_t cx, std::int32_t cy) const {
+    return any && !(on_grid && inside(cx, cy) && !bit(near_area_bits, at(cx, cy)));
   }
 };
 
@@ -185,6 +196,16 @@ class TrafficSystem {
   bool car_near(const CarScreen& s, std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x,
                 std::int32_t& car_y, std::int32_t& car_dx) const {
     return s.may_be_near(x, y) && find_car_near(x, y, margin, car_x, car_y, car_dx);
+  }
+  // The same asks of a place held as cell and sub-position.
+  bool car_at(const CarScreen& s, std::int32_t x, std::int32_t sub_x, std::int32_t y, std::int32_t sub_y,
+              std::int32_t& car_x, std::int32_t& car_y) const {
+    return s.may_be_at(x, sub_x, y, sub_y) && find_car_at(x * 96 + sub_x, y * 96 + sub_y, car_x, car_y);
+  }
+  bool car_near(const CarScreen& s, std::int32_t x, std::int32_t sub_x, std::int32_t y, std::int32_t sub_y,
+                std::int32_t margin, std::int32_t& car_x, std::int32_t& car_y, std::int32_t& car_dx) const {
+    return s.may_be_near(x, sub_x, y, sub_y) &&
+           find_car_near(x * 96 + sub_x, y * 96 + sub_y, margin, car_x, car_y, car_dx);
   }
   // The quadrant bits cars claim on a cell; 0 outside the claim grid.
   std::uint8_t claim_at(std::int32_t x, std::int32_t y) const;
