@@ -258,8 +258,7 @@ void World::disband_raid_squad(RaidSquad& squad) {
     Entity* o = entities.find(id);
     if (o == nullptr || !living_person(*o)) continue;
     const std::uint64_t index = entity_index(id);
-    if (const OrderSlot* slot = orders.slot_of(index); slot != nullptr && slot->current.has_value() &&
-                                                        slot->current->kind == order_kind::kArrestEscort) {
+    if (const Order* now = orders.current_order(index); now != nullptr && now->kind == order_kind::kArrestEscort) {
       continue;
     }
     if (k != 0 && o->in_vehicle == 0) continue;

@@ -161,7 +161,7 @@ void PatrolSystem::tick(EntityStore& entities, MovementSystem& movement, Pavemen
     if (u.entity >= entities.size()) continue;
     Entity& p = entities.entities[u.entity];
     if (p.category != kCategoryPerson || p.alive == 0 || in_custody(p) || p.in_vehicle != 0) continue;
-    if (const OrderSlot* slot = orders.slot_of(u.entity); slot != nullptr && slot->current.has_value()) continue;
+    if (orders.current_order(u.entity) != nullptr) continue;
     movement.hold_walker(u.entity);
     if (u.state == 1) {
       if (!movement.walk_finished(u.entity)) continue;

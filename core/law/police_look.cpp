@@ -42,8 +42,12 @@ Order police_order(std::uint8_t kind, const Entity& target, std::uint32_t target
 void World::police_look_tick() {
   if (look_index.next.size() != entities.size()) index_persons_by_cell();
   auto look_at = [&](std::size_t i) {
+    // Whether he is on his feet in the street comes from the store's row of
+    // state bytes: the officers in cars, in custody or dead are passed over
+    // without a read of their records.
+    if (!EntityStore::free_person(entities.hot_row()[i])) return;
     Entity& e = entities.entities[i];
-    if (!PersonCellIndex::officer_kind(e.subtype) || !usable(e)) return;
+    if (!PersonCellIndex::officer_kind(e.subtype)) return;
     const std::uint32_t q = look_phase(e.tag);
     const std::uint8_t c = e.look_counter;
     int dx = 0, dy = 0;

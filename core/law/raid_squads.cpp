@@ -41,10 +41,7 @@ std::int64_t chebyshev(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::i
   return std::max(std::abs(x0 - x1), std::abs(y0 - y1));
 }
 
-bool has_current_order(OrderSystem& orders, std::uint64_t index) {
-  const OrderSlot* slot = orders.slot_of(index);
-  return slot != nullptr && slot->current.has_value();
-}
+bool has_current_order(OrderSystem& orders, std::uint64_t index) { return orders.current_order(index) != nullptr; }
 
 bool valid_gang(const std::vector<GangRecord>& gangs, int g) {
   return g >= 0 && g <= 3 && static_cast<std::size_t>(g) < gangs.size();

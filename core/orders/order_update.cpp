@@ -175,9 +175,11 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
   stepping_ = s;
   OrderSlot& slot = slots[s];
   const bool valid = slot.entity < store.size();
-  // Alive and burning from the store's row of state bytes: the record's
-  // lines that hold them are not otherwise read for most steps.
+  // Alive and burning from the store's row of state bytes, and whether he
+  // follows a leader from its far bytes: the record's lines that hold them
+  // are not otherwise read for most steps.
   const std::uint8_t bits = valid ? store.hot_row()[slot.entity] : 0;
+  const std::uint8_t far = valid ? store.far_row()[slot.entity] : 0;
   if (announced[s] != slot.serial) {
     if (valid && (bits & EntityStore::kHotAlive) != 0 && slot.current &&
         (slot.current->flags & kOrderInterruption) == 0) {
@@ -220,7 +222,7 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
   }
   if (active_tick == 0) return;
   if (bouts.has_bout(slot.entity)) return;
-  if (person.leader_id != 0 && follower_step(slot, person, movement, store)) return;
+  if ((far & EntityStore::kFarLed) != 0 && follower_step(slot, person, movement, store)) return;
   if (!slots[s].current) return;
   if (!person.followers.empty() && team_wait(slot, person, *slot.current, movement, store)) return;
   if (!slot.current) return;

@@ -124,7 +124,7 @@ void World::stand_down_human_gang() {
     if (e.captive_flag != 0 && e.misc_byte_l == 0) continue;
     if (e.in_vehicle != 0) continue;
     end_member_journey(i);
-    const OrderSlot* slot = orders.slot_of(i);
+    const OrderSlot* slot = orders.find_slot(i);
     if (slot != nullptr && (slot->current || !slot->queue.empty())) {
       orders.end_bout(i, movement);
       orders.clear_orders(i);
