@@ -117,9 +117,11 @@ void MovementSystem::drop_path_cache() {
   grid_stale = 0;
   seen_walk_epoch_ = 0;
   seen_walk_change_ = 0;
+  seen_walk_stamp_ = 0;
   labels_dirty_ = 0;
   built_cells_ = nullptr;
   built_cell_count_ = 0;
+  built_cells_end_ = nullptr;
   grid_w = 0;
   grid_h = 0;
   grid_built = 0;

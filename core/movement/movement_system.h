@@ -4,6 +4,7 @@
 // over it, and the per-tick movement.
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/movement/city_divide.h"
 #include "core/movement/walk_step.h"
 #include "core/movement/walk_tables.h"
+#include "core/world/cell_map.h"
 #include "core/world/rng.h"
 
 namespace vyr::core {
@@ -330,6 +332,20 @@ class MovementSystem {
   // Writes the map's logged changes into the grid; false when the log does
   // not reach back to the grid's last build.
   bool take_walk_changes() const;
+  // Whether the grid may be read as it is: it is not stale, or nothing was
+  // logged since it last took the log, on the cells it was built from (one
+  // stamp and the cell vector's two ends, read inline: the look and the
+  // searches ask this hundreds of times a tick); else the logged changes
+  // are taken first.
+  [[gnu::always_inline]] bool grid_current() const {
+    if (grid_stale == 0) return true;
+    const CellMap& m = *map;
+    if (m.walk_log.stamp() == seen_walk_stamp_ && m.cells.data() == built_cells_ &&
+        std::to_address(m.cells.end()) == built_cells_end_) [[likely]] {
+      return true;
+    }
+    return take_walk_changes();
+  }
   // Whether the grid was built from the map's present cells and log.
   bool grid_follows_map() const;
   bool map_walkable(std::int32_t x, std::int32_t y) const;
@@ -337,7 +353,7 @@ class MovementSystem {
   // The ground of a cell, from the grid while it follows the map (a small
   // row that stays in the nearer caches), else from the map.
   [[gnu::always_inline]] std::uint16_t ground_shape(std::int32_t x, std::int32_t y) const {
-    if (grid_built != 0 && x >= 0 && y >= 0 && x < grid_w && y < grid_h && (grid_stale == 0 || take_walk_changes())) {
+    if (grid_built != 0 && x >= 0 && y >= 0 && x < grid_w && y < grid_h && grid_current()) {
       const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
       if (i < ground_shapes.size()) return ground_shapes[i];
     }
@@ -349,10 +365,13 @@ class MovementSystem {
   // when a cell's walk byte or walls changed.
   const Cell* built_cells_ = nullptr;
   std::size_t built_cell_count_ = 0;
+  const Cell* built_cells_end_ = nullptr;
   // How far the grid has read the map's walk log, and whether a change it
   // took since the regions were last labelled moved a byte or a wall.
   std::uint64_t seen_walk_epoch_ = 0;
   mutable std::uint64_t seen_walk_change_ = 0;
+  // The log's stamp when the grid last took it (0: none taken).
+  mutable std::uint64_t seen_walk_stamp_ = 0;
   mutable std::uint8_t labels_dirty_ = 0;
 
  public:

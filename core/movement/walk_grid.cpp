@@ -90,8 +90,10 @@ void MovementSystem::rebuild_walk_grid() {
   }
   built_cells_ = cells.data();
   built_cell_count_ = cells.size();
+  built_cells_end_ = std::to_address(cells.end());
   seen_walk_epoch_ = map->walk_log.epoch();
   seen_walk_change_ = map->walk_log.end();
+  seen_walk_stamp_ = map->walk_log.stamp();
   grid_w = w;
   grid_h = h;
   grid_stale = 0;
@@ -138,6 +140,7 @@ bool MovementSystem::take_walk_changes() const {
       labels_dirty_ = 1;
     }
     seen_walk_change_ = end;
+    seen_walk_stamp_ = log.stamp();
     return true;
   };
   return take_logged();
@@ -260,7 +263,7 @@ void MovementSystem::label_regions() {
 }
 
 bool MovementSystem::grid_walkable(std::int32_t x, std::int32_t y) const {
-  if (grid_stale != 0 && !take_walk_changes()) {
+  if (!grid_current()) {
     return x >= 0 && y >= 0 && x < grid_w && y < grid_h && map_walkable(x, y);
   }
   if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
@@ -275,7 +278,7 @@ std::int32_t MovementSystem::region_of(std::int32_t x, std::int32_t y) const {
 }
 
 std::uint8_t MovementSystem::wall_between(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) const {
-  const bool live = grid_stale != 0 && !take_walk_changes();
+  const bool live = !grid_current();
   auto bits = [&](std::int32_t cx, std::int32_t cy) -> std::uint32_t {
     if (live) return map_edge_bits(cx, cy);
     if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return 0;

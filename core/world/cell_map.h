@@ -296,8 +296,8 @@ using GangBytes = std::array<std::uint8_t, 4>;
 // epoch, and the reader then takes the whole map again.
 class WalkChangeLog {
  public:
-  WalkChangeLog() : epoch_(fresh_epoch()) {}
-  WalkChangeLog(const WalkChangeLog&) : epoch_(fresh_epoch()) {}
+  WalkChangeLog() : epoch_(fresh_epoch()), stamp_(epoch_ << kStampShift) {}
+  WalkChangeLog(const WalkChangeLog&) : epoch_(fresh_epoch()), stamp_(epoch_ << kStampShift) {}
   WalkChangeLog& operator=(const WalkChangeLog&) {
     note_all();
     return *this;
@@ -309,14 +309,21 @@ class WalkChangeLog {
       return;
     }
     cells_.push_back(cell);
+    ++stamp_;
   }
   // Every cell may have changed.
   void note_all() {
     epoch_ = fresh_epoch();
+    stamp_ = epoch_ << kStampShift;
     base_ += cells_.size();
     cells_.clear();
   }
   std::uint64_t epoch() const { return epoch_; }
+  // One number for the epoch and the end together, raised by every note:
+  // a reader that kept it knows by one compare that nothing was logged
+  // since. No two states of any log share it (the epoch is in the high
+  // bits, and an epoch lists at most kMaxListed changes).
+  std::uint64_t stamp() const { return stamp_; }
   // Sequence numbers of the listed changes run from base() to end().
   std::uint64_t base() const { return base_; }
   std::uint64_t end() const { return base_ + cells_.size(); }
@@ -326,9 +333,12 @@ class WalkChangeLog {
   // Past this many listed changes a reader takes the whole map again, which
   // bounds the log when nothing reads it (a city being generated).
   static constexpr std::size_t kMaxListed = 4096;
+  static constexpr unsigned kStampShift = 16;
+  static_assert(kMaxListed < (std::size_t{1} << kStampShift));
   static std::uint64_t fresh_epoch();
 
   std::uint64_t epoch_;
+  std::uint64_t stamp_;
   std::uint64_t base_ = 0;
   std::vector<std::uint32_t> cells_;
 };

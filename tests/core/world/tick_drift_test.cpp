@@ -3,6 +3,7 @@
 // load; and a writer that bypasses the change signal is caught.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +98,60 @@ TEST(TickDrift, AWriterThatBypassesTheSignalIsCaughtAndANotedOneIsFollowed) {
   w.movement.tick(w.store, &w.rng, 1);
   const std::string walls = w.movement.walk_grid_drift();
   EXPECT_NE(walls.find("cell (1, 0): walls"), std::string::npos) << walls;
+}
+
+TEST(TickDrift, BetweenTicksTheGridSeesANotedChangeAtOnceAndNoHandWrite) {
+  WalkerWorld w(TestCity(1, 1));
+  // No walker, so no search settles the grid the second tick leaves stale
+  // (the first builds it).
+  w.city.streets(0, 0, 4, 0);
+  w.bind();
+  w.movement.tick(w.store, &w.rng, 1);
+  w.movement.tick(w.store, &w.rng, 1);
+  ASSERT_TRUE(w.movement.cell_walkable(4, 0));
+
+  // Read again in the same tick: the noted change at once, with no rebuild.
+  w.map.set_kind(*w.map.cell_at(4, 0), 1);
+  EXPECT_FALSE(w.movement.cell_walkable(4, 0));
+  EXPECT_EQ(w.movement.walk_grid_drift(), "");
+
+  // A hand write is not seen, and the drift check names it.
+  w.map.cell_at(2, 0)->kind = 1;
+  EXPECT_TRUE(w.movement.cell_walkable(2, 0));
+  const std::string drift = w.movement.walk_grid_drift();
+  EXPECT_NE(drift.find("cell (2, 0): walk byte kept 1, the map gives 0"), std::string::npos) << drift;
+
+  // Cells put in wholesale keep the log's stamp, yet the grid does not
+  // trust itself over them: it reads the new cells.
+  std::vector<core::Cell> copy = w.map.cells;
+  copy[w.map.index_of(*w.map.cell_at(1, 0))].kind = 1;
+  w.map.cells = std::move(copy);
+  EXPECT_FALSE(w.movement.cell_walkable(1, 0));
+  EXPECT_FALSE(w.movement.cell_walkable(2, 0));
+  EXPECT_TRUE(w.movement.cell_walkable(0, 0));
+}
+
+TEST(TickDrift, NoTwoStatesOfTheWalkLogsShareAStamp) {
+  core::WalkChangeLog a;
+  std::vector<std::uint64_t> seen{a.stamp()};
+  core::WalkChangeLog b(a);
+  seen.push_back(b.stamp());
+  a.note(3);
+  seen.push_back(a.stamp());
+  b.note(3);
+  seen.push_back(b.stamp());
+  a.note_all();
+  seen.push_back(a.stamp());
+  b = a;
+  seen.push_back(b.stamp());
+  // A long run of notes rolls over into a new epoch rather than into the
+  // next epoch's stamps.
+  for (int i = 0; i < 5000; ++i) a.note(1);
+  seen.push_back(a.stamp());
+  std::vector<std::uint64_t> sorted = seen;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_NE(a.epoch(), b.epoch());
 }
 
 TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
