@@ -5,7 +5,9 @@ namespace {
 
 using namespace core;
 
-// The person and vehicle fields no block stores.
+// The person and vehicle fields no block stores. The stored layout's
+// unnamed slots are left out: nothing in the game writes them, so both runs
+// hold their defaults.
 void copy_unsaved(Entity& e, const Entity& from) {
   e.character_kind = from.character_kind;    // no block stores it
   e.unit_code = from.unit_code;              // no block stores it
@@ -22,17 +24,11 @@ void copy_unsaved(Entity& e, const Entity& from) {
   e.former_gang = from.former_gang;          // no block stores it
   e.sent_home = from.sent_home;              // no block stores it
   e.leave_flag = from.leave_flag;            // no block stores it
-  e.misc_byte_j = from.misc_byte_j;          // no block stores it
   e.loyalty_exempt = from.loyalty_exempt;    // no block stores it
   e.walk_excluded = from.walk_excluded;      // no block stores it
-  e.misc_bytes_r = from.misc_bytes_r;        // no block stores it
   e.muster_car = from.muster_car;            // no block stores it
-  e.misc_value_t = from.misc_value_t;        // no block stores it
   e.assigned_member = from.assigned_member;  // no block stores it
-  e.misc_bytes_u = from.misc_bytes_u;        // no block stores it
-  e.misc_bytes_v = from.misc_bytes_v;        // no block stores it
   e.weekly_byte = from.weekly_byte;          // no block stores it
-  e.misc_byte_w = from.misc_byte_w;          // no block stores it
   e.stationary = from.stationary;            // no block stores it
   e.rail_still = from.rail_still;            // no block stores it
   e.discontent = from.discontent;            // no block stores it
