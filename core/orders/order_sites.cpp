@@ -428,20 +428,38 @@ std::int64_t bribe_price(const std::uint8_t disposition[8], int g, const std::ve
 
 namespace {
 
+// x % d by two multiplications, exact for every 32-bit x and d >= 1: the
+// draws below reduce millions of values a run by the grid's sides, and a
+// division costs several times as much.
+struct FastMod {
+  std::uint64_t m = 0;
+  std::uint32_t d = 1;
+  explicit FastMod(std::uint32_t divisor) : m(~std::uint64_t{0} / divisor + 1), d(divisor) {}
+  std::uint32_t of(std::uint32_t x) const {
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(m * x) * d) >> 64);
+  }
+};
+
+// Tries drawn plainly before the marked blocks' bounds are taken: a dense
+// grid is done by then, and a sparse one spends most of its tries outside
+// the bounds, where the row need not be reduced or the grid read.
+constexpr int kTriesBeforeBounds = 64;
+
 // The draws of random_marked_cell on a generator of known type: the calls
 // are direct and the block test needs no bounds, the draws being reduced
 // modulo the grid's sides.
 template <class G>
 bool marked_cell_draws(const BitGrid& blocks, const MovementSystem& movement, G& rng, int& out_x, int& out_y) {
   const std::uint32_t w = blocks.width, h = blocks.height;
+  const FastMod mod_w(w), mod_h(h);
   // Bytes that hold every bit of the grid need no check per draw.
   const bool whole = blocks.bytes.size() * 8 >= static_cast<std::size_t>(w) * h;
   const std::uint8_t* const bits = blocks.bytes.data();
-  for (int t = 0; t < 8192; ++t) {
-    const std::uint32_t bx = rng.next() % w;
-    const std::uint32_t by = rng.next() % h;
+  const auto marked = [&](std::uint32_t bx, std::uint32_t by) {
     const std::size_t i = static_cast<std::size_t>(by) * w + bx;
-    if (whole ? (bits[i / 8] & (0x80u >> (i % 8))) == 0 : !blocks.test(bx, by)) continue;
+    return whole ? (bits[i / 8] & (0x80u >> (i % 8))) != 0 : blocks.test(bx, by);
+  };
+  const auto cell_in = [&](std::uint32_t bx, std::uint32_t by) {
     for (int u = 0; u < 64; ++u) {
       const int x = static_cast<int>(bx * 5 + rng.next() % 5);
       const int y = static_cast<int>(by * 5 + rng.next() % 5);
@@ -451,6 +469,41 @@ bool marked_cell_draws(const BitGrid& blocks, const MovementSystem& movement, G&
         return true;
       }
     }
+    return false;
+  };
+  int t = 0;
+  for (; t < kTriesBeforeBounds; ++t) {
+    const std::uint32_t bx = mod_w.of(rng.next());
+    const std::uint32_t by = mod_h.of(rng.next());
+    if (marked(bx, by) && cell_in(bx, by)) return true;
+  }
+  // A block outside the marked blocks' bounds fails its test: its row is
+  // still drawn, but neither reduced nor looked up.
+  std::uint32_t lo_x = w, hi_x = 0, lo_y = h, hi_y = 0;
+  blocks.for_each_set([&](std::int32_t bx, std::int32_t by) {
+    lo_x = std::min(lo_x, static_cast<std::uint32_t>(bx));
+    hi_x = std::max(hi_x, static_cast<std::uint32_t>(bx));
+    lo_y = std::min(lo_y, static_cast<std::uint32_t>(by));
+    hi_y = std::max(hi_y, static_cast<std::uint32_t>(by));
+  });
+  if (lo_x > hi_x) {
+    // Nothing inside the grid is marked: every try fails.
+    for (; t < 8192; ++t) {
+      rng.next();
+      rng.next();
+    }
+    return false;
+  }
+  const std::uint32_t span_x = hi_x - lo_x;
+  for (; t < 8192; ++t) {
+    const std::uint32_t bx = mod_w.of(rng.next());
+    if (bx - lo_x > span_x) {
+      rng.next();
+      continue;
+    }
+    const std::uint32_t by = mod_h.of(rng.next());
+    if (by < lo_y || by > hi_y || !marked(bx, by)) continue;
+    if (cell_in(bx, by)) return true;
   }
   return false;
 }
@@ -459,7 +512,13 @@ bool marked_cell_draws(const BitGrid& blocks, const MovementSystem& movement, G&
 
 bool random_marked_cell(const BitGrid& blocks, const MovementSystem& movement, IRng& rng, int& out_x, int& out_y) {
   if (!blocks.any() || blocks.width == 0 || blocks.height == 0) return false;
-  if (auto* d = dynamic_cast<DefaultRng*>(&rng)) return marked_cell_draws(blocks, movement, *d, out_x, out_y);
+  if (auto* d = dynamic_cast<DefaultRng*>(&rng)) {
+    // A copy whose state stays in a register through the draws.
+    DefaultRng local = *d;
+    const bool found = marked_cell_draws(blocks, movement, local, out_x, out_y);
+    *d = local;
+    return found;
+  }
   return marked_cell_draws(blocks, movement, rng, out_x, out_y);
 }
 

@@ -254,6 +254,82 @@ TEST(InlineKinds, PatrolEndsOnlyWhenNoWalkStartsFromAnUnwalkableCell) {
   EXPECT_TRUE(u.slot(c).current);
 }
 
+// The plain form of the marked-block draw: up to 8192 blocks drawn, each
+// marked one tried with 64 cell draws. random_marked_cell must give the same
+// cell after the same draws, however it spares itself the work.
+bool plain_marked_cell(const BitGrid& blocks, const MovementSystem& movement, IRng& rng, int& out_x, int& out_y) {
+  if (!blocks.any() || blocks.width == 0 || blocks.height == 0) return false;
+  for (int t = 0; t < 8192; ++t) {
+    const std::uint32_t bx = rng.next() % blocks.width;
+    const std::uint32_t by = rng.next() % blocks.height;
+    if (!blocks.test(bx, by)) continue;
+    for (int u = 0; u < 64; ++u) {
+      const int x = static_cast<int>(bx * 5 + rng.next() % 5);
+      const int y = static_cast<int>(by * 5 + rng.next() % 5);
+      if (movement.cell_walkable(x, y)) {
+        out_x = x;
+        out_y = y;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(RandomMarkedCell, DrawsTheSameCellsAsThePlainLoopOnSparseDenseAndOddGrids) {
+  // Twelve by twelve blocks, walkable only in block (10, 11) and the
+  // first row of block (0, 0): block (1, 1) is marked but has no cell to walk.
+  TestCity city(12, 12);
+  city.streets(50, 55, 54, 59);
+  city.streets(0, 0, 4, 0);
+  OrderWorld w(city);
+  w.bind();
+  const MovementSystem& movement = w.world.movement;
+  ASSERT_TRUE(movement.cell_walkable(52, 57));
+  ASSERT_FALSE(movement.cell_walkable(7, 7));
+
+  struct Case {
+    const char* what;
+    std::uint16_t width, height;
+    std::vector<std::pair<int, int>> marked;
+    std::size_t bytes = 0;  // 0: the grid's own size
+    int padding_bit = -1;   // a bit set past the grid's last
+  };
+  const std::vector<Case> cases = {
+      {"one far block", 12, 12, {{10, 11}}},
+      {"a dead block before the live one", 12, 12, {{1, 1}, {10, 11}}},
+      {"only a dead block", 12, 12, {{1, 1}}},
+      {"a dead row and a live corner", 12, 12, {{1, 1}, {2, 1}, {3, 1}, {0, 0}}},
+      {"every block", 12, 12, {}},
+      {"marked past the grid only", 12, 11, {}, 0, 133},
+      {"bytes shorter than the grid", 12, 12, {{1, 1}, {0, 0}}, 10},
+  };
+  for (const Case& c : cases) {
+    BitGrid g;
+    g.reset(c.width, c.height);
+    if (c.marked.empty() && c.padding_bit < 0) {
+      for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) g.set(x, y);
+      }
+    }
+    for (const auto& [x, y] : c.marked) g.set(x, y);
+    if (c.padding_bit >= 0) g.bytes[static_cast<std::size_t>(c.padding_bit) / 8] |= 0x80u >> (c.padding_bit % 8);
+    if (c.bytes != 0) g.bytes.resize(c.bytes);
+    for (std::uint32_t seed : {1u, 77u, 4242u}) {
+      DefaultRng a(seed), b(seed);
+      Msvc1998Rng m(seed), n(seed);
+      int ax = -1, ay = -1, bx = -1, by = -1, mx = -1, my = -1, nx = -1, ny = -1;
+      const bool found = random_marked_cell(g, movement, a, ax, ay);
+      EXPECT_EQ(found, plain_marked_cell(g, movement, b, bx, by)) << c.what << " seed " << seed;
+      EXPECT_EQ(std::make_pair(ax, ay), std::make_pair(bx, by)) << c.what << " seed " << seed;
+      EXPECT_EQ(a.state(), b.state()) << c.what << " seed " << seed;
+      EXPECT_EQ(random_marked_cell(g, movement, m, mx, my), plain_marked_cell(g, movement, n, nx, ny)) << c.what;
+      EXPECT_EQ(std::make_pair(mx, my), std::make_pair(nx, ny)) << c.what << " seed " << seed;
+      EXPECT_EQ(m.state(), n.state()) << c.what << " seed " << seed;
+    }
+  }
+}
+
 TEST(InlineKinds, PoliticalOrders) {
   OrderWorld w;
   const std::size_t a = w.add(1, 28, 0, 0);
