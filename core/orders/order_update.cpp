@@ -92,7 +92,15 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   // earlier step gave work is still stepped this tick.
   for (std::size_t s = next_unmarked_slot(0); s < slots.size(); s = next_unmarked_slot(s + 1)) {
     const OrderSlot& slot = slots[s];
-    if (announced[s] != slot.serial || slot.frozen != 0 || slot.current) {
+    const bool reported = announced[s] == slot.serial;
+    if (!reported || slot.frozen != 0 || slot.current) {
+      // On a slow tick an order with nothing to report, no frozen walker
+      // and a man on his feet (or burning) takes no step: the step would
+      // end at the same tests.
+      if (active_tick == 0 && reported && slot.frozen == 0 && slot.entity < store.size() &&
+          (store.hot_row()[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) != 0) {
+        continue;
+      }
       step_slot(s, movement, store, rng_main);
     }
     mark_if_idle(s);
