@@ -1,7 +1,7 @@
 // The telegram inbox and the telegrams filed at the end of every tick.
 #include <algorithm>
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/news/news.h"
 #include "core/news/news_text.h"
@@ -128,13 +128,17 @@ std::string sighting_text(const World& world, const TelegramEvent& event) {
 std::string message_of(const World& world, const TelegramEvent& event) {
   if (event.kind == World::kIntruderEvent) return sighting_text(world, event);
   if (event.kind >= 12) return {};
-  char buffer[kMessageBuffer];
-  if (event.kind >= 8) {
-    std::snprintf(buffer, sizeof buffer, kFixedTexts[event.kind], order_kind_name(event.order_kind));
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%s", kFixedTexts[event.kind]);
-  }
-  return buffer;
+  const std::string_view form = kFixedTexts[event.kind];
+  if (event.kind < 8) return std::string(form);
+  // The order's name in the place of the text's one "%s", put together
+  // directly: the formatter costs more than the telegram's other texts.
+  const std::size_t at = form.find("%s");
+  const std::string_view name = order_kind_name(event.order_kind);
+  std::string text;
+  text.reserve(form.size() + name.size());
+  text.append(form.substr(0, at)).append(name).append(form.substr(at + 2));
+  if (text.size() >= kMessageBuffer) text.resize(kMessageBuffer - 1);
+  return text;
 }
 
 int mute_index(const World& world, const TelegramEvent& event, int human) {
