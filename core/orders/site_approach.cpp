@@ -60,7 +60,26 @@ bool area_bounds(const Order& order, int& lo_x, int& lo_y, int& hi_x, int& hi_y)
       while (b + 8 <= n && (std::memcpy(&word, g.bytes.data() + b, sizeof word), word == 0)) b += 8;
       if (b >= n) break;
     }
-    if (g.bytes[b] == 0) continue;
+    const unsigned v = g.bytes[b];
+    if (v == 0) continue;
+    // Most bytes lie in one row: their first and last set bits bound them.
+    const std::size_t first = b * 8 + static_cast<std::size_t>(__builtin_clz(v) - 24);
+    const std::size_t last = b * 8 + 7 - static_cast<std::size_t>(__builtin_ctz(v));
+    if (g.width != 0 && last < static_cast<std::size_t>(g.width) * g.height && first / g.width == last / g.width) {
+      const int row = static_cast<int>(first / g.width);
+      const int c0 = static_cast<int>(first % g.width), c1 = static_cast<int>(last % g.width);
+      if (!any) {
+        lo_x = c0;
+        hi_x = c1;
+        lo_y = hi_y = row;
+        any = true;
+      }
+      lo_x = std::min(lo_x, c0);
+      hi_x = std::max(hi_x, c1);
+      lo_y = std::min(lo_y, row);
+      hi_y = std::max(hi_y, row);
+      continue;
+    }
     for (int bit = 0; bit < 8; ++bit) {
       if ((g.bytes[b] & (0x80u >> bit)) == 0) continue;
       const std::size_t i = b * 8 + static_cast<std::size_t>(bit);
@@ -178,15 +197,14 @@ bool OrderSystem::site_unguarded(const Entity& person, const Order& order, int x
   return true;
 }
 
-bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x, int y,
-                                 const MovementSystem* movement, IRng* rng) {
+namespace {
+
+// The tests of a target cell past the area and kind tests of area_candidate,
+// on the cell it found.
+bool target_passes(OrderSystem& orders, const Entity& person, const Order& order, Cell* cell, int x, int y,
+                   const MovementSystem* movement, IRng* rng) {
   using namespace order_kind;
-  if (env.map == nullptr) return false;
-  // The area bit first: most cells of a search lie outside the area. Every
-  // kind passes only an open cell (kind 1 to 10); the anchor is looked up
-  // for those alone.
-  Cell* cell = area_candidate(*env.map, order, x, y);
-  if (cell == nullptr) return false;
+  const OrderEnv& env = orders.env;
   const int k = cell->kind;
   Cell* anchor = anchor_cell(*env.map, cell);
   if (anchor == nullptr) return false;
@@ -211,7 +229,7 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
       if (g >= 0 && g <= 3 && (anchor->known_mask & (1u << g)) != 0) return false;
       if ((anchor->kind == 2 || anchor->kind == 4) && anchor->is_kept_running()) {
         const auto owner = static_cast<std::uint8_t>(anchor->premises.owner_gang);
-        if ((owner & 0x80) == 0 && (explore_mask & (1u << (owner & 3))) != 0) return false;
+        if ((owner & 0x80) == 0 && (orders.explore_mask & (1u << (owner & 3))) != 0) return false;
       }
       return reachable();
     }
@@ -234,23 +252,108 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
   }
 }
 
-bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, int& out_x, int& out_y,
-                                      const MovementSystem* movement, IRng* rng) {
+}  // namespace
+
+bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x, int y,
+                                 const MovementSystem* movement, IRng* rng) {
   if (env.map == nullptr) return false;
-  const int x = person.x, y = person.y;
-  const int w = static_cast<int>(env.map->blocks_w) * 5, h = static_cast<int>(env.map->blocks_h) * 5;
-  int lo_x = 0, lo_y = 0, hi_x = w - 1, hi_y = h - 1;
-  // A cell outside the area's bounds, or that fails the area and kind tests,
-  // can never pass, and those tests change nothing: they are made here, and
-  // the full test (which may draw and mark sites) runs on the rest alone.
-  const auto pass = [&](int cx, int cy) {
-    if (cx < lo_x || cx > hi_x || cy < lo_y || cy > hi_y) return false;
-    if (area_candidate(*env.map, order, cx, cy) == nullptr) return false;
-    if (!is_target_cell(person, order, cx, cy, movement, rng)) return false;
+  // The area bit first: most cells of a search lie outside the area. Every
+  // kind passes only an open cell (kind 1 to 10); the anchor is looked up
+  // for those alone.
+  Cell* cell = area_candidate(*env.map, order, x, y);
+  return cell != nullptr && target_passes(*this, person, order, cell, x, y, movement, rng);
+}
+
+namespace {
+
+// The square rings around (x, y) inside the bounds [lo, hi]: each ring's
+// straight neighbours, then its sides outward from the middle, then its
+// corners, until a cell passes or the rings lie wholly outside the bounds.
+// A cell is offered to `full` only when it lies in the area (the area grid
+// counts Scale cells a bit) and is of a kind a target can be: those tests
+// change nothing, and the full test (which may draw and mark sites) runs on
+// the rest alone.
+template <int Scale, class Full>
+bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x, int lo_y, int hi_x, int hi_y,
+                 Full&& full, int& out_x, int& out_y) {
+  const std::size_t w = static_cast<std::size_t>(map.blocks_w) * kBlockCells;
+  // Cells inside the bounds lie on the map: only the index's own size is
+  // left to check.
+  const bool indexed = map.cell_index.size() >= w * (static_cast<std::size_t>(map.blocks_h) * kBlockCells);
+  const bool whole = area.bytes.size() * 8 >= static_cast<std::size_t>(area.width) * area.height;
+  const std::size_t cell_count = map.cells.size();
+  // The area, kind and full tests of a cell inside the bounds.
+  const auto passes = [&](int cx, int cy) __attribute__((always_inline)) {
+    // The bounds come from the area's own bits: every cell inside them
+    // lies on the area's grid.
+    const int ax = cx / Scale, ay = cy / Scale;
+    const std::size_t b = static_cast<std::size_t>(ay) * area.width + static_cast<std::size_t>(ax);
+    if (whole ? (area.bytes[b / 8] & (0x80u >> (b % 8))) == 0 : !area.test(ax, ay)) return false;
+    Cell* cell;
+    if (indexed) {
+      const std::int64_t i = map.cell_index[static_cast<std::size_t>(cy) * w + static_cast<std::size_t>(cx)];
+      if (i < 0 || static_cast<std::uint64_t>(i) >= cell_count) return false;
+      cell = &map.cells[static_cast<std::size_t>(i)];
+    } else {
+      cell = map.cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+      if (cell == nullptr) return false;
+    }
+    if (cell->kind < 1 || cell->kind > 10 || !full(cell, cx, cy)) return false;
     out_x = cx;
     out_y = cy;
     return true;
   };
+  const auto in_x = [&](int v) { return v >= lo_x && v <= hi_x; };
+  const auto in_y = [&](int v) { return v >= lo_y && v <= hi_y; };
+  for (int i = 1;; ++i) {
+    if (x - i < lo_x && x + i > hi_x && y + i > hi_y && y - i < lo_y) return false;
+    // Whether the ring's rows y +- i and columns x +- i lie inside the
+    // bounds: a cell is inside when its row or column is and its other
+    // coordinate too.
+    const bool up = in_y(y + i), down = in_y(y - i), right = in_x(x + i), left = in_x(x - i);
+    const bool mid_x = in_x(x), mid_y = in_y(y);
+    if ((up && mid_x && passes(x, y + i)) || (down && mid_x && passes(x, y - i)) ||
+        (right && mid_y && passes(x + i, y)) || (left && mid_y && passes(x - i, y))) {
+      return true;
+    }
+    // The j whose cells can lie inside the bounds: on the rows those with
+    // x +- j inside, on the columns those with y +- j inside.
+    int j_lo = i, j_hi = 0;
+    if (up || down) {
+      j_lo = std::min(j_lo, std::min(lo_x - x, x - hi_x));
+      j_hi = std::max(j_hi, std::max(hi_x - x, x - lo_x));
+    }
+    if (right || left) {
+      j_lo = std::min(j_lo, std::min(lo_y - y, y - hi_y));
+      j_hi = std::max(j_hi, std::max(hi_y - y, y - lo_y));
+    }
+    j_lo = std::max(j_lo, 1);
+    j_hi = std::min(j_hi, i - 1);
+    for (int j = j_lo; j <= j_hi; ++j) {
+      const bool jr = in_x(x + j), jl = in_x(x - j), ju = in_y(y + j), jd = in_y(y - j);
+      if ((up && jr && passes(x + j, y + i)) || (down && jr && passes(x + j, y - i)) ||
+          (up && jl && passes(x - j, y + i)) || (down && jl && passes(x - j, y - i)) ||
+          (right && ju && passes(x + i, y + j)) || (right && jd && passes(x + i, y - j)) ||
+          (left && ju && passes(x - i, y + j)) || (left && jd && passes(x - i, y - j))) {
+        return true;
+      }
+    }
+    if ((up && right && passes(x + i, y + i)) || (down && right && passes(x + i, y - i)) ||
+        (up && left && passes(x - i, y + i)) || (down && left && passes(x - i, y - i))) {
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, int& out_x, int& out_y,
+                                      const MovementSystem* movement, IRng* rng) {
+  using namespace order_kind;
+  if (env.map == nullptr) return false;
+  CellMap& map = *env.map;
+  const int w = static_cast<int>(map.blocks_w) * 5, h = static_cast<int>(map.blocks_h) * 5;
+  int lo_x = 0, lo_y = 0, hi_x = w - 1, hi_y = h - 1;
   // Cells outside the order's area never pass, so the rings stop once they
   // lie wholly outside the area's bounds (and the map's).
   if (!area_bounds(order, lo_x, lo_y, hi_x, hi_y)) return false;
@@ -258,16 +361,19 @@ bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, 
   lo_y = std::max(lo_y, 0);
   hi_x = std::min(hi_x, w - 1);
   hi_y = std::min(hi_y, h - 1);
-  for (int i = 1;; ++i) {
-    if (x - i < lo_x && x + i > hi_x && y + i > hi_y && y - i < lo_y) return false;
-    if (pass(x, y + i) || pass(x, y - i) || pass(x + i, y) || pass(x - i, y)) return true;
-    for (int j = 1; j < i; ++j) {
-      if (pass(x + j, y + i) || pass(x + j, y - i) || pass(x - j, y + i) || pass(x - j, y - i) ||
-          pass(x + i, y + j) || pass(x + i, y - j) || pass(x - i, y + j) || pass(x - i, y - j)) {
-        return true;
-      }
-    }
-    if (pass(x + i, y + i) || pass(x + i, y - i) || pass(x - i, y + i) || pass(x - i, y - i)) return true;
+  const auto full = [&](Cell* cell, int cx, int cy) {
+    return target_passes(*this, person, order, cell, cx, cy, movement, rng);
+  };
+  switch (order.kind) {
+    case kCollectProtection:
+    case kExplore:
+      return nearest_in_rings<5>(map, order.payload, person.x, person.y, lo_x, lo_y, hi_x, hi_y, full, out_x, out_y);
+    case kRecruit:
+    case kExtortBusiness:
+    case kIntimidate:
+      return nearest_in_rings<1>(map, order.payload, person.x, person.y, lo_x, lo_y, hi_x, hi_y, full, out_x, out_y);
+    default:
+      return false;  // area_candidate passes no cell of another kind
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,83 @@ TEST(SiteApproach, NearestTargetCellTakesTheStraightNeighboursFirstAndNeverTheOw
   o.payload.set(7, 9);
   ASSERT_TRUE(w.orders().nearest_target_cell(w.at(a), o, x, y, nullptr, nullptr));
   EXPECT_EQ(std::make_pair(x, y), std::make_pair(7, 9));
+}
+
+// The rings of the nearest-target search in their plain form: every cell of
+// the map in ring order, each asked of is_target_cell.
+bool plain_nearest(OrderSystem& orders, const Entity& p, const Order& o, const CellMap& map, int& ox, int& oy) {
+  const int w = static_cast<int>(map.width_cells()), h = static_cast<int>(map.height_cells());
+  const int x = p.x, y = p.y;
+  const auto pass = [&](int cx, int cy) {
+    if (cx < 0 || cy < 0 || cx >= w || cy >= h || !orders.is_target_cell(p, o, cx, cy, nullptr, nullptr)) return false;
+    ox = cx;
+    oy = cy;
+    return true;
+  };
+  for (int i = 1; i <= std::max(w, h); ++i) {
+    if (pass(x, y + i) || pass(x, y - i) || pass(x + i, y) || pass(x - i, y)) return true;
+    for (int j = 1; j < i; ++j) {
+      if (pass(x + j, y + i) || pass(x + j, y - i) || pass(x - j, y + i) || pass(x - j, y - i) ||
+          pass(x + i, y + j) || pass(x + i, y - j) || pass(x - i, y + j) || pass(x - i, y - j)) {
+        return true;
+      }
+    }
+    if (pass(x + i, y + i) || pass(x + i, y - i) || pass(x - i, y + i) || pass(x - i, y - i)) return true;
+  }
+  return false;
+}
+
+TEST(SiteApproach, NearestTargetCellFindsWhatThePlainRingsFindFromInsideAndOutsideTheArea) {
+  struct Area {
+    std::uint8_t kind;
+    std::vector<std::pair<int, int>> marked;  // cells, or blocks for the block-scale kinds
+  };
+  const std::vector<Area> areas = {
+      {k::kRecruit, {{12, 4}, {13, 4}, {14, 5}, {15, 6}, {3, 14}, {18, 18}}},
+      {k::kExtortBusiness, {{12, 4}, {13, 4}, {14, 4}, {12, 6}, {3, 14}, {8, 17}}},
+      {k::kExplore, {{2, 0}, {0, 3}}},
+      // Marks on both sides of a row's end in one byte of the grid.
+      {k::kRecruit, {{19, 4}, {0, 5}, {5, 19}}},
+      {k::kExplore, {{3, 0}, {0, 1}, {1, 3}}},
+  };
+  const std::vector<std::pair<std::uint16_t, std::uint16_t>> starts = {
+      {7, 7}, {0, 0}, {19, 19}, {2, 17}, {17, 3}, {13, 5}, {19, 0}};
+  for (const Area& area : areas) {
+    for (const auto& [sx, sy] : starts) {
+      OrderWorld fast, plain;
+      std::vector<OrderWorld*> both = {&fast, &plain};
+      std::vector<Order> orders;
+      for (OrderWorld* w : both) {
+        w->add(0, 29, sx, sy);
+        w->bind();
+        // Every third column of businesses is the extortioner's own racket:
+        // the search marks those it tests.
+        for (Cell& c : w->world.map->cells) c.protector_gang = c.x % 3 == 0 ? 0 : 1;
+        Order o = OrderWorld::order(area.kind, 7, 7);
+        const int scale = area.kind == k::kExplore ? 5 : 1;
+        o.payload.reset(w->world.map->width_cells() / scale, w->world.map->height_cells() / scale);
+        for (const auto& [mx, my] : area.marked) o.payload.set(mx, my);
+        orders.push_back(o);
+      }
+      for (int found = 0; found < 12; ++found) {
+        int fx = -1, fy = -1, px = -1, py = -1;
+        const bool hit = fast.orders().nearest_target_cell(fast.at(0), orders[0], fx, fy, nullptr, nullptr);
+        ASSERT_EQ(hit, plain_nearest(plain.orders(), plain.at(0), orders[1], *plain.world.map, px, py))
+            << int{area.kind} << " from " << sx << "," << sy << " find " << found;
+        if (!hit) break;
+        ASSERT_EQ(std::make_pair(fx, fy), std::make_pair(px, py)) << int{area.kind} << " from " << sx << "," << sy;
+        // The found site is done with: refused from now on.
+        for (OrderWorld* w : both) anchor_cell(*w->world.map, w->world.map->cell_at(fx, fy))->flags |= kSiteRefused;
+        if (area.kind == k::kRecruit) {
+          orders[0].payload.clear(fx, fy);
+          orders[1].payload.clear(fx, fy);
+        }
+      }
+      for (std::size_t c = 0; c < fast.world.map->cells.size(); ++c) {
+        ASSERT_EQ(fast.world.map->cells[c].flags, plain.world.map->cells[c].flags) << "cell " << c;
+      }
+    }
+  }
 }
 
 TEST(SiteApproach, TargetCellTestByKind) {
