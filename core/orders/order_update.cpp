@@ -103,7 +103,9 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
       }
       step_slot(s, movement, store, rng_main);
     }
-    mark_if_idle(s);
+    // Most slots the pass reaches keep their order: only one without can
+    // be idle.
+    if (!slots[s].current) mark_if_idle(s);
   }
 
   run_retaliation(store);
