@@ -193,9 +193,12 @@ void DrivingSystem::tick(EntityStore& entities, MovementSystem& movement, std::i
         if (door_step(j, rider, car, doors, m, true)) {
           entities.set_in_vehicle(rider, 1);
           const std::uint32_t rider_id = j.person;
+          // Only persons on their feet board: the row of state bytes finds
+          // them without reading the other records.
+          const std::uint8_t* const hot = entities.hot_row();
           for (std::size_t i = 0; i < count; ++i) {
+            if (i == ri || !EntityStore::free_person(hot[i])) continue;
             Entity& f = entities.entities[i];
-            if (i == ri || f.category != kCategoryPerson || f.alive == 0 || f.held != 0 || f.in_vehicle != 0) continue;
             if (f.leader_id != rider_id || f.vehicle != 0 || chebyshev(f.x, f.y, car.x, car.y) > 2) continue;
             entities.set_in_vehicle(f, 1);
             f.vehicle = j.car;
@@ -356,8 +359,9 @@ bool DrivingSystem::plan_kerb_target(EntityStore& entities, std::uint64_t index,
   std::int32_t dx = 0, dy = 0;
   TrafficRoute::turn_direction(car.facing, here, rng, dx, dy);
   std::vector<std::uint32_t> blocked;
-  for (const Entity& e : entities.entities) {
-    if (e.category == kCategoryVehicle) blocked.push_back(pack(e.x, e.y));
+  for (std::size_t i = entities.next_marked(EntityStore::kHotVehicle, 0); i < entities.size();
+       i = entities.next_marked(EntityStore::kHotVehicle, i + 1)) {
+    blocked.push_back(pack(entities.entities[i].x, entities.entities[i].y));
   }
   held_car_cells(blocked);
   if (traffic != nullptr) traffic->route_destinations(blocked);
@@ -527,10 +531,14 @@ void DrivingSystem::unload_rider(const Journey& j, Entity& rider, Entity& car, E
 void DrivingSystem::unload_passengers(std::uint32_t car_id, std::uint32_t rider_id, std::int32_t x, std::int32_t y,
                                       EntityStore& entities, MovementSystem& movement) {
   std::size_t n = 0;
+  // Only persons in a vehicle can be in this one: the row of state bytes
+  // finds them without reading the other records.
+  constexpr std::uint8_t kAboard = EntityStore::kHotPerson | EntityStore::kHotInVehicle;
+  const std::uint8_t* const hot = entities.hot_row();
   for (std::size_t i = 0; i < entities.size(); ++i) {
+    if ((hot[i] & kAboard) != kAboard || entity_id(i) == rider_id) continue;
     Entity& p = entities.entities[i];
-    if (entity_id(i) == rider_id || p.category != kCategoryPerson || (p.subtype >= 17 && p.subtype <= 20)) continue;
-    if (p.in_vehicle == 0 || p.vehicle != car_id) continue;
+    if ((p.subtype >= 17 && p.subtype <= 20) || p.vehicle != car_id) continue;
     std::int32_t px = x, py = y;
     for (std::size_t k = 0; k < 8; ++k) {
       const std::int32_t* s = kNeighbourSteps[(n + k) % 8];
@@ -553,8 +561,10 @@ void DrivingSystem::park_after_journey(const Journey& j, EntityStore& entities) 
   Entity* car = entities.find(j.car);
   if (car == nullptr) return;
   bool crowded = false;
-  for (const Entity& e : entities.entities) {
-    if (&e == car || e.category != kCategoryVehicle || e.occupant != 0) continue;
+  for (std::size_t i = entities.next_marked(EntityStore::kHotVehicle, 0); i < entities.size();
+       i = entities.next_marked(EntityStore::kHotVehicle, i + 1)) {
+    const Entity& e = entities.entities[i];
+    if (&e == car || e.occupant != 0) continue;
     if (e.x != car->x || e.y != car->y) continue;
     if (map == nullptr || !e.is_street_car(*map)) {
       crowded = true;

@@ -18,17 +18,22 @@ constexpr std::array<std::array<std::int32_t, 2>, 4> kSideSteps = {{{-1, 0}, {0,
 bool block_centre(std::int32_t x, std::int32_t y) { return x % 5 == 2 && y % 5 == 2; }
 bool site_kind(const Cell& c) { return c.kind >= 1 && c.kind <= 10; }
 
+// PavementSystem::site_cell: every query here asks it, many times a draw,
+// and takes it inline.
+[[gnu::always_inline]] inline const Cell* site_in(const CellMap* map, const Cell& c) {
+  if (!(c.is_building_part() && c.has_anchor())) return &c;
+  return map != nullptr ? map->cell_at(c.anchor_x, c.anchor_y) : nullptr;
+}
+
 }  // namespace
 
-const Cell* PavementSystem::cell(std::int32_t x, std::int32_t y) const {
+// Every query here starts from a cell, many times a draw: kept inline.
+[[gnu::always_inline]] inline const Cell* PavementSystem::cell(std::int32_t x, std::int32_t y) const {
   if (map == nullptr || x < 0 || y < 0) return nullptr;
   return map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
 }
 
-const Cell* PavementSystem::site_cell(const Cell& c) const {
-  if (c.is_building_part() && c.has_anchor()) return cell(c.anchor_x, c.anchor_y);
-  return &c;
-}
+const Cell* PavementSystem::site_cell(const Cell& c) const { return site_in(map, c); }
 
 bool PavementSystem::side_open(std::int32_t x, std::int32_t y, int side, const Cell& building,
                                const MovementSystem& movement) const {
@@ -36,7 +41,7 @@ bool PavementSystem::side_open(std::int32_t x, std::int32_t y, int side, const C
   if (door_sides_of(building.location)[static_cast<std::size_t>(side)] == kNoDoor) return false;
   const Cell* n = cell(x + kSideSteps[static_cast<std::size_t>(side)][0], y + kSideSteps[static_cast<std::size_t>(side)][1]);
   if (n == nullptr) return false;
-  const Cell* s = site_cell(*n);
+  const Cell* s = site_in(map, *n);
   if (s == nullptr || s->kind != 0) return false;
   if ((n->road_flags & 1) == 0) return false;
   const std::uint8_t shape = n->shape;
@@ -54,7 +59,7 @@ bool PavementSystem::any_side_open(std::int32_t x, std::int32_t y, const Cell& c
 bool PavementSystem::has_anchor(std::int32_t x, std::int32_t y, const MovementSystem& movement) const {
   const Cell* c = cell(x, y);
   if (c == nullptr) return false;
-  const Cell* s = site_cell(*c);
+  const Cell* s = site_in(map, *c);
   return s != nullptr && site_kind(*s) && any_side_open(x, y, *c, 0, movement);
 }
 
@@ -105,7 +110,7 @@ bool PavementSystem::enter_cell(std::int32_t& x, std::int32_t& y, const Cell*& c
 // At a block's centre: a kind-2 site goes to its premises' link cell, any
 // other one to the cell west of the centre; then to that cell's anchor.
 bool PavementSystem::centre_redirect(std::int32_t& x, std::int32_t& y, const Cell*& c) const {
-  const Cell* s = site_cell(*c);
+  const Cell* s = site_in(map, *c);
   if (s == nullptr) return false;
   if (s->kind == 2) {
     if (!(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
@@ -126,7 +131,7 @@ bool PavementSystem::inner_ring(std::int32_t bx, std::int32_t by, int gang, bool
       const Cell* c = cell(cx, cy);
       if (c == nullptr) continue;
       if (anchor_mode && !has_anchor(cx, cy, movement)) continue;
-      const Cell* s = site_cell(*c);
+      const Cell* s = site_in(map, *c);
       if (s == nullptr) continue;
       const std::uint8_t cls = s->building_class();
       if (cls < 1 || cls > 10) continue;
@@ -146,7 +151,7 @@ bool PavementSystem::resolve_site(std::int32_t& x, std::int32_t& y, const Moveme
                                   const Cell*& s) const {
   c = cell(x, y);
   if (c == nullptr) return false;
-  s = site_cell(*c);
+  s = site_in(map, *c);
   if (s == nullptr) return false;
   if (s->kind == 1) {
     std::int32_t fx = 0, fy = 0;
@@ -158,7 +163,7 @@ bool PavementSystem::resolve_site(std::int32_t& x, std::int32_t& y, const Moveme
     y = fy;
     c = cell(x, y);
     if (c == nullptr) return false;
-    s = site_cell(*c);
+    s = site_in(map, *c);
     if (s == nullptr) return false;
   }
   return site_kind(*s);
@@ -217,7 +222,7 @@ bool PavementSystem::site_has_entry(std::int32_t x, std::int32_t y, const Moveme
 bool PavementSystem::site_reachable(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng* rng) const {
   const Cell* c = cell(x, y);
   if (c == nullptr) return false;
-  const Cell* s = site_cell(*c);
+  const Cell* s = site_in(map, *c);
   auto takes_walkers = [](const Cell* site) {
     return site != nullptr && site_kind(*site) && !site->is_sealed() && site->state_code == 0;
   };
@@ -225,7 +230,7 @@ bool PavementSystem::site_reachable(std::int32_t x, std::int32_t y, const Moveme
   if (block_centre(x, y)) {
     if (s->kind != 2 || !(c->has_premises != 0) || c->premises.link_x == kNone16) return false;
     const Cell* link = cell(c->premises.link_x, c->premises.link_y);
-    if (link == nullptr || !takes_walkers(site_cell(*link))) return false;
+    if (link == nullptr || !takes_walkers(site_in(map, *link))) return false;
     x = c->premises.link_x;
     y = c->premises.link_y;
     c = link;
@@ -238,7 +243,7 @@ bool PavementSystem::site_accepts(std::int32_t x, std::int32_t y, int gang, cons
                                   IRng& rng) const {
   const Cell* c = cell(x, y);
   if (c == nullptr) return false;
-  const Cell* s = site_cell(*c);
+  const Cell* s = site_in(map, *c);
   if (s == nullptr || !site_kind(*s)) return false;
   if (s->is_sealed() || s->state_code != 0) return false;
   bool centre_step = true;
@@ -322,7 +327,7 @@ template <class KindTest>
 bool PavementSystem::spawn_draw(const MovementSystem& movement, IRng& rng, KindTest&& of_kind, int& x, int& y) const {
   auto site_of_kind = [&](std::int32_t cx, std::int32_t cy) {
     const Cell* c = cell(cx, cy);
-    const Cell* s = c != nullptr ? site_cell(*c) : nullptr;
+    const Cell* s = c != nullptr ? site_in(map, *c) : nullptr;
     return s != nullptr && of_kind(s->kind);
   };
   return weighted_draw(
@@ -355,7 +360,7 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
   std::uint32_t index = 0;
   auto takes_walkers = [&](std::int32_t cx, std::int32_t cy) {
     const Cell* c = cell(cx, cy);
-    const Cell* s = c != nullptr ? site_cell(*c) : nullptr;
+    const Cell* s = c != nullptr ? site_in(map, *c) : nullptr;
     return s != nullptr && s->kind >= 2 && s->kind <= 11 && !s->is_closed() && !s->is_sealed() &&
            s->state_code == 0;
   };

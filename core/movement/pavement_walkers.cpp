@@ -1,6 +1,7 @@
 // The city's ambient pedestrians: strolls from building to building, rests
 // inside, the weekly top-up and the weekly return home.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/movement/movement_system.h"
@@ -91,38 +92,83 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
                                   std::int32_t m) {
   if (map == nullptr || destination_cells.empty() || rng == nullptr) return;
   IRng& g = *rng;
-  // Each walker asks for his order slot, and one on a stroll for his walk:
-  // two scattered lines, those of a walker a few places ahead fetched
-  // early. Only loads.
-  constexpr std::size_t kAhead = 8;
-  // Nothing in the loop adds persons, walkers or order slots, so the row of
-  // state bytes and the sizes are taken once (the bytes themselves are read
-  // afresh), and the slot found when it is fetched early is the one used.
+  // Nothing in the loop adds persons or order slots, so the rows and sizes
+  // of the store and of the orders are taken once (their contents are read
+  // afresh). The walker records may move when a walk is started or ended:
+  // their rows are taken again after every call that can do so.
   const std::uint8_t* hot = entities.hot_row();
   const std::size_t people = entities.size();
+  Entity* const persons = entities.entities.data();
   AmbientWalker* const rows = walkers.data();
   const std::size_t count = walkers.size();
-  const auto slot_at = [&](std::size_t k) -> const OrderSlot* {
-    return orders != nullptr ? orders->find_slot(rows[k].entity) : nullptr;
+  const std::int32_t* slot_of = nullptr;
+  std::size_t slot_rows = 0;
+  const OrderSlot* slots = nullptr;
+  std::size_t slot_count = 0;
+  // A slot the order pass marked idle has no order: most walkers' slots are,
+  // and their lines stay unread. The marks count only while they were made
+  // for the slots as they are now.
+  const std::uint64_t* idle = nullptr;
+  std::size_t idle_words = 0;
+  if (orders != nullptr) {
+    slot_of = orders->slot_index.data();
+    slot_rows = orders->slot_index.size();
+    slots = orders->slots.data();
+    slot_count = orders->slots.size();
+    if (orders->idle_slots_of == slots && orders->idle_slots_for == slot_count) {
+      idle = orders->idle_slots.data();
+      idle_words = orders->idle_slots.size();
+    }
+  }
+  // Past this slot no mark counts.
+  const std::size_t marked_below = std::min(slot_count, idle_words * 64);
+  const std::int32_t* walker_row = nullptr;
+  std::size_t walker_rows = 0;
+  const MovementSystem::Walker* walker_records = nullptr;
+  std::size_t walker_count = 0;
+  const auto take_walker_rows = [&] {
+    walker_row = movement.walker_index.data();
+    walker_rows = movement.walker_index.size();
+    walker_records = movement.walkers.data();
+    walker_count = movement.walkers.size();
   };
-  const OrderSlot* slots_ahead[kAhead] = {};
-  for (std::size_t k = 0; k < kAhead && k < count; ++k) slots_ahead[k] = slot_at(k);
+  const auto walker_at = [&](std::uint32_t person) -> const MovementSystem::Walker* {
+    if (person >= walker_rows) return nullptr;
+    const std::int32_t w = walker_row[person];
+    return w >= 0 && static_cast<std::size_t>(w) < walker_count ? &walker_records[w] : nullptr;
+  };
+  // The walk of a walker a few places ahead on a stroll is found and
+  // fetched early (a scattered line), and kept for his turn: only his own
+  // turn changes his state, and every call that can move the walks takes
+  // them again.
+  constexpr std::size_t kAhead = 8;
+  const MovementSystem::Walker* walks[kAhead] = {};
+  const auto walk_of = [&](std::size_t j) -> const MovementSystem::Walker* {
+    return rows[j].state == 1 ? walker_at(rows[j].entity) : nullptr;
+  };
+  const auto retake = [&](std::size_t k) {
+    take_walker_rows();
+    for (std::size_t j = k + 1; j <= k + kAhead && j < count; ++j) walks[j % kAhead] = walk_of(j);
+  };
+  take_walker_rows();
+  for (std::size_t j = 0; j < kAhead && j < count; ++j) walks[j] = walk_of(j);
   for (std::size_t k = 0; k < count; ++k) {
-    const OrderSlot* slot = slots_ahead[k % kAhead];
+    const MovementSystem::Walker* walk = walks[k % kAhead];
     if (k + kAhead < count) {
-      const OrderSlot* next = slot_at(k + kAhead);
-      slots_ahead[k % kAhead] = next;
-      if (next != nullptr) __builtin_prefetch(&next->serial);
-      const AmbientWalker& ahead = rows[k + kAhead];
-      if (ahead.state == 1) {
-        if (const MovementSystem::Walker* mw = movement.walker_of(ahead.entity)) __builtin_prefetch(&mw->finished);
-      }
+      const MovementSystem::Walker* next = walk_of(k + kAhead);
+      walks[k % kAhead] = next;
+      if (next != nullptr) __builtin_prefetch(&next->finished);
     }
     AmbientWalker& w = rows[k];
     if (!present(hot, people, w.entity)) continue;
-    Entity& e = entities.entities[w.entity];
     // The current order, as OrderSystem::current_order reads it.
-    const bool ordered = slot != nullptr && slot->current.has_value();
+    bool ordered = false;
+    if (w.entity < slot_rows) {
+      const std::int32_t s = slot_of[w.entity];
+      const auto u = static_cast<std::size_t>(s);
+      const bool idle_marked = u < marked_below && ((idle[u / 64] >> (u % 64)) & 1) != 0;
+      ordered = s >= 0 && u < slot_count && !idle_marked && slots[u].current.has_value();
+    }
     if (ordered) {
       if (w.released != 0) continue;
       w.released = 1;
@@ -134,7 +180,8 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
             if (st.goal_x == rx + s[0] && st.goal_y == ry + s[1]) {
               // Still heading for the stroll's door: the order walks him now.
               movement.cancel_walk(w.entity);
-              movement.end_idle_step(e, w.entity, g);
+              movement.end_idle_step(persons[w.entity], w.entity, g);
+              retake(k);
               break;
             }
           }
@@ -142,6 +189,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
       }
       continue;
     }
+    Entity& e = persons[w.entity];
     if (orders != nullptr && w.released != 0) {
       w.released = 0;
       w.state = 0;
@@ -153,9 +201,12 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
       w.timer -= m;
       if (w.timer > 0) continue;
       if (!send_out(e, w.entity, &w, movement, g)) w.timer = kRetryTicks;
+      retake(k);
       continue;
     }
-    if (w.state != 1 || !movement.walk_finished(w.entity)) continue;
+    if (w.state != 1) continue;
+    // As MovementSystem::walk_finished reads it.
+    if (walk != nullptr && walk->finished == 0) continue;
     const bool arrived = movement.walk_arrived(w.entity);
     movement.cancel_walk(w.entity);
     if ((g.next() & 7) == 0) {
@@ -184,6 +235,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
         w.state = 0;
       }
     }
+    retake(k);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/world/hold_state.h"
 #include "core/world/rng.h"
@@ -195,17 +196,37 @@ void EntityStore::track_positions() {
   std::int32_t* const keys = position_keys.data();
   std::int32_t* const stamps = position_stamps.data();
   std::uint32_t counter = change_counter;
-  const bool check = check_seen_;
-  for (std::size_t i = 0; i < seen; ++i) {
-    const std::uint8_t f = flags[i];
-    if ((f & kHotPerson) == 0) continue;
-    const std::int32_t key = seen_key[i];
-    if (check) check_seen_place(*this, i, f, key);
-    if (key != keys[i]) {
-      keys[i] = key;
-      stamps[i] = static_cast<std::int32_t>(++counter);
+  const auto stamp = [&](std::size_t i) {
+    if ((flags[i] & kHotPerson) == 0 || seen_key[i] == keys[i]) return;
+    keys[i] = seen_key[i];
+    stamps[i] = static_cast<std::int32_t>(++counter);
+  };
+  std::size_t at = 0;
+  if (check_seen_) {
+    for (; at < seen; ++at) {
+      if ((flags[at] & kHotPerson) != 0) check_seen_place(*this, at, flags[at], seen_key[at]);
+      stamp(at);
     }
   }
+  // Few persons change cells in a tick: a run of records is compared two
+  // keys to a word, without branches, and only a run where a key differs is
+  // walked record by record (a record other than a person's keeps a key that
+  // differs for good, and its run is always walked).
+  const auto pair_differs = [&](std::size_t j) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, seen_key + j, sizeof a);
+    std::memcpy(&b, keys + j, sizeof b);
+    return a ^ b;
+  };
+  constexpr std::size_t kRun = 16;
+  for (; at + kRun <= seen; at += kRun) {
+    const std::uint64_t differ = pair_differs(at) | pair_differs(at + 2) | pair_differs(at + 4) |
+                                 pair_differs(at + 6) | pair_differs(at + 8) | pair_differs(at + 10) |
+                                 pair_differs(at + 12) | pair_differs(at + 14);
+    if (differ == 0) continue;
+    for (std::size_t j = at; j < at + kRun; ++j) stamp(j);
+  }
+  for (; at < seen; ++at) stamp(at);
   change_counter = counter;
   for (std::size_t i = seen; i < n; ++i) track_position(i, flags[i]);
 }

@@ -141,6 +141,43 @@ TEST(Pedestrians, ARecruitedPedestrianIsLeftToHisOrdersThenRestsAgain) {
   EXPECT_LE(a.timer, 47 - 2);
 }
 
+TEST(Pedestrians, AnIdleMarkHidesNoOrderGivenSince) {
+  WalkerWorld w = pedestrian_world();
+  const std::size_t p = add_pedestrian(w, 0, 2, 1);
+  const std::size_t q = add_pedestrian(w, 0, 4, 2);
+  w.bind();
+  OrderSystem orders;
+  orders.rebind(w.store, false);
+  // The marks the order pass leaves on slots it found without an order: his
+  // slot is marked, the other man's is not.
+  const auto mark_idle = [&](std::size_t person) {
+    orders.idle_slots.assign((orders.slots.size() + 63) / 64, 0);
+    orders.idle_slots_of = orders.slots.data();
+    orders.idle_slots_for = orders.slots.size();
+    const auto s = static_cast<std::size_t>(orders.slot_index[person]);
+    orders.idle_slots[s / 64] |= std::uint64_t{1} << (s % 64);
+  };
+  mark_idle(p);
+  orders.push_order(q, Order{});
+  w.pavement.tick_walkers(w.store, w.movement, &orders, &w.rng, 2);
+  EXPECT_EQ(w.pavement.walkers[0].released, 0);
+  EXPECT_EQ(w.pavement.walkers[1].released, 1) << "an unmarked slot's order counts";
+  // An order given after the pass unmarks the slot: it counts at once.
+  orders.push_order(p, Order{});
+  w.pavement.tick_walkers(w.store, w.movement, &orders, &w.rng, 2);
+  EXPECT_EQ(w.pavement.walkers[0].released, 1);
+  // A row of marks made for other slots counts for nothing.
+  orders.clear_orders(p);
+  w.pavement.tick_walkers(w.store, w.movement, &orders, &w.rng, 2);
+  ASSERT_EQ(w.pavement.walkers[0].released, 0);
+  orders.push_order(p, Order{});
+  orders.idle_slots.assign(1, ~std::uint64_t{0});
+  orders.idle_slots_of = orders.slots.data();
+  orders.idle_slots_for = orders.slots.size() + 1;
+  w.pavement.tick_walkers(w.store, w.movement, &orders, &w.rng, 2);
+  EXPECT_EQ(w.pavement.walkers[0].released, 1);
+}
+
 TEST(Pedestrians, WithoutDestinationsNoOneMovesOrIsMade) {
   test::TestCity city(2, 2);
   city.streets(0, 0, 9, 9);

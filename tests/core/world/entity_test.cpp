@@ -102,6 +102,46 @@ TEST(EntityStore, TrackPositionsStampsChangesOnly) {
   EXPECT_EQ(store.position_stamps[3], 4);
 }
 
+TEST(EntityStore, TrackPositionsFromTheIndexReadingStampsEveryMoveInRecordOrder) {
+  // Two full runs of sixteen records and a tail, a car in the first run.
+  EntityStore store;
+  for (std::uint16_t i = 0; i < 37; ++i) {
+    Entity e;
+    e.category = i == 5 ? kCategoryVehicle : kCategoryPerson;
+    e.x = i;
+    e.y = 1;
+    store.append(e);
+  }
+  store.hot_row();
+  // The cells as the person index reads them, -2 for the car.
+  const auto index_pass = [&] {
+    store.begin_seen_places();
+    for (std::size_t i = 0; i < store.size(); ++i) {
+      store.seen_keys[i] = i == 5 ? -2 : EntityStore::packed_cell(store.entities[i]);
+    }
+  };
+  index_pass();
+  store.track_positions();
+  EXPECT_EQ(store.change_counter, 36u);
+  EXPECT_EQ(store.position_stamps[0], 1);
+  EXPECT_EQ(store.position_stamps[36], 36);
+  EXPECT_EQ(store.position_keys[5], -1) << "the car is not tracked";
+
+  for (const std::size_t moved : {3u, 20u, 35u}) store.entities[moved].y = 2;
+  index_pass();
+  store.track_positions();
+  EXPECT_EQ(store.change_counter, 39u);
+  EXPECT_EQ(store.position_stamps[3], 37);
+  EXPECT_EQ(store.position_stamps[20], 38);
+  EXPECT_EQ(store.position_stamps[35], 39);
+  EXPECT_EQ(store.position_keys[35], (2 << 16) | 35);
+  EXPECT_EQ(store.position_stamps[4], 5);
+
+  index_pass();
+  store.track_positions();
+  EXPECT_EQ(store.change_counter, 39u);
+}
+
 AppearanceTables tables_with(std::vector<std::uint32_t> male, LookRecord look, SpriteSet set) {
   AppearanceTables t;
   t.classes.push_back({std::move(male), {}});
