@@ -96,7 +96,8 @@ bool OrderSystem::run_kill_person(OrderSlot& slot, Entity& person, Order& order,
     const WeaponProfile profile = weapon_profile(person);
     const int distance = cell_distance(person.x, person.y, person.sub_x, person.sub_y, target.x, target.y,
                                        target.sub_x, target.sub_y);
-    const bool sight = has_line_of_sight(person, target);
+    // Sight only matters within reach; the walk over the cells is the dear part.
+    const bool sight = distance <= profile.reach && has_line_of_sight(person, target);
     const int r = shoot_step(slot, person, target, tid, movement, store, rng);
     if (r == 2) {
       apply_person_incident(person.gang, 200, target, order);
@@ -108,7 +109,7 @@ bool OrderSystem::run_kill_person(OrderSlot& slot, Entity& person, Order& order,
       slot.walking = 0;
       return false;
     }
-    if (distance <= profile.reach && sight) {
+    if (sight) {
       movement.cancel_walk(index);
       slot.walking = 0;
       return false;

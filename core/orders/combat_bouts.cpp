@@ -76,26 +76,15 @@ void advance_frame(Entity& e, int step, const MovementSystem& movement) {
 bool at_last_frame(const Entity& e, const MovementSystem& movement) { return e.frame + 1 >= anim_frames(movement, e); }
 
 // Adds sub-unit deltas with carry into cells; positions never go below 0.
-void step_subcell(Entity& e, int dx, int dy) {
-  const int x = std::max(0, pos_x(e) + dx), y = std::max(0, pos_y(e) + dy);
-  e.x = static_cast<std::uint16_t>(x / kSub);
-  e.sub_x = static_cast<std::uint8_t>(x % kSub);
-  e.y = static_cast<std::uint16_t>(y / kSub);
-  e.sub_y = static_cast<std::uint8_t>(y % kSub);
-}
-
 // A step that changes cell needs the new cell walkable when the old one is.
 bool step_if_walkable(Entity& e, int dx, int dy, const MovementSystem& movement) {
-  Entity moved = e;
-  step_subcell(moved, dx, dy);
-  if ((moved.x != e.x || moved.y != e.y) && movement.cell_walkable(e.x, e.y) &&
-      !movement.cell_walkable(moved.x, moved.y)) {
-    return false;
-  }
-  e.x = moved.x;
-  e.y = moved.y;
-  e.sub_x = moved.sub_x;
-  e.sub_y = moved.sub_y;
+  const int x = std::max(0, pos_x(e) + dx), y = std::max(0, pos_y(e) + dy);
+  const auto cx = static_cast<std::uint16_t>(x / kSub), cy = static_cast<std::uint16_t>(y / kSub);
+  if ((cx != e.x || cy != e.y) && movement.cell_walkable(e.x, e.y) && !movement.cell_walkable(cx, cy)) return false;
+  e.x = cx;
+  e.y = cy;
+  e.sub_x = static_cast<std::uint8_t>(x % kSub);
+  e.sub_y = static_cast<std::uint8_t>(y % kSub);
   return true;
 }
 
@@ -527,10 +516,8 @@ void OrderSystem::update_all_bouts(MovementSystem& movement, IRng& rng) {
   if (bouts.empty() || env.entities == nullptr) return;
   bouts.scratch.clear();
   for (const BoutRecord& r : bouts.records) bouts.scratch.push_back(static_cast<std::uint64_t>(r.person));
-  for (std::size_t k = 0; k < bouts.scratch.size(); ++k) {
-    const std::uint64_t p = bouts.scratch[k];
-    if (bouts.find(p) != nullptr) bout_update(p, movement, rng);
-  }
+  // A person whose record an earlier update dropped is passed over there.
+  for (std::size_t k = 0; k < bouts.scratch.size(); ++k) bout_update(bouts.scratch[k], movement, rng);
 }
 
 bool OrderSystem::choose_opener(Entity& f, Entity& o, BoutRecord& own, BoutRecord& theirs, IRng& rng,
@@ -735,6 +722,10 @@ void OrderSystem::bout_knock_back(Entity&, BoutRecord& own, const BoutRecord& th
 }
 
 void OrderSystem::bout_update(unsigned long long index, MovementSystem& movement, IRng& rng) {
+  // The record is looked up once; it stays in place until the table gains or
+  // loses a record, and every path that does so returns right after.
+  BoutRecord* rec = bouts.find(index);
+  if (rec == nullptr) return;
   EntityStore* store = env.entities;
   if (store == nullptr || index >= store->size()) {
     bouts.erase(index);
@@ -747,8 +738,11 @@ void OrderSystem::bout_update(unsigned long long index, MovementSystem& movement
     bouts.remove(index, &e, movement);
     return;
   }
-  movement.set_frozen(index, true);
-  BoutRecord* rec = bouts.find(index);
+  if (MovementSystem::Walker* w = movement.walker_of(index)) {
+    w->frozen = 1;
+  } else {
+    movement.set_frozen(index, true);
+  }
   if (rec->state == 9) {
     advance_frame(e, step, movement);
     if (rec->timer > step) {
@@ -815,7 +809,6 @@ void OrderSystem::bout_update(unsigned long long index, MovementSystem& movement
       return;
     }
   }
-  rec = bouts.find(index);
   Entity* o = nullptr;
   BoutRecord* orec = nullptr;
   if (rec->opponent == 0) {
@@ -840,7 +833,7 @@ void OrderSystem::bout_update(unsigned long long index, MovementSystem& movement
     // An opponent still travelling his knock-back stays in the fight; only
     // one who is down, out of his bout or busy with somebody else is let go.
     orec = bouts.find(rec->opponent - 1);
-    if (!bouts.in_bout(rec->opponent - 1) || (orec->opponent != 0 && orec->opponent != my_id)) {
+    if (orec == nullptr || orec->state == 9 || (orec->opponent != 0 && orec->opponent != my_id)) {
       rec->state = 7;
       rec->opponent = 0;
       return;
@@ -894,7 +887,7 @@ void OrderSystem::bout_update(unsigned long long index, MovementSystem& movement
         show(e, 1, movement);
         e.frame = 0;
       }
-      if (bouts.is_active(rec->opponent - 1)) {
+      if (orec->state != 9 && !orec->pushing()) {
         orec->state = 3;
         orec->opponent = my_id;
         orec->move = rec->move;

@@ -144,16 +144,22 @@ bool OrderSystem::resolve_strike(OrderSlot& slot, Entity& striker, Order& order,
   for (std::size_t i = 0; i < store.size(); ++i) {
     const Entity& d = store.entities[i];
     if (!usable(d) || held_unless_by_squad(d)) continue;
+    // Whether he could take part at all is read from his own record first:
+    // most of the city could not, and finding his building is the dear part.
+    const bool officer = is_officer(d);
+    if (officer ? !assault
+                : (!(d.subtype == 28 || d.subtype == 29 || d.subtype == 31) && d.entity_class != 255) ||
+                      (d.gang == sg && sg >= 0)) {
+      continue;
+    }
     if (std::find(attackers.begin(), attackers.end(), i) != attackers.end()) continue;
     const Cell* at = place_of(map, d.x, d.y);
     const bool here = site != nullptr ? at == site : (d.x == target.x && d.y == target.y);
     if (!here && !(second != nullptr && at == second)) continue;
-    if (is_officer(d)) {
-      if (assault) defenders.push_back(i);
+    if (officer) {
+      defenders.push_back(i);
       continue;
     }
-    if (!(d.subtype == 28 || d.subtype == 29 || d.subtype == 31) && d.entity_class != 255) continue;
-    if (d.gang == sg && sg >= 0) continue;
     if (is_boss(d, entity_id(i), env)) continue;
     bool defends = assault;
     if (!defends) {
