@@ -1,6 +1,7 @@
 #include "core/movement/traffic_route.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -303,6 +304,37 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   return false;
 }
 
+// After a turn the leg's start is its cell and heading (the wishes follow
+// from them and the goal) and the heading of the last waypoint, which the
+// next turn is compared with. When such a start comes again, everything
+// between the two repeats alike until the cap: the rounds that fit whole
+// are added at once, their waypoints copied, and the rest is walked.
+void TrafficRoute::skip_repeated_rounds(std::int32_t hx, std::int32_t hy, std::int32_t lx, std::int32_t ly,
+                                        std::int32_t& total, std::vector<Waypoint>& out, LegStarts& starts) {
+  if (starts.skipped) return;
+  const LegStart now{lx, ly, static_cast<std::int8_t>(hx), static_cast<std::int8_t>(hy), out.back().dx, out.back().dy,
+                     total, out.size()};
+  for (std::size_t i = 0; i < starts.count; ++i) {
+    const LegStart& was = starts.at[i];
+    if (was.x != now.x || was.y != now.y || was.hx != now.hx || was.hy != now.hy || was.back_dx != now.back_dx ||
+        was.back_dy != now.back_dy) {
+      continue;
+    }
+    const std::int32_t period = now.total - was.total;
+    const std::int32_t whole = (kMaxFollowCells - now.total) / period;
+    const std::size_t first = was.waypoints, last = now.waypoints;
+    out.reserve(out.size() + static_cast<std::size_t>(whole) * (last - first));
+    for (std::int32_t k = 0; k < whole; ++k) {
+      for (std::size_t j = first; j < last; ++j) out.push_back(out[j]);
+    }
+    total += whole * period;
+    // Less than a round is left: nothing more to skip.
+    starts.skipped = true;
+    return;
+  }
+  if (starts.count < starts.at.size()) starts.at[starts.count++] = now;
+}
+
 bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8_t tag, std::int32_t dx,
                                 std::int32_t dy, std::vector<Waypoint>& out) {
   follower_steps = 0;
@@ -363,6 +395,7 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
   std::int32_t lx = from.x, ly = from.y;
   std::int32_t leg_start_count = start_on_avenue ? 0 : 1;
   int reversals = 0;
+  LegStarts starts;
   auto append_turn = [&](std::uint8_t wtag, std::int32_t x, std::int32_t y, std::uint8_t sx, std::uint8_t sy) {
     if (!out.empty() && out.back().x == x && out.back().y == y && out.back().dx == hx && out.back().dy == hy) return;
     Waypoint wp;
@@ -468,9 +501,11 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
       }
       reversals = (tx != 0 || ty != 0) ? 1 : 0;
       leg_start_count = 0;
+      if (skip_repeated_legs) skip_repeated_rounds(hx, hy, lx, ly, total, out, starts);
       continue;
     }
     // Blocked without a candidate: walk the leg again wishing another way.
+    const std::int32_t was_tx = tx, was_ty = ty;
     if (tx == 0 && ty == 0) {
       if (hy < 0) tx = 1;
       else if (hy > 0) tx = -1;
@@ -479,6 +514,13 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
       tx = -tx;
       ty = -ty;
       ++reversals;
+    }
+    if (skip_repeated_legs && tx == was_tx && ty == was_ty) {
+      // No other way to wish for: the leg starts as it did, so every walk
+      // of it again ends blocked where this one did, adding no waypoint,
+      // until the cap. Answer as the last of those walks would.
+      follower_steps = kMaxFollowCells;
+      return false;
     }
   }
 }

@@ -4,6 +4,8 @@
 // and a two-leg search through an avenue crossing for routes across it. One
 // TrafficRoute lives on the stack of one planning call.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -85,6 +87,9 @@ class TrafficRoute {
   std::uint64_t expansions = 0;
   std::int32_t follower_steps = 0;
   std::uint8_t follower_result = 0;
+  // Off, the follower walks a leg that can only end as before again and
+  // again up to the cap (the answer is the same; tests compare the two).
+  bool skip_repeated_legs = true;
   RoadPoint crossing;
   const CellMap* map = nullptr;
   const CityDivide* divide = nullptr;
@@ -93,6 +98,21 @@ class TrafficRoute {
   std::vector<std::uint8_t> vertical_visits;
 
  private:
+  struct LegStart {
+    std::int32_t x, y;
+    std::int8_t hx, hy, back_dx, back_dy;
+    std::int32_t total;
+    std::size_t waypoints;
+  };
+  // The leg starts after the turns of one follower call, the first 32.
+  struct LegStarts {
+    std::array<LegStart, 32> at;
+    std::size_t count = 0;
+    bool skipped = false;
+  };
+  static void skip_repeated_rounds(std::int32_t hx, std::int32_t hy, std::int32_t lx, std::int32_t ly,
+                                   std::int32_t& total, std::vector<Waypoint>& out, LegStarts& starts);
+
   std::int32_t width() const;
   std::int32_t height() const;
   std::uint8_t visits(std::int32_t x, std::int32_t y, bool horizontal) const;

@@ -280,9 +280,12 @@ void TrafficSystem::standing_vehicle_cells(const EntityStore& store, std::vector
   for (const Car& car : cars) {
     if (car.moving() && car.entity < excluded.size()) excluded[car.entity] = 1;
   }
-  for (std::size_t i = 0; i < store.entities.size(); ++i) {
+  // The vehicles from the store's row, eight entities a step.
+  const std::size_t count = store.entities.size();
+  for (std::size_t i = store.next_marked(EntityStore::kHotVehicle, 0); i < count;
+       i = store.next_marked(EntityStore::kHotVehicle, i + 1)) {
     const Entity& e = store.entities[i];
-    if (e.category == kCategoryVehicle && excluded[i] == 0) out.push_back(pack(e.x, e.y));
+    if (excluded[i] == 0) out.push_back(pack(e.x, e.y));
   }
 }
 

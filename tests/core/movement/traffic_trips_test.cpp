@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/movement/traffic_route.h"
@@ -98,6 +99,59 @@ TEST(TrafficTrips, TheRoadFollowerStaysOnRoadsAndEndsAtTheGoal) {
       EXPECT_TRUE(cell != nullptr && cell->kind == 0 && (cell->road_flags & 2) != 0) << (p & 0xFFFF) << "," << (p >> 16);
     }
   }
+}
+
+TEST(TrafficTrips, TheFollowerAnswersAsItsFullWalkWhenALegCanOnlyRepeat) {
+  // Streets cut by buildings: legs that end blocked with no turn left.
+  TestCity city = road_grid(8, 8);
+  for (const auto& [x, y] : {std::pair{12, 4}, std::pair{4, 17}, std::pair{22, 9}, std::pair{27, 24}, std::pair{9, 32},
+                             std::pair{30, 12}, std::pair{35, 37}, std::pair{17, 29}}) {
+    city.building(x, y);
+  }
+  RoadWorld w(city);
+  w.build();
+  std::vector<RoadPoint> ends;
+  for (std::int32_t y = 0; y < 40; y += 3) {
+    for (std::int32_t x = 0; x < 40; ++x) {
+      const core::Cell* c = w.map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+      if (core::road_cell(c) && (x + y) % 4 == 0) ends.push_back(point(x, y, 24 + 48 * (x & 1), 24 + 48 * (y & 1)));
+    }
+  }
+  const std::int32_t headings[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  int capped = 0, circled = 0, arrived = 0;
+  for (std::size_t i = 0; i < ends.size(); i += 2) {
+    for (std::size_t j = 1; j < ends.size(); j += 5) {
+      for (const auto& hd : headings) {
+        RoadPoint to_quick = ends[j], to_full = ends[j];
+        TrafficRoute quick(w.map, w.traffic.divide), full(w.map, w.traffic.divide);
+        full.skip_repeated_legs = false;
+        // Every other start comes after a tag-0 waypoint, which the follower may keep heading along.
+        std::vector<TrafficRoute::Waypoint> out_quick(i / 2 % 2), out_full(i / 2 % 2);
+        const bool a = quick.follow_roads(ends[i], to_quick, 5, hd[0], hd[1], out_quick);
+        const bool b = full.follow_roads(ends[i], to_full, 5, hd[0], hd[1], out_full);
+        SCOPED_TRACE(testing::Message() << ends[i].x << "," << ends[i].y << " -> " << ends[j].x << "," << ends[j].y
+                                        << " heading " << hd[0] << "," << hd[1]);
+        ASSERT_EQ(a, b);
+        ASSERT_EQ(quick.follower_steps, full.follower_steps);
+        ASSERT_EQ(quick.follower_result, full.follower_result);
+        ASSERT_EQ(out_quick.size(), out_full.size());
+        for (std::size_t k = 0; k < out_full.size(); ++k) {
+          const TrafficRoute::Waypoint &p = out_quick[k], &q = out_full[k];
+          ASSERT_TRUE(p.tag == q.tag && p.x == q.x && p.y == q.y && p.sub_x == q.sub_x && p.sub_y == q.sub_y &&
+                      p.dx == q.dx && p.dy == q.dy)
+              << "waypoint " << k;
+        }
+        ASSERT_TRUE(to_quick.x == to_full.x && to_quick.y == to_full.y && to_quick.sub_x == to_full.sub_x &&
+                    to_quick.sub_y == to_full.sub_y);
+        capped += full.follower_steps == TrafficRoute::kMaxFollowCells;
+        circled += full.follower_steps == TrafficRoute::kMaxFollowCells && out_full.size() > 8;
+        arrived += b;
+      }
+    }
+  }
+  EXPECT_GT(capped, 20) << "the fixture must run legs up to the cap";
+  EXPECT_GT(circled, 5) << "and walks that go round in circles, turning, up to it";
+  EXPECT_GT(arrived, 20);
 }
 
 TEST(TrafficTrips, ADestinationInTheCarsColumnIsNeverAccepted) {
