@@ -39,10 +39,13 @@ struct PersonCellIndex {
   std::uint32_t height = 0;
   std::vector<std::uint32_t> heads;
   std::vector<std::uint32_t> next;
-  // Per leader (index), the indices of the persons whose leader id names
-  // him, in store order: start offsets (entity count + 1) into members.
-  std::vector<std::uint32_t> crew_start;
-  std::vector<std::uint32_t> crew_members;
+  // The persons whose leader id names a leader, as lists through the led
+  // persons the build found (crew_fill, in store order): per leader
+  // (index) the place + 1 in crew_fill of his first man, per place the
+  // place + 1 of the next man of the same leader; 0 ends a list. Linked
+  // from the back, each list runs in store order.
+  std::vector<std::uint32_t> crew_head;
+  std::vector<std::uint32_t> crew_next;
   // Kept from build to build: per index the cell he is listed on (-1 none)
   // and the position stamp his place in its list was taken from.
   std::vector<std::int32_t> cell_of;
@@ -51,7 +54,6 @@ struct PersonCellIndex {
   // store order, as its pass found them; and the build's scratch rows.
   std::vector<std::uint32_t> crew_men;
   std::vector<std::uint32_t> crew_fill;
-  std::vector<std::uint32_t> crew_at;
   // The street officers' candidates (kinds 17 and 19), in store order, as
   // the look tick's pass found them among its first `officers_upto`
   // records on tick `officers_tick`; `officers_listed` holds until the

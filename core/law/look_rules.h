@@ -246,9 +246,9 @@ void for_each_crew_member(const World& w, std::uint64_t leader, Visit visit) {
   const PersonCellIndex& ix = w.look_index;
   const std::uint32_t id = entity_id(leader);
   const std::vector<Entity>& list = w.entities.entities;
-  if (ix.crew_start.size() == list.size() + 1 && leader < list.size()) {
-    for (std::uint32_t k = ix.crew_start[leader]; k < ix.crew_start[leader + 1]; ++k) {
-      const std::uint32_t i = ix.crew_members[k];
+  if (ix.crew_head.size() == list.size() && leader < list.size()) {
+    for (std::uint32_t k = ix.crew_head[leader]; k != 0; k = ix.crew_next[k - 1]) {
+      const std::uint32_t i = ix.crew_fill[k - 1];
       if (list[i].leader_id == id) visit(std::uint64_t{i});
     }
     return;

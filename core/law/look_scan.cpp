@@ -1,6 +1,7 @@
 // The look's shared machinery: the person-by-cell index, the vision scans,
 // the watch lists, the spot roll and the sightings of rival acts.
 
+#include <bit>
 #include <cstring>
 #include <span>
 #include <string>
@@ -63,7 +64,7 @@ void build_person_index(World& w, Each each) {
   ix.cell_of.resize(n, -1);
   ix.listed_stamp.resize(n, 0);
   ix.next.resize(n, 0);
-  ix.crew_start.assign(n + 1, 0);
+  ix.crew_head.assign(n, 0);
   ix.crew_fill.clear();
   auto listed_key = [&ix](std::uint32_t entry) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ix.listed_stamp[entry - 1])) << 32) | (entry - 1);
@@ -90,10 +91,7 @@ void build_person_index(World& w, Each each) {
     each(i, e, bits);
     if ((far_states[i] & EntityStore::kFarLed) != 0) {
       const std::uint32_t l = e.leader_id;
-      if (l <= n) {
-        ++ix.crew_start[l];
-        ix.crew_fill.push_back(static_cast<std::uint32_t>(i));
-      }
+      if (l <= n) ix.crew_fill.push_back(static_cast<std::uint32_t>(i));
     }
     store.track_position(i, bits);
     std::int32_t cell = -1;
@@ -103,8 +101,8 @@ void build_person_index(World& w, Each each) {
       if (car != nullptr) {
         x = car->x;
         y = car->y;
-        if (static_cast<std::uint32_t>(x) < ix.width && static_cast<std::uint32_t>(y) < ix.height) {
-          cell = static_cast<std::int32_t>(static_cast<std::size_t>(y) * ix.width + static_cast<std::size_t>(x));
+        if (static_cast<std::uint32_t>(x) < width && static_cast<std::uint32_t>(y) < height) {
+          cell = static_cast<std::int32_t>(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x));
         }
       }
     }
@@ -122,13 +120,16 @@ void build_person_index(World& w, Each each) {
     ix.cell_of[i] = cell;
   }
 
-  // Each leader's crew in store order (a counting sort by leader over the
-  // members the pass listed in store order).
-  for (std::size_t i = 1; i <= n; ++i) ix.crew_start[i] += ix.crew_start[i - 1];
-  ix.crew_members.assign(ix.crew_start[n], 0);
-  std::vector<std::uint32_t>& at = ix.crew_at;
-  at.assign(ix.crew_start.begin(), ix.crew_start.end() - 1);
-  for (const std::uint32_t i : ix.crew_fill) ix.crew_members[at[list[i].leader_id - 1]++] = i;
+  // Each leader's crew in store order: the led persons, listed in store
+  // order, are linked in front of their leader's list from the last one
+  // back, so the work follows the few led men, not the whole store.
+  const std::vector<std::uint32_t>& fill = ix.crew_fill;
+  ix.crew_next.resize(fill.size());
+  for (std::size_t k = fill.size(); k-- > 0;) {
+    std::uint32_t& head = ix.crew_head[list[fill[k]].leader_id - 1];
+    ix.crew_next[k] = head;
+    head = static_cast<std::uint32_t>(k + 1);
+  }
 }
 
 }  // namespace
@@ -161,30 +162,56 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
     alive_last_tick.resize(n);
     for (std::size_t i = from; i < n; ++i) alive_last_tick[i] = entities.entities[i].alive != 0 ? 1 : 0;
   }
+  // Who fell since the last look tick: the persons alive then and dead now,
+  // in store order, found eight at a time from the state bytes, and this
+  // tick's alive bytes kept for the next. Nothing the pass below does reads
+  // what a fall writes (the watch count) or moves a person's state.
+  const std::uint8_t* const states = entities.hot_row();
+  std::uint8_t* const was_alive = alive_last_tick.data();
+  const auto fell = [&](std::size_t i) {
+    Entity& e = entities.entities[i];
+    e.watch_count = 0;
+    if (e.subtype == 29 && valid_id(*this, e.leader_id)) fallen.emplace_back(e.leader_id - 1, i);
+  };
+  static_assert(std::endian::native == std::endian::little, "the byte of index i + k is byte k of the word");
+  constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u, kSeven = 0x7F7F7F7F7F7F7F7Fu;
+  std::size_t from = 0;
+  for (; from + 8 <= n; from += 8) {
+    std::uint64_t was, now;
+    std::memcpy(&was, was_alive + from, sizeof was);
+    std::memcpy(&now, states + from, sizeof now);
+    const std::uint64_t alive = (now >> 1) & kLow;  // kHotAlive is bit 1, kHotPerson bit 0
+    const std::uint64_t was_set = ((((was & kSeven) + kSeven) | was) & kHigh) >> 7;
+    for (std::uint64_t down = was_set & now & ~alive & kLow; down != 0; down &= down - 1) {
+      fell(from + static_cast<std::size_t>(std::countr_zero(down)) / 8);
+    }
+    std::memcpy(was_alive + from, &alive, sizeof alive);
+  }
+  for (; from < n; ++from) {
+    const bool alive = (states[from] & EntityStore::kHotAlive) != 0;
+    if (was_alive[from] != 0 && (states[from] & EntityStore::kHotPerson) != 0 && !alive) fell(from);
+    was_alive[from] = alive ? 1 : 0;
+  }
+
   std::vector<std::uint32_t>& crew = look_index.crew_men;
   crew.clear();
   std::vector<std::uint32_t>& officers = look_index.officers;
   officers.clear();
   // The sightings' timers lie on a line of the record the pass reads for
-  // nothing else: the store's far bytes say who has one running.
+  // nothing else: the store's far bytes say who has one running. The kind
+  // bytes mark the crew kinds.
   const std::uint8_t* const far_states = entities.far_row();
+  const std::uint8_t* const kinds = entities.kind_row();
   build_person_index(*this, [&](std::size_t i, Entity& e, std::uint8_t bits) {
-    const bool person = (bits & EntityStore::kHotPerson) != 0;
-    const bool alive = (bits & EntityStore::kHotAlive) != 0;
-    if (alive_last_tick[i] != 0 && person && !alive) {
-      e.watch_count = 0;
-      if (e.subtype == 29 && valid_id(*this, e.leader_id)) fallen.emplace_back(e.leader_id - 1, i);
-    }
-    alive_last_tick[i] = alive ? 1 : 0;
     if (PersonCellIndex::officer_kind(e.subtype)) officers.push_back(static_cast<std::uint32_t>(i));
-    if (!person) return;
-    if (alive && (far_states[i] & EntityStore::kFarSeen) != 0) {
+    if ((bits & EntityStore::kHotPerson) == 0) return;
+    if ((bits & EntityStore::kHotAlive) != 0 && (far_states[i] & EntityStore::kFarSeen) != 0) {
       for (std::uint8_t& t : e.seen_timer) {
         if (t != 0) --t;
       }
       entities.refresh_hot(e);
     }
-    if (gang_index(e.gang) && is_crew_kind(e.subtype)) crew.push_back(static_cast<std::uint32_t>(i));
+    if ((kinds[i] & EntityStore::kKindWatched) != 0 && gang_index(e.gang)) crew.push_back(static_cast<std::uint32_t>(i));
   });
   look_index.officers_upto = n;
   look_index.officers_tick = clock.ticks;

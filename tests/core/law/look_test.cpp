@@ -358,5 +358,90 @@ TEST(LookIndex, ScansVisitTheCoveredPersonsInScanOrder) {
       << ix.occupancy_drift();
 }
 
+// The pass names the persons who died since the last one, in store order:
+// a hood with a leader as (leader, hood); every fallen person's watch is
+// emptied; vehicles and the long dead are left alone. The store's length
+// is not a multiple of eight and the falls sit at both ends of its words.
+TEST(LookPass, NamesThePersonsFallenSinceTheLastPassInStoreOrder) {
+  LookWorld w;
+  enum What { kLeader, kHood, kLed, kCar };
+  struct Row {
+    What what;
+    bool dies;
+  };
+  const std::vector<Row> rows = {
+      {kLeader, false}, {kLed, true},  {kLed, false},  {kHood, false}, {kLed, false}, {kLed, true},   {kHood, false},
+      {kLed, true},     {kLeader, true}, {kCar, true}, {kLed, false},  {kHood, false}, {kHood, true}, {kLed, false},
+      {kHood, false},   {kLed, false}, {kHood, false}, {kLed, true},   {kHood, false}};
+  for (const Row& r : rows) {
+    if (r.what == kCar) {
+      w.world.entities.append(test::vehicle(13));
+      continue;
+    }
+    const std::size_t i = w.man(1, r.what == kLeader ? 28 : 29, 2, 2);
+    if (r.what == kLed) w.follow(i, 0);
+  }
+  const std::size_t long_dead = w.man(1, 29, 3, 3);
+  w.follow(long_dead, 0);
+  w.world.entities.set_alive(w.at(long_dead), 0);
+  w.bind();
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> fallen;
+  w.world.look_pass(fallen);
+  ASSERT_TRUE(fallen.empty());
+
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> want;
+  for (std::size_t i = 0; i < w.world.entities.size(); ++i) {
+    w.at(i).watch_count = 3;
+    if (i < rows.size() && rows[i].dies) {
+      w.world.entities.set_alive(w.at(i), 0);
+      if (rows[i].what == kLed) want.emplace_back(0, i);
+    }
+  }
+  w.world.alive_last_tick[5] = 2;  // any byte but 0 reads as alive
+  w.world.look_pass(fallen);
+  EXPECT_EQ(fallen, want);
+  for (std::size_t i = 0; i < w.world.entities.size(); ++i) {
+    const bool cleared = i < rows.size() && rows[i].dies && rows[i].what != kCar;
+    EXPECT_EQ(w.at(i).watch_count, cleared ? 0 : 3) << "index " << i;
+    EXPECT_EQ(w.world.alive_last_tick[i], w.at(i).alive != 0 ? 1 : 0) << "index " << i;
+  }
+  fallen.clear();
+  w.world.look_pass(fallen);
+  EXPECT_TRUE(fallen.empty());
+}
+
+// A leader's crew comes in store order from the index, passes over a man
+// whose leader id changed since the build, and is walked from the store once
+// the store outgrows the index.
+TEST(LookIndex, ACrewComesInStoreOrderAndFollowsTheLeaderIds) {
+  LookWorld w;
+  const std::size_t a = w.man(1, 28, 2, 2);
+  std::vector<std::size_t> men;
+  for (int n = 0; n < 7; ++n) men.push_back(w.man(1, 29, 3, 3));
+  const std::size_t b = w.man(1, 28, 4, 4), nobody = w.man(1, 28, 5, 5);
+  for (const std::size_t i : {men[0], men[3], men[4], men[6]}) w.follow(i, a);
+  for (const std::size_t i : {men[1], men[5]}) w.follow(i, b);
+  w.world.entities.set_leader_id(w.at(men[2]), static_cast<std::uint32_t>(w.world.entities.size() + 4));
+  w.bind();
+  const auto crew = [&](std::size_t leader) {
+    std::vector<std::uint64_t> got;
+    look::for_each_crew_member(w.world, leader, [&](std::uint64_t m) { got.push_back(m); });
+    return got;
+  };
+  using List = std::vector<std::uint64_t>;
+  w.world.index_persons_by_cell();
+  EXPECT_EQ(crew(a), (List{men[0], men[3], men[4], men[6]}));
+  EXPECT_EQ(crew(b), (List{men[1], men[5]}));
+  EXPECT_EQ(crew(nobody), List{});
+  w.world.entities.set_leader_id(w.at(men[3]), entity_id(b));
+  EXPECT_EQ(crew(a), (List{men[0], men[4], men[6]}));
+  EXPECT_EQ(crew(b), (List{men[1], men[5]}));
+  w.world.index_persons_by_cell();
+  EXPECT_EQ(crew(b), (List{men[1], men[3], men[5]}));
+  const std::size_t late = w.man(1, 29, 6, 6);
+  w.follow(late, a);
+  EXPECT_EQ(crew(a), (List{men[0], men[4], men[6], late}));
+}
+
 }  // namespace
 }  // namespace vyr::core
