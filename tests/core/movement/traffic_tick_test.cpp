@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/movement/traffic_system.h"
 #include "core/world/world.h"
@@ -183,6 +184,66 @@ TEST(TrafficTick, APersonBlocksOnlyInsideTheCarsFootprint) {
                         {6 * 96 + 95, 7 * 96 + 24, 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(w.traffic.person_blocks(c.x, c.y, c.dx), c.hit);
+  }
+}
+
+// A car that stops for a person keeps the place of the first one the scan
+// of the index finds (rows, then cells, then the highest store index on a
+// cell): the driving system reads it. Persons indexed on a cell whose
+// sub-position lies past its edge count by the cell they are indexed on.
+TEST(TrafficTick, ACarStoppedByPersonsKeepsTheFirstTheIndexScanFinds) {
+  struct Person {
+    std::uint16_t x, y;
+    std::uint8_t sub_x, sub_y;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Person> persons;
+    std::int32_t hit_x, hit_y;  // the kept place
+    std::uint8_t stopped_at;    // the car's sub_x after the tick
+  };
+  const Case cases[] = {
+      {"the higher index on a cell", {{5, 7, 60, 30}, {5, 7, 55, 20}}, 5 * 96 + 55, 7 * 96 + 20, 40},
+      {"the row above first", {{5, 7, 60, 30}, {5, 6, 50, 110}}, 5 * 96 + 50, 6 * 96 + 110, 40},
+      {"the cell to the west first", {{5, 7, 60, 30}, {4, 7, 120, 24}}, 4 * 96 + 120, 7 * 96 + 24, 40},
+      {"met after two steps", {{5, 7, 66, 24}, {6, 9, 10, 10}}, 5 * 96 + 66, 7 * 96 + 24, 42},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoadWorld w(east_road());
+    const std::size_t car = w.add_car(5, 7, 40, 24);
+    for (const Person& p : c.persons) w.add_person(p.x, p.y, p.sub_x, p.sub_y);
+    w.build();
+    w.tick();
+    EXPECT_EQ(w.at(car).sub_x, c.stopped_at);
+    EXPECT_EQ(w.car_of(car)->blocked, 1);
+    EXPECT_EQ(w.traffic.last_person_hit.x, c.hit_x);
+    EXPECT_EQ(w.traffic.last_person_hit.y, c.hit_y);
+  }
+}
+
+// A person on the far edge of the next cell blocks up to the footprint's
+// last sub-unit and no further, along the heading and across it.
+TEST(TrafficTick, PersonsOnTheEdgesOfTheNextCellsBlockUpToTheFootprintsEdge) {
+  RoadWorld w(east_road());
+  w.add_person(6, 7, 0, 24);
+  w.add_person(4, 7, 95, 24);
+  w.add_person(5, 9, 48, 0);
+  w.build();
+  w.traffic.index_pedestrians(w.store);
+  struct Case {
+    std::int32_t x, y, dx;
+    bool hit;
+  };
+  const Case cases[] = {
+      {5 * 96 + 73, 7 * 96 + 24, 1, true},  {5 * 96 + 72, 7 * 96 + 24, 1, false},  // the east cell's edge
+      {5 * 96 + 22, 7 * 96 + 24, 1, true},  {5 * 96 + 23, 7 * 96 + 24, 1, false},  // the west cell's edge
+      {5 * 96 + 48, 8 * 96 + 73, 0, true},  {5 * 96 + 48, 8 * 96 + 72, 0, false},  // along, southwards
+      {5 * 96 + 48, 8 * 96 + 83, 1, true},  {5 * 96 + 48, 8 * 96 + 82, 1, false},  // across
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " dx " << c.dx);
     EXPECT_EQ(w.traffic.person_blocks(c.x, c.y, c.dx), c.hit);
   }
 }
