@@ -66,14 +66,6 @@ std::uint8_t heading_facing(std::int32_t dx, std::int32_t dy) {
   return dy > 0 ? 8 : 0;
 }
 
-std::int32_t lane_offset(std::int32_t dx, std::int32_t dy) { return (dy > 0 || dx < 0) ? 72 : 24; }
-
-std::int32_t TrafficSystem::lane_line(const Car& car, std::int32_t x, std::int32_t y, std::int32_t dx,
-                                      std::int32_t dy) const {
-  if (junction_at(x, y)) return car.turn_lane != 0 ? car.turn_lane : 48;
-  return lane_offset(dx, dy);
-}
-
 void TrafficSystem::rebuild_lanes() {
   lanes_dirty = 0;
   shape_grid.clear();

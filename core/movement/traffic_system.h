@@ -351,6 +351,13 @@ std::uint8_t lane_bit(std::int32_t dx, std::int32_t dy);
 // Vehicle facing of a heading: 0 north, 4 east, 8 south, 12 west.
 std::uint8_t heading_facing(std::int32_t dx, std::int32_t dy);
 // Across-coordinate of a car on a straight road cell.
-std::int32_t lane_offset(std::int32_t dx, std::int32_t dy);
+inline std::int32_t lane_offset(std::int32_t dx, std::int32_t dy) { return (dy > 0 || dx < 0) ? 72 : 24; }
+
+// Inline: the claims and the car steps ask it about 400 times a tick.
+inline std::int32_t TrafficSystem::lane_line(const Car& car, std::int32_t x, std::int32_t y, std::int32_t dx,
+                                             std::int32_t dy) const {
+  if (junction_at(x, y)) return car.turn_lane != 0 ? car.turn_lane : 48;
+  return lane_offset(dx, dy);
+}
 
 }  // namespace vyr::core
