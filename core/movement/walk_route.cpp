@@ -427,15 +427,6 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
   w.dx = sx;
   w.dy = sy;
 
-  // The kept bytes with the map's size in registers: the run below asks
-  // two cells on every step.
-  const std::uint8_t* const bytes = cell_bytes;
-  const std::uint32_t bw = static_cast<std::uint32_t>(width_cells()), bh = static_cast<std::uint32_t>(height_cells());
-  auto run_at = [&](std::int32_t x, std::int32_t y) __attribute__((always_inline)) {
-    if (bytes == nullptr) return runs(x, y);
-    const std::uint32_t ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
-    return ux < bw && uy < bh && (bytes[static_cast<std::size_t>(uy) * bw + ux] & kRunByte) != 0;
-  };
   struct Candidate {
     bool set = false;
     std::int32_t x = 0, y = 0, sub_x = 0, sub_y = 0;
@@ -457,14 +448,14 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
         finish = true;
         break;
       }
-      if (x < 0 || y < 0 || !run_at(x, y)) {
+      if (x < 0 || y < 0 || !runs(x, y)) {
         // Blocked: turn at the latest candidate, or change direction in place.
         turn_at = cand.set ? &cand : nullptr;
         break;
       }
       if (!on_band && divide.side_of(x, y) == 0) continue;
       const std::int32_t ox = x - px, oy = y - py;
-      if (ox < 0 || oy < 0 || !run_at(ox, oy)) continue;
+      if (ox < 0 || oy < 0 || !runs(ox, oy)) continue;
       prev = cand;
       cand.set = true;
       cand.x = x;
