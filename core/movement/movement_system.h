@@ -348,6 +348,7 @@ class MovementSystem {
   }
   // Whether the grid was built from the map's present cells and log.
   bool grid_follows_map() const;
+  const std::uint8_t* route_bytes() const;  // the grid's bytes for a route planner while they match the map
   bool map_walkable(std::int32_t x, std::int32_t y) const;
   std::uint16_t map_ground_shape(std::int32_t x, std::int32_t y) const;
   // The ground of a cell, from the grid while it follows the map (a small

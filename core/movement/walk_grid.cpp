@@ -19,12 +19,16 @@ constexpr std::int32_t kNeighbourDy[4] = {0, -1, 1, 0};
 
 bool closes_edge(std::uint16_t id) { return id == 5 || id == 28 || id == 37; }
 
-// Whether a person may stand on the cell: open ground (a pavement, a lane
-// open to cars or a shape with pavement quadrants) of kind 0.
+// Bit 0: whether a person may stand on the cell, open ground (a pavement, a
+// lane open to cars or a shape with pavement quadrants) of kind 0. The other
+// bits are what the walk route planner reads of the cell, kept here so the
+// planner reads one byte per cell it steps in place of the cell.
+constexpr std::uint8_t kWalkBit = 1;
+
 std::uint8_t walk_byte_of(const Cell& c, const std::uint8_t* quadrants) {
   const std::uint8_t shape = c.shape;
   const bool open = (c.road_flags & 3) != 0 || (shape < kShapeCodes && quadrants[shape] != 0);
-  return open && c.kind == 0 ? 1 : 0;
+  return static_cast<std::uint8_t>((open && c.kind == 0 ? kWalkBit : 0) | WalkRoute::route_byte_of(c));
 }
 
 std::uint16_t ground_of(const Cell& c) {
@@ -83,7 +87,7 @@ void MovementSystem::rebuild_walk_grid() {
     const std::size_t i = static_cast<std::size_t>(c->y) * uw + c->x;
     const std::uint8_t walk = walk_byte_of(*c, quadrants);
     const std::uint8_t edge = c->props.empty() ? 0 : edge_bits_of(c->props);
-    changes |= static_cast<std::uint32_t>(grid[i] ^ walk) | static_cast<std::uint32_t>(edges[i] ^ edge);
+    changes |= static_cast<std::uint32_t>((grid[i] ^ walk) & kWalkBit) | static_cast<std::uint32_t>(edges[i] ^ edge);
     grid[i] = walk;
     edges[i] = edge;
     grounds[i] = ground_of(*c);
@@ -105,6 +109,21 @@ void MovementSystem::rebuild_walk_grid() {
 bool MovementSystem::grid_follows_map() const {
   return map->walk_log.epoch() == seen_walk_epoch_ && built_cells_ == map->cells.data() &&
          built_cell_count_ == map->cells.size();
+}
+
+const std::uint8_t* MovementSystem::route_bytes() const {
+  // Only while the grid matches the map cell for cell: built from its
+  // present cells, of its size, and nothing logged since the last take.
+  // Logged changes are not taken here (that would move what the grid's
+  // other readers see): the planner then reads the cells.
+  if (map == nullptr || grid_built == 0) return nullptr;
+  const std::int32_t w = static_cast<std::int32_t>(map->width_cells());
+  const std::int32_t h = static_cast<std::int32_t>(map->height_cells());
+  if (grid_w != w || grid_h != h || walk_grid.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+    return nullptr;
+  }
+  if (!grid_follows_map() || seen_walk_change_ != map->walk_log.end()) return nullptr;
+  return walk_grid.data();
 }
 
 bool MovementSystem::take_walk_changes() const {
@@ -134,10 +153,11 @@ bool MovementSystem::take_walk_changes() const {
       const std::uint8_t walk = walk_byte_of(c, quadrants);
       const std::uint8_t edge = c.props.empty() ? 0 : edge_bits_of(c.props);
       ground_shapes[i] = ground_of(c);
-      if (walk_grid[i] == walk && edge_bits[i] == edge) continue;
+      // The planner's bits alone leave the regions as they are.
+      const bool moved = ((walk_grid[i] ^ walk) & kWalkBit) != 0 || edge_bits[i] != edge;
       walk_grid[i] = walk;
       edge_bits[i] = edge;
-      labels_dirty_ = 1;
+      if (moved) labels_dirty_ = 1;
     }
     seen_walk_change_ = end;
     seen_walk_stamp_ = log.stamp();
@@ -194,6 +214,15 @@ std::string MovementSystem::walk_grid_drift() const {
     const std::uint16_t ground = ground_of(c);
     if (walk_grid[i] == walk && edge_bits[i] == edge && ground_shapes[i] == ground) continue;
     char line[160];
+    const std::uint8_t kept_walk = walk_grid[i] & kWalkBit, walk_bit = walk & kWalkBit;
+    if (kept_walk == walk_bit && edge_bits[i] == edge && walk_grid[i] != walk) {
+      std::snprintf(line, sizeof line,
+                    "walk grid drift at cell (%u, %u): route byte kept 0x%02x, the map gives 0x%02x (a cell writer "
+                    "did not note its change)",
+                    static_cast<unsigned>(c.x), static_cast<unsigned>(c.y), static_cast<unsigned>(walk_grid[i]),
+                    static_cast<unsigned>(walk));
+      return line;
+    }
     if (walk_grid[i] == walk && edge_bits[i] == edge) {
       std::snprintf(line, sizeof line,
                     "walk grid drift at cell (%u, %u): ground kept %u, the map gives %u (a cell writer did not note "
@@ -205,9 +234,9 @@ std::string MovementSystem::walk_grid_drift() const {
     std::snprintf(line, sizeof line,
                   "walk grid drift at cell (%u, %u): %s kept %u, the map gives %u (a cell writer did not note "
                   "its change)",
-                  static_cast<unsigned>(c.x), static_cast<unsigned>(c.y), walk_grid[i] != walk ? "walk byte" : "walls",
-                  static_cast<unsigned>(walk_grid[i] != walk ? walk_grid[i] : edge_bits[i]),
-                  static_cast<unsigned>(walk_grid[i] != walk ? walk : edge));
+                  static_cast<unsigned>(c.x), static_cast<unsigned>(c.y), kept_walk != walk_bit ? "walk byte" : "walls",
+                  static_cast<unsigned>(kept_walk != walk_bit ? kept_walk : edge_bits[i]),
+                  static_cast<unsigned>(kept_walk != walk_bit ? walk_bit : edge));
     return line;
   }
   return {};
@@ -239,7 +268,7 @@ void MovementSystem::label_regions() {
   std::int32_t next_label = 0;
   const std::int32_t w = grid_w, h = grid_h;
   for (std::size_t start = 0; start < n; ++start) {
-    if (walk_grid[start] == 0 || region_labels[start] != 0) continue;
+    if ((walk_grid[start] & kWalkBit) == 0 || region_labels[start] != 0) continue;
     const std::int32_t label = ++next_label;
     region_labels[start] = label;
     search_queue.clear();
@@ -252,7 +281,7 @@ void MovementSystem::label_regions() {
         const std::int32_t nx = x + kNeighbourDx[k], ny = y + kNeighbourDy[k];
         if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
         const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx);
-        if (walk_grid[j] == 0 || region_labels[j] != 0) continue;
+        if ((walk_grid[j] & kWalkBit) == 0 || region_labels[j] != 0) continue;
         if (wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) continue;
         region_labels[j] = label;
         search_queue.push_back(static_cast<std::uint32_t>(j));
@@ -268,7 +297,7 @@ bool MovementSystem::grid_walkable(std::int32_t x, std::int32_t y) const {
   }
   if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
   const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
-  return i < walk_grid.size() && walk_grid[i] != 0;
+  return i < walk_grid.size() && (walk_grid[i] & kWalkBit) != 0;
 }
 
 std::int32_t MovementSystem::region_of(std::int32_t x, std::int32_t y) const {
@@ -361,19 +390,50 @@ std::vector<WalkStep> MovementSystem::plan_route(const Entity& e, const Walker& 
   if ((sx == gx && sy == gy) || !cell_walkable(sx, sy) || !cell_walkable(gx, gy)) return out;
   if (grid_built == 0) rebuild_walk_grid();
   WalkRoute route(*map, divide, seed);
+  route.cell_bytes = route_bytes();
   const WalkRoute::Point from{sx, sy, e.sub_x, e.sub_y};
   const bool sub = w.goal_sub_x >= 0 && w.goal_sub_y >= 0;
   const WalkRoute::Point to{gx, gy, sub ? w.goal_sub_x : 48, sub ? w.goal_sub_y : 48};
   if (!route.plan(from, to)) return out;
   std::vector<WalkStep> words = route.encode(from);
   std::int32_t px = sx, py = sy;
-  for (const WalkStep v : words) {
-    const std::int32_t x = walk_step_x(v), y = walk_step_y(v);
-    if (x == px && y == py) continue;
-    if (!cell_walkable(x, y)) return out;
-    if (grid_built != 0 && wall_between(px, py, x - px, y - py) == 3) return out;
-    px = x;
-    py = y;
+  if (grid_built != 0 && grid_current() && walk_grid.size() == edge_bits.size()) {
+    // The same checks as cell_walkable and wall_between on a current grid,
+    // read straight from its rows: a route has some seventy words.
+    const std::size_t gw = static_cast<std::size_t>(grid_w);
+    const std::uint8_t* grid = walk_grid.data();
+    const std::uint8_t* edges = edge_bits.data();
+    const std::size_t n = walk_grid.size();
+    auto at = [&](std::int32_t x, std::int32_t y) -> std::size_t {
+      if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return n;
+      return static_cast<std::size_t>(y) * gw + static_cast<std::size_t>(x);
+    };
+    for (const WalkStep v : words) {
+      const std::int32_t x = walk_step_x(v), y = walk_step_y(v);
+      if (x == px && y == py) continue;
+      const std::size_t j = at(x, y);
+      if (j >= n || (grid[j] & kWalkBit) == 0) return out;
+      const std::size_t i = at(px, py);
+      const std::uint32_t a = i < n ? edges[i] : 0, b = edges[j];
+      const std::int32_t dx = x - px, dy = y - py;
+      std::uint32_t wall = 0;
+      if (dx > 0) wall = (b | a >> 4) & 3;
+      else if (dx < 0) wall = (a | b >> 4) & 3;
+      else if (dy > 0) wall = (a >> 6) | ((b >> 2) & 3);
+      else wall = (b >> 6) | ((a >> 2) & 3);
+      if (wall == 3) return out;
+      px = x;
+      py = y;
+    }
+  } else {
+    for (const WalkStep v : words) {
+      const std::int32_t x = walk_step_x(v), y = walk_step_y(v);
+      if (x == px && y == py) continue;
+      if (!cell_walkable(x, y)) return out;
+      if (grid_built != 0 && wall_between(px, py, x - px, y - py) == 3) return out;
+      px = x;
+      py = y;
+    }
   }
   if (words.empty() || walk_step_x(words.back()) != gx || walk_step_y(words.back()) != gy) return out;
   std::reverse(words.begin(), words.end());
@@ -408,6 +468,7 @@ bool MovementSystem::search_path(std::uint64_t index, std::int32_t x0, std::int3
   if (map == nullptr) return false;
   if (grid_built == 0) rebuild_walk_grid();
   WalkRoute route(*map, divide, route_seed(index, salt));
+  route.cell_bytes = route_bytes();
   if (!route.plan({x0, y0, sub_x0, sub_y0}, {x1, y1, sub_x1, sub_y1})) return false;
   for (auto it = route.waypoints.rbegin(); it != route.waypoints.rend(); ++it) {
     PatrolPoint p;

@@ -26,8 +26,22 @@ std::uint8_t quadrants_of(const Cell& c) {
 
 WalkRoute::WalkRoute(const CellMap& m, const CityDivide& d, std::uint32_t s) : map(m), divide(d), seed(s) {}
 
-std::int32_t WalkRoute::width_cells() const { return static_cast<std::int32_t>(map.width_cells()); }
-std::int32_t WalkRoute::height_cells() const { return static_cast<std::int32_t>(map.height_cells()); }
+// Inline: the cell tests ask them on every cell a run steps.
+[[gnu::always_inline]] inline std::int32_t WalkRoute::width_cells() const {
+  return static_cast<std::int32_t>(map.width_cells());
+}
+[[gnu::always_inline]] inline std::int32_t WalkRoute::height_cells() const {
+  return static_cast<std::int32_t>(map.height_cells());
+}
+
+std::uint8_t WalkRoute::route_byte_of(const Cell& c) {
+  if (c.kind != 0) return 0;
+  std::uint8_t b = static_cast<std::uint8_t>(quadrants_of(c) << 4);
+  if (c.shape <= 54) b |= kLowShapeByte;
+  if (c.shape <= 54 && (c.road_flags & 3) != 0) b |= kRunByte;
+  if ((c.road_flags & 1) != 0) b |= kStreetByte;
+  return b;
+}
 
 // Inline: the segment walk asks it several times on every cell it steps.
 [[gnu::always_inline]] inline const Cell* WalkRoute::cell(std::int32_t x, std::int32_t y) const {
@@ -35,7 +49,21 @@ std::int32_t WalkRoute::height_cells() const { return static_cast<std::int32_t>(
   return map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
 }
 
-std::uint32_t WalkRoute::hash(std::uint32_t salt, std::uint32_t k) const {
+// The kept byte of a cell, 0 off the map; only when cell_bytes is set.
+[[gnu::always_inline]] inline std::uint8_t WalkRoute::byte_at(std::int32_t x, std::int32_t y) const {
+  const std::int32_t w = width_cells();
+  if (x < 0 || y < 0 || x >= w || y >= height_cells()) return 0;
+  return cell_bytes[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+}
+
+// The pavement quadrants of a cell known to be of kind 0.
+[[gnu::always_inline]] inline std::uint8_t WalkRoute::quadrants_at(std::int32_t x, std::int32_t y) const {
+  if (cell_bytes != nullptr) return static_cast<std::uint8_t>(byte_at(x, y) >> 4);
+  const Cell* c = cell(x, y);
+  return c != nullptr ? quadrants_of(*c) : 0;
+}
+
+[[gnu::always_inline]] inline std::uint32_t WalkRoute::hash(std::uint32_t salt, std::uint32_t k) const {
   std::uint32_t h = seed ^ kFnv32WordBasis;
   h *= kFnv32WordPrime;
   h ^= salt;
@@ -45,26 +73,38 @@ std::uint32_t WalkRoute::hash(std::uint32_t salt, std::uint32_t k) const {
   return h;
 }
 
-std::uint32_t WalkRoute::pick() { return (hash(kPickSalt, pick_counter++) >> 13) % 12; }
+[[gnu::always_inline]] inline std::uint32_t WalkRoute::next_pick() {
+  return (hash(kPickSalt, pick_counter++) >> 13) % 12;
+}
+std::uint32_t WalkRoute::pick() { return next_pick(); }
 std::uint32_t WalkRoute::coin() { return (hash(kCoinSalt, coin_counter++) >> 13) & 1; }
 
 bool WalkRoute::on_pavement(const Point& p) const {
   if (p.sub_x < 0 || p.sub_x > 95 || p.sub_y < 0 || p.sub_y > 95) return false;
+  if (cell_bytes != nullptr) return ((byte_at(p.x, p.y) >> 4) & quadrant_bit(p.sub_x, p.sub_y)) != 0;
   const Cell* c = cell(p.x, p.y);
   if (c == nullptr || c->kind != 0) return false;
   return (quadrants_of(*c) & quadrant_bit(p.sub_x, p.sub_y)) != 0;
 }
 
 bool WalkRoute::pavement_cell(std::int32_t x, std::int32_t y) const {
+  if (cell_bytes != nullptr) {
+    // Shape 54 and the codes past the table have no quadrants.
+    const std::uint8_t b = byte_at(x, y);
+    return (b & kStreetByte) != 0 && (b >> 4) != 0;
+  }
   const Cell* c = cell(x, y);
   if (c == nullptr || c->kind != 0 || (c->road_flags & 1) == 0) return false;
   return c->shape != 54 && quadrants_of(*c) != 0;
 }
 
-bool WalkRoute::run_cell(std::int32_t x, std::int32_t y) const {
+[[gnu::always_inline]] inline bool WalkRoute::runs(std::int32_t x, std::int32_t y) const {
+  if (cell_bytes != nullptr) return (byte_at(x, y) & kRunByte) != 0;
   const Cell* c = cell(x, y);
   return c != nullptr && c->kind == 0 && c->shape <= 54 && (c->road_flags & 3) != 0;
 }
+
+bool WalkRoute::run_cell(std::int32_t x, std::int32_t y) const { return runs(x, y); }
 
 bool WalkRoute::site_cell(std::int32_t x, std::int32_t y) const {
   const Cell* c = cell(x, y);
@@ -328,8 +368,14 @@ bool WalkRoute::cross_band(Point a, Point b) {
       if (v < 0 || v >= width_cells()) return false;
       if (dir == 0 && tries > 0) return false;
       for (std::int32_t u = start + 5 * s; u >= 0 && u < height_cells(); u += s) {
-        const Cell* c = cell(v, u);
-        if (c != nullptr && c->kind == 0 && c->shape <= 54 && (c->road_flags & 1) != 0) {
+        bool street = false;
+        if (cell_bytes != nullptr) {
+          street = (byte_at(v, u) & (kStreetByte | kLowShapeByte)) == (kStreetByte | kLowShapeByte);
+        } else {
+          const Cell* c = cell(v, u);
+          street = c != nullptr && c->kind == 0 && c->shape <= 54 && (c->road_flags & 1) != 0;
+        }
+        if (street) {
           Point q{v, u, 48, 48};
           kerb_point(q);
           if (!segment(q, b)) return false;
@@ -350,6 +396,7 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
   const bool on_band = side_a == 0 || side_b == 0;
   std::int32_t l = sign(b.x - a.x), m = sign(b.y - a.y);
   auto street_open = [&](std::int32_t x, std::int32_t y) {
+    if (cell_bytes != nullptr) return (byte_at(x, y) & kStreetByte) != 0;
     const Cell* c = cell(x, y);
     return c != nullptr && c->kind == 0 && (c->road_flags & 1) != 0;
   };
@@ -401,28 +448,27 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
         finish = true;
         break;
       }
-      if (x < 0 || y < 0 || !run_cell(x, y)) {
+      if (x < 0 || y < 0 || !runs(x, y)) {
         // Blocked: turn at the latest candidate, or change direction in place.
         turn_at = cand.set ? &cand : nullptr;
         break;
       }
       if (!on_band && divide.side_of(x, y) == 0) continue;
       const std::int32_t ox = x - px, oy = y - py;
-      if (ox < 0 || oy < 0 || !run_cell(ox, oy)) continue;
+      if (ox < 0 || oy < 0 || !runs(ox, oy)) continue;
       prev = cand;
       cand.set = true;
       cand.x = x;
       cand.y = y;
       cand.sub_x = w.sub_x;
       cand.sub_y = w.sub_y;
-      const Cell* c = cell(x, y);
-      const std::uint8_t q = c != nullptr ? quadrants_of(*c) : 0;
+      const std::uint8_t q = quadrants_at(x, y);
       if (x_run) {
         const std::uint8_t western = w.sub_y < 48 ? 1 : 2;
-        cand.sub_x = ((q & western) != 0 ? 18 : 66) + static_cast<std::int32_t>(pick());
+        cand.sub_x = ((q & western) != 0 ? 18 : 66) + static_cast<std::int32_t>(next_pick());
       } else {
         const std::uint8_t northern = w.sub_x < 48 ? 1 : 4;
-        cand.sub_y = ((q & northern) != 0 ? 18 : 66) + static_cast<std::int32_t>(pick());
+        cand.sub_y = ((q & northern) != 0 ? 18 : 66) + static_cast<std::int32_t>(next_pick());
       }
       const std::int32_t s = sign(static_cast<std::int64_t>(std::abs(sy)) * (y - a.y) +
                                   static_cast<std::int64_t>(x - a.x) * std::abs(sx));
@@ -479,6 +525,18 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
 std::vector<WalkStep> WalkRoute::encode(Point from) const {
   std::vector<WalkStep> words;
   std::int32_t v = from.x, t = from.y, sw = from.sub_x, su = from.sub_y;
+  {
+    // At most one word per cell stepped and two per waypoint: one
+    // allocation in place of the doublings.
+    std::size_t bound = 0;
+    std::int32_t bx = v, by = t;
+    for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) {
+      bound += static_cast<std::size_t>(std::abs(it->x - bx)) + static_cast<std::size_t>(std::abs(it->y - by)) + 2;
+      bx = it->x;
+      by = it->y;
+    }
+    words.reserve(std::min(bound, kMaxEncodedWords + 2));
+  }
   for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) {
     if (words.size() > kMaxEncodedWords) break;
     const Waypoint& p = *it;

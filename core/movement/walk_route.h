@@ -47,6 +47,19 @@ class WalkRoute {
 
   WalkRoute(const CellMap& map, const CityDivide& divide, std::uint32_t seed);
 
+  // What the planner reads of a cell, one byte: bit 1 a cell a run may
+  // cross, bit 2 an open street, bit 3 a street shape up to 54 (all of kind
+  // 0), bits 4..7 the pavement quadrants of a kind-0 cell. Bit 0 is left to
+  // the walk grid, which keeps these bytes with its own.
+  static constexpr std::uint8_t kRunByte = 0x02;
+  static constexpr std::uint8_t kStreetByte = 0x04;
+  static constexpr std::uint8_t kLowShapeByte = 0x08;
+  static std::uint8_t route_byte_of(const Cell& c);
+  // Row by row, one byte per cell as above, when the caller knows they
+  // match the map as it is now: the cell tests then read them in place of
+  // the cells. Null reads the cells.
+  const std::uint8_t* cell_bytes = nullptr;
+
   bool plan(Point from, Point to);
   std::vector<WalkStep> encode(Point from) const;
   std::vector<Waypoint> add_leg(const Point& from, const Point& to, std::uint8_t mark) const;
@@ -79,7 +92,11 @@ class WalkRoute {
 
  private:
   std::uint32_t hash(std::uint32_t salt, std::uint32_t k) const;
+  std::uint32_t next_pick();
   const Cell* cell(std::int32_t x, std::int32_t y) const;
+  std::uint8_t byte_at(std::int32_t x, std::int32_t y) const;
+  std::uint8_t quadrants_at(std::int32_t x, std::int32_t y) const;
+  bool runs(std::int32_t x, std::int32_t y) const;
   std::int32_t width_cells() const;
   std::int32_t height_cells() const;
 };

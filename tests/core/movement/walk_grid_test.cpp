@@ -1,6 +1,9 @@
 // The walk grid: walls on cell edges, regions and the breadth-first search.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/movement/walk_route.h"
 #include "tests/core/movement/walker_fixture.h"
 
 namespace vyr::test {
@@ -148,6 +151,62 @@ TEST(WalkGrid, ARoutePlannedAcrossAClosedWallIsRefusedAndTheCellSearchTakesOver)
   EXPECT_EQ(walker.plan_stage, 2);
   w.walk_until_done(p);
   EXPECT_TRUE(w.movement.walk_arrived(p));
+}
+
+// A grid city with every kind of street byte the route planner tells
+// apart: lanes open to cars only, pavements of one quadrant, shape 54 and
+// shapes without quadrants, and closed cells.
+TestCity mixed_streets() {
+  TestCity city = TestCity::grid(4, 3);
+  city.streets(1, 5, 4, 5, 33, 2).streets(5, 6, 5, 9, 0, 3).street(10, 3, 54, 1).street(10, 7, 7, 1);
+  city.street(15, 2, 94, 2).closed(5, 12).closed(12, 10).street(0, 11, 3, 1).street(19, 0, 20, 1);
+  return city;
+}
+
+TEST(WalkGrid, RoutesReadFromTheGridsBytesAreTheRoutesReadFromTheCells) {
+  WalkerWorld w(mixed_streets());
+  w.bind();
+  w.movement.rebuild_walk_grid();
+  const core::WalkRoute::Point points[] = {{0, 0, 48, 48},  {19, 14, 20, 70}, {3, 5, 48, 48},  {5, 8, 10, 80},
+                                           {10, 3, 48, 48}, {15, 2, 60, 30},  {0, 11, 48, 48}, {12, 10, 48, 48},
+                                           {7, 6, 48, 48},  {19, 0, 48, 48},  {10, 12, 90, 5}};
+  int planned = 0;
+  for (const auto& from : points) {
+    for (const auto& to : points) {
+      for (const std::uint32_t seed : {1u, 77u}) {
+        core::WalkRoute cells(w.map, w.movement.divide, seed), bytes(w.map, w.movement.divide, seed);
+        bytes.cell_bytes = w.movement.walk_grid.data();
+        const bool ok = cells.plan(from, to);
+        ASSERT_EQ(bytes.plan(from, to), ok) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+        EXPECT_EQ(bytes.waypoints, cells.waypoints) << from.x << "," << from.y << " to " << to.x << "," << to.y;
+        EXPECT_EQ(bytes.coin_counter, cells.coin_counter);
+        EXPECT_EQ(bytes.pick_counter, cells.pick_counter);
+        planned += ok ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(planned, 100);
+}
+
+TEST(WalkGrid, APlannerDoesNotReadTheGridPastAChangeItHasNotTaken) {
+  WalkerWorld w(TestCity::grid(4, 2));
+  w.bind();
+  w.movement.rebuild_walk_grid();
+  std::vector<core::PatrolPoint> before, after;
+  ASSERT_TRUE(w.movement.search_path(3, 0, 0, 48, 20, 15, 0, 48, 20, 1, before));
+  // The straight run along row 0 is cut; the change is logged, not taken.
+  w.map.set_kind(*w.map.cell_at(7, 0), 3);
+  const bool ok = w.movement.search_path(3, 0, 0, 48, 20, 15, 0, 48, 20, 1, after);
+  core::WalkRoute live(w.map, w.movement.divide, w.movement.route_seed(3, 1));
+  ASSERT_EQ(live.plan({0, 0, 48, 20}, {15, 0, 48, 20}), ok);
+  ASSERT_TRUE(ok) << "the route goes round the block";
+  ASSERT_EQ(after.size(), live.waypoints.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const core::WalkRoute::Waypoint& p = live.waypoints[live.waypoints.size() - 1 - i];
+    EXPECT_EQ(after[i].x, p.x * 96 + p.sub_x) << i;
+    EXPECT_EQ(after[i].y, p.y * 96 + p.sub_y) << i;
+  }
+  EXPECT_NE(after.size(), before.size()) << "the cut run should change the route";
 }
 
 }  // namespace

@@ -100,6 +100,25 @@ TEST(TickDrift, AWriterThatBypassesTheSignalIsCaughtAndANotedOneIsFollowed) {
   EXPECT_NE(walls.find("cell (1, 0): walls"), std::string::npos) << walls;
 }
 
+TEST(TickDrift, AHandWriteOfWhatOnlyTheRoutePlannerReadsIsCaught) {
+  // A car lane instead of a pavement leaves the cell walkable and its region
+  // as it was; only the planner's street bit moves.
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  w.bind();
+  w.movement.tick(w.store, &w.rng, 1);
+  ASSERT_EQ(w.movement.walk_grid_drift(), "");
+  core::Cell& lane = *w.map.cell_at(2, 0);
+  lane.road_flags = 2;
+  EXPECT_TRUE(w.movement.cell_walkable(2, 0));
+  const std::string drift = w.movement.walk_grid_drift();
+  EXPECT_NE(drift.find("cell (2, 0): route byte kept"), std::string::npos) << drift;
+  w.map.note_walk_change(lane);
+  EXPECT_TRUE(w.movement.cell_walkable(2, 0));
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_EQ(w.movement.walk_grid_drift(), "");
+}
+
 TEST(TickDrift, BetweenTicksTheGridSeesANotedChangeAtOnceAndNoHandWrite) {
   WalkerWorld w(TestCity(1, 1));
   // No walker, so no search settles the grid the second tick leaves stale
