@@ -314,11 +314,17 @@ class MovementSystem {
   template <class G, bool kTraffic>
   void move_walker(Entity& e, Walker& w, G& given, std::int32_t n, bool threatened, const CarScreen& cars);
   template <bool kAxisX, bool kTraffic>
+  // start and ask_start: the step's start, and whether a car may stand on
+  // its cell (false spares the asks there).
   void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted,
-                 const CarScreen& cars) const;
+                 const CarScreen& cars, const WalkPosition& start, bool ask_start) const;
   void car_dodge(Entity& e, std::int32_t n, const CarScreen& cars);
   int collide_step(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy,
                    const Walker& w, std::int32_t& car_x, std::int32_t& car_y, const CarScreen& cars) const;
+  // Whether a step inside cell (x, y) from one quadrant into another leaves
+  // the pavement into traffic: 1 blocked, else 0.
+  int kerb_step(std::int32_t x, std::int32_t y, std::int32_t from_sx, std::int32_t from_sy, std::int32_t to_sx,
+                std::int32_t to_sy, std::int32_t dx, std::int32_t dy, const Walker& w) const;
   void off_course_repair(const Entity& e, Walker& w);
   void follow_cell_path(Entity& e, Walker& w);
   std::uint8_t shape_quadrants(const Cell& c) const;

@@ -198,18 +198,25 @@ const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
   // Only a step from one quadrant into another can leave the pavement, and
   // most steps stay in theirs: the cell (a miss in a large map) is read only
   // for those that do not.
-  if (from.x == to.x && from.y == to.y && quadrant_bit(from.sub_x, from.sub_y) != quadrant_bit(to.sub_x, to.sub_y) &&
-      map != nullptr && to.x >= 0 && to.y >= 0) {
-    // A street cell of shape 15 or below (another kind or no cell reads
-    // above): both places lie on it, and off the carriageway is on its
-    // pavement quadrants.
-    const std::uint16_t ground = ground_shape(to.x, to.y);
-    auto pavement_side = [&](std::int32_t sub_x, std::int32_t sub_y) {
-      return (pavement_quadrants[ground] & (1u << ((sub_x > 47 ? 2 : 0) + (sub_y > 47 ? 1 : 0)))) != 0;
-    };
-    if (ground <= 15 && pavement_side(from.sub_x, from.sub_y) && !pavement_side(to.sub_x, to.sub_y)) {
-      return kerb_traffic(to.x, to.y, to.sub_x, to.sub_y, dx, dy, w) ? 1 : 0;
-    }
+  if (from.x == to.x && from.y == to.y && quadrant_bit(from.sub_x, from.sub_y) != quadrant_bit(to.sub_x, to.sub_y)) {
+    return kerb_step(to.x, to.y, from.sub_x, from.sub_y, to.sub_x, to.sub_y, dx, dy, w);
+  }
+  return 0;
+}
+
+int MovementSystem::kerb_step(std::int32_t x, std::int32_t y, std::int32_t from_sx, std::int32_t from_sy,
+                              std::int32_t to_sx, std::int32_t to_sy, std::int32_t dx, std::int32_t dy,
+                              const Walker& w) const {
+  if (map == nullptr || x < 0 || y < 0) return 0;
+  // A street cell of shape 15 or below (another kind or no cell reads
+  // above): both places lie on it, and off the carriageway is on its
+  // pavement quadrants.
+  const std::uint16_t ground = ground_shape(x, y);
+  auto pavement_side = [&](std::int32_t sub_x, std::int32_t sub_y) {
+    return (pavement_quadrants[ground] & (1u << ((sub_x > 47 ? 2 : 0) + (sub_y > 47 ? 1 : 0)))) != 0;
+  };
+  if (ground <= 15 && pavement_side(from_sx, from_sy) && !pavement_side(to_sx, to_sy)) {
+    return kerb_traffic(x, y, to_sx, to_sy, dx, dy, w) ? 1 : 0;
   }
   return 0;
 }
@@ -224,8 +231,8 @@ int MovementSystem::collide(const WalkPosition& from, const WalkPosition& to, st
 // on every tick.
 template <bool kAxisX, bool kTraffic>
 [[gnu::always_inline]] inline void MovementSystem::step_axis(const Walker& w, WalkPosition& p, std::int32_t v,
-                                                             bool& blocked, bool& adjusted,
-                                                             const CarScreen& cars) const {
+                                                             bool& blocked, bool& adjusted, const CarScreen& cars,
+                                                             const WalkPosition& start, bool ask_start) const {
   const std::int32_t d = kAxisX ? w.step_dx : w.step_dy;
   if (d == 0) return;
   const bool active = w.active != 0;
@@ -247,15 +254,19 @@ template <bool kAxisX, bool kTraffic>
   normalise(i, moved);
   int c = 0;
   std::int32_t car_x = 0, car_y = 0;
-  auto collision = [&]() __attribute__((always_inline)) {
-    WalkPosition to = p;
-    (kAxisX ? to.x : to.y) = i;
-    (kAxisX ? to.sub_x : to.sub_y) = moved;
-    return collide_step(p, to, kAxisX ? d : 0, kAxisX ? 0 : d, w, car_x, car_y, cars);
-  };
   if (i == cell) {
     if (moved == sub) return;
-    if constexpr (kTraffic) c = collision();
+    if constexpr (kTraffic) {
+      // Only this axis moves, inside the cell: the quadrant changes where
+      // its half does.
+      const std::int32_t to_sx = kAxisX ? moved : p.sub_x, to_sy = kAxisX ? p.sub_y : moved;
+      const bool ask = ask_start || p.x != start.x || p.y != start.y;
+      if (ask && traffic->car_at(cars, p.x, to_sx, p.y, to_sy, car_x, car_y)) {
+        c = 2;
+      } else if ((sub >= 48) != (moved >= 48)) {
+        c = kerb_step(p.x, p.y, p.sub_x, p.sub_y, to_sx, to_sy, kAxisX ? d : 0, kAxisX ? 0 : d, w);
+      }
+    }
   } else {
     const std::int32_t nx = kAxisX ? i : p.x, ny = kAxisX ? p.y : i;
     if (!cell_walkable(nx, ny)) return;
@@ -269,7 +280,12 @@ template <bool kAxisX, bool kTraffic>
       }
       return;
     }
-    if constexpr (kTraffic) c = collision();
+    if constexpr (kTraffic) {
+      if (traffic->car_at(cars, kAxisX ? i : p.x, kAxisX ? moved : p.sub_x, kAxisX ? p.y : i, kAxisX ? p.sub_y : moved,
+                          car_x, car_y)) {
+        c = 2;
+      }
+    }
   }
   if (c == 0) {
     cell = i;
@@ -284,8 +300,11 @@ template <bool kAxisX, bool kTraffic>
     const std::int32_t s = clamp_sub(across + side * v);
     if ((s - across) * side > 0) {
       across = s;
-    } else if (!shift_cell(p, kAxisX ? 0 : side, kAxisX ? side : 0)) {
-      blocked = true;
+    } else {
+      // On a copy: the working place stays in registers.
+      WalkPosition q = p;
+      if (shift_cell(q, kAxisX ? 0 : side, kAxisX ? side : 0)) p = q;
+      else blocked = true;
     }
   }
 }
@@ -325,9 +344,15 @@ template <class G, bool kTraffic>
   const std::int32_t x0 = e.x, y0 = e.y, sx0 = e.sub_x, sy0 = e.sub_y;
   WalkPosition p{x0, y0, sx0, sy0};
   bool blocked_flag = false, adjusted = false;
+  // A place inside the start cell reads that cell's car screen bit, and
+  // every sub-position the step tries stays inside it when both start
+  // inside: the bit is read once for the asks on the start cell.
+  const bool ask_start = kTraffic && (static_cast<std::uint32_t>(sx0) >= 96 || static_cast<std::uint32_t>(sy0) >= 96 ||
+                                      cars.may_be_at_cell(x0, y0));
+  const WalkPosition start = p;
 
-  step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted, cars);
-  step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted, cars);
+  step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
+  step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
 
   const bool moved_cell = p.x != x0 || p.y != y0;
   if (active && !blocked_flag && !adjusted && !moved_cell) {
@@ -341,7 +366,9 @@ template <class G, bool kTraffic>
       drift = true;
     }
     std::int32_t cx = 0, cy = 0;
-    if (drift && !(kTraffic && traffic->car_at(cars, p.x, nsx, p.y, nsy, cx, cy))) {
+    // Still on the start cell; a lane may lie past its edge.
+    const bool ask = ask_start || static_cast<std::uint32_t>(nsx) >= 96 || static_cast<std::uint32_t>(nsy) >= 96;
+    if (drift && !(kTraffic && ask && traffic->car_at(cars, p.x, nsx, p.y, nsy, cx, cy))) {
       p.sub_x = nsx;
       p.sub_y = nsy;
     }
