@@ -313,9 +313,9 @@ class MovementSystem {
   void tick_walkers(EntityStore& store, G& g, std::int32_t n);
   template <class G, bool kTraffic>
   void move_walker(Entity& e, Walker& w, G& given, std::int32_t n, bool threatened, const CarScreen& cars);
-  template <bool kAxisX, bool kTraffic>
   // start and ask_start: the step's start, and whether a car may stand on
   // its cell (false spares the asks there).
+  template <bool kAxisX, bool kTraffic>
   void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted,
                  const CarScreen& cars, const WalkPosition& start, bool ask_start) const;
   void car_dodge(Entity& e, std::int32_t n, const CarScreen& cars);
