@@ -52,6 +52,19 @@ bool area_bounds(const Order& order, int& lo_x, int& lo_y, int& hi_x, int& hi_y)
       return true;  // no area: the map bounds the search
   }
   bool any = false;
+  // Widens the bounds by the blocks x0..x1 of row y.
+  const auto take = [&](int x0, int x1, int y) {
+    if (!any) {
+      lo_x = x0;
+      hi_x = x1;
+      lo_y = hi_y = y;
+      any = true;
+    }
+    lo_x = std::min(lo_x, x0);
+    hi_x = std::max(hi_x, x1);
+    lo_y = std::min(lo_y, y);
+    hi_y = std::max(hi_y, y);
+  };
   const std::size_t n = g.bytes.size();
   for (std::size_t b = 0; b < n; ++b) {
     // Areas are small against the map: skip empty stretches eight bytes at a time.
@@ -67,33 +80,15 @@ bool area_bounds(const Order& order, int& lo_x, int& lo_y, int& hi_x, int& hi_y)
     const std::size_t last = b * 8 + 7 - static_cast<std::size_t>(__builtin_ctz(v));
     if (g.width != 0 && last < static_cast<std::size_t>(g.width) * g.height && first / g.width == last / g.width) {
       const int row = static_cast<int>(first / g.width);
-      const int c0 = static_cast<int>(first % g.width), c1 = static_cast<int>(last % g.width);
-      if (!any) {
-        lo_x = c0;
-        hi_x = c1;
-        lo_y = hi_y = row;
-        any = true;
-      }
-      lo_x = std::min(lo_x, c0);
-      hi_x = std::max(hi_x, c1);
-      lo_y = std::min(lo_y, row);
-      hi_y = std::max(hi_y, row);
+      take(static_cast<int>(first % g.width), static_cast<int>(last % g.width), row);
       continue;
     }
     for (int bit = 0; bit < 8; ++bit) {
       if ((g.bytes[b] & (0x80u >> bit)) == 0) continue;
       const std::size_t i = b * 8 + static_cast<std::size_t>(bit);
       if (g.width == 0 || i >= static_cast<std::size_t>(g.width) * g.height) continue;
-      const int cx = static_cast<int>(i % g.width), cy = static_cast<int>(i / g.width);
-      if (!any) {
-        lo_x = hi_x = cx;
-        lo_y = hi_y = cy;
-        any = true;
-      }
-      lo_x = std::min(lo_x, cx);
-      hi_x = std::max(hi_x, cx);
-      lo_y = std::min(lo_y, cy);
-      hi_y = std::max(hi_y, cy);
+      const int cx = static_cast<int>(i % g.width);
+      take(cx, cx, static_cast<int>(i / g.width));
     }
   }
   if (!any) return false;
