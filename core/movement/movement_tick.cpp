@@ -131,12 +131,18 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
     if (w.entity >= entity_count) continue;
     w.blocked = 0;
     const std::uint8_t state = flags[w.entity];
-    if ((state & EntityStore::kHotAlive) == 0 || (state & kStill) != 0 || w.frozen != 0 || w.week_rest != 0) continue;
+    if ((state & (EntityStore::kHotAlive | kStill)) != EntityStore::kHotAlive || w.frozen != 0 || w.week_rest != 0) {
+      continue;
+    }
     Entity& e = entities_begin[w.entity];
     if (w.mode == 0) {
       const bool was_active = w.active != 0;
       if (was_active) advance_walk(e, w, g);
-      if (w.mode == 0 && traffic != nullptr) car_dodge(e, n, cars);
+      // The traffic is bound for the whole loop where kTraffic is set, and
+      // for none of it where not.
+      if constexpr (kTraffic) {
+        if (w.mode == 0) car_dodge(e, n, cars);
+      }
       if (was_active) {
         if (w.mode != 1) continue;
       } else {
@@ -159,9 +165,11 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
 
 // Inlined into the walker loop: most walkers have no car near.
 [[gnu::always_inline]] inline void MovementSystem::car_dodge(Entity& e, std::int32_t n, const CarScreen& cars) {
-  std::int32_t cx = 0, cy = 0, cdx = 0;
-  const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
+  // Written by a find only: left unset, the walkers without a car near
+  // store nothing.
+  std::int32_t cx, cy, cdx;
   if (!traffic->car_near(cars, e.x, e.sub_x, e.y, e.sub_y, 4, cx, cy, cdx)) return;
+  const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
   std::int32_t sx = e.sub_x, sy = e.sub_y;
   if (cdx != 0) sy += py >= cy ? 2 * n : -2 * n;
   else sx += px >= cx ? 2 * n : -2 * n;
@@ -253,14 +261,15 @@ template <bool kAxisX, bool kTraffic>
   std::int32_t i = cell;
   normalise(i, moved);
   int c = 0;
-  std::int32_t car_x = 0, car_y = 0;
+  // Read only where a find reports a car, which writes them.
+  std::int32_t car_x, car_y;
   if (i == cell) {
     if (moved == sub) return;
     if constexpr (kTraffic) {
       // Only this axis moves, inside the cell: the quadrant changes where
-      // its half does.
+      // its half does. The first axis starts at the step's start.
       const std::int32_t to_sx = kAxisX ? moved : p.sub_x, to_sy = kAxisX ? p.sub_y : moved;
-      const bool ask = ask_start || p.x != start.x || p.y != start.y;
+      const bool ask = ask_start || (!kAxisX && (p.x != start.x || p.y != start.y));
       if (ask && traffic->car_at(cars, p.x, to_sx, p.y, to_sy, car_x, car_y)) {
         c = 2;
       } else if ((sub >= 48) != (moved >= 48)) {
@@ -365,7 +374,7 @@ template <class G, bool kTraffic>
       nsy = p.sub_y + std::clamp(w.lane_y - p.sub_y, -v, v);
       drift = true;
     }
-    std::int32_t cx = 0, cy = 0;
+    std::int32_t cx, cy;  // not read
     // Still on the start cell; a lane may lie past its edge.
     const bool ask = ask_start || static_cast<std::uint32_t>(nsx) >= 96 || static_cast<std::uint32_t>(nsy) >= 96;
     if (drift && !(kTraffic && ask && traffic->car_at(cars, p.x, nsx, p.y, nsy, cx, cy))) {
