@@ -348,6 +348,7 @@ void World::process_look_events(std::span<const LookEvent> events) {
   if (human < 0) return;
   // The human gang's seniors who can look, in index order: nothing the
   // events do changes who they are, so the store is scanned once for all.
+  // Seniors are street ranks, so the kind bytes say whose records to read.
   std::vector<std::size_t> seniors;
   bool listed = false;
   for (const LookEvent& notice : events) {
@@ -359,7 +360,7 @@ void World::process_look_events(std::span<const LookEvent> events) {
       continue;
     }
     if (!listed) {
-      for (std::size_t i = 0; i < entities.size(); ++i) {
+      for (std::size_t i = entities.next_street_rank(0); i < entities.size(); i = entities.next_street_rank(i + 1)) {
         const Entity& s = entities.entities[i];
         if (s.gang != human || !is_senior_kind(s.subtype) || !usable(s) || recorded_boss(*this, i)) continue;
         seniors.push_back(i);
