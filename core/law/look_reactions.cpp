@@ -42,6 +42,11 @@ int count_around(World& w, std::uint64_t p, int r, Counts counts) {
   return count;
 }
 
+// The id of the nearest watched man the hood takes for an enemy, 0 none.
+std::uint32_t nearest_enemy(World& w, std::uint64_t k) {
+  return nearest_watched(w, w.entities.entities[k], [&](std::uint64_t o) { return w.is_enemy(k, o); });
+}
+
 Order system_order(std::uint8_t kind, std::uint16_t flags, const Entity& target, std::uint32_t target_id) {
   Order o;
   o.kind = kind;
@@ -70,6 +75,7 @@ void World::look_tick() {
   constexpr std::uint8_t kPersonAlive = EntityStore::kHotPerson | EntityStore::kHotAlive;
   entities.hot_row();
   const std::vector<std::uint8_t>& states = entities.hot;
+  ScanFinds finds;
   for (const std::uint32_t k : look_index.crew_men) {
     Entity& e = list[k];
     const std::uint8_t state = states[k];
@@ -87,14 +93,22 @@ void World::look_tick() {
       ++e.look_counter;
     } else if (e.subtype == 29) {
       int dx = 0, dy = 0;
+      std::uint32_t d = 0;
       if (wander_direction(*this, k, dx, dy)) {
         if (((q + e.look_counter + 16) & 31) == 0) look_around(k, false, dx, dy);
+        if (((q + e.look_counter) & 63) == 0) d = hood_look_check(k);
       } else {
         ++e.look_counter;
-        if (((q + e.look_counter) & 31) == 0) look_around(k, true, 0, 0);
+        if (((q + e.look_counter) & 63) == 0) {
+          // The check's own scan is full too (he stands) and follows this
+          // one at once from the same cell: it finds whom this one found.
+          look_around_finding(*this, k, finds);
+          look_around_again(*this, k, finds);
+          d = nearest_enemy(*this, k);
+        } else if (((q + e.look_counter) & 31) == 0) {
+          look_around(k, true, 0, 0);
+        }
       }
-      std::uint32_t d = 0;
-      if (((q + e.look_counter) & 63) == 0) d = hood_look_check(k);
       ++e.look_counter;
       if (d != 0 && valid_id(*this, e.leader_id)) look_boss_react(e.leader_id - 1, d - 1, d, 0);
     } else {
@@ -113,7 +127,7 @@ std::uint32_t World::hood_look_check(std::uint64_t k) {
   } else {
     look_around(k, false, dx, dy);
   }
-  return nearest_watched(*this, entities.entities[k], [&](std::uint64_t o) { return is_enemy(k, o); });
+  return nearest_enemy(*this, k);
 }
 
 bool World::is_enemy(std::uint64_t p, std::uint64_t o) {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "core/law/look.h"
 #include "core/world/hold_state.h"
@@ -201,6 +202,20 @@ void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit v
     }
   }
 }
+
+// The persons a full scan found worth a spot, in scan order, and the cells
+// it counted. A second full scan of the same looker from the same cell,
+// with nothing written since but what the spots write, finds the same:
+// none of that moves anyone, changes anyone's order or changes who is
+// worth a spot.
+struct ScanFinds {
+  std::vector<std::uint32_t> subjects;
+  std::uint64_t cells = 0;
+};
+// look_around(p, true, 0, 0), listing what it found.
+void look_around_finding(World& w, std::uint64_t p, ScanFinds& finds);
+// The same look again, right after look_around_finding filled `finds`.
+void look_around_again(World& w, std::uint64_t p, const ScanFinds& finds);
 
 // Drops the watch-list entries the predicate does not keep, the later ones
 // shifting down; the entry shifted into a freed place is not tested again

@@ -278,6 +278,92 @@ void World::watch_add(std::uint64_t looker, std::uint64_t subject) {
   if (gang_index(l.gang)) entities.set_seen_timer(entities.entities[subject], static_cast<std::size_t>(l.gang), kSeenTicks);
 }
 
+namespace {
+
+// What a spot of the subject turns on besides the looker's watch list and
+// sight line: a looker of a gang, the subject alive, and a rival man the
+// gang knows or on a side that attacks. Most people a scan finds are
+// neither; for them nothing follows. Nothing a spot writes (watch lists,
+// seen timers, telegrams, sightings, barks) changes this for any pair.
+struct SpotTest {
+  bool rival = false;
+  int attack = -1;
+  bool worth() const { return rival || gang_index(attack); }
+};
+
+SpotTest spot_test(World& w, const Entity& l, std::uint64_t subject) {
+  SpotTest t;
+  const Entity& s = w.entities.entities[subject];
+  if (!gang_index(l.gang) || s.alive == 0) return t;
+  const int g = l.gang;
+  t.rival = is_crew_kind(s.subtype) && !keeper_or_recorded_boss(w, subject) && gang_index(s.gang) && s.gang != g &&
+            (s.known_by & (1u << g)) != 0;
+  t.attack = w.attack_target_gang(subject);
+  return t;
+}
+
+// The rest of a spot that passed its test.
+void spot(World& w, std::uint64_t looker, std::uint64_t subject, const SpotTest& t) {
+  const Entity& l = w.entities.entities[looker];
+  const Entity& s = w.entities.entities[subject];
+  const int g = l.gang;
+  const auto gi = static_cast<std::size_t>(g);
+  const std::uint32_t subject_id = entity_id(subject);
+  if (s.seen_timer[gi] == 0 && watches(l, subject_id)) return;
+  if (!w.can_see(looker, subject)) return;
+
+  const int r = t.attack;
+  if (gang_index(r)) {
+    if (r == g) {
+      w.watch_add(looker, subject);
+      return;
+    }
+    if (shooting_target(w, subject) != 0) post_telegram(w, 2, entity_id(looker), 0, s);
+  }
+  if (!t.rival) return;
+  const std::uint32_t h = look_roll(w, l, w.entities.index_without_synthetic(looker) + kSpotSalt, s);
+  if (static_cast<int>(l.alertness) + static_cast<int>(h % 63) <= static_cast<int>(s.stats[kSkillStealth])) return;
+
+  if (s.seen_timer[gi] == 0) {
+    post_telegram(w, World::kIntruderEvent, entity_id(looker), subject_id, s);
+    ++w.look_counters.spots;
+    if (static_cast<std::size_t>(g) < w.gangs.size() && w.gangs[gi].human != 0) {
+      if (w.orders.sightings.size() < OrderSystem::kMaxSightings) {
+        Sighting sighting;
+        sighting.spotter = entity_id(looker);
+        sighting.subject = subject_id;
+        sighting.x = s.x;
+        sighting.y = s.y;
+        w.orders.sightings.push_back(sighting);
+      }
+      const std::uint32_t v = (((h & 0xFFFFu) ^ 0x9E3779B9u) * kFnv32WordPrime) >> 8;
+      if (w.look_voices.size() < World::kMaxVoiceRequests) {
+        w.look_voices.push_back({static_cast<std::uint32_t>(looker), static_cast<std::uint8_t>(2 + (v & 1))});
+      }
+    }
+    sim_log("look: g%d tag-%u id %u spotted g%d id %u at %u,%u", g, static_cast<unsigned>(l.subtype), l.tag, s.gang,
+            s.tag, static_cast<unsigned>(s.x), static_cast<unsigned>(s.y));
+  }
+  w.watch_add(looker, subject);
+}
+
+// A vision scan's spots; with `finds`, the persons worth a spot are listed
+// there too, in scan order, with the cells the scan counted.
+void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t looker, ScanFinds* finds) {
+  const Entity& l = w.entities.entities[looker];
+  const std::uint64_t cells = w.look_counters.cells_scanned;
+  if (finds != nullptr) finds->subjects.clear();
+  for_each_scanned(w, x, y, full, dx, dy, [&](std::uint64_t s) {
+    const SpotTest t = spot_test(w, l, s);
+    if (!t.worth()) return;
+    if (finds != nullptr) finds->subjects.push_back(static_cast<std::uint32_t>(s));
+    spot(w, looker, s, t);
+  });
+  if (finds != nullptr) finds->cells = w.look_counters.cells_scanned - cells;
+}
+
+}  // namespace
+
 void World::look_around(std::uint64_t p, bool full, int dx, int dy) {
   Entity& e = entities.entities[p];
   prune_watch(*this, e, [&](std::uint64_t s) { return still_watching(p, s); });
@@ -285,58 +371,30 @@ void World::look_around(std::uint64_t p, bool full, int dx, int dy) {
 }
 
 void World::look_scan(int x, int y, bool full, int dx, int dy, std::uint64_t looker) {
-  for_each_scanned(*this, x, y, full, dx, dy, [&](std::uint64_t s) { look_spot(looker, s); });
+  scan_spots(*this, x, y, full, dx, dy, looker, nullptr);
 }
 
 void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
-  const Entity& l = entities.entities[looker];
-  const Entity& s = entities.entities[subject];
-  if (!gang_index(l.gang) || s.alive == 0) return;
-  const int g = l.gang;
-  const auto gi = static_cast<std::size_t>(g);
-  const std::uint32_t subject_id = entity_id(subject);
-  if (s.seen_timer[gi] == 0 && watches(l, subject_id)) return;
-  // Most people a scan finds are neither shooting nor rival men the gang
-  // knows: for them nothing follows, so the sight line is not traced.
-  const bool rival = is_crew_kind(s.subtype) && !keeper_or_recorded_boss(*this, subject) && gang_index(s.gang) &&
-                     s.gang != g && (s.known_by & (1u << g)) != 0;
-  const int r = attack_target_gang(subject);
-  if (!rival && !gang_index(r)) return;
-  if (!can_see(looker, subject)) return;
-
-  if (gang_index(r)) {
-    if (r == g) {
-      watch_add(looker, subject);
-      return;
-    }
-    if (shooting_target(*this, subject) != 0) post_telegram(*this, 2, entity_id(looker), 0, s);
-  }
-  if (!rival) return;
-  const std::uint32_t h = look_roll(*this, l, entities.index_without_synthetic(looker) + kSpotSalt, s);
-  if (static_cast<int>(l.alertness) + static_cast<int>(h % 63) <= static_cast<int>(s.stats[kSkillStealth])) return;
-
-  if (s.seen_timer[gi] == 0) {
-    post_telegram(*this, kIntruderEvent, entity_id(looker), subject_id, s);
-    ++look_counters.spots;
-    if (static_cast<std::size_t>(g) < gangs.size() && gangs[gi].human != 0) {
-      if (orders.sightings.size() < OrderSystem::kMaxSightings) {
-        Sighting sighting;
-        sighting.spotter = entity_id(looker);
-        sighting.subject = subject_id;
-        sighting.x = s.x;
-        sighting.y = s.y;
-        orders.sightings.push_back(sighting);
-      }
-      const std::uint32_t v = (((h & 0xFFFFu) ^ 0x9E3779B9u) * kFnv32WordPrime) >> 8;
-      if (look_voices.size() < kMaxVoiceRequests) {
-        look_voices.push_back({static_cast<std::uint32_t>(looker), static_cast<std::uint8_t>(2 + (v & 1))});
-      }
-    }
-    sim_log("look: g%d tag-%u id %u spotted g%d id %u at %u,%u", g, static_cast<unsigned>(l.subtype), l.tag, s.gang,
-            s.tag, static_cast<unsigned>(s.x), static_cast<unsigned>(s.y));
-  }
-  watch_add(looker, subject);
+  const SpotTest t = spot_test(*this, entities.entities[looker], subject);
+  if (t.worth()) spot(*this, looker, subject, t);
 }
+
+namespace look {
+
+void look_around_finding(World& w, std::uint64_t p, ScanFinds& finds) {
+  Entity& e = w.entities.entities[p];
+  prune_watch(w, e, [&](std::uint64_t s) { return w.still_watching(p, s); });
+  scan_spots(w, e.x, e.y, true, 0, 0, p, &finds);
+}
+
+void look_around_again(World& w, std::uint64_t p, const ScanFinds& finds) {
+  Entity& e = w.entities.entities[p];
+  prune_watch(w, e, [&](std::uint64_t s) { return w.still_watching(p, s); });
+  w.look_counters.cells_scanned += finds.cells;
+  for (const std::uint32_t s : finds.subjects) w.look_spot(p, s);
+}
+
+}  // namespace look
 
 void World::process_look_event(const LookEvent& notice) { process_look_events({&notice, 1}); }
 
@@ -348,6 +406,7 @@ void World::process_look_events(std::span<const LookEvent> events) {
   if (human < 0) return;
   // The human gang's seniors who can look, in index order: nothing the
   // events do changes who they are, so the store is scanned once for all.
+  // Seniors are street ranks, so the kind bytes say whose records to read.
   std::vector<std::size_t> seniors;
   bool listed = false;
   for (const LookEvent& notice : events) {
@@ -359,7 +418,7 @@ void World::process_look_events(std::span<const LookEvent> events) {
       continue;
     }
     if (!listed) {
-      for (std::size_t i = 0; i < entities.size(); ++i) {
+      for (std::size_t i = entities.next_street_rank(0); i < entities.size(); i = entities.next_street_rank(i + 1)) {
         const Entity& s = entities.entities[i];
         if (s.gang != human || !is_senior_kind(s.subtype) || !usable(s) || recorded_boss(*this, i)) continue;
         seniors.push_back(i);

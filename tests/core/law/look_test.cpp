@@ -38,6 +38,67 @@ TEST(Look, OnlyStreetCellsAreScanned) {
   EXPECT_TRUE(w.world.orders.sightings.empty());
 }
 
+// The check's scan run again from the first scan's list leaves what a
+// second plain scan leaves: each kind of person a scan can find (a known
+// rival, an unknown one, a dead one, one indoors, his own gang's shooter,
+// a rival shooter, a lieutenant whose man shoots, a bystander) and a watch
+// list that wraps on the second round.
+TEST(Look, AScanRunAgainFromItsListMatchesAPlainSecondScan) {
+  struct Outcome {
+    std::vector<std::uint32_t> watch;
+    std::vector<std::uint8_t> timers;
+    std::vector<std::uint8_t> events;
+    std::size_t sightings = 0, voices = 0;
+    std::uint64_t cells = 0, spots = 0;
+    bool operator==(const Outcome&) const = default;
+  };
+  const auto run = [](bool listed) {
+    test::TestCity city = test::look_city();
+    city.building(9, 5);
+    LookWorld w(std::move(city));
+    const std::size_t looker = w.man(0, 29, 5, 5);
+    w.man(1, 29, 7, 5);
+    w.at(w.man(2, 29, 5, 9)).known_by = 0;
+    const std::size_t dead = w.man(1, 29, 6, 4);
+    w.man(2, 29, 9, 5);
+    const std::size_t own = w.man(0, 29, 4, 4), rival_shooter = w.man(2, 29, 3, 7);
+    const std::size_t lieutenant = w.man(1, 28, 8, 8), his_man = w.man(1, 29, 14, 14);
+    const std::size_t target = w.man(2, 29, 2, 2);
+    w.man(0, 29, 6, 6);
+    w.follow(his_man, lieutenant);
+    w.bind();
+    w.give(own, k::kShootTarget, target);
+    w.give(rival_shooter, k::kShootTarget, own);
+    w.give(his_man, k::kShootTarget, own);
+    w.world.entities.set_alive(w.at(dead), 0);
+    w.world.index_persons_by_cell();
+    if (listed) {
+      look::ScanFinds finds;
+      look::look_around_finding(w.world, looker, finds);
+      look::look_around_again(w.world, looker, finds);
+    } else {
+      w.world.look_around(looker, true, 0, 0);
+      w.world.look_around(looker, true, 0, 0);
+    }
+    Outcome o;
+    const Entity& l = w.at(looker);
+    o.watch.assign(l.watch_list.begin(), l.watch_list.begin() + l.watch_entries());
+    for (const Entity& e : w.world.entities.entities) o.timers.push_back(e.seen_timer[0]);
+    for (const TelegramEvent& ev : w.world.inbox.notices) o.events.push_back(ev.kind);
+    o.sightings = w.world.orders.sightings.size();
+    o.voices = w.world.look_voices.size();
+    o.cells = w.world.look_counters.cells_scanned;
+    o.spots = w.world.look_counters.spots;
+    return o;
+  };
+  const Outcome plain = run(false), listed = run(true);
+  EXPECT_GE(plain.events.size(), 3u);  // the fixture reaches the alarms it is meant to
+  EXPECT_GE(plain.spots, 2u);
+  EXPECT_TRUE(listed == plain);
+  EXPECT_EQ(listed.watch, plain.watch);
+  EXPECT_EQ(listed.cells, plain.cells);
+}
+
 // A second man of the same gang who spots the subject while the first
 // spot's timer runs raises nothing, but watches him; once the timer has run
 // out the next spot is an alarm again.
