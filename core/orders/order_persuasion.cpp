@@ -69,25 +69,29 @@ int OrderSystem::hire_at_site(const Entity& recruiter, int x, int y, EntityStore
                                       : nullptr;
   if (site == nullptr || site->kind < 1 || site->kind > 10) return 0;
   const std::int64_t key = map.site_key(site->x, site->y);
+  // The gang's size and the unattached persons standing on the site, in one
+  // pass over the records: a member of a gang is never a candidate. Hiring
+  // one changes no other's standing here, so they are picked out before the
+  // sort, which then orders only them (its order is total: the same as in a
+  // sort of all).
   int size = 0;
-  for (const Entity& e : store.entities) {
-    if (e.category != kCategoryPerson || e.alive == 0 || e.gang != g || e.in_prison != 0) continue;
-    if (e.subtype == 28 && e.entity_class == 15) continue;
-    ++size;
+  std::vector<std::uint64_t> candidates;
+  for (std::size_t i = 0; i < store.size(); ++i) {
+    const Entity& c = store.entities[i];
+    if (c.gang >= 0) {
+      if (c.gang == g && c.category == kCategoryPerson && c.alive != 0 && c.in_prison == 0 &&
+          (c.subtype != 28 || c.entity_class != 15)) {
+        ++size;
+      }
+      continue;
+    }
+    if (!usable(c) || is_held(c) || (c.subtype != 26 && c.subtype != 27 && c.subtype != 29)) continue;
+    const Cell* at = map.cell_at(c.x, c.y);
+    if (at != nullptr && map.site_key(at->x, at->y) == key) candidates.push_back(i);
   }
   const std::int32_t t1 = tuning_value(env.tuning, 0, 40), t2 = tuning_value(env.tuning, 1, 36),
                      t3 = tuning_value(env.tuning, 2, 45);
   const int threshold = recruiter.alertness / 2 + 128;
-  // The unattached persons standing on the site. Hiring one changes no
-  // other's standing here, so they are picked out before the sort, which
-  // then orders only them (its order is total: the same as in a sort of all).
-  std::vector<std::uint64_t> candidates;
-  for (std::size_t i = 0; i < store.size(); ++i) {
-    const Entity& c = store.entities[i];
-    if (!usable(c) || c.gang >= 0 || is_held(c) || (c.subtype != 26 && c.subtype != 27 && c.subtype != 29)) continue;
-    const Cell* at = map.cell_at(c.x, c.y);
-    if (at != nullptr && map.site_key(at->x, at->y) == key) candidates.push_back(i);
-  }
   sort_by_recent_move(store, candidates);
   int taken = 0;
   for (const std::uint64_t i : candidates) {
@@ -157,7 +161,10 @@ bool OrderSystem::run_recruit(OrderSlot& slot, Entity& person, Order& order, Mov
     return true;
   }
 
-  if (list != nullptr && order.payload.any()) {
+  // While a cell of the area is worked its own bit is still set: it answers
+  // for the scan of the whole map-sized grid on every step of the walk and
+  // the wait.
+  if (list != nullptr && (order.payload.test(order.target_x, order.target_y) || order.payload.any())) {
     const auto drop_cell = [&] {
       order.payload.clear(order.target_x, order.target_y);
       reset_travel_point(order);

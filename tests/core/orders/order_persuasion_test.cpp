@@ -138,6 +138,43 @@ TEST(Persuasion, TheSiteHireTakesAtMostFiveAndNeverSpendsPastTheWageBudget) {
   }
 }
 
+TEST(Persuasion, TheSiteHireWeighsAHoodAgainstTheGangsFreeLivingMembersOnly) {
+  // The hood's skill is 420 / 11 = 38: past 36 + the gang's size while the
+  // recruiter is its only member, within it once one more member counts.
+  struct Case {
+    const char* name;
+    std::int32_t gang;
+    std::uint8_t subtype;
+    std::uint8_t alive, in_prison, entity_class;
+    int hired;
+  };
+  const Case cases[] = {
+      {"no other member", -2, 29, 1, 0, 0, 0},
+      {"a living member", 0, 29, 1, 0, 0, 1},
+      {"a dead member", 0, 29, 0, 0, 0, 0},
+      {"a member in prison", 0, 29, 1, 1, 0, 0},
+      {"a class-15 lieutenant", 0, 28, 1, 0, 15, 0},
+      {"a rival's member", 1, 29, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    OrderWorld w;
+    const std::size_t recruiter = w.add(0, 29, 5, 6);
+    w.at(recruiter).alertness = 200;
+    const std::size_t hood = w.add(-1, 29, 6, 6);
+    w.at(hood).stats.fill(42);
+    w.at(hood).alertness = 0;
+    if (c.gang != -2) {
+      const std::size_t other = w.add(c.gang, c.subtype, 9, 9);
+      w.at(other).alive = c.alive;
+      w.at(other).in_prison = c.in_prison;
+      w.at(other).entity_class = c.entity_class;
+    }
+    w.bind();
+    EXPECT_EQ(w.orders().hire_at_site(w.at(recruiter), 6, 6, w.world.entities, &w.world.hire_registers[0]), c.hired)
+        << c.name;
+  }
+}
+
 TEST(Persuasion, AGuardedSiteRefusesTheIntimidatorAndIsMarked) {
   OrderWorld w;
   const std::size_t a = w.add(0, 29, 5, 8);
