@@ -53,9 +53,10 @@ namespace {
 
 // One pass over the store that builds the person-by-cell index and each
 // leader's crew. The records read are the persons' (their kind, cell and
-// car); with `officers` set it also lists the street officers' candidates,
-// whose kind it reads from the records of the other entities too.
-void build_person_index(World& w, std::vector<std::uint32_t>* officers) {
+// car); kListOfficers has it list the street officers' candidates too,
+// whose kind it reads from the records of the other entities as well.
+template <bool kListOfficers>
+void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
   EntityStore& store = w.entities;
   store.size_tracking();
   std::vector<Entity>& list = store.entities;
@@ -111,21 +112,27 @@ void build_person_index(World& w, std::vector<std::uint32_t>* officers) {
     if ((bits & EntityStore::kHotPerson) == 0) {
       // Nothing else is tracked or listed: a record that stopped being a
       // person leaves his cell's list.
-      if (officers != nullptr && PersonCellIndex::officer_kind(e.subtype)) {
-        officers->push_back(static_cast<std::uint32_t>(i));
-      }
+      if (kListOfficers && PersonCellIndex::officer_kind(e.subtype)) officers.push_back(static_cast<std::uint32_t>(i));
       if (cell_of[i] >= 0) unlist(i);
       continue;
     }
     const std::uint8_t subtype = e.subtype;
-    if (officers != nullptr && PersonCellIndex::officer_kind(subtype)) officers->push_back(static_cast<std::uint32_t>(i));
-    store.track_position(i, bits);
+    if (kListOfficers && PersonCellIndex::officer_kind(subtype)) officers.push_back(static_cast<std::uint32_t>(i));
+    // The tracking of a person (his packed cell while on his feet in the
+    // street), with the cell read once for it and for his list.
     std::int32_t cell = -1;
-    if ((bits & EntityStore::kHotHeld) == 0 && subtype > 15) {
-      const Entity* car = (bits & EntityStore::kHotInVehicle) != 0 ? store.find(e.vehicle) : &e;
-      if (car != nullptr) {
-        const std::uint32_t x = car->x, y = car->y;
-        if (x < width && y < height) cell = static_cast<std::int32_t>(static_cast<std::size_t>(y) * width + x);
+    if (EntityStore::free_person(bits)) {
+      store.stamp_position(i, EntityStore::packed_cell(e));
+      const std::uint32_t x = e.x, y = e.y;
+      if (subtype > 15 && x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
+    } else {
+      store.stamp_position(i, -2);
+      if ((bits & EntityStore::kHotHeld) == 0 && subtype > 15) {
+        const Entity* car = (bits & EntityStore::kHotInVehicle) != 0 ? store.find(e.vehicle) : &e;
+        if (car != nullptr) {
+          const std::uint32_t x = car->x, y = car->y;
+          if (x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
+        }
       }
     }
     const std::int32_t stamp = stamps[i];
@@ -179,7 +186,8 @@ std::string PersonCellIndex::occupancy_drift() const {
 }
 
 void World::index_persons_by_cell() {
-  build_person_index(*this, nullptr);
+  std::vector<std::uint32_t> none;
+  build_person_index<false>(*this, none);
 }
 
 void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fallen) {
@@ -247,7 +255,7 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
   }
   std::vector<std::uint32_t>& officers = look_index.officers;
   officers.clear();
-  build_person_index(*this, &officers);
+  build_person_index<true>(*this, officers);
   look_index.officers_upto = n;
   look_index.officers_tick = clock.ticks;
   look_index.officers_listed = true;
