@@ -29,16 +29,34 @@ std::uint32_t look_roll(const World& w, const Entity& s, std::uint64_t salted_in
   return fnv1a_word32(h, static_cast<std::uint32_t>(w.clock.ticks - w.week_start));
 }
 
+// The gang of the one a shooter aims at (15 a person of no gang, or no
+// gang man), noted in target_out.
+int judged_gang(const World& w, std::uint32_t target, std::uint32_t* target_out) {
+  if (target_out != nullptr) *target_out = target;
+  const Entity& t = w.entities.entities[target - 1];
+  return is_gang_person_kind(t.subtype) && gang_index(t.gang) ? t.gang : 15;
+}
+
+// The gang the first of a leader's crew who shoots aims at, -1 none.
+[[gnu::noinline]] int crew_attack_gang(World& w, std::uint64_t leader, std::uint32_t* target_out) {
+  int result = -1;
+  for_each_crew_member(w, leader, [&](std::uint64_t m) {
+    if (result != -1) return;
+    if (const std::uint32_t t = shooting_target(w, m); valid_id(w, t)) result = judged_gang(w, t, target_out);
+  });
+  return result;
+}
+
 }  // namespace
 
 namespace {
 
 // One pass over the store that builds the person-by-cell index and each
-// leader's crew, and hands every record to `each` (index, record, row
-// byte) before it is indexed, so that the look tick's own per-person work
-// shares the pass and its cache lines. `each` must not move anyone.
-template <typename Each>
-void build_person_index(World& w, Each each) {
+// leader's crew. The records read are the persons' (their kind, cell and
+// car); kListOfficers has it list the street officers' candidates too,
+// whose kind it reads from the records of the other entities as well.
+template <bool kListOfficers>
+void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
   EntityStore& store = w.entities;
   store.size_tracking();
   std::vector<Entity>& list = store.entities;
@@ -85,44 +103,60 @@ void build_person_index(World& w, Each each) {
   // one person long. Every list stays ordered by the stamps its persons
   // were listed with, and a person is listed again whenever his stamp has
   // moved, so each list ends ordered by this build's stamps.
+  std::int32_t* const cell_of = ix.cell_of.data();
+  const std::int32_t* const stamps = store.position_stamps.data();
+  std::int32_t* const listed = ix.listed_stamp.data();
   for (std::size_t i = 0; i < n; ++i) {
-    Entity& e = list[i];
     const std::uint8_t bits = flags[i];
-    each(i, e, bits);
-    if ((far_states[i] & EntityStore::kFarLed) != 0) {
-      const std::uint32_t l = e.leader_id;
-      if (l <= n) ix.crew_fill.push_back(static_cast<std::uint32_t>(i));
+    const Entity& e = list[i];
+    if ((bits & EntityStore::kHotPerson) == 0) {
+      // Nothing else is tracked or listed: a record that stopped being a
+      // person leaves his cell's list.
+      if (kListOfficers && PersonCellIndex::officer_kind(e.subtype)) officers.push_back(static_cast<std::uint32_t>(i));
+      if (cell_of[i] >= 0) unlist(i);
+      continue;
     }
-    store.track_position(i, bits);
+    const std::uint8_t subtype = e.subtype;
+    if (kListOfficers && PersonCellIndex::officer_kind(subtype)) officers.push_back(static_cast<std::uint32_t>(i));
+    // The tracking of a person (his packed cell while on his feet in the
+    // street), with the cell read once for it and for his list.
     std::int32_t cell = -1;
-    if ((bits & EntityStore::kHotPerson) != 0 && (bits & EntityStore::kHotHeld) == 0 && e.subtype > 15) {
-      int x = e.x, y = e.y;
-      const Entity* car = (bits & EntityStore::kHotInVehicle) != 0 ? store.find(e.vehicle) : &e;
-      if (car != nullptr) {
-        x = car->x;
-        y = car->y;
-        if (static_cast<std::uint32_t>(x) < width && static_cast<std::uint32_t>(y) < height) {
-          cell = static_cast<std::int32_t>(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x));
+    if (EntityStore::free_person(bits)) {
+      store.stamp_position(i, EntityStore::packed_cell(e));
+      const std::uint32_t x = e.x, y = e.y;
+      if (subtype > 15 && x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
+    } else {
+      store.stamp_position(i, -2);
+      if ((bits & EntityStore::kHotHeld) == 0 && subtype > 15) {
+        const Entity* car = (bits & EntityStore::kHotInVehicle) != 0 ? store.find(e.vehicle) : &e;
+        if (car != nullptr) {
+          const std::uint32_t x = car->x, y = car->y;
+          if (x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
         }
       }
     }
-    const std::int32_t stamp = store.position_stamps[i];
-    if (cell == ix.cell_of[i] && (cell < 0 || stamp == ix.listed_stamp[i])) continue;
-    if (ix.cell_of[i] >= 0) unlist(i);
+    const std::int32_t stamp = stamps[i];
+    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) continue;
+    if (cell_of[i] >= 0) unlist(i);
     if (cell < 0) continue;
-    ix.listed_stamp[i] = stamp;
+    listed[i] = stamp;
     const std::uint64_t key = listed_key(static_cast<std::uint32_t>(i + 1));
     std::uint32_t* link = &ix.heads[static_cast<std::size_t>(cell)];
     while (*link != 0 && listed_key(*link) > key) link = &ix.next[*link - 1];
     ix.next[i] = *link;
     *link = static_cast<std::uint32_t>(i + 1);
     ix.note_cell(static_cast<std::size_t>(cell));
-    ix.cell_of[i] = cell;
+    cell_of[i] = cell;
   }
 
-  // Each leader's crew in store order: the led persons, listed in store
-  // order, are linked in front of their leader's list from the last one
-  // back, so the work follows the few led men, not the whole store.
+  // Each leader's crew in store order: the led persons, found eight bytes
+  // at a time in the far row and listed in store order, are linked in front
+  // of their leader's list from the last one back, so the work follows the
+  // few led men, not the whole store.
+  for (std::size_t i = EntityStore::next_in_row(far_states, n, EntityStore::kFarLed, 0); i < n;
+       i = EntityStore::next_in_row(far_states, n, EntityStore::kFarLed, i + 1)) {
+    if (list[i].leader_id <= n) ix.crew_fill.push_back(static_cast<std::uint32_t>(i));
+  }
   const std::vector<std::uint32_t>& fill = ix.crew_fill;
   ix.crew_next.resize(fill.size());
   for (std::size_t k = fill.size(); k-- > 0;) {
@@ -152,7 +186,8 @@ std::string PersonCellIndex::occupancy_drift() const {
 }
 
 void World::index_persons_by_cell() {
-  build_person_index(*this, [](std::size_t, Entity&, std::uint8_t) {});
+  std::vector<std::uint32_t> none;
+  build_person_index<false>(*this, none);
 }
 
 void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fallen) {
@@ -193,26 +228,34 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
     was_alive[from] = alive ? 1 : 0;
   }
 
+  // The sightings' timers and the crew men's gang lie on lines of the
+  // record nothing else here reads: the store's far bytes say who has a
+  // timer running and its kind bytes mark the crew kinds, eight at a time.
+  const std::uint8_t* const far_states = entities.far_row();
+  for (std::size_t i = EntityStore::next_in_row(far_states, n, EntityStore::kFarSeen, 0); i < n;
+       i = EntityStore::next_in_row(far_states, n, EntityStore::kFarSeen, i + 1)) {
+    if ((states[i] & (EntityStore::kHotPerson | EntityStore::kHotAlive)) !=
+        (EntityStore::kHotPerson | EntityStore::kHotAlive)) {
+      continue;
+    }
+    Entity& e = entities.entities[i];
+    for (std::uint8_t& t : e.seen_timer) {
+      if (t != 0) --t;
+    }
+    entities.refresh_hot(e);
+  }
   std::vector<std::uint32_t>& crew = look_index.crew_men;
   crew.clear();
+  const std::uint8_t* const kinds = entities.kind_row();
+  for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, 0); i < n;
+       i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, i + 1)) {
+    if ((states[i] & EntityStore::kHotPerson) != 0 && gang_index(entities.entities[i].gang)) {
+      crew.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
   std::vector<std::uint32_t>& officers = look_index.officers;
   officers.clear();
-  // The sightings' timers lie on a line of the record the pass reads for
-  // nothing else: the store's far bytes say who has one running. The kind
-  // bytes mark the crew kinds.
-  const std::uint8_t* const far_states = entities.far_row();
-  const std::uint8_t* const kinds = entities.kind_row();
-  build_person_index(*this, [&](std::size_t i, Entity& e, std::uint8_t bits) {
-    if (PersonCellIndex::officer_kind(e.subtype)) officers.push_back(static_cast<std::uint32_t>(i));
-    if ((bits & EntityStore::kHotPerson) == 0) return;
-    if ((bits & EntityStore::kHotAlive) != 0 && (far_states[i] & EntityStore::kFarSeen) != 0) {
-      for (std::uint8_t& t : e.seen_timer) {
-        if (t != 0) --t;
-      }
-      entities.refresh_hot(e);
-    }
-    if ((kinds[i] & EntityStore::kKindWatched) != 0 && gang_index(e.gang)) crew.push_back(static_cast<std::uint32_t>(i));
-  });
+  build_person_index<true>(*this, officers);
   look_index.officers_upto = n;
   look_index.officers_tick = clock.ticks;
   look_index.officers_listed = true;
@@ -227,20 +270,11 @@ bool World::can_see(std::uint64_t a, std::uint64_t b) const {
 }
 
 int World::attack_target_gang(std::uint64_t p, std::uint32_t* target_out) {
-  const auto judge = [&](std::uint32_t target) {
-    if (target_out != nullptr) *target_out = target;
-    const Entity& t = entities.entities[target - 1];
-    return is_gang_person_kind(t.subtype) && gang_index(t.gang) ? t.gang : 15;
-  };
-  if (const std::uint32_t t = shooting_target(*this, p); valid_id(*this, t)) return judge(t);
-  const Entity& e = entities.entities[p];
-  if (keeper_or_recorded_boss(*this, p) || !is_senior_kind(e.subtype)) return -1;
-  int result = -1;
-  for_each_crew_member(*this, p, [&](std::uint64_t m) {
-    if (result != -1) return;
-    if (const std::uint32_t t = shooting_target(*this, m); valid_id(*this, t)) result = judge(t);
-  });
-  return result;
+  // Most of those asked neither shoot nor lead a crew: their answer takes
+  // an order and a kind, and the walk over a crew stays out of line.
+  if (const std::uint32_t t = shooting_target(*this, p); valid_id(*this, t)) return judged_gang(*this, t, target_out);
+  if (!is_senior_kind(entities.entities[p].subtype) || keeper_or_recorded_boss(*this, p)) return -1;
+  return crew_attack_gang(*this, p, target_out);
 }
 
 int World::person_state(std::uint64_t p, std::uint32_t* target_out) {

@@ -471,6 +471,60 @@ TEST(LookPass, NamesThePersonsFallenSinceTheLastPassInStoreOrder) {
   EXPECT_TRUE(fallen.empty());
 }
 
+// The pass's lists and timers over a store of 19 records, whose marked
+// ones sit first, last and on both sides of each eight-byte boundary: the
+// crew men (a person of a crew kind in a gang 0..3, the dead too), the
+// street officers' candidates (kinds 17 and 19, a car or the dead of those
+// kinds too) and the sightings wound down for the living persons only,
+// their row following.
+TEST(LookPass, ListsCrewMenAndOfficersAndWindsDownTheLivingsSightings) {
+  LookWorld w;
+  enum What { kPerson, kDead, kCar };
+  struct Row {
+    What what;
+    std::int32_t gang;
+    std::uint8_t kind;
+    std::uint8_t timer;  // on gang 2's sighting; 1 runs out on this pass
+    bool crew_man;
+    bool officer;
+  };
+  const std::vector<Row> rows = {
+      {kPerson, 0, 29, 3, true, false},  {kPerson, -1, 17, 0, false, true}, {kPerson, 4, 28, 0, false, false},
+      {kDead, 1, 31, 5, true, false},    {kPerson, 2, 30, 0, false, false}, {kPerson, 3, 26, 0, false, false},
+      {kCar, -1, 19, 0, false, true},    {kPerson, 3, 31, 1, true, false},  {kPerson, 1, 28, 2, true, false},
+      {kPerson, -1, 19, 4, false, true}, {kPerson, -1, 20, 0, false, false}, {kCar, 1, 28, 2, false, false},
+      {kPerson, -1, 18, 0, false, false}, {kPerson, 2, 29, 0, true, false}, {kPerson, 0, 27, 1, false, false},
+      {kDead, 2, 28, 0, true, false},    {kPerson, 1, 31, 0, true, false},   {kDead, -1, 17, 3, false, true},
+      {kPerson, 2, 28, 1, true, false}};
+  std::vector<std::uint32_t> crew_men, officers;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    if (r.what == kCar) {
+      Entity car = test::vehicle(r.kind);
+      car.gang = r.gang;
+      w.world.entities.append(car);
+    } else {
+      w.man(r.gang, r.kind, 2, 2);
+      if (r.what == kDead) w.world.entities.set_alive(w.at(i), 0);
+    }
+    w.world.entities.set_seen_timer(w.at(i), 2, r.timer);
+    if (r.crew_man) crew_men.push_back(static_cast<std::uint32_t>(i));
+    if (r.officer) officers.push_back(static_cast<std::uint32_t>(i));
+  }
+  w.bind();
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> fallen;
+  w.world.look_pass(fallen);
+  const PersonCellIndex& ix = w.world.look_index;
+  EXPECT_EQ(ix.crew_men, crew_men);
+  EXPECT_EQ(ix.officers, officers);
+  EXPECT_EQ(ix.officers_upto, rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::uint8_t t = rows[i].timer;
+    EXPECT_EQ(w.at(i).seen_timer[2], rows[i].what == kPerson && t != 0 ? t - 1 : t) << "index " << i;
+  }
+  EXPECT_EQ(w.world.entities.hot_drift(), "");
+}
+
 // A leader's crew comes in store order from the index, passes over a man
 // whose leader id changed since the build, and is walked from the store once
 // the store outgrows the index.
