@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -105,12 +106,9 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
     for (std::size_t i = from; i < n; ++i) last_cell[i] = pack_cell(list[i].x, list[i].y);
   }
 
-  // The street ranks are few: the kind row finds them, and only theirs are
-  // read further.
-  const std::uint8_t* hot = entities.hot_row();
-  for (std::size_t i = entities.next_street_rank(0); i < n; i = entities.next_street_rank(i + 1)) {
-    if (!EntityStore::free_person(hot[i])) continue;
-    Entity& e = list[i];
+  // One street rank: his territory now and then, and a visit to the
+  // premises around a cell he has just stepped onto.
+  const auto watch_rank = [&](std::size_t i, Entity& e) {
     const bool on_map = e.x < width && e.y < height;
     if (((b + i) & 63) == 0 && on_map) {
       const int now = block_territory(map, e.x, e.y);
@@ -126,9 +124,13 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
       }
     }
     const std::uint32_t packed = pack_cell(e.x, e.y);
-    if (last_cell[i] == kUnknownCell) last_cell[i] = packed;
-    if (packed == last_cell[i]) continue;
-    last_cell[i] = packed;
+    std::uint32_t& last = last_cell[i];
+    if (last == packed) return;
+    if (last == kUnknownCell) {
+      last = packed;
+      return;
+    }
+    last = packed;
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
         const Cell* c = map.cell_at(static_cast<std::uint32_t>(e.x + dx), static_cast<std::uint32_t>(e.y + dy));
@@ -138,6 +140,25 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
         r.visitor = entity_id(i);
         r.visit_kind = CellWatch::kVisitStep;
       }
+    }
+  };
+  // The street ranks are few: the kind row finds them, eight bytes at a
+  // time with each rank's byte giving one bit, and only theirs are read
+  // further. Nothing here adds entities or writes the rows.
+  static_assert(EntityStore::kKindWatched == 1, "one bit per byte of the kind row");
+  constexpr std::uint64_t kWatchedBytes = 0x0101010101010101;
+  const std::uint8_t* hot = entities.hot_row();
+  const std::uint8_t* kinds = entities.kind_row();
+  for (std::size_t at = 0; at < n; at += 8) {
+    std::uint64_t word = 0;
+    if (at + 8 <= n) {
+      std::memcpy(&word, kinds + at, sizeof word);
+    } else {
+      for (std::size_t j = at; j < n; ++j) word |= std::uint64_t{kinds[j]} << (8 * (j - at));
+    }
+    for (word &= kWatchedBytes; word != 0; word &= word - 1) {
+      const std::size_t i = at + static_cast<std::size_t>(__builtin_ctzll(word)) / 8;
+      if (EntityStore::free_person(hot[i])) watch_rank(i, list[i]);
     }
   }
 

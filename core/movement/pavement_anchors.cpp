@@ -35,11 +35,25 @@ bool site_kind(const Cell& c) { return c.kind >= 1 && c.kind <= 10; }
 
 const Cell* PavementSystem::site_cell(const Cell& c) const { return site_in(map, c); }
 
-bool PavementSystem::side_open(std::int32_t x, std::int32_t y, int side, const Cell& building,
-                               const MovementSystem& movement) const {
-  if (side < 0 || side > 3) return false;
-  if (door_sides_of(building.location)[static_cast<std::size_t>(side)] == kNoDoor) return false;
-  const Cell* n = cell(x + kSideSteps[static_cast<std::size_t>(side)][0], y + kSideSteps[static_cast<std::size_t>(side)][1]);
+namespace {
+
+// PavementSystem::door_sides_of, inline for the side tests.
+[[gnu::always_inline]] inline std::array<std::uint8_t, 4> doors_of(const PavementSystem& p, std::uint32_t graphic_id) {
+  constexpr std::uint8_t N = PavementSystem::kNoDoor;
+  if (graphic_id >= p.door_sides.size()) return {N, N, N, N};
+  return p.door_sides[graphic_id];
+}
+
+// Whether a walker may leave the building at (x, y) by a side whose door
+// offset is `door`: onto the pavement of a street cell. The kerb and the
+// anchor queries try the sides in turn with the door row read once.
+[[gnu::always_inline]] inline bool open_side(const CellMap* map, std::int32_t x, std::int32_t y, int side,
+                                             std::uint8_t door, const MovementSystem& movement) {
+  if (door == PavementSystem::kNoDoor || map == nullptr) return false;
+  const std::int32_t nx = x + kSideSteps[static_cast<std::size_t>(side)][0];
+  const std::int32_t ny = y + kSideSteps[static_cast<std::size_t>(side)][1];
+  if (nx < 0 || ny < 0) return false;
+  const Cell* n = map->cell_at(static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));
   if (n == nullptr) return false;
   const Cell* s = site_in(map, *n);
   if (s == nullptr || s->kind != 0) return false;
@@ -48,10 +62,20 @@ bool PavementSystem::side_open(std::int32_t x, std::int32_t y, int side, const C
   return shape < kShapeCodes && movement.pavement_quadrants[shape] != 0;
 }
 
+}  // namespace
+
+bool PavementSystem::side_open(std::int32_t x, std::int32_t y, int side, const Cell& building,
+                               const MovementSystem& movement) const {
+  if (side < 0 || side > 3) return false;
+  return open_side(map, x, y, side, doors_of(*this, building.location)[static_cast<std::size_t>(side)], movement);
+}
+
 bool PavementSystem::any_side_open(std::int32_t x, std::int32_t y, const Cell& c, int start,
                                    const MovementSystem& movement) const {
+  const std::array<std::uint8_t, 4> doors = doors_of(*this, c.location);
   for (int k = 0; k < 4; ++k) {
-    if (side_open(x, y, (start + k) & 3, c, movement)) return true;
+    const int side = (start + k) & 3;
+    if (open_side(map, x, y, side, doors[static_cast<std::size_t>(side)], movement)) return true;
   }
   return false;
 }
@@ -72,19 +96,24 @@ bool PavementSystem::spiral_search(std::int32_t x, std::int32_t y, std::int32_t 
   });
 }
 
-bool PavementSystem::kerb_point(std::int32_t x, std::int32_t y, const Cell& c, const MovementSystem& movement,
-                                IRng& rng, PavementAnchor& out) const {
+namespace {
+
+// PavementSystem::kerb_point, inline in the anchor queries that end in it.
+[[gnu::always_inline]] inline bool kerb_at(const PavementSystem& p, std::int32_t x, std::int32_t y, const Cell& c,
+                                           const MovementSystem& movement, IRng& rng, PavementAnchor& out) {
   const int start = static_cast<int>(rng.next() & 3);
+  const std::array<std::uint8_t, 4> doors = doors_of(p, c.location);
   int side = -1;
   for (int k = 0; k < 4 && side < 0; ++k) {
-    if (side_open(x, y, (start + k) & 3, c, movement)) side = (start + k) & 3;
+    const int at = (start + k) & 3;
+    if (open_side(p.map, x, y, at, doors[static_cast<std::size_t>(at)], movement)) side = at;
   }
   if (side < 0) return false;
   const auto& step = kSideSteps[static_cast<std::size_t>(side)];
   out = PavementAnchor{x + step[0], y + step[1], 48, 48};
   const std::int32_t r = static_cast<std::int32_t>(rng.next() % 12);
   const std::int32_t across = (step[0] < 0 || step[1] < 0) ? 92 - r : 4 + r;
-  const std::int32_t door = door_sides_of(c.location)[static_cast<std::size_t>(side)];
+  const std::int32_t door = doors[static_cast<std::size_t>(side)];
   if (side == 0 || side == 3) {
     out.sub_x = across;
     out.sub_y = door;
@@ -93,6 +122,13 @@ bool PavementSystem::kerb_point(std::int32_t x, std::int32_t y, const Cell& c, c
     out.sub_x = door;
   }
   return true;
+}
+
+}  // namespace
+
+bool PavementSystem::kerb_point(std::int32_t x, std::int32_t y, const Cell& c, const MovementSystem& movement,
+                                IRng& rng, PavementAnchor& out) const {
+  return kerb_at(*this, x, y, c, movement, rng, out);
 }
 
 // The cell at (x, y), or the main cell of the building it is a part of.
@@ -147,8 +183,9 @@ bool PavementSystem::inner_ring(std::int32_t bx, std::int32_t by, int gang, bool
 
 // The cell and its building for an anchor query: a lot stands for the
 // nearest building with an open side.
-bool PavementSystem::resolve_site(std::int32_t& x, std::int32_t& y, const MovementSystem& movement, const Cell*& c,
-                                  const Cell*& s) const {
+[[gnu::always_inline]] inline bool PavementSystem::resolve_site(std::int32_t& x, std::int32_t& y,
+                                                                const MovementSystem& movement, const Cell*& c,
+                                                                const Cell*& s) const {
   c = cell(x, y);
   if (c == nullptr) return false;
   s = site_in(map, *c);
@@ -175,7 +212,7 @@ bool PavementSystem::nearest_anchor(std::int32_t x, std::int32_t y, const Moveme
   const Cell* s = nullptr;
   if (!resolve_site(x, y, movement, c, s)) return false;
   if (block_centre(x, y) && !centre_redirect(x, y, c)) return false;
-  return kerb_point(x, y, *c, movement, rng, out);
+  return kerb_at(*this, x, y, *c, movement, rng, out);
 }
 
 bool PavementSystem::pavement_anchor(std::int32_t x, std::int32_t y, int gang, const MovementSystem& movement,
@@ -208,7 +245,7 @@ bool PavementSystem::pavement_anchor(std::int32_t x, std::int32_t y, int gang, c
     }
     if (!enter_cell(x, y, c)) return false;
   }
-  return kerb_point(x, y, *c, movement, rng, out);
+  return kerb_at(*this, x, y, *c, movement, rng, out);
 }
 
 bool PavementSystem::site_has_entry(std::int32_t x, std::int32_t y, const MovementSystem& movement) const {
@@ -277,11 +314,15 @@ bool PavementSystem::site_accepts(std::int32_t x, std::int32_t y, int gang, cons
   return any_side_open(x, y, *c, start, movement);
 }
 
-template <class Accept, class Fallback>
-bool PavementSystem::weighted_draw(IRng& rng, const std::uint8_t (&thresholds)[10], Accept&& accept, Fallback&& fallback,
-                                   int& x, int& y, std::uint32_t* drawn) const {
-  if (map == nullptr) return false;
-  const std::uint32_t w = map->width_cells(), h = map->height_cells();
+namespace {
+
+// The draws of PavementSystem::weighted_draw, with the generator's own type:
+// the world's generator is drawn from inline (tens of cell draws a call, two
+// draws each), any other through the interface.
+template <class Rng, class Accept, class Fallback>
+bool draw_weighted_cell(const CellMap& map, Rng& rng, const std::uint8_t (&thresholds)[10], Accept&& accept,
+                        Fallback&& fallback, int& x, int& y, std::uint32_t* drawn) {
+  const std::uint32_t w = map.width_cells(), h = map.height_cells();
   if (w == 0 || h == 0) return false;
   const std::uint32_t index = rng.next() % 10;
   if (drawn != nullptr) *drawn = index;
@@ -299,7 +340,7 @@ bool PavementSystem::weighted_draw(IRng& rng, const std::uint8_t (&thresholds)[1
       have = true;
       x = dx;
       y = dy;
-      const Cell* c = cell(dx, dy);
+      const Cell* c = map.cell_at(static_cast<std::uint32_t>(dx), static_cast<std::uint32_t>(dy));
       const std::uint32_t level = c != nullptr ? c->level : 0;
       if (level > threshold && (rng.next() & 0xFF) < level) return true;
     }
@@ -308,7 +349,7 @@ bool PavementSystem::weighted_draw(IRng& rng, const std::uint8_t (&thresholds)[1
       continue;
     }
     if (scanned) {
-      if (++after_scan >= kDrawsAfterScan) return false;
+      if (++after_scan >= PavementSystem::kDrawsAfterScan) return false;
       continue;
     }
     if (++empty_draws < 65536) continue;
@@ -321,6 +362,20 @@ bool PavementSystem::weighted_draw(IRng& rng, const std::uint8_t (&thresholds)[1
     }
     if (!any) return false;
   }
+}
+
+}  // namespace
+
+template <class Accept, class Fallback>
+bool PavementSystem::weighted_draw(IRng& rng, const std::uint8_t (&thresholds)[10], Accept&& accept, Fallback&& fallback,
+                                   int& x, int& y, std::uint32_t* drawn) const {
+  if (map == nullptr) return false;
+  // The tests' generators are drawn from through the interface; the accept
+  // and fallback tests draw from the same object either way.
+  if (auto* d = dynamic_cast<DefaultRng*>(&rng)) {
+    return draw_weighted_cell(*map, *d, thresholds, accept, fallback, x, y, drawn);
+  }
+  return draw_weighted_cell(*map, rng, thresholds, accept, fallback, x, y, drawn);
 }
 
 template <class KindTest>

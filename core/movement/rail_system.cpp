@@ -438,7 +438,8 @@ void RailSystem::move_train(EntityStore& entities) {
   en->frame = static_cast<std::uint8_t>(direction < 1 ? t - u - 1 : u);
 }
 
-void RailSystem::move_tram(Tram& t, EntityStore& entities) {
+// Every tram steps every tick: the step is taken inline in the tick's loop.
+[[gnu::always_inline]] inline void RailSystem::move_tram(Tram& t, EntityStore& entities) {
   Entity& e = entities.entities[t.entity];
   const std::int32_t f = t.vertical != 0 ? signed_cell(e.y) : signed_cell(e.x);
   const std::int32_t along_sub = t.vertical != 0 ? e.sub_y : e.sub_x;

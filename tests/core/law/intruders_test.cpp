@@ -167,6 +167,33 @@ TEST(IntruderWatch, PremisesFarIntoTheMapAreWatchedAndARecordWrittenByHandIsCaug
   EXPECT_EQ(watch.marks_drift(), "");
 }
 
+TEST(IntruderWatch, StreetRanksAreFollowedWhereverTheyStandInTheStore) {
+  // Two rivals side by side in the store, each stepping beside premises of
+  // his own: at the front, at the end of a row of eight and across it, and
+  // in a short last row.
+  for (const std::size_t before : {std::size_t{0}, std::size_t{6}, std::size_t{7}, std::size_t{13}}) {
+    WatchWorld t;
+    CellMap& m = *t.w.map;
+    Cell& other = *m.cell_at(16, 16);
+    m.set_kind(other, 3);
+    other.independent = 1;
+    set_cell_gang(m, other, 0);
+    while (t.w.entities.size() < before) t.add(-1, 16, 2, 2);
+    const std::uint32_t a = t.rival(29, 0, 13, 10), b = t.rival(29, 0, 13, 16);
+    ASSERT_EQ(b, entity_id(before + 1));
+    t.run();
+    t.at(a).x = 11;
+    t.at(b).x = 15;
+    t.run();
+    EXPECT_EQ(t.watch().listed(), 1) << before;
+    EXPECT_EQ(t.watch().intruders[0], a) << before;
+    const CellWatch& r = t.w.intruder_watch.ensure_record(16 * std::size_t{m.width_cells()} + 16);
+    EXPECT_EQ(r.listed(), 1) << before;
+    EXPECT_EQ(r.intruders[0], b) << before;
+    EXPECT_EQ(t.w.gangs[0].intruders_noticed, 2) << before;
+  }
+}
+
 TEST(IntruderWatch, LeavingPrunesResetsKeepOrClearTheCounts) {
   WatchWorld t;
   const std::uint32_t a = t.rival(29, 0, 13, 10), b = t.rival(28, 0, 13, 11);
