@@ -85,19 +85,24 @@ bool TrafficRoute::near_divide(const RoadPoint& p) const {
   return p.y >= lo && p.y <= hi;
 }
 
-std::uint8_t TrafficRoute::visits(std::int32_t x, std::int32_t y, bool horizontal) const {
-  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x);
-  return horizontal ? horizontal_visits[i] : vertical_visits[i];
+// The index of a cell's count for one axis; the cell lies in the box.
+[[gnu::always_inline]] inline std::size_t TrafficRoute::visit_index(std::int32_t x, std::int32_t y,
+                                                                   bool horizontal) const {
+  const std::size_t row = static_cast<std::size_t>(box_x1_ - box_x0_);
+  return (static_cast<std::size_t>(y - box_y0_) * row + static_cast<std::size_t>(x - box_x0_)) * 2 +
+         (horizontal ? 0 : 1);
 }
 
-void TrafficRoute::mark_visited(std::int32_t x, std::int32_t y, bool horizontal) {
-  if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x);
-  std::uint8_t& v = horizontal ? horizontal_visits[i] : vertical_visits[i];
+// Outside the box (only the start can be, when it lies off the map) there is
+// nothing to count.
+[[gnu::always_inline]] inline void TrafficRoute::mark_visited(std::int32_t x, std::int32_t y, bool horizontal) {
+  if (x < box_x0_ || y < box_y0_ || x >= box_x1_ || y >= box_y1_) return;
+  std::uint8_t& v = visit_counts[visit_index(x, y, horizontal)];
   if (v < 2) ++v;
 }
 
-inline bool TrafficRoute::reached(RoadPoint& p, const RoadPoint& goal) const {
+// Inline: the search asks it on every cell it steps.
+[[gnu::always_inline]] inline bool TrafficRoute::reached(RoadPoint& p, const RoadPoint& goal) const {
   if (p.x == goal.x && p.y == goal.y) {
     p = goal;
     return true;
@@ -209,12 +214,24 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   if (sa == 1 || sb == 1) y1 = std::max(y1, divide->layout_b + 5);
   if (sa == -1 || sb == -1) y0 = std::min(y0, divide->layout_a - 5);
 
-  const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  // The search steps only on cells of the box that lie on the map, and the
+  // start lies inside the box: the visit counts cover that rectangle alone.
+  box_x0_ = std::max(x0, 0);
+  box_y0_ = std::max(y0, 0);
+  box_x1_ = std::max(std::min(x1, w), box_x0_);
+  box_y1_ = std::max(std::min(y1, h), box_y0_);
+  const std::size_t cells =
+      static_cast<std::size_t>(box_x1_ - box_x0_) * static_cast<std::size_t>(box_y1_ - box_y0_);
+  // The avenue blocks, asked on every cell the search turns at; a cell's
+  // block is never negative, so an unset value never matches.
+  const std::array<std::int32_t, 8> avenue = map->map_values;
+  auto avenue_column = [&](std::int32_t b) { return avenue[0] == b || avenue[1] == b || avenue[2] == b || avenue[3] == b; };
+  auto avenue_row = [&](std::int32_t b) { return avenue[4] == b || avenue[5] == b || avenue[6] == b || avenue[7] == b; };
+
   for (int pass = 0; pass < 2; ++pass) {
     ++passes;
     queue.clear();
-    horizontal_visits.assign(cells, 0);
-    vertical_visits.assign(cells, 0);
+    visit_counts.assign(2 * cells, 0);
     auto push = [&](std::int32_t x, std::int32_t y, std::int32_t parent, std::int32_t ndx, std::int32_t ndy) {
       if (queue.size() >= kMaxQueue) return false;
       queue.push_back({x, y, parent, static_cast<std::int8_t>(ndx), static_cast<std::int8_t>(ndy)});
@@ -235,7 +252,7 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       for (bool first = true;; first = false) {
         x += node.dx;
         y += node.dy;
-        if (x < 0 || y < 0 || x >= w || y >= h || x < x0 || x >= x1 || y < y0 || y >= y1) break;
+        if (x < box_x0_ || x >= box_x1_ || y < box_y0_ || y >= box_y1_) break;
         RoadPoint p;
         p.x = x;
         p.y = y;
@@ -269,8 +286,9 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
           found = 1;
           return true;
         }
-        if (visits(x, y, horizontal) >= 2) break;
-        mark_visited(x, y, horizontal);
+        std::uint8_t& seen = visit_counts[visit_index(x, y, horizontal)];
+        if (seen >= 2) break;
+        ++seen;
         const Cell* c = cell(x, y);
         if (c == nullptr || c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
         const bool exempt = !first || (pass == 1 && n == 0);
@@ -279,7 +297,7 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
         if (!horizontal) {
           const std::int32_t k = y % 5;
           const bool north = node.dy < 0, south = node.dy > 0;
-          if (on_avenue_row(y)) {
+          if (avenue_row(y / 5)) {
             if (k >= 3 && (exempt || north)) ok = push(x, y, self, 1, 0);
             else if (k <= 1 && (exempt || south)) ok = push(x, y, self, -1, 0);
           } else {
@@ -289,7 +307,7 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
         } else {
           const std::int32_t k = x % 5;
           const bool east = node.dx > 0, west = node.dx < 0;
-          if (on_avenue_column(x)) {
+          if (avenue_column(x / 5)) {
             if (k <= 1 && (exempt || east)) ok = push(x, y, self, 0, 1);
             else if (k >= 3 && (exempt || west)) ok = push(x, y, self, 0, -1);
           } else {

@@ -78,7 +78,6 @@ class TrafficRoute {
   bool near_divide(const RoadPoint& p) const;
   bool on_avenue_row(std::int32_t y) const;
   bool on_avenue_column(std::int32_t x) const;
-  void mark_visited(std::int32_t x, std::int32_t y, bool horizontal);
   const Cell* cell(std::int32_t x, std::int32_t y) const;
 
   std::int32_t mode = 0;  // 0 not run, 1 same point, 2 across the divide, 3 no crossing, 4 search, 5 follower
@@ -94,8 +93,9 @@ class TrafficRoute {
   const CellMap* map = nullptr;
   const CityDivide* divide = nullptr;
   std::vector<Node> queue;
-  std::vector<std::uint8_t> horizontal_visits;
-  std::vector<std::uint8_t> vertical_visits;
+  // Per cell of the search box, row by row: how often the search stepped
+  // on it heading east or west, then north or south (at most 2 each).
+  std::vector<std::uint8_t> visit_counts;
 
  private:
   struct LegStart {
@@ -115,7 +115,14 @@ class TrafficRoute {
 
   std::int32_t width() const;
   std::int32_t height() const;
-  std::uint8_t visits(std::int32_t x, std::int32_t y, bool horizontal) const;
+  std::size_t visit_index(std::int32_t x, std::int32_t y, bool horizontal) const;
+  void mark_visited(std::int32_t x, std::int32_t y, bool horizontal);
+
+  // The search box clipped to the map, the last column and row excluded.
+  std::int32_t box_x0_ = 0;
+  std::int32_t box_y0_ = 0;
+  std::int32_t box_x1_ = 0;
+  std::int32_t box_y1_ = 0;
 };
 
 }  // namespace vyr::core

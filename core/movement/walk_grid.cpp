@@ -408,12 +408,13 @@ std::vector<WalkStep> MovementSystem::plan_route(const Entity& e, const Walker& 
       if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return n;
       return static_cast<std::size_t>(y) * gw + static_cast<std::size_t>(x);
     };
+    // The cell stepped from is the one stepped to last: its index carries over.
+    std::size_t i = at(px, py);
     for (const WalkStep v : words) {
       const std::int32_t x = walk_step_x(v), y = walk_step_y(v);
       if (x == px && y == py) continue;
       const std::size_t j = at(x, y);
       if (j >= n || (grid[j] & kWalkBit) == 0) return out;
-      const std::size_t i = at(px, py);
       const std::uint32_t a = i < n ? edges[i] : 0, b = edges[j];
       const std::int32_t dx = x - px, dy = y - py;
       std::uint32_t wall = 0;
@@ -424,6 +425,7 @@ std::vector<WalkStep> MovementSystem::plan_route(const Entity& e, const Walker& 
       if (wall == 3) return out;
       px = x;
       py = y;
+      i = j;
     }
   } else {
     for (const WalkStep v : words) {

@@ -216,7 +216,9 @@ void WalkRoute::snap(Point& p, const Point& t) {
   nearest_pavement(p);
 }
 
-std::vector<WalkRoute::Waypoint> WalkRoute::add_leg(const Point& from, const Point& to, std::uint8_t mark) const {
+// Appends to `out` in place: the planner adds its legs straight to its
+// waypoints, with no vector of the leg's own.
+void WalkRoute::leg_into(const Point& from, const Point& to, std::uint8_t mark, std::vector<Waypoint>& out) const {
   const std::int64_t cx = static_cast<std::int64_t>(to.x - from.x) * 96 + to.sub_x - from.sub_x;
   const std::int64_t cy = static_cast<std::int64_t>(to.y - from.y) * 96 + to.sub_y - from.sub_y;
   bool y_first = std::llabs(cx) >= std::llabs(cy);
@@ -230,7 +232,6 @@ std::vector<WalkRoute::Waypoint> WalkRoute::add_leg(const Point& from, const Poi
       else if (k == 35 || k == 37) y_first = !tp;
     }
   }
-  std::vector<Waypoint> out;
   auto wp = [&](std::int32_t x, std::int32_t y, std::int32_t sx, std::int32_t sy, std::int32_t dx, std::int32_t dy) {
     Waypoint w;
     w.x = x;
@@ -249,12 +250,16 @@ std::vector<WalkRoute::Waypoint> WalkRoute::add_leg(const Point& from, const Poi
     if (cy != 0) wp(to.x, to.y, to.sub_x, to.sub_y, 0, sign(cy));
     if (cx != 0) wp(to.x, from.y, to.sub_x, from.sub_y, sign(cx), 0);
   }
+}
+
+std::vector<WalkRoute::Waypoint> WalkRoute::add_leg(const Point& from, const Point& to, std::uint8_t mark) const {
+  std::vector<Waypoint> out;
+  leg_into(from, to, mark, out);
   return out;
 }
 
 void WalkRoute::append_leg(const Point& from, const Point& to, std::uint8_t mark) {
-  const std::vector<Waypoint> leg = add_leg(from, to, mark);
-  waypoints.insert(waypoints.end(), leg.begin(), leg.end());
+  leg_into(from, to, mark, waypoints);
 }
 
 bool WalkRoute::plan(Point from, Point to) {
@@ -470,8 +475,8 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
         const std::uint8_t northern = w.sub_x < 48 ? 1 : 4;
         cand.sub_y = ((q & northern) != 0 ? 18 : 66) + static_cast<std::int32_t>(next_pick());
       }
-      const std::int32_t s = sign(static_cast<std::int64_t>(std::abs(sy)) * (y - a.y) +
-                                  static_cast<std::int64_t>(x - a.x) * std::abs(sx));
+      // One of sx and sy is 0 and the other 1 or -1: the offset along the run.
+      const std::int32_t s = sign(x_run ? x - a.x : y - a.y);
       if (s == 0 || s == sx + sy) continue;
       turn_at = prev.set ? &prev : &cand;
       break;

@@ -91,6 +91,7 @@ class WalkRoute {
   std::vector<Waypoint> waypoints;  // reverse walking order: the next one last
 
  private:
+  void leg_into(const Point& from, const Point& to, std::uint8_t mark, std::vector<Waypoint>& out) const;
   std::uint32_t hash(std::uint32_t salt, std::uint32_t k) const;
   std::uint32_t next_pick();
   const Cell* cell(std::int32_t x, std::int32_t y) const;

@@ -398,6 +398,75 @@ TEST(TrafficRoutes, ASearchArrivesBesideTheGoalOnTheOppositeLane) {
   EXPECT_TRUE(none.empty());
 }
 
+// Routes between many lane cells of a banded grid with an avenue column and
+// row, the search box clipped by every map edge: every waypoint and every
+// count of every mode goes into one hash, so a faster search or follower
+// that changes one route or tie-break moves it.
+TEST(TrafficRoutes, RoutesAcrossABandedGridStayAsPinned) {
+  TestCity city = road_grid(10, 10);
+  for (std::int32_t bx = 0; bx < 10; ++bx) {
+    if (bx == 6) continue;  // no band here: the divide falls back to row 0
+    city.block_kind(bx, 4, 21);
+    city.block_kind(bx, 5, 23);
+  }
+  RoadWorld w(city);
+  w.build();
+  w.map.map_values[0] = 3;
+  w.map.map_values[4] = 7;
+  w.map.river_band_top = 20;
+  w.map.river_band_bottom = 29;
+  w.traffic.rebuild(w.store, w.map);
+  std::vector<RoadPoint> lanes;
+  for (std::int32_t y = 0; y < 50; ++y) {
+    for (std::int32_t x = 0; x < 50; ++x) {
+      const core::Cell* c = w.map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+      if (c->kind == 0 && c->shape <= 3) lanes.push_back(point(x, y, c->shape == 0 ? 72 : 24, c->shape == 3 ? 24 : 72));
+    }
+  }
+  std::uint64_t h = 1469598103934665603ull;
+  auto mix = [&](std::int64_t v) { h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ull; };
+  std::uint32_t state = 7;
+  auto draw = [&] {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % lanes.size();
+  };
+  std::int32_t modes[6] = {};
+  for (int k = 0; k < 300; ++k) {
+    const RoadPoint from = lanes[draw()];
+    RoadPoint to = lanes[draw()];
+    std::int32_t dx = 0, dy = 0;
+    RoadPoint start = from;
+    TrafficRoute::road_direction(w.map.cell_at(static_cast<std::uint32_t>(from.x), static_cast<std::uint32_t>(from.y)),
+                                 0, start, dx, dy);
+    TrafficRoute route(w.map, w.traffic.divide);
+    std::vector<TrafficRoute::Waypoint> out;
+    const RoadPoint goal = to;
+    mix(route.expand(start, to, 1, dx, dy, out));
+    ++modes[route.mode];
+    std::int32_t sdx = dx, sdy = dy;
+    TrafficRoute direct(w.map, w.traffic.divide);
+    mix(direct.search(start, goal, sdx, sdy, out));
+    for (const std::int64_t v : {std::int64_t{route.mode}, std::int64_t{route.found}, std::int64_t{route.passes},
+                                 static_cast<std::int64_t>(route.expansions), std::int64_t{route.follower_steps},
+                                 std::int64_t{to.x}, std::int64_t{to.y}, std::int64_t{to.sub_x}, std::int64_t{to.sub_y},
+                                 std::int64_t{direct.found}, std::int64_t{direct.passes},
+                                 static_cast<std::int64_t>(direct.expansions), std::int64_t{sdx}, std::int64_t{sdy}}) {
+      mix(v);
+    }
+    for (const TrafficRoute::Waypoint& p : out) {
+      for (const std::int64_t v : {std::int64_t{p.tag}, std::int64_t{p.x}, std::int64_t{p.y}, std::int64_t{p.sub_x},
+                                   std::int64_t{p.sub_y}, std::int64_t{p.dx}, std::int64_t{p.dy}}) {
+        mix(v);
+      }
+    }
+  }
+  // Every mode that routes is taken often enough to count.
+  EXPECT_GT(modes[2], 20);
+  EXPECT_GT(modes[4], 20);
+  EXPECT_GT(modes[5], 20);
+  EXPECT_EQ(h, 0xf7d4414bcea49be5u) << std::hex << h;
+}
+
 TEST(TrafficRoutes, StraightPathsWalkTheArrivalAxisLast) {
   TrafficRoute::Waypoint vertical;
   vertical.x = 2;
