@@ -3,7 +3,9 @@
 #include "core/movement/traffic_system.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
@@ -407,6 +409,72 @@ bool TrafficSystem::find_car_near(std::int32_t x, std::int32_t y, std::int32_t m
   car_y = hit->y;
   car_dx = hit->dx;
   return true;
+}
+
+std::string TrafficSystem::index_drift() const {
+  char line[160];
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (!person_heads.empty()) {
+    if (person_heads.size() != cells || person_area_.size() != cells || person_bits_.size() != (cells + 63) / 64) {
+      return "person index sized for another grid";
+    }
+    std::size_t chained = 0;
+    for (std::size_t c = 0; c < cells; ++c) {
+      if (bit_at(person_bits_, c) != (person_heads[c] >= 0)) {
+        std::snprintf(line, sizeof line, "person bit of cell %zu is not whether it has a chain", c);
+        return line;
+      }
+      std::int32_t above = -1;
+      for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
+        const auto i = static_cast<std::size_t>(p);
+        if ((above >= 0 && p >= above) || i >= person_cell.size() || person_cell[i] != static_cast<std::int32_t>(c)) {
+          std::snprintf(line, sizeof line, "chain of cell %zu holds person %d out of order or of another cell", c, p);
+          return line;
+        }
+        above = p;
+        ++chained;
+      }
+      const std::int32_t x = static_cast<std::int32_t>(c % static_cast<std::size_t>(W));
+      const std::int32_t y = static_cast<std::int32_t>(c / static_cast<std::size_t>(W));
+      int around = 0;
+      for (std::int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, H - 1); ++j) {
+        for (std::int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, W - 1); ++i) around += person_heads[at(i, j)] >= 0;
+      }
+      if (person_area_[c] != around) {
+        std::snprintf(line, sizeof line, "person area count of cell %zu is %d, its cells with chains %d", c,
+                      person_area_[c], around);
+        return line;
+      }
+    }
+    const auto listed = static_cast<std::size_t>(
+        std::count_if(person_cell.begin(), person_cell.end(), [](std::int32_t c) { return c >= 0; }));
+    if (chained != persons_in_index_ || listed != chained) {
+      std::snprintf(line, sizeof line, "person index counts %zu, chains hold %zu, %zu persons have a cell",
+                    persons_in_index_, chained, listed);
+      return line;
+    }
+  }
+  if (car_near_flags.size() == cells && cells != 0) {
+    std::vector<std::uint8_t> listed(near_area_bits_.size(), 0);
+    for (const std::uint32_t word : near_area_words_) listed[word] = 1;
+    for (std::size_t c = 0; c < cells; ++c) {
+      const std::int32_t x = static_cast<std::int32_t>(c % static_cast<std::size_t>(W));
+      const std::int32_t y = static_cast<std::int32_t>(c / static_cast<std::size_t>(W));
+      bool near = false;
+      for (std::int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, H - 1); ++j) {
+        for (std::int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, W - 1); ++i) near |= car_near_flags[at(i, j)] != 0;
+      }
+      if (bit_at(near_bits_, c) != (car_near_flags[c] != 0) || bit_at(near_area_bits_, c) != near) {
+        std::snprintf(line, sizeof line, "near-car bits of cell (%d, %d) differ from the near flags", x, y);
+        return line;
+      }
+      if (near && listed[c >> 6] == 0) {
+        std::snprintf(line, sizeof line, "near-area word of cell (%d, %d) is not listed for clearing", x, y);
+        return line;
+      }
+    }
+  }
+  return {};
 }
 
 std::uint8_t TrafficSystem::claim_at(std::int32_t x, std::int32_t y) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/movement/city_divide.h"
@@ -269,6 +270,11 @@ class TrafficSystem {
   std::vector<std::int32_t> person_cell;
   std::vector<PersonPosition> person_positions;
   std::size_t indexed_person_count() const { return persons_in_index_; }
+  // Where the person index's chains, bits and area counts, or the near-car
+  // bits and the list of words to clear, first disagree with what they are
+  // kept from, described; empty when they agree (checked after every tick
+  // in the test build).
+  std::string index_drift() const;
   mutable PersonPosition last_person_hit;
   mutable Perf perf;
   // Whether the counters advance (VYR_TPERF), taken once.
@@ -306,10 +312,9 @@ class TrafficSystem {
   static bool bit_at(const std::vector<std::uint64_t>& bits, std::size_t cell) {
     return (bits[cell >> 6] >> (cell & 63) & 1) != 0;
   }
-  // Sets the bits of the grid's cells in columns i0..i1 and rows j0..j1 and
-  // of their neighbours; with clear, zeroes the words that hold them.
-  void mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
-                 std::int32_t j1, bool clear = false) const;
+  // Sets the near-area bits of the grid's cells in columns i0..i1 and rows
+  // j0..j1 and of their neighbours, listing the words written.
+  void mark_near_area(std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1);
 
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;
@@ -319,6 +324,8 @@ class TrafficSystem {
   std::vector<std::uint64_t> near_bits_;
   // Per cell: a near-car cell on it or on one of its eight neighbours.
   std::vector<std::uint64_t> near_area_bits_;
+  // The words of near_area_bits_ set since the last rebuild (repeats allowed).
+  std::vector<std::uint32_t> near_area_words_;
 
   bool near_flag(std::size_t cell) const {
     return cell < car_near_flags.size() && (near_bits_[cell >> 6] >> (cell & 63) & 1) != 0;

@@ -122,6 +122,17 @@ void TrafficSystem::unlink_person(std::int32_t i, std::int32_t cell) {
 
 void TrafficSystem::count_area(std::int32_t cell, std::int32_t step) {
   const std::int32_t x = cell % W, y = cell / W;
+  // Away from the grid's edges the three rows of three are written straight.
+  if (x > 0 && y > 0 && x < W - 1 && y < H - 1) {
+    const auto d = static_cast<std::uint8_t>(step);
+    for (std::uint8_t* row = &person_area_[static_cast<std::size_t>(cell - W - 1)], *end = row + 3 * W; row != end;
+         row += W) {
+      row[0] = static_cast<std::uint8_t>(row[0] + d);
+      row[1] = static_cast<std::uint8_t>(row[1] + d);
+      row[2] = static_cast<std::uint8_t>(row[2] + d);
+    }
+    return;
+  }
   for (std::int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, H - 1); ++j) {
     for (std::int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, W - 1); ++i) {
       std::uint8_t& n = person_area_[at(i, j)];
@@ -197,6 +208,20 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
 
 bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t reach) const {
   if (persons_in_index_ == 0) return false;
+  // Inside the grid the cells the ask is widened by are those around the
+  // cells it covers: their counts answer.
+  if (x >= reach && y >= reach) {
+    const std::int32_t a0 = (x - reach) / 96, a1 = (x + reach) / 96;
+    const std::int32_t b0 = (y - reach) / 96, b1 = (y + reach) / 96;
+    if (a1 < W && b1 < H) {
+      for (std::int32_t j = b0; j <= b1; ++j) {
+        for (std::int32_t i = a0; i <= a1; ++i) {
+          if (person_area_[at(i, j)] != 0) return true;
+        }
+      }
+      return false;
+    }
+  }
   // Floor division, widened by the neighbour cells every query scans.
   auto cell_of = [](std::int32_t v) { return (v >= 0 ? v / 96 : -((-v + 95) / 96)); };
   const std::int32_t i0 = std::max(cell_of(x - reach) - 1, 0), i1 = std::min(cell_of(x + reach) + 1, W - 1);
@@ -224,8 +249,7 @@ bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t 
   return false;
 }
 
-void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0, std::int32_t i1, std::int32_t j0,
-                              std::int32_t j1, bool clear) const {
+void TrafficSystem::mark_near_area(std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1) {
   i0 = std::max(i0, 0);
   i1 = std::min(i1, W - 1);
   j0 = std::max(j0, 0);
@@ -236,24 +260,22 @@ void TrafficSystem::mark_area(std::vector<std::uint64_t>& bits, std::int32_t i0,
   i1 = std::min(i1 + 1, W - 1);
   j0 = std::max(j0 - 1, 0);
   j1 = std::min(j1 + 1, H - 1);
-  // A row's run spans one or two words: it is written a word at a time.
+  // A row's run spans one or two words: it is written a word at a time,
+  // and every word written is listed for the next rebuild to clear.
   constexpr std::uint64_t kAll = ~std::uint64_t{0};
+  std::uint64_t* const bits = near_area_bits_.data();
   for (std::int32_t j = j0; j <= j1; ++j) {
     const std::size_t c0 = at(i0, j), c1 = at(i1, j);
     const std::size_t w0 = c0 >> 6, w1 = c1 >> 6;
-    if (clear) {
-      bits[w0] = 0;
-      bits[w1] = 0;
-      for (std::size_t word = w0 + 1; word < w1; ++word) bits[word] = 0;
-      continue;
-    }
     const std::uint64_t from = kAll << (c0 & 63), to = kAll >> (63 - (c1 & 63));
+    near_area_words_.push_back(static_cast<std::uint32_t>(w0));
     if (w0 == w1) {
       bits[w0] |= from & to;
       continue;
     }
     bits[w0] |= from;
     bits[w1] |= to;
+    for (std::size_t word = w0 + 1; word <= w1; ++word) near_area_words_.push_back(static_cast<std::uint32_t>(word));
     for (std::size_t word = w0 + 1; word < w1; ++word) bits[word] = kAll;
   }
 }
@@ -262,8 +284,16 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
   if (counting) ++perf.person_calls;
   if (persons_in_index_ == 0) return false;
   const std::int32_t cx = x / 96, cy = y / 96;
-  const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min(cx + 1, W - 1);
-  const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min(cy + 1, H - 1);
+  // On the grid, the count of the cell answers for it and its neighbours
+  // when none of them has a chain.
+  if (x >= 0 && y >= 0 && cx < W && cy < H && person_area_[at(cx, cy)] == 0) return false;
+  // A person's place lies at or past the start of the cell he is indexed
+  // on, so the cells starting past the footprint's far edge (east or south)
+  // hold nobody it reaches; those before it may, through a sub-position
+  // past their edge. The cells left are scanned in the same order.
+  const std::int32_t reach_x = dx != 0 ? 23 : 13, reach_y = dx != 0 ? 13 : 23;
+  const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min({cx + 1, W - 1, (x + reach_x) / 96});
+  const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min({cy + 1, H - 1, (y + reach_y) / 96});
   if (i0 > i1) return false;
   const std::size_t count = static_cast<std::size_t>(i1 - i0 + 1);
   const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
@@ -563,16 +593,18 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
     car_near_flags.assign(cells, 0);
     near_bits_.assign((cells + 63) / 64, 0);
     near_area_bits_.assign((cells + 63) / 64, 0);
+    near_area_words_.clear();
   }
-  for (std::int32_t j = (y - 24) / 96; j <= (y + 24) / 96; ++j) {
-    for (std::int32_t i = (x - 24) / 96; i <= (x + 24) / 96; ++i) {
+  const std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    for (std::int32_t i = i0; i <= i1; ++i) {
       if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
       car_near_flags[at(i, j)] = 1;
       near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
       near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
     }
   }
-  mark_area(near_area_bits_, (x - 24) / 96, (x + 24) / 96, (y - 24) / 96, (y + 24) / 96);
+  mark_near_area(i0, i1, j0, j1);
   if (car_heads_.size() != cells || car_next_.size() + 1 != car_positions.size()) {
     if (car_heads_.size() != cells) {
       car_heads_.assign(cells, -1);
@@ -613,11 +645,9 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     near_bits_.assign((n + 63) / 64, 0);
     near_area_bits_.assign((n + 63) / 64, 0);
   } else {
-    // The areas the last rebuild marked, word by word: the cost follows the
-    // cars, not the map.
-    for (const CarPosition& p : car_positions) {
-      mark_area(near_area_bits_, (p.x - 24) / 96, (p.x + 24) / 96, (p.y - 24) / 96, (p.y + 24) / 96, true);
-    }
+    // The words the last rebuild marked: the cost follows the cars, not the
+    // map.
+    for (const std::uint32_t word : near_area_words_) near_area_bits_[word] = 0;
     for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
     for (const std::uint32_t c : near_cells_) {
       car_near_flags[c] = 0;
@@ -626,6 +656,7 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   }
   claimed_cells_.clear();
   near_cells_.clear();
+  near_area_words_.clear();
   car_positions.clear();
   if (car_heads_.size() == n) {
     for (const std::uint32_t c : car_cells_) car_heads_[c] = -1;

@@ -377,6 +377,7 @@ TEST(TrafficQueries, KeptPersonIndexFollowsTheStore) {
       ++free_count;
     }
     ASSERT_EQ(w.traffic.indexed_person_count(), free_count) << "round " << round;
+    ASSERT_EQ(w.traffic.index_drift(), "") << "round " << round;
     for (std::int32_t c = 0; c < W * H; ++c) {
       std::vector<std::int32_t> got;
       for (std::int32_t p = w.traffic.person_heads[c]; p >= 0 && got.size() <= w.store.size();

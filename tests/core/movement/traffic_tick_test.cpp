@@ -334,6 +334,44 @@ TEST(TrafficTick, PersonsAroundACarFollowTheIndexAtTheMapsEdges) {
   expect_agree("the slot taken again");
 }
 
+// The check of the person index and the near-car bits agrees with them
+// while a car drives past persons and the claims are rebuilt behind it,
+// and finds a chain or a near flag written by hand.
+TEST(TrafficTick, TheIndexDriftCheckCatchesAChainOrANearFlagWrittenByHand) {
+  struct Case {
+    const char* what;
+    void (*write)(TrafficSystem&);
+    const char* found;
+  };
+  const Case cases[] = {
+      {"a person dropped from his chain", [](TrafficSystem& t) { t.person_heads[t.at(9, 3)] = -1; },
+       "person area count of cell 38 is 1, its cells with chains 0"},
+      {"a person moved to another chain",
+       [](TrafficSystem& t) {
+         t.person_next[static_cast<std::size_t>(t.person_heads[t.at(9, 3)])] = -1;
+         std::swap(t.person_heads[t.at(9, 3)], t.person_heads[t.at(6, 7)]);
+       },
+       "chain of cell 54 holds person"},
+      {"a near flag set by hand", [](TrafficSystem& t) { t.car_near_flags[t.at(12, 12)] = 1; },
+       "near-car bits of cell (11, 11) differ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoadWorld w(east_road());
+    w.add_car(2, 7, 40, 24);
+    w.add_person(6, 7, 62, 10);
+    w.add_person(9, 3);
+    w.build();
+    for (int tick = 0; tick < 40; ++tick) {
+      w.tick();
+      w.traffic.rebuild_claims(w.store);
+      ASSERT_EQ(w.traffic.index_drift(), "") << "tick " << tick;
+    }
+    c.write(w.traffic);
+    EXPECT_NE(w.traffic.index_drift().find(c.found), std::string::npos) << w.traffic.index_drift();
+  }
+}
+
 TEST(TrafficTick, ADriftingCarReachesItsLaneWhileItDrives) {
   RoadWorld w(east_road());
   const std::size_t i = w.add_car(5, 7, 40, 24);

@@ -3,7 +3,8 @@
 // copy: the walk grid against a full rebuild of the map, the store's row of
 // person state against the records, the intruder watch's and the look
 // index's marks against their records and lists, the order pass's idle
-// marks against the slots. Run after every
+// marks against the slots, the traffic's person index and near-car bits
+// against their chains and flags. Run after every
 // tick of the whole-world determinism tests, so a writer that bypasses the
 // change signals fails on the tick it writes.
 #include <string>
