@@ -141,20 +141,17 @@ bool OrderSystem::resolve_strike(OrderSlot& slot, Entity& striker, Order& order,
   if (site != nullptr && sg >= 0 && sg <= 3) disposition = (site->influence[sg] - site->resentment[sg] + 256) / 2;
 
   std::vector<std::uint64_t> defenders;
-  // Who is on his feet is read from the store's row, and his kind from the
-  // record's first line: the lines of the hold bytes are read only for the
-  // few who could take part, and finding his building last of all.
-  const std::uint8_t* const flags = store.hot_row();
   for (std::size_t i = 0; i < store.size(); ++i) {
-    if (!EntityStore::free_person(flags[i])) continue;
     const Entity& d = store.entities[i];
+    if (!usable(d) || held_unless_by_squad(d)) continue;
+    // Whether he could take part at all is read from his own record first:
+    // most of the city could not, and finding his building is the dear part.
     const bool officer = is_officer(d);
     if (officer ? !assault
                 : (!(d.subtype == 28 || d.subtype == 29 || d.subtype == 31) && d.entity_class != 255) ||
                       (d.gang == sg && sg >= 0)) {
       continue;
     }
-    if (held_unless_by_squad(d)) continue;
     if (std::find(attackers.begin(), attackers.end(), i) != attackers.end()) continue;
     const Cell* at = place_of(map, d.x, d.y);
     const bool here = site != nullptr ? at == site : (d.x == target.x && d.y == target.y);
