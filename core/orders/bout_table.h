@@ -58,6 +58,12 @@ class BoutTable {
     return it != records.end() && static_cast<std::uint64_t>(it->person) == person ? &*it : nullptr;
   }
   const BoutRecord* find(std::uint64_t person) const { return const_cast<BoutTable*>(this)->find(person); }
+  // The same, asking first the record at `at`: where the person's record
+  // was when nothing has been added or dropped since.
+  BoutRecord* find(std::uint64_t person, std::size_t at) {
+    if (at < records.size() && static_cast<std::uint64_t>(records[at].person) == person) return &records[at];
+    return find(person);
+  }
   // Inserts in order; an existing record of the person is replaced.
   BoutRecord& put(const BoutRecord& record) {
     auto it = lower(static_cast<std::uint64_t>(record.person));

@@ -517,7 +517,8 @@ void OrderSystem::update_all_bouts(MovementSystem& movement, IRng& rng) {
   bouts.scratch.clear();
   for (const BoutRecord& r : bouts.records) bouts.scratch.push_back(static_cast<std::uint64_t>(r.person));
   // A person whose record an earlier update dropped is passed over there.
-  for (std::size_t k = 0; k < bouts.scratch.size(); ++k) bout_update(bouts.scratch[k], movement, rng);
+  // Until a record is added or dropped, the k-th person's is the k-th.
+  for (std::size_t k = 0; k < bouts.scratch.size(); ++k) bout_update(bouts.scratch[k], movement, rng, k);
 }
 
 bool OrderSystem::choose_opener(Entity& f, Entity& o, BoutRecord& own, BoutRecord& theirs, IRng& rng,
@@ -721,10 +722,10 @@ void OrderSystem::bout_knock_back(Entity&, BoutRecord& own, const BoutRecord& th
   own.state = 0;
 }
 
-void OrderSystem::bout_update(unsigned long long index, MovementSystem& movement, IRng& rng) {
+void OrderSystem::bout_update(unsigned long long index, MovementSystem& movement, IRng& rng, std::size_t record_at) {
   // The record is looked up once; it stays in place until the table gains or
   // loses a record, and every path that does so returns right after.
-  BoutRecord* rec = bouts.find(index);
+  BoutRecord* rec = bouts.find(index, record_at);
   if (rec == nullptr) return;
   EntityStore* store = env.entities;
   if (store == nullptr || index >= store->size()) {

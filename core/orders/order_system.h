@@ -599,7 +599,7 @@ class OrderSystem {
   void stop_bout(std::uint64_t index, MovementSystem& movement, IRng& rng);
   void leave_bout(std::uint64_t index, MovementSystem& movement, IRng& rng);
   void update_all_bouts(MovementSystem& movement, IRng& rng);
-  void bout_update(unsigned long long index, MovementSystem& movement, IRng& rng);
+  void bout_update(unsigned long long index, MovementSystem& movement, IRng& rng, std::size_t record_at = SIZE_MAX);
   // The head whose crew fights beside a person, 0 none.
   std::uint32_t bout_team_head(std::uint64_t index, const EntityStore& store) const;
 

@@ -5,6 +5,7 @@
 // person keeps his slot until every record has let go of him
 // (World::free_removed_slots), and only then may a new person take it.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -737,11 +738,31 @@ struct EntityStore {
   // any of `bits`, or n.
   static std::size_t next_in_row(const std::uint8_t* row, std::size_t n, std::uint8_t bits, std::size_t from) {
     const std::uint64_t mask = std::uint64_t{0x0101010101010101} * bits;
-    std::size_t i = from;
-    while (i + 8 <= n) {
+    const auto word_at = [row](std::size_t at) {
       std::uint64_t word;
-      std::memcpy(&word, row + i, sizeof word);
-      if ((word & mask) != 0) break;
+      std::memcpy(&word, row + at, sizeof word);
+      return word;
+    };
+    std::size_t i = from;
+    // A mark in the first word is found at once (the vehicles lie close
+    // together); past it the marks are rare, and the row is passed a line
+    // at a time.
+    if (i + 8 <= n && (word_at(i) & mask) == 0) {
+      i += 8;
+      while (i + 64 <= n && ((word_at(i) | word_at(i + 8) | word_at(i + 16) | word_at(i + 24) | word_at(i + 32) |
+                              word_at(i + 40) | word_at(i + 48) | word_at(i + 56)) &
+                             mask) == 0) {
+        i += 64;
+      }
+    }
+    while (i + 8 <= n) {
+      // The word that holds a mark tells its byte without a walk over it.
+      if (const std::uint64_t hit = word_at(i) & mask; hit != 0) {
+        if constexpr (std::endian::native == std::endian::little) {
+          return i + static_cast<std::size_t>(std::countr_zero(hit)) / 8;
+        }
+        break;
+      }
       i += 8;
     }
     while (i < n && (row[i] & bits) == 0) ++i;

@@ -34,6 +34,11 @@ TEST(BoutTable, KeepsRecordsSortedAndFindsThemByHalving) {
   t.find(5)->push_x = 4;
   EXPECT_TRUE(t.in_bout(5));
   EXPECT_FALSE(t.is_active(5));
+  // A place asked first that no longer holds the person's record is passed over.
+  EXPECT_EQ(t.find(5, 2), &t.records[2]);
+  EXPECT_EQ(t.find(5, 0), &t.records[2]);
+  EXPECT_EQ(t.find(9, 7), &t.records[3]);
+  EXPECT_EQ(t.find(4, 2), nullptr);
   EXPECT_TRUE(t.erase(1));
   EXPECT_EQ(t.records.size(), 3u);
 }

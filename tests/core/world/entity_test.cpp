@@ -151,6 +151,33 @@ AppearanceTables tables_with(std::vector<std::uint32_t> male, LookRecord look, S
   return t;
 }
 
+TEST(EntityStore, RowScanFindsTheFirstMarkWhereverTheLinesAndWordsBreak) {
+  // Marks on either side of every line and word edge, a mark that only
+  // another bit carries, and rows that end inside a line or a word.
+  const auto naive = [](const std::vector<std::uint8_t>& row, std::size_t n, std::uint8_t bits, std::size_t from) {
+    std::size_t i = from;
+    while (i < n && (row[i] & bits) == 0) ++i;
+    return i;
+  };
+  const std::vector<std::vector<std::size_t>> layouts = {
+      {}, {0}, {7}, {8}, {63}, {64}, {65}, {71}, {127, 128}, {130, 199}, {5, 70, 140, 190}};
+  for (const std::size_t n : {0u, 1u, 7u, 8u, 9u, 63u, 64u, 65u, 72u, 129u, 200u}) {
+    for (const auto& marks : layouts) {
+      std::vector<std::uint8_t> row(n + 16, 0xFF);  // past the end: marks a scan must not see
+      std::fill(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(n), std::uint8_t{0x02});
+      for (const std::size_t at : marks) {
+        if (at < n) row[at] = 0x41;
+      }
+      for (std::size_t from = 0; from <= n; ++from) {
+        for (const std::uint8_t bits : {0x40, 0x01, 0x41, 0x80}) {
+          ASSERT_EQ(EntityStore::next_in_row(row.data(), n, bits, from), naive(row, n, bits, from))
+              << "n " << n << " from " << from << " bits " << int{bits};
+        }
+      }
+    }
+  }
+}
+
 TEST(EntityAppearance, RollDrawsInOrderAndPacksTheLook) {
   const AppearanceTables t = tables_with({3}, LookRecord{2, 5, 4, 8, 0}, SpriteSet{{10, 11, 12}, {90, 91}});
   Entity e;
