@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -142,24 +141,11 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
       }
     }
   };
-  // The street ranks are few: the kind row finds them, eight bytes at a
-  // time with each rank's byte giving one bit, and only theirs are read
-  // further. Nothing here adds entities or writes the rows.
-  static_assert(EntityStore::kKindWatched == 1, "one bit per byte of the kind row");
-  constexpr std::uint64_t kWatchedBytes = 0x0101010101010101;
+  // The street ranks are few: the kind row finds them, and only theirs are
+  // read further. Nothing here adds entities or writes the rows.
   const std::uint8_t* hot = entities.hot_row();
-  const std::uint8_t* kinds = entities.kind_row();
-  for (std::size_t at = 0; at < n; at += 8) {
-    std::uint64_t word = 0;
-    if (at + 8 <= n) {
-      std::memcpy(&word, kinds + at, sizeof word);
-    } else {
-      for (std::size_t j = at; j < n; ++j) word |= std::uint64_t{kinds[j]} << (8 * (j - at));
-    }
-    for (word &= kWatchedBytes; word != 0; word &= word - 1) {
-      const std::size_t i = at + static_cast<std::size_t>(__builtin_ctzll(word)) / 8;
-      if (EntityStore::free_person(hot[i])) watch_rank(i, list[i]);
-    }
+  for (std::size_t i = entities.next_street_rank(0); i < n; i = entities.next_street_rank(i + 1)) {
+    if (EntityStore::free_person(hot[i])) watch_rank(i, list[i]);
   }
 
   const std::size_t cells = std::min<std::size_t>(records.size(), static_cast<std::size_t>(width) * height);
