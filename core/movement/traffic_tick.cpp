@@ -227,18 +227,7 @@ bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t 
   const std::int32_t i0 = std::max(cell_of(x - reach) - 1, 0), i1 = std::min(cell_of(x + reach) + 1, W - 1);
   const std::int32_t j0 = std::max(cell_of(y - reach) - 1, 0), j1 = std::min(cell_of(y + reach) + 1, H - 1);
   if (i0 > i1 || j0 > j1) return false;
-  // Inside the grid the cells the ask is widened by are those around the
-  // cells it covers: their counts answer.
-  const std::int32_t a0 = cell_of(x - reach), a1 = cell_of(x + reach);
-  const std::int32_t b0 = cell_of(y - reach), b1 = cell_of(y + reach);
-  if (a0 >= 0 && b0 >= 0 && a1 < W && b1 < H) {
-    for (std::int32_t j = b0; j <= b1; ++j) {
-      for (std::int32_t i = a0; i <= a1; ++i) {
-        if (person_area_[at(i, j)] != 0) return true;
-      }
-    }
-    return false;
-  }
+  // At the grid's edges the clipped cells' bits answer.
   for (std::int32_t j = j0; j <= j1; ++j) {
     const std::size_t row = static_cast<std::size_t>(j) * static_cast<std::size_t>(W);
     for (std::int32_t i = i0; i <= i1; i += 3) {
