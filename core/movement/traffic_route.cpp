@@ -58,21 +58,21 @@ std::int32_t TrafficRoute::height() const { return static_cast<std::int32_t>(map
   return map_cell(*map, x, y);
 }
 
-bool TrafficRoute::on_avenue_column(std::int32_t x) const {
-  if (x < 0) return false;
-  for (int i = 0; i < 4; ++i) {
-    if (map->map_values[static_cast<std::size_t>(i)] >= 0 && map->map_values[static_cast<std::size_t>(i)] == x / 5) return true;
-  }
-  return false;
+namespace {
+
+// Whether one of the four avenue blocks from `first` of the map's values is
+// `block` (never negative); an unset value is -1 and matches none.
+[[gnu::always_inline]] inline bool avenue_block(const std::array<std::int32_t, 8>& values, std::size_t first,
+                                                std::int32_t block) {
+  return values[first] == block || values[first + 1] == block || values[first + 2] == block ||
+         values[first + 3] == block;
 }
 
-bool TrafficRoute::on_avenue_row(std::int32_t y) const {
-  if (y < 0) return false;
-  for (int i = 4; i < 8; ++i) {
-    if (map->map_values[static_cast<std::size_t>(i)] >= 0 && map->map_values[static_cast<std::size_t>(i)] == y / 5) return true;
-  }
-  return false;
-}
+}  // namespace
+
+bool TrafficRoute::on_avenue_column(std::int32_t x) const { return x >= 0 && avenue_block(map->map_values, 0, x / 5); }
+
+bool TrafficRoute::on_avenue_row(std::int32_t y) const { return y >= 0 && avenue_block(map->map_values, 4, y / 5); }
 
 bool TrafficRoute::near_divide(const RoadPoint& p) const {
   if (p.x < 0) return false;
@@ -225,8 +225,8 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   // The avenue blocks, asked on every cell the search turns at; a cell's
   // block is never negative, so an unset value never matches.
   const std::array<std::int32_t, 8> avenue = map->map_values;
-  auto avenue_column = [&](std::int32_t b) { return avenue[0] == b || avenue[1] == b || avenue[2] == b || avenue[3] == b; };
-  auto avenue_row = [&](std::int32_t b) { return avenue[4] == b || avenue[5] == b || avenue[6] == b || avenue[7] == b; };
+  auto avenue_column = [&](std::int32_t b) { return avenue_block(avenue, 0, b); };
+  auto avenue_row = [&](std::int32_t b) { return avenue_block(avenue, 4, b); };
 
   for (int pass = 0; pass < 2; ++pass) {
     ++passes;
