@@ -165,7 +165,7 @@ TEST(Persuasion, TheSiteHireWeighsAHoodAgainstTheGangsFreeLivingMembersOnly) {
     w.at(hood).alertness = 0;
     if (c.gang != -2) {
       const std::size_t other = w.add(c.gang, c.subtype, 9, 9);
-      w.at(other).alive = c.alive;
+      w.world.entities.set_alive(w.at(other), c.alive);
       w.at(other).in_prison = c.in_prison;
       w.at(other).entity_class = c.entity_class;
     }
