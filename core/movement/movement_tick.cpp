@@ -352,113 +352,148 @@ template <class G, bool kTraffic>
 
   const std::int32_t x0 = e.x, y0 = e.y, sx0 = e.sub_x, sy0 = e.sub_y;
   WalkPosition p{x0, y0, sx0, sy0};
-  bool blocked_flag = false, adjusted = false;
   // A place inside the start cell reads that cell's car screen bit, and
   // every sub-position the step tries stays inside it when both start
   // inside: the bit is read once for the asks on the start cell.
   const bool ask_start = kTraffic && (static_cast<std::uint32_t>(sx0) >= 96 || static_cast<std::uint32_t>(sy0) >= 96 ||
                                       cars.may_be_at_cell(x0, y0));
-  const WalkPosition start = p;
-
-  step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
-  step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
-
-  const bool moved_cell = p.x != x0 || p.y != y0;
-  if (active && !blocked_flag && !adjusted && !moved_cell) {
-    std::int32_t nsx = p.sub_x, nsy = p.sub_y;
-    bool drift = false;
-    if (w.step_dy != 0 && w.step_dx == 0 && w.lane_x >= 0) {
-      nsx = p.sub_x + std::clamp(w.lane_x - p.sub_x, -v, v);
-      drift = true;
-    } else if (w.step_dx != 0 && w.step_dy == 0 && w.lane_y >= 0) {
-      nsy = p.sub_y + std::clamp(w.lane_y - p.sub_y, -v, v);
-      drift = true;
-    }
-    std::int32_t cx, cy;  // not read
-    // Still on the start cell; a lane may lie past its edge.
-    const bool ask = ask_start || static_cast<std::uint32_t>(nsx) >= 96 || static_cast<std::uint32_t>(nsy) >= 96;
-    if (drift && !(kTraffic && ask && traffic->car_at(cars, p.x, nsx, p.y, nsy, cx, cy))) {
-      p.sub_x = nsx;
-      p.sub_y = nsy;
-    }
-  }
-
-  // Nothing below reads the entity's place before it is written back at
-  // the end of the step.
-  if (moved_cell || w.cell_shape == 255) {
-    const std::uint16_t ground = ground_shape(p.x, p.y);
-    const std::uint8_t before = w.crossing;
-    if (ground == kNoCell) w.cell_shape = 54;
-    else w.cell_shape = ground == kOtherGround ? 41 : static_cast<std::uint8_t>(ground);
-    if (ground == 37 || ground == 38 || ground == 54) {
-      if (!(active && w.hurry != 0)) w.crossing = 1;
-    } else {
-      w.crossing = 0;
-    }
-    if (w.crossing != before && !fleeing) {
-      a = wanted_state(threatened, w);
-      if (e.body_state != kStanding) show_state(e, w, a);
-    }
-  }
-
-  const bool changed = moved_cell || p.sub_x != sx0 || p.sub_y != sy0;
-  const bool blocked = blocked_flag && !changed;
-  w.blocked = blocked ? 1 : 0;
-  if (blocked) {
-    if (e.body_state != kStanding) show_state(e, w, kStanding);
-  } else {
-    if (changed && e.body_state != a) show_state(e, w, a);
-    const std::int32_t clock = w.anim_clock + n;
-    w.anim_clock = clock;
-    // Most sets have the default twelve frames: a constant divisor spares a
-    // division, and the clock is seldom negative.
-    if (frames == 12 && clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
-    else e.frame = static_cast<std::uint8_t>(frames == 12 ? clock % 12 : clock % frames);
-  }
-
+  // The step as it starts, read once: the one-byte writes below may alias
+  // the record, and only the fine target's arrival writes the step back.
+  const std::int32_t sdx = w.step_dx, sdy = w.step_dy;
   const std::int32_t step_x = w.step_x, step_y = w.step_y;
   const std::int32_t step_stop = w.step_stop;
   const std::int32_t fine_x = w.fine_sub_x, fine_y = w.fine_sub_y;
-  std::int32_t step_dx = w.step_dx, step_dy = w.step_dy;
-  const bool in_step = p.x == step_x && p.y == step_y;
-  const std::int32_t stop = active && step_stop != 0 ? step_stop - 1 : 48;
-  const bool fine = active && (fine_x >= 0 || fine_y >= 0);
-  if (fine && in_step) {
-    if (step_dx != 0 && fine_x >= 0 && ((step_dx > 0 && p.sub_x >= fine_x) || (step_dx < 0 && p.sub_x <= fine_x))) {
-      p.sub_x = fine_x;
-      step_dx = 0;
-      w.step_dx = 0;
+
+  // The rest of the step: the lane drift, the ground entered, the
+  // animation and the end of the step. Inlined twice: for the common step
+  // below, where the constants fold its cell change, block and slide away,
+  // and for the full step.
+  auto finish = [&](const bool moved_cell, const bool blocked_flag, const bool adjusted)
+                    __attribute__((always_inline)) {
+    if (active && !blocked_flag && !adjusted && !moved_cell) {
+      std::int32_t nsx = p.sub_x, nsy = p.sub_y;
+      bool drift = false;
+      if (sdy != 0 && sdx == 0 && w.lane_x >= 0) {
+        nsx = p.sub_x + std::clamp(w.lane_x - p.sub_x, -v, v);
+        drift = true;
+      } else if (sdx != 0 && sdy == 0 && w.lane_y >= 0) {
+        nsy = p.sub_y + std::clamp(w.lane_y - p.sub_y, -v, v);
+        drift = true;
+      }
+      std::int32_t cx, cy;  // not read
+      // Still on the start cell; a lane may lie past its edge.
+      const bool ask = ask_start || static_cast<std::uint32_t>(nsx) >= 96 || static_cast<std::uint32_t>(nsy) >= 96;
+      if (drift && !(kTraffic && ask && traffic->car_at(cars, p.x, nsx, p.y, nsy, cx, cy))) {
+        p.sub_x = nsx;
+        p.sub_y = nsy;
+      }
     }
-    if (step_dy != 0 && fine_y >= 0 && ((step_dy > 0 && p.sub_y >= fine_y) || (step_dy < 0 && p.sub_y <= fine_y))) {
-      p.sub_y = fine_y;
-      step_dy = 0;
-      w.step_dy = 0;
+
+    // Nothing below reads the entity's place before it is written back at
+    // the end of the step.
+    if (moved_cell || w.cell_shape == 255) {
+      const std::uint16_t ground = ground_shape(p.x, p.y);
+      const std::uint8_t before = w.crossing;
+      if (ground == kNoCell) w.cell_shape = 54;
+      else w.cell_shape = ground == kOtherGround ? 41 : static_cast<std::uint8_t>(ground);
+      if (ground == 37 || ground == 38 || ground == 54) {
+        if (!(active && w.hurry != 0)) w.crossing = 1;
+      } else {
+        w.crossing = 0;
+      }
+      if (w.crossing != before && !fleeing) {
+        a = wanted_state(threatened, w);
+        if (e.body_state != kStanding) show_state(e, w, a);
+      }
     }
-  }
-  auto reached = [](std::int32_t d, std::int32_t sub, std::int32_t target) {
-    return (d > 0 && sub >= target) || (d < 0 && sub <= target);
-  };
-  const bool x_done = step_dx == 0 || (!fine && reached(step_dx, p.sub_x, stop));
-  const bool y_done = step_dy == 0 || (!fine && reached(step_dy, p.sub_y, stop));
-  if (active && step_stop != 0 && in_step && x_done && y_done) {
-    if (step_dx != 0) p.sub_x = stop;
-    if (step_dy != 0) p.sub_y = stop;
-  }
-  e.x = static_cast<std::uint16_t>(p.x);
-  e.y = static_cast<std::uint16_t>(p.y);
-  e.sub_x = static_cast<std::uint8_t>(p.sub_x);
-  e.sub_y = static_cast<std::uint8_t>(p.sub_y);
-  const bool stuck = v > 0 && !blocked_flag && !changed;
-  const bool off_course = moved_cell && !in_step;
-  if ((in_step && x_done && y_done) || stuck || off_course) {
-    if (active) {
-      if (off_course) off_course_repair(e, w);
-      w.mode = 0;
-      w.timer = 0;
+
+    const bool changed = moved_cell || p.sub_x != sx0 || p.sub_y != sy0;
+    const bool blocked = blocked_flag && !changed;
+    w.blocked = blocked ? 1 : 0;
+    if (blocked) {
+      if (e.body_state != kStanding) show_state(e, w, kStanding);
     } else {
-      rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : static_cast<IRng&>(given));
+      if (changed && e.body_state != a) show_state(e, w, a);
+      const std::int32_t clock = w.anim_clock + n;
+      w.anim_clock = clock;
+      // Most sets have the default twelve frames: a constant divisor spares a
+      // division, and the clock is seldom negative.
+      if (frames == 12 && clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
+      else e.frame = static_cast<std::uint8_t>(frames == 12 ? clock % 12 : clock % frames);
+    }
+
+    std::int32_t step_dx = sdx, step_dy = sdy;
+    const bool in_step = p.x == step_x && p.y == step_y;
+    const std::int32_t stop = active && step_stop != 0 ? step_stop - 1 : 48;
+    const bool fine = active && (fine_x >= 0 || fine_y >= 0);
+    if (fine && in_step) {
+      if (step_dx != 0 && fine_x >= 0 && ((step_dx > 0 && p.sub_x >= fine_x) || (step_dx < 0 && p.sub_x <= fine_x))) {
+        p.sub_x = fine_x;
+        step_dx = 0;
+        w.step_dx = 0;
+      }
+      if (step_dy != 0 && fine_y >= 0 && ((step_dy > 0 && p.sub_y >= fine_y) || (step_dy < 0 && p.sub_y <= fine_y))) {
+        p.sub_y = fine_y;
+        step_dy = 0;
+        w.step_dy = 0;
+      }
+    }
+    auto reached = [](std::int32_t d, std::int32_t sub, std::int32_t target) {
+      return (d > 0 && sub >= target) || (d < 0 && sub <= target);
+    };
+    const bool x_done = step_dx == 0 || (!fine && reached(step_dx, p.sub_x, stop));
+    const bool y_done = step_dy == 0 || (!fine && reached(step_dy, p.sub_y, stop));
+    if (active && step_stop != 0 && in_step && x_done && y_done) {
+      if (step_dx != 0) p.sub_x = stop;
+      if (step_dy != 0) p.sub_y = stop;
+    }
+    e.x = static_cast<std::uint16_t>(p.x);
+    e.y = static_cast<std::uint16_t>(p.y);
+    e.sub_x = static_cast<std::uint8_t>(p.sub_x);
+    e.sub_y = static_cast<std::uint8_t>(p.sub_y);
+    const bool stuck = v > 0 && !blocked_flag && !changed;
+    const bool off_course = moved_cell && !in_step;
+    if ((in_step && x_done && y_done) || stuck || off_course) {
+      if (active) {
+        if (off_course) off_course_repair(e, w);
+        w.mode = 0;
+        w.timer = 0;
+      } else {
+        rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : static_cast<IRng&>(given));
+      }
+    }
+  };
+
+  // Most steps move on one axis inside the cell, with no car that may stand
+  // on it, no fine target and no change of half on that axis (so no change
+  // of quadrant): that axis' sub-position is all that moves, as in the full
+  // step below, which takes every other step.
+  if (!ask_start && (sdx == 0) != (sdy == 0) && fine_x < 0 && fine_y < 0) {
+    const bool on_x = sdx != 0;
+    const std::int32_t d = on_x ? sdx : sdy;
+    const std::int32_t sub = on_x ? sx0 : sy0;
+    std::int32_t moved = sub + v * d;
+    if (active && step_stop != 0) {
+      const std::int32_t cell = on_x ? x0 : y0;
+      const std::int32_t step_cell = on_x ? step_x : step_y;
+      const std::int64_t s = static_cast<std::int64_t>(step_cell) * 96 + (step_stop - 1);
+      const std::int64_t here = static_cast<std::int64_t>(cell) * 96 + moved;
+      if ((d > 0 && here >= s) || (d < 0 && here <= s)) {
+        moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
+      }
+    }
+    if (static_cast<std::uint32_t>(moved) < 96 && (!kTraffic || (sub >= 48) == (moved >= 48))) {
+      (on_x ? p.sub_x : p.sub_y) = moved;
+      finish(false, false, false);
+      return;
     }
   }
+
+  bool blocked_flag = false, adjusted = false;
+  const WalkPosition start = p;
+  step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
+  step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
+  finish(p.x != x0 || p.y != y0, blocked_flag, adjusted);
 }
 
 void MovementSystem::off_course_repair(const Entity& e, Walker& w) {

@@ -218,5 +218,67 @@ TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   EXPECT_EQ(cx, 156);
 }
 
+TEST(MovementTick, AStepToAStopInsideTheCellEndsExactlyOnIt) {
+  struct Case {
+    bool axis_y;
+    std::uint8_t from;
+    std::int32_t stop;
+    std::int32_t n;
+    std::vector<std::int32_t> seen;  // the sub-position on the axis after each call until the step ends
+  } cases[] = {
+      {false, 40, 50, 3, {46, 50}},
+      {false, 40, 50, 7, {50}},
+      {false, 40, 30, 2, {36, 32, 30}},
+      {true, 20, 30, 3, {26, 30}},
+      {true, 40, 60, 4, {48, 56, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "axis_y " << c.axis_y << " stop " << c.stop << " n " << c.n);
+    WalkerWorld w(TestCity(1, 1));
+    w.city.streets(0, 0, 4, 0);
+    const std::size_t p = w.add_person(1, 0);
+    w.bind();
+    (c.axis_y ? w.at(p).sub_y : w.at(p).sub_x) = c.from;
+    w.movement.walk_to(p, 4, 0);
+    MovementSystem::Walker& walker = *w.movement.walker_of(p);
+    walker.cell_path = {make_walk_step(1, 0, c.stop, c.axis_y)};
+    ScriptedRng g = steady();
+    for (const std::int32_t want : c.seen) {
+      w.movement.tick(w.store, &g, c.n);
+      EXPECT_EQ(c.axis_y ? w.at(p).sub_y : w.at(p).sub_x, want);
+      EXPECT_EQ(w.at(p).x, 1);
+    }
+    EXPECT_EQ(walker.mode, 0);
+  }
+}
+
+TEST(MovementTick, AWalkerHeldAtTheKerbWaitsOnThePavementHalfAndCrossesOnceTheLaneIsFree) {
+  WalkerWorld w(TestCity(1, 1));
+  // Shape 0: pavement in the west half, the carriageway in the east half.
+  w.city.streets(0, 0, 4, 0, 0, 3);
+  const std::size_t p = w.add_person(1, 0);
+  w.bind();
+  core::TrafficSystem traffic;
+  traffic.map = &w.map;
+  traffic.rebuild_lanes();
+  traffic.rebuild_claims(w.store);
+  w.movement.traffic = &traffic;
+  w.at(p).sub_x = 40;
+  w.at(p).sub_y = 20;
+  w.movement.walk_to(p, 4, 0);
+  w.movement.walker_of(p)->cell_path = {make_walk_step(2, 0)};
+  traffic.claims[2] = 4;  // a car about to use the north-east quadrant of (2, 0)
+  ScriptedRng g = steady();
+  for (const std::int32_t want : {42, 44, 46, 46, 46}) {
+    w.movement.tick(w.store, &g, 1);
+    ASSERT_EQ(w.at(p).sub_x, want);
+  }
+  EXPECT_TRUE(w.movement.blocked_this_tick(p));
+  traffic.claims[2] = 0;
+  w.movement.tick(w.store, &g, 1);
+  EXPECT_EQ(w.at(p).sub_x, 48);
+  EXPECT_FALSE(w.movement.blocked_this_tick(p));
+}
+
 }  // namespace
 }  // namespace vyr::test
