@@ -435,9 +435,29 @@ struct FastMod {
   std::uint64_t m = 0;
   std::uint32_t d = 1;
   explicit FastMod(std::uint32_t divisor) : m(~std::uint64_t{0} / divisor + 1), d(divisor) {}
-  std::uint32_t of(std::uint32_t x) const {
-    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(m * x) * d) >> 64);
+  // The remainder is the high word of low(x) * d, and so grows with low(x):
+  // a range of remainders is a range of low parts, tested without the
+  // second multiplication.
+  std::uint64_t low(std::uint32_t x) const { return m * x; }
+  std::uint32_t of_low(std::uint64_t l) const {
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(l) * d) >> 64);
   }
+  std::uint32_t of(std::uint32_t x) const { return of_low(low(x)); }
+  // The least low part whose remainder is at least k (k <= d): 2^64 for d.
+  unsigned __int128 first_low(std::uint32_t k) const {
+    return ((static_cast<unsigned __int128>(k) << 64) + d - 1) / d;
+  }
+};
+
+// The low parts of the remainders lo..hi (lo <= hi < d): l is one of them
+// when l - from <= last, in 64-bit arithmetic.
+struct LowRange {
+  std::uint64_t from = 0;
+  std::uint64_t last = 0;
+  LowRange(const FastMod& mod, std::uint32_t lo, std::uint32_t hi)
+      : from(static_cast<std::uint64_t>(mod.first_low(lo))),
+        last(static_cast<std::uint64_t>(mod.first_low(hi + 1) - mod.first_low(lo) - 1)) {}
+  bool has(std::uint64_t l) const { return l - from <= last; }
 };
 
 // Tries drawn plainly before the marked blocks' bounds are taken: a dense
@@ -494,16 +514,17 @@ bool marked_cell_draws(const BitGrid& blocks, const MovementSystem& movement, G&
     }
     return false;
   }
-  const std::uint32_t span_x = hi_x - lo_x;
+  const LowRange in_x(mod_w, lo_x, hi_x), in_y(mod_h, lo_y, hi_y);
   for (; t < 8192; ++t) {
-    const std::uint32_t bx = mod_w.of(rng.next());
-    if (bx - lo_x > span_x) {
+    const std::uint64_t lx = mod_w.low(rng.next());
+    if (!in_x.has(lx)) {
       rng.next();
       continue;
     }
-    const std::uint32_t by = mod_h.of(rng.next());
-    if (by < lo_y || by > hi_y || !marked(bx, by)) continue;
-    if (cell_in(bx, by)) return true;
+    const std::uint64_t ly = mod_h.low(rng.next());
+    if (!in_y.has(ly)) continue;
+    const std::uint32_t bx = mod_w.of_low(lx), by = mod_h.of_low(ly);
+    if (marked(bx, by) && cell_in(bx, by)) return true;
   }
   return false;
 }

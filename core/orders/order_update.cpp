@@ -269,8 +269,11 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
   return true;
 }
 
-bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order, MovementSystem& movement,
-                           EntityStore& store, IRng* rng_main) {
+// Taken into the step, its only caller: a call of its own cost a frame and
+// the setup of six arguments on every step.
+[[gnu::always_inline]] inline bool OrderSystem::dispatch(OrderSlot& slot, Entity& person, Order& order,
+                                                         MovementSystem& movement, EntityStore& store,
+                                                         IRng* rng_main) {
   using namespace order_kind;
   IRng& g = rng_main != nullptr ? *rng_main : rng;
   switch (order.kind) {

@@ -301,6 +301,8 @@ TEST(RandomMarkedCell, DrawsTheSameCellsAsThePlainLoopOnSparseDenseAndOddGrids) 
       {"only a dead block", 12, 12, {{1, 1}}},
       {"a dead row and a live corner", 12, 12, {{1, 1}, {2, 1}, {3, 1}, {0, 0}}},
       {"every block", 12, 12, {}},
+      {"bounds on the first and last columns", 12, 12, {{0, 0}, {11, 3}}},
+      {"bounds on the last row, odd sides", 13, 12, {{10, 11}, {12, 11}}},
       {"marked past the grid only", 12, 11, {}, 0, 133},
       {"bytes shorter than the grid", 12, 12, {{1, 1}, {0, 0}}, 10},
   };
