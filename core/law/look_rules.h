@@ -137,7 +137,7 @@ inline constexpr FullScanOrder kFullScanOrder = full_scan_order();
 
 // Every person the look index lists on a cell, newest mover first.
 template <typename Visit>
-void for_each_on_cell(const World& w, int x, int y, Visit visit) {
+[[gnu::always_inline]] inline void for_each_on_cell(const World& w, int x, int y, Visit visit) {
   const PersonCellIndex& ix = w.look_index;
   std::uint32_t bound = static_cast<std::uint32_t>(ix.next.size()) + 1;  // a list never revisits
   for (std::uint32_t e = ix.first_on(x, y); e != 0 && bound-- != 0; e = ix.after(e)) visit(std::uint64_t{e - 1});
@@ -160,18 +160,20 @@ inline bool watches(const Entity& looker, std::uint32_t id) {
   return false;
 }
 
-// Every person listed on the street cells of a vision scan, cell by cell.
-// A cell nobody stands on is passed over before its record is read (the
-// scan is on the tick's hot path); the cells with people are counted. A
-// full scan takes the occupied cells of its square from the index's bits a
-// row at a time and visits them by their places in the scan order.
-template <typename Visit>
-void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit visit) {
+// The street cells of a vision scan that people stand on, each counted and
+// visited with its place in the scan order. A cell nobody stands on is
+// passed over before its record is read (the scan is on the tick's hot
+// path). A full scan takes the occupied cells of its square from the
+// index's bits a row at a time; in scan order it visits them by their
+// places, and with kAnyOrder (for visits that only note what they find,
+// the places telling the order) row by row as the bits come.
+template <bool kAnyOrder = false, typename VisitCell>
+void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, VisitCell visit_cell) {
   const CellMap* m = w.city_map();
   if (m == nullptr) return;
   const bool grid = w.movement.map == m;
   const PersonCellIndex& ix = w.look_index;
-  const auto scan = [&](int cx, int cy) {
+  const auto scan = [&](int cx, int cy, int place) {
     if (grid) {
       if (!w.movement.street_ground(cx, cy)) return;
     } else {
@@ -179,16 +181,27 @@ void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit v
       if (c == nullptr || c->kind != 0) return;
     }
     ++w.look_counters.cells_scanned;
-    for_each_on_cell(w, cx, cy, visit);
+    visit_cell(cx, cy, place);
   };
   if (!full) {
+    int place = 0;
     for_each_scan_cell(x, y, false, dx, dy, [&](int cx, int cy) {
-      if (ix.occupied_at(cx, cy)) scan(cx, cy);
+      if (ix.occupied_at(cx, cy)) scan(cx, cy, place);
+      ++place;
     });
     return;
   }
-  std::array<std::uint64_t, (kScanSlots + 63) / 64> places{};
   const int left = x - kScanRadius, top = y - kScanRadius;
+  if constexpr (kAnyOrder) {
+    for (int r = 0; r < kScanSide; ++r) {
+      for (std::uint32_t bits = ix.row_bits(left, top + r, kScanSide); bits != 0; bits &= bits - 1) {
+        const int c = std::countr_zero(bits);
+        scan(left + c, top + r, kFullScanOrder.place[static_cast<std::size_t>(r * kScanSide + c)]);
+      }
+    }
+    return;
+  }
+  std::array<std::uint64_t, (kScanSlots + 63) / 64> places{};
   for (int r = 0; r < kScanSide; ++r) {
     for (std::uint32_t bits = ix.row_bits(left, top + r, kScanSide); bits != 0; bits &= bits - 1) {
       const std::uint16_t place = kFullScanOrder.place[static_cast<std::size_t>(r * kScanSide + std::countr_zero(bits))];
@@ -197,10 +210,18 @@ void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit v
   }
   for (std::size_t k = 0; k < places.size(); ++k) {
     for (std::uint64_t bits = places[k]; bits != 0; bits &= bits - 1) {
-      const int s = kFullScanOrder.slot[k * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
-      scan(left + s % kScanSide, top + s / kScanSide);
+      const int place = static_cast<int>(k * 64) + std::countr_zero(bits);
+      const int s = kFullScanOrder.slot[static_cast<std::size_t>(place)];
+      scan(left + s % kScanSide, top + s / kScanSide, place);
     }
   }
+}
+
+// Every person listed on the street cells of a vision scan, cell by cell
+// in scan order.
+template <typename Visit>
+void for_each_scanned(World& w, int x, int y, bool full, int dx, int dy, Visit visit) {
+  for_each_scanned_cell(w, x, y, full, dx, dy, [&](int cx, int cy, int) { for_each_on_cell(w, cx, cy, visit); });
 }
 
 // The persons a full scan found worth a spot, in scan order, and the cells

@@ -325,13 +325,29 @@ struct SpotTest {
   bool worth() const { return rival || gang_index(attack); }
 };
 
-SpotTest spot_test(World& w, const Entity& l, std::uint64_t subject) {
+// The store's state and kind rows as a scan reads them: nothing writes
+// them between its tests.
+struct SpotRows {
+  const std::uint8_t* states;
+  const std::uint8_t* kinds;
+  explicit SpotRows(const EntityStore& store) : states(store.hot_row()), kinds(store.kind_row()) {}
+};
+
+// The test of one subject for a looker of gang g. Whether he is alive and
+// of a crew kind comes from the rows: the dead and those of no crew kind
+// leave his record unread. A man of no crew kind is no senior either, so
+// his order's shot is all his attack can be.
+[[gnu::always_inline]] inline SpotTest spot_test(World& w, const SpotRows& rows, int g, std::uint64_t subject) {
   SpotTest t;
+  if (!gang_index(g) || (rows.states[subject] & EntityStore::kHotAlive) == 0) return t;
+  if ((rows.kinds[subject] & EntityStore::kKindWatched) == 0) {
+    if (const std::uint32_t aim = shooting_target(w, subject); valid_id(w, aim)) {
+      t.attack = judged_gang(w, aim, nullptr);
+    }
+    return t;
+  }
   const Entity& s = w.entities.entities[subject];
-  if (!gang_index(l.gang) || s.alive == 0) return t;
-  const int g = l.gang;
-  t.rival = is_crew_kind(s.subtype) && !keeper_or_recorded_boss(w, subject) && gang_index(s.gang) && s.gang != g &&
-            (s.known_by & (1u << g)) != 0;
+  t.rival = !keeper_or_recorded_boss(w, subject) && gang_index(s.gang) && s.gang != g && (s.known_by & (1u << g)) != 0;
   t.attack = w.attack_target_gang(subject);
   return t;
 }
@@ -382,17 +398,43 @@ void spot(World& w, std::uint64_t looker, std::uint64_t subject, const SpotTest&
 }
 
 // A vision scan's spots; with `finds`, the persons worth a spot are listed
-// there too, in scan order, with the cells the scan counted.
+// there too, in scan order, with the cells the scan counted. The tests come
+// first, as the cells come (no spot changes a test), and the few who pass
+// are spotted after, in scan order: by their cells' places, and on a cell
+// in the order of its list.
 void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t looker, ScanFinds* finds) {
-  const Entity& l = w.entities.entities[looker];
+  struct Found {
+    int place;
+    std::uint32_t subject;
+    SpotTest test;
+  };
+  const int g = w.entities.entities[looker].gang;
   const std::uint64_t cells = w.look_counters.cells_scanned;
   if (finds != nullptr) finds->subjects.clear();
-  for_each_scanned(w, x, y, full, dx, dy, [&](std::uint64_t s) {
-    const SpotTest t = spot_test(w, l, s);
-    if (!t.worth()) return;
-    if (finds != nullptr) finds->subjects.push_back(static_cast<std::uint32_t>(s));
-    spot(w, looker, s, t);
-  });
+  std::vector<Found> found;
+  if (gang_index(g)) {
+    const SpotRows rows(w.entities);
+    for_each_scanned_cell<true>(w, x, y, full, dx, dy, [&](int cx, int cy, int place) {
+      // The cell's list as for_each_on_cell walks it, with the test in
+      // the loop.
+      const PersonCellIndex& ix = w.look_index;
+      std::uint32_t bound = static_cast<std::uint32_t>(ix.next.size()) + 1;
+      for (std::uint32_t e = ix.first_on(cx, cy); e != 0 && bound-- != 0; e = ix.after(e)) {
+        const SpotTest t = spot_test(w, rows, g, e - 1);
+        if (!t.worth()) continue;
+        auto at = found.end();
+        while (at != found.begin() && (at - 1)->place > place) --at;
+        found.insert(at, {place, e - 1, t});
+      }
+    });
+  } else {
+    // Nobody is worth a spot to a looker of no gang: the scan only counts.
+    for_each_scanned_cell<true>(w, x, y, full, dx, dy, [](int, int, int) {});
+  }
+  for (const Found& f : found) {
+    if (finds != nullptr) finds->subjects.push_back(f.subject);
+    spot(w, looker, f.subject, f.test);
+  }
   if (finds != nullptr) finds->cells = w.look_counters.cells_scanned - cells;
 }
 
@@ -409,7 +451,7 @@ void World::look_scan(int x, int y, bool full, int dx, int dy, std::uint64_t loo
 }
 
 void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
-  const SpotTest t = spot_test(*this, entities.entities[looker], subject);
+  const SpotTest t = spot_test(*this, SpotRows(entities), entities.entities[looker].gang, subject);
   if (t.worth()) spot(*this, looker, subject, t);
 }
 

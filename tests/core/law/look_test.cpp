@@ -201,6 +201,80 @@ TEST(Look, AHumanSpotLeavesASightingAndABark) {
   EXPECT_EQ(ev.seen, entity_id(subject));
 }
 
+// A full scan spots in its ring order, and on a cell in the order of its
+// list, whatever the rows its cells come from: the human gang's sightings
+// name the rivals in the order of a walk over the scan cells. Men of his
+// own gang, dead rivals and bystanders (some on the rivals' cells) are
+// passed over.
+TEST(Look, AFullScanSpotsInRingOrder) {
+  LookWorld w;
+  const std::size_t looker = w.man(0, 29, 10, 10);
+  Draws draw{7};
+  std::vector<std::size_t> dead;
+  for (int n = 0; n < 60; ++n) {
+    const auto x = static_cast<std::uint16_t>(1 + draw(19)), y = static_cast<std::uint16_t>(1 + draw(19));
+    switch (n % 5) {
+      case 0: w.man(0, 29, x, y); break;
+      case 1: w.add(-1, 22, x, y); break;
+      case 2: dead.push_back(w.man(2, 29, x, y)); break;
+      default: w.man(1 + n % 2, n % 3 == 0 ? 28 : 29, x, y);
+    }
+  }
+  w.bind();
+  for (const std::size_t d : dead) w.world.entities.set_alive(w.at(d), 0);
+  w.world.index_persons_by_cell();
+  std::vector<std::uint32_t> want;
+  const PersonCellIndex& ix = w.world.look_index;
+  look::for_each_scan_cell(10, 10, true, 0, 0, [&](int cx, int cy) {
+    for (std::uint32_t p = ix.first_on(cx, cy); p != 0; p = ix.after(p)) {
+      const Entity& e = w.at(p - 1);
+      if (e.gang > 0 && e.alive != 0) want.push_back(p);
+    }
+  });
+  w.world.look_around(looker, true, 0, 0);
+  std::vector<std::uint32_t> got;
+  for (const Sighting& s : w.world.orders.sightings) got.push_back(s.subject);
+  ASSERT_GT(want.size(), 20u);
+  EXPECT_EQ(got, want);
+}
+
+// Those of no crew kind are worth a spot only for their own shot: at a man
+// of the looker's gang he watches them, at a rival's man he raises the
+// alarm; a shot at nobody's man, or by the dead, is nothing to him.
+TEST(Look, ABystandersShotIsWorthASpot) {
+  struct Case {
+    const char* what;
+    std::uint8_t kind;
+    std::int32_t target_gang;
+    bool dead;
+    bool watched;
+    int alarms;
+  };
+  const Case cases[] = {
+      {"an officer shooting at his man", 17, 0, false, true, 0},
+      {"a bystander shooting at his man", 22, 0, false, true, 0},
+      {"an officer shooting at a rival", 17, 1, false, false, 1},
+      {"a bystander shooting at a bystander", 22, -1, false, false, 0},
+      {"a dead bystander shooting at his man", 22, 0, true, false, 0},
+      {"an officer with nobody to shoot", 17, -2, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    LookWorld w;
+    const std::size_t looker = w.man(0, 29, 5, 5);
+    const std::size_t shooter = w.add(-1, c.kind, 7, 6);
+    const std::size_t target = c.target_gang >= -1 ? w.man(c.target_gang, c.target_gang >= 0 ? 29 : 22, 15, 15) : 0;
+    w.bind();
+    if (c.target_gang >= -1) w.give(shooter, k::kShootTarget, target);
+    if (c.dead) w.world.entities.set_alive(w.at(shooter), 0);
+    w.world.index_persons_by_cell();
+    w.world.look_around(looker, true, 0, 0);
+    const Entity& l = w.at(looker);
+    EXPECT_EQ(l.watch_entries() == 1 && l.watch_list[0] == entity_id(shooter), c.watched) << c.what;
+    EXPECT_EQ(l.watch_entries(), c.watched ? 1 : 0) << c.what;
+    EXPECT_EQ(w.events_of(2), c.alarms) << c.what;
+  }
+}
+
 // Both barks occur: the code is a bit of the spot's hash, which moves with
 // the clock.
 TEST(Look, TheBarkCodeIsTwoOrThree) {
