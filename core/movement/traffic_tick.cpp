@@ -435,6 +435,27 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     int reason = kNotBlocked;
     int redecisions = 0;
     while (budget >= 1) {
+      // With nobody near to stop for and no turn pending, the steps that
+      // stay inside the cell only move the car along its lane and onto its
+      // lane line, one sub-unit each: they are taken together.
+      if (!stop && car.pend_dx == car.dir_dx && car.pend_dy == car.dir_dy) {
+        const bool horizontal = car.dir_dy == 0;
+        const std::int32_t sign = horizontal ? car.dir_dx : car.dir_dy;
+        std::uint8_t& along = horizontal ? e.sub_x : e.sub_y;
+        std::uint8_t& across = horizontal ? e.sub_y : e.sub_x;
+        if ((horizontal || car.dir_dx == 0) && (sign == 1 || sign == -1) && along <= 95 && across <= 95) {
+          const std::int32_t k = std::min(budget, sign > 0 ? 95 - along : static_cast<std::int32_t>(along));
+          if (k > 0) {
+            along = static_cast<std::uint8_t>(along + sign * k);
+            const std::int32_t gap = lane_line(car, e.x, e.y, car.dir_dx, car.dir_dy) - across;
+            const std::int32_t shift = std::min(k, std::abs(gap));
+            across = static_cast<std::uint8_t>(across + (gap > 0 ? shift : -shift));
+            budget -= k;
+            redecisions = 0;
+            continue;
+          }
+        }
+      }
       if (car.pend_dx != car.dir_dx || car.pend_dy != car.dir_dy) {
         const std::int32_t line = lane_line(car, e.x, e.y, car.pend_dx, car.pend_dy);
         const std::int32_t along = car.dir_dx != 0 ? e.sub_x : e.sub_y;
@@ -551,10 +572,13 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
   if (!inside(x, y)) return;
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   if (claims.size() != cells) claims.assign(cells, 0);
+  std::uint8_t* const grid = claims.data();
+  const std::uint8_t* const shapes = shape_grid.data();
+  const std::uint8_t* const lanes = lane_grid.data();
   const bool counted = counting;
   auto claim = [&](std::size_t c, std::uint8_t bits) __attribute__((always_inline)) {
-    if (claims[c] == 0) claimed_cells_.push_back(static_cast<std::uint32_t>(c));
-    claims[c] |= bits;
+    if (grid[c] == 0) claimed_cells_.push_back(static_cast<std::uint32_t>(c));
+    grid[c] |= bits;
     if (counted) ++perf.claimed_cells;
   };
   const std::int32_t a = dx != 0 ? sub_y : sub_x;
@@ -563,20 +587,22 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
   for (int i = 0; i < 5; ++i) {
     x += lx;
     y += ly;
-    if (!inside(x, y) || shape_grid[at(x, y)] == 0) break;
-    const std::uint8_t shape = shape_grid[at(x, y)] & 0x7F;
+    if (!inside(x, y)) break;
+    const std::size_t c = at(x, y);
+    const std::uint8_t road = shapes[c];
+    if (road == 0) break;
+    const std::uint8_t shape = road & 0x7F;
     if (shape >= 4 && shape <= 19) {
-      claim(at(x, y), half_of(lane_offset(lx, ly), lx));
+      claim(c, half_of(lane_offset(lx, ly), lx));
       break;
     }
-    const std::uint8_t bits = lane_grid[at(x, y)];
+    const std::uint8_t bits = lanes[c];
     if (single_lane(bits)) heading_of_lane(bits, lx, ly);
-    claim(at(x, y), junction_at(x, y) ? 15 : half_of(lane_offset(lx, ly), lx));
+    claim(c, road == (54 | 0x80) ? 15 : half_of(lane_offset(lx, ly), lx));
   }
 }
 
 void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
-  car_positions.push_back({x, y, dx, dy});
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   if (car_near_flags.size() != cells) {
     car_near_flags.assign(cells, 0);
@@ -584,17 +610,7 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
     near_area_bits_.assign((cells + 63) / 64, 0);
     near_area_words_.clear();
   }
-  const std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
-  for (std::int32_t j = j0; j <= j1; ++j) {
-    for (std::int32_t i = i0; i <= i1; ++i) {
-      if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
-      car_near_flags[at(i, j)] = 1;
-      near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
-      near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
-    }
-  }
-  mark_near_area(i0, i1, j0, j1);
-  if (car_heads_.size() != cells || car_next_.size() + 1 != car_positions.size()) {
+  if (car_heads_.size() != cells || car_next_.size() != car_positions.size()) {
     if (car_heads_.size() != cells) {
       car_heads_.assign(cells, -1);
     } else {
@@ -604,9 +620,57 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
     car_next_.clear();
     cars_off_grid_.clear();
     for (std::size_t n = 0; n < car_positions.size(); ++n) index_car_position(n);
-  } else {
-    index_car_position(car_positions.size() - 1);
   }
+  const std::size_t n = car_positions.size();
+  car_positions.push_back({x, y, dx, dy});
+  const std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
+  if (i0 < 1 || j0 < 1 || i1 >= W - 1 || j1 >= H - 1) {
+    // At the grid's edges every cell is clipped.
+    for (std::int32_t j = j0; j <= j1; ++j) {
+      for (std::int32_t i = i0; i <= i1; ++i) {
+        if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
+        car_near_flags[at(i, j)] = 1;
+        near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
+        near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
+      }
+    }
+    mark_near_area(i0, i1, j0, j1);
+    index_car_position(n);
+    return;
+  }
+  // Inside the grid with a cell to spare on every side: the box of one or
+  // two cells a side and the ring around it need no clipping, and a row of
+  // the ring, three or four cells, spans one word or two.
+  const std::size_t w = static_cast<std::size_t>(W);
+  std::uint8_t* const flags = car_near_flags.data();
+  std::uint64_t* const bits = near_bits_.data();
+  for (std::size_t row = at(i0, j0), last = at(i0, j1); row <= last; row += w) {
+    for (std::size_t c = row, end = row + static_cast<std::size_t>(i1 - i0); c <= end; ++c) {
+      if (flags[c] != 0) continue;
+      flags[c] = 1;
+      bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+      near_cells_.push_back(static_cast<std::uint32_t>(c));
+    }
+  }
+  constexpr std::uint64_t kAll = ~std::uint64_t{0};
+  std::uint64_t* const area = near_area_bits_.data();
+  const std::size_t span = static_cast<std::size_t>(i1 - i0 + 2);
+  for (std::size_t c0 = at(i0 - 1, j0 - 1), end = at(i0 - 1, j1 + 2); c0 != end; c0 += w) {
+    const std::size_t c1 = c0 + span, w0 = c0 >> 6, w1 = c1 >> 6;
+    const std::uint64_t from = kAll << (c0 & 63), to = kAll >> (63 - (c1 & 63));
+    near_area_words_.push_back(static_cast<std::uint32_t>(w0));
+    if (w0 == w1) {
+      area[w0] |= from & to;
+    } else {
+      area[w0] |= from;
+      area[w1] |= to;
+      near_area_words_.push_back(static_cast<std::uint32_t>(w1));
+    }
+  }
+  std::int32_t& head = car_heads_[at(x / 96, y / 96)];
+  if (head < 0) car_cells_.push_back(static_cast<std::uint32_t>(at(x / 96, y / 96)));
+  car_next_.push_back(head);
+  head = static_cast<std::int32_t>(n);
 }
 
 void TrafficSystem::index_car_position(std::size_t n) {

@@ -422,6 +422,42 @@ TEST(TrafficTick, ThroughAGridCityEveryCarHoldsItsOwnCellAndOneSeedGivesOneRun) 
   EXPECT_EQ(first, second);
 }
 
+// A car with nobody near takes its steps inside a cell together; with the
+// counters on it asks about persons on every step and takes them one by
+// one. Both ways drive every car through the same places, tick by tick,
+// across cells, turns and lane drifts, whatever the tick's multiplier.
+TEST(TrafficTick, StepsTakenTogetherEndWhereSingleStepsEnd) {
+  auto run = [](bool single_steps, std::vector<std::uint32_t>& trace) {
+    RoadWorld w(road_grid(6, 6));
+    w.map = w.city.map();
+    core::DefaultRng seed(11);
+    w.traffic.populate(w.store, w.map, seed);
+    for (std::uint16_t k = 0; k < 12; ++k) w.add_person(static_cast<std::uint16_t>(k % 6 * 5), k * 2, 40, 48);
+    w.traffic.rebuild(w.store, w.map);
+    w.traffic.counting = single_steps;
+    // Off the lane line on the across axis, so that the first steps drift.
+    for (std::size_t c = 0; c < w.traffic.cars.size(); c += 2) {
+      core::Entity& e = w.at(w.traffic.cars[c].entity);
+      (w.traffic.cars[c].dir_dx != 0 ? e.sub_y : e.sub_x) = 40;
+    }
+    for (int t = 0; t < 400; ++t) {
+      w.traffic.tick(w.store, &seed, 1 + t % 4);
+      w.traffic.rebuild_claims(w.store);
+      for (const TrafficSystem::Car& car : w.traffic.cars) {
+        const core::Entity& e = w.at(car.entity);
+        trace.push_back(static_cast<std::uint32_t>(e.x) << 16 | e.y);
+        trace.push_back(static_cast<std::uint32_t>(e.sub_x) << 16 | e.sub_y << 8 | e.facing);
+      }
+    }
+    trace.push_back(static_cast<std::uint32_t>(w.traffic.plans_made));
+  };
+  std::vector<std::uint32_t> together, single;
+  run(false, together);
+  run(true, single);
+  ASSERT_EQ(together.size(), single.size());
+  for (std::size_t i = 0; i < together.size(); ++i) ASSERT_EQ(together[i], single[i]) << "entry " << i;
+}
+
 TEST(TrafficWalkers, AWalkerAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   WalkerWorld w(TestCity(1, 1));
   // Shape 0: pavement in the west half, the southbound lane in the east half.
