@@ -68,9 +68,4 @@ std::array<std::uint8_t, 4> graphic_door_sides(std::uint32_t graphic_id) {
 
 PavementSystem::PavementSystem() : door_sides(door_table()) {}
 
-std::array<std::uint8_t, 4> PavementSystem::door_sides_of(std::uint32_t graphic_id) const {
-  if (graphic_id >= door_sides.size()) return {N, N, N, N};
-  return door_sides[graphic_id];
-}
-
 }  // namespace vyr::core

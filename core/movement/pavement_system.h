@@ -40,7 +40,11 @@ class PavementSystem {
   PavementSystem();
 
   // The four door offsets of a graphic id; none for ids beyond the table.
-  std::array<std::uint8_t, 4> door_sides_of(std::uint32_t graphic_id) const;
+  // Inline: the side tests of every anchor query read it.
+  std::array<std::uint8_t, 4> door_sides_of(std::uint32_t graphic_id) const {
+    if (graphic_id >= door_sides.size()) return {kNoDoor, kNoDoor, kNoDoor, kNoDoor};
+    return door_sides[graphic_id];
+  }
 
   static constexpr std::uint8_t kSpawnThresholds[10] = {10, 160, 160, 130, 110, 90, 70, 50, 30, 20};
   static constexpr std::uint8_t kDestinationThresholds[10] = {10, 30, 140, 140, 110, 90, 70, 50, 30, 20};

@@ -137,37 +137,41 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
     const std::int32_t w = walker_row[person];
     return w >= 0 && static_cast<std::size_t>(w) < walker_count ? &walker_records[w] : nullptr;
   };
-  // The walk of a walker a few places ahead on a stroll is found and
-  // fetched early (a scattered line), and kept for his turn: only his own
-  // turn changes his state, and every call that can move the walks takes
-  // them again.
+  // The walk of a walker a few places ahead on a stroll is fetched early (a
+  // scattered line); his own turn finds it again through the rows as they
+  // are then.
   constexpr std::size_t kAhead = 8;
-  const MovementSystem::Walker* walks[kAhead] = {};
-  const auto walk_of = [&](std::size_t j) -> const MovementSystem::Walker* {
-    return rows[j].state == 1 ? walker_at(rows[j].entity) : nullptr;
-  };
-  const auto retake = [&](std::size_t k) {
-    take_walker_rows();
-    for (std::size_t j = k + 1; j <= k + kAhead && j < count; ++j) walks[j % kAhead] = walk_of(j);
-  };
   take_walker_rows();
-  for (std::size_t j = 0; j < kAhead && j < count; ++j) walks[j] = walk_of(j);
   for (std::size_t k = 0; k < count; ++k) {
-    const MovementSystem::Walker* walk = walks[k % kAhead];
-    if (k + kAhead < count) {
-      const MovementSystem::Walker* next = walk_of(k + kAhead);
-      walks[k % kAhead] = next;
-      if (next != nullptr) __builtin_prefetch(&next->finished);
+    if (k + kAhead < count && rows[k + kAhead].state == 1) {
+      if (const MovementSystem::Walker* next = walker_at(rows[k + kAhead].entity)) __builtin_prefetch(&next->finished);
     }
     AmbientWalker& w = rows[k];
-    if (!present(hot, people, w.entity)) continue;
+    const std::uint32_t person = w.entity;
+    if (!present(hot, people, person)) continue;
     // The current order, as OrderSystem::current_order reads it.
     bool ordered = false;
-    if (w.entity < slot_rows) {
-      const std::int32_t s = slot_of[w.entity];
-      const auto u = static_cast<std::size_t>(s);
-      const bool idle_marked = u < marked_below && ((idle[u / 64] >> (u % 64)) & 1) != 0;
-      ordered = s >= 0 && u < slot_count && !idle_marked && slots[u].current.has_value();
+    if (person < slot_rows) {
+      const std::int32_t s = slot_of[person];
+      if (s >= 0) {
+        const auto u = static_cast<std::size_t>(s);
+        const bool idle_marked = u < marked_below && ((idle[u / 64] >> (u % 64)) & 1) != 0;
+        ordered = u < slot_count && !idle_marked && slots[u].current.has_value();
+      }
+    }
+    // Most walkers rest with time left or are still on their way: a turn
+    // that ends there reads nothing more.
+    if (!ordered && (orders == nullptr || w.released == 0)) {
+      if (w.state == 0) {
+        if ((w.timer -= m) > 0) continue;
+        if (!send_out(persons[person], person, &w, movement, g)) w.timer = kRetryTicks;
+        take_walker_rows();
+        continue;
+      }
+      if (w.state != 1) continue;
+      // As MovementSystem::walk_finished reads it.
+      const MovementSystem::Walker* walk = walker_at(person);
+      if (walk != nullptr && walk->finished == 0) continue;
     }
     if (ordered) {
       if (w.released != 0) continue;
@@ -181,7 +185,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
               // Still heading for the stroll's door: the order walks him now.
               movement.cancel_walk(w.entity);
               movement.end_idle_step(persons[w.entity], w.entity, g);
-              retake(k);
+              take_walker_rows();
               break;
             }
           }
@@ -201,12 +205,12 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
       w.timer -= m;
       if (w.timer > 0) continue;
       if (!send_out(e, w.entity, &w, movement, g)) w.timer = kRetryTicks;
-      retake(k);
+      take_walker_rows();
       continue;
     }
     if (w.state != 1) continue;
     // As MovementSystem::walk_finished reads it.
-    if (walk != nullptr && walk->finished == 0) continue;
+    if (const MovementSystem::Walker* walk = walker_at(w.entity); walk != nullptr && walk->finished == 0) continue;
     const bool arrived = movement.walk_arrived(w.entity);
     movement.cancel_walk(w.entity);
     if ((g.next() & 7) == 0) {
@@ -235,7 +239,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
         w.state = 0;
       }
     }
-    retake(k);
+    take_walker_rows();
   }
 }
 

@@ -202,6 +202,54 @@ TEST(PavementAnchors, DrawsThatNeverHitTheCellTheScanFoundStopAfterABound) {
   EXPECT_EQ(zeros.draws(), 1u + 2u * 65536u + 2u * core::PavementSystem::kDrawsAfterScan);
 }
 
+TEST(PavementAnchors, AStrollDrawTakesACellAndItsDrawsAsTheAnchorQueryDoes) {
+  // Every kind of cell a stroll can draw: streets, an open site, a kind-11
+  // site (no anchor), a doorless one, a closed one, a part of a building,
+  // a kind-2 centre with and without a link and a centre of another kind.
+  WalkerWorld w(TestCity(2, 2));
+  w.city.streets(0, 0, 9, 0).streets(0, 5, 9, 5);
+  w.city.building(1, 1, 3, 0).building(2, 1, 3, 0).part_of(2, 1, 1, 1);
+  w.city.building(4, 1, 11, 0).building(6, 1, 3, kNoDoors).building(8, 1, 9, 0);
+  w.city.building(1, 4, 3, 0).building(3, 4, 6, 0);
+  w.city.cell(1, 4).flags = core::kClosedFlag;
+  w.city.building(7, 2, 2, kNoDoors).premises_link(7, 2, 8, 1);
+  w.city.building(2, 7, 2, kNoDoors).building(7, 7, 3, kNoDoors).building(6, 7, 8, 0).street(6, 6);
+  w.bind();
+  const auto takes_walkers = [&](int x, int y) {
+    const core::Cell* s = w.pavement.site_cell(*w.map.cell_at(x, y));
+    return s != nullptr && s->kind >= 2 && s->kind <= 11 && !s->is_closed() && !s->is_sealed() && s->state_code == 0;
+  };
+  int accepted = 0, anchorless = 0;
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 10; ++x) {
+      SCOPED_TRACE(x * 100 + y);
+      // The anchor query's answer and draws for the cell.
+      std::size_t draws = 0;
+      bool takes = takes_walkers(x, y);
+      if (takes) {
+        ScriptedRng probe;
+        PavementAnchor a;
+        takes = w.pavement.nearest_anchor(x, y, w.movement, probe, a);
+        draws = probe.draws();
+        (takes ? accepted : anchorless) += 1;
+      }
+      // Threshold 10, the cell, its draws, the level draw when taken; else
+      // the open site (1, 1) after it.
+      std::vector<std::uint32_t> script = {0, static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+      script.resize(script.size() + draws, 0);
+      if (!takes) script.insert(script.end(), {1, 1, 0, 0});
+      script.push_back(0);
+      ScriptedRng g(script);
+      int ox = -1, oy = -1;
+      ASSERT_TRUE(w.pavement.pick_destination(0, 0, w.movement, g, ox, oy, false));
+      EXPECT_EQ(ox * 100 + oy, takes ? x * 100 + y : 101);
+      EXPECT_EQ(g.draws(), script.size());
+    }
+  }
+  EXPECT_GE(accepted, 4);
+  EXPECT_GE(anchorless, 3);
+}
+
 TEST(PavementAnchors, BindingListsTheBuildingsWalkersCanReach) {
   WalkerWorld w(TestCity(1, 1));
   w.city.streets(0, 0, 4, 0).building(1, 1, 3, 0).building(2, 4, 4, kNoDoors).building(4, 4, 5, kNoDoors);
