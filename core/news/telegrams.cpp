@@ -196,8 +196,14 @@ bool TelegramInbox::post(Telegram& t) {
     }
   }
   if (list.size() >= kGroupSize) {
+    // The oldest leaves; its slot, moved to the back, takes the copy, so
+    // that the texts reuse its buffers rather than free and allocate again.
     retire(list.front().id);
-    list.erase(list.begin());
+    Telegram oldest = std::move(list.front());
+    std::move(list.begin() + 1, list.end(), list.begin());
+    list.back() = std::move(oldest);
+    list.back() = t;
+    return true;
   }
   list.push_back(t);
   return true;

@@ -76,6 +76,33 @@ TEST(TelegramInbox, NumbersGroupsAndBoundedLists) {
   EXPECT_EQ(inbox.mute[3], 1);
 }
 
+TEST(TelegramInbox, AFullGroupDropsItsOldestAndKeepsEveryOtherTelegramWhole) {
+  TelegramInbox inbox;
+  // Texts too long to sit inside the string: a slot reused for a newer
+  // telegram must not keep any of its old one.
+  const auto text = [](const char* what, int i) {
+    return std::string(what) + " of the twelfth street, number " + std::to_string(i);
+  };
+  for (int i = 1; i <= 13; ++i) {
+    Telegram t = alarm(11, i, 0, "");
+    t.sender = text("Sender", i);
+    t.location = i % 2 == 0 ? text("Hall", i) : std::string("Alley");
+    t.message = text("Completed", i);
+    ASSERT_TRUE(inbox.post(t));
+  }
+  const std::vector<Telegram>& list = inbox.telegram_lists[3];
+  ASSERT_EQ(list.size(), 10u);
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const int i = static_cast<int>(k) + 4;
+    EXPECT_EQ(list[k].id, i);
+    EXPECT_EQ(list[k].cell_x, i);
+    EXPECT_EQ(list[k].sender, text("Sender", i));
+    EXPECT_EQ(list[k].location, i % 2 == 0 ? text("Hall", i) : std::string("Alley"));
+    EXPECT_EQ(list[k].message, text("Completed", i));
+  }
+  EXPECT_EQ(inbox.withdrawn, (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
 TEST(TelegramInbox, AlarmsFromNearlyTheSameSpotMerge) {
   TelegramInbox inbox;
   Telegram first = alarm(0, 5);
