@@ -54,7 +54,7 @@ namespace {
 // One pass over the store that builds the person-by-cell index and each
 // leader's crew. The records read are the persons' (their kind, cell and
 // car); kListOfficers has it list the street officers' candidates too,
-// whose kind it reads from the records of the other entities as well.
+// whose kinds the store's kind bytes mark.
 template <bool kListOfficers>
 void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
   EntityStore& store = w.entities;
@@ -84,6 +84,15 @@ void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
   ix.next.resize(n, 0);
   ix.crew_head.assign(n, 0);
   ix.crew_fill.clear();
+  // The officers' kinds are marked in the kind bytes: the records of the
+  // many entities that are not persons are not read for them.
+  if constexpr (kListOfficers) {
+    const std::uint8_t* const kinds = store.kind_row();
+    for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, 0); i < n;
+         i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 1)) {
+      officers.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
   auto listed_key = [&ix](std::uint32_t entry) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ix.listed_stamp[entry - 1])) << 32) | (entry - 1);
   };
@@ -104,29 +113,40 @@ void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
   // were listed with, and a person is listed again whenever his stamp has
   // moved, so each list ends ordered by this build's stamps.
   std::int32_t* const cell_of = ix.cell_of.data();
-  const std::int32_t* const stamps = store.position_stamps.data();
+  EntityStore::Stamping tracking = store.begin_stamping();
+  const std::int32_t* const stamps = tracking.stamps;
   std::int32_t* const listed = ix.listed_stamp.data();
   for (std::size_t i = 0; i < n; ++i) {
+    if ((flags[i] & EntityStore::kHotPerson) == 0) {
+      // Nothing else is tracked or listed: a record that stopped being a
+      // person leaves his cell's list. The others (cars, the most of them,
+      // lying in runs) are passed over eight at a time, their state bytes
+      // and cells read as words.
+      const std::size_t to = EntityStore::next_in_row(flags, n, EntityStore::kHotPerson, i);
+      for (; i + 8 <= to; i += 8) {
+        const std::int32_t* const c = cell_of + i;
+        if ((c[0] & c[1] & c[2] & c[3] & c[4] & c[5] & c[6] & c[7]) < 0) continue;
+        for (std::size_t k = i; k < i + 8; ++k) {
+          if (cell_of[k] >= 0) unlist(k);
+        }
+      }
+      for (; i < to; ++i) {
+        if (cell_of[i] >= 0) unlist(i);
+      }
+      if (i == n) break;
+    }
     const std::uint8_t bits = flags[i];
     const Entity& e = list[i];
-    if ((bits & EntityStore::kHotPerson) == 0) {
-      // Nothing else is tracked or listed: a record that stopped being a
-      // person leaves his cell's list.
-      if (kListOfficers && PersonCellIndex::officer_kind(e.subtype)) officers.push_back(static_cast<std::uint32_t>(i));
-      if (cell_of[i] >= 0) unlist(i);
-      continue;
-    }
     const std::uint8_t subtype = e.subtype;
-    if (kListOfficers && PersonCellIndex::officer_kind(subtype)) officers.push_back(static_cast<std::uint32_t>(i));
     // The tracking of a person (his packed cell while on his feet in the
     // street), with the cell read once for it and for his list.
     std::int32_t cell = -1;
     if (EntityStore::free_person(bits)) {
-      store.stamp_position(i, EntityStore::packed_cell(e));
+      tracking.stamp(i, EntityStore::packed_cell(e));
       const std::uint32_t x = e.x, y = e.y;
       if (subtype > 15 && x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
     } else {
-      store.stamp_position(i, -2);
+      tracking.stamp(i, -2);
       if ((bits & EntityStore::kHotHeld) == 0 && subtype > 15) {
         const Entity* car = (bits & EntityStore::kHotInVehicle) != 0 ? store.find(e.vehicle) : &e;
         if (car != nullptr) {
@@ -148,6 +168,7 @@ void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
     ix.note_cell(static_cast<std::size_t>(cell));
     cell_of[i] = cell;
   }
+  store.end_stamping(tracking);
 
   // Each leader's crew in store order: the led persons, found eight bytes
   // at a time in the far row and listed in store order, are linked in front

@@ -140,12 +140,16 @@ std::string EntityStore::hot_drift() const {
       return line;
     }
     if (i < kind_bits.size() && kind_bits[i] != kind_byte(entities[i])) {
+      const std::uint8_t diff = static_cast<std::uint8_t>(kind_bits[i] ^ kind_byte(entities[i]));
+      const bool rank = (diff & kKindWatched) != 0;
+      const std::uint8_t bit = rank ? kKindWatched : kKindOfficer;
+      const char* const kind = rank ? "a street rank" : "a street officer";
+      const bool kept = (kind_bits[i] & bit) != 0;
       char line[192];
       std::snprintf(line, sizeof line,
                     "hot copy drift at person %zu (id %u): subtype kept as %s, the record says %s (a writer did not "
                     "use the store's setter)",
-                    i, entity_id(i), kind_bits[i] != 0 ? "a street rank" : "another kind",
-                    kind_bits[i] != 0 ? "another kind" : "a street rank");
+                    i, entity_id(i), kept ? kind : "another kind", kept ? "another kind" : kind);
       return line;
     }
     if (hot[i] == want) continue;

@@ -778,10 +778,15 @@ struct EntityStore {
     return (hot_bits & (kHotPerson | kHotAlive | kHotHeld | kHotInVehicle)) == (kHotPerson | kHotAlive);
   }
   // A third row for the kind of man: the street ranks (kinds 28, 29 and 31)
-  // that the intruder watch follows, found without reading the first line
-  // of every record.
+  // that the intruder watch follows, and the street officers' kinds (17 and
+  // 19) that the look lists, found without reading the first line of every
+  // record.
   static constexpr std::uint8_t kKindWatched = 0x01;
-  static std::uint8_t kind_byte(const Entity& e) { return e.is_street_rank() ? kKindWatched : 0; }
+  static constexpr std::uint8_t kKindOfficer = 0x02;
+  static std::uint8_t kind_byte(const Entity& e) {
+    return static_cast<std::uint8_t>((e.is_street_rank() ? kKindWatched : 0) |
+                                     (e.subtype == 17 || e.subtype == 19 ? kKindOfficer : 0));
+  }
   void set_subtype(Entity& e, std::uint8_t v) {
     e.subtype = v;
     refresh_hot(e);
@@ -822,12 +827,26 @@ struct EntityStore {
     stamp_position(i, position_key(i, flags));
   }
   void stamp_position(std::size_t i, std::int32_t key) {
-    if (key != position_keys[i]) {
-      position_keys[i] = key;
-      ++change_counter;
-      position_stamps[i] = static_cast<std::int32_t>(change_counter);
-    }
+    Stamping s = begin_stamping();
+    s.stamp(i, key);
+    end_stamping(s);
   }
+  // The tracking rows held by a pass that stamps person after person: the
+  // counter stays in a register instead of being read back after every
+  // write to the rows. Nothing else may stamp until end_stamping.
+  struct Stamping {
+    std::int32_t* keys;
+    std::int32_t* stamps;
+    std::uint32_t counter;
+    void stamp(std::size_t i, std::int32_t key) {
+      if (key != keys[i]) {
+        keys[i] = key;
+        stamps[i] = static_cast<std::int32_t>(++counter);
+      }
+    }
+  };
+  Stamping begin_stamping() { return {position_keys.data(), position_stamps.data(), change_counter}; }
+  void end_stamping(const Stamping& s) { change_counter = s.counter; }
 
   // Empties the store and its tracking (new-game build, 1998 import).
   void clear() {

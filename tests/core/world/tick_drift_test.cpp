@@ -300,6 +300,30 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
   EXPECT_NE(store.hot_drift().find("person 12 (id 13): subtype kept as a street rank, the record says another kind"),
             std::string::npos)
       << store.hot_drift();
+  store.set_subtype(store.entities[12], 30);
+
+  // The street officers' kinds: 17 and 19 marked and no neighbour, past
+  // clear bytes and a street rank, and a hand write either way caught by
+  // the kind it hides.
+  const auto next_officer = [&store](std::size_t from) {
+    return core::EntityStore::next_in_row(store.kind_row(), store.size(), core::EntityStore::kKindOfficer, from);
+  };
+  const std::pair<int, bool> officer_kinds[] = {{17, true}, {19, true}, {16, false}, {18, false}, {20, false}};
+  for (const auto& [kind, marked] : officer_kinds) {
+    store.set_subtype(store.entities[11], static_cast<std::uint8_t>(kind));
+    EXPECT_EQ(next_officer(0), marked ? 11u : store.size()) << kind;
+  }
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[10].subtype = 19;
+  EXPECT_NE(store.hot_drift().find("person 10 (id 11): subtype kept as another kind, the record says a street officer"),
+            std::string::npos)
+      << store.hot_drift();
+  store.set_subtype(store.entities[10], 17);
+  EXPECT_EQ(next_officer(0), 10u);
+  store.entities[10].subtype = 18;
+  EXPECT_NE(store.hot_drift().find("person 10 (id 11): subtype kept as a street officer, the record says another kind"),
+            std::string::npos)
+      << store.hot_drift();
 }
 
 }  // namespace
