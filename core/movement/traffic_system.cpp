@@ -453,6 +453,31 @@ std::string TrafficSystem::index_drift() const {
                     persons_in_index_, chained, listed);
       return line;
     }
+    // Each person's cell and place are those of the record bytes last read
+    // for him (x, y in the low half, sub_x and sub_y in the top bytes).
+    if (person_read_.size() != person_cell.size() || person_positions.size() != person_cell.size()) {
+      return "person readings sized apart from the index";
+    }
+    std::size_t overhanging = 0;
+    for (std::size_t k = 0; k < person_read_.size(); ++k) {
+      const std::uint64_t r = person_read_[k];
+      const std::int32_t x = static_cast<std::int32_t>(r & 0xFFFF), y = static_cast<std::int32_t>(r >> 16 & 0xFFFF);
+      const std::int32_t sx = static_cast<std::int32_t>(r >> 48 & 0xFF), sy = static_cast<std::int32_t>(r >> 56);
+      const bool on = r != kUnread && x < W && y < H;
+      const std::int32_t cell = on ? static_cast<std::int32_t>(at(x, y)) : -1;
+      const PersonPosition& q = person_positions[k];
+      if (person_cell[k] != cell || (on && (q.x != x * 96 + sx || q.y != y * 96 + sy))) {
+        std::snprintf(line, sizeof line, "person %zu is indexed at cell %d, place (%d, %d), not as last read", k,
+                      person_cell[k], q.x, q.y);
+        return line;
+      }
+      overhanging += on && (sx >= 96 || sy >= 96) ? 1 : 0;
+    }
+    if (overhanging != persons_overhanging_) {
+      std::snprintf(line, sizeof line, "person index counts %zu places past their cell's edge, the readings %zu",
+                    persons_overhanging_, overhanging);
+      return line;
+    }
   }
   if (car_near_flags.size() == cells && cells != 0) {
     std::vector<std::uint8_t> listed(near_area_bits_.size(), 0);

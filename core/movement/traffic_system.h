@@ -264,7 +264,9 @@ class TrafficSystem {
   // The free persons by the cell they stand on, kept from tick to tick:
   // per cell the highest store index on it (-1 none), per store index the
   // next lower one on the same cell, the cell he was indexed on (-1 not
-  // indexed) and his place in sub-units (meaningful while indexed).
+  // indexed) and his place in sub-units (meaningful while indexed). Only a
+  // person whose cell, place or free state changed since the last index is
+  // written again.
   std::vector<std::int32_t> person_heads;
   std::vector<std::int32_t> person_next;
   std::vector<std::int32_t> person_cell;
@@ -296,6 +298,15 @@ class TrafficSystem {
 
  private:
   std::size_t persons_in_index_ = 0;
+  // Indexed persons whose sub-position lies past their cell's edge: while
+  // there are none, a person_blocks ask scans only the cells its footprint
+  // overlaps.
+  std::size_t persons_overhanging_ = 0;
+  // Per store index, the record's cell and sub-position bytes as the index
+  // last read them from a free person (kUnread when it read none): a record
+  // that reads the same again leaves his entries as they are.
+  static constexpr std::uint64_t kUnread = ~std::uint64_t{0};
+  std::vector<std::uint64_t> person_read_;
   std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
   // Per cell, how many cells with a chain lie on it and its eight
   // neighbours (clipped to the grid): whether persons stand around a car
@@ -308,6 +319,9 @@ class TrafficSystem {
   void unlink_person(std::int32_t i, std::int32_t cell);
   // Adds step to the counts of the cell and its neighbours.
   void count_area(std::int32_t cell, std::int32_t step);
+  // Brings the entries of store index k in line with a new reading of his
+  // record (kUnread: not a free person).
+  void reindex_person(std::size_t k, std::uint64_t read);
 
   static bool bit_at(const std::vector<std::uint64_t>& bits, std::size_t cell) {
     return (bits[cell >> 6] >> (cell & 63) & 1) != 0;

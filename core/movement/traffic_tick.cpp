@@ -4,9 +4,12 @@
 // stuck. Also the per-tick services walkers use.
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/movement/driving_system.h"
 #include "core/movement/road_rules.h"
@@ -74,6 +77,27 @@ bool any_bit(const std::vector<std::uint64_t>& bits, std::size_t first, std::siz
   return (v & mask) != 0;
 }
 
+// A record's cell and sub-position as the person index reads them, in one
+// word: x in bits 0..15, y in 16..31, sub_x in 48..55, sub_y in 56..63 (the
+// bytes between, the record's role, read as 0). The cells lie in the low
+// half as the store's packed cell has them.
+constexpr std::uint64_t kPlaceBytes = 0xFFFF0000FFFFFFFF;
+static_assert(offsetof(Entity, y) == offsetof(Entity, x) + 2 && offsetof(Entity, sub_x) == offsetof(Entity, x) + 6 &&
+              offsetof(Entity, sub_y) == offsetof(Entity, x) + 7);
+std::uint64_t place_bytes(const Entity& e) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(&e) + offsetof(Entity, x), sizeof v);
+    return v & kPlaceBytes;
+  }
+  return std::uint64_t{e.x} | std::uint64_t{e.y} << 16 | std::uint64_t{e.sub_x} << 48 | std::uint64_t{e.sub_y} << 56;
+}
+std::int32_t read_x(std::uint64_t r) { return static_cast<std::int32_t>(r & 0xFFFF); }
+std::int32_t read_y(std::uint64_t r) { return static_cast<std::int32_t>(r >> 16 & 0xFFFF); }
+std::int32_t read_sub_x(std::uint64_t r) { return static_cast<std::int32_t>(r >> 48 & 0xFF); }
+std::int32_t read_sub_y(std::uint64_t r) { return static_cast<std::int32_t>(r >> 56); }
+bool overhangs(std::uint64_t r) { return read_sub_x(r) >= 96 || read_sub_y(r) >= 96; }
+
 // Drops the borrowed entity store on every way out of the tick.
 struct Borrow {
   EntityStore*& slot;
@@ -90,7 +114,9 @@ void TrafficSystem::reset_person_index(std::size_t cells) {
   person_next.clear();
   person_cell.clear();
   person_positions.clear();
+  person_read_.clear();
   persons_in_index_ = 0;
+  persons_overhanging_ = 0;
 }
 
 // Each chain runs from the highest store index down, whatever the order the
@@ -141,6 +167,26 @@ void TrafficSystem::count_area(std::int32_t cell, std::int32_t step) {
   }
 }
 
+void TrafficSystem::reindex_person(std::size_t k, std::uint64_t read) {
+  const std::int32_t was = person_cell[k];
+  if (was >= 0 && overhangs(person_read_[k])) --persons_overhanging_;
+  std::int32_t cell = -1;
+  if (read != kUnread) {
+    const std::int32_t x = read_x(read), y = read_y(read);
+    if (x < W && y < H) {
+      cell = static_cast<std::int32_t>(at(x, y));
+      person_positions[k] = {x * 96 + read_sub_x(read), y * 96 + read_sub_y(read)};
+      if (overhangs(read)) ++persons_overhanging_;
+    }
+  }
+  person_read_[k] = read;
+  if (cell == was) return;
+  const auto i = static_cast<std::int32_t>(k);
+  if (was >= 0) unlink_person(i, was);
+  if (cell >= 0) link_person(i, cell);
+  person_cell[k] = cell;
+}
+
 void TrafficSystem::index_pedestrians(EntityStore& store) {
   const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
@@ -153,43 +199,31 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     person_cell.resize(count, -1);
     person_next.resize(count, -1);
     person_positions.resize(count);
+    person_read_.resize(count, kUnread);
   }
-  // Every free person's place is read again, but the chains change only
-  // for those who changed cell (or free state) since the last tick: the
-  // cell heads lie scattered over a grid larger than the nearest caches,
-  // and most persons stay on their cell from one tick to the next. The
-  // row of state bytes picks the free persons; the place of a person a few
-  // places ahead is fetched early. The packed cells read here are left to
-  // the store's position tracking later in the tick.
+  // Every free person's cell and sub-position are read again, in one word,
+  // but his entries are written only when that word or his free state
+  // changed since the last tick: most persons stand still or stay on their
+  // cell from one tick to the next, and the cell heads lie scattered over a
+  // grid larger than the nearest caches. The row of state bytes picks the
+  // free persons; the record of a person a few places ahead is fetched
+  // early. The packed cells read here are left to the store's position
+  // tracking later in the tick.
   const Entity* const list = store.entities.data();
   const std::uint8_t* const flags = store.hot_row();
   store.begin_seen_places();
   std::int32_t* const seen_keys = store.seen_keys.data();
-  std::int32_t* const cell_of = person_cell.data();
-  PersonPosition* const places = person_positions.data();
+  const std::uint64_t* const last = person_read_.data();
   constexpr std::size_t kAhead = 8;
-  // The grid's size in locals: the stores below could otherwise alias it.
-  const std::int32_t w = W, h = H;
   const auto visit = [&](std::size_t k) {
-    std::int32_t cell = -1;
-    std::int32_t key = -2;
     if (EntityStore::free_person(flags[k])) {
-      const Entity& e = list[k];
-      const std::int32_t x = e.x, y = e.y;
-      key = EntityStore::packed_cell(e);
-      if (x < w && y < h) {
-        places[k] = {x * 96 + e.sub_x, y * 96 + e.sub_y};
-        cell = static_cast<std::int32_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                                         static_cast<std::size_t>(x));
-      }
+      const std::uint64_t read = place_bytes(list[k]);
+      seen_keys[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read));
+      if (read != last[k]) reindex_person(k, read);
+      return;
     }
-    seen_keys[k] = key;
-    const std::int32_t was = cell_of[k];
-    if (cell == was) return;
-    const auto i = static_cast<std::int32_t>(k);
-    if (was >= 0) unlink_person(i, was);
-    if (cell >= 0) link_person(i, cell);
-    cell_of[k] = cell;
+    seen_keys[k] = -2;
+    if (last[k] != kUnread) reindex_person(k, kUnread);
   };
   const std::size_t ahead_end = count > kAhead ? count - kAhead : 0;
   std::size_t k = 0;
@@ -211,12 +245,14 @@ bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t 
   // Inside the grid the cells the ask is widened by are those around the
   // cells it covers: their counts answer.
   if (x >= reach && y >= reach) {
-    const std::int32_t a0 = (x - reach) / 96, a1 = (x + reach) / 96;
-    const std::int32_t b0 = (y - reach) / 96, b1 = (y + reach) / 96;
-    if (a1 < W && b1 < H) {
-      for (std::int32_t j = b0; j <= b1; ++j) {
-        for (std::int32_t i = a0; i <= a1; ++i) {
-          if (person_area_[at(i, j)] != 0) return true;
+    // Unsigned: the divisions by the cell size need no rounding towards zero.
+    const auto a0 = static_cast<std::uint32_t>(x - reach) / 96, a1 = static_cast<std::uint32_t>(x + reach) / 96;
+    const auto b0 = static_cast<std::uint32_t>(y - reach) / 96, b1 = static_cast<std::uint32_t>(y + reach) / 96;
+    if (a1 < static_cast<std::uint32_t>(W) && b1 < static_cast<std::uint32_t>(H)) {
+      const std::size_t w = static_cast<std::size_t>(W);
+      for (const std::uint8_t* row = &person_area_[b0 * w], *end = row + (b1 - b0 + 1) * w; row != end; row += w) {
+        for (std::uint32_t i = a0; i <= a1; ++i) {
+          if (row[i] != 0) return true;
         }
       }
       return false;
@@ -272,6 +308,39 @@ void TrafficSystem::mark_near_area(std::int32_t i0, std::int32_t i1, std::int32_
 bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
   if (counting) ++perf.person_calls;
   if (persons_in_index_ == 0) return false;
+  const std::int32_t reach_x = dx != 0 ? 23 : 13, reach_y = dx != 0 ? 13 : 23;
+  // While every indexed place lies inside its cell, only the cells the
+  // footprint overlaps (one to four, all on the grid here) can hold a person
+  // in it: they are scanned in the order of the full scan below, which
+  // finds the same first person.
+  if (persons_overhanging_ == 0 && x >= reach_x && y >= reach_y) {
+    const auto i0 = static_cast<std::uint32_t>(x - reach_x) / 96, i1 = static_cast<std::uint32_t>(x + reach_x) / 96;
+    const auto j0 = static_cast<std::uint32_t>(y - reach_y) / 96, j1 = static_cast<std::uint32_t>(y + reach_y) / 96;
+    if (i1 < static_cast<std::uint32_t>(W) && j1 < static_cast<std::uint32_t>(H)) {
+      const std::uint64_t mask = i1 == i0 ? 1 : 3;
+      const std::uint64_t* const bits = person_bits_.data();
+      for (std::uint32_t j = j0; j <= j1; ++j) {
+        const std::size_t first = at(static_cast<std::int32_t>(i0), static_cast<std::int32_t>(j));
+        const std::size_t word = first >> 6, shift = first & 63;
+        // The second cell of a row lies on the grid: its word exists.
+        std::uint64_t v = bits[word] >> shift;
+        if (shift == 63 && mask == 3) v |= bits[word + 1] << 1;
+        for (v &= mask; v != 0; v &= v - 1) {
+          const std::size_t c = first + static_cast<std::size_t>(__builtin_ctzll(v));
+          if (counting) ++perf.cells_scanned;
+          for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
+            if (counting) ++perf.persons_tested;
+            const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
+            if (in_footprint(q, x, y, dx)) {
+              last_person_hit = q;
+              return true;
+            }
+          }
+        }
+      }
+      return false;
+    }
+  }
   const std::int32_t cx = x / 96, cy = y / 96;
   // On the grid, the count of the cell answers for it and its neighbours
   // when none of them has a chain.
@@ -280,7 +349,6 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
   // on, so the cells starting past the footprint's far edge (east or south)
   // hold nobody it reaches; those before it may, through a sub-position
   // past their edge. The cells left are scanned in the same order.
-  const std::int32_t reach_x = dx != 0 ? 23 : 13, reach_y = dx != 0 ? 13 : 23;
   const std::int32_t i0 = std::max(cx - 1, 0), i1 = std::min({cx + 1, W - 1, (x + reach_x) / 96});
   const std::int32_t j0 = std::max(cy - 1, 0), j1 = std::min({cy + 1, H - 1, (y + reach_y) / 96});
   if (i0 > i1) return false;

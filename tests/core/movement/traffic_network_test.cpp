@@ -348,6 +348,69 @@ TEST(TrafficQueries, PersonBlocksAnswersAsALookAtEveryPerson) {
   EXPECT_GT(hits, 1000);
 }
 
+// The ask answers as a look at the records, and the car keeps the first
+// person of the index's scan order (rows, then cells, then the highest store
+// index), while some places lie past their cell's edge and after they step
+// back inside it.
+TEST(TrafficQueries, PersonBlocksFindsTheFirstPersonOfTheRecordsAsPlacesPassTheirCellsEdges) {
+  RoadWorld w(road_grid(3, 3));
+  core::Draws draw{41};
+  for (int n = 0; n < 40; ++n) {
+    w.add_person(static_cast<std::uint16_t>(draw(15)), static_cast<std::uint16_t>(draw(15)),
+                 static_cast<std::uint8_t>(draw(96)), static_cast<std::uint8_t>(draw(96)));
+  }
+  w.build();
+  const std::int32_t W = 15, H = 15;
+  struct Round {
+    const char* what;
+    std::uint8_t over_x, over_y;  // the sub-position of persons 3, 11 and 27
+  };
+  const Round rounds[] = {{"inside their cells", 0, 0},
+                          {"three past the east edge", 130, 20},
+                          {"three past the south edge", 50, 110},
+                          {"back inside", 95, 95}};
+  for (const Round& round : rounds) {
+    SCOPED_TRACE(round.what);
+    if (round.over_x != 0) {
+      for (const std::size_t i : {3, 11, 27}) {
+        w.at(i).sub_x = round.over_x;
+        w.at(i).sub_y = round.over_y;
+      }
+    }
+    w.traffic.index_pedestrians(w.store);
+    ASSERT_EQ(w.traffic.index_drift(), "");
+    int hits = 0;
+    for (std::int32_t y = -30; y < H * 96 + 30; y += 5) {
+      for (std::int32_t x = -30; x < W * 96 + 30; x += 3) {
+        for (const std::int32_t dx : {0, 1}) {
+          // The first in scan order: the lowest cell row, then column, then the highest index.
+          std::tuple<std::int32_t, std::int32_t, std::int32_t> first{H, W, 0};
+          std::pair<std::int32_t, std::int32_t> want{-1, -1};
+          for (std::size_t i = 0; i < w.store.size(); ++i) {
+            const core::Entity& e = w.at(i);
+            if (e.x >= W || e.y >= H) continue;
+            const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
+            const std::int32_t along = dx != 0 ? px - x : py - y, across = dx != 0 ? py - y : px - x;
+            if (std::abs(along) > 23 || std::abs(across) > 13) continue;
+            const std::tuple<std::int32_t, std::int32_t, std::int32_t> order{e.y, e.x, -static_cast<std::int32_t>(i)};
+            if (order < first) {
+              first = order;
+              want = {px, py};
+            }
+          }
+          w.traffic.last_person_hit = {-7, -7};
+          ASSERT_EQ(w.traffic.person_blocks(x, y, dx), want.first >= 0) << x << "," << y << " dx " << dx;
+          if (want.first < 0) continue;
+          ++hits;
+          ASSERT_EQ(std::pair(w.traffic.last_person_hit.x, w.traffic.last_person_hit.y), want)
+              << x << "," << y << " dx " << dx;
+        }
+      }
+    }
+    EXPECT_GT(hits, 1000);
+  }
+}
+
 // The person index is kept from tick to tick: after persons step within
 // and across cells, leave the map, fall, board and leave vehicles, and
 // after a slot is taken again, new persons join and the store shrinks,

@@ -352,6 +352,9 @@ TEST(TrafficTick, TheIndexDriftCheckCatchesAChainOrANearFlagWrittenByHand) {
          std::swap(t.person_heads[t.at(9, 3)], t.person_heads[t.at(6, 7)]);
        },
        "chain of cell 54 holds person"},
+      {"a place written by hand",
+       [](TrafficSystem& t) { ++t.person_positions[static_cast<std::size_t>(t.person_heads[t.at(9, 3)])].x; },
+       "person 2 is indexed at cell 54, place (913, 336), not as last read"},
       {"a near flag set by hand", [](TrafficSystem& t) { t.car_near_flags[t.at(12, 12)] = 1; },
        "near-car bits of cell (11, 11) differ"},
   };
