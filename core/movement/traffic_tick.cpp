@@ -213,13 +213,31 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
   const std::uint8_t* const flags = store.hot_row();
   store.begin_seen_places();
   std::int32_t* const seen_keys = store.seen_keys.data();
-  const std::uint64_t* const last = person_read_.data();
+  std::uint64_t* const last = person_read_.data();
   constexpr std::size_t kAhead = 8;
+  PersonPosition* const places = person_positions.data();
+  // The grid's size in locals: the stores below could otherwise alias it.
+  const std::int32_t w = W, h = H;
   const auto visit = [&](std::size_t k) {
     if (EntityStore::free_person(flags[k])) {
       const std::uint64_t read = place_bytes(list[k]);
       seen_keys[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read));
-      if (read != last[k]) reindex_person(k, read);
+      const std::uint64_t before = last[k];
+      if (read == before) return;
+      // Most of those who moved stay on their cell: only the place changes,
+      // and his chain is left as it is.
+      const std::int32_t x = read_x(read), y = read_y(read);
+      if (before != kUnread && static_cast<std::uint32_t>(read) == static_cast<std::uint32_t>(before) && x < w &&
+          y < h) {
+        places[k] = {x * 96 + read_sub_x(read), y * 96 + read_sub_y(read)};
+        if (overhangs(read) != overhangs(before)) {
+          if (overhangs(read)) ++persons_overhanging_;
+          else --persons_overhanging_;
+        }
+        last[k] = read;
+        return;
+      }
+      reindex_person(k, read);
       return;
     }
     seen_keys[k] = -2;
@@ -309,6 +327,20 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
   if (counting) ++perf.person_calls;
   if (persons_in_index_ == 0) return false;
   const std::int32_t reach_x = dx != 0 ? 23 : 13, reach_y = dx != 0 ? 13 : 23;
+  // The first person on a cell's chain inside the footprint, kept for the
+  // driving's look at who stopped the car.
+  const auto cell_hit = [&](std::size_t c) {
+    if (counting) ++perf.cells_scanned;
+    for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
+      if (counting) ++perf.persons_tested;
+      const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
+      if (in_footprint(q, x, y, dx)) {
+        last_person_hit = q;
+        return true;
+      }
+    }
+    return false;
+  };
   // While every indexed place lies inside its cell, only the cells the
   // footprint overlaps (one to four, all on the grid here) can hold a person
   // in it: they are scanned in the order of the full scan below, which
@@ -326,16 +358,7 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
         std::uint64_t v = bits[word] >> shift;
         if (shift == 63 && mask == 3) v |= bits[word + 1] << 1;
         for (v &= mask; v != 0; v &= v - 1) {
-          const std::size_t c = first + static_cast<std::size_t>(__builtin_ctzll(v));
-          if (counting) ++perf.cells_scanned;
-          for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
-            if (counting) ++perf.persons_tested;
-            const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
-            if (in_footprint(q, x, y, dx)) {
-              last_person_hit = q;
-              return true;
-            }
-          }
+          if (cell_hit(first + static_cast<std::size_t>(__builtin_ctzll(v)))) return true;
         }
       }
       return false;
@@ -363,16 +386,7 @@ bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t d
     std::uint64_t v = bits[word] >> shift;
     if (shift + count > 64 && word + 1 < words) v |= bits[word + 1] << (64 - shift);
     for (v &= mask; v != 0; v &= v - 1) {
-      const std::size_t c = first + static_cast<std::size_t>(__builtin_ctzll(v));
-      if (counting) ++perf.cells_scanned;
-      for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
-        if (counting) ++perf.persons_tested;
-        const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
-        if (in_footprint(q, x, y, dx)) {
-          last_person_hit = q;
-          return true;
-        }
-      }
+      if (cell_hit(first + static_cast<std::size_t>(__builtin_ctzll(v)))) return true;
     }
   }
   return false;
