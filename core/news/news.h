@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,10 @@ struct TelegramInbox {
   static constexpr std::int64_t kAlarmRadius = 1000;
 
   std::vector<TelegramEvent> notices;  // the tick's events, at most kMaxNotices
-  std::vector<Telegram> pending;       // filed since the reader last took them, oldest first
+  // Filed since the reader last took them, oldest first. A full list drops
+  // its oldest from the front on every tick the reader leaves it, so it is
+  // not a vector, which would move every other telegram down each time.
+  std::deque<Telegram> pending;
   // Sequence numbers of telegrams that left the lists, not yet taken.
   std::vector<std::uint32_t> withdrawn;
   std::uint32_t serial = 0;

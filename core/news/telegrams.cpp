@@ -1,5 +1,6 @@
 // The telegram inbox and the telegrams filed at the end of every tick.
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -213,7 +214,7 @@ namespace {
 
 // A full list loses its oldest: the telegrams past the bound leave from the
 // front in one move, however many were filed since the last trim.
-void trim_pending(std::vector<Telegram>& pending) {
+void trim_pending(std::deque<Telegram>& pending) {
   if (pending.size() <= TelegramInbox::kMaxPending) return;
   pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(pending.size() - TelegramInbox::kMaxPending));
 }

@@ -1,6 +1,8 @@
 #include "game/commands/commands.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <utility>
 
 #include "core/world/world.h"
@@ -72,6 +74,9 @@ void Commands::delete_message(std::int32_t id) {
 
 std::vector<std::uint32_t> Commands::take_messages() { return std::exchange(world.inbox.withdrawn, {}); }
 
-std::vector<core::Telegram> Commands::take_message_texts() { return std::exchange(world.inbox.pending, {}); }
+std::vector<core::Telegram> Commands::take_message_texts() {
+  std::deque<core::Telegram> taken = std::exchange(world.inbox.pending, {});
+  return {std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end())};
+}
 
 }  // namespace vyr::game

@@ -198,7 +198,7 @@ struct TelegramWorld {
     for (const TelegramEvent& e : events) EXPECT_TRUE(world.push_event(e));
     world.emit_telegrams();
     EXPECT_TRUE(world.inbox.notices.empty());
-    return world.inbox.pending;
+    return {world.inbox.pending.begin(), world.inbox.pending.end()};
   }
 };
 
