@@ -71,8 +71,6 @@ struct PersonCellIndex {
   std::vector<std::uint64_t> occupied;
   std::uint32_t row_words = 0;
 
-  static bool officer_kind(std::uint8_t subtype) { return subtype == 17 || subtype == 19; }
-
   // Empties every list of a grid of the given size.
   void reset_cells(std::uint32_t w, std::uint32_t h) {
     width = w;

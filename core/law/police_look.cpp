@@ -47,7 +47,7 @@ void World::police_look_tick() {
     // without a read of their records.
     if (!EntityStore::free_person(entities.hot_row()[i])) return;
     Entity& e = entities.entities[i];
-    if (!PersonCellIndex::officer_kind(e.subtype)) return;
+    if (!e.is_street_officer()) return;
     const std::uint32_t q = look_phase(e.tag);
     const std::uint8_t c = e.look_counter;
     int dx = 0, dy = 0;

@@ -395,6 +395,8 @@ struct Entity {
   bool is_gang_kind() const { return (subtype >= 26 && subtype <= 30) || entity_class == 255; }
   // A rank the player commands on the street: lieutenant, hood or boss.
   bool is_street_rank() const { return subtype == 28 || subtype == 29 || subtype == 31; }
+  // A police kind the look lists among the street officers.
+  bool is_street_officer() const { return subtype == 17 || subtype == 19; }
   bool convicted() const { return in_prison != 0; }
   // An officer's rank byte: the low ability byte, rolled with him.
   int rank_byte() const { return static_cast<int>(ability_bytes & 0xFFu); }
@@ -785,7 +787,7 @@ struct EntityStore {
   static constexpr std::uint8_t kKindOfficer = 0x02;
   static std::uint8_t kind_byte(const Entity& e) {
     return static_cast<std::uint8_t>((e.is_street_rank() ? kKindWatched : 0) |
-                                     (e.subtype == 17 || e.subtype == 19 ? kKindOfficer : 0));
+                                     (e.is_street_officer() ? kKindOfficer : 0));
   }
   void set_subtype(Entity& e, std::uint8_t v) {
     e.subtype = v;
