@@ -436,17 +436,13 @@ void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t
   if (gang_index(g)) {
     const SpotRows rows(w.entities);
     for_each_scanned_cell<true>(w, x, y, full, dx, dy, [&](int cx, int cy, int place) {
-      // The cell's list as for_each_on_cell walks it, with the test in
-      // the loop.
-      const PersonCellIndex& ix = w.look_index;
-      std::uint32_t bound = static_cast<std::uint32_t>(ix.next.size()) + 1;
-      for (std::uint32_t e = ix.first_on(cx, cy); e != 0 && bound-- != 0; e = ix.after(e)) {
-        const SpotTest t = spot_test(w, rows, g, e - 1);
-        if (!t.worth()) continue;
+      for_each_on_cell(w, cx, cy, [&](std::uint64_t s) {
+        const SpotTest t = spot_test(w, rows, g, s);
+        if (!t.worth()) return;
         auto at = found.end();
         while (at != found.begin() && (at - 1)->place > place) --at;
-        found.insert(at, {place, e - 1, t});
-      }
+        found.insert(at, {place, static_cast<std::uint32_t>(s), t});
+      });
     });
   } else {
     // Nobody is worth a spot to a looker of no gang: the scan only counts.
