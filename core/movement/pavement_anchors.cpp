@@ -403,32 +403,12 @@ bool PavementSystem::resolve_destination(std::int32_t& x, std::int32_t& y, const
   return !block_centre(x, y) || centre_redirect(x, y, c);
 }
 
-namespace {
-
-// The draws of PavementSystem::kerb_point where the point itself is not
-// kept: the starting side, and the offset along the side found.
-template <class Rng>
-[[gnu::always_inline]] inline bool kerb_draws(const PavementSystem& p, std::int32_t x, std::int32_t y, const Cell& c,
-                                              const MovementSystem& movement, Rng& rng) {
-  const int start = static_cast<int>(rng.next() & 3);
-  const std::array<std::uint8_t, 4> doors = p.door_sides_of(c.location);
-  for (int k = 0; k < 4; ++k) {
-    const int at = (start + k) & 3;
-    if (open_side(p.map, x, y, at, doors[static_cast<std::size_t>(at)], movement)) {
-      rng.next();
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
 bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng,
                                       int& out_x, int& out_y, bool follow) const {
-  if (map == nullptr) return false;
   std::uint32_t index = 0;
-  auto takes_walkers = [](const Cell* s) {
+  auto takes_walkers = [&](std::int32_t cx, std::int32_t cy) {
+    const Cell* c = cell(cx, cy);
+    const Cell* s = c != nullptr ? site_in(map, *c) : nullptr;
     return s != nullptr && s->kind >= 2 && s->kind <= 11 && !s->is_closed() && !s->is_sealed() &&
            s->state_code == 0;
   };
@@ -438,36 +418,23 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
     return !(a != 0 && b != 0 && a != b);
   };
   std::int32_t ox = x, oy = y;
-  // Each drawn cell is looked up once for the walkers' test and the anchor
-  // query after it (nearest_anchor, whose point is dropped), and the
-  // world's generator is drawn from inline there too.
-  const auto run = [&](auto& r) {
-    return draw_weighted_cell(
-        *map, r, kDestinationThresholds,
-        [&](std::int32_t cx, std::int32_t cy) {
-          const Cell* c = cell(cx, cy);
-          if (c == nullptr) return false;
-          const Cell* s = site_in(map, *c);
-          // A site of kind 11 takes walkers but has no anchor.
-          if (!takes_walkers(s) || !site_kind(*s)) return false;
-          std::int32_t ax = cx, ay = cy;
-          if (block_centre(ax, ay) && !centre_redirect(ax, ay, c)) return false;
-          if (!kerb_draws(*this, ax, ay, *c, movement, r) || !same_side(cx, cy, ox, oy)) return false;
-          if (follow) {
-            ox = cx;
-            oy = cy;
-          }
-          return true;
-        },
-        [&](std::int32_t cx, std::int32_t cy) {
-          const Cell* c = cell(cx, cy);
-          return c != nullptr && takes_walkers(site_in(map, *c)) && site_has_entry(cx, cy, movement) &&
-                 same_side(cx, cy, x, y);
-        },
-        out_x, out_y, &index);
-  };
-  if (auto* d = dynamic_cast<DefaultRng*>(&rng)) return run(*d);
-  return run(rng);
+  return weighted_draw(
+      rng, kDestinationThresholds,
+      [&](std::int32_t cx, std::int32_t cy) {
+        PavementAnchor a;
+        if (!takes_walkers(cx, cy) || !nearest_anchor(cx, cy, movement, rng, a) || !same_side(cx, cy, ox, oy)) {
+          return false;
+        }
+        if (follow) {
+          ox = cx;
+          oy = cy;
+        }
+        return true;
+      },
+      [&](std::int32_t cx, std::int32_t cy) {
+        return takes_walkers(cx, cy) && site_has_entry(cx, cy, movement) && same_side(cx, cy, x, y);
+      },
+      out_x, out_y, &index);
 }
 
 void PavementSystem::bind(EntityStore& entities, const CellMap& city, MovementSystem& movement) {
