@@ -125,9 +125,10 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // Nothing in the loop moves a car: the screens are read once.
   const CarScreen cars = traffic != nullptr ? traffic->car_screen() : CarScreen{};
   constexpr std::uint8_t kStill = EntityStore::kHotHeld | EntityStore::kHotInVehicle;
-  for (std::size_t k = 0; k < walker_count; ++k) {
-    if (k + kAhead < walker_count) prefetch(walkers_begin[k + kAhead]);
-    Walker& w = walkers_begin[k];
+  Walker* const walkers_end = walkers_begin + walker_count;
+  for (Walker* at = walkers_begin; at != walkers_end; ++at) {
+    if (static_cast<std::size_t>(walkers_end - at) > kAhead) prefetch(at[kAhead]);
+    Walker& w = *at;
     if (w.entity >= entity_count) continue;
     w.blocked = 0;
     const std::uint8_t state = flags[w.entity];
