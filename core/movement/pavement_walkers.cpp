@@ -2,7 +2,11 @@
 // inside, the weekly top-up and the weekly return home.
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
@@ -122,15 +126,23 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   }
   // Past this slot no mark counts.
   const std::size_t marked_below = std::min(slot_count, idle_words * 64);
+  // The release byte within the pair of state bytes a turn reads at once.
+  static_assert(offsetof(AmbientWalker, released) == offsetof(AmbientWalker, state) + 1);
+  constexpr std::uint16_t kReleaseByte = std::endian::native == std::endian::little ? 0xFF00 : 0x00FF;
+  const std::uint16_t release_mask = orders != nullptr ? kReleaseByte : 0;
   const std::int32_t* walker_row = nullptr;
   std::size_t walker_rows = 0;
   const MovementSystem::Walker* walker_records = nullptr;
   std::size_t walker_count = 0;
+  // Where the first walk's finished byte lies: the early fetch adds a record
+  // stride per walk index.
+  std::uintptr_t finished_base = 0;
   const auto take_walker_rows = [&] {
     walker_row = movement.walker_index.data();
     walker_rows = movement.walker_index.size();
     walker_records = movement.walkers.data();
     walker_count = movement.walkers.size();
+    finished_base = walker_count != 0 ? reinterpret_cast<std::uintptr_t>(&walker_records->finished) : 0;
   };
   const auto walker_at = [&](std::uint32_t person) -> const MovementSystem::Walker* {
     if (person >= walker_rows) return nullptr;
@@ -139,12 +151,18 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   };
   // The walk of a walker a few places ahead on a stroll is fetched early (a
   // scattered line); his own turn finds it again through the rows as they
-  // are then.
+  // are then. A fetch never faults, so the walk index it adds goes untested:
+  // a missing walk (-1) costs one wasted fetch.
   constexpr std::size_t kAhead = 8;
+  const std::size_t ahead_below = count > kAhead ? count - kAhead : 0;
   take_walker_rows();
   for (std::size_t k = 0; k < count; ++k) {
-    if (k + kAhead < count && rows[k + kAhead].state == 1) {
-      if (const MovementSystem::Walker* next = walker_at(rows[k + kAhead].entity)) __builtin_prefetch(&next->finished);
+    if (k < ahead_below) {
+      const AmbientWalker& next = rows[k + kAhead];
+      if (next.state == 1 && next.entity < walker_rows) {
+        const auto at = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(walker_row[next.entity]));
+        __builtin_prefetch(reinterpret_cast<const void*>(finished_base + at * sizeof(MovementSystem::Walker)));
+      }
     }
     AmbientWalker& w = rows[k];
     const std::uint32_t person = w.entity;
@@ -161,14 +179,19 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
     }
     // Most walkers rest with time left or are still on their way: a turn
     // that ends there reads nothing more.
-    if (!ordered && (orders == nullptr || w.released == 0)) {
-      if (w.state == 0) {
+    // The state and release bytes are read as one pair; without an order
+    // system the release byte does not count.
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, reinterpret_cast<const unsigned char*>(&w) + offsetof(AmbientWalker, state), sizeof pair);
+    if (!ordered && (pair & release_mask) == 0) {
+      const std::uint8_t state = w.state;
+      if (state == 0) {
         if ((w.timer -= m) > 0) continue;
         if (!send_out(persons[person], person, &w, movement, g)) w.timer = kRetryTicks;
         take_walker_rows();
         continue;
       }
-      if (w.state != 1) continue;
+      if (state != 1) continue;
       // As MovementSystem::walk_finished reads it.
       const MovementSystem::Walker* walk = walker_at(person);
       if (walk != nullptr && walk->finished == 0) continue;
