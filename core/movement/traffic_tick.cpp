@@ -206,51 +206,85 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
   // changed since the last tick: most persons stand still or stay on their
   // cell from one tick to the next, and the cell heads lie scattered over a
   // grid larger than the nearest caches. The row of state bytes picks the
-  // free persons; the record of a person a few places ahead is fetched
-  // early. The packed cells read here are left to the store's position
-  // tracking later in the tick.
+  // free persons, eight at a time: where all eight are free, as in most runs
+  // of the store, their records are read without a test each. The record of
+  // a person sixteen places on is fetched early: a still person costs only a
+  // few instructions, so a nearer fetch would not land in time. The packed
+  // cells read here are left to the store's position tracking later in the
+  // tick.
   const Entity* const list = store.entities.data();
   const std::uint8_t* const flags = store.hot_row();
   store.begin_seen_places();
   std::int32_t* const seen_keys = store.seen_keys.data();
   std::uint64_t* const last = person_read_.data();
-  constexpr std::size_t kAhead = 8;
+  constexpr std::size_t kAhead = 16;
   PersonPosition* const places = person_positions.data();
   // The grid's size in locals: the stores below could otherwise alias it.
   const std::int32_t w = W, h = H;
+  // Those who moved inside their cell change the count of places past a
+  // cell's edge by this much; it is added once the pass is done (the
+  // reindexing in between only adds to and takes from the count too).
+  std::size_t overhang_step = 0;
+  const auto moved = [&](std::size_t k, std::uint64_t read, std::uint64_t before) {
+    // Most of those who moved stay on their cell: only the place changes,
+    // and his chain is left as it is.
+    const std::int32_t x = read_x(read), y = read_y(read);
+    if (before != kUnread && static_cast<std::uint32_t>(read) == static_cast<std::uint32_t>(before) && x < w &&
+        y < h) {
+      places[k] = {x * 96 + read_sub_x(read), y * 96 + read_sub_y(read)};
+      overhang_step += static_cast<std::size_t>(overhangs(read)) - static_cast<std::size_t>(overhangs(before));
+      last[k] = read;
+      return;
+    }
+    reindex_person(k, read);
+  };
+  const auto visit_free = [&](std::size_t k) {
+    const std::uint64_t read = place_bytes(list[k]);
+    seen_keys[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read));
+    const std::uint64_t before = last[k];
+    if (read != before) moved(k, read, before);
+  };
   const auto visit = [&](std::size_t k) {
     if (EntityStore::free_person(flags[k])) {
-      const std::uint64_t read = place_bytes(list[k]);
-      seen_keys[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read));
-      const std::uint64_t before = last[k];
-      if (read == before) return;
-      // Most of those who moved stay on their cell: only the place changes,
-      // and his chain is left as it is.
-      const std::int32_t x = read_x(read), y = read_y(read);
-      if (before != kUnread && static_cast<std::uint32_t>(read) == static_cast<std::uint32_t>(before) && x < w &&
-          y < h) {
-        places[k] = {x * 96 + read_sub_x(read), y * 96 + read_sub_y(read)};
-        if (overhangs(read) != overhangs(before)) {
-          if (overhangs(read)) ++persons_overhanging_;
-          else --persons_overhanging_;
-        }
-        last[k] = read;
-        return;
-      }
-      reindex_person(k, read);
+      visit_free(k);
       return;
     }
     seen_keys[k] = -2;
     if (last[k] != kUnread) reindex_person(k, kUnread);
   };
+  const auto fetch = [list](std::size_t k) {
+    __builtin_prefetch(&list[k].x);
+    __builtin_prefetch(&list[k].sub_y);
+  };
+  // The free-person test of every byte of a group at once.
+  constexpr std::uint64_t kEach = 0x0101010101010101;
+  constexpr std::uint64_t kFreeMask =
+      kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle);
+  constexpr std::uint64_t kFreeBits = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive);
   const std::size_t ahead_end = count > kAhead ? count - kAhead : 0;
   std::size_t k = 0;
+  for (; k + 8 <= ahead_end; k += 8) {
+    std::uint64_t group;
+    std::memcpy(&group, flags + k, sizeof group);
+    if ((group & kFreeMask) == kFreeBits) {
+#pragma GCC unroll 8
+      for (std::size_t j = k; j < k + 8; ++j) {
+        fetch(j + kAhead);
+        visit_free(j);
+      }
+      continue;
+    }
+    for (std::size_t j = k; j < k + 8; ++j) {
+      fetch(j + kAhead);
+      visit(j);
+    }
+  }
   for (; k < ahead_end; ++k) {
-    __builtin_prefetch(&list[k + kAhead].x);
-    __builtin_prefetch(&list[k + kAhead].sub_y);
+    fetch(k + kAhead);
     visit(k);
   }
   for (; k < count; ++k) visit(k);
+  persons_overhanging_ += overhang_step;
   if (timed) {
     perf.persons_indexed += persons_in_index_;
     perf.persons_last_tick = persons_in_index_;
