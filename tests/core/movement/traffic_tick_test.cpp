@@ -500,6 +500,40 @@ TEST(TrafficWalkers, AWalkerAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   EXPECT_TRUE(traffic.car_at(2 * 96 + 72, 30, cx, cy));
 }
 
+// The rebuild marks the traffic's own cars to pass them over among the
+// store's vehicles; a mark left behind would hide the record once it is a
+// driven street car the traffic no longer owns.
+TEST(TrafficWalkers, ARecordTheTrafficGaveUpIsListedAsADrivenCar) {
+  const struct {
+    const char* name;
+    bool stays_vehicle;  // false: the record is no vehicle of the store's row while marked
+  } cases[] = {{"a vehicle the scan passes", true}, {"a record the scan never passes", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoadWorld w(east_road());
+    const std::size_t a = w.add_car(5, 7, 48, 24);
+    const std::size_t driver = w.add_person(0, 0);
+    w.store.set_in_vehicle(w.at(driver), 1);
+    w.build();
+    ASSERT_NE(w.car_of(a), nullptr);
+    if (!c.stays_vehicle) w.store.set_category(w.at(a), core::kCategoryPerson);
+    w.traffic.rebuild_claims(w.store);
+    std::int32_t cx = 0, cy = 0;
+    ASSERT_TRUE(w.traffic.car_at(5 * 96 + 48, 7 * 96 + 24, cx, cy)) << "the traffic's own car";
+
+    // The traffic lets go of the record, which becomes a driven street car.
+    w.traffic.cars.clear();
+    core::Entity& e = w.at(a);
+    w.store.set_category(e, core::kCategoryVehicle);
+    w.store.set_subtype(e, 13);
+    e.occupant = core::entity_id(driver);
+    e.facing = 4;
+    w.traffic.rebuild_claims(w.store);
+    EXPECT_TRUE(w.traffic.car_at(5 * 96 + 48, 7 * 96 + 24, cx, cy));
+    EXPECT_EQ(w.traffic.claim_at(5, 7), 5) << "the half of its cell its lane runs in";
+  }
+}
+
 TEST(TrafficCars, TheIdRemapMovesTheCarsAndTheCellsTheyHold) {
   core::World w;
   w.map = road_grid(3, 3).map();
