@@ -500,10 +500,10 @@ TEST(TrafficWalkers, AWalkerAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   EXPECT_TRUE(traffic.car_at(2 * 96 + 72, 30, cx, cy));
 }
 
-// The rebuild marks the traffic's own cars to pass them over among the
-// store's vehicles; a mark left behind would hide the record once it is a
-// driven street car the traffic no longer owns.
-TEST(TrafficWalkers, ARecordTheTrafficGaveUpIsListedAsADrivenCar) {
+// The claim rebuild and the trips' list of standing vehicles mark the
+// traffic's own moving cars to pass them over among the store's vehicles; a
+// mark left behind would hide the record once the traffic no longer owns it.
+TEST(TrafficWalkers, ARecordTheTrafficGaveUpIsListedAmongTheOtherVehicles) {
   const struct {
     const char* name;
     bool stays_vehicle;  // false: the record is no vehicle of the store's row while marked
@@ -520,6 +520,10 @@ TEST(TrafficWalkers, ARecordTheTrafficGaveUpIsListedAsADrivenCar) {
     w.traffic.rebuild_claims(w.store);
     std::int32_t cx = 0, cy = 0;
     ASSERT_TRUE(w.traffic.car_at(5 * 96 + 48, 7 * 96 + 24, cx, cy)) << "the traffic's own car";
+    const std::uint32_t cell = 7u << 16 | 5u;
+    std::vector<std::uint32_t> standing;
+    w.traffic.standing_vehicle_cells(w.store, standing);
+    ASSERT_EQ(std::count(standing.begin(), standing.end(), cell), 0) << "a moving car of the traffic";
 
     // The traffic lets go of the record, which becomes a driven street car.
     w.traffic.cars.clear();
@@ -530,6 +534,9 @@ TEST(TrafficWalkers, ARecordTheTrafficGaveUpIsListedAsADrivenCar) {
     e.facing = 4;
     w.traffic.rebuild_claims(w.store);
     EXPECT_TRUE(w.traffic.car_at(5 * 96 + 48, 7 * 96 + 24, cx, cy));
+    standing.clear();
+    w.traffic.standing_vehicle_cells(w.store, standing);
+    EXPECT_EQ(std::count(standing.begin(), standing.end(), cell), 1) << "a vehicle standing in the street";
     EXPECT_EQ(w.traffic.claim_at(5, 7), 5) << "the half of its cell its lane runs in";
   }
 }
