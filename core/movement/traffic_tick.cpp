@@ -739,54 +739,61 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
   }
   const std::size_t n = car_positions.size();
   car_positions.push_back({x, y, dx, dy});
-  const std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
-  if (i0 < 1 || j0 < 1 || i1 >= W - 1 || j1 >= H - 1) {
-    // At the grid's edges every cell is clipped.
-    for (std::int32_t j = j0; j <= j1; ++j) {
-      for (std::int32_t i = i0; i <= i1; ++i) {
-        if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
-        car_near_flags[at(i, j)] = 1;
-        near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
-        near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
-      }
-    }
-    mark_near_area(i0, i1, j0, j1);
-    index_car_position(n);
-    return;
-  }
   // Inside the grid with a cell to spare on every side: the box of one or
   // two cells a side and the ring around it need no clipping, and a row of
-  // the ring, three or four cells, spans one word or two.
-  const std::size_t w = static_cast<std::size_t>(W);
-  std::uint8_t* const flags = car_near_flags.data();
-  std::uint64_t* const bits = near_bits_.data();
-  for (std::size_t row = at(i0, j0), last = at(i0, j1); row <= last; row += w) {
-    for (std::size_t c = row, end = row + static_cast<std::size_t>(i1 - i0); c <= end; ++c) {
-      if (flags[c] != 0) continue;
-      flags[c] = 1;
-      bits[c >> 6] |= std::uint64_t{1} << (c & 63);
-      near_cells_.push_back(static_cast<std::uint32_t>(c));
+  // the ring, three or four cells, spans one word or two. The test takes no
+  // division, the box one per axis.
+  if (x >= 120 && y >= 120 && x < 96 * W - 120 && y < 96 * H - 120) {
+    // Positive here: the divisions need no rounding towards zero.
+    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+    const auto cx = static_cast<std::int32_t>(ux / 96), cy = static_cast<std::int32_t>(uy / 96);
+    const std::int32_t rx = x - cx * 96, ry = y - cy * 96;
+    const std::int32_t i0 = cx - (rx < 24 ? 1 : 0), i1 = cx + (rx >= 72 ? 1 : 0);
+    const std::int32_t j0 = cy - (ry < 24 ? 1 : 0), j1 = cy + (ry >= 72 ? 1 : 0);
+    const std::size_t w = static_cast<std::size_t>(W);
+    std::uint8_t* const flags = car_near_flags.data();
+    std::uint64_t* const bits = near_bits_.data();
+    std::uint64_t* const area = near_area_bits_.data();
+    const std::size_t wide = static_cast<std::size_t>(i1 - i0);
+    for (std::size_t row = at(i0, j0), last = at(i0, j1); row <= last; row += w) {
+      for (std::size_t c = row, end = row + wide; c <= end; ++c) {
+        if (flags[c] != 0) continue;
+        flags[c] = 1;
+        bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+        near_cells_.push_back(static_cast<std::uint32_t>(c));
+      }
+    }
+    // Each ring row's run of wide + 3 bits, as the low and high word of a
+    // double word starting at its first cell's word.
+    const std::uint64_t run = (std::uint64_t{1} << (wide + 3)) - 1;
+    for (std::size_t c0 = at(i0 - 1, j0 - 1), end = at(i0 - 1, j1 + 2); c0 != end; c0 += w) {
+      const std::size_t w0 = c0 >> 6, shift = c0 & 63;
+      area[w0] |= run << shift;
+      near_area_words_.push_back(static_cast<std::uint32_t>(w0));
+      if (shift + wide + 3 > 64) {
+        area[w0 + 1] |= run >> (64 - shift);
+        near_area_words_.push_back(static_cast<std::uint32_t>(w0 + 1));
+      }
+    }
+    const std::size_t cell = at(cx, cy);
+    std::int32_t& head = car_heads_[cell];
+    if (head < 0) car_cells_.push_back(static_cast<std::uint32_t>(cell));
+    car_next_.push_back(head);
+    head = static_cast<std::int32_t>(n);
+    return;
+  }
+  // At the grid's edges every cell is clipped.
+  const std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    for (std::int32_t i = i0; i <= i1; ++i) {
+      if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
+      car_near_flags[at(i, j)] = 1;
+      near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
+      near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
     }
   }
-  constexpr std::uint64_t kAll = ~std::uint64_t{0};
-  std::uint64_t* const area = near_area_bits_.data();
-  const std::size_t span = static_cast<std::size_t>(i1 - i0 + 2);
-  for (std::size_t c0 = at(i0 - 1, j0 - 1), end = at(i0 - 1, j1 + 2); c0 != end; c0 += w) {
-    const std::size_t c1 = c0 + span, w0 = c0 >> 6, w1 = c1 >> 6;
-    const std::uint64_t from = kAll << (c0 & 63), to = kAll >> (63 - (c1 & 63));
-    near_area_words_.push_back(static_cast<std::uint32_t>(w0));
-    if (w0 == w1) {
-      area[w0] |= from & to;
-    } else {
-      area[w0] |= from;
-      area[w1] |= to;
-      near_area_words_.push_back(static_cast<std::uint32_t>(w1));
-    }
-  }
-  std::int32_t& head = car_heads_[at(x / 96, y / 96)];
-  if (head < 0) car_cells_.push_back(static_cast<std::uint32_t>(at(x / 96, y / 96)));
-  car_next_.push_back(head);
-  head = static_cast<std::int32_t>(n);
+  mark_near_area(i0, i1, j0, j1);
+  index_car_position(n);
 }
 
 void TrafficSystem::index_car_position(std::size_t n) {
@@ -834,11 +841,15 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   car_next_.clear();
   cars_off_grid_.clear();
   // The traffic's own cars are marked for the scan of the other vehicles
-  // below, and unmarked after it: the marks stay all clear between ticks.
+  // below and unmarked as it passes them; only when some were no vehicle of
+  // the store's row are the cars walked again. The marks stay all clear
+  // between ticks.
   std::vector<std::uint8_t>& traffic_car = traffic_car_marks_;
   if (traffic_car.size() < store.entities.size()) traffic_car.resize(store.entities.size(), 0);
+  std::size_t marked = 0;
   for (const Car& car : cars) {
     if (car.entity >= store.entities.size()) continue;
+    marked += traffic_car[car.entity] == 0 ? 1 : 0;
     traffic_car[car.entity] = 1;
     if (!car.moving()) continue;
     const Entity& e = store.entities[car.entity];
@@ -851,7 +862,11 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   const std::size_t count = store.entities.size();
   for (std::size_t i = store.next_marked(EntityStore::kHotVehicle, 0); i < count;
        i = store.next_marked(EntityStore::kHotVehicle, i + 1)) {
-    if (traffic_car[i] != 0) continue;
+    if (traffic_car[i] != 0) {
+      traffic_car[i] = 0;
+      --marked;
+      continue;
+    }
     const Entity& e = store.entities[i];
     if (e.subtype != 13) continue;
     const Entity* driver = store.find(e.occupant);
@@ -869,8 +884,10 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     }
     add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
   }
-  for (const Car& car : cars) {
-    if (car.entity < traffic_car.size()) traffic_car[car.entity] = 0;
+  if (marked != 0) {
+    for (const Car& car : cars) {
+      if (car.entity < traffic_car.size()) traffic_car[car.entity] = 0;
+    }
   }
   if (timed) {
     ++perf.claim_rebuilds;

@@ -500,6 +500,47 @@ TEST(TrafficWalkers, AWalkerAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   EXPECT_TRUE(traffic.car_at(2 * 96 + 72, 30, cx, cy));
 }
 
+// The claim rebuild and the trips' list of standing vehicles mark the
+// traffic's own moving cars to pass them over among the store's vehicles; a
+// mark left behind would hide the record once the traffic no longer owns it.
+TEST(TrafficWalkers, ARecordTheTrafficGaveUpIsListedAmongTheOtherVehicles) {
+  const struct {
+    const char* name;
+    bool stays_vehicle;  // false: the record is no vehicle of the store's row while marked
+  } cases[] = {{"a vehicle the scan passes", true}, {"a record the scan never passes", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RoadWorld w(east_road());
+    const std::size_t a = w.add_car(5, 7, 48, 24);
+    const std::size_t driver = w.add_person(0, 0);
+    w.store.set_in_vehicle(w.at(driver), 1);
+    w.build();
+    ASSERT_NE(w.car_of(a), nullptr);
+    if (!c.stays_vehicle) w.store.set_category(w.at(a), core::kCategoryPerson);
+    w.traffic.rebuild_claims(w.store);
+    std::int32_t cx = 0, cy = 0;
+    ASSERT_TRUE(w.traffic.car_at(5 * 96 + 48, 7 * 96 + 24, cx, cy)) << "the traffic's own car";
+    const std::uint32_t cell = 7u << 16 | 5u;
+    std::vector<std::uint32_t> standing;
+    w.traffic.standing_vehicle_cells(w.store, standing);
+    ASSERT_EQ(std::count(standing.begin(), standing.end(), cell), 0) << "a moving car of the traffic";
+
+    // The traffic lets go of the record, which becomes a driven street car.
+    w.traffic.cars.clear();
+    core::Entity& e = w.at(a);
+    w.store.set_category(e, core::kCategoryVehicle);
+    w.store.set_subtype(e, 13);
+    e.occupant = core::entity_id(driver);
+    e.facing = 4;
+    w.traffic.rebuild_claims(w.store);
+    EXPECT_TRUE(w.traffic.car_at(5 * 96 + 48, 7 * 96 + 24, cx, cy));
+    standing.clear();
+    w.traffic.standing_vehicle_cells(w.store, standing);
+    EXPECT_EQ(std::count(standing.begin(), standing.end(), cell), 1) << "a vehicle standing in the street";
+    EXPECT_EQ(w.traffic.claim_at(5, 7), 5) << "the half of its cell its lane runs in";
+  }
+}
+
 TEST(TrafficCars, TheIdRemapMovesTheCarsAndTheCellsTheyHold) {
   core::World w;
   w.map = road_grid(3, 3).map();
