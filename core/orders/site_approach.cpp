@@ -194,6 +194,38 @@ bool OrderSystem::site_unguarded(const Entity& person, const Order& order, int x
 
 namespace {
 
+// The tests of a target cell of kind 1 to 10 that read only the cell's
+// kind, its anchor, the person's gang and the explore mask, and change
+// nothing: every test an order kind makes before the reachability (which
+// draws), save the extortion's, whose test marks the sites of the own
+// racket as it goes.
+bool site_open_to(const OrderSystem& orders, int g, const Order& order, int k, const Cell& anchor) {
+  using namespace order_kind;
+  const bool open = anchor.damage_class() == 0 && !anchor.is_sealed();
+  const bool site = k == 3 || k == 9;
+  switch (order.kind) {
+    case kCollectProtection:
+      // The racket a business pays to is its holder gang.
+      return open && site && anchor.protector_gang == g &&
+             (anchor.flags & (kSiteCollected | kSiteRefused | kSitePaymentRefused)) == 0;
+    case kExplore:
+      if (!open) return false;
+      if ((anchor.flags & kSiteRefused) != 0) return false;
+      if (g >= 0 && g <= 3 && (anchor.known_mask & (1u << g)) != 0) return false;
+      if ((anchor.kind == 2 || anchor.kind == 4) && anchor.is_kept_running()) {
+        const auto owner = static_cast<std::uint8_t>(anchor.premises.owner_gang);
+        if ((owner & 0x80) == 0 && (orders.explore_mask & (1u << (owner & 3))) != 0) return false;
+      }
+      return true;
+    case kRecruit:
+      return open && site;
+    case kIntimidate:
+      return open && site && (anchor.flags & (kSiteRefused | kSiteOwnRacket | kSiteIntimidated)) == 0;
+    default:
+      return false;
+  }
+}
+
 // The tests of a target cell past the area and kind tests of area_candidate,
 // on the cell it found.
 bool target_passes(OrderSystem& orders, const Entity& person, const Order& order, Cell* cell, int x, int y,
@@ -203,45 +235,28 @@ bool target_passes(OrderSystem& orders, const Entity& person, const Order& order
   const int k = cell->kind;
   Cell* anchor = anchor_cell(*env.map, cell);
   if (anchor == nullptr) return false;
-  const bool open = k >= 1 && k <= 10 && anchor->damage_class() == 0 && !anchor->is_sealed();
-  const bool site = k == 3 || k == 9;
   const auto reachable = [&] {
     return movement == nullptr || (env.pavement != nullptr && env.pavement->site_reachable(x, y, *movement, rng));
   };
   const int g = person.gang;
   switch (order.kind) {
     case kCollectProtection:
-      if (!open || !site) return false;
-      // The racket a business pays to is its holder gang.
-      if (anchor->protector_gang != g || (anchor->flags & (kSiteCollected | kSiteRefused | kSitePaymentRefused)) != 0) {
-        return false;
-      }
-      if (!reachable()) return false;
+      if (!site_open_to(orders, g, order, k, *anchor) || !reachable()) return false;
       return env.entities != nullptr && site_code(*anchor, *env.entities).code == 15;
-    case kExplore: {
-      if (!open) return false;
-      if ((anchor->flags & kSiteRefused) != 0) return false;
-      if (g >= 0 && g <= 3 && (anchor->known_mask & (1u << g)) != 0) return false;
-      if ((anchor->kind == 2 || anchor->kind == 4) && anchor->is_kept_running()) {
-        const auto owner = static_cast<std::uint8_t>(anchor->premises.owner_gang);
-        if ((owner & 0x80) == 0 && (orders.explore_mask & (1u << (owner & 3))) != 0) return false;
-      }
-      return reachable();
-    }
+    case kExplore:
     case kRecruit:
-      return open && site && reachable();
-    case kExtortBusiness:
-      if (!open || !site) return false;
+    case kIntimidate:
+      return site_open_to(orders, g, order, k, *anchor) && reachable();
+    case kExtortBusiness: {
+      const bool open = k >= 1 && k <= 10 && anchor->damage_class() == 0 && !anchor->is_sealed();
+      if (!open || (k != 3 && k != 9)) return false;
       if (g >= 0 && anchor->protector_gang == g) {
         anchor->flags |= kSiteOwnRacket;
         return false;
       }
       if ((anchor->flags & (kSiteRefused | kSiteOwnRacket)) != 0) return false;
       return reachable();
-    case kIntimidate:
-      if (!open || !site) return false;
-      if ((anchor->flags & (kSiteRefused | kSiteOwnRacket | kSiteIntimidated)) != 0) return false;
-      return reachable();
+    }
     default:
       return false;
   }
@@ -340,6 +355,62 @@ bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x,
   }
 }
 
+// The bounds of the cells of the map (w x h cells) that lie in the area
+// (the area grid counts Scale cells a bit) and pass site_open_to; false
+// when none does. One pass over the area's set bits in row order, which
+// tests each bit once where the rings test it for every cell. Cells of one
+// building share their anchor and so, of one site-ness, the test's answer.
+template <int Scale>
+bool candidate_bounds(const OrderSystem& orders, const CellMap& map, const Order& order, int g, int w, int h,
+                      int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
+  const std::size_t row_cells = static_cast<std::size_t>(map.blocks_w) * kBlockCells;
+  const bool indexed = map.cell_index.size() >= row_cells * (static_cast<std::size_t>(map.blocks_h) * kBlockCells);
+  const std::size_t cell_count = map.cells.size();
+  int nlo_x = w, nlo_y = h, nhi_x = -1, nhi_y = -1;
+  const Cell* last_anchor = nullptr;
+  bool last_site = false, last_open = false;
+  order.payload.for_each_set([&](int ax, int ay) {
+    const int x0 = ax * Scale, x1 = std::min(ax * Scale + Scale - 1, w - 1);
+    const int y0 = ay * Scale, y1 = std::min(ay * Scale + Scale - 1, h - 1);
+    for (int cy = y0; cy <= y1; ++cy) {
+      const std::int64_t* row = indexed ? map.cell_index.data() + static_cast<std::size_t>(cy) * row_cells : nullptr;
+      for (int cx = x0; cx <= x1; ++cx) {
+        const Cell* cell;
+        if (indexed) {
+          const std::int64_t i = row[cx];
+          if (i < 0 || static_cast<std::uint64_t>(i) >= cell_count) continue;
+          cell = &map.cells[static_cast<std::size_t>(i)];
+        } else {
+          cell = map.cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+          if (cell == nullptr) continue;
+        }
+        const int k = cell->kind;
+        if (k < 1 || k > 10) continue;
+        // anchor_cell's lookup, in line: most cells tested are parts.
+        const Cell* anchor = cell->has_anchor() ? map.cell_at(cell->anchor_x, cell->anchor_y) : cell;
+        if (anchor == nullptr) continue;
+        const bool site = k == 3 || k == 9;
+        if (anchor != last_anchor || site != last_site) {
+          last_anchor = anchor;
+          last_site = site;
+          last_open = site_open_to(orders, g, order, k, *anchor);
+        }
+        if (!last_open) continue;
+        nlo_x = std::min(nlo_x, cx);
+        nhi_x = std::max(nhi_x, cx);
+        nlo_y = std::min(nlo_y, cy);
+        nhi_y = std::max(nhi_y, cy);
+      }
+    }
+  });
+  if (nhi_x < 0) return false;
+  lo_x = nlo_x;
+  lo_y = nlo_y;
+  hi_x = nhi_x;
+  hi_y = nhi_y;
+  return true;
+}
+
 }  // namespace
 
 bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, int& out_x, int& out_y,
@@ -349,13 +420,29 @@ bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, 
   CellMap& map = *env.map;
   const int w = static_cast<int>(map.blocks_w) * 5, h = static_cast<int>(map.blocks_h) * 5;
   int lo_x = 0, lo_y = 0, hi_x = w - 1, hi_y = h - 1;
-  // Cells outside the order's area never pass, so the rings stop once they
-  // lie wholly outside the area's bounds (and the map's).
-  if (!area_bounds(order, lo_x, lo_y, hi_x, hi_y)) return false;
-  lo_x = std::max(lo_x, 0);
-  lo_y = std::max(lo_y, 0);
-  hi_x = std::min(hi_x, w - 1);
-  hi_y = std::min(hi_y, h - 1);
+  // Every kind but the extortion (whose test marks the sites of the own
+  // racket as it goes) tests a cell and its anchor, changing nothing,
+  // before anything that draws: the rings need only cover the cells that
+  // pass those tests, and a search with none ends here.
+  switch (order.kind) {
+    case kCollectProtection:
+    case kExplore:
+      if (!candidate_bounds<5>(*this, map, order, person.gang, w, h, lo_x, lo_y, hi_x, hi_y)) return false;
+      break;
+    case kRecruit:
+    case kIntimidate:
+      if (!candidate_bounds<1>(*this, map, order, person.gang, w, h, lo_x, lo_y, hi_x, hi_y)) return false;
+      break;
+    default:
+      // Cells outside the order's area never pass, so the rings stop once
+      // they lie wholly outside the area's bounds (and the map's).
+      if (!area_bounds(order, lo_x, lo_y, hi_x, hi_y)) return false;
+      lo_x = std::max(lo_x, 0);
+      lo_y = std::max(lo_y, 0);
+      hi_x = std::min(hi_x, w - 1);
+      hi_y = std::min(hi_y, h - 1);
+      break;
+  }
   const auto full = [&](Cell* cell, int cx, int cy) {
     return target_passes(*this, person, order, cell, cx, cy, movement, rng);
   };

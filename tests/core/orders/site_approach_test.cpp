@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "core/world/cell_ops.h"
 #include "core/world/entity.h"
 #include "core/world/gang.h"
 #include "tests/core/orders/order_fixture.h"
@@ -49,11 +51,12 @@ TEST(SiteApproach, NearestTargetCellTakesTheStraightNeighboursFirstAndNeverTheOw
 
 // The rings of the nearest-target search in their plain form: every cell of
 // the map in ring order, each asked of is_target_cell.
-bool plain_nearest(OrderSystem& orders, const Entity& p, const Order& o, const CellMap& map, int& ox, int& oy) {
+bool plain_nearest(OrderSystem& orders, const Entity& p, const Order& o, const CellMap& map, int& ox, int& oy,
+                   const MovementSystem* movement = nullptr, IRng* rng = nullptr) {
   const int w = static_cast<int>(map.width_cells()), h = static_cast<int>(map.height_cells());
   const int x = p.x, y = p.y;
   const auto pass = [&](int cx, int cy) {
-    if (cx < 0 || cy < 0 || cx >= w || cy >= h || !orders.is_target_cell(p, o, cx, cy, nullptr, nullptr)) return false;
+    if (cx < 0 || cy < 0 || cx >= w || cy >= h || !orders.is_target_cell(p, o, cx, cy, movement, rng)) return false;
     ox = cx;
     oy = cy;
     return true;
@@ -116,6 +119,81 @@ TEST(SiteApproach, NearestTargetCellFindsWhatThePlainRingsFindFromInsideAndOutsi
           orders[0].payload.clear(fx, fy);
           orders[1].payload.clear(fx, fy);
         }
+      }
+      for (std::size_t c = 0; c < fast.world.map->cells.size(); ++c) {
+        ASSERT_EQ(fast.world.map->cells[c].flags, plain.world.map->cells[c].flags) << "cell " << c;
+      }
+    }
+  }
+}
+
+// Buildings of several cells sharing an anchor, of site and other kinds,
+// sealed, damaged, refused, collected, known and held by either gang: the
+// search must find the cell the plain rings find, make the same draws and
+// leave the same marks, whether it finds one or not.
+TEST(SiteApproach, NearestTargetCellMatchesThePlainRingsOnMixedBuildings) {
+  const auto mix = [](CellMap& map) {
+    for (Cell& c : map.cells) {
+      if (c.kind == 0) continue;
+      const int x = c.x, y = c.y;
+      if ((x * 7 + y * 3) % 11 == 0) c.kind = 2;  // open but no site
+      if ((x + 2 * y) % 13 == 0) c.flags |= 0x80;  // sealed
+      if ((x * 3 + y) % 17 == 0) c.damage_class() = 1;
+      if ((x * y) % 9 == 4) c.flags |= kSiteCollected;
+      if ((x + y * 5) % 19 == 0) c.flags |= kSiteRefused;
+      if (y % 4 == 0) c.known_mask = 1;
+      c.protector_gang = x % 3 == 0 ? 0 : 1;
+      c.independent = (x + y) % 2 == 0 ? 1 : 0;
+    }
+    // Every building's fourth column belongs to the cell left of it, whose
+    // kind may differ from its own.
+    for (Cell& c : map.cells) {
+      if (c.kind != 0 && c.x % 5 == 3) make_building_part(c, static_cast<std::uint16_t>(c.x - 1), c.y);
+    }
+  };
+  struct Area {
+    std::uint8_t kind;
+    std::vector<std::pair<int, int>> marked;  // cells, or blocks for the block-scale kinds
+  };
+  const std::vector<Area> areas = {
+      {k::kCollectProtection, {{0, 0}, {2, 1}, {3, 3}}},
+      {k::kCollectProtection, {{1, 1}}},
+      {k::kExplore, {{0, 0}, {1, 0}, {2, 2}, {3, 1}}},
+      {k::kRecruit, {{12, 4}, {13, 4}, {11, 2}, {3, 14}, {18, 18}, {7, 8}}},
+      // (8, 2), a business, is a part of (7, 2), which is none: the one target.
+      {k::kRecruit, {{7, 2}, {8, 2}}},
+      {k::kIntimidate, {{12, 4}, {13, 4}, {14, 6}, {3, 13}, {8, 17}, {2, 2}}},
+      {k::kExtortBusiness, {{12, 4}, {13, 4}, {14, 4}, {12, 6}, {3, 14}, {8, 17}}},
+  };
+  const std::vector<std::pair<std::uint16_t, std::uint16_t>> starts = {{7, 7}, {0, 0}, {19, 19}, {13, 3}, {2, 16}};
+  for (const Area& area : areas) {
+    for (const auto& [sx, sy] : starts) {
+      OrderWorld fast, plain;
+      std::vector<OrderWorld*> both = {&fast, &plain};
+      std::vector<Order> orders;
+      for (OrderWorld* w : both) {
+        w->add(0, 29, sx, sy);
+        w->bind();
+        mix(*w->world.map);
+        Order o = OrderWorld::order(area.kind, 7, 7);
+        const int scale = area.kind == k::kExplore || area.kind == k::kCollectProtection ? 5 : 1;
+        o.payload.reset(w->world.map->width_cells() / scale, w->world.map->height_cells() / scale);
+        for (const auto& [mx, my] : area.marked) o.payload.set(mx, my);
+        orders.push_back(o);
+      }
+      for (int found = 0; found < 12; ++found) {
+        int fx = -1, fy = -1, px = -1, py = -1;
+        const bool hit = fast.orders().nearest_target_cell(fast.at(0), orders[0], fx, fy, &fast.world.movement,
+                                                           fast.world.rng.get());
+        const bool plain_hit = plain_nearest(plain.orders(), plain.at(0), orders[1], *plain.world.map, px, py,
+                                             &plain.world.movement, plain.world.rng.get());
+        const std::string what = std::to_string(area.kind) + " from " + std::to_string(sx) + "," +
+                                 std::to_string(sy) + " find " + std::to_string(found);
+        ASSERT_EQ(hit, plain_hit) << what;
+        ASSERT_EQ(fast.world.rng->next(), plain.world.rng->next()) << what;
+        if (!hit) break;
+        ASSERT_EQ(std::make_pair(fx, fy), std::make_pair(px, py)) << what;
+        for (OrderWorld* w : both) anchor_cell(*w->world.map, w->world.map->cell_at(fx, fy))->flags |= kSiteRefused;
       }
       for (std::size_t c = 0; c < fast.world.map->cells.size(); ++c) {
         ASSERT_EQ(fast.world.map->cells[c].flags, plain.world.map->cells[c].flags) << "cell " << c;
