@@ -154,19 +154,21 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
   constexpr std::uint64_t kFree = kLow * (EntityStore::kHotPerson | EntityStore::kHotAlive);
   constexpr std::uint64_t kRank = kLow * EntityStore::kKindWatched;
   static_assert((kState & 0x8080808080808080ull) == 0 && (kRank & 0x8080808080808080ull) == 0);
-  // Eight bytes of a row in index order, the first lowest; a short last
-  // word is padded with zero bytes, which name no person.
-  const auto row_word = [n](const std::uint8_t* row, std::size_t i) {
-    std::uint64_t w = 0;
-    if (std::endian::native == std::endian::little && i + 8 <= n) {
-      std::memcpy(&w, row + i, sizeof w);
-      return w;
-    }
-    for (std::size_t j = 0; j < 8 && i + j < n; ++j) w |= std::uint64_t{row[i + j]} << (8 * j);
-    return w;
-  };
   for (std::size_t i = 0; i < n; i += 8) {
-    const std::uint64_t h = row_word(hot, i), k = row_word(kind, i);
+    // Eight bytes of each row in index order, the first lowest; a short
+    // last word is padded with zero bytes, which name no person.
+    std::uint64_t h = 0, k = 0;
+    if (std::endian::native == std::endian::little && i + 8 <= n) {
+      std::memcpy(&k, kind + i, sizeof k);
+      // Where the ranks are few, most words hold none.
+      if ((k & kRank) == 0) continue;
+      std::memcpy(&h, hot + i, sizeof h);
+    } else {
+      for (std::size_t j = 0; j < 8 && i + j < n; ++j) {
+        h |= std::uint64_t{hot[i + j]} << (8 * j);
+        k |= std::uint64_t{kind[i + j]} << (8 * j);
+      }
+    }
     // A byte is zero exactly for a street rank on his feet; every byte is
     // below 0x80, so adding 0x7F to each sets its top bit only when the
     // byte is not zero, without a carry into the next.

@@ -198,8 +198,9 @@ void DrivingSystem::tick(EntityStore& entities, MovementSystem& movement, std::i
           // records.
           const std::uint8_t* const hot = entities.hot_row();
           const std::uint8_t* const far = entities.far_row();
-          for (std::size_t i = 0; i < count; ++i) {
-            if (i == ri || !EntityStore::free_person(hot[i]) || (far[i] & EntityStore::kFarLed) == 0) continue;
+          for (std::size_t i = EntityStore::next_in_row(far, count, EntityStore::kFarLed, 0); i < count;
+               i = EntityStore::next_in_row(far, count, EntityStore::kFarLed, i + 1)) {
+            if (i == ri || !EntityStore::free_person(hot[i])) continue;
             Entity& f = entities.entities[i];
             if (f.leader_id != rider_id || f.vehicle != 0 || chebyshev(f.x, f.y, car.x, car.y) > 2) continue;
             entities.set_in_vehicle(f, 1);
@@ -544,7 +545,8 @@ void DrivingSystem::unload_passengers(std::uint32_t car_id, std::uint32_t rider_
   // finds them without reading the other records.
   constexpr std::uint8_t kAboard = EntityStore::kHotPerson | EntityStore::kHotInVehicle;
   const std::uint8_t* const hot = entities.hot_row();
-  for (std::size_t i = 0; i < entities.size(); ++i) {
+  for (std::size_t i = EntityStore::next_in_row(hot, entities.size(), EntityStore::kHotInVehicle, 0);
+       i < entities.size(); i = EntityStore::next_in_row(hot, entities.size(), EntityStore::kHotInVehicle, i + 1)) {
     if ((hot[i] & kAboard) != kAboard || entity_id(i) == rider_id) continue;
     Entity& p = entities.entities[i];
     if ((p.subtype >= 17 && p.subtype <= 20) || p.vehicle != car_id) continue;
