@@ -154,14 +154,24 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
   constexpr std::uint64_t kFree = kLow * (EntityStore::kHotPerson | EntityStore::kHotAlive);
   constexpr std::uint64_t kRank = kLow * EntityStore::kKindWatched;
   static_assert((kState & 0x8080808080808080ull) == 0 && (kRank & 0x8080808080808080ull) == 0);
+  const auto kind_word = [kind](std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, kind + at, sizeof w);
+    return w;
+  };
   for (std::size_t i = 0; i < n; i += 8) {
+    // Where the ranks are few, most words of the kind row hold none: those
+    // are passed two at a time.
+    if constexpr (std::endian::native == std::endian::little) {
+      while (i + 16 <= n && ((kind_word(i) | kind_word(i + 8)) & kRank) == 0) i += 16;
+      if (i + 8 <= n && (kind_word(i) & kRank) == 0) continue;
+    }
+    if (i >= n) break;
     // Eight bytes of each row in index order, the first lowest; a short
     // last word is padded with zero bytes, which name no person.
     std::uint64_t h = 0, k = 0;
     if (std::endian::native == std::endian::little && i + 8 <= n) {
       std::memcpy(&k, kind + i, sizeof k);
-      // Where the ranks are few, most words hold none.
-      if ((k & kRank) == 0) continue;
       std::memcpy(&h, hot + i, sizeof h);
     } else {
       for (std::size_t j = 0; j < 8 && i + j < n; ++j) {

@@ -178,9 +178,11 @@ TEST(IntruderWatch, PremisesFarIntoTheMapAreWatchedAndARecordWrittenByHandIsCaug
 
 TEST(IntruderWatch, StreetRanksAreFollowedWhereverTheyStandInTheStore) {
   // Two rivals side by side in the store, each stepping beside premises of
-  // his own: at the front, at the end of a row of eight and across it, and
-  // in a short last row.
-  for (const std::size_t before : {std::size_t{0}, std::size_t{6}, std::size_t{7}, std::size_t{13}}) {
+  // his own: at the front, at the end of a row of eight and across it, in
+  // a short last row, in the second row of a pair, and past rows without
+  // a rank (two, then one).
+  for (const std::size_t before :
+       {std::size_t{0}, std::size_t{6}, std::size_t{7}, std::size_t{13}, std::size_t{14}, std::size_t{23}, std::size_t{40}}) {
     WatchWorld t;
     CellMap& m = *t.w.map;
     Cell& other = *m.cell_at(16, 16);
