@@ -1,6 +1,8 @@
 #include "core/law/intruders.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cstdlib>
 
 #include "core/world/cell_map.h"
@@ -141,11 +143,50 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
       }
     }
   };
-  // The street ranks are few: the kind row finds them, and only theirs are
-  // read further. Nothing here adds entities or writes the rows.
-  const std::uint8_t* hot = entities.hot_row();
-  for (std::size_t i = entities.next_street_rank(0); i < n; i = entities.next_street_rank(i + 1)) {
-    if (EntityStore::free_person(hot[i])) watch_rank(i, list[i]);
+  // The street ranks on their feet are picked from the kind and state rows
+  // eight at a time, and only their records are read. Nothing here adds
+  // entities or writes the rows, so a word of them may be read ahead.
+  const std::uint8_t* const hot = entities.hot_row();
+  const std::uint8_t* const kind = entities.kind_row();
+  constexpr std::uint64_t kLow = 0x0101010101010101ull;
+  constexpr std::uint64_t kState = kLow * (EntityStore::kHotPerson | EntityStore::kHotAlive |
+                                           EntityStore::kHotHeld | EntityStore::kHotInVehicle);
+  constexpr std::uint64_t kFree = kLow * (EntityStore::kHotPerson | EntityStore::kHotAlive);
+  constexpr std::uint64_t kRank = kLow * EntityStore::kKindWatched;
+  static_assert((kState & 0x8080808080808080ull) == 0 && (kRank & 0x8080808080808080ull) == 0);
+  const auto kind_word = [kind](std::size_t at) {
+    std::uint64_t w;
+    std::memcpy(&w, kind + at, sizeof w);
+    return w;
+  };
+  for (std::size_t i = 0; i < n; i += 8) {
+    // Where the ranks are few, most words of the kind row hold none: those
+    // are passed two at a time.
+    if constexpr (std::endian::native == std::endian::little) {
+      while (i + 16 <= n && ((kind_word(i) | kind_word(i + 8)) & kRank) == 0) i += 16;
+      if (i + 8 <= n && (kind_word(i) & kRank) == 0) continue;
+    }
+    if (i >= n) break;
+    // Eight bytes of each row in index order, the first lowest; a short
+    // last word is padded with zero bytes, which name no person.
+    std::uint64_t h = 0, k = 0;
+    if (std::endian::native == std::endian::little && i + 8 <= n) {
+      std::memcpy(&k, kind + i, sizeof k);
+      std::memcpy(&h, hot + i, sizeof h);
+    } else {
+      for (std::size_t j = 0; j < 8 && i + j < n; ++j) {
+        h |= std::uint64_t{hot[i + j]} << (8 * j);
+        k |= std::uint64_t{kind[i + j]} << (8 * j);
+      }
+    }
+    // A byte is zero exactly for a street rank on his feet; every byte is
+    // below 0x80, so adding 0x7F to each sets its top bit only when the
+    // byte is not zero, without a carry into the next.
+    const std::uint64_t off = ((h & kState) ^ kFree) | ((k & kRank) ^ kRank);
+    for (std::uint64_t due = ~(off + kLow * 0x7F) & (kLow * 0x80); due != 0; due &= due - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(due)) / 8;
+      watch_rank(at, list[at]);
+    }
   }
 
   const std::size_t cells = std::min<std::size_t>(records.size(), static_cast<std::size_t>(width) * height);

@@ -164,7 +164,10 @@ bool DrivingSystem::request_journey(EntityStore& entities, std::uint64_t p, std:
   const std::uint32_t head = any_car ? 0 : crew_head(entities, p);
   std::int64_t best = -1;
   std::int32_t best_d = kFarthestCar;
-  for (std::size_t i = 0; i < entities.size(); ++i) {
+  // Only vehicles can be the car: the row of state bytes picks them, in
+  // index order, without reading the persons' records.
+  for (std::size_t i = entities.next_marked(EntityStore::kHotVehicle, 0); i < entities.size();
+       i = entities.next_marked(EntityStore::kHotVehicle, i + 1)) {
     const Entity& c = entities.entities[i];
     if (!gang_car(c) || c.alive == 0 || c.gang != rider.gang || c.occupant != 0) continue;
     if (!any_car) {

@@ -193,10 +193,13 @@ void DrivingSystem::tick(EntityStore& entities, MovementSystem& movement, std::i
         if (door_step(j, rider, car, doors, m, true)) {
           entities.set_in_vehicle(rider, 1);
           const std::uint32_t rider_id = j.person;
-          // Only persons on their feet board: the row of state bytes finds
-          // them without reading the other records.
+          // Only persons on their feet who follow a leader board: the rows
+          // of state and far bytes find them without reading the other
+          // records.
           const std::uint8_t* const hot = entities.hot_row();
-          for (std::size_t i = 0; i < count; ++i) {
+          const std::uint8_t* const far = entities.far_row();
+          for (std::size_t i = EntityStore::next_in_row(far, count, EntityStore::kFarLed, 0); i < count;
+               i = EntityStore::next_in_row(far, count, EntityStore::kFarLed, i + 1)) {
             if (i == ri || !EntityStore::free_person(hot[i])) continue;
             Entity& f = entities.entities[i];
             if (f.leader_id != rider_id || f.vehicle != 0 || chebyshev(f.x, f.y, car.x, car.y) > 2) continue;
@@ -229,15 +232,22 @@ void DrivingSystem::tick(EntityStore& entities, MovementSystem& movement, std::i
   }
 
   if (gang_car_watch.size() != gang_cars.size()) gang_car_watch.resize(gang_cars.size(), -1);
-  for (std::size_t i = 0; i < gang_cars.size(); ++i) {
-    const std::uint32_t index = gang_cars[i];
+  // The lists in locals: the stores to the watch could otherwise alias them.
+  const std::uint32_t* const cars = gang_cars.data();
+  std::int32_t* const watched = gang_car_watch.data();
+  const std::size_t car_count = gang_cars.size();
+  const Entity* const list = entities.entities.data();
+  std::int64_t moves = 0;
+  for (std::size_t i = 0; i < car_count; ++i) {
+    const std::uint32_t index = cars[i];
     if (index >= count) continue;
-    const Entity& car = entities.entities[index];
+    const Entity& car = list[index];
     const std::int32_t position = watch_position(car);
-    std::int32_t& seen = gang_car_watch[i];
-    if (seen != -1 && seen != position && car.occupant == 0 && !car_only_drives(entity_id(index))) ++driverless_moves;
-    seen = position;
+    const std::int32_t seen = watched[i];
+    watched[i] = position;
+    if (seen != -1 && seen != position && car.occupant == 0 && !car_only_drives(entity_id(index))) ++moves;
   }
+  driverless_moves += moves;
   if (timed) drive_seconds += seconds_now() - t0;
 }
 
@@ -535,7 +545,8 @@ void DrivingSystem::unload_passengers(std::uint32_t car_id, std::uint32_t rider_
   // finds them without reading the other records.
   constexpr std::uint8_t kAboard = EntityStore::kHotPerson | EntityStore::kHotInVehicle;
   const std::uint8_t* const hot = entities.hot_row();
-  for (std::size_t i = 0; i < entities.size(); ++i) {
+  for (std::size_t i = EntityStore::next_in_row(hot, entities.size(), EntityStore::kHotInVehicle, 0);
+       i < entities.size(); i = EntityStore::next_in_row(hot, entities.size(), EntityStore::kHotInVehicle, i + 1)) {
     if ((hot[i] & kAboard) != kAboard || entity_id(i) == rider_id) continue;
     Entity& p = entities.entities[i];
     if ((p.subtype >= 17 && p.subtype <= 20) || p.vehicle != car_id) continue;

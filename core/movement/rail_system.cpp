@@ -472,8 +472,14 @@ void RailSystem::move_train(EntityStore& entities) {
     direction_from_lane(t);
     h = target;
   }
-  const std::int32_t cell = floor_div(h, 96);
-  const std::int32_t sub = h - cell * 96;
+  // A step of three at most mostly stays on the cell it started from; only
+  // one that leaves it (or a turn) divides.
+  std::int32_t cell = f;
+  std::int32_t sub = h - f * 96;
+  if (sub < 0 || sub >= 96) {
+    cell = floor_div(h, 96);
+    sub = h - cell * 96;
+  }
   if (t.vertical != 0) {
     e.x = static_cast<std::uint16_t>(t.line_coord);
     e.y = static_cast<std::uint16_t>(cell);

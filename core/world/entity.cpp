@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/world/hold_state.h"
 #include "core/world/rng.h"
@@ -216,18 +219,33 @@ void EntityStore::track_positions() {
   // keys to a word, without branches, and only a run where a key differs is
   // walked record by record (a record other than a person's keeps a key that
   // differs for good, and its run is always walked).
+  constexpr std::size_t kRun = 16;
+#if defined(__SSE2__)
+  // Four keys to a register: a run is four compares and one mask.
+  const auto run_differs = [&](std::size_t j) {
+    const auto* const a = reinterpret_cast<const __m128i*>(seen_key + j);
+    const auto* const b = reinterpret_cast<const __m128i*>(keys + j);
+    const __m128i same =
+        _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a), _mm_loadu_si128(b)),
+                                    _mm_cmpeq_epi32(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))),
+                      _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2)),
+                                    _mm_cmpeq_epi32(_mm_loadu_si128(a + 3), _mm_loadu_si128(b + 3))));
+    return _mm_movemask_epi8(same) != 0xFFFF;
+  };
+#else
   const auto pair_differs = [&](std::size_t j) {
     std::uint64_t a = 0, b = 0;
     std::memcpy(&a, seen_key + j, sizeof a);
     std::memcpy(&b, keys + j, sizeof b);
     return a ^ b;
   };
-  constexpr std::size_t kRun = 16;
+  const auto run_differs = [&](std::size_t j) {
+    return (pair_differs(j) | pair_differs(j + 2) | pair_differs(j + 4) | pair_differs(j + 6) |
+            pair_differs(j + 8) | pair_differs(j + 10) | pair_differs(j + 12) | pair_differs(j + 14)) != 0;
+  };
+#endif
   for (; at + kRun <= seen; at += kRun) {
-    const std::uint64_t differ = pair_differs(at) | pair_differs(at + 2) | pair_differs(at + 4) |
-                                 pair_differs(at + 6) | pair_differs(at + 8) | pair_differs(at + 10) |
-                                 pair_differs(at + 12) | pair_differs(at + 14);
-    if (differ == 0) continue;
+    if (!run_differs(at)) continue;
     for (std::size_t j = at; j < at + kRun; ++j) stamp(j);
   }
   for (; at < seen; ++at) stamp(at);

@@ -54,6 +54,9 @@ TEST(IntruderWatch, WhoIsNoticedSteppingBesideRivalPremises) {
     std::uint8_t stealth;
     std::int32_t gang;
     bool noticed;
+    // Off his feet in the street: a man held, in a car or dead is not
+    // followed.
+    bool held = false, in_car = false, dead = false;
   };
   const Case cases[] = {
       {"rival hood", 29, 0, 1, true},
@@ -61,10 +64,16 @@ TEST(IntruderWatch, WhoIsNoticedSteppingBesideRivalPremises) {
       {"rival keeper", 30, 0, 1, false},
       {"stealth 255", 29, 255, 1, false},
       {"own man", 29, 0, 0, false},
+      {"held hood", 29, 0, 1, false, true},
+      {"hood in a car", 29, 0, 1, false, false, true},
+      {"dead hood", 29, 0, 1, false, false, false, true},
   };
   for (const Case& c : cases) {
     WatchWorld t;
     const std::uint32_t id = t.rival(c.subtype, c.stealth, 13, 10, c.gang);
+    if (c.held) t.w.entities.set_held(t.at(id), 1);
+    if (c.in_car) t.w.entities.set_in_vehicle(t.at(id), 1);
+    if (c.dead) t.w.entities.set_alive(t.at(id), 0);
     t.run();
     t.step_to(id, 11, 10);
     EXPECT_EQ(t.watch().listed(), c.noticed ? 1 : 0) << c.what;
@@ -169,9 +178,11 @@ TEST(IntruderWatch, PremisesFarIntoTheMapAreWatchedAndARecordWrittenByHandIsCaug
 
 TEST(IntruderWatch, StreetRanksAreFollowedWhereverTheyStandInTheStore) {
   // Two rivals side by side in the store, each stepping beside premises of
-  // his own: at the front, at the end of a row of eight and across it, and
-  // in a short last row.
-  for (const std::size_t before : {std::size_t{0}, std::size_t{6}, std::size_t{7}, std::size_t{13}}) {
+  // his own: at the front, at the end of a row of eight and across it, in
+  // a short last row, in the second row of a pair, and past rows without
+  // a rank (two, then one).
+  for (const std::size_t before :
+       {std::size_t{0}, std::size_t{6}, std::size_t{7}, std::size_t{13}, std::size_t{14}, std::size_t{23}, std::size_t{40}}) {
     WatchWorld t;
     CellMap& m = *t.w.map;
     Cell& other = *m.cell_at(16, 16);
