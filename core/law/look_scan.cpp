@@ -173,7 +173,7 @@ template <bool kListOfficers>
     // The tracking of a person (his packed cell while on his feet in the
     // street), with the cell read once for it and for his list.
     std::int32_t cell = -1;
-    if (EntityStore::free_person(bits)) {
+    if (EntityStore::free_person(bits)) [[likely]] {
       tracking.stamp(i, EntityStore::packed_cell(e));
       const std::uint32_t x = e.x, y = e.y;
       if (subtype > 15 && x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
@@ -182,7 +182,7 @@ template <bool kListOfficers>
       if ((bits & EntityStore::kHotHeld) == 0 && subtype > 15) cell = unfree_cell(store, e, bits, width, height);
     }
     const std::int32_t stamp = stamps[i];
-    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) continue;
+    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) [[likely]] continue;
     relist(ix, i, cell, stamp);
   }
   store.end_stamping(tracking);
