@@ -254,6 +254,8 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
     std::memcpy(&was, was_alive + from, sizeof was);
     std::memcpy(&now, states + from, sizeof now);
     const std::uint64_t alive = (now >> 1) & kLow;  // kHotAlive is bit 1, kHotPerson bit 0
+    // Eight bytes kept as they are now name nobody who fell, and keep.
+    if (was == alive) continue;
     const std::uint64_t was_set = ((((was & kSeven) + kSeven) | was) & kHigh) >> 7;
     for (std::uint64_t down = was_set & now & ~alive & kLow; down != 0; down &= down - 1) {
       fell(from + static_cast<std::size_t>(std::countr_zero(down)) / 8);
