@@ -51,12 +51,56 @@ int judged_gang(const World& w, std::uint32_t target, std::uint32_t* target_out)
 
 namespace {
 
+// The order of a listed entry on its cell: his listed stamp, then his index.
+std::uint64_t listed_key(const PersonCellIndex& ix, std::uint32_t entry) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ix.listed_stamp[entry - 1])) << 32) | (entry - 1);
+}
+
+// Takes a listed person off his cell's list.
+void unlist(PersonCellIndex& ix, std::size_t i) {
+  const auto cell = static_cast<std::size_t>(ix.cell_of[i]);
+  std::uint32_t* link = &ix.heads[cell];
+  while (*link != 0 && *link != i + 1) link = &ix.next[*link - 1];
+  if (*link == i + 1) *link = ix.next[i];
+  ix.note_cell(cell);
+  ix.next[i] = 0;
+  ix.cell_of[i] = -1;
+}
+
+// A person whose cell or stamp changed since he was listed: off his old
+// list, and onto his new cell's (none for -1) in front of the first one
+// there whose (stamp, index) is below his. Kept out of the pass's loop,
+// which few persons leave for it.
+[[gnu::noinline]] void relist(PersonCellIndex& ix, std::size_t i, std::int32_t cell, std::int32_t stamp) {
+  if (ix.cell_of[i] >= 0) unlist(ix, i);
+  if (cell < 0) return;
+  ix.listed_stamp[i] = stamp;
+  const std::uint64_t key = listed_key(ix, static_cast<std::uint32_t>(i + 1));
+  std::uint32_t* link = &ix.heads[static_cast<std::size_t>(cell)];
+  while (*link != 0 && listed_key(ix, *link) > key) link = &ix.next[*link - 1];
+  ix.next[i] = *link;
+  *link = static_cast<std::uint32_t>(i + 1);
+  ix.note_cell(static_cast<std::size_t>(cell));
+  ix.cell_of[i] = cell;
+}
+
+// The cell a person off his feet is listed on: his car's while he rides,
+// his own otherwise; -1 for none or off the map.
+[[gnu::noinline]] std::int32_t unfree_cell(const EntityStore& store, const Entity& e, std::uint8_t bits,
+                                          std::uint32_t width, std::uint32_t height) {
+  const Entity* car = (bits & EntityStore::kHotInVehicle) != 0 ? store.find(e.vehicle) : &e;
+  if (car == nullptr) return -1;
+  const std::uint32_t x = car->x, y = car->y;
+  return x < width && y < height ? static_cast<std::int32_t>(std::size_t{y} * width + x) : -1;
+}
+
 // One pass over the store that builds the person-by-cell index and each
 // leader's crew. The records read are the persons' (their kind, cell and
 // car); kListOfficers has it list the street officers' candidates too,
-// whose kinds the store's kind bytes mark.
+// whose kinds the store's kind bytes mark. Kept out of its callers, so that
+// its loop over the store has the registers to itself.
 template <bool kListOfficers>
-void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
+[[gnu::noinline]] void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
   EntityStore& store = w.entities;
   store.size_tracking();
   std::vector<Entity>& list = store.entities;
@@ -93,19 +137,6 @@ void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
       officers.push_back(static_cast<std::uint32_t>(i));
     }
   }
-  auto listed_key = [&ix](std::uint32_t entry) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ix.listed_stamp[entry - 1])) << 32) | (entry - 1);
-  };
-  auto unlist = [&ix](std::size_t i) {
-    const auto cell = static_cast<std::size_t>(ix.cell_of[i]);
-    std::uint32_t* link = &ix.heads[cell];
-    while (*link != 0 && *link != i + 1) link = &ix.next[*link - 1];
-    if (*link == i + 1) *link = ix.next[i];
-    ix.note_cell(cell);
-    ix.next[i] = 0;
-    ix.cell_of[i] = -1;
-  };
-
   // Newest mover first on each cell, the higher index first between equal
   // stamps: a person whose cell or stamp changed goes in front of the first
   // one on his cell whose (stamp, index) is below his. Lists are short, most
@@ -113,9 +144,10 @@ void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
   // were listed with, and a person is listed again whenever his stamp has
   // moved, so each list ends ordered by this build's stamps.
   std::int32_t* const cell_of = ix.cell_of.data();
+  std::int32_t* const listed = ix.listed_stamp.data();
+  const Entity* const records = list.data();
   EntityStore::Stamping tracking = store.begin_stamping();
   const std::int32_t* const stamps = tracking.stamps;
-  std::int32_t* const listed = ix.listed_stamp.data();
   for (std::size_t i = 0; i < n; ++i) {
     if ((flags[i] & EntityStore::kHotPerson) == 0) {
       // Nothing else is tracked or listed: a record that stopped being a
@@ -127,46 +159,31 @@ void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
         const std::int32_t* const c = cell_of + i;
         if ((c[0] & c[1] & c[2] & c[3] & c[4] & c[5] & c[6] & c[7]) < 0) continue;
         for (std::size_t k = i; k < i + 8; ++k) {
-          if (cell_of[k] >= 0) unlist(k);
+          if (cell_of[k] >= 0) unlist(ix, k);
         }
       }
       for (; i < to; ++i) {
-        if (cell_of[i] >= 0) unlist(i);
+        if (cell_of[i] >= 0) unlist(ix, i);
       }
       if (i == n) break;
     }
     const std::uint8_t bits = flags[i];
-    const Entity& e = list[i];
+    const Entity& e = records[i];
     const std::uint8_t subtype = e.subtype;
     // The tracking of a person (his packed cell while on his feet in the
     // street), with the cell read once for it and for his list.
     std::int32_t cell = -1;
-    if (EntityStore::free_person(bits)) {
+    if (EntityStore::free_person(bits)) [[likely]] {
       tracking.stamp(i, EntityStore::packed_cell(e));
       const std::uint32_t x = e.x, y = e.y;
       if (subtype > 15 && x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
     } else {
       tracking.stamp(i, -2);
-      if ((bits & EntityStore::kHotHeld) == 0 && subtype > 15) {
-        const Entity* car = (bits & EntityStore::kHotInVehicle) != 0 ? store.find(e.vehicle) : &e;
-        if (car != nullptr) {
-          const std::uint32_t x = car->x, y = car->y;
-          if (x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
-        }
-      }
+      if ((bits & EntityStore::kHotHeld) == 0 && subtype > 15) cell = unfree_cell(store, e, bits, width, height);
     }
     const std::int32_t stamp = stamps[i];
-    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) continue;
-    if (cell_of[i] >= 0) unlist(i);
-    if (cell < 0) continue;
-    listed[i] = stamp;
-    const std::uint64_t key = listed_key(static_cast<std::uint32_t>(i + 1));
-    std::uint32_t* link = &ix.heads[static_cast<std::size_t>(cell)];
-    while (*link != 0 && listed_key(*link) > key) link = &ix.next[*link - 1];
-    ix.next[i] = *link;
-    *link = static_cast<std::uint32_t>(i + 1);
-    ix.note_cell(static_cast<std::size_t>(cell));
-    cell_of[i] = cell;
+    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) [[likely]] continue;
+    relist(ix, i, cell, stamp);
   }
   store.end_stamping(tracking);
 
@@ -237,6 +254,8 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
     std::memcpy(&was, was_alive + from, sizeof was);
     std::memcpy(&now, states + from, sizeof now);
     const std::uint64_t alive = (now >> 1) & kLow;  // kHotAlive is bit 1, kHotPerson bit 0
+    // Eight bytes kept as they are now name nobody who fell, and keep.
+    if (was == alive) continue;
     const std::uint64_t was_set = ((((was & kSeven) + kSeven) | was) & kHigh) >> 7;
     for (std::uint64_t down = was_set & now & ~alive & kLow; down != 0; down &= down - 1) {
       fell(from + static_cast<std::size_t>(std::countr_zero(down)) / 8);
