@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,22 +75,20 @@ bool plain_nearest(OrderSystem& orders, const Entity& p, const Order& o, const C
   return false;
 }
 
-TEST(SiteApproach, NearestTargetCellFindsWhatThePlainRingsFindFromInsideAndOutsideTheArea) {
-  struct Area {
-    std::uint8_t kind;
-    std::vector<std::pair<int, int>> marked;  // cells, or blocks for the block-scale kinds
-  };
-  const std::vector<Area> areas = {
-      {k::kRecruit, {{12, 4}, {13, 4}, {14, 5}, {15, 6}, {3, 14}, {18, 18}}},
-      {k::kExtortBusiness, {{12, 4}, {13, 4}, {14, 4}, {12, 6}, {3, 14}, {8, 17}}},
-      {k::kExplore, {{2, 0}, {0, 3}}},
-      // Marks on both sides of a row's end in one byte of the grid.
-      {k::kRecruit, {{19, 4}, {0, 5}, {5, 19}}},
-      {k::kExplore, {{3, 0}, {0, 1}, {1, 3}}},
-  };
-  const std::vector<std::pair<std::uint16_t, std::uint16_t>> starts = {
-      {7, 7}, {0, 0}, {19, 19}, {2, 17}, {17, 3}, {13, 5}, {19, 0}};
-  for (const Area& area : areas) {
+struct SearchArea {
+  std::uint8_t kind;
+  std::vector<std::pair<int, int>> marked;  // cells, or blocks for the block-scale kinds
+};
+
+// The search and the plain rings on two like worlds, from every start over
+// every area: each found site is refused from then on (and a recruit's cell
+// taken out of his area) until neither finds one. They must agree on every
+// find, with `draws` on the reachability test's draws too, and leave the same
+// marks on the map.
+void expect_the_plain_rings_finds(const std::vector<SearchArea>& areas,
+                                  const std::vector<std::pair<std::uint16_t, std::uint16_t>>& starts,
+                                  const std::function<void(CellMap&)>& prepare, bool draws) {
+  for (const SearchArea& area : areas) {
     for (const auto& [sx, sy] : starts) {
       OrderWorld fast, plain;
       std::vector<OrderWorld*> both = {&fast, &plain};
@@ -97,23 +96,29 @@ TEST(SiteApproach, NearestTargetCellFindsWhatThePlainRingsFindFromInsideAndOutsi
       for (OrderWorld* w : both) {
         w->add(0, 29, sx, sy);
         w->bind();
-        // Every third column of businesses is the extortioner's own racket:
-        // the search marks those it tests.
-        for (Cell& c : w->world.map->cells) c.protector_gang = c.x % 3 == 0 ? 0 : 1;
+        prepare(*w->world.map);
         Order o = OrderWorld::order(area.kind, 7, 7);
-        const int scale = area.kind == k::kExplore ? 5 : 1;
+        const int scale = area.kind == k::kExplore || area.kind == k::kCollectProtection ? 5 : 1;
         o.payload.reset(w->world.map->width_cells() / scale, w->world.map->height_cells() / scale);
         for (const auto& [mx, my] : area.marked) o.payload.set(mx, my);
         orders.push_back(o);
       }
       for (int found = 0; found < 12; ++found) {
         int fx = -1, fy = -1, px = -1, py = -1;
-        const bool hit = fast.orders().nearest_target_cell(fast.at(0), orders[0], fx, fy, nullptr, nullptr);
-        ASSERT_EQ(hit, plain_nearest(plain.orders(), plain.at(0), orders[1], *plain.world.map, px, py))
-            << int{area.kind} << " from " << sx << "," << sy << " find " << found;
+        const bool hit = fast.orders().nearest_target_cell(fast.at(0), orders[0], fx, fy,
+                                                           draws ? &fast.world.movement : nullptr,
+                                                           draws ? fast.world.rng.get() : nullptr);
+        const bool plain_hit = plain_nearest(plain.orders(), plain.at(0), orders[1], *plain.world.map, px, py,
+                                             draws ? &plain.world.movement : nullptr,
+                                             draws ? plain.world.rng.get() : nullptr);
+        const std::string what = std::to_string(area.kind) + " from " + std::to_string(sx) + "," +
+                                 std::to_string(sy) + " find " + std::to_string(found);
+        ASSERT_EQ(hit, plain_hit) << what;
+        if (draws) {
+          ASSERT_EQ(fast.world.rng->next(), plain.world.rng->next()) << what;
+        }
         if (!hit) break;
-        ASSERT_EQ(std::make_pair(fx, fy), std::make_pair(px, py)) << int{area.kind} << " from " << sx << "," << sy;
-        // The found site is done with: refused from now on.
+        ASSERT_EQ(std::make_pair(fx, fy), std::make_pair(px, py)) << what;
         for (OrderWorld* w : both) anchor_cell(*w->world.map, w->world.map->cell_at(fx, fy))->flags |= kSiteRefused;
         if (area.kind == k::kRecruit) {
           orders[0].payload.clear(fx, fy);
@@ -125,6 +130,27 @@ TEST(SiteApproach, NearestTargetCellFindsWhatThePlainRingsFindFromInsideAndOutsi
       }
     }
   }
+}
+
+TEST(SiteApproach, NearestTargetCellFindsWhatThePlainRingsFindFromInsideAndOutsideTheArea) {
+  const std::vector<SearchArea> areas = {
+      {k::kRecruit, {{12, 4}, {13, 4}, {14, 5}, {15, 6}, {3, 14}, {18, 18}}},
+      {k::kExtortBusiness, {{12, 4}, {13, 4}, {14, 4}, {12, 6}, {3, 14}, {8, 17}}},
+      {k::kExplore, {{2, 0}, {0, 3}}},
+      // Marks on both sides of a row's end in one byte of the grid.
+      {k::kRecruit, {{19, 4}, {0, 5}, {5, 19}}},
+      {k::kExplore, {{3, 0}, {0, 1}, {1, 3}}},
+  };
+  const std::vector<std::pair<std::uint16_t, std::uint16_t>> starts = {
+      {7, 7}, {0, 0}, {19, 19}, {2, 17}, {17, 3}, {13, 5}, {19, 0}};
+  // Every third column of businesses is the extortioner's own racket: the
+  // search marks those it tests.
+  expect_the_plain_rings_finds(
+      areas, starts,
+      [](CellMap& map) {
+        for (Cell& c : map.cells) c.protector_gang = c.x % 3 == 0 ? 0 : 1;
+      },
+      false);
 }
 
 // Buildings of several cells sharing an anchor, of site and other kinds,
@@ -151,11 +177,7 @@ TEST(SiteApproach, NearestTargetCellMatchesThePlainRingsOnMixedBuildings) {
       if (c.kind != 0 && c.x % 5 == 3) make_building_part(c, static_cast<std::uint16_t>(c.x - 1), c.y);
     }
   };
-  struct Area {
-    std::uint8_t kind;
-    std::vector<std::pair<int, int>> marked;  // cells, or blocks for the block-scale kinds
-  };
-  const std::vector<Area> areas = {
+  const std::vector<SearchArea> areas = {
       {k::kCollectProtection, {{0, 0}, {2, 1}, {3, 3}}},
       {k::kCollectProtection, {{1, 1}}},
       {k::kExplore, {{0, 0}, {1, 0}, {2, 2}, {3, 1}}},
@@ -166,40 +188,7 @@ TEST(SiteApproach, NearestTargetCellMatchesThePlainRingsOnMixedBuildings) {
       {k::kExtortBusiness, {{12, 4}, {13, 4}, {14, 4}, {12, 6}, {3, 14}, {8, 17}}},
   };
   const std::vector<std::pair<std::uint16_t, std::uint16_t>> starts = {{7, 7}, {0, 0}, {19, 19}, {13, 3}, {2, 16}};
-  for (const Area& area : areas) {
-    for (const auto& [sx, sy] : starts) {
-      OrderWorld fast, plain;
-      std::vector<OrderWorld*> both = {&fast, &plain};
-      std::vector<Order> orders;
-      for (OrderWorld* w : both) {
-        w->add(0, 29, sx, sy);
-        w->bind();
-        mix(*w->world.map);
-        Order o = OrderWorld::order(area.kind, 7, 7);
-        const int scale = area.kind == k::kExplore || area.kind == k::kCollectProtection ? 5 : 1;
-        o.payload.reset(w->world.map->width_cells() / scale, w->world.map->height_cells() / scale);
-        for (const auto& [mx, my] : area.marked) o.payload.set(mx, my);
-        orders.push_back(o);
-      }
-      for (int found = 0; found < 12; ++found) {
-        int fx = -1, fy = -1, px = -1, py = -1;
-        const bool hit = fast.orders().nearest_target_cell(fast.at(0), orders[0], fx, fy, &fast.world.movement,
-                                                           fast.world.rng.get());
-        const bool plain_hit = plain_nearest(plain.orders(), plain.at(0), orders[1], *plain.world.map, px, py,
-                                             &plain.world.movement, plain.world.rng.get());
-        const std::string what = std::to_string(area.kind) + " from " + std::to_string(sx) + "," +
-                                 std::to_string(sy) + " find " + std::to_string(found);
-        ASSERT_EQ(hit, plain_hit) << what;
-        ASSERT_EQ(fast.world.rng->next(), plain.world.rng->next()) << what;
-        if (!hit) break;
-        ASSERT_EQ(std::make_pair(fx, fy), std::make_pair(px, py)) << what;
-        for (OrderWorld* w : both) anchor_cell(*w->world.map, w->world.map->cell_at(fx, fy))->flags |= kSiteRefused;
-      }
-      for (std::size_t c = 0; c < fast.world.map->cells.size(); ++c) {
-        ASSERT_EQ(fast.world.map->cells[c].flags, plain.world.map->cells[c].flags) << "cell " << c;
-      }
-    }
-  }
+  expect_the_plain_rings_finds(areas, starts, mix, true);
 }
 
 TEST(SiteApproach, TargetCellTestByKind) {
