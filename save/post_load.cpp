@@ -147,7 +147,7 @@ void install_motion_lists(SaveLoadContext& c) {
   for (std::size_t i = 0; i < list.size() && i < m.riding.size(); ++i) {
     world.entities.set_in_vehicle(list[i], m.riding[i]);
     list[i].vehicle = m.vehicle[i];
-    list[i].occupant = m.driver[i];
+    world.entities.set_occupant(list[i], m.driver[i]);
   }
   world.driving.journeys = std::move(m.journeys);
 
@@ -213,7 +213,7 @@ void drop_placeholders(SaveLoadContext& c) {
   const std::uint64_t first = c.placeholder_index;
   const std::uint64_t count = c.placeholder_count;
   for (Entity& e : list) {
-    if (e.category == kCategoryVehicle && e.occupant > first && e.occupant <= first + count) e.occupant = 0;
+    if (e.category == kCategoryVehicle && e.occupant > first && e.occupant <= first + count) world.entities.set_occupant(e, 0);
   }
   for (std::uint64_t j = first; j < first + count && j < list.size(); ++j) {
     Entity& e = list[j];

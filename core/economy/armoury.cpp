@@ -223,7 +223,7 @@ void World::remove_vehicle(std::uint64_t index) {
   entities.set_category(car, kCategoryEmpty);
   entities.set_alive(car, 0);
   car.gang = -1;
-  car.occupant = 0;
+  entities.set_occupant(car, 0);
   car.holder = kNoVehicleHolder;
   car.assigned_member = kNoVehicleHolder;
 }

@@ -71,8 +71,8 @@ bool across_divide(const CityDivide& divide, std::int32_t ax, std::int32_t ay, s
   return a != 0 && b != 0 && a != b;
 }
 
-void cut_links(Entity& rider, std::uint32_t rider_id, Entity* car) {
-  if (car != nullptr && car->occupant == rider_id) car->occupant = 0;
+void cut_links(EntityStore& entities, Entity& rider, std::uint32_t rider_id, Entity* car) {
+  if (car != nullptr && car->occupant == rider_id) entities.set_occupant(*car, 0);
   rider.vehicle = 0;
 }
 
@@ -222,7 +222,7 @@ bool DrivingSystem::begin_journey(EntityStore& entities, std::uint64_t p, std::u
   if (!walkable_or_around(movement, car.x, car.y, gx, gy)) return false;
   movement.ensure_walker(p);
   if (!movement.walk_to(p, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy))) return false;
-  car.occupant = entity_id(p);
+  entities.set_occupant(car, entity_id(p));
   rider.vehicle = entity_id(c);
   Journey j;
   j.person = entity_id(p);
@@ -241,7 +241,7 @@ bool DrivingSystem::recall_journey(std::uint64_t p, std::uint16_t x, std::uint16
     const Journey j = journeys[k];
     if (j.person != id) continue;
     if (j.stage != 0 || (x == j.dest_x && y == j.dest_y)) return false;
-    if (p < entities.size()) cut_links(entities.entities[p], id, entities.find(j.car));
+    if (p < entities.size()) cut_links(entities, entities.entities[p], id, entities.find(j.car));
     movement.cancel_walk(p);
     ++recalled;
     if (drive_debug_enabled()) {
@@ -261,7 +261,7 @@ void DrivingSystem::drop_journeys_of(EntityStore& entities, std::uint64_t p, Mov
     if (journeys[k].person != id) continue;
     if (p < entities.size()) {
       Entity& rider = entities.entities[p];
-      cut_links(rider, id, entities.find(journeys[k].car));
+      cut_links(entities, rider, id, entities.find(journeys[k].car));
       entities.set_in_vehicle(rider, 0);
     }
     movement.cancel_walk(p);
@@ -281,7 +281,7 @@ bool DrivingSystem::end_journey_at_rollover(EntityStore& entities, std::uint64_t
     Entity* car = entities.find(j.car);
     bool keep = false;
     if (car != nullptr) {
-      if (car->occupant == id) car->occupant = 0;
+      if (car->occupant == id) entities.set_occupant(*car, 0);
       const bool retired = car->retired_vehicle();
       if (!retired && j.stage == 2) {
         j.person = 0;
@@ -312,7 +312,7 @@ void DrivingSystem::reset(EntityStore& entities, const CellMap* city) {
       entities.set_in_vehicle(e, 0);
       e.vehicle = 0;
     } else if (e.category == kCategoryVehicle) {
-      e.occupant = 0;
+      entities.set_occupant(e, 0);
     }
   }
   rebuild_road_grid();

@@ -260,7 +260,7 @@ void DrivingSystem::release_rider(const Journey& j, EntityStore& entities, Movem
     return;
   }
   rider->vehicle = 0;
-  if (car != nullptr && car->occupant == j.person) car->occupant = 0;
+  if (car != nullptr && car->occupant == j.person) entities.set_occupant(*car, 0);
   movement.cancel_walk(j.person - 1);
 }
 
@@ -498,7 +498,7 @@ void DrivingSystem::finish_journey(const Journey& j, EntityStore& entities, Move
   Entity* rider = entities.find(j.person);
   Entity* car = entities.find(j.car);
   if (car == nullptr || retired(*car) || car->x == 0xFFFF || car->y == 0xFFFF) {
-    if (car != nullptr && car->occupant == j.person) car->occupant = 0;
+    if (car != nullptr && car->occupant == j.person) entities.set_occupant(*car, 0);
     if (rider != nullptr) {
       entities.set_in_vehicle(*rider, 0);
       rider->vehicle = 0;
@@ -534,7 +534,7 @@ void DrivingSystem::unload_rider(const Journey& j, Entity& rider, Entity& car, E
     rider.sub_y = static_cast<std::uint8_t>(car.sub_y < 49 ? car.sub_y + 16 : car.sub_y - 16);
   }
   put_out(entities, rider, j.person - 1, movement);
-  car.occupant = 0;
+  entities.set_occupant(car, 0);
   unload_passengers(j.car, j.person, rider.x, rider.y, entities, movement);
 }
 

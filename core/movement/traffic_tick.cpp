@@ -840,10 +840,11 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   car_cells_.clear();
   car_next_.clear();
   cars_off_grid_.clear();
-  // The traffic's own cars are marked for the scan of the other vehicles
-  // below and unmarked as it passes them; only when some were no vehicle of
-  // the store's row are the cars walked again. The marks stay all clear
-  // between ticks.
+  // The traffic's own cars are marked for the scan of the driven street
+  // cars below and unmarked as it passes them; when some were not among
+  // those (nearly always: few of the traffic's cars have a driver on
+  // record), the cars are walked again. The marks stay all clear between
+  // ticks.
   std::vector<std::uint8_t>& traffic_car = traffic_car_marks_;
   if (traffic_car.size() < store.entities.size()) traffic_car.resize(store.entities.size(), 0);
   std::size_t marked = 0;
@@ -858,17 +859,16 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     }
     add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
   }
-  // The vehicles from the store's row, eight entities a step.
+  // The other street cars with a driver, from the store's far row in index
+  // order; the traffic's own cars among them are passed and unmarked.
   const std::size_t count = store.entities.size();
-  for (std::size_t i = store.next_marked(EntityStore::kHotVehicle, 0); i < count;
-       i = store.next_marked(EntityStore::kHotVehicle, i + 1)) {
+  for (std::size_t i = store.next_driven_car(0); i < count; i = store.next_driven_car(i + 1)) {
     if (traffic_car[i] != 0) {
       traffic_car[i] = 0;
       --marked;
       continue;
     }
     const Entity& e = store.entities[i];
-    if (e.subtype != 13) continue;
     const Entity* driver = store.find(e.occupant);
     if (driver == nullptr || driver->in_vehicle == 0 || shape_at(e.x, e.y) == 0) continue;
     std::int32_t dx = 0, dy = 0;

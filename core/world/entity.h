@@ -658,17 +658,21 @@ struct EntityStore {
   // scans asking for them read for nothing else: the flight's threat (the
   // walkers and the flight check), the gangs' sightings (the look), the
   // men on a crew's order after a muster (the muster's check) and the men
-  // who follow a leader (the look's count of the crews).
+  // who follow a leader (the look's count of the crews), and the street
+  // cars with a driver that the traffic's claim rebuild looks at (most
+  // street cars stand parked and empty).
   static constexpr std::uint8_t kFarThreat = 0x01;    // threat_id set
   static constexpr std::uint8_t kFarSeen = 0x02;      // a seen_timer running
   static constexpr std::uint8_t kFarMustered = 0x04;  // muster_state 1
   static constexpr std::uint8_t kFarLed = 0x08;       // leader_id set
+  static constexpr std::uint8_t kFarDriven = 0x10;    // a vehicle of subtype 13 with occupant set
   static std::uint8_t far_byte(const Entity& e) {
     std::uint32_t timers;
     std::memcpy(&timers, e.seen_timer.data(), sizeof timers);
+    const bool driven = e.category == kCategoryVehicle && e.subtype == 13 && e.occupant != 0;
     return static_cast<std::uint8_t>((e.threat_id != 0 ? kFarThreat : 0) | (timers != 0 ? kFarSeen : 0) |
                                      (e.muster_state == 1 ? kFarMustered : 0) |
-                                     (e.leader_id != 0 ? kFarLed : 0));
+                                     (e.leader_id != 0 ? kFarLed : 0) | (driven ? kFarDriven : 0));
   }
   void set_threat_id(Entity& e, std::uint32_t id) {
     e.threat_id = id;
@@ -684,6 +688,10 @@ struct EntityStore {
   }
   void set_leader_id(Entity& e, std::uint32_t id) {
     e.leader_id = id;
+    refresh_hot(e);
+  }
+  void set_occupant(Entity& e, std::uint32_t id) {
+    e.occupant = id;
     refresh_hot(e);
   }
   // After a record of the store was written whole or by hand.
@@ -728,6 +736,11 @@ struct EntityStore {
   // the store's size.
   std::size_t next_mustered(std::size_t from) const {
     return next_in_row(far_row(), entities.size(), kFarMustered, from);
+  }
+  // The first index at or after `from` of a street car with a driver, or
+  // the store's size.
+  std::size_t next_driven_car(std::size_t from) const {
+    return next_in_row(far_row(), entities.size(), kFarDriven, from);
   }
   void sync_hot() const;
   // The first index at or after `from` whose row byte has any of `bits`, or

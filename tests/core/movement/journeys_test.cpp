@@ -435,7 +435,7 @@ TEST(JourneyWatch, AFreeGangCarMovedByAnythingButParkingIsCounted) {
   w.at(car).sub_x = 50;
   w.tick();
   EXPECT_EQ(w.driving.driverless_moves, 1);
-  w.at(car).occupant = 1;
+  w.store.set_occupant(w.at(car), 1);
   w.at(car).sub_x = 60;
   w.tick();
   EXPECT_EQ(w.driving.driverless_moves, 1);

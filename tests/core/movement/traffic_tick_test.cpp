@@ -530,7 +530,7 @@ TEST(TrafficWalkers, ARecordTheTrafficGaveUpIsListedAmongTheOtherVehicles) {
     core::Entity& e = w.at(a);
     w.store.set_category(e, core::kCategoryVehicle);
     w.store.set_subtype(e, 13);
-    e.occupant = core::entity_id(driver);
+    w.store.set_occupant(e, core::entity_id(driver));
     e.facing = 4;
     w.traffic.rebuild_claims(w.store);
     EXPECT_TRUE(w.traffic.car_at(5 * 96 + 48, 7 * 96 + 24, cx, cy));

@@ -324,6 +324,48 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
   EXPECT_NE(store.hot_drift().find("person 10 (id 11): subtype kept as a street officer, the record says another kind"),
             std::string::npos)
       << store.hot_drift();
+  store.set_subtype(store.entities[10], 18);
+
+  // The street cars with a driver: a vehicle of kind 13 with an occupant
+  // and nothing else (a person's occupant field, another kind of vehicle,
+  // an empty car), kept through the occupant, kind and category setters and
+  // read again whole after a push by hand; a hand write of the driver
+  // either way is caught.
+  const std::size_t first_car = store.size();
+  core::Entity car;
+  car.category = core::kCategoryVehicle;
+  car.subtype = 13;
+  for (int i = 0; i < 12; ++i) store.append(car);
+  store.set_occupant(store.entities[2], 1);  // a person
+  EXPECT_EQ(store.next_driven_car(0), store.size());
+  const std::size_t driven = first_car + 10;
+  store.set_occupant(store.entities[driven], 2);
+  EXPECT_EQ(store.next_driven_car(0), driven);
+  EXPECT_EQ(store.next_driven_car(driven + 1), store.size());
+  store.set_subtype(store.entities[driven], 12);
+  EXPECT_EQ(store.next_driven_car(0), store.size());
+  store.set_subtype(store.entities[driven], 13);
+  store.set_category(store.entities[driven], core::kCategoryEmpty);
+  EXPECT_EQ(store.next_driven_car(0), store.size());
+  store.set_category(store.entities[driven], core::kCategoryVehicle);
+  EXPECT_EQ(store.next_driven_car(0), driven);
+  store.set_occupant(store.entities[driven], 0);
+  EXPECT_EQ(store.next_driven_car(0), store.size());
+  core::Entity taken = car;
+  taken.occupant = 3;
+  store.entities.push_back(taken);
+  EXPECT_EQ(store.next_driven_car(0), store.size() - 1);
+  EXPECT_EQ(store.hot_drift(), "");
+  const std::size_t hand = first_car + 3;
+  const std::string where = "person " + std::to_string(hand) + " (id " + std::to_string(hand + 1) + "): ";
+  store.entities[hand].occupant = 1;
+  EXPECT_NE(store.hot_drift().find(where + "occupant kept as clear, the record says set"), std::string::npos)
+      << store.hot_drift();
+  store.set_occupant(store.entities[hand], 1);
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[hand].occupant = 0;
+  EXPECT_NE(store.hot_drift().find(where + "occupant kept as set, the record says clear"), std::string::npos)
+      << store.hot_drift();
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ void fill_session_state(core::World& world) {
   Entity& rider = world.entities.entities[2];
   world.entities.set_in_vehicle(rider, 1);
   rider.vehicle = 5;
-  world.entities.entities[4].occupant = 3;
+  world.entities.set_occupant(world.entities.entities[4], 3);
   for (std::size_t i = 0; i < world.entities.size(); ++i) world.entities.entities[i].weekly_value = 900 + i;
   auto area = std::make_shared<Entity::PatrolArea>();
   area->width = 2;
