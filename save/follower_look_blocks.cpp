@@ -163,7 +163,7 @@ void install_v40_block(SaveLoadContext& c) {
   FollowerLookStage& s = c.stage_follower_look;
   std::vector<Entity>& list = world.entities.entities;
   for (Entity& e : list) {
-    e.followers.clear();
+    world.entities.clear_followers(e);
     world.entities.set_leader_id(e, 0);
     e.followers_gathered = 0;
   }
@@ -180,7 +180,7 @@ void install_v40_block(SaveLoadContext& c) {
     for (const std::uint32_t id : f.followers) {
       if (id <= list.size()) world.entities.set_leader_id(list[id - 1], f.index + 1);
     }
-    leader.followers = std::move(f.followers);
+    world.entities.set_followers(leader, std::move(f.followers));
   }
   for (FollowerLookStage::Target& t : s.plan_targets) {
     if (Order* o = row_order(t.owner < world.plan_lists.size() ? &world.plan_lists[t.owner] : nullptr, t.position)) {

@@ -103,8 +103,7 @@ std::int64_t OrderSystem::hand_over_order(std::uint64_t index, EntityStore& stor
       }
     }
   }
-  std::vector<std::uint32_t> team;
-  team.swap(fallen.followers);
+  const std::vector<std::uint32_t> team = store.take_followers(fallen);
   fallen.followers_gathered = 0;
   for (std::uint32_t id : team) {
     if (id == 0 || id > store.size() || id == succ_id || id == fallen_id) continue;
@@ -112,7 +111,7 @@ std::int64_t OrderSystem::hand_over_order(std::uint64_t index, EntityStore& stor
     store.set_leader_id(m, succ_id);
     m.crew_leader_id = succ_id;
     if (std::find(succ.followers.begin(), succ.followers.end(), id) == succ.followers.end()) {
-      succ.followers.push_back(id);
+      store.add_follower(succ, id);
     }
   }
   if (succ.subtype == 28 && succ.role != 31 && effective_role(succ, succ_id, env) != 30) {

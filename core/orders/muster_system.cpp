@@ -381,7 +381,7 @@ void OrderSystem::attach_followers(std::uint64_t leader, const std::vector<std::
       continue;
     }
     Entity& head = store.entities[leader];
-    if (!contains(head.followers, id)) head.followers.push_back(id);
+    if (!contains(head.followers, id)) store.add_follower(head, id);
     store.set_leader_id(*e, leader_id);
     e->crew_leader_id = leader_id;
   }

@@ -412,14 +412,12 @@ void OrderSystem::unlink_followers(std::uint64_t index, EntityStore& store) {
   const std::uint32_t id = entity_id(index);
   if (e.leader_id != 0) {
     if (Entity* leader = store.find(e.leader_id)) {
-      auto& list = leader->followers;
-      list.erase(std::remove(list.begin(), list.end(), id), list.end());
+      store.remove_follower(*leader, id);
     }
     store.set_leader_id(e, 0);
   }
   if (e.followers.empty()) return;
-  std::vector<std::uint32_t> list;
-  list.swap(store.entities[index].followers);
+  const std::vector<std::uint32_t> list = store.take_followers(store.entities[index]);
   store.entities[index].followers_gathered = 0;
   for (std::uint32_t f : list) {
     Entity* follower = store.find(f);
@@ -456,7 +454,7 @@ bool OrderSystem::team_wait(OrderSlot& slot, Entity& leader, Order& order, Movem
       store.set_leader_id(*f, 0);
     }
   }
-  leader.followers = std::move(kept);
+  store.set_followers(leader, std::move(kept));
   if (leader.followers.empty()) {
     leader.followers_gathered = 0;
     return false;
@@ -471,8 +469,7 @@ bool OrderSystem::team_wait(OrderSlot& slot, Entity& leader, Order& order, Movem
                          static_cast<std::size_t>(leader.gang) < env.gangs->size() &&
                          (*env.gangs)[static_cast<std::size_t>(leader.gang)].human != 0;
       if ((order.flags & kOrderInterruption) == 0 && human) {
-        std::vector<std::uint32_t> list;
-        list.swap(store.entities[slot.entity].followers);
+        const std::vector<std::uint32_t> list = store.take_followers(store.entities[slot.entity]);
         store.entities[slot.entity].followers_gathered = 0;
         for (std::uint32_t id : list) {
           Entity* f = store.find(id);
@@ -531,8 +528,7 @@ bool OrderSystem::follower_step(OrderSlot& slot, Entity& follower, MovementSyste
   };
   auto leave = [&]() {
     if (leader != nullptr && in_list) {
-      auto& list = leader->followers;
-      list.erase(std::remove(list.begin(), list.end(), id), list.end());
+      store.remove_follower(*leader, id);
     }
     return unlink();
   };

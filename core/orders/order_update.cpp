@@ -225,7 +225,7 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
     ++slot.serial;
     slot.walking = 0;
     slot.escort_stage = 0;
-    person.followers.clear();
+    store.clear_followers(person);
     person.followers_gathered = 0;
     announced[s] = slot.serial;
     return;
@@ -234,7 +234,11 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
   if (bouts.has_bout(slot.entity)) return;
   if ((far & EntityStore::kFarLed) != 0 && follower_step(slot, person, movement, store)) return;
   if (!slots[s].current) return;
-  if (!person.followers.empty() && team_wait(slot, person, *slot.current, movement, store)) return;
+  // The far byte read above still tells whether he leads men, unless the
+  // follower's step ran: it writes a leader's list, his own were he led by
+  // himself.
+  const std::uint8_t far_now = (far & EntityStore::kFarLed) != 0 ? store.far_row()[slot.entity] : far;
+  if ((far_now & EntityStore::kFarFollowed) != 0 && team_wait(slot, person, *slot.current, movement, store)) return;
   if (!slot.current) return;
 
   const std::int32_t serial_before = slot.serial;

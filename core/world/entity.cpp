@@ -129,10 +129,10 @@ std::string EntityStore::hot_drift() const {
     const std::uint8_t far_want = far_byte(entities[i]);
     if (i < far_bits.size() && far_bits[i] != far_want) {
       const std::uint8_t diff = static_cast<std::uint8_t>(far_bits[i] ^ far_want);
-      static constexpr const char* kFarFields[5] = {"threat_id", "seen_timer", "muster_state", "leader_id",
-                                                    "occupant"};
+      static constexpr const char* kFarFields[6] = {"threat_id", "seen_timer", "muster_state", "leader_id",
+                                                    "occupant", "followers"};
       int at = 0;
-      while (at < 4 && (diff & (1u << at)) == 0) ++at;
+      while (at < 5 && (diff & (1u << at)) == 0) ++at;
       const auto bit = static_cast<std::uint8_t>(1u << at);
       const char* field = kFarFields[at];
       char line[192];

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vyr::data {
@@ -657,22 +658,25 @@ struct EntityStore {
   // A second row for states that lie on lines of the record which the
   // scans asking for them read for nothing else: the flight's threat (the
   // walkers and the flight check), the gangs' sightings (the look), the
-  // men on a crew's order after a muster (the muster's check) and the men
-  // who follow a leader (the look's count of the crews), and the street
-  // cars with a driver that the traffic's claim rebuild looks at (most
-  // street cars stand parked and empty).
+  // men on a crew's order after a muster (the muster's check), the men
+  // who follow a leader (the look's count of the crews), the leaders with
+  // men (the order step's wait for the team), and the street cars with a
+  // driver that the traffic's claim rebuild looks at (most street cars stand
+  // parked and empty).
   static constexpr std::uint8_t kFarThreat = 0x01;    // threat_id set
   static constexpr std::uint8_t kFarSeen = 0x02;      // a seen_timer running
   static constexpr std::uint8_t kFarMustered = 0x04;  // muster_state 1
   static constexpr std::uint8_t kFarLed = 0x08;       // leader_id set
   static constexpr std::uint8_t kFarDriven = 0x10;    // a vehicle of subtype 13 with occupant set
+  static constexpr std::uint8_t kFarFollowed = 0x20;  // followers not empty
   static std::uint8_t far_byte(const Entity& e) {
     std::uint32_t timers;
     std::memcpy(&timers, e.seen_timer.data(), sizeof timers);
     const bool driven = e.category == kCategoryVehicle && e.subtype == 13 && e.occupant != 0;
     return static_cast<std::uint8_t>((e.threat_id != 0 ? kFarThreat : 0) | (timers != 0 ? kFarSeen : 0) |
                                      (e.muster_state == 1 ? kFarMustered : 0) |
-                                     (e.leader_id != 0 ? kFarLed : 0) | (driven ? kFarDriven : 0));
+                                     (e.leader_id != 0 ? kFarLed : 0) | (driven ? kFarDriven : 0) |
+                                     (!e.followers.empty() ? kFarFollowed : 0));
   }
   void set_threat_id(Entity& e, std::uint32_t id) {
     e.threat_id = id;
@@ -694,6 +698,34 @@ struct EntityStore {
     e.occupant = id;
     refresh_hot(e);
   }
+  // The follower list is written only through these, so that the row's
+  // mark of a leader with men follows it.
+  void add_follower(Entity& e, std::uint32_t id) {
+    e.followers.push_back(id);
+    refresh_hot(e);
+  }
+  void set_followers(Entity& e, std::vector<std::uint32_t> ids) {
+    e.followers = std::move(ids);
+    refresh_hot(e);
+  }
+  // Drops every entry of `id` from the list.
+  void remove_follower(Entity& e, std::uint32_t id) {
+    std::erase(e.followers, id);
+    refresh_hot(e);
+  }
+  void clear_followers(Entity& e) {
+    e.followers.clear();
+    refresh_hot(e);
+  }
+  // Empties the list and hands back what it held.
+  std::vector<std::uint32_t> take_followers(Entity& e) {
+    std::vector<std::uint32_t> ids = std::move(e.followers);
+    e.followers.clear();
+    refresh_hot(e);
+    return ids;
+  }
+  // Whether the entity at `index` leads any men, from the row.
+  bool has_followers(std::size_t index) const { return (far_row()[index] & kFarFollowed) != 0; }
   // After a record of the store was written whole or by hand.
   void refresh_hot(const Entity& e) {
     // A record outside the store (a copy being built) has no byte.

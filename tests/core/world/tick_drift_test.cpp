@@ -275,6 +275,34 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
       << store.hot_drift();
   store.set_leader_id(store.entities[8], 0);
 
+  // A leader's men: marked while the list's setters leave anyone in it,
+  // cleared when the last goes, and a hand write either way caught by name.
+  store.add_follower(store.entities[9], 3);
+  store.add_follower(store.entities[9], 5);
+  store.add_follower(store.entities[9], 3);
+  store.remove_follower(store.entities[9], 3);
+  EXPECT_EQ(store.entities[9].followers, std::vector<std::uint32_t>{5});
+  EXPECT_TRUE(store.has_followers(9));
+  EXPECT_EQ(store.take_followers(store.entities[9]), std::vector<std::uint32_t>{5});
+  EXPECT_TRUE(store.entities[9].followers.empty());
+  EXPECT_FALSE(store.has_followers(9));
+  store.set_followers(store.entities[9], {4, 6});
+  EXPECT_EQ(store.far_row()[9], core::EntityStore::kFarFollowed);
+  store.clear_followers(store.entities[9]);
+  store.add_follower(store.entities[10], 2);
+  store.remove_follower(store.entities[10], 2);
+  EXPECT_FALSE(store.has_followers(9));
+  EXPECT_FALSE(store.has_followers(10));
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[8].followers = {2};
+  EXPECT_NE(store.hot_drift().find("person 8 (id 9): followers kept as clear, the record says set"), std::string::npos)
+      << store.hot_drift();
+  store.set_followers(store.entities[8], {2});
+  store.entities[8].followers.clear();
+  EXPECT_NE(store.hot_drift().find("person 8 (id 9): followers kept as set, the record says clear"), std::string::npos)
+      << store.hot_drift();
+  store.clear_followers(store.entities[8]);
+
   // The street ranks' row: kinds 28, 29 and 31 marked and no other, found
   // past clear bytes, left by a change of kind, read again whole after a
   // push by hand, and a hand write either way caught.
