@@ -276,6 +276,27 @@ bool OrderSystem::is_target_cell(const Entity& person, const Order& order, int x
 
 namespace {
 
+// The map's cells by its index. The callers keep to cells on the map, so
+// only the index's own size is checked, once; a map without a whole index
+// is asked cell by cell.
+struct MapCells {
+  explicit MapCells(CellMap& m)
+      : map(m),
+        w(static_cast<std::size_t>(m.blocks_w) * kBlockCells),
+        indexed(m.cell_index.size() >= w * (static_cast<std::size_t>(m.blocks_h) * kBlockCells)),
+        count(m.cells.size()) {}
+  Cell* at(int cx, int cy) const {
+    if (!indexed) return map.cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+    const std::int64_t i = map.cell_index[static_cast<std::size_t>(cy) * w + static_cast<std::size_t>(cx)];
+    if (i < 0 || static_cast<std::uint64_t>(i) >= count) return nullptr;
+    return &map.cells[static_cast<std::size_t>(i)];
+  }
+  CellMap& map;
+  std::size_t w;
+  bool indexed;
+  std::size_t count;
+};
+
 // The square rings around (x, y) inside the bounds [lo, hi]: each ring's
 // straight neighbours, then its sides outward from the middle, then its
 // corners, until a cell passes or the rings lie wholly outside the bounds.
@@ -286,12 +307,9 @@ namespace {
 template <int Scale, class Full>
 bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x, int lo_y, int hi_x, int hi_y,
                  Full&& full, int& out_x, int& out_y) {
-  const std::size_t w = static_cast<std::size_t>(map.blocks_w) * kBlockCells;
-  // Cells inside the bounds lie on the map: only the index's own size is
-  // left to check.
-  const bool indexed = map.cell_index.size() >= w * (static_cast<std::size_t>(map.blocks_h) * kBlockCells);
+  // Cells inside the bounds lie on the map.
+  const MapCells cells(map);
   const bool whole = area.bytes.size() * 8 >= static_cast<std::size_t>(area.width) * area.height;
-  const std::size_t cell_count = map.cells.size();
   // The area, kind and full tests of a cell inside the bounds.
   const auto passes = [&](int cx, int cy) __attribute__((always_inline)) {
     // The bounds come from the area's own bits: every cell inside them
@@ -299,15 +317,8 @@ bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x,
     const int ax = cx / Scale, ay = cy / Scale;
     const std::size_t b = static_cast<std::size_t>(ay) * area.width + static_cast<std::size_t>(ax);
     if (whole ? (area.bytes[b / 8] & (0x80u >> (b % 8))) == 0 : !area.test(ax, ay)) return false;
-    Cell* cell;
-    if (indexed) {
-      const std::int64_t i = map.cell_index[static_cast<std::size_t>(cy) * w + static_cast<std::size_t>(cx)];
-      if (i < 0 || static_cast<std::uint64_t>(i) >= cell_count) return false;
-      cell = &map.cells[static_cast<std::size_t>(i)];
-    } else {
-      cell = map.cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-      if (cell == nullptr) return false;
-    }
+    Cell* const cell = cells.at(cx, cy);
+    if (cell == nullptr) return false;
     if (cell->kind < 1 || cell->kind > 10 || !full(cell, cx, cy)) return false;
     out_x = cx;
     out_y = cy;
@@ -361,11 +372,9 @@ bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x,
 // tests each bit once where the rings test it for every cell. Cells of one
 // building share their anchor and so, of one site-ness, the test's answer.
 template <int Scale>
-bool candidate_bounds(const OrderSystem& orders, const CellMap& map, const Order& order, int g, int w, int h,
+bool candidate_bounds(const OrderSystem& orders, CellMap& map, const Order& order, int g, int w, int h,
                       int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
-  const std::size_t row_cells = static_cast<std::size_t>(map.blocks_w) * kBlockCells;
-  const bool indexed = map.cell_index.size() >= row_cells * (static_cast<std::size_t>(map.blocks_h) * kBlockCells);
-  const std::size_t cell_count = map.cells.size();
+  const MapCells cells(map);
   int nlo_x = w, nlo_y = h, nhi_x = -1, nhi_y = -1;
   const Cell* last_anchor = nullptr;
   bool last_site = false, last_open = false;
@@ -373,17 +382,9 @@ bool candidate_bounds(const OrderSystem& orders, const CellMap& map, const Order
     const int x0 = ax * Scale, x1 = std::min(ax * Scale + Scale - 1, w - 1);
     const int y0 = ay * Scale, y1 = std::min(ay * Scale + Scale - 1, h - 1);
     for (int cy = y0; cy <= y1; ++cy) {
-      const std::int64_t* row = indexed ? map.cell_index.data() + static_cast<std::size_t>(cy) * row_cells : nullptr;
       for (int cx = x0; cx <= x1; ++cx) {
-        const Cell* cell;
-        if (indexed) {
-          const std::int64_t i = row[cx];
-          if (i < 0 || static_cast<std::uint64_t>(i) >= cell_count) continue;
-          cell = &map.cells[static_cast<std::size_t>(i)];
-        } else {
-          cell = map.cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-          if (cell == nullptr) continue;
-        }
+        const Cell* const cell = cells.at(cx, cy);
+        if (cell == nullptr) continue;
         const int k = cell->kind;
         if (k < 1 || k > 10) continue;
         // anchor_cell's lookup, in line: most cells tested are parts.
