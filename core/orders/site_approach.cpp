@@ -387,8 +387,7 @@ bool candidate_bounds(const OrderSystem& orders, CellMap& map, const Order& orde
         if (cell == nullptr) continue;
         const int k = cell->kind;
         if (k < 1 || k > 10) continue;
-        // anchor_cell's lookup, in line: most cells tested are parts.
-        const Cell* anchor = cell->has_anchor() ? map.cell_at(cell->anchor_x, cell->anchor_y) : cell;
+        const Cell* anchor = anchor_cell(map, cell);
         if (anchor == nullptr) continue;
         const bool site = k == 3 || k == 9;
         if (anchor != last_anchor || site != last_site) {
