@@ -724,8 +724,6 @@ struct EntityStore {
     refresh_hot(e);
     return ids;
   }
-  // Whether the entity at `index` leads any men, from the row.
-  bool has_followers(std::size_t index) const { return (far_row()[index] & kFarFollowed) != 0; }
   // After a record of the store was written whole or by hand.
   void refresh_hot(const Entity& e) {
     // A record outside the store (a copy being built) has no byte.

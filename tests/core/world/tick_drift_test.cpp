@@ -282,17 +282,17 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
   store.add_follower(store.entities[9], 3);
   store.remove_follower(store.entities[9], 3);
   EXPECT_EQ(store.entities[9].followers, std::vector<std::uint32_t>{5});
-  EXPECT_TRUE(store.has_followers(9));
+  EXPECT_TRUE((store.far_row()[9] & core::EntityStore::kFarFollowed) != 0);
   EXPECT_EQ(store.take_followers(store.entities[9]), std::vector<std::uint32_t>{5});
   EXPECT_TRUE(store.entities[9].followers.empty());
-  EXPECT_FALSE(store.has_followers(9));
+  EXPECT_FALSE((store.far_row()[9] & core::EntityStore::kFarFollowed) != 0);
   store.set_followers(store.entities[9], {4, 6});
   EXPECT_EQ(store.far_row()[9], core::EntityStore::kFarFollowed);
   store.clear_followers(store.entities[9]);
   store.add_follower(store.entities[10], 2);
   store.remove_follower(store.entities[10], 2);
-  EXPECT_FALSE(store.has_followers(9));
-  EXPECT_FALSE(store.has_followers(10));
+  EXPECT_FALSE((store.far_row()[9] & core::EntityStore::kFarFollowed) != 0);
+  EXPECT_FALSE((store.far_row()[10] & core::EntityStore::kFarFollowed) != 0);
   EXPECT_EQ(store.hot_drift(), "");
   store.entities[8].followers = {2};
   EXPECT_NE(store.hot_drift().find("person 8 (id 9): followers kept as clear, the record says set"), std::string::npos)
