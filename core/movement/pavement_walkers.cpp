@@ -129,7 +129,11 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   // The release byte within the pair of state bytes a turn reads at once.
   static_assert(offsetof(AmbientWalker, released) == offsetof(AmbientWalker, state) + 1);
   constexpr std::uint16_t kReleaseByte = std::endian::native == std::endian::little ? 0xFF00 : 0x00FF;
+  // A pair that reads as this is a walker on a stroll and not released.
+  constexpr std::uint16_t kStrolling = std::endian::native == std::endian::little ? 0x0001 : 0x0100;
   const std::uint16_t release_mask = orders != nullptr ? kReleaseByte : 0;
+  // The bytes of the pair that count.
+  const std::uint16_t pair_mask = static_cast<std::uint16_t>(~kReleaseByte | release_mask);
   const std::int32_t* walker_row = nullptr;
   std::size_t walker_rows = 0;
   const MovementSystem::Walker* walker_records = nullptr;
@@ -155,49 +159,17 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   // a missing walk (-1) costs one wasted fetch.
   constexpr std::size_t kAhead = 8;
   const std::size_t ahead_below = count > kAhead ? count - kAhead : 0;
-  take_walker_rows();
-  for (std::size_t k = 0; k < count; ++k) {
-    if (k < ahead_below) {
-      const AmbientWalker& next = rows[k + kAhead];
-      if (next.state == 1 && next.entity < walker_rows) {
-        const auto at = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(walker_row[next.entity]));
-        __builtin_prefetch(reinterpret_cast<const void*>(finished_base + at * sizeof(MovementSystem::Walker)));
-      }
-    }
-    AmbientWalker& w = rows[k];
-    const std::uint32_t person = w.entity;
-    if (!present(hot, people, person)) continue;
-    // The current order, as OrderSystem::current_order reads it.
-    bool ordered = false;
-    if (person < slot_rows) {
-      const std::int32_t s = slot_of[person];
-      if (s >= 0) {
-        const auto u = static_cast<std::size_t>(s);
-        const bool idle_marked = u < marked_below && ((idle[u / 64] >> (u % 64)) & 1) != 0;
-        ordered = u < slot_count && !idle_marked && slots[u].current.has_value();
-      }
-    }
-    // Most walkers rest with time left or are still on their way: a turn
-    // that ends there reads nothing more.
-    // The state and release bytes are read as one pair; without an order
-    // system the release byte does not count.
-    std::uint16_t pair = 0;
-    std::memcpy(&pair, reinterpret_cast<const unsigned char*>(&w) + offsetof(AmbientWalker, state), sizeof pair);
-    if (!ordered && (pair & release_mask) == 0) {
-      const std::uint8_t state = w.state;
-      if (state == 0) {
-        if ((w.timer -= m) > 0) continue;
-        if (!send_out(persons[person], person, &w, movement, g)) w.timer = kRetryTicks;
-        take_walker_rows();
-        continue;
-      }
-      if (state != 1) continue;
-      // As MovementSystem::walk_finished reads it.
-      const MovementSystem::Walker* walk = walker_at(person);
-      if (walk != nullptr && walk->finished == 0) continue;
+  // The rest of a turn that does more than count down or wait: `due` when
+  // the plain test below found a resting walker's time up (his count already
+  // taken) or a walk finished.
+  const auto act = [&](AmbientWalker& w, bool ordered, bool due) __attribute__((noinline)) {
+    if (due && w.state == 0) {
+      if (!send_out(persons[w.entity], w.entity, &w, movement, g)) w.timer = kRetryTicks;
+      take_walker_rows();
+      return;
     }
     if (ordered) {
-      if (w.released != 0) continue;
+      if (w.released != 0) return;
       w.released = 1;
       const MovementSystem::WalkerStatus st = movement.walker_status(w.entity);
       if (w.state == 1 && st.exists != 0 && (st.active != 0 || st.finished != 0)) {
@@ -214,7 +186,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
           }
         }
       }
-      continue;
+      return;
     }
     Entity& e = persons[w.entity];
     if (orders != nullptr && w.released != 0) {
@@ -226,14 +198,14 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
     }
     if (w.state == 0) {
       w.timer -= m;
-      if (w.timer > 0) continue;
+      if (w.timer > 0) return;
       if (!send_out(e, w.entity, &w, movement, g)) w.timer = kRetryTicks;
       take_walker_rows();
-      continue;
+      return;
     }
-    if (w.state != 1) continue;
+    if (w.state != 1) return;
     // As MovementSystem::walk_finished reads it.
-    if (const MovementSystem::Walker* walk = walker_at(w.entity); walk != nullptr && walk->finished == 0) continue;
+    if (const MovementSystem::Walker* walk = walker_at(w.entity); walk != nullptr && walk->finished == 0) return;
     const bool arrived = movement.walk_arrived(w.entity);
     movement.cancel_walk(w.entity);
     if ((g.next() & 7) == 0) {
@@ -263,7 +235,62 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
       }
     }
     take_walker_rows();
+  };
+  // One walker's turn, taken inline: most walkers rest with time left or
+  // are still on their way, and such a turn reads nothing more.
+  const auto turn = [&](AmbientWalker& w) __attribute__((always_inline)) {
+    const std::uint32_t person = w.entity;
+    if (!present(hot, people, person)) return;
+    // The current order, as OrderSystem::current_order reads it. No slot
+    // (-1) turns into an index past every slot.
+    bool ordered = false;
+    if (person < slot_rows) {
+      const auto u = static_cast<std::size_t>(static_cast<std::uint32_t>(slot_of[person]));
+      if (u < marked_below) {
+        ordered = ((idle[u / 64] >> (u % 64)) & 1) == 0 && slots[u].current.has_value();
+      } else {
+        ordered = u < slot_count && slots[u].current.has_value();
+      }
+    }
+    // The state and release bytes are read as one pair; without an order
+    // system the release byte does not count.
+    std::uint16_t pair = 0;
+    std::memcpy(&pair, reinterpret_cast<const unsigned char*>(&w) + offsetof(AmbientWalker, state), sizeof pair);
+    pair &= pair_mask;
+    if (!ordered) {
+      if (pair == 0) {
+        // Resting.
+        if ((w.timer -= m) > 0) return;
+      } else if (pair == kStrolling) {
+        // As MovementSystem::walk_finished reads it; no walk (-1) turns into
+        // an index past every walk.
+        if (person < walker_rows) {
+          const auto at = static_cast<std::size_t>(static_cast<std::uint32_t>(walker_row[person]));
+          if (at < walker_count && walker_records[at].finished == 0) return;
+        }
+      } else {
+        // Released, or in no state a turn acts on.
+        if ((pair & release_mask) != 0) act(w, false, false);
+        return;
+      }
+      act(w, false, true);
+      return;
+    }
+    act(w, true, false);
+  };
+  take_walker_rows();
+  // The turns with a walker eight places ahead to fetch for, then the last
+  // few without: the test of the bound stays out of every turn.
+  std::size_t k = 0;
+  for (; k < ahead_below; ++k) {
+    const AmbientWalker& next = rows[k + kAhead];
+    if (next.state == 1 && next.entity < walker_rows) {
+      const auto at = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(walker_row[next.entity]));
+      __builtin_prefetch(reinterpret_cast<const void*>(finished_base + at * sizeof(MovementSystem::Walker)));
+    }
+    turn(rows[k]);
   }
+  for (; k < count; ++k) turn(rows[k]);
 }
 
 std::int32_t PavementSystem::top_up_pedestrians(EntityStore& entities, MovementSystem& movement, IRng* rng,

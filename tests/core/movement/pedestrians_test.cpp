@@ -178,6 +178,50 @@ TEST(Pedestrians, AnIdleMarkHidesNoOrderGivenSince) {
   EXPECT_EQ(w.pavement.walkers[0].released, 1);
 }
 
+// Enough walkers that the turns run both with and without a walker ahead.
+TEST(Pedestrians, TheReleaseMarkCountsOnlyUnderAnOrderSystemAndNoSlotIsNoOrder) {
+  WalkerWorld w = pedestrian_world();
+  std::vector<std::size_t> people;
+  for (std::uint16_t k = 0; k < 12; ++k) {
+    people.push_back(add_pedestrian(w, 0, static_cast<std::uint16_t>(2 + k % 3), k + 1));
+  }
+  w.bind();
+  ASSERT_EQ(w.pavement.walkers.size(), 12u);
+  for (auto& a : w.pavement.walkers) a.timer = 100;
+  for (std::size_t k : {0u, 11u}) w.pavement.walkers[k].released = 1;
+  w.pavement.tick_walkers(w.store, w.movement, nullptr, &w.rng, 2);
+  for (const auto& a : w.pavement.walkers) {
+    EXPECT_EQ(a.timer, 98) << "without an order system every walker rests on";
+    EXPECT_EQ(a.state, 0);
+  }
+  EXPECT_EQ(w.pavement.walkers[0].released, 1);
+  EXPECT_EQ(w.pavement.walkers[11].released, 1);
+
+  OrderSystem orders;
+  orders.rebind(w.store, false);
+  // Men 1 and 10 have orders, but man 10's row names no slot.
+  orders.push_order(people[1], Order{});
+  orders.push_order(people[10], Order{});
+  orders.slot_index[people[10]] = -1;
+  w.pavement.tick_walkers(w.store, w.movement, &orders, &w.rng, 2);
+  for (std::size_t k = 0; k < 12; ++k) {
+    const auto& a = w.pavement.walkers[k];
+    SCOPED_TRACE(k);
+    if (k == 0 || k == 11) {
+      // Released without an order: a short rest, counted down at once.
+      EXPECT_EQ(a.released, 0);
+      EXPECT_GE(a.timer, 16 - 2);
+      EXPECT_LE(a.timer, 47 - 2);
+    } else if (k == 1) {
+      EXPECT_EQ(a.released, 1);
+      EXPECT_EQ(a.timer, 98) << "a man under orders is not counted down";
+    } else {
+      EXPECT_EQ(a.released, 0);
+      EXPECT_EQ(a.timer, 96);
+    }
+  }
+}
+
 TEST(Pedestrians, WithoutDestinationsNoOneMovesOrIsMade) {
   test::TestCity city(2, 2);
   city.streets(0, 0, 9, 9);
