@@ -400,7 +400,8 @@ template <class G, bool kTraffic>
 
     const bool changed = moved_cell || p.sub_x != sx0 || p.sub_y != sy0;
     const bool blocked = blocked_flag && !changed;
-    w.blocked = blocked ? 1 : 0;
+    // The walker loop clears the mark before the move.
+    if (blocked) w.blocked = 1;
     if (blocked) {
       if (e.body_state != kStanding) show_state(e, w, kStanding);
     } else {
@@ -440,8 +441,12 @@ template <class G, bool kTraffic>
       if (step_dx != 0) p.sub_x = stop;
       if (step_dy != 0) p.sub_y = stop;
     }
-    e.x = static_cast<std::uint16_t>(p.x);
-    e.y = static_cast<std::uint16_t>(p.y);
+    // The cell is written back only where it changed: the record still
+    // holds the start cell otherwise.
+    if (moved_cell) {
+      e.x = static_cast<std::uint16_t>(p.x);
+      e.y = static_cast<std::uint16_t>(p.y);
+    }
     e.sub_x = static_cast<std::uint8_t>(p.sub_x);
     e.sub_y = static_cast<std::uint8_t>(p.sub_y);
     const bool stuck = v > 0 && !blocked_flag && !changed;
