@@ -108,16 +108,6 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   const std::size_t entity_count = store.entities.size();
   Walker* const walkers_begin = walkers.data();
   const std::size_t walker_count = walkers.size();
-  // Walkers and their entities are visited in order, but each touches a few
-  // scattered lines (the entity's state flags, the next cell of the path):
-  // those of a walker a few places ahead are fetched early. Only loads.
-  constexpr std::size_t kAhead = 6;
-  auto prefetch = [&](const Walker& a) {
-    if (a.entity >= entity_count) return;
-    const Entity& e = entities_begin[a.entity];
-    __builtin_prefetch(&e.x);
-    if (a.mode == 0 && !a.cell_path.empty()) __builtin_prefetch(&a.cell_path.back());
-  };
   const std::uint8_t* const flags = store.hot_row();
   // Whether each flees, from the store's row: the record's line with the
   // threat is read only where a step starts.
@@ -127,7 +117,6 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   constexpr std::uint8_t kStill = EntityStore::kHotHeld | EntityStore::kHotInVehicle;
   Walker* const walkers_end = walkers_begin + walker_count;
   for (Walker* at = walkers_begin; at != walkers_end; ++at) {
-    if (static_cast<std::size_t>(walkers_end - at) > kAhead) prefetch(at[kAhead]);
     Walker& w = *at;
     if (w.entity >= entity_count) continue;
     w.blocked = 0;
@@ -334,11 +323,14 @@ template <class R>
 template <class G, bool kTraffic>
 [[gnu::always_inline]] inline void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n,
                                                            bool threatened, const CarScreen& cars) {
-  std::int32_t frames = 12;
+  // The set's frame count where it is not the default twelve, else 0: the
+  // frame below then divides by a constant (with a test against 12 the
+  // compiler divides by the variable instead).
+  std::int32_t other_frames = 0;
   std::int32_t stride = 2;
   if (!animation_sets.empty()) {
     if (const AnimationEntry* entry = anim_for(e)) {
-      if (entry->frames != 0) frames = entry->frames;
+      if (entry->frames != 0 && entry->frames != 12) other_frames = entry->frames;
       const std::uint8_t f = e.frame;
       stride = f < entry->strides.size() ? entry->strides[f] : 2;
     }
@@ -358,12 +350,10 @@ template <class G, bool kTraffic>
   // inside: the bit is read once for the asks on the start cell.
   const bool ask_start = kTraffic && (static_cast<std::uint32_t>(sx0) >= 96 || static_cast<std::uint32_t>(sy0) >= 96 ||
                                       cars.may_be_at_cell(x0, y0));
-  // The step as it starts, read once: the one-byte writes below may alias
-  // the record, and only the fine target's arrival writes the step back.
-  const std::int32_t sdx = w.step_dx, sdy = w.step_dy;
-  const std::int32_t step_x = w.step_x, step_y = w.step_y;
-  const std::int32_t step_stop = w.step_stop;
-  const std::int32_t fine_x = w.fine_sub_x, fine_y = w.fine_sub_y;
+  // The step's fields are read where they are used rather than copied up
+  // front: nothing in the move writes them before those reads (the fine
+  // target's arrival writes the step back after its last read), and copies
+  // live across the whole move only go to the stack.
 
   // The rest of the step: the lane drift, the ground entered, the
   // animation and the end of the step. Inlined twice: for the common step
@@ -374,10 +364,10 @@ template <class G, bool kTraffic>
     if (active && !blocked_flag && !adjusted && !moved_cell) {
       std::int32_t nsx = p.sub_x, nsy = p.sub_y;
       bool drift = false;
-      if (sdy != 0 && sdx == 0 && w.lane_x >= 0) {
+      if (w.step_dy != 0 && w.step_dx == 0 && w.lane_x >= 0) {
         nsx = p.sub_x + std::clamp(w.lane_x - p.sub_x, -v, v);
         drift = true;
-      } else if (sdx != 0 && sdy == 0 && w.lane_y >= 0) {
+      } else if (w.step_dx != 0 && w.step_dy == 0 && w.lane_y >= 0) {
         nsy = p.sub_y + std::clamp(w.lane_y - p.sub_y, -v, v);
         drift = true;
       }
@@ -410,31 +400,34 @@ template <class G, bool kTraffic>
 
     const bool changed = moved_cell || p.sub_x != sx0 || p.sub_y != sy0;
     const bool blocked = blocked_flag && !changed;
-    w.blocked = blocked ? 1 : 0;
+    // The walker loop clears the mark before the move.
+    if (blocked) w.blocked = 1;
     if (blocked) {
       if (e.body_state != kStanding) show_state(e, w, kStanding);
     } else {
       if (changed && e.body_state != a) show_state(e, w, a);
       const std::int32_t clock = w.anim_clock + n;
       w.anim_clock = clock;
-      // Most sets have the default twelve frames: a constant divisor spares a
-      // division, and the clock is seldom negative.
-      if (frames == 12 && clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
-      else e.frame = static_cast<std::uint8_t>(frames == 12 ? clock % 12 : clock % frames);
+      // The clock is seldom negative: the unsigned remainder is the cheaper.
+      if (other_frames != 0) e.frame = static_cast<std::uint8_t>(clock % other_frames);
+      else if (clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
+      else e.frame = static_cast<std::uint8_t>(clock % 12);
     }
 
-    std::int32_t step_dx = sdx, step_dy = sdy;
-    const bool in_step = p.x == step_x && p.y == step_y;
-    const std::int32_t stop = active && step_stop != 0 ? step_stop - 1 : 48;
-    const bool fine = active && (fine_x >= 0 || fine_y >= 0);
+    std::int32_t step_dx = w.step_dx, step_dy = w.step_dy;
+    const bool in_step = p.x == w.step_x && p.y == w.step_y;
+    const std::int32_t stop = active && w.step_stop != 0 ? w.step_stop - 1 : 48;
+    const bool fine = active && (w.fine_sub_x >= 0 || w.fine_sub_y >= 0);
     if (fine && in_step) {
-      if (step_dx != 0 && fine_x >= 0 && ((step_dx > 0 && p.sub_x >= fine_x) || (step_dx < 0 && p.sub_x <= fine_x))) {
-        p.sub_x = fine_x;
+      if (step_dx != 0 && w.fine_sub_x >= 0 &&
+          ((step_dx > 0 && p.sub_x >= w.fine_sub_x) || (step_dx < 0 && p.sub_x <= w.fine_sub_x))) {
+        p.sub_x = w.fine_sub_x;
         step_dx = 0;
         w.step_dx = 0;
       }
-      if (step_dy != 0 && fine_y >= 0 && ((step_dy > 0 && p.sub_y >= fine_y) || (step_dy < 0 && p.sub_y <= fine_y))) {
-        p.sub_y = fine_y;
+      if (step_dy != 0 && w.fine_sub_y >= 0 &&
+          ((step_dy > 0 && p.sub_y >= w.fine_sub_y) || (step_dy < 0 && p.sub_y <= w.fine_sub_y))) {
+        p.sub_y = w.fine_sub_y;
         step_dy = 0;
         w.step_dy = 0;
       }
@@ -444,12 +437,16 @@ template <class G, bool kTraffic>
     };
     const bool x_done = step_dx == 0 || (!fine && reached(step_dx, p.sub_x, stop));
     const bool y_done = step_dy == 0 || (!fine && reached(step_dy, p.sub_y, stop));
-    if (active && step_stop != 0 && in_step && x_done && y_done) {
+    if (active && w.step_stop != 0 && in_step && x_done && y_done) {
       if (step_dx != 0) p.sub_x = stop;
       if (step_dy != 0) p.sub_y = stop;
     }
-    e.x = static_cast<std::uint16_t>(p.x);
-    e.y = static_cast<std::uint16_t>(p.y);
+    // The cell is written back only where it changed: the record still
+    // holds the start cell otherwise.
+    if (moved_cell) {
+      e.x = static_cast<std::uint16_t>(p.x);
+      e.y = static_cast<std::uint16_t>(p.y);
+    }
     e.sub_x = static_cast<std::uint8_t>(p.sub_x);
     e.sub_y = static_cast<std::uint8_t>(p.sub_y);
     const bool stuck = v > 0 && !blocked_flag && !changed;
@@ -469,15 +466,15 @@ template <class G, bool kTraffic>
   // on it, no fine target and no change of half on that axis (so no change
   // of quadrant): that axis' sub-position is all that moves, as in the full
   // step below, which takes every other step.
-  if (!ask_start && (sdx == 0) != (sdy == 0) && fine_x < 0 && fine_y < 0) {
-    const bool on_x = sdx != 0;
-    const std::int32_t d = on_x ? sdx : sdy;
+  if (!ask_start && (w.step_dx == 0) != (w.step_dy == 0) && w.fine_sub_x < 0 && w.fine_sub_y < 0) {
+    const bool on_x = w.step_dx != 0;
+    const std::int32_t d = on_x ? w.step_dx : w.step_dy;
     const std::int32_t sub = on_x ? sx0 : sy0;
     std::int32_t moved = sub + v * d;
-    if (active && step_stop != 0) {
+    if (active && w.step_stop != 0) {
       const std::int32_t cell = on_x ? x0 : y0;
-      const std::int32_t step_cell = on_x ? step_x : step_y;
-      const std::int64_t s = static_cast<std::int64_t>(step_cell) * 96 + (step_stop - 1);
+      const std::int32_t step_cell = on_x ? w.step_x : w.step_y;
+      const std::int64_t s = static_cast<std::int64_t>(step_cell) * 96 + (w.step_stop - 1);
       const std::int64_t here = static_cast<std::int64_t>(cell) * 96 + moved;
       if ((d > 0 && here >= s) || (d < 0 && here <= s)) {
         moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
