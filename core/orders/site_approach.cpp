@@ -395,6 +395,12 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& o
   const std::size_t n = std::min(area.bytes.size(), (bits + 7) / 8);
   const std::uint8_t* const data = area.bytes.data();
   for (std::size_t b = 0; b < n; b += 8) {
+    // Areas are small against the map: pass empty stretches sixteen bytes a step.
+    for (std::uint64_t pair[2]; b + 16 <= n; b += 16) {
+      std::memcpy(pair, data + b, sizeof pair);
+      if ((pair[0] | pair[1]) != 0) break;
+    }
+    if (b >= n) break;
     std::uint64_t word = 0;
     if (b + 8 <= n) {
       std::memcpy(&word, data + b, sizeof word);
@@ -408,8 +414,11 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& o
       const std::size_t bit = b * 8 + static_cast<std::size_t>(lead);
       if (bit >= bits) break;
       const int ax = static_cast<int>(bit % gw), ay = static_cast<int>(bit / gw);
-      const int x0 = ax * Scale, x1 = std::min(ax * Scale + Scale - 1, w - 1);
-      const int y0 = ay * Scale, y1 = std::min(ay * Scale + Scale - 1, h - 1);
+      if constexpr (Scale == 1) {
+        if (ax >= w || ay >= h) continue;
+      }
+      const int x0 = ax * Scale, x1 = Scale == 1 ? ax : std::min(ax * Scale + Scale - 1, w - 1);
+      const int y0 = ay * Scale, y1 = Scale == 1 ? ay : std::min(ay * Scale + Scale - 1, h - 1);
       for (int cy = y0; cy <= y1; ++cy) {
         const std::int64_t* const row = Indexed ? index + static_cast<std::size_t>(cy) * stride : nullptr;
         for (int cx = x0; cx <= x1; ++cx) {
