@@ -216,12 +216,18 @@ void sort_by_recent_move(EntityStore& store, std::vector<std::uint64_t>& indices
   const std::size_t n = store.entities.size();
   if (store.position_keys.size() < n) store.position_keys.resize(n, -1);
   if (store.position_stamps.size() < n) store.position_stamps.resize(n, 0);
+  // The state row tells persons, the dead, the held and the riders apart:
+  // only a person on his feet has his record read, for his cell.
+  const std::uint8_t* const hot = store.hot_row();
+  constexpr std::uint8_t kTested = EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle;
   for (std::size_t i = 0; i < n; ++i) {
-    const Entity& e = store.entities[i];
-    if (e.category != kCategoryPerson) continue;
-    const std::int32_t key = (e.alive == 0 || in_custody(e) || e.in_vehicle != 0)
-                                 ? -2
-                                 : static_cast<std::int32_t>(static_cast<std::uint32_t>(e.y) << 16 | e.x);
+    const std::uint8_t h = hot[i];
+    if ((h & EntityStore::kHotPerson) == 0) continue;
+    std::int32_t key = -2;
+    if ((h & kTested) == EntityStore::kHotAlive) {
+      const Entity& e = store.entities[i];
+      key = static_cast<std::int32_t>(static_cast<std::uint32_t>(e.y) << 16 | e.x);
+    }
     if (key != store.position_keys[i]) {
       store.position_keys[i] = key;
       store.position_stamps[i] = static_cast<std::int32_t>(++store.change_counter);

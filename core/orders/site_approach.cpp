@@ -368,47 +368,104 @@ bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x,
 
 // The bounds of the cells of the map (w x h cells) that lie in the area
 // (the area grid counts Scale cells a bit) and pass site_open_to; false
-// when none does. One pass over the area's set bits in row order, which
-// tests each bit once where the rings test it for every cell. Cells of one
-// building share their anchor and so, of one site-ness, the test's answer.
-template <int Scale>
-bool candidate_bounds(const OrderSystem& orders, CellMap& map, const Order& order, int g, int w, int h,
-                      int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
+// when none does. One pass over the area's set bits, which tests each bit
+// once where the rings test it for every cell. Cells of one building share
+// their anchor and so, of one site-ness, the test's answer: the anchor is
+// looked up only when a cell names another one than the cell before it.
+// The pass keeps its state in plain locals, out of reach of the two tests
+// it calls out of line, so that they stay in registers across the cells.
+template <int Scale, bool Indexed>
+bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& order, int g, int w, int h,
+                         int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
   const MapCells cells(map);
+  const std::int64_t* const index = map.cell_index.data();
+  const Cell* const first = map.cells.data();
+  const auto count = static_cast<std::uint64_t>(map.cells.size());
+  const std::size_t stride = cells.w;
   int nlo_x = w, nlo_y = h, nhi_x = -1, nhi_y = -1;
-  const Cell* last_anchor = nullptr;
+  // The anchor's cell coordinates of the last cell tested, as one key.
+  std::uint64_t last_key = ~std::uint64_t{0};
   bool last_site = false, last_open = false;
-  order.payload.for_each_set([&](int ax, int ay) {
-    const int x0 = ax * Scale, x1 = std::min(ax * Scale + Scale - 1, w - 1);
-    const int y0 = ay * Scale, y1 = std::min(ay * Scale + Scale - 1, h - 1);
-    for (int cy = y0; cy <= y1; ++cy) {
-      for (int cx = x0; cx <= x1; ++cx) {
-        const Cell* const cell = cells.at(cx, cy);
-        if (cell == nullptr) continue;
-        const int k = cell->kind;
-        if (k < 1 || k > 10) continue;
-        const Cell* anchor = anchor_cell(map, cell);
-        if (anchor == nullptr) continue;
-        const bool site = k == 3 || k == 9;
-        if (anchor != last_anchor || site != last_site) {
-          last_anchor = anchor;
-          last_site = site;
-          last_open = site_open_to(orders, g, order, k, *anchor);
+  // The set bits as BitGrid::for_each_set finds them, a word at a time: the
+  // bits of eight bytes (most significant first in each) read as one
+  // big-endian word, so that its leading zeros count to the next set bit.
+  const BitGrid& area = order.payload;
+  const std::size_t gw = area.width;
+  const std::size_t bits = gw * area.height;
+  const std::size_t n = std::min(area.bytes.size(), (bits + 7) / 8);
+  const std::uint8_t* const data = area.bytes.data();
+  for (std::size_t b = 0; b < n; b += 8) {
+    // Areas are small against the map: pass empty stretches sixteen bytes a step.
+    for (std::uint64_t pair[2]; b + 16 <= n; b += 16) {
+      std::memcpy(pair, data + b, sizeof pair);
+      if ((pair[0] | pair[1]) != 0) break;
+    }
+    if (b >= n) break;
+    std::uint64_t word = 0;
+    if (b + 8 <= n) {
+      std::memcpy(&word, data + b, sizeof word);
+      word = __builtin_bswap64(word);
+    } else {
+      for (std::size_t k = b; k < n; ++k) word |= std::uint64_t{data[k]} << (56 - 8 * (k - b));
+    }
+    while (word != 0) {
+      const int lead = __builtin_clzll(word);
+      word &= ~(std::uint64_t{1} << (63 - lead));
+      const std::size_t bit = b * 8 + static_cast<std::size_t>(lead);
+      if (bit >= bits) break;
+      const int ax = static_cast<int>(bit % gw), ay = static_cast<int>(bit / gw);
+      if constexpr (Scale == 1) {
+        if (ax >= w || ay >= h) continue;
+      }
+      const int x0 = ax * Scale, x1 = Scale == 1 ? ax : std::min(ax * Scale + Scale - 1, w - 1);
+      const int y0 = ay * Scale, y1 = Scale == 1 ? ay : std::min(ay * Scale + Scale - 1, h - 1);
+      for (int cy = y0; cy <= y1; ++cy) {
+        const std::int64_t* const row = Indexed ? index + static_cast<std::size_t>(cy) * stride : nullptr;
+        for (int cx = x0; cx <= x1; ++cx) {
+          const Cell* cell = nullptr;
+          if constexpr (Indexed) {
+            // A negative index, no cell, wraps past the count.
+            const auto i = static_cast<std::uint64_t>(row[cx]);
+            if (i >= count) continue;
+            cell = first + i;
+          } else {
+            cell = cells.at(cx, cy);
+            if (cell == nullptr) continue;
+          }
+          const int k = cell->kind;
+          if (k < 1 || k > 10) continue;
+          const std::uint64_t key = cell->has_anchor()
+                                        ? (std::uint64_t{cell->anchor_y} << 32 | cell->anchor_x)
+                                        : (static_cast<std::uint64_t>(cy) << 32 | static_cast<std::uint32_t>(cx));
+          const bool site = k == 3 || k == 9;
+          if (key != last_key || site != last_site) {
+            last_key = key;
+            last_site = site;
+            const Cell* anchor = anchor_cell(map, cell);
+            last_open = anchor != nullptr && site_open_to(orders, g, order, k, *anchor);
+          }
+          if (!last_open) continue;
+          nlo_x = std::min(nlo_x, cx);
+          nhi_x = std::max(nhi_x, cx);
+          nlo_y = std::min(nlo_y, cy);
+          nhi_y = std::max(nhi_y, cy);
         }
-        if (!last_open) continue;
-        nlo_x = std::min(nlo_x, cx);
-        nhi_x = std::max(nhi_x, cx);
-        nlo_y = std::min(nlo_y, cy);
-        nhi_y = std::max(nhi_y, cy);
       }
     }
-  });
+  }
   if (nhi_x < 0) return false;
   lo_x = nlo_x;
   lo_y = nlo_y;
   hi_x = nhi_x;
   hi_y = nhi_y;
   return true;
+}
+
+template <int Scale>
+bool candidate_bounds(const OrderSystem& orders, CellMap& map, const Order& order, int g, int w, int h,
+                      int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
+  return MapCells(map).indexed ? candidate_bounds_of<Scale, true>(orders, map, order, g, w, h, lo_x, lo_y, hi_x, hi_y)
+                               : candidate_bounds_of<Scale, false>(orders, map, order, g, w, h, lo_x, lo_y, hi_x, hi_y);
 }
 
 }  // namespace
