@@ -122,6 +122,12 @@ struct NearPersons {
   }
 };
 
+// Whether (dx, dy) is one of the four headings along an axis.
+bool axis_heading(std::int32_t dx, std::int32_t dy) {
+  const std::uint32_t a = static_cast<std::uint32_t>(dx) + 1, b = static_cast<std::uint32_t>(dy) + 1;
+  return a <= 2 && b <= 2 && (a == 1) != (b == 1);
+}
+
 // Drops the borrowed entity store on every way out of the tick.
 struct Borrow {
   EntityStore*& slot;
@@ -539,8 +545,10 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     // Only a person within the asks' reach of some ask can stop the car;
     // he stands on one of the cells that box overlaps.
     const std::int32_t reach = near.r + 23;
-    const std::int32_t i0 = std::max(near.px - reach, 0) / 96, i1 = std::min((near.px + reach) / 96, W - 1);
-    const std::int32_t j0 = std::max(near.py - reach, 0) / 96, j1 = std::min((near.py + reach) / 96, H - 1);
+    // A place in sub-units is never negative, nor are the clipped ends.
+    const auto u = [](std::int32_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) / 96); };
+    const std::int32_t i0 = u(std::max(near.px - reach, 0)), i1 = std::min(u(near.px + reach), W - 1);
+    const std::int32_t j0 = u(std::max(near.py - reach, 0)), j1 = std::min(u(near.py + reach), H - 1);
     if (i0 > i1 || j0 > j1) {
       near.usable = true;  // off the grid: nobody there
       return;
@@ -572,8 +580,11 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
   // true too for a box too wide to look at.
   const auto chains_in = [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
     if (x1 < 0 || y1 < 0) return false;
-    const std::int32_t i0 = std::max(x0, 0) / 96, i1 = std::min(x1 / 96, W - 1);
-    const std::int32_t j0 = std::max(y0, 0) / 96, j1 = std::min(y1 / 96, H - 1);
+    // Clipped to the grid's start, the ends are not negative: the divisions
+    // need no rounding towards zero.
+    const auto u = [](std::int32_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) / 96); };
+    const std::int32_t i0 = u(std::max(x0, 0)), i1 = std::min(u(x1), W - 1);
+    const std::int32_t j0 = u(std::max(y0, 0)), j1 = std::min(u(y1), H - 1);
     if (i0 > i1 || j0 > j1) return false;
     if (i1 - i0 >= 32) return true;
     const std::size_t count = static_cast<std::size_t>(i1 - i0 + 1);
@@ -651,8 +662,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     near.py = e.y * 96 + e.sub_y;
     near.r = budget;
     const std::int32_t reach = budget + 23;
-    const bool on_axes = std::abs(car.dir_dx) + std::abs(car.dir_dy) == 1 &&
-                         std::abs(car.pend_dx) + std::abs(car.pend_dy) == 1;
+    const bool on_axes = axis_heading(car.dir_dx, car.dir_dy) && axis_heading(car.pend_dx, car.pend_dy);
     const bool stop = stop_all && (near_lists && on_axes
                                        ? chains_in(near.px - reach, near.px + reach, near.py - reach, near.py + reach)
                                        : timed || persons_around(near.px, near.py, 2 * budget + 2));
