@@ -27,6 +27,19 @@ inline void heading_of_lane(std::uint8_t bit, std::int32_t& dx, std::int32_t& dy
   dy = bit == 4 ? 1 : (bit == 8 ? -1 : 0);
 }
 
+// The lane bit of a heading and the vehicle facing of one (0 north, 4 east,
+// 8 south, 12 west), inline for the car loop that asks them on every step.
+inline std::uint8_t lane_bit_of(std::int32_t dx, std::int32_t dy) {
+  if (dx > 0) return 1;
+  if (dx < 0) return 2;
+  return dy > 0 ? 4 : 8;
+}
+inline std::uint8_t facing_of(std::int32_t dx, std::int32_t dy) {
+  if (dx > 0) return 4;
+  if (dx < 0) return 12;
+  return dy > 0 ? 8 : 0;
+}
+
 inline bool one_way_shape(std::uint8_t s) { return s <= 3 || (s >= 8 && s <= 11); }
 
 // Where a car stands on a one-way cell; false (nothing set) for other shapes.

@@ -56,17 +56,9 @@ bool traffic_perf_enabled() {
   return on;
 }
 
-std::uint8_t lane_bit(std::int32_t dx, std::int32_t dy) {
-  if (dx > 0) return 1;
-  if (dx < 0) return 2;
-  return dy > 0 ? 4 : 8;
-}
+std::uint8_t lane_bit(std::int32_t dx, std::int32_t dy) { return road_rules::lane_bit_of(dx, dy); }
 
-std::uint8_t heading_facing(std::int32_t dx, std::int32_t dy) {
-  if (dx > 0) return 4;
-  if (dx < 0) return 12;
-  return dy > 0 ? 8 : 0;
-}
+std::uint8_t heading_facing(std::int32_t dx, std::int32_t dy) { return road_rules::facing_of(dx, dy); }
 
 void TrafficSystem::rebuild_lanes() {
   lanes_dirty = 0;
@@ -343,6 +335,8 @@ namespace {
 
 // Floor division by a cell's width in sub-units.
 std::int64_t cell_of_sub(std::int64_t v) { return v >= 0 ? v / 96 : -((-v + 95) / 96); }
+// Places up to this many sub-units take the narrow division.
+constexpr std::int32_t kSubLimit = 1 << 30;
 
 }  // namespace
 
@@ -360,10 +354,22 @@ const TrafficSystem::CarPosition* TrafficSystem::first_car(std::int32_t x, std::
   auto consider = [&](std::int32_t n) {
     if ((best < 0 || n < best) && match(car_positions[static_cast<std::size_t>(n)])) best = n;
   };
-  const std::int64_t i0 = std::max<std::int64_t>(cell_of_sub(std::int64_t{x} - reach), 0);
-  const std::int64_t i1 = std::min<std::int64_t>(cell_of_sub(std::int64_t{x} + reach), W - 1);
-  const std::int64_t j0 = std::max<std::int64_t>(cell_of_sub(std::int64_t{y} - reach), 0);
-  const std::int64_t j1 = std::min<std::int64_t>(cell_of_sub(std::int64_t{y} + reach), H - 1);
+  std::int64_t i0, i1, j0, j1;
+  if (reach >= 0 && x >= reach && y >= reach && x <= kSubLimit - reach && y <= kSubLimit - reach) {
+    // Both ends of the box positive and in range: the divisions need no
+    // rounding towards minus infinity, nor the wider type.
+    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+    const auto ur = static_cast<std::uint32_t>(reach);
+    i0 = (ux - ur) / 96;
+    i1 = std::min<std::int64_t>((ux + ur) / 96, W - 1);
+    j0 = (uy - ur) / 96;
+    j1 = std::min<std::int64_t>((uy + ur) / 96, H - 1);
+  } else {
+    i0 = std::max<std::int64_t>(cell_of_sub(std::int64_t{x} - reach), 0);
+    i1 = std::min<std::int64_t>(cell_of_sub(std::int64_t{x} + reach), W - 1);
+    j0 = std::max<std::int64_t>(cell_of_sub(std::int64_t{y} - reach), 0);
+    j1 = std::min<std::int64_t>(cell_of_sub(std::int64_t{y} + reach), H - 1);
+  }
   for (std::int64_t j = j0; j <= j1; ++j) {
     for (std::int64_t i = i0; i <= i1; ++i) {
       const std::size_t cell = static_cast<std::size_t>(j) * static_cast<std::size_t>(W) + static_cast<std::size_t>(i);

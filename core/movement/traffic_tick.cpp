@@ -53,7 +53,9 @@ double seconds_now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+using road_rules::facing_of;
 using road_rules::heading_of_lane;
+using road_rules::lane_bit_of;
 using road_rules::single_lane;
 
 // Whether a person stands within the footprint of a car at (x, y).
@@ -97,6 +99,34 @@ std::int32_t read_y(std::uint64_t r) { return static_cast<std::int32_t>(r >> 16 
 std::int32_t read_sub_x(std::uint64_t r) { return static_cast<std::int32_t>(r >> 48 & 0xFF); }
 std::int32_t read_sub_y(std::uint64_t r) { return static_cast<std::int32_t>(r >> 56); }
 bool overhangs(std::uint64_t r) { return read_sub_x(r) >= 96 || read_sub_y(r) >= 96; }
+
+// The persons one car's person asks of a tick can reach, gathered at its
+// first ask: with every indexed place inside its cell, a person stops a car
+// exactly when he stands in its footprint, wherever his cell lies, so the
+// asks of the tick test this short list instead of walking the cell chains
+// again for every sub-unit. The list keeps the chains' order (cells row by
+// row, each chain from its head), so the first person found is the one the
+// chains would give.
+struct NearPersons {
+  static constexpr std::size_t kMax = 48;
+  std::int32_t px = 0;  // where the car stood when the list was asked for
+  std::int32_t py = 0;
+  std::int32_t r = 0;  // the asks it answers lie within r sub-units of it, per axis
+  bool ready = false;
+  bool usable = false;  // false: too many persons near, or not gathered
+  std::size_t count = 0;
+  TrafficSystem::PersonPosition list[kMax];
+
+  bool covers(std::int32_t x, std::int32_t y) const {
+    return usable && std::abs(x - px) <= r && std::abs(y - py) <= r;
+  }
+};
+
+// Whether (dx, dy) is one of the four headings along an axis.
+bool axis_heading(std::int32_t dx, std::int32_t dy) {
+  const std::uint32_t a = static_cast<std::uint32_t>(dx) + 1, b = static_cast<std::uint32_t>(dy) + 1;
+  return a <= 2 && b <= 2 && (a == 1) != (b == 1);
+}
 
 // Drops the borrowed entity store on every way out of the tick.
 struct Borrow {
@@ -433,7 +463,7 @@ bool TrafficSystem::pick_direction(std::int32_t x, std::int32_t y, std::int32_t&
   if (counting) ++perf.picks;
   for (const auto& k : c) {
     const std::int32_t nx = x + k[0], ny = y + k[1];
-    if (!inside(nx, ny) || (lane_grid[at(nx, ny)] & lane_bit(k[0], k[1])) == 0) continue;
+    if (!inside(nx, ny) || (lane_grid[at(nx, ny)] & lane_bit_of(k[0], k[1])) == 0) continue;
     const std::int32_t o = occupancy[at(nx, ny)];
     if (o != 0 && o != static_cast<std::int32_t>(id)) continue;
     dx = k[0];
@@ -479,7 +509,7 @@ bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
     const std::uint8_t across = static_cast<std::uint8_t>(junction_at(x, y) ? 48 : lane_offset(dx, dy));
     entity.sub_x = dx != 0 ? 48 : across;
     entity.sub_y = dx != 0 ? across : 48;
-    entity.facing = heading_facing(dx, dy);
+    entity.facing = facing_of(dx, dy);
     if (counting) ++perf.respawns;
     return true;
   }
@@ -504,6 +534,105 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
   const DebugArea& debug = debug_area();
   IRng& g = *rng;
   plan_budget = 2;
+  // The short lists answer only while every indexed place lies inside its
+  // cell; the counted runs keep the chain walk the counters describe.
+  const bool near_lists = !timed && persons_overhanging_ == 0;
+  NearPersons near;
+  const auto gather = [&] {
+    near.ready = true;
+    near.count = 0;
+    near.usable = false;
+    // Only a person within the asks' reach of some ask can stop the car;
+    // he stands on one of the cells that box overlaps.
+    const std::int32_t reach = near.r + 23;
+    // A place in sub-units is never negative, nor are the clipped ends.
+    const auto u = [](std::int32_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) / 96); };
+    const std::int32_t i0 = u(std::max(near.px - reach, 0)), i1 = std::min(u(near.px + reach), W - 1);
+    const std::int32_t j0 = u(std::max(near.py - reach, 0)), j1 = std::min(u(near.py + reach), H - 1);
+    if (i0 > i1 || j0 > j1) {
+      near.usable = true;  // off the grid: nobody there
+      return;
+    }
+    if (i1 - i0 >= 32) return;
+    const std::size_t count = static_cast<std::size_t>(i1 - i0 + 1);
+    const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+    const std::uint64_t* const bits = person_bits_.data();
+    const std::size_t words = person_bits_.size();
+    for (std::int32_t j = j0; j <= j1; ++j) {
+      // The row's cells with a chain, lowest first: most rows have none.
+      const std::size_t first = at(i0, j);
+      const std::size_t word = first >> 6, shift = first & 63;
+      std::uint64_t v = bits[word] >> shift;
+      if (shift + count > 64 && word + 1 < words) v |= bits[word + 1] << (64 - shift);
+      for (v &= mask; v != 0; v &= v - 1) {
+        const std::size_t c = first + static_cast<std::size_t>(__builtin_ctzll(v));
+        for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
+          const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
+          if (std::abs(q.x - near.px) > reach || std::abs(q.y - near.py) > reach) continue;
+          if (near.count == NearPersons::kMax) return;
+          near.list[near.count++] = q;
+        }
+      }
+    }
+    near.usable = true;
+  };
+  // Whether a cell the box x0..x1, y0..y1 (sub-units) overlaps has a chain;
+  // true too for a box too wide to look at.
+  const auto chains_in = [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1) {
+    if (x1 < 0 || y1 < 0) return false;
+    // Clipped to the grid's start, the ends are not negative: the divisions
+    // need no rounding towards zero.
+    const auto u = [](std::int32_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v) / 96); };
+    const std::int32_t i0 = u(std::max(x0, 0)), i1 = std::min(u(x1), W - 1);
+    const std::int32_t j0 = u(std::max(y0, 0)), j1 = std::min(u(y1), H - 1);
+    if (i0 > i1 || j0 > j1) return false;
+    if (i1 - i0 >= 32) return true;
+    const std::size_t count = static_cast<std::size_t>(i1 - i0 + 1);
+    const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
+    const std::uint64_t* const bits = person_bits_.data();
+    const std::size_t words = person_bits_.size();
+    for (std::int32_t j = j0; j <= j1; ++j) {
+      const std::size_t first = at(i0, j);
+      const std::size_t word = first >> 6, shift = first & 63;
+      std::uint64_t v = bits[word] >> shift;
+      if (shift + count > 64 && word + 1 < words) v |= bits[word + 1] << (64 - shift);
+      if ((v & mask) != 0) return true;
+    }
+    return false;
+  };
+  // person_blocks of the car's place (x, y) heading along dx.
+  const auto blocks = [&](std::int32_t x, std::int32_t y, std::int32_t dx) {
+    if (!near_lists) return person_blocks(x, y, dx);
+    if (!near.ready) gather();
+    if (!near.covers(x, y)) return person_blocks(x, y, dx);
+    const std::int32_t reach_x = dx != 0 ? 23 : 13, reach_y = dx != 0 ? 13 : 23;
+    for (std::size_t k = 0; k < near.count; ++k) {
+      const PersonPosition& q = near.list[k];
+      if (std::abs(q.x - x) <= reach_x && std::abs(q.y - y) <= reach_y) {
+        last_person_hit = q;
+        return true;
+      }
+    }
+    return false;
+  };
+  // Whether no ask of a car heading along (or across, !horizontal) from
+  // any place of the box (x0..x1, y0..y1) can find a person: the steps
+  // through it are then those of a car with nobody near.
+  const auto way_clear = [&](std::int32_t x0, std::int32_t x1, std::int32_t y0, std::int32_t y1, bool horizontal) {
+    if (!near_lists) return false;
+    const std::int32_t reach_x = horizontal ? 23 : 13, reach_y = horizontal ? 13 : 23;
+    const std::int32_t lo_x = std::min(x0, x1) - reach_x, hi_x = std::max(x0, x1) + reach_x;
+    const std::int32_t lo_y = std::min(y0, y1) - reach_y, hi_y = std::max(y0, y1) + reach_y;
+    // Most often no cell the places reach has a chain at all.
+    if (!chains_in(lo_x, hi_x, lo_y, hi_y)) return true;
+    if (!near.ready) gather();
+    if (!near.covers(x0, y0) || !near.covers(x1, y1)) return false;
+    for (std::size_t k = 0; k < near.count; ++k) {
+      const PersonPosition& q = near.list[k];
+      if (q.x >= lo_x && q.x <= hi_x && q.y >= lo_y && q.y <= hi_y) return false;
+    }
+    return true;
+  };
 
   for (Car& car : cars) {
     if (car.entity >= store.entities.size()) continue;
@@ -522,13 +651,27 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     // sub-units a unit of its budget of where it stands (one along, one
     // across): with no person indexed near there every ask is a no.
     std::int32_t budget = mult * car.speed;
-    const bool stop = stop_all && (timed || persons_around(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, 2 * budget + 2));
+    // Heading along an axis, a step moves the car by at most one sub-unit
+    // on either axis, so its asks lie within its budget of where it stands
+    // (an ask past that would walk the chains). While the short lists
+    // answer, such a car with no chain within a footprint's reach of those
+    // places would hear a no to every ask: it drives as a car with nobody
+    // near.
+    near.ready = false;
+    near.px = e.x * 96 + e.sub_x;
+    near.py = e.y * 96 + e.sub_y;
+    near.r = budget;
+    const std::int32_t reach = budget + 23;
+    const bool on_axes = axis_heading(car.dir_dx, car.dir_dy) && axis_heading(car.pend_dx, car.pend_dy);
+    const bool stop = stop_all && (near_lists && on_axes
+                                       ? chains_in(near.px - reach, near.px + reach, near.py - reach, near.py + reach)
+                                       : timed || persons_around(near.px, near.py, 2 * budget + 2));
 
     if (car.blocked >= kRepickTicks) {
       std::int32_t hx = car.dir_dx, hy = car.dir_dy;
       car.route.clear();
       bool picked = pick_direction(car.x, car.y, hx, hy, g, id);
-      if (picked && stop && person_blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, hx)) picked = false;
+      if (picked && stop && blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, hx)) picked = false;
       if (picked) {
         if (hx != car.dir_dx || hy != car.dir_dy) car.turn_lane = junction_lane(car.x, car.y, hx, hy, g);
         const std::int32_t line = lane_line(car, car.x, car.y, hx, hy);
@@ -553,8 +696,9 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     while (budget >= 1) {
       // With nobody near to stop for and no turn pending, the steps that
       // stay inside the cell only move the car along its lane and onto its
-      // lane line, one sub-unit each: they are taken together.
-      if (!stop && car.pend_dx == car.dir_dx && car.pend_dy == car.dir_dy) {
+      // lane line, one sub-unit each: they are taken together. So are they
+      // when nobody stands where any of them would look.
+      if (car.pend_dx == car.dir_dx && car.pend_dy == car.dir_dy) {
         const bool horizontal = car.dir_dy == 0;
         const std::int32_t sign = horizontal ? car.dir_dx : car.dir_dy;
         std::uint8_t& along = horizontal ? e.sub_x : e.sub_y;
@@ -562,13 +706,19 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
         if ((horizontal || car.dir_dx == 0) && (sign == 1 || sign == -1) && along <= 95 && across <= 95) {
           const std::int32_t k = std::min(budget, sign > 0 ? 95 - along : static_cast<std::int32_t>(along));
           if (k > 0) {
-            along = static_cast<std::uint8_t>(along + sign * k);
+            const std::int32_t to_along = along + sign * k;
             const std::int32_t gap = lane_line(car, e.x, e.y, car.dir_dx, car.dir_dy) - across;
             const std::int32_t shift = std::min(k, std::abs(gap));
-            across = static_cast<std::uint8_t>(across + (gap > 0 ? shift : -shift));
-            budget -= k;
-            redecisions = 0;
-            continue;
+            const std::int32_t to_across = across + (gap > 0 ? shift : -shift);
+            const std::int32_t cx = e.x * 96, cy = e.y * 96;
+            if (!stop || (horizontal ? way_clear(cx + along, cx + to_along, cy + across, cy + to_across, true)
+                                     : way_clear(cx + across, cx + to_across, cy + along, cy + to_along, false))) {
+              along = static_cast<std::uint8_t>(to_along);
+              across = static_cast<std::uint8_t>(to_across);
+              budget -= k;
+              redecisions = 0;
+              continue;
+            }
           }
         }
       }
@@ -576,7 +726,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
         const std::int32_t line = lane_line(car, e.x, e.y, car.pend_dx, car.pend_dy);
         const std::int32_t along = car.dir_dx != 0 ? e.sub_x : e.sub_y;
         if (along == line) {
-          if (stop && person_blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.pend_dx)) {
+          if (stop && blocks(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.pend_dx)) {
             reason = kPerson;
             break;
           }
@@ -591,7 +741,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
       if (sx > 95) { sx -= 96; ++nx; changed = true; }
       if (sy < 0) { sy += 96; --ny; changed = true; }
       if (sy > 95) { sy -= 96; ++ny; changed = true; }
-      if (stop && inside(nx, ny) && person_blocks(nx * 96 + sx, ny * 96 + sy, car.dir_dx)) {
+      if (stop && inside(nx, ny) && blocks(nx * 96 + sx, ny * 96 + sy, car.dir_dx)) {
         reason = kPerson;
         break;
       }
@@ -602,7 +752,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
         } else {
           bits = lane_grid[at(nx, ny)];
         }
-        if ((bits & lane_bit(car.dir_dx, car.dir_dy)) == 0) {
+        if ((bits & lane_bit_of(car.dir_dx, car.dir_dy)) == 0) {
           if (++redecisions > kMaxRedecisions) {
             reason = kRoute;
             break;
@@ -654,7 +804,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
           const std::int32_t moved = across + (across < line ? 1 : -1);
           const std::int32_t px = e.x * 96 + (car.dir_dx != 0 ? e.sub_x : moved);
           const std::int32_t py = e.y * 96 + (car.dir_dx != 0 ? moved : e.sub_y);
-          if (!(stop && person_blocks(px, py, car.dir_dx))) across = static_cast<std::uint8_t>(moved);
+          if (!(stop && blocks(px, py, car.dir_dx))) across = static_cast<std::uint8_t>(moved);
         }
       }
       --budget;
@@ -662,7 +812,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     }
 
     if (reason != kNotBlocked) car.blocked = static_cast<std::uint16_t>(std::min<std::int32_t>(car.blocked + mult, 65535));
-    e.facing = heading_facing(car.dir_dx, car.dir_dy);
+    e.facing = facing_of(car.dir_dx, car.dir_dy);
     if (timed) {
       perf.movement_units += static_cast<std::uint64_t>(full_budget - std::max(budget, 0));
       if (reason == kPerson) ++perf.blocks_person;

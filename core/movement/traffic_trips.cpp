@@ -37,6 +37,7 @@ void facing_heading(std::int32_t facing, std::int32_t& dx, std::int32_t& dy) {
   dy = facing == 8 ? 1 : (facing == 0 ? -1 : 0);
 }
 
+using road_rules::lane_bit_of;
 using road_rules::lane_sub;
 using road_rules::one_way_shape;
 
@@ -61,7 +62,7 @@ bool TrafficSystem::route_step(Car& car, std::int32_t x, std::int32_t y, std::in
     if (route_step_x(s) != x || route_step_y(s) != y) continue;
     const std::int32_t sx = route_step_dx(s), sy = route_step_dy(s);
     const std::int32_t nx = x + sx, ny = y + sy;
-    if ((lanes_at(nx, ny) & lane_bit(sx, sy)) == 0) break;
+    if ((lanes_at(nx, ny) & lane_bit_of(sx, sy)) == 0) break;
     const std::int32_t o = occupancy[at(nx, ny)];
     if (o != 0 && o != static_cast<std::int32_t>(id)) return false;
     car.route.erase(car.route.begin() + static_cast<std::ptrdiff_t>(i), car.route.end());
@@ -139,7 +140,7 @@ bool TrafficSystem::plan_trip(Car& car, std::int32_t x, std::int32_t y, std::int
     const std::int32_t ax = static_cast<std::int32_t>(cells[i - 2] & 0xFFFF), ay = static_cast<std::int32_t>(cells[i - 2] >> 16);
     const std::int32_t bx = static_cast<std::int32_t>(cells[i - 1] & 0xFFFF), by = static_cast<std::int32_t>(cells[i - 1] >> 16);
     const std::int32_t ddx = bx - ax, ddy = by - ay;
-    if (lanes_at(ax, ay) == lane_bit(ddx, ddy)) continue;
+    if (lanes_at(ax, ay) == lane_bit_of(ddx, ddy)) continue;
     car.route.push_back(make_route_step(ax, ay, ddx, ddy));
   }
   ++plans_made;

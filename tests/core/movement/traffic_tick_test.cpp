@@ -461,6 +461,62 @@ TEST(TrafficTick, StepsTakenTogetherEndWhereSingleStepsEnd) {
   for (std::size_t i = 0; i < together.size(); ++i) ASSERT_EQ(together[i], single[i]) << "entry " << i;
 }
 
+// Persons walking in the lanes stop cars: a car with nobody within reach
+// asks nothing, and the asks of another test the persons gathered near it
+// at its first ask; with the counters on, every ask walks the index's
+// chains. Both ways stop the same cars at the same sub-units and keep the
+// same first person, tick by tick, with persons in, beside and just past
+// the footprints, whatever the multiplier.
+TEST(TrafficTick, PersonsGatheredNearACarStopItWhereTheChainsWould) {
+  int stops = 0;
+  auto run = [&stops](bool chains, std::vector<std::int32_t>& trace) {
+    RoadWorld w(road_grid(6, 6));
+    w.map = w.city.map();
+    core::DefaultRng seed(23);
+    w.traffic.populate(w.store, w.map, seed);
+    // On the roads' lanes (24 and 72) and just off them, on rows and columns.
+    std::vector<std::size_t> persons;
+    for (std::uint16_t k = 0; k < 40; ++k) {
+      const auto road = static_cast<std::uint16_t>(k % 6 * 5);
+      const auto along = static_cast<std::uint16_t>(1 + (k * 7) % 28);
+      const auto lane = static_cast<std::uint8_t>(k % 4 == 0 ? 24 : k % 4 == 1 ? 72 : k % 4 == 2 ? 11 : 86);
+      persons.push_back(k % 2 == 0 ? w.add_person(road, along, lane, static_cast<std::uint8_t>(k * 13 % 96))
+                                   : w.add_person(along, road, static_cast<std::uint8_t>(k * 13 % 96), lane));
+    }
+    w.traffic.rebuild(w.store, w.map);
+    w.traffic.counting = chains;
+    for (int t = 0; t < 300; ++t) {
+      // Each person steps a few sub-units along his road and back, some
+      // across a cell's edge.
+      for (std::size_t n = 0; n < persons.size(); ++n) {
+        core::Entity& p = w.at(persons[n]);
+        std::uint8_t& sub = n % 2 == 0 ? p.sub_y : p.sub_x;
+        std::uint16_t& cell = n % 2 == 0 ? p.y : p.x;
+        const int step = (t / 20 + static_cast<int>(n)) % 2 == 0 ? 5 : -5;
+        int next = sub + step;
+        if (next > 95 && cell < 28) { next -= 96; ++cell; }
+        if (next < 0 && cell > 1) { next += 96; --cell; }
+        sub = static_cast<std::uint8_t>(std::clamp(next, 0, 95));
+      }
+      w.traffic.last_person_hit = {-1, -1};
+      w.traffic.tick(w.store, &seed, 1 + t % 4);
+      w.traffic.rebuild_claims(w.store);
+      for (const TrafficSystem::Car& car : w.traffic.cars) {
+        const core::Entity& e = w.at(car.entity);
+        trace.insert(trace.end(), {e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.blocked});
+      }
+      trace.insert(trace.end(), {w.traffic.last_person_hit.x, w.traffic.last_person_hit.y});
+      if (!chains && w.traffic.last_person_hit.x >= 0) ++stops;
+    }
+  };
+  std::vector<std::int32_t> gathered, chains;
+  run(false, gathered);
+  run(true, chains);
+  ASSERT_EQ(gathered.size(), chains.size());
+  for (std::size_t i = 0; i < gathered.size(); ++i) ASSERT_EQ(gathered[i], chains[i]) << "entry " << i;
+  EXPECT_GT(stops, 50) << "the persons stop cars";
+}
+
 TEST(TrafficWalkers, AWalkerAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   WalkerWorld w(TestCity(1, 1));
   // Shape 0: pavement in the west half, the southbound lane in the east half.
