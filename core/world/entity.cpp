@@ -218,7 +218,8 @@ void EntityStore::track_positions() {
   }
   // Few persons change cells in a tick: a run of records is compared two
   // keys to a word, without branches, and only a run where a key differs is
-  // walked record by record (a record other than a person's keeps a key that
+  // walked record by record (a record other than a person's is read by the
+  // index as -1, the key it keeps unless it was a person once: then its key
   // differs for good, and its run is always walked).
   constexpr std::size_t kRun = 16;
 #if defined(__SSE2__)
