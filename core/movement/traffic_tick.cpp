@@ -860,18 +860,25 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   car_cells_.clear();
   car_next_.clear();
   cars_off_grid_.clear();
-  // The traffic's own cars are marked for the scan of the driven street
-  // cars below and unmarked as it passes them; when some were not among
-  // those (nearly always: few of the traffic's cars have a driver on
-  // record), the cars are walked again. The marks stay all clear between
-  // ticks.
-  std::vector<std::uint8_t>& traffic_car = traffic_car_marks_;
-  if (traffic_car.size() < store.entities.size()) traffic_car.resize(store.entities.size(), 0);
-  std::size_t marked = 0;
+  // The other street cars with a driver, from the store's far row in index
+  // order, are listed and marked first: there are few of them, and few of
+  // the traffic's cars among them. A traffic car passed below whose record
+  // is marked is marked as the traffic's own, and the list clears every mark
+  // it set, so that the marks stay all clear between rebuilds without a
+  // second walk over the cars.
+  const std::size_t count = store.entities.size();
+  std::vector<std::uint8_t>& marks = traffic_car_marks_;
+  if (marks.size() < count) marks.resize(count, 0);
+  constexpr std::uint8_t kDriven = 1, kOwn = 2;
+  std::vector<std::uint32_t> driven;
+  for (std::size_t i = store.next_driven_car(0); i < count; i = store.next_driven_car(i + 1)) {
+    if (driven.empty()) driven.reserve(16);
+    driven.push_back(static_cast<std::uint32_t>(i));
+    marks[i] = kDriven;
+  }
   for (const Car& car : cars) {
-    if (car.entity >= store.entities.size()) continue;
-    marked += traffic_car[car.entity] == 0 ? 1 : 0;
-    traffic_car[car.entity] = 1;
+    if (car.entity >= count) continue;
+    if (marks[car.entity] != 0) marks[car.entity] = kOwn;
     if (!car.moving()) continue;
     const Entity& e = store.entities[car.entity];
     if (car.blocked <= kClaimWhileBlocked) {
@@ -879,15 +886,10 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     }
     add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
   }
-  // The other street cars with a driver, from the store's far row in index
-  // order; the traffic's own cars among them are passed and unmarked.
-  const std::size_t count = store.entities.size();
-  for (std::size_t i = store.next_driven_car(0); i < count; i = store.next_driven_car(i + 1)) {
-    if (traffic_car[i] != 0) {
-      traffic_car[i] = 0;
-      --marked;
-      continue;
-    }
+  for (const std::uint32_t i : driven) {
+    const bool own = marks[i] == kOwn;
+    marks[i] = 0;
+    if (own) continue;
     const Entity& e = store.entities[i];
     const Entity* driver = store.find(e.occupant);
     if (driver == nullptr || driver->in_vehicle == 0 || shape_at(e.x, e.y) == 0) continue;
@@ -903,11 +905,6 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
       claim_lanes(e.x, e.y, e.sub_x, e.sub_y, dx, dy, dx, dy);
     }
     add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
-  }
-  if (marked != 0) {
-    for (const Car& car : cars) {
-      if (car.entity < traffic_car.size()) traffic_car[car.entity] = 0;
-    }
   }
   if (timed) {
     ++perf.claim_rebuilds;

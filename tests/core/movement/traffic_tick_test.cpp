@@ -572,6 +572,31 @@ TEST(TrafficWalkers, ARecordTheTrafficGaveUpIsListedAmongTheOtherVehicles) {
   }
 }
 
+// A car of the traffic whose record is also a street car with a driver is
+// placed once, as the traffic's; once the traffic lets go of it, it is
+// placed as a driven street car: no mark of the rebuilds before hides it.
+TEST(TrafficWalkers, ATrafficCarWithADriverOnRecordIsPlacedOnce) {
+  RoadWorld w(east_road());
+  const std::size_t a = w.add_car(5, 7, 48, 24);
+  w.add_car(9, 7, 48, 24);
+  const std::size_t driver = w.add_person(0, 0);
+  w.store.set_in_vehicle(w.at(driver), 1);
+  w.build();
+  ASSERT_EQ(w.traffic.cars.size(), 2u);
+  core::Entity& e = w.at(a);
+  w.store.set_subtype(e, 13);
+  w.store.set_occupant(e, core::entity_id(driver));
+  e.facing = 4;
+  for (int rebuild = 0; rebuild < 2; ++rebuild) {
+    w.traffic.rebuild_claims(w.store);
+    EXPECT_EQ(w.traffic.car_positions.size(), 2u) << "rebuild " << rebuild;
+  }
+  w.traffic.cars.clear();
+  w.traffic.rebuild_claims(w.store);
+  ASSERT_EQ(w.traffic.car_positions.size(), 1u);
+  EXPECT_EQ(w.traffic.car_positions[0].x, 5 * 96 + 48);
+}
+
 TEST(TrafficCars, TheIdRemapMovesTheCarsAndTheCellsTheyHold) {
   core::World w;
   w.map = road_grid(3, 3).map();
