@@ -80,25 +80,34 @@ bool any_bit(const std::vector<std::uint64_t>& bits, std::size_t first, std::siz
 }
 
 // A record's cell and sub-position as the person index reads them, in one
-// word: x in bits 0..15, y in 16..31, sub_x in 48..55, sub_y in 56..63 (the
-// bytes between, the record's role, read as 0). The cells lie in the low
-// half as the store's packed cell has them.
-constexpr std::uint64_t kPlaceBytes = 0xFFFF0000FFFFFFFF;
-static_assert(offsetof(Entity, y) == offsetof(Entity, x) + 2 && offsetof(Entity, sub_x) == offsetof(Entity, x) + 6 &&
-              offsetof(Entity, sub_y) == offsetof(Entity, x) + 7);
+// word: x in bits 0..15, y in 16..31, the record's role in 32..47, sub_x in
+// 48..55, sub_y in 56..63. The role rides along because leaving it out costs
+// a mask on every record read, and it seldom changes: a reading that differs
+// only there is taken as a move inside the cell to the same place. The cells
+// lie in the low half as the store's packed cell has them.
+static_assert(offsetof(Entity, y) == offsetof(Entity, x) + 2 && offsetof(Entity, role) == offsetof(Entity, x) + 4 &&
+              offsetof(Entity, sub_x) == offsetof(Entity, x) + 6 && offsetof(Entity, sub_y) == offsetof(Entity, x) + 7);
 std::uint64_t place_bytes(const Entity& e) {
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t v;
     std::memcpy(&v, reinterpret_cast<const unsigned char*>(&e) + offsetof(Entity, x), sizeof v);
-    return v & kPlaceBytes;
+    return v;
   }
-  return std::uint64_t{e.x} | std::uint64_t{e.y} << 16 | std::uint64_t{e.sub_x} << 48 | std::uint64_t{e.sub_y} << 56;
+  return std::uint64_t{e.x} | std::uint64_t{e.y} << 16 | std::uint64_t{e.role} << 32 | std::uint64_t{e.sub_x} << 48 |
+         std::uint64_t{e.sub_y} << 56;
 }
 std::int32_t read_x(std::uint64_t r) { return static_cast<std::int32_t>(r & 0xFFFF); }
 std::int32_t read_y(std::uint64_t r) { return static_cast<std::int32_t>(r >> 16 & 0xFFFF); }
 std::int32_t read_sub_x(std::uint64_t r) { return static_cast<std::int32_t>(r >> 48 & 0xFF); }
 std::int32_t read_sub_y(std::uint64_t r) { return static_cast<std::int32_t>(r >> 56); }
 bool overhangs(std::uint64_t r) { return read_sub_x(r) >= 96 || read_sub_y(r) >= 96; }
+// The sub-position bytes of two readings side by side, a's in the low half:
+// bit 7 of each byte is set where it is 96 or more, past the cell's edge
+// (below 128 a byte reaches bit 7 by adding 32, from 128 on it has it).
+std::uint64_t past_edge(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t s = a >> 48 | (b >> 48) << 16;
+  return (((s & 0x7F7F7F7F) + 0x20202020) | s) & 0x80808080;
+}
 
 // The persons one car's person asks of a tick can reach, gathered at its
 // first ask: with every indexed place inside its cell, a person stops a car
@@ -197,6 +206,9 @@ void TrafficSystem::count_area(std::int32_t cell, std::int32_t step) {
   }
 }
 
+// A reading of a cell off the grid is kept as kUnread, like none: every
+// other kept reading lies on the grid, and the index's pass needs no look at
+// the grid's size for one that keeps its cell.
 void TrafficSystem::reindex_person(std::size_t k, std::uint64_t read) {
   const std::int32_t was = person_cell[k];
   if (was >= 0 && overhangs(person_read_[k])) --persons_overhanging_;
@@ -209,7 +221,7 @@ void TrafficSystem::reindex_person(std::size_t k, std::uint64_t read) {
       if (overhangs(read)) ++persons_overhanging_;
     }
   }
-  person_read_[k] = read;
+  person_read_[k] = cell >= 0 ? read : kUnread;
   if (cell == was) return;
   const auto i = static_cast<std::int32_t>(k);
   if (was >= 0) unlink_person(i, was);
@@ -249,20 +261,21 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
   std::uint64_t* const last = person_read_.data();
   constexpr std::size_t kAhead = 16;
   PersonPosition* const places = person_positions.data();
-  // The grid's size in locals: the stores below could otherwise alias it.
-  const std::int32_t w = W, h = H;
   // Those who moved inside their cell change the count of places past a
   // cell's edge by this much; it is added once the pass is done (the
   // reindexing in between only adds to and takes from the count too).
   std::size_t overhang_step = 0;
   const auto moved = [&](std::size_t k, std::uint64_t read, std::uint64_t before) {
     // Most of those who moved stay on their cell: only the place changes,
-    // and his chain is left as it is.
-    const std::int32_t x = read_x(read), y = read_y(read);
-    if (before != kUnread && static_cast<std::uint32_t>(read) == static_cast<std::uint32_t>(before) && x < w &&
-        y < h) {
+    // and his chain is left as it is. A last reading other than kUnread
+    // lies on the grid, and so does this one on the same cell.
+    if (before != kUnread && static_cast<std::uint32_t>(read) == static_cast<std::uint32_t>(before)) {
+      const std::int32_t x = read_x(read), y = read_y(read);
       places[k] = {x * 96 + read_sub_x(read), y * 96 + read_sub_y(read)};
-      overhang_step += static_cast<std::size_t>(overhangs(read)) - static_cast<std::size_t>(overhangs(before));
+      // Nearly always neither place lies past the cell's edge.
+      if (const std::uint64_t past = past_edge(read, before); past != 0) {
+        overhang_step += static_cast<std::size_t>((past & 0x8080) != 0) - static_cast<std::size_t>((past >> 16) != 0);
+      }
       last[k] = read;
       return;
     }
@@ -279,7 +292,10 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
       visit_free(k);
       return;
     }
-    seen_keys[k] = -2;
+    // A person off his feet is tracked at -2; a record other than a person
+    // keeps the tracking's -1 of a record never stamped, so that the
+    // tracking's compare of a run of keys passes it.
+    seen_keys[k] = (flags[k] & EntityStore::kHotPerson) != 0 ? -2 : -1;
     if (last[k] != kUnread) reindex_person(k, kUnread);
   };
   const auto fetch = [list](std::size_t k) {
@@ -972,12 +988,16 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     near_area_bits_.assign((n + 63) / 64, 0);
   } else {
     // The words the last rebuild marked: the cost follows the cars, not the
-    // map.
+    // map. The byte rows are held in locals: a byte stored could otherwise
+    // alias their vectors, read again after every store.
     for (const std::uint32_t word : near_area_words_) near_area_bits_[word] = 0;
-    for (const std::uint32_t c : claimed_cells_) claims[c] = 0;
+    std::uint8_t* const claim = claims.data();
+    for (const std::uint32_t c : claimed_cells_) claim[c] = 0;
+    std::uint8_t* const near = car_near_flags.data();
+    std::uint64_t* const near_words = near_bits_.data();
     for (const std::uint32_t c : near_cells_) {
-      car_near_flags[c] = 0;
-      near_bits_[c >> 6] = 0;
+      near[c] = 0;
+      near_words[c >> 6] = 0;
     }
   }
   claimed_cells_.clear();
@@ -990,18 +1010,25 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   car_cells_.clear();
   car_next_.clear();
   cars_off_grid_.clear();
-  // The traffic's own cars are marked for the scan of the driven street
-  // cars below and unmarked as it passes them; when some were not among
-  // those (nearly always: few of the traffic's cars have a driver on
-  // record), the cars are walked again. The marks stay all clear between
-  // ticks.
-  std::vector<std::uint8_t>& traffic_car = traffic_car_marks_;
-  if (traffic_car.size() < store.entities.size()) traffic_car.resize(store.entities.size(), 0);
-  std::size_t marked = 0;
+  // The other street cars with a driver, from the store's far row in index
+  // order, are listed and marked first: there are few of them, and few of
+  // the traffic's cars among them. A traffic car passed below whose record
+  // is marked is marked as the traffic's own, and the list clears every mark
+  // it set, so that the marks stay all clear between rebuilds without a
+  // second walk over the cars.
+  const std::size_t count = store.entities.size();
+  std::vector<std::uint8_t>& marks = traffic_car_marks_;
+  if (marks.size() < count) marks.resize(count, 0);
+  constexpr std::uint8_t kDriven = 1, kOwn = 2;
+  std::vector<std::uint32_t> driven;
+  for (std::size_t i = store.next_driven_car(0); i < count; i = store.next_driven_car(i + 1)) {
+    if (driven.empty()) driven.reserve(16);
+    driven.push_back(static_cast<std::uint32_t>(i));
+    marks[i] = kDriven;
+  }
   for (const Car& car : cars) {
-    if (car.entity >= store.entities.size()) continue;
-    marked += traffic_car[car.entity] == 0 ? 1 : 0;
-    traffic_car[car.entity] = 1;
+    if (car.entity >= count) continue;
+    if (marks[car.entity] != 0) marks[car.entity] = kOwn;
     if (!car.moving()) continue;
     const Entity& e = store.entities[car.entity];
     if (car.blocked <= kClaimWhileBlocked) {
@@ -1009,15 +1036,10 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     }
     add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
   }
-  // The other street cars with a driver, from the store's far row in index
-  // order; the traffic's own cars among them are passed and unmarked.
-  const std::size_t count = store.entities.size();
-  for (std::size_t i = store.next_driven_car(0); i < count; i = store.next_driven_car(i + 1)) {
-    if (traffic_car[i] != 0) {
-      traffic_car[i] = 0;
-      --marked;
-      continue;
-    }
+  for (const std::uint32_t i : driven) {
+    const bool own = marks[i] == kOwn;
+    marks[i] = 0;
+    if (own) continue;
     const Entity& e = store.entities[i];
     const Entity* driver = store.find(e.occupant);
     if (driver == nullptr || driver->in_vehicle == 0 || shape_at(e.x, e.y) == 0) continue;
@@ -1033,11 +1055,6 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
       claim_lanes(e.x, e.y, e.sub_x, e.sub_y, dx, dy, dx, dy);
     }
     add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
-  }
-  if (marked != 0) {
-    for (const Car& car : cars) {
-      if (car.entity < traffic_car.size()) traffic_car[car.entity] = 0;
-    }
   }
   if (timed) {
     ++perf.claim_rebuilds;

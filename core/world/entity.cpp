@@ -216,22 +216,26 @@ void EntityStore::track_positions() {
       stamp(at);
     }
   }
-  // Few persons change cells in a tick: a run of records is compared two
-  // keys to a word, without branches, and only a run where a key differs is
-  // walked record by record (a record other than a person's keeps a key that
-  // differs for good, and its run is always walked).
-  constexpr std::size_t kRun = 16;
+  // Few persons change cells in a tick: a run of records is compared
+  // without branches, and only a run where a key differs is walked record by
+  // record (a record other than a person's is read by the index as -1, the
+  // key it keeps unless it was a person once: then its key differs for good,
+  // and its run is always walked). So few runs are walked that a long run
+  // costs less than the more compares of short ones.
+  constexpr std::size_t kRun = 32;
 #if defined(__SSE2__)
-  // Four keys to a register: a run is four compares and one mask.
-  const auto run_differs = [&](std::size_t j) {
+  // Four keys to a register: sixteen keys are four compares, a run two of
+  // those and one mask.
+  const auto same16 = [&](std::size_t j) {
     const auto* const a = reinterpret_cast<const __m128i*>(seen_key + j);
     const auto* const b = reinterpret_cast<const __m128i*>(keys + j);
-    const __m128i same =
-        _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a), _mm_loadu_si128(b)),
-                                    _mm_cmpeq_epi32(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))),
-                      _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2)),
-                                    _mm_cmpeq_epi32(_mm_loadu_si128(a + 3), _mm_loadu_si128(b + 3))));
-    return _mm_movemask_epi8(same) != 0xFFFF;
+    return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a), _mm_loadu_si128(b)),
+                                       _mm_cmpeq_epi32(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))),
+                         _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2)),
+                                       _mm_cmpeq_epi32(_mm_loadu_si128(a + 3), _mm_loadu_si128(b + 3))));
+  };
+  const auto run_differs = [&](std::size_t j) {
+    return _mm_movemask_epi8(_mm_and_si128(same16(j), same16(j + 16))) != 0xFFFF;
   };
 #else
   const auto pair_differs = [&](std::size_t j) {
@@ -241,8 +245,9 @@ void EntityStore::track_positions() {
     return a ^ b;
   };
   const auto run_differs = [&](std::size_t j) {
-    return (pair_differs(j) | pair_differs(j + 2) | pair_differs(j + 4) | pair_differs(j + 6) |
-            pair_differs(j + 8) | pair_differs(j + 10) | pair_differs(j + 12) | pair_differs(j + 14)) != 0;
+    std::uint64_t d = 0;
+    for (std::size_t p = j; p < j + kRun; p += 2) d |= pair_differs(p);
+    return d != 0;
   };
 #endif
   for (; at + kRun <= seen; at += kRun) {

@@ -375,6 +375,37 @@ TEST(TrafficTick, TheIndexDriftCheckCatchesAChainOrANearFlagWrittenByHand) {
   }
 }
 
+// A person stepping about inside his cell, over the bytes where a
+// sub-position passes the cell's edge (96) and where it reaches the top bit
+// (128), or keeping his place under a new role: the index keeps his place
+// and the count of places past an edge as a fresh index would, and a car in
+// the next cell stops for him exactly while he reaches into it.
+TEST(TrafficTick, APersonMovingInsideHisCellKeepsTheCountOfPlacesPastTheEdge) {
+  RoadWorld w(east_road());
+  const std::size_t p = w.add_person(4, 7);
+  w.build();
+  struct Step {
+    std::uint8_t sub_x, sub_y;
+    std::uint16_t role;
+  };
+  const Step steps[] = {{95, 48, 0}, {96, 48, 0},  {120, 24, 0}, {127, 200, 0}, {128, 30, 0}, {128, 30, 29},
+                        {0, 95, 29}, {0, 96, 29},  {255, 255, 0}, {10, 10, 0},  {140, 24, 0}, {140, 24, 31},
+                        {60, 24, 31}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << int{s.sub_x} << "," << int{s.sub_y} << " role " << s.role);
+    w.at(p).sub_x = s.sub_x;
+    w.at(p).sub_y = s.sub_y;
+    w.at(p).role = s.role;
+    w.traffic.index_pedestrians(w.store);
+    ASSERT_EQ(w.traffic.index_drift(), "");
+    EXPECT_EQ(w.traffic.person_positions[p].x, 4 * 96 + s.sub_x);
+    EXPECT_EQ(w.traffic.person_positions[p].y, 7 * 96 + s.sub_y);
+    // The footprint of a car at sub-unit 24 of cell 5, heading east: 23 along, 13 across.
+    const bool reaches = s.sub_x >= 97 && s.sub_x <= 143 && s.sub_y >= 11 && s.sub_y <= 37;
+    EXPECT_EQ(w.traffic.person_blocks(5 * 96 + 24, 7 * 96 + 24, 1), reaches);
+  }
+}
+
 TEST(TrafficTick, ADriftingCarReachesItsLaneWhileItDrives) {
   RoadWorld w(east_road());
   const std::size_t i = w.add_car(5, 7, 40, 24);
@@ -595,6 +626,31 @@ TEST(TrafficWalkers, ARecordTheTrafficGaveUpIsListedAmongTheOtherVehicles) {
     EXPECT_EQ(std::count(standing.begin(), standing.end(), cell), 1) << "a vehicle standing in the street";
     EXPECT_EQ(w.traffic.claim_at(5, 7), 5) << "the half of its cell its lane runs in";
   }
+}
+
+// A car of the traffic whose record is also a street car with a driver is
+// placed once, as the traffic's; once the traffic lets go of it, it is
+// placed as a driven street car: no mark of the rebuilds before hides it.
+TEST(TrafficWalkers, ATrafficCarWithADriverOnRecordIsPlacedOnce) {
+  RoadWorld w(east_road());
+  const std::size_t a = w.add_car(5, 7, 48, 24);
+  w.add_car(9, 7, 48, 24);
+  const std::size_t driver = w.add_person(0, 0);
+  w.store.set_in_vehicle(w.at(driver), 1);
+  w.build();
+  ASSERT_EQ(w.traffic.cars.size(), 2u);
+  core::Entity& e = w.at(a);
+  w.store.set_subtype(e, 13);
+  w.store.set_occupant(e, core::entity_id(driver));
+  e.facing = 4;
+  for (int rebuild = 0; rebuild < 2; ++rebuild) {
+    w.traffic.rebuild_claims(w.store);
+    EXPECT_EQ(w.traffic.car_positions.size(), 2u) << "rebuild " << rebuild;
+  }
+  w.traffic.cars.clear();
+  w.traffic.rebuild_claims(w.store);
+  ASSERT_EQ(w.traffic.car_positions.size(), 1u);
+  EXPECT_EQ(w.traffic.car_positions[0].x, 5 * 96 + 48);
 }
 
 TEST(TrafficCars, TheIdRemapMovesTheCarsAndTheCellsTheyHold) {

@@ -103,9 +103,10 @@ TEST(EntityStore, TrackPositionsStampsChangesOnly) {
 }
 
 TEST(EntityStore, TrackPositionsFromTheIndexReadingStampsEveryMoveInRecordOrder) {
-  // Two full runs of sixteen records and a tail, a car in the first run.
+  // Two full runs of the tracking's thirty-two records and a tail, a car in
+  // the first run.
   EntityStore store;
-  for (std::uint16_t i = 0; i < 37; ++i) {
+  for (std::uint16_t i = 0; i < 69; ++i) {
     Entity e;
     e.category = i == 5 ? kCategoryVehicle : kCategoryPerson;
     e.x = i;
@@ -122,24 +123,24 @@ TEST(EntityStore, TrackPositionsFromTheIndexReadingStampsEveryMoveInRecordOrder)
   };
   index_pass();
   store.track_positions();
-  EXPECT_EQ(store.change_counter, 36u);
+  EXPECT_EQ(store.change_counter, 68u);
   EXPECT_EQ(store.position_stamps[0], 1);
-  EXPECT_EQ(store.position_stamps[36], 36);
+  EXPECT_EQ(store.position_stamps[68], 68);
   EXPECT_EQ(store.position_keys[5], -1) << "the car is not tracked";
 
-  for (const std::size_t moved : {3u, 20u, 35u}) store.entities[moved].y = 2;
+  for (const std::size_t moved : {3u, 40u, 67u}) store.entities[moved].y = 2;
   index_pass();
   store.track_positions();
-  EXPECT_EQ(store.change_counter, 39u);
-  EXPECT_EQ(store.position_stamps[3], 37);
-  EXPECT_EQ(store.position_stamps[20], 38);
-  EXPECT_EQ(store.position_stamps[35], 39);
-  EXPECT_EQ(store.position_keys[35], (2 << 16) | 35);
+  EXPECT_EQ(store.change_counter, 71u);
+  EXPECT_EQ(store.position_stamps[3], 69);
+  EXPECT_EQ(store.position_stamps[40], 70);
+  EXPECT_EQ(store.position_stamps[67], 71);
+  EXPECT_EQ(store.position_keys[67], (2 << 16) | 67);
   EXPECT_EQ(store.position_stamps[4], 5);
 
   index_pass();
   store.track_positions();
-  EXPECT_EQ(store.change_counter, 39u);
+  EXPECT_EQ(store.change_counter, 71u);
 }
 
 AppearanceTables tables_with(std::vector<std::uint32_t> male, LookRecord look, SpriteSet set) {
