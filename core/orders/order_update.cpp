@@ -279,8 +279,10 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
   }
   if (active_tick == 0) return;
   if (bouts.has_bout(slot.entity)) return;
-  if ((far & EntityStore::kFarLed) != 0 && follower_step(slot, person, movement, store)) return;
-  if (!slots[s].current) return;
+  if ((far & EntityStore::kFarLed) != 0) {
+    if (follower_step(slot, person, movement, store)) return;
+    if (!slots[s].current) return;
+  }
   // The far byte read above still tells whether he leads men, unless the
   // follower's step ran: it writes a leader's list, his own were he led by
   // himself.
@@ -396,6 +398,13 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
     case kEvadeTax:
       return true;
     case kPatrol:
+      // Most patrol steps find the man still on his way to the cell he
+      // drew: that step only asks whether the walk has ended, and is taken
+      // here without the call.
+      if (order.target_entity == 0 && order.amount == 0 && slot.walking != 0 &&
+          !movement.walk_finished(slot.entity)) {
+        return false;
+      }
       return run_patrol(slot, person, order, movement, store, rng_main);
     case kAssault: {
       // The victim's incident follows its end.
