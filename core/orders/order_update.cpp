@@ -18,6 +18,9 @@
 namespace vyr::core {
 namespace {
 
+// A go-to order's anchor when none was found (0xFFFF: not yet looked up).
+constexpr std::uint16_t kNoAnchor = 0xFFFE;
+
 bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 bool is_gang_member(const Entity& e) { return e.subtype >= 26 && e.subtype <= 31; }
 int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
@@ -333,6 +336,16 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
   IRng& g = rng_main != nullptr ? *rng_main : rng;
   switch (order.kind) {
     case kGoTo:
+      // Most go-to steps find the man on his way: the walk branch then only
+      // asks whether his goal (the target's pavement anchor, else the target
+      // cell) can still be walked to and whether the walk has ended. That
+      // step is taken here without the call; any other goes to the branch.
+      if (slot.walking != 0 && order.target_x != 0xFFFF &&
+          (order.anchor_x < kNoAnchor || movement.cell_walkable(order.target_x, order.target_y)) &&
+          !movement.walk_finished(slot.entity)) {
+        return false;
+      }
+      return walk_branch(slot, person, order, movement, store, rng_main);
     case kRunBusiness:
     case kDeliverMoney:
     case kSetUpBusiness:
