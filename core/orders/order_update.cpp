@@ -92,9 +92,11 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   const std::uint64_t* idle = idle_slots.data();
   std::size_t words = idle_slots.size();
   const std::int32_t* heard = announced.data();
-  std::size_t persons = store.entities.size();
-  const std::uint8_t* states = nullptr;
   bool slow = active_tick == 0;
+  // The persons and their row are read only on a slow tick, the one that
+  // tests them.
+  std::size_t persons = slow ? store.entities.size() : 0;
+  const std::uint8_t* states = nullptr;
   // The word of the row the pass is in, and its unmarked bits from the
   // slot at hand on: past a slot that took no step the next one is its
   // next bit, as the only mark that may have changed is the slot's own.
@@ -145,9 +147,9 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
     idle = idle_slots.data();
     words = idle_slots.size();
     heard = announced.data();
-    persons = store.entities.size();
-    states = nullptr;
     slow = active_tick == 0;
+    if (slow) persons = store.entities.size();
+    states = nullptr;
     // Most slots the pass reaches keep their order: only one without can
     // be idle.
     if (!base[s].current) mark_if_idle(s);
