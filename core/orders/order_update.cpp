@@ -18,22 +18,14 @@
 namespace vyr::core {
 namespace {
 
+// A go-to order's anchor when none was found (0xFFFF: not yet looked up).
+constexpr std::uint16_t kNoAnchor = 0xFFFE;
+
 bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 bool is_gang_member(const Entity& e) { return e.subtype >= 26 && e.subtype <= 31; }
 int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
 
 }  // namespace
-
-inline std::size_t OrderSystem::next_unmarked_slot(std::size_t s) const {
-  std::size_t w = s / 64;
-  if (w >= idle_slots.size()) return s;
-  std::uint64_t open = ~idle_slots[w] & (~std::uint64_t{0} << (s % 64));
-  while (open == 0) {
-    if (++w == idle_slots.size()) return w * 64;
-    open = ~idle_slots[w];
-  }
-  return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
-}
 
 void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng_main, std::int32_t multiplier) {
   tick_multiplier = multiplier < 1 ? 1 : multiplier;
@@ -90,22 +82,78 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   // nothing to do: it is marked so, and stays passed over unread until a
   // writer takes it. The row is read as the pass goes, so a slot that an
   // earlier step gave work is still stepped this tick.
-  for (std::size_t s = next_unmarked_slot(0); s < slots.size(); s = next_unmarked_slot(s + 1)) {
-    const OrderSlot& slot = slots[s];
-    const bool reported = announced[s] == slot.serial;
-    if (!reported || slot.frozen != 0 || slot.current) {
-      // On a slow tick an order with nothing to report, no frozen walker
-      // and a man on his feet (or burning) takes no step: the step would
-      // end at the same tests.
-      if (active_tick == 0 && reported && slot.frozen == 0 && slot.entity < store.size() &&
-          (store.hot_row()[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) != 0) {
+  //
+  // Only a step can add persons, slots or orders, move the rows or change
+  // the marks of other slots: the pass keeps what it tests in locals, read
+  // again after each step, and the store's row of state bytes is asked for
+  // (and made anew if it must be) where the test first needs it.
+  const OrderSlot* base = slots.data();
+  std::size_t count = slots.size();
+  const std::uint64_t* idle = idle_slots.data();
+  std::size_t words = idle_slots.size();
+  const std::int32_t* heard = announced.data();
+  bool slow = active_tick == 0;
+  // The persons and their row are read only on a slow tick, the one that
+  // tests them.
+  std::size_t persons = slow ? store.entities.size() : 0;
+  const std::uint8_t* states = nullptr;
+  // The word of the row the pass is in, and its unmarked bits from the
+  // slot at hand on: past a slot that took no step the next one is its
+  // next bit, as the only mark that may have changed is the slot's own.
+  std::size_t w = 0;
+  std::uint64_t open = 0;
+  const auto seek = [&](std::size_t from) {
+    w = from / 64;
+    if (w >= words) return from;
+    open = ~idle[w] & (~std::uint64_t{0} << (from % 64));
+    while (open == 0) {
+      if (++w == words) return w * 64;
+      open = ~idle[w];
+    }
+    return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
+  };
+  const auto pass = [&](std::size_t at) {
+    // Past the row every slot is visited.
+    if (w >= words) return at + 1;
+    open &= open - 1;
+    while (open == 0) {
+      if (++w == words) return w * 64;
+      open = ~idle[w];
+    }
+    return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
+  };
+  for (std::size_t s = seek(0); s < count;) {
+    const OrderSlot& slot = base[s];
+    if (heard[s] == slot.serial && slot.frozen == 0) {
+      // Nothing to report and no frozen walker: a slot without an order is
+      // idle, and on a slow tick an order of a man on his feet (or burning)
+      // takes no step, the step ending at the same tests.
+      if (!slot.current) {
+        mark_if_idle(s);
+        s = pass(s);
         continue;
       }
-      step_slot(s, movement, store, rng_main);
+      if (slow && slot.entity < persons) {
+        if (states == nullptr) states = store.hot_row();
+        if ((states[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) != 0) {
+          s = pass(s);
+          continue;
+        }
+      }
     }
+    step_slot(s, movement, store, rng_main);
+    base = slots.data();
+    count = slots.size();
+    idle = idle_slots.data();
+    words = idle_slots.size();
+    heard = announced.data();
+    slow = active_tick == 0;
+    if (slow) persons = store.entities.size();
+    states = nullptr;
     // Most slots the pass reaches keep their order: only one without can
     // be idle.
-    if (!slots[s].current) mark_if_idle(s);
+    if (!base[s].current) mark_if_idle(s);
+    s = seek(s + 1);
   }
 
   run_retaliation(store);
@@ -184,12 +232,16 @@ void OrderSystem::release_holds(EntityStore& store, MovementSystem& movement) {
 void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore& store, IRng* rng_main) {
   stepping_ = s;
   OrderSlot& slot = slots[s];
-  const bool valid = slot.entity < store.size();
+  const bool valid = slot.entity < store.entities.size();
   // Alive and burning from the store's row of state bytes, and whether he
   // follows a leader from its far bytes: the record's lines that hold them
-  // are not otherwise read for most steps.
-  const std::uint8_t bits = valid ? store.hot_row()[slot.entity] : 0;
-  const std::uint8_t far = valid ? store.far_row()[slot.entity] : 0;
+  // are not otherwise read for most steps. The far bytes are made with the
+  // state bytes, so one ask brings both rows up to date.
+  std::uint8_t bits = 0, far = 0;
+  if (valid) {
+    bits = store.hot_row()[slot.entity];
+    far = store.far_bits[slot.entity];
+  }
   if (announced[s] != slot.serial) {
     if (valid && (bits & EntityStore::kHotAlive) != 0 && slot.current &&
         (slot.current->flags & kOrderInterruption) == 0) {
@@ -232,8 +284,10 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
   }
   if (active_tick == 0) return;
   if (bouts.has_bout(slot.entity)) return;
-  if ((far & EntityStore::kFarLed) != 0 && follower_step(slot, person, movement, store)) return;
-  if (!slots[s].current) return;
+  if ((far & EntityStore::kFarLed) != 0) {
+    if (follower_step(slot, person, movement, store)) return;
+    if (!slots[s].current) return;
+  }
   // The far byte read above still tells whether he leads men, unless the
   // follower's step ran: it writes a leader's list, his own were he led by
   // himself.
@@ -242,7 +296,9 @@ void OrderSystem::step_slot(std::size_t s, MovementSystem& movement, EntityStore
   if (!slot.current) return;
 
   const std::int32_t serial_before = slot.serial;
-  const std::size_t queue_before = slot.queue.size();
+  // Most slots queue nothing behind their order: an empty queue is told
+  // from two of its pointers, its size from six.
+  const std::size_t queue_before = slot.queue.empty() ? 0 : slot.queue.size();
   const Order& now = *slot.current;
   const OrderSnapshot before{now.kind, now.flags, now.target_x, now.target_y, now.target_entity, now.amount};
   const std::size_t events_before = tick_events.size();
@@ -282,6 +338,16 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
   IRng& g = rng_main != nullptr ? *rng_main : rng;
   switch (order.kind) {
     case kGoTo:
+      // Most go-to steps find the man on his way: the walk branch then only
+      // asks whether his goal (the target's pavement anchor, else the target
+      // cell) can still be walked to and whether the walk has ended. That
+      // step is taken here without the call; any other goes to the branch.
+      if (slot.walking != 0 && order.target_x != 0xFFFF &&
+          (order.anchor_x < kNoAnchor || movement.cell_walkable(order.target_x, order.target_y)) &&
+          !movement.walk_finished(slot.entity)) {
+        return false;
+      }
+      return walk_branch(slot, person, order, movement, store, rng_main);
     case kRunBusiness:
     case kDeliverMoney:
     case kSetUpBusiness:
@@ -347,6 +413,13 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
     case kEvadeTax:
       return true;
     case kPatrol:
+      // Most patrol steps find the man still on his way to the cell he
+      // drew: that step only asks whether the walk has ended, and is taken
+      // here without the call.
+      if (order.target_entity == 0 && order.amount == 0 && slot.walking != 0 &&
+          !movement.walk_finished(slot.entity)) {
+        return false;
+      }
       return run_patrol(slot, person, order, movement, store, rng_main);
     case kAssault: {
       // The victim's incident follows its end.

@@ -73,6 +73,30 @@ TEST(OrderQueue, IdleSlotsAreSkippedOnlyUntilAWriterTakesThem) {
       << w.orders().idle_slot_drift();
 }
 
+// A step that hands a later idle slot an order takes the slot off the row
+// at once: the same pass steps it, reporting the order and starting its walk.
+TEST(OrderQueue, ASlotAnEarlierStepGivesWorkIsSteppedInTheSamePass) {
+  OrderWorld w;
+  const std::size_t lead = w.add(0, 28, 0, 0);
+  const std::size_t man = w.add(0, 29, 4, 0);
+  w.bind();
+  w.update();  // both idle
+  w.world.entities.set_followers(w.at(lead), {entity_id(man)});
+  w.world.entities.set_leader_id(w.at(man), entity_id(lead));
+  Order go = OrderWorld::order(k::kGoTo, 6, 7);
+  go.men = 2;
+  w.orders().push_order(lead, go);
+  w.update();  // the leader shares his order with the man, then waits for him
+
+  const std::size_t s = static_cast<std::size_t>(w.world.orders.slot_index[man]);
+  const OrderSlot& shared = w.world.orders.slots[s];
+  ASSERT_TRUE(shared.current);
+  EXPECT_EQ(shared.current->kind, k::kGoTo);
+  EXPECT_EQ(w.world.orders.announced[s], shared.serial);
+  EXPECT_EQ(shared.walking, 1);
+  EXPECT_EQ(w.orders().idle_slot_drift(), "");
+}
+
 TEST(OrderQueue, BlockCentreFlagAndTargetAreas) {
   OrderWorld w;
   const std::size_t a = w.add(0, 29, 0, 0);
