@@ -94,6 +94,30 @@ void unlist(PersonCellIndex& ix, std::size_t i) {
   return x < width && y < height ? static_cast<std::int32_t>(std::size_t{y} * width + x) : -1;
 }
 
+// Empties every leader's crew list before the build fills them again. The
+// heads set are those of the last build's lists, one per list end in its
+// links: the heads its led men's leaders name now are cleared, and where
+// that missed one (a man whose leader changed since), the whole row is.
+void clear_crew_heads(PersonCellIndex& ix, const std::vector<Entity>& list) {
+  const std::size_t n = list.size();
+  if (ix.crew_head.size() != n || ix.crew_next.size() != ix.crew_fill.size()) {
+    ix.crew_head.assign(n, 0);
+    return;
+  }
+  std::size_t set = 0;
+  for (const std::uint32_t next : ix.crew_next) set += next == 0 ? 1 : 0;
+  for (const std::uint32_t i : ix.crew_fill) {
+    if (set == 0) break;
+    if (i >= n) continue;
+    const std::size_t leader = std::size_t{list[i].leader_id} - 1;
+    if (leader < n && ix.crew_head[leader] != 0) {
+      ix.crew_head[leader] = 0;
+      --set;
+    }
+  }
+  if (set != 0) ix.crew_head.assign(n, 0);
+}
+
 // One pass over the store that builds the person-by-cell index and each
 // leader's crew. The records read are the persons' (their kind, cell and
 // car); kListOfficers has it list the street officers' candidates too,
@@ -126,7 +150,7 @@ template <bool kListOfficers>
   ix.cell_of.resize(n, -1);
   ix.listed_stamp.resize(n, 0);
   ix.next.resize(n, 0);
-  ix.crew_head.assign(n, 0);
+  clear_crew_heads(ix, list);
   ix.crew_fill.clear();
   // The officers' kinds are marked in the kind bytes: the records of the
   // many entities that are not persons are not read for them.
@@ -148,8 +172,38 @@ template <bool kListOfficers>
   const Entity* const records = list.data();
   EntityStore::Stamping tracking = store.begin_stamping();
   const std::int32_t* const stamps = tracking.stamps;
-  for (std::size_t i = 0; i < n; ++i) {
-    if ((flags[i] & EntityStore::kHotPerson) == 0) {
+  // A person on his feet in the street: tracked by his packed cell, and
+  // listed on it from kind 16 up.
+  const auto visit_free = [&](std::size_t i) {
+    const Entity& e = records[i];
+    const std::uint32_t x = e.x, y = e.y;
+    tracking.stamp(i, EntityStore::packed_cell(e));
+    const std::int32_t cell =
+        e.subtype > 15 && x < width && y < height ? static_cast<std::int32_t>(std::size_t{y} * width + x) : -1;
+    const std::int32_t stamp = stamps[i];
+    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) [[likely]] return;
+    relist(ix, i, cell, stamp);
+  };
+  // Eight state bytes that all name a person on his feet, as in most runs
+  // of the store's persons, are tested as one word.
+  static_assert(std::endian::native == std::endian::little, "the byte of index i + k is byte k of the word");
+  constexpr std::uint64_t kEach = 0x0101010101010101u;
+  constexpr std::uint64_t kFootState =
+      kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle);
+  constexpr std::uint64_t kOnFoot = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive);
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, flags + i, sizeof word);
+      if ((word & kFootState) == kOnFoot) {
+        for (std::size_t k = i; k < i + 8; ++k) visit_free(k);
+        i += 8;
+        continue;
+      }
+    }
+    const std::uint8_t bits = flags[i];
+    if ((bits & EntityStore::kHotPerson) == 0) {
       // Nothing else is tracked or listed: a record that stopped being a
       // person leaves his cell's list. The others (cars, the most of them,
       // lying in runs) are passed over eight at a time, their state bytes
@@ -165,25 +219,22 @@ template <bool kListOfficers>
       for (; i < to; ++i) {
         if (cell_of[i] >= 0) unlist(ix, i);
       }
-      if (i == n) break;
+      continue;
     }
-    const std::uint8_t bits = flags[i];
-    const Entity& e = records[i];
-    const std::uint8_t subtype = e.subtype;
-    // The tracking of a person (his packed cell while on his feet in the
-    // street), with the cell read once for it and for his list.
-    std::int32_t cell = -1;
     if (EntityStore::free_person(bits)) [[likely]] {
-      tracking.stamp(i, EntityStore::packed_cell(e));
-      const std::uint32_t x = e.x, y = e.y;
-      if (subtype > 15 && x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
-    } else {
-      tracking.stamp(i, -2);
-      if ((bits & EntityStore::kHotHeld) == 0 && subtype > 15) cell = unfree_cell(store, e, bits, width, height);
+      visit_free(i);
+      ++i;
+      continue;
     }
+    // Off his feet: tracked as such, and listed on his car's cell while he
+    // rides, on his own otherwise, unless he is held.
+    const Entity& e = records[i];
+    tracking.stamp(i, -2);
+    const std::int32_t cell =
+        (bits & EntityStore::kHotHeld) == 0 && e.subtype > 15 ? unfree_cell(store, e, bits, width, height) : -1;
     const std::int32_t stamp = stamps[i];
-    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) [[likely]] continue;
-    relist(ix, i, cell, stamp);
+    if (cell != cell_of[i] || (cell >= 0 && stamp != listed[i])) relist(ix, i, cell, stamp);
+    ++i;
   }
   store.end_stamping(tracking);
 
