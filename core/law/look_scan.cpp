@@ -493,12 +493,22 @@ void spot(World& w, std::uint64_t looker, std::uint64_t subject, const SpotTest&
 // first, as the cells come (no spot changes a test), and the few who pass
 // are spotted after, in scan order: by their cells' places, and on a cell
 // in the order of its list.
+// A subject worth a spot, found at his cell's place in the scan order.
+struct Found {
+  int place;
+  std::uint32_t subject;
+  SpotTest test;
+};
+
+// Puts a find after those of the places up to his: few are worth a spot,
+// so this stays out of the loop over the scanned persons.
+[[gnu::noinline]] void note_found(std::vector<Found>& found, int place, std::uint64_t subject, const SpotTest& t) {
+  auto at = found.end();
+  while (at != found.begin() && (at - 1)->place > place) --at;
+  found.insert(at, {place, static_cast<std::uint32_t>(subject), t});
+}
+
 void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t looker, ScanFinds* finds) {
-  struct Found {
-    int place;
-    std::uint32_t subject;
-    SpotTest test;
-  };
   const int g = w.entities.entities[looker].gang;
   const std::uint64_t cells = w.look_counters.cells_scanned;
   if (finds != nullptr) finds->subjects.clear();
@@ -506,12 +516,9 @@ void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t
   if (gang_index(g)) {
     const SpotRows rows(w.entities);
     for_each_scanned_cell<true>(w, x, y, full, dx, dy, [&](int cx, int cy, int place) {
-      for_each_on_cell(w, cx, cy, [&](std::uint64_t s) {
+      for_each_on_cell(w, cx, cy, [&](std::uint64_t s) __attribute__((always_inline)) {
         const SpotTest t = spot_test(w, rows, g, s);
-        if (!t.worth()) return;
-        auto at = found.end();
-        while (at != found.begin() && (at - 1)->place > place) --at;
-        found.insert(at, {place, static_cast<std::uint32_t>(s), t});
+        if (t.worth()) [[unlikely]] note_found(found, place, s, t);
       });
     });
   } else {
