@@ -120,11 +120,14 @@ void clear_crew_heads(PersonCellIndex& ix, const std::vector<Entity>& list) {
 
 // One pass over the store that builds the person-by-cell index and each
 // leader's crew. The records read are the persons' (their kind, cell and
-// car); kListOfficers has it list the street officers' candidates too,
-// whose kinds the store's kind bytes mark. Kept out of its callers, so that
+// car); kLookPass has it list the street officers' candidates too, whose
+// kinds the store's kind bytes mark, and the crew men (a person of a gang
+// 0..3 of a crew kind, in store order), whose gang lies on the line of the
+// record the pass reads anyway. Kept out of its callers, so that
 // its loop over the store has the registers to itself.
-template <bool kListOfficers>
-[[gnu::noinline]] void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
+template <bool kLookPass>
+[[gnu::noinline]] void build_person_index(World& w, std::vector<std::uint32_t>& officers,
+                                          std::vector<std::uint32_t>& crew) {
   EntityStore& store = w.entities;
   store.size_tracking();
   std::vector<Entity>& list = store.entities;
@@ -154,7 +157,7 @@ template <bool kListOfficers>
   ix.crew_fill.clear();
   // The officers' kinds are marked in the kind bytes: the records of the
   // many entities that are not persons are not read for them.
-  if constexpr (kListOfficers) {
+  if constexpr (kLookPass) {
     const std::uint8_t* const kinds = store.kind_row();
     for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, 0); i < n;
          i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 1)) {
@@ -184,6 +187,12 @@ template <bool kListOfficers>
     if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) [[likely]] return;
     relist(ix, i, cell, stamp);
   };
+  // A person of a crew kind (the kind bytes say which) is a crew man while
+  // he is of a gang.
+  const std::uint8_t* const kinds = store.kind_row();
+  const auto note_crew = [&](std::size_t i) {
+    if (gang_index(records[i].gang)) crew.push_back(static_cast<std::uint32_t>(i));
+  };
   // Eight state bytes that all name a person on his feet, as in most runs
   // of the store's persons, are tested as one word.
   static_assert(std::endian::native == std::endian::little, "the byte of index i + k is byte k of the word");
@@ -198,6 +207,13 @@ template <bool kListOfficers>
       std::memcpy(&word, flags + i, sizeof word);
       if ((word & kFootState) == kOnFoot) {
         for (std::size_t k = i; k < i + 8; ++k) visit_free(k);
+        if constexpr (kLookPass) {
+          std::uint64_t ranks;
+          std::memcpy(&ranks, kinds + i, sizeof ranks);
+          for (ranks &= kEach * EntityStore::kKindWatched; ranks != 0; ranks &= ranks - 1) {
+            note_crew(i + static_cast<std::size_t>(std::countr_zero(ranks)) / 8);
+          }
+        }
         i += 8;
         continue;
       }
@@ -220,6 +236,9 @@ template <bool kListOfficers>
         if (cell_of[i] >= 0) unlist(ix, i);
       }
       continue;
+    }
+    if constexpr (kLookPass) {
+      if ((kinds[i] & EntityStore::kKindWatched) != 0) note_crew(i);
     }
     if (EntityStore::free_person(bits)) [[likely]] {
       visit_free(i);
@@ -275,8 +294,8 @@ std::string PersonCellIndex::occupancy_drift() const {
 }
 
 void World::index_persons_by_cell() {
-  std::vector<std::uint32_t> none;
-  build_person_index<false>(*this, none);
+  std::vector<std::uint32_t> none, no_crew;
+  build_person_index<false>(*this, none, no_crew);
 }
 
 void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fallen) {
@@ -319,9 +338,11 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
     was_alive[from] = alive ? 1 : 0;
   }
 
-  // The sightings' timers and the crew men's gang lie on lines of the
-  // record nothing else here reads: the store's far bytes say who has a
-  // timer running and its kind bytes mark the crew kinds, eight at a time.
+  // The sightings' timers lie on a line of the record nothing else here
+  // reads: the store's far bytes say who has a timer running, eight at a
+  // time. The crew men are listed by the index's pass below, which reads
+  // the line that holds their gang for their cell anyway; nothing between
+  // here and there writes a gang, a kind or a state byte.
   const std::uint8_t* const far_states = entities.far_row();
   for (std::size_t i = EntityStore::next_in_row(far_states, n, EntityStore::kFarSeen, 0); i < n;
        i = EntityStore::next_in_row(far_states, n, EntityStore::kFarSeen, i + 1)) {
@@ -337,16 +358,9 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
   }
   std::vector<std::uint32_t>& crew = look_index.crew_men;
   crew.clear();
-  const std::uint8_t* const kinds = entities.kind_row();
-  for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, 0); i < n;
-       i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, i + 1)) {
-    if ((states[i] & EntityStore::kHotPerson) != 0 && gang_index(entities.entities[i].gang)) {
-      crew.push_back(static_cast<std::uint32_t>(i));
-    }
-  }
   std::vector<std::uint32_t>& officers = look_index.officers;
   officers.clear();
-  build_person_index<true>(*this, officers);
+  build_person_index<true>(*this, officers, crew);
   look_index.officers_upto = n;
   look_index.officers_tick = clock.ticks;
   look_index.officers_listed = true;
