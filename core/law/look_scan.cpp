@@ -451,9 +451,16 @@ struct SpotRows {
     }
     return t;
   }
+  // His attack as attack_target_gang gives it, in line: his own shot, else
+  // his crew's when he is a senior who is neither keeper nor boss.
   const Entity& s = w.entities.entities[subject];
-  t.rival = !keeper_or_recorded_boss(w, subject) && gang_index(s.gang) && s.gang != g && (s.known_by & (1u << g)) != 0;
-  t.attack = w.attack_target_gang(subject);
+  const bool keeper_or_boss = keeper_or_recorded_boss(w, subject);
+  t.rival = !keeper_or_boss && gang_index(s.gang) && s.gang != g && (s.known_by & (1u << g)) != 0;
+  if (const std::uint32_t aim = shooting_target(w, subject); valid_id(w, aim)) {
+    t.attack = judged_gang(w, aim, nullptr);
+  } else if (is_senior_kind(s.subtype) && !keeper_or_boss) {
+    t.attack = crew_attack_gang(w, subject, nullptr);
+  }
   return t;
 }
 
