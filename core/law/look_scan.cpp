@@ -94,13 +94,40 @@ void unlist(PersonCellIndex& ix, std::size_t i) {
   return x < width && y < height ? static_cast<std::int32_t>(std::size_t{y} * width + x) : -1;
 }
 
+// Empties every leader's crew list before the build fills them again. The
+// heads set are those of the last build's lists, one per list end in its
+// links: the heads its led men's leaders name now are cleared, and where
+// that missed one (a man whose leader changed since), the whole row is.
+void clear_crew_heads(PersonCellIndex& ix, const std::vector<Entity>& list) {
+  const std::size_t n = list.size();
+  if (ix.crew_head.size() != n || ix.crew_next.size() != ix.crew_fill.size()) {
+    ix.crew_head.assign(n, 0);
+    return;
+  }
+  std::size_t set = 0;
+  for (const std::uint32_t next : ix.crew_next) set += next == 0 ? 1 : 0;
+  for (const std::uint32_t i : ix.crew_fill) {
+    if (set == 0) break;
+    if (i >= n) continue;
+    const std::size_t leader = std::size_t{list[i].leader_id} - 1;
+    if (leader < n && ix.crew_head[leader] != 0) {
+      ix.crew_head[leader] = 0;
+      --set;
+    }
+  }
+  if (set != 0) ix.crew_head.assign(n, 0);
+}
+
 // One pass over the store that builds the person-by-cell index and each
 // leader's crew. The records read are the persons' (their kind, cell and
-// car); kListOfficers has it list the street officers' candidates too,
-// whose kinds the store's kind bytes mark. Kept out of its callers, so that
+// car); kLookPass has it list the street officers' candidates too, whose
+// kinds the store's kind bytes mark, and the crew men (a person of a gang
+// 0..3 of a crew kind, in store order), whose gang lies on the line of the
+// record the pass reads anyway. Kept out of its callers, so that
 // its loop over the store has the registers to itself.
-template <bool kListOfficers>
-[[gnu::noinline]] void build_person_index(World& w, std::vector<std::uint32_t>& officers) {
+template <bool kLookPass>
+[[gnu::noinline]] void build_person_index(World& w, std::vector<std::uint32_t>& officers,
+                                          std::vector<std::uint32_t>& crew) {
   EntityStore& store = w.entities;
   store.size_tracking();
   std::vector<Entity>& list = store.entities;
@@ -126,11 +153,11 @@ template <bool kListOfficers>
   ix.cell_of.resize(n, -1);
   ix.listed_stamp.resize(n, 0);
   ix.next.resize(n, 0);
-  ix.crew_head.assign(n, 0);
+  clear_crew_heads(ix, list);
   ix.crew_fill.clear();
   // The officers' kinds are marked in the kind bytes: the records of the
   // many entities that are not persons are not read for them.
-  if constexpr (kListOfficers) {
+  if constexpr (kLookPass) {
     const std::uint8_t* const kinds = store.kind_row();
     for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, 0); i < n;
          i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 1)) {
@@ -148,8 +175,51 @@ template <bool kListOfficers>
   const Entity* const records = list.data();
   EntityStore::Stamping tracking = store.begin_stamping();
   const std::int32_t* const stamps = tracking.stamps;
-  for (std::size_t i = 0; i < n; ++i) {
-    if ((flags[i] & EntityStore::kHotPerson) == 0) {
+  // A person on his feet in the street: tracked by his packed cell, and
+  // listed on it from kind 16 up.
+  const auto visit_free = [&](std::size_t i) {
+    const Entity& e = records[i];
+    const std::uint32_t x = e.x, y = e.y;
+    tracking.stamp(i, EntityStore::packed_cell(e));
+    const std::int32_t cell =
+        e.subtype > 15 && x < width && y < height ? static_cast<std::int32_t>(std::size_t{y} * width + x) : -1;
+    const std::int32_t stamp = stamps[i];
+    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) [[likely]] return;
+    relist(ix, i, cell, stamp);
+  };
+  // A person of a crew kind (the kind bytes say which) is a crew man while
+  // he is of a gang.
+  const std::uint8_t* const kinds = store.kind_row();
+  const auto note_crew = [&](std::size_t i) {
+    if (gang_index(records[i].gang)) crew.push_back(static_cast<std::uint32_t>(i));
+  };
+  // Eight state bytes that all name a person on his feet, as in most runs
+  // of the store's persons, are tested as one word.
+  static_assert(std::endian::native == std::endian::little, "the byte of index i + k is byte k of the word");
+  constexpr std::uint64_t kEach = 0x0101010101010101u;
+  constexpr std::uint64_t kFootState =
+      kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle);
+  constexpr std::uint64_t kOnFoot = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive);
+  std::size_t i = 0;
+  while (i < n) {
+    if (i + 8 <= n) {
+      std::uint64_t word;
+      std::memcpy(&word, flags + i, sizeof word);
+      if ((word & kFootState) == kOnFoot) {
+        for (std::size_t k = i; k < i + 8; ++k) visit_free(k);
+        if constexpr (kLookPass) {
+          std::uint64_t ranks;
+          std::memcpy(&ranks, kinds + i, sizeof ranks);
+          for (ranks &= kEach * EntityStore::kKindWatched; ranks != 0; ranks &= ranks - 1) {
+            note_crew(i + static_cast<std::size_t>(std::countr_zero(ranks)) / 8);
+          }
+        }
+        i += 8;
+        continue;
+      }
+    }
+    const std::uint8_t bits = flags[i];
+    if ((bits & EntityStore::kHotPerson) == 0) {
       // Nothing else is tracked or listed: a record that stopped being a
       // person leaves his cell's list. The others (cars, the most of them,
       // lying in runs) are passed over eight at a time, their state bytes
@@ -165,25 +235,25 @@ template <bool kListOfficers>
       for (; i < to; ++i) {
         if (cell_of[i] >= 0) unlist(ix, i);
       }
-      if (i == n) break;
+      continue;
     }
-    const std::uint8_t bits = flags[i];
-    const Entity& e = records[i];
-    const std::uint8_t subtype = e.subtype;
-    // The tracking of a person (his packed cell while on his feet in the
-    // street), with the cell read once for it and for his list.
-    std::int32_t cell = -1;
+    if constexpr (kLookPass) {
+      if ((kinds[i] & EntityStore::kKindWatched) != 0) note_crew(i);
+    }
     if (EntityStore::free_person(bits)) [[likely]] {
-      tracking.stamp(i, EntityStore::packed_cell(e));
-      const std::uint32_t x = e.x, y = e.y;
-      if (subtype > 15 && x < width && y < height) cell = static_cast<std::int32_t>(std::size_t{y} * width + x);
-    } else {
-      tracking.stamp(i, -2);
-      if ((bits & EntityStore::kHotHeld) == 0 && subtype > 15) cell = unfree_cell(store, e, bits, width, height);
+      visit_free(i);
+      ++i;
+      continue;
     }
+    // Off his feet: tracked as such, and listed on his car's cell while he
+    // rides, on his own otherwise, unless he is held.
+    const Entity& e = records[i];
+    tracking.stamp(i, -2);
+    const std::int32_t cell =
+        (bits & EntityStore::kHotHeld) == 0 && e.subtype > 15 ? unfree_cell(store, e, bits, width, height) : -1;
     const std::int32_t stamp = stamps[i];
-    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) [[likely]] continue;
-    relist(ix, i, cell, stamp);
+    if (cell != cell_of[i] || (cell >= 0 && stamp != listed[i])) relist(ix, i, cell, stamp);
+    ++i;
   }
   store.end_stamping(tracking);
 
@@ -224,8 +294,8 @@ std::string PersonCellIndex::occupancy_drift() const {
 }
 
 void World::index_persons_by_cell() {
-  std::vector<std::uint32_t> none;
-  build_person_index<false>(*this, none);
+  std::vector<std::uint32_t> none, no_crew;
+  build_person_index<false>(*this, none, no_crew);
 }
 
 void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fallen) {
@@ -268,9 +338,11 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
     was_alive[from] = alive ? 1 : 0;
   }
 
-  // The sightings' timers and the crew men's gang lie on lines of the
-  // record nothing else here reads: the store's far bytes say who has a
-  // timer running and its kind bytes mark the crew kinds, eight at a time.
+  // The sightings' timers lie on a line of the record nothing else here
+  // reads: the store's far bytes say who has a timer running, eight at a
+  // time. The crew men are listed by the index's pass below, which reads
+  // the line that holds their gang for their cell anyway; nothing between
+  // here and there writes a gang, a kind or a state byte.
   const std::uint8_t* const far_states = entities.far_row();
   for (std::size_t i = EntityStore::next_in_row(far_states, n, EntityStore::kFarSeen, 0); i < n;
        i = EntityStore::next_in_row(far_states, n, EntityStore::kFarSeen, i + 1)) {
@@ -286,16 +358,9 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
   }
   std::vector<std::uint32_t>& crew = look_index.crew_men;
   crew.clear();
-  const std::uint8_t* const kinds = entities.kind_row();
-  for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, 0); i < n;
-       i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, i + 1)) {
-    if ((states[i] & EntityStore::kHotPerson) != 0 && gang_index(entities.entities[i].gang)) {
-      crew.push_back(static_cast<std::uint32_t>(i));
-    }
-  }
   std::vector<std::uint32_t>& officers = look_index.officers;
   officers.clear();
-  build_person_index<true>(*this, officers);
+  build_person_index<true>(*this, officers, crew);
   look_index.officers_upto = n;
   look_index.officers_tick = clock.ticks;
   look_index.officers_listed = true;
@@ -386,9 +451,16 @@ struct SpotRows {
     }
     return t;
   }
+  // His attack as attack_target_gang gives it, in line: his own shot, else
+  // his crew's when he is a senior who is neither keeper nor boss.
   const Entity& s = w.entities.entities[subject];
-  t.rival = !keeper_or_recorded_boss(w, subject) && gang_index(s.gang) && s.gang != g && (s.known_by & (1u << g)) != 0;
-  t.attack = w.attack_target_gang(subject);
+  const bool keeper_or_boss = keeper_or_recorded_boss(w, subject);
+  t.rival = !keeper_or_boss && gang_index(s.gang) && s.gang != g && (s.known_by & (1u << g)) != 0;
+  if (const std::uint32_t aim = shooting_target(w, subject); valid_id(w, aim)) {
+    t.attack = judged_gang(w, aim, nullptr);
+  } else if (is_senior_kind(s.subtype) && !keeper_or_boss) {
+    t.attack = crew_attack_gang(w, subject, nullptr);
+  }
   return t;
 }
 
@@ -442,12 +514,22 @@ void spot(World& w, std::uint64_t looker, std::uint64_t subject, const SpotTest&
 // first, as the cells come (no spot changes a test), and the few who pass
 // are spotted after, in scan order: by their cells' places, and on a cell
 // in the order of its list.
+// A subject worth a spot, found at his cell's place in the scan order.
+struct Found {
+  int place;
+  std::uint32_t subject;
+  SpotTest test;
+};
+
+// Puts a find after those of the places up to his: few are worth a spot,
+// so this stays out of the loop over the scanned persons.
+[[gnu::noinline]] void note_found(std::vector<Found>& found, int place, std::uint64_t subject, const SpotTest& t) {
+  auto at = found.end();
+  while (at != found.begin() && (at - 1)->place > place) --at;
+  found.insert(at, {place, static_cast<std::uint32_t>(subject), t});
+}
+
 void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t looker, ScanFinds* finds) {
-  struct Found {
-    int place;
-    std::uint32_t subject;
-    SpotTest test;
-  };
   const int g = w.entities.entities[looker].gang;
   const std::uint64_t cells = w.look_counters.cells_scanned;
   if (finds != nullptr) finds->subjects.clear();
@@ -455,12 +537,9 @@ void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t
   if (gang_index(g)) {
     const SpotRows rows(w.entities);
     for_each_scanned_cell<true>(w, x, y, full, dx, dy, [&](int cx, int cy, int place) {
-      for_each_on_cell(w, cx, cy, [&](std::uint64_t s) {
+      for_each_on_cell(w, cx, cy, [&](std::uint64_t s) __attribute__((always_inline)) {
         const SpotTest t = spot_test(w, rows, g, s);
-        if (!t.worth()) return;
-        auto at = found.end();
-        while (at != found.begin() && (at - 1)->place > place) --at;
-        found.insert(at, {place, static_cast<std::uint32_t>(s), t});
+        if (t.worth()) [[unlikely]] note_found(found, place, s, t);
       });
     });
   } else {

@@ -632,5 +632,52 @@ TEST(LookIndex, ACrewComesInStoreOrderAndFollowsTheLeaderIds) {
   EXPECT_EQ(crew(a), (List{men[0], men[4], men[6], late}));
 }
 
+// Rebuilt after men changed leaders, every leader's list holds his men of
+// now in store order and nobody else: the heads the last build set are all
+// gone, also where a man left the leader he had (the man who joins that
+// leader first in store order would otherwise be linked onto the old list).
+TEST(LookIndex, ACrewRebuiltAfterItsMenChangedLeadersHoldsTheirLeadersOfNow) {
+  constexpr int kNone = -1;
+  struct Case {
+    const char* name;
+    std::vector<int> before, after;  // per man: the leader he follows (0 or 1)
+  };
+  const Case cases[] = {
+      {"a man leaves a leader whom an earlier man joins", {kNone, 0}, {0, 1}},
+      {"the only man leaves", {0, kNone}, {kNone, kNone}},
+      {"two men swap leaders", {0, 1}, {1, 0}},
+      {"one of two men goes to the other leader", {0, 0}, {1, 0}},
+      {"nothing changes", {0, 1}, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    LookWorld w;
+    const std::size_t leaders[2] = {w.man(1, 28, 2, 2), w.man(1, 28, 4, 4)};
+    std::vector<std::size_t> men;
+    for (std::size_t m = 0; m < c.before.size(); ++m) men.push_back(w.man(1, 29, 3, 3));
+    const auto lead = [&](const std::vector<int>& by) {
+      for (std::size_t m = 0; m < men.size(); ++m) {
+        w.world.entities.set_leader_id(w.at(men[m]), by[m] == kNone ? 0 : entity_id(leaders[by[m]]));
+      }
+    };
+    lead(c.before);
+    w.bind();
+    w.world.index_persons_by_cell();
+    lead(c.after);
+    w.world.index_persons_by_cell();
+    const PersonCellIndex& ix = w.world.look_index;
+    ASSERT_EQ(ix.crew_head.size(), w.world.entities.size()) << c.name;
+    for (std::size_t leader = 0; leader < w.world.entities.size(); ++leader) {
+      std::vector<std::uint32_t> want, got;
+      for (std::size_t m = 0; m < men.size(); ++m) {
+        if (c.after[m] != kNone && leaders[c.after[m]] == leader) want.push_back(static_cast<std::uint32_t>(men[m]));
+      }
+      for (std::uint32_t k = ix.crew_head[leader]; k != 0 && got.size() <= ix.crew_fill.size(); k = ix.crew_next[k - 1]) {
+        got.push_back(ix.crew_fill[k - 1]);
+      }
+      EXPECT_EQ(got, want) << c.name << ", leader " << leader;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vyr::core
