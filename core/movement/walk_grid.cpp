@@ -400,22 +400,25 @@ std::vector<WalkStep> MovementSystem::plan_route(const Entity& e, const Walker& 
   if (grid_built != 0 && grid_current() && walk_grid.size() == edge_bits.size()) {
     // The same checks as cell_walkable and wall_between on a current grid,
     // read straight from its rows: a route has some seventy words.
-    const std::size_t gw = static_cast<std::size_t>(grid_w);
+    // The grid's size is read once into locals: off the grid gives n.
+    const std::uint32_t gw = static_cast<std::uint32_t>(grid_w), gh = static_cast<std::uint32_t>(grid_h);
     const std::uint8_t* grid = walk_grid.data();
     const std::uint8_t* edges = edge_bits.data();
     const std::size_t n = walk_grid.size();
     auto at = [&](std::int32_t x, std::int32_t y) -> std::size_t {
-      if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return n;
+      if (static_cast<std::uint32_t>(x) >= gw || static_cast<std::uint32_t>(y) >= gh) return n;
       return static_cast<std::size_t>(y) * gw + static_cast<std::size_t>(x);
     };
-    // The cell stepped from is the one stepped to last: its index carries over.
+    // The cell stepped from is the one stepped to last: its index and walls
+    // carry over.
     std::size_t i = at(px, py);
+    std::uint32_t a = i < n ? edges[i] : 0;
     for (const WalkStep v : words) {
       const std::int32_t x = walk_step_x(v), y = walk_step_y(v);
       if (x == px && y == py) continue;
       const std::size_t j = at(x, y);
       if (j >= n || (grid[j] & kWalkBit) == 0) return out;
-      const std::uint32_t a = i < n ? edges[i] : 0, b = edges[j];
+      const std::uint32_t b = edges[j];
       const std::int32_t dx = x - px, dy = y - py;
       std::uint32_t wall = 0;
       if (dx > 0) wall = (b | a >> 4) & 3;
@@ -425,7 +428,7 @@ std::vector<WalkStep> MovementSystem::plan_route(const Entity& e, const Walker& 
       if (wall == 3) return out;
       px = x;
       py = y;
-      i = j;
+      a = b;
     }
   } else {
     for (const WalkStep v : words) {

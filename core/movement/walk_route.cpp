@@ -1,8 +1,11 @@
 #include "core/movement/walk_route.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
+#include "core/movement/band_column.h"
 #include "core/movement/city_divide.h"
 #include "core/movement/movement_system.h"
 #include "core/world/cell_map.h"
@@ -21,6 +24,13 @@ std::uint8_t quadrants_of(const Cell& c) {
   const std::uint8_t s = c.shape;
   return s < kShapeCodes ? kPavementQuadrants[s] : 0;
 }
+
+// The route hash in two parts: the seed and salt, the same for every draw
+// of a kind, and the counter.
+constexpr std::uint32_t hash_prefix(std::uint32_t seed, std::uint32_t salt) {
+  return ((((seed ^ kFnv32WordBasis) * kFnv32WordPrime) ^ salt) * kFnv32WordPrime);
+}
+constexpr std::uint32_t hash_finish(std::uint32_t prefix, std::uint32_t k) { return (prefix ^ k) * kFnv32WordPrime; }
 
 }  // namespace
 
@@ -64,13 +74,7 @@ std::uint8_t WalkRoute::route_byte_of(const Cell& c) {
 }
 
 [[gnu::always_inline]] inline std::uint32_t WalkRoute::hash(std::uint32_t salt, std::uint32_t k) const {
-  std::uint32_t h = seed ^ kFnv32WordBasis;
-  h *= kFnv32WordPrime;
-  h ^= salt;
-  h *= kFnv32WordPrime;
-  h ^= k;
-  h *= kFnv32WordPrime;
-  return h;
+  return hash_finish(hash_prefix(seed, salt), k);
 }
 
 [[gnu::always_inline]] inline std::uint32_t WalkRoute::next_pick() {
@@ -436,51 +440,102 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
     bool set = false;
     std::int32_t x = 0, y = 0, sub_x = 0, sub_y = 0;
   };
+  // A run's cell tests read locals: the kept bytes and the map's size, the
+  // end cell, the sub-positions carried along and the pick counter, so the
+  // loop keeps them in registers in place of going back to the record.
+  const std::uint8_t* const bytes = cell_bytes;
+  const std::uint32_t bw = static_cast<std::uint32_t>(width_cells());
+  const std::uint32_t bh = static_cast<std::uint32_t>(height_cells());
+  const std::uint32_t pick_hash = hash_prefix(seed, kPickSalt);
+  const std::int32_t ax = a.x, ay = a.y;
+  BandColumn band;
   std::uint32_t steps = 0;
+  Candidate turn;
+  // Walks the run back from w along one axis: u is the coordinate that moves
+  // (x on a run along x), f the one that stays. Gives 0 on reaching a, 1
+  // blocked with nowhere to turn, 2 to turn at `turn`, -1 out of steps.
+  auto scan = [&](auto along_x) -> int {
+    constexpr bool X = decltype(along_x)::value;
+    const std::int32_t d = X ? sx : sy;
+    const std::int32_t f = X ? w.y : w.x;
+    const std::int32_t of = X ? f - py : f - px;
+    const std::int32_t pu = X ? px : py;
+    const std::int32_t u_end = X ? ax : ay;
+    const bool end_line = f == (X ? ay : ax);
+    const std::uint32_t u_limit = X ? bw : bh, f_limit = X ? bh : bw;
+    const bool f_in = static_cast<std::uint32_t>(f) < f_limit;
+    const bool of_in = static_cast<std::uint32_t>(of) < f_limit;
+    const std::int32_t wsx = w.sub_x, wsy = w.sub_y;
+    const std::uint8_t side_bit = X ? (wsy < 48 ? 1 : 2) : (wsx < 48 ? 1 : 4);
+    auto index = [&](std::int32_t uu, std::int32_t ff) {
+      return X ? static_cast<std::size_t>(ff) * bw + static_cast<std::size_t>(uu)
+               : static_cast<std::size_t>(uu) * bw + static_cast<std::size_t>(ff);
+    };
+    auto run_at = [&](std::int32_t uu, std::int32_t ff, bool ff_in) {
+      if (bytes == nullptr) {
+        const std::int32_t cx = X ? uu : ff, cy = X ? ff : uu;
+        return cx >= 0 && cy >= 0 && runs(cx, cy);
+      }
+      return ff_in && static_cast<std::uint32_t>(uu) < u_limit && (bytes[index(uu, ff)] & kRunByte) != 0;
+    };
+    std::uint32_t pc = pick_counter;
+    std::int32_t u = X ? w.x : w.y;
+    // The latest two candidates: where along the run, and the picked sub-position.
+    bool c_set = false, p_set = false;
+    std::int32_t c_u = 0, c_sub = 0, p_u = 0, p_sub = 0;
+    auto take = [&](std::int32_t tu, std::int32_t tsub) {
+      turn.set = true;
+      turn.x = X ? tu : f;
+      turn.y = X ? f : tu;
+      turn.sub_x = X ? tsub : wsx;
+      turn.sub_y = X ? wsy : tsub;
+    };
+    int result = 0;
+    for (;;) {
+      if (++steps > kMaxSegmentSteps) {
+        result = -1;
+        break;
+      }
+      u -= d;
+      if (end_line && u == u_end) break;
+      if (!run_at(u, f, f_in)) {
+        // Blocked: turn at the latest candidate, or change direction in place.
+        result = 1;
+        if (c_set) {
+          take(c_u, c_sub);
+          result = 2;
+        }
+        break;
+      }
+      if (!on_band && band.on_band(divide, X ? u : f, X ? f : u)) continue;
+      if (!run_at(u - pu, of, of_in)) continue;
+      const std::uint8_t q = bytes != nullptr ? static_cast<std::uint8_t>(bytes[index(u, f)] >> 4)
+                                              : quadrants_at(X ? u : f, X ? f : u);
+      p_set = c_set;
+      p_u = c_u;
+      p_sub = c_sub;
+      c_set = true;
+      c_u = u;
+      c_sub = ((q & side_bit) != 0 ? 18 : 66) + static_cast<std::int32_t>((hash_finish(pick_hash, pc++) >> 13) % 12);
+      // The offset along the run.
+      const std::int32_t s = sign(u - u_end);
+      if (s == 0 || s == d) continue;
+      if (p_set) take(p_u, p_sub);
+      else take(c_u, c_sub);
+      result = 2;
+      break;
+    }
+    pick_counter = pc;
+    return result;
+  };
   for (;;) {
     if (waypoints.size() > kMaxWaypoints) return false;
     if (++steps > kMaxSegmentSteps) return false;
-    std::int32_t x = w.x, y = w.y;
-    Candidate cand, prev;
     const bool x_run = sx != 0;
-    bool finish = false;
-    const Candidate* turn_at = nullptr;
-    for (;;) {
-      if (++steps > kMaxSegmentSteps) return false;
-      x -= sx;
-      y -= sy;
-      if (x == a.x && y == a.y) {
-        finish = true;
-        break;
-      }
-      if (x < 0 || y < 0 || !runs(x, y)) {
-        // Blocked: turn at the latest candidate, or change direction in place.
-        turn_at = cand.set ? &cand : nullptr;
-        break;
-      }
-      if (!on_band && divide.side_of(x, y) == 0) continue;
-      const std::int32_t ox = x - px, oy = y - py;
-      if (ox < 0 || oy < 0 || !runs(ox, oy)) continue;
-      prev = cand;
-      cand.set = true;
-      cand.x = x;
-      cand.y = y;
-      cand.sub_x = w.sub_x;
-      cand.sub_y = w.sub_y;
-      const std::uint8_t q = quadrants_at(x, y);
-      if (x_run) {
-        const std::uint8_t western = w.sub_y < 48 ? 1 : 2;
-        cand.sub_x = ((q & western) != 0 ? 18 : 66) + static_cast<std::int32_t>(next_pick());
-      } else {
-        const std::uint8_t northern = w.sub_x < 48 ? 1 : 4;
-        cand.sub_y = ((q & northern) != 0 ? 18 : 66) + static_cast<std::int32_t>(next_pick());
-      }
-      // One of sx and sy is 0 and the other 1 or -1: the offset along the run.
-      const std::int32_t s = sign(x_run ? x - a.x : y - a.y);
-      if (s == 0 || s == sx + sy) continue;
-      turn_at = prev.set ? &prev : &cand;
-      break;
-    }
+    const int found = x_run ? scan(std::true_type{}) : scan(std::false_type{});
+    if (found < 0) return false;
+    const bool finish = found == 0;
+    const Candidate* turn_at = found == 2 ? &turn : nullptr;
     if (finish) break;
     if (turn_at != nullptr) {
       const Candidate t = *turn_at;
