@@ -454,8 +454,9 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
   // Walks the run back from w along one axis: u is the coordinate that moves
   // (x on a run along x), f the one that stays. Gives 0 on reaching a, 1
   // blocked with nowhere to turn, 2 to turn at `turn`, -1 out of steps.
-  auto scan = [&](auto along_x) -> int {
+  auto scan = [&](auto along_x, auto kept_bytes) -> int {
     constexpr bool X = decltype(along_x)::value;
+    constexpr bool K = decltype(kept_bytes)::value;
     const std::int32_t d = X ? sx : sy;
     const std::int32_t f = X ? w.y : w.x;
     const std::int32_t of = X ? f - py : f - px;
@@ -467,19 +468,19 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
     const bool of_in = static_cast<std::uint32_t>(of) < f_limit;
     const std::int32_t wsx = w.sub_x, wsy = w.sub_y;
     const std::uint8_t side_bit = X ? (wsy < 48 ? 1 : 2) : (wsx < 48 ? 1 : 4);
-    auto index = [&](std::int32_t uu, std::int32_t ff) {
-      return X ? static_cast<std::size_t>(ff) * bw + static_cast<std::size_t>(uu)
-               : static_cast<std::size_t>(uu) * bw + static_cast<std::size_t>(ff);
-    };
-    auto run_at = [&](std::int32_t uu, std::int32_t ff, bool ff_in) {
-      if (bytes == nullptr) {
-        const std::int32_t cx = X ? uu : ff, cy = X ? ff : uu;
-        return cx >= 0 && cy >= 0 && runs(cx, cy);
-      }
-      return ff_in && static_cast<std::uint32_t>(uu) < u_limit && (bytes[index(uu, ff)] & kRunByte) != 0;
+    std::int32_t u = X ? w.x : w.y;
+    // With kept bytes, i is the index of (u, f) and the offset cell lies
+    // `o_delta` past it; both move by `stride` a step. They are only read
+    // once u and f are known to lie on the map.
+    const std::int64_t wide = static_cast<std::int64_t>(bw);
+    const std::int64_t stride = X ? d : d * wide;
+    const std::int64_t o_delta = X ? (of - f) * wide - pu : (of - f) - pu * wide;
+    std::int64_t i = X ? static_cast<std::int64_t>(f) * wide + u : static_cast<std::int64_t>(u) * wide + f;
+    auto cell_runs = [&](std::int32_t uu, std::int32_t ff) {
+      const std::int32_t cx = X ? uu : ff, cy = X ? ff : uu;
+      return cx >= 0 && cy >= 0 && runs(cx, cy);
     };
     std::uint32_t pc = pick_counter;
-    std::int32_t u = X ? w.x : w.y;
     // The latest two candidates: where along the run, and the picked sub-position.
     bool c_set = false, p_set = false;
     std::int32_t c_u = 0, c_sub = 0, p_u = 0, p_sub = 0;
@@ -497,8 +498,12 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
         break;
       }
       u -= d;
+      i -= stride;
       if (end_line && u == u_end) break;
-      if (!run_at(u, f, f_in)) {
+      const bool open = K ? f_in && static_cast<std::uint32_t>(u) < u_limit &&
+                                (bytes[static_cast<std::size_t>(i)] & kRunByte) != 0
+                          : cell_runs(u, f);
+      if (!open) {
         // Blocked: turn at the latest candidate, or change direction in place.
         result = 1;
         if (c_set) {
@@ -508,9 +513,12 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
         break;
       }
       if (!on_band && band.on_band(divide, X ? u : f, X ? f : u)) continue;
-      if (!run_at(u - pu, of, of_in)) continue;
-      const std::uint8_t q = bytes != nullptr ? static_cast<std::uint8_t>(bytes[index(u, f)] >> 4)
-                                              : quadrants_at(X ? u : f, X ? f : u);
+      const bool offset_open = K ? of_in && static_cast<std::uint32_t>(u - pu) < u_limit &&
+                                       (bytes[static_cast<std::size_t>(i + o_delta)] & kRunByte) != 0
+                                 : cell_runs(u - pu, of);
+      if (!offset_open) continue;
+      const std::uint8_t q = K ? static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)] >> 4)
+                               : quadrants_at(X ? u : f, X ? f : u);
       p_set = c_set;
       p_u = c_u;
       p_sub = c_sub;
@@ -532,7 +540,9 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
     if (waypoints.size() > kMaxWaypoints) return false;
     if (++steps > kMaxSegmentSteps) return false;
     const bool x_run = sx != 0;
-    const int found = x_run ? scan(std::true_type{}) : scan(std::false_type{});
+    const int found = bytes != nullptr
+                          ? (x_run ? scan(std::true_type{}, std::true_type{}) : scan(std::false_type{}, std::true_type{}))
+                          : (x_run ? scan(std::true_type{}, std::false_type{}) : scan(std::false_type{}, std::false_type{}));
     if (found < 0) return false;
     const bool finish = found == 0;
     const Candidate* turn_at = found == 2 ? &turn : nullptr;
