@@ -292,12 +292,28 @@ void MovementSystem::label_regions() {
 }
 
 bool MovementSystem::grid_walkable(std::int32_t x, std::int32_t y) const {
-  if (!grid_current()) {
-    return x >= 0 && y >= 0 && x < grid_w && y < grid_h && map_walkable(x, y);
+  // The grid's byte while nothing is pending for it, in few loads and no
+  // saved registers (the orders and the walkers ask this hundreds of times a
+  // tick); taking logged changes stays out of line.
+  const bool current = grid_stale == 0 || (map->walk_log.stamp() == seen_walk_stamp_ &&
+                                           map->cells.data() == built_cells_ &&
+                                           std::to_address(map->cells.end()) == built_cells_end_);
+  if (current) [[likely]] {
+    if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
+    const std::size_t i =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
+    return i < walk_grid.size() && (walk_grid[i] & kWalkBit) != 0;
   }
-  if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
-  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
-  return i < walk_grid.size() && (walk_grid[i] & kWalkBit) != 0;
+  auto after_changes = [this](std::int32_t cx, std::int32_t cy) __attribute__((noinline)) -> bool {
+    if (!grid_current()) {
+      return cx >= 0 && cy >= 0 && cx < grid_w && cy < grid_h && map_walkable(cx, cy);
+    }
+    if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return false;
+    const std::size_t i =
+        static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(cx);
+    return i < walk_grid.size() && (walk_grid[i] & kWalkBit) != 0;
+  };
+  return after_changes(x, y);
 }
 
 std::int32_t MovementSystem::region_of(std::int32_t x, std::int32_t y) const {
