@@ -594,57 +594,85 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
 
 std::vector<WalkStep> WalkRoute::encode(Point from) const {
   std::vector<WalkStep> words;
-  std::int32_t v = from.x, t = from.y, sw = from.sub_x, su = from.sub_y;
+  // At most one word per cell stepped and two per waypoint.
+  std::size_t bound = 0;
   {
-    // At most one word per cell stepped and two per waypoint: one
-    // allocation in place of the doublings.
-    std::size_t bound = 0;
-    std::int32_t bx = v, by = t;
+    std::int32_t bx = from.x, by = from.y;
     for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) {
       bound += static_cast<std::size_t>(std::abs(it->x - bx)) + static_cast<std::size_t>(std::abs(it->y - by)) + 2;
       bx = it->x;
       by = it->y;
     }
-    words.reserve(std::min(bound, kMaxEncodedWords + 2));
   }
-  for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) {
-    if (words.size() > kMaxEncodedWords) break;
-    const Waypoint& p = *it;
-    const bool along_x = p.dx != 0;
-    if (along_x) {
-      if (su != p.sub_y) words.push_back(make_walk_step(v, t, p.sub_y, true));
-    } else if (sw != p.sub_x) {
-      words.push_back(make_walk_step(v, t, p.sub_x, false));
-    }
-    const std::size_t n = words.size();
-    auto walk_x = [&] {
-      while (v != p.x && words.size() <= kMaxEncodedWords) {
-        v += v < p.x ? 1 : -1;
-        words.push_back(make_walk_step(v, t));
+  // Writes the words through `out`; `capped` stops at the word limit, which
+  // a walk of at most kMaxEncodedWords words can never reach.
+  auto write = [&](auto capped, auto& out) {
+    constexpr bool kCapped = decltype(capped)::value;
+    auto full = [&] { return kCapped && out.size() > kMaxEncodedWords; };
+    std::int32_t v = from.x, t = from.y, sw = from.sub_x, su = from.sub_y;
+    for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) {
+      if (full()) break;
+      const Waypoint& p = *it;
+      const bool along_x = p.dx != 0;
+      if (along_x) {
+        if (su != p.sub_y) out.push(make_walk_step(v, t, p.sub_y, true));
+      } else if (sw != p.sub_x) {
+        out.push(make_walk_step(v, t, p.sub_x, false));
       }
-    };
-    auto walk_y = [&] {
-      while (t != p.y && words.size() <= kMaxEncodedWords) {
-        t += t < p.y ? 1 : -1;
-        words.push_back(make_walk_step(v, t));
+      const std::size_t n = out.size();
+      auto walk_x = [&] {
+        while (v != p.x && !full()) {
+          v += v < p.x ? 1 : -1;
+          out.push(make_walk_step(v, t));
+        }
+      };
+      auto walk_y = [&] {
+        while (t != p.y && !full()) {
+          t += t < p.y ? 1 : -1;
+          out.push(make_walk_step(v, t));
+        }
+      };
+      if (along_x) {
+        walk_x();
+        walk_y();
+      } else {
+        walk_y();
+        walk_x();
       }
+      const std::int32_t stop = along_x ? p.sub_x : p.sub_y;
+      if (out.size() > n) {
+        out.back() = with_walk_stop(out.back(), stop, !along_x);
+      } else if ((along_x ? sw : su) != stop) {
+        out.push(make_walk_step(v, t, stop, !along_x));
+      }
+      sw = p.sub_x;
+      su = p.sub_y;
+    }
+  };
+  if (bound <= kMaxEncodedWords) {
+    // Room for every word at once: written in place, then cut to length.
+    struct Fill {
+      WalkStep* first;
+      WalkStep* end;
+      void push(WalkStep s) { *end++ = s; }
+      std::size_t size() const { return static_cast<std::size_t>(end - first); }
+      WalkStep& back() { return end[-1]; }
     };
-    if (along_x) {
-      walk_x();
-      walk_y();
-    } else {
-      walk_y();
-      walk_x();
-    }
-    const std::int32_t stop = along_x ? p.sub_x : p.sub_y;
-    if (words.size() > n) {
-      words.back() = with_walk_stop(words.back(), stop, !along_x);
-    } else if ((along_x ? sw : su) != stop) {
-      words.push_back(make_walk_step(v, t, stop, !along_x));
-    }
-    sw = p.sub_x;
-    su = p.sub_y;
+    words.resize(bound);
+    Fill out{words.data(), words.data()};
+    write(std::false_type{}, out);
+    words.resize(out.size());
+    return words;
   }
+  struct Append {
+    std::vector<WalkStep>& words;
+    void push(WalkStep s) { words.push_back(s); }
+    std::size_t size() const { return words.size(); }
+    WalkStep& back() { return words.back(); }
+  };
+  words.reserve(std::min(bound, kMaxEncodedWords + 2));
+  Append out{words};
+  write(std::true_type{}, out);
   return words;
 }
 

@@ -146,6 +146,42 @@ TEST(WalkRoutes, ARouteAcrossTheDividePassesTheCrossingCell) {
   EXPECT_TRUE(through);
 }
 
+// Encoding stops one word past the limit however long the walk, and a walk
+// that ends below it is written whole; either way the last word written
+// carries the stop.
+TEST(WalkRoutes, EncodingIsCutOneWordPastTheLimit) {
+  const Planner p(TestCity::grid(1, 1));
+  WalkRoute r = p.route(1);
+  const Point from{0, 0, 48, 48};
+  struct Case {
+    std::int32_t x, y;
+    std::size_t words;
+    std::int32_t last_y;  // of the last word, which carries the stop
+  } cases[] = {
+      {60000, 50000, WalkRoute::kMaxEncodedWords + 1, 40001},  // cut on the way along y
+      {40000, 30000, 70000, 30000},                            // whole: along x, then y
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    WalkRoute::Waypoint last, turn;
+    last.x = c.x;
+    last.y = c.y;
+    last.dy = 1;
+    last.sub_x = 48;
+    last.sub_y = 30;
+    turn.x = c.x;
+    turn.dx = 1;
+    turn.sub_x = 48;
+    turn.sub_y = 48;
+    r.waypoints = {last, turn};
+    const std::vector<core::WalkStep> words = r.encode(from);
+    ASSERT_EQ(words.size(), c.words);
+    EXPECT_EQ(words[0], core::make_walk_step(1, 0));
+    EXPECT_EQ(words[30000], core::make_walk_step(30001, 0));
+    EXPECT_EQ(words.back(), core::make_walk_step(c.x, c.last_y, 30, true));
+  }
+}
+
 // The run's band test keeps one column's rows: it must give side_of's answer
 // whichever way the cells come, across column changes both ways, in every
 // kind of column (a band running down, one whose closing row lies above its
