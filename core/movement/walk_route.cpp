@@ -268,6 +268,9 @@ void WalkRoute::append_leg(const Point& from, const Point& to, std::uint8_t mark
 
 bool WalkRoute::plan(Point from, Point to) {
   waypoints.clear();
+  // Most routes have a dozen waypoints: one allocation in place of the
+  // doublings.
+  waypoints.reserve(16);
   coin_counter = 0;
   pick_counter = 0;
   if (from.x == to.x && from.y == to.y) {
