@@ -323,16 +323,41 @@ std::int32_t MovementSystem::region_of(std::int32_t x, std::int32_t y) const {
 }
 
 std::uint8_t MovementSystem::wall_between(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) const {
-  const bool live = !grid_current();
-  auto bits = [&](std::int32_t cx, std::int32_t cy) -> std::uint32_t {
-    if (live) return map_edge_bits(cx, cy);
-    if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return 0;
-    const std::size_t i =
-        static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(cx);
-    return i < edge_bits.size() ? edge_bits[i] : 0;
-  };
-  const std::uint32_t a = bits(x, y);
-  const std::uint32_t b = bits(x + dx, y + dy);
+  // The two cells' edges from the grid while nothing is pending for it, in
+  // few loads and no saved registers (the steps, the searches and the region
+  // labels ask this tens of thousands of times); the map's own props are
+  // read out of line.
+  const bool current = grid_stale == 0 || (map->walk_log.stamp() == seen_walk_stamp_ &&
+                                           map->cells.data() == built_cells_ &&
+                                           std::to_address(map->cells.end()) == built_cells_end_);
+  std::uint32_t a = 0, b = 0;
+  if (current) [[likely]] {
+    auto bits = [&](std::int32_t cx, std::int32_t cy) -> std::uint32_t {
+      if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return 0;
+      const std::size_t i =
+          static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(cx);
+      return i < edge_bits.size() ? edge_bits[i] : 0;
+    };
+    a = bits(x, y);
+    b = bits(x + dx, y + dy);
+  } else {
+    auto after_changes = [this](std::int32_t cx, std::int32_t cy, std::int32_t ex, std::int32_t ey)
+                             __attribute__((noinline)) -> std::uint32_t {
+      const bool live = !grid_current();
+      auto bits = [&](std::int32_t px, std::int32_t py) -> std::uint32_t {
+        if (live) return map_edge_bits(px, py);
+        if (px < 0 || py < 0 || px >= grid_w || py >= grid_h) return 0;
+        const std::size_t i =
+            static_cast<std::size_t>(py) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(px);
+        return i < edge_bits.size() ? edge_bits[i] : 0;
+      };
+      const std::uint32_t ea = bits(cx, cy);
+      return ea | (bits(ex, ey) << 8);
+    };
+    const std::uint32_t both = after_changes(x, y, x + dx, y + dy);
+    a = both & 0xFF;
+    b = both >> 8;
+  }
   if (dx > 0) return static_cast<std::uint8_t>((b | a >> 4) & 3);
   if (dx < 0) return static_cast<std::uint8_t>((a | b >> 4) & 3);
   if (dy > 0) return static_cast<std::uint8_t>((a >> 6) | ((b >> 2) & 3));
