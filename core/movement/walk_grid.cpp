@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "core/movement/movement_system.h"
 #include "core/movement/walk_route.h"
@@ -47,6 +48,18 @@ std::uint8_t edge_bits_of(const std::vector<CellProp>& props) {
     else if (py >= 84) bits |= px == 48 ? 0xC0 : (px > 48 ? 0x80 : 0x40);
   }
   return bits;
+}
+
+// The closed halves between a cell and its neighbour k (in the searches'
+// order), from the two cells' edge bits: wall_between's answer for a step of
+// kNeighbourDx[k], kNeighbourDy[k].
+constexpr std::uint32_t wall_towards(int k, std::uint32_t a, std::uint32_t b) {
+  switch (k) {
+    case 0: return (a | b >> 4) & 3;            // west
+    case 1: return (b >> 6) | ((a >> 2) & 3);   // north
+    case 2: return (a >> 6) | ((b >> 2) & 3);   // south
+    default: return (b | a >> 4) & 3;           // east
+  }
 }
 
 }  // namespace
@@ -267,6 +280,9 @@ void MovementSystem::label_regions() {
   search_queue.clear();
   std::int32_t next_label = 0;
   const std::int32_t w = grid_w, h = grid_h;
+  // A settled grid answers the walls from its own edge bits, which then
+  // need no ask per step.
+  const bool edges_read = grid_stale == 0 && edge_bits.size() == n;
   for (std::size_t start = 0; start < n; ++start) {
     if ((walk_grid[start] & kWalkBit) == 0 || region_labels[start] != 0) continue;
     const std::int32_t label = ++next_label;
@@ -282,7 +298,9 @@ void MovementSystem::label_regions() {
         if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
         const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx);
         if ((walk_grid[j] & kWalkBit) == 0 || region_labels[j] != 0) continue;
-        if (wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) continue;
+        const bool closed = edges_read ? wall_towards(k, edge_bits[i], edge_bits[j]) == 3
+                                       : wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3;
+        if (closed) continue;
         region_labels[j] = label;
         search_queue.push_back(static_cast<std::uint32_t>(j));
       }
@@ -394,26 +412,41 @@ std::vector<WalkStep> MovementSystem::cell_search(std::int32_t x0, std::int32_t 
   search_parents[s] = s;
   search_queue.push_back(s);
   const bool walls = grid_built != 0;
-  for (std::size_t head = 0; head < search_queue.size(); ++head) {
-    const std::uint32_t i = search_queue[head];
-    if (i == t) break;
-    const std::int32_t x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
-    const std::int32_t y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
-    for (int k = 0; k < 4; ++k) {
-      const std::int32_t nx = x + kNeighbourDx[k], ny = y + kNeighbourDy[k];
-      if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-      const std::uint32_t j = static_cast<std::uint32_t>(ny) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(nx);
-      if (search_stamps[j] == stamp) continue;
-      if (!cell_walkable(nx, ny)) {
+  // Nothing changes the map during the search: a current grid of the map's
+  // size answers cell_walkable and wall_between from its rows for every cell.
+  const bool rows = walls && grid_current() && grid_w == w && grid_h == h && walk_grid.size() == n &&
+                    edge_bits.size() == n;
+  auto search = [&](auto from_rows) {
+    constexpr bool kRows = decltype(from_rows)::value;
+    const std::uint8_t* const grid = walk_grid.data();
+    const std::uint8_t* const edges = edge_bits.data();
+    for (std::size_t head = 0; head < search_queue.size(); ++head) {
+      const std::uint32_t i = search_queue[head];
+      if (i == t) break;
+      const std::int32_t x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
+      const std::int32_t y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
+      for (int k = 0; k < 4; ++k) {
+        const std::int32_t nx = x + kNeighbourDx[k], ny = y + kNeighbourDy[k];
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const std::uint32_t j =
+            static_cast<std::uint32_t>(ny) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(nx);
+        if (search_stamps[j] == stamp) continue;
+        if (kRows ? (grid[j] & kWalkBit) == 0 : !cell_walkable(nx, ny)) {
+          search_stamps[j] = stamp;
+          continue;
+        }
+        if (kRows ? wall_towards(k, edges[i], edges[j]) == 3
+                  : walls && wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) {
+          continue;
+        }
         search_stamps[j] = stamp;
-        continue;
+        search_parents[j] = i;
+        search_queue.push_back(j);
       }
-      if (walls && wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) continue;
-      search_stamps[j] = stamp;
-      search_parents[j] = i;
-      search_queue.push_back(j);
     }
-  }
+  };
+  if (rows) search(std::true_type{});
+  else search(std::false_type{});
   search_queue.clear();
   if (search_stamps[t] != stamp) return out;
   for (std::uint32_t i = t; i != s; i = search_parents[i]) {
