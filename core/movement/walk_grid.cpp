@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "core/movement/movement_system.h"
 #include "core/movement/walk_route.h"
@@ -47,6 +48,18 @@ std::uint8_t edge_bits_of(const std::vector<CellProp>& props) {
     else if (py >= 84) bits |= px == 48 ? 0xC0 : (px > 48 ? 0x80 : 0x40);
   }
   return bits;
+}
+
+// The closed halves between a cell and its neighbour k (in the searches'
+// order), from the two cells' edge bits: wall_between's answer for a step of
+// kNeighbourDx[k], kNeighbourDy[k].
+constexpr std::uint32_t wall_towards(int k, std::uint32_t a, std::uint32_t b) {
+  switch (k) {
+    case 0: return (a | b >> 4) & 3;            // west
+    case 1: return (b >> 6) | ((a >> 2) & 3);   // north
+    case 2: return (a >> 6) | ((b >> 2) & 3);   // south
+    default: return (b | a >> 4) & 3;           // east
+  }
 }
 
 }  // namespace
@@ -267,6 +280,9 @@ void MovementSystem::label_regions() {
   search_queue.clear();
   std::int32_t next_label = 0;
   const std::int32_t w = grid_w, h = grid_h;
+  // A settled grid answers the walls from its own edge bits, which then
+  // need no ask per step.
+  const bool edges_read = grid_stale == 0 && edge_bits.size() == n;
   for (std::size_t start = 0; start < n; ++start) {
     if ((walk_grid[start] & kWalkBit) == 0 || region_labels[start] != 0) continue;
     const std::int32_t label = ++next_label;
@@ -282,7 +298,9 @@ void MovementSystem::label_regions() {
         if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
         const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(w) + static_cast<std::size_t>(nx);
         if ((walk_grid[j] & kWalkBit) == 0 || region_labels[j] != 0) continue;
-        if (wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) continue;
+        const bool closed = edges_read ? wall_towards(k, edge_bits[i], edge_bits[j]) == 3
+                                       : wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3;
+        if (closed) continue;
         region_labels[j] = label;
         search_queue.push_back(static_cast<std::uint32_t>(j));
       }
@@ -292,12 +310,28 @@ void MovementSystem::label_regions() {
 }
 
 bool MovementSystem::grid_walkable(std::int32_t x, std::int32_t y) const {
-  if (!grid_current()) {
-    return x >= 0 && y >= 0 && x < grid_w && y < grid_h && map_walkable(x, y);
+  // The grid's byte while nothing is pending for it, in few loads and no
+  // saved registers (the orders and the walkers ask this hundreds of times a
+  // tick); taking logged changes stays out of line.
+  const bool current = grid_stale == 0 || (map->walk_log.stamp() == seen_walk_stamp_ &&
+                                           map->cells.data() == built_cells_ &&
+                                           std::to_address(map->cells.end()) == built_cells_end_);
+  if (current) [[likely]] {
+    if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
+    const std::size_t i =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
+    return i < walk_grid.size() && (walk_grid[i] & kWalkBit) != 0;
   }
-  if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return false;
-  const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(x);
-  return i < walk_grid.size() && (walk_grid[i] & kWalkBit) != 0;
+  auto after_changes = [this](std::int32_t cx, std::int32_t cy) __attribute__((noinline)) -> bool {
+    if (!grid_current()) {
+      return cx >= 0 && cy >= 0 && cx < grid_w && cy < grid_h && map_walkable(cx, cy);
+    }
+    if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return false;
+    const std::size_t i =
+        static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(cx);
+    return i < walk_grid.size() && (walk_grid[i] & kWalkBit) != 0;
+  };
+  return after_changes(x, y);
 }
 
 std::int32_t MovementSystem::region_of(std::int32_t x, std::int32_t y) const {
@@ -307,16 +341,41 @@ std::int32_t MovementSystem::region_of(std::int32_t x, std::int32_t y) const {
 }
 
 std::uint8_t MovementSystem::wall_between(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) const {
-  const bool live = !grid_current();
-  auto bits = [&](std::int32_t cx, std::int32_t cy) -> std::uint32_t {
-    if (live) return map_edge_bits(cx, cy);
-    if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return 0;
-    const std::size_t i =
-        static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(cx);
-    return i < edge_bits.size() ? edge_bits[i] : 0;
-  };
-  const std::uint32_t a = bits(x, y);
-  const std::uint32_t b = bits(x + dx, y + dy);
+  // The two cells' edges from the grid while nothing is pending for it, in
+  // few loads and no saved registers (the steps, the searches and the region
+  // labels ask this tens of thousands of times); the map's own props are
+  // read out of line.
+  const bool current = grid_stale == 0 || (map->walk_log.stamp() == seen_walk_stamp_ &&
+                                           map->cells.data() == built_cells_ &&
+                                           std::to_address(map->cells.end()) == built_cells_end_);
+  std::uint32_t a = 0, b = 0;
+  if (current) [[likely]] {
+    auto bits = [&](std::int32_t cx, std::int32_t cy) -> std::uint32_t {
+      if (cx < 0 || cy < 0 || cx >= grid_w || cy >= grid_h) return 0;
+      const std::size_t i =
+          static_cast<std::size_t>(cy) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(cx);
+      return i < edge_bits.size() ? edge_bits[i] : 0;
+    };
+    a = bits(x, y);
+    b = bits(x + dx, y + dy);
+  } else {
+    auto after_changes = [this](std::int32_t cx, std::int32_t cy, std::int32_t ex, std::int32_t ey)
+                             __attribute__((noinline)) -> std::uint32_t {
+      const bool live = !grid_current();
+      auto bits = [&](std::int32_t px, std::int32_t py) -> std::uint32_t {
+        if (live) return map_edge_bits(px, py);
+        if (px < 0 || py < 0 || px >= grid_w || py >= grid_h) return 0;
+        const std::size_t i =
+            static_cast<std::size_t>(py) * static_cast<std::size_t>(grid_w) + static_cast<std::size_t>(px);
+        return i < edge_bits.size() ? edge_bits[i] : 0;
+      };
+      const std::uint32_t ea = bits(cx, cy);
+      return ea | (bits(ex, ey) << 8);
+    };
+    const std::uint32_t both = after_changes(x, y, x + dx, y + dy);
+    a = both & 0xFF;
+    b = both >> 8;
+  }
   if (dx > 0) return static_cast<std::uint8_t>((b | a >> 4) & 3);
   if (dx < 0) return static_cast<std::uint8_t>((a | b >> 4) & 3);
   if (dy > 0) return static_cast<std::uint8_t>((a >> 6) | ((b >> 2) & 3));
@@ -353,26 +412,41 @@ std::vector<WalkStep> MovementSystem::cell_search(std::int32_t x0, std::int32_t 
   search_parents[s] = s;
   search_queue.push_back(s);
   const bool walls = grid_built != 0;
-  for (std::size_t head = 0; head < search_queue.size(); ++head) {
-    const std::uint32_t i = search_queue[head];
-    if (i == t) break;
-    const std::int32_t x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
-    const std::int32_t y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
-    for (int k = 0; k < 4; ++k) {
-      const std::int32_t nx = x + kNeighbourDx[k], ny = y + kNeighbourDy[k];
-      if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-      const std::uint32_t j = static_cast<std::uint32_t>(ny) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(nx);
-      if (search_stamps[j] == stamp) continue;
-      if (!cell_walkable(nx, ny)) {
+  // Nothing changes the map during the search: a current grid of the map's
+  // size answers cell_walkable and wall_between from its rows for every cell.
+  const bool rows = walls && grid_current() && grid_w == w && grid_h == h && walk_grid.size() == n &&
+                    edge_bits.size() == n;
+  auto search = [&](auto from_rows) {
+    constexpr bool kRows = decltype(from_rows)::value;
+    const std::uint8_t* const grid = walk_grid.data();
+    const std::uint8_t* const edges = edge_bits.data();
+    for (std::size_t head = 0; head < search_queue.size(); ++head) {
+      const std::uint32_t i = search_queue[head];
+      if (i == t) break;
+      const std::int32_t x = static_cast<std::int32_t>(i % static_cast<std::uint32_t>(w));
+      const std::int32_t y = static_cast<std::int32_t>(i / static_cast<std::uint32_t>(w));
+      for (int k = 0; k < 4; ++k) {
+        const std::int32_t nx = x + kNeighbourDx[k], ny = y + kNeighbourDy[k];
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const std::uint32_t j =
+            static_cast<std::uint32_t>(ny) * static_cast<std::uint32_t>(w) + static_cast<std::uint32_t>(nx);
+        if (search_stamps[j] == stamp) continue;
+        if (kRows ? (grid[j] & kWalkBit) == 0 : !cell_walkable(nx, ny)) {
+          search_stamps[j] = stamp;
+          continue;
+        }
+        if (kRows ? wall_towards(k, edges[i], edges[j]) == 3
+                  : walls && wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) {
+          continue;
+        }
         search_stamps[j] = stamp;
-        continue;
+        search_parents[j] = i;
+        search_queue.push_back(j);
       }
-      if (walls && wall_between(x, y, kNeighbourDx[k], kNeighbourDy[k]) == 3) continue;
-      search_stamps[j] = stamp;
-      search_parents[j] = i;
-      search_queue.push_back(j);
     }
-  }
+  };
+  if (rows) search(std::true_type{});
+  else search(std::false_type{});
   search_queue.clear();
   if (search_stamps[t] != stamp) return out;
   for (std::uint32_t i = t; i != s; i = search_parents[i]) {
@@ -400,22 +474,25 @@ std::vector<WalkStep> MovementSystem::plan_route(const Entity& e, const Walker& 
   if (grid_built != 0 && grid_current() && walk_grid.size() == edge_bits.size()) {
     // The same checks as cell_walkable and wall_between on a current grid,
     // read straight from its rows: a route has some seventy words.
-    const std::size_t gw = static_cast<std::size_t>(grid_w);
+    // The grid's size is read once into locals: off the grid gives n.
+    const std::uint32_t gw = static_cast<std::uint32_t>(grid_w), gh = static_cast<std::uint32_t>(grid_h);
     const std::uint8_t* grid = walk_grid.data();
     const std::uint8_t* edges = edge_bits.data();
     const std::size_t n = walk_grid.size();
     auto at = [&](std::int32_t x, std::int32_t y) -> std::size_t {
-      if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) return n;
+      if (static_cast<std::uint32_t>(x) >= gw || static_cast<std::uint32_t>(y) >= gh) return n;
       return static_cast<std::size_t>(y) * gw + static_cast<std::size_t>(x);
     };
-    // The cell stepped from is the one stepped to last: its index carries over.
+    // The cell stepped from is the one stepped to last: its index and walls
+    // carry over.
     std::size_t i = at(px, py);
+    std::uint32_t a = i < n ? edges[i] : 0;
     for (const WalkStep v : words) {
       const std::int32_t x = walk_step_x(v), y = walk_step_y(v);
       if (x == px && y == py) continue;
       const std::size_t j = at(x, y);
       if (j >= n || (grid[j] & kWalkBit) == 0) return out;
-      const std::uint32_t a = i < n ? edges[i] : 0, b = edges[j];
+      const std::uint32_t b = edges[j];
       const std::int32_t dx = x - px, dy = y - py;
       std::uint32_t wall = 0;
       if (dx > 0) wall = (b | a >> 4) & 3;
@@ -425,7 +502,7 @@ std::vector<WalkStep> MovementSystem::plan_route(const Entity& e, const Walker& 
       if (wall == 3) return out;
       px = x;
       py = y;
-      i = j;
+      a = b;
     }
   } else {
     for (const WalkStep v : words) {

@@ -1,8 +1,11 @@
 #include "core/movement/walk_route.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
+#include "core/movement/band_column.h"
 #include "core/movement/city_divide.h"
 #include "core/movement/movement_system.h"
 #include "core/world/cell_map.h"
@@ -21,6 +24,13 @@ std::uint8_t quadrants_of(const Cell& c) {
   const std::uint8_t s = c.shape;
   return s < kShapeCodes ? kPavementQuadrants[s] : 0;
 }
+
+// The route hash in two parts: the seed and salt, the same for every draw
+// of a kind, and the counter.
+constexpr std::uint32_t hash_prefix(std::uint32_t seed, std::uint32_t salt) {
+  return ((((seed ^ kFnv32WordBasis) * kFnv32WordPrime) ^ salt) * kFnv32WordPrime);
+}
+constexpr std::uint32_t hash_finish(std::uint32_t prefix, std::uint32_t k) { return (prefix ^ k) * kFnv32WordPrime; }
 
 }  // namespace
 
@@ -64,13 +74,7 @@ std::uint8_t WalkRoute::route_byte_of(const Cell& c) {
 }
 
 [[gnu::always_inline]] inline std::uint32_t WalkRoute::hash(std::uint32_t salt, std::uint32_t k) const {
-  std::uint32_t h = seed ^ kFnv32WordBasis;
-  h *= kFnv32WordPrime;
-  h ^= salt;
-  h *= kFnv32WordPrime;
-  h ^= k;
-  h *= kFnv32WordPrime;
-  return h;
+  return hash_finish(hash_prefix(seed, salt), k);
 }
 
 [[gnu::always_inline]] inline std::uint32_t WalkRoute::next_pick() {
@@ -264,6 +268,9 @@ void WalkRoute::append_leg(const Point& from, const Point& to, std::uint8_t mark
 
 bool WalkRoute::plan(Point from, Point to) {
   waypoints.clear();
+  // Most routes have a dozen waypoints: one allocation in place of the
+  // doublings.
+  waypoints.reserve(16);
   coin_counter = 0;
   pick_counter = 0;
   if (from.x == to.x && from.y == to.y) {
@@ -436,51 +443,112 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
     bool set = false;
     std::int32_t x = 0, y = 0, sub_x = 0, sub_y = 0;
   };
+  // A run's cell tests read locals: the kept bytes and the map's size, the
+  // end cell, the sub-positions carried along and the pick counter, so the
+  // loop keeps them in registers in place of going back to the record.
+  const std::uint8_t* const bytes = cell_bytes;
+  const std::uint32_t bw = static_cast<std::uint32_t>(width_cells());
+  const std::uint32_t bh = static_cast<std::uint32_t>(height_cells());
+  const std::uint32_t pick_hash = hash_prefix(seed, kPickSalt);
+  const std::int32_t ax = a.x, ay = a.y;
+  BandColumn band;
   std::uint32_t steps = 0;
+  Candidate turn;
+  // Walks the run back from w along one axis: u is the coordinate that moves
+  // (x on a run along x), f the one that stays. Gives 0 on reaching a, 1
+  // blocked with nowhere to turn, 2 to turn at `turn`, -1 out of steps.
+  auto scan = [&](auto along_x, auto kept_bytes) -> int {
+    constexpr bool X = decltype(along_x)::value;
+    constexpr bool K = decltype(kept_bytes)::value;
+    const std::int32_t d = X ? sx : sy;
+    const std::int32_t f = X ? w.y : w.x;
+    const std::int32_t of = X ? f - py : f - px;
+    const std::int32_t pu = X ? px : py;
+    const std::int32_t u_end = X ? ax : ay;
+    const bool end_line = f == (X ? ay : ax);
+    const std::uint32_t u_limit = X ? bw : bh, f_limit = X ? bh : bw;
+    const bool f_in = static_cast<std::uint32_t>(f) < f_limit;
+    const bool of_in = static_cast<std::uint32_t>(of) < f_limit;
+    const std::int32_t wsx = w.sub_x, wsy = w.sub_y;
+    const std::uint8_t side_bit = X ? (wsy < 48 ? 1 : 2) : (wsx < 48 ? 1 : 4);
+    std::int32_t u = X ? w.x : w.y;
+    // With kept bytes, i is the index of (u, f) and the offset cell lies
+    // `o_delta` past it; both move by `stride` a step. They are only read
+    // once u and f are known to lie on the map.
+    const std::int64_t wide = static_cast<std::int64_t>(bw);
+    const std::int64_t stride = X ? d : d * wide;
+    const std::int64_t o_delta = X ? (of - f) * wide - pu : (of - f) - pu * wide;
+    std::int64_t i = X ? static_cast<std::int64_t>(f) * wide + u : static_cast<std::int64_t>(u) * wide + f;
+    auto cell_runs = [&](std::int32_t uu, std::int32_t ff) {
+      const std::int32_t cx = X ? uu : ff, cy = X ? ff : uu;
+      return cx >= 0 && cy >= 0 && runs(cx, cy);
+    };
+    std::uint32_t pc = pick_counter;
+    // The latest two candidates: where along the run, and the picked sub-position.
+    bool c_set = false, p_set = false;
+    std::int32_t c_u = 0, c_sub = 0, p_u = 0, p_sub = 0;
+    auto take = [&](std::int32_t tu, std::int32_t tsub) {
+      turn.set = true;
+      turn.x = X ? tu : f;
+      turn.y = X ? f : tu;
+      turn.sub_x = X ? tsub : wsx;
+      turn.sub_y = X ? wsy : tsub;
+    };
+    int result = 0;
+    for (;;) {
+      if (++steps > kMaxSegmentSteps) {
+        result = -1;
+        break;
+      }
+      u -= d;
+      i -= stride;
+      if (end_line && u == u_end) break;
+      const bool open = K ? f_in && static_cast<std::uint32_t>(u) < u_limit &&
+                                (bytes[static_cast<std::size_t>(i)] & kRunByte) != 0
+                          : cell_runs(u, f);
+      if (!open) {
+        // Blocked: turn at the latest candidate, or change direction in place.
+        result = 1;
+        if (c_set) {
+          take(c_u, c_sub);
+          result = 2;
+        }
+        break;
+      }
+      if (!on_band && band.on_band(divide, X ? u : f, X ? f : u)) continue;
+      const bool offset_open = K ? of_in && static_cast<std::uint32_t>(u - pu) < u_limit &&
+                                       (bytes[static_cast<std::size_t>(i + o_delta)] & kRunByte) != 0
+                                 : cell_runs(u - pu, of);
+      if (!offset_open) continue;
+      const std::uint8_t q = K ? static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)] >> 4)
+                               : quadrants_at(X ? u : f, X ? f : u);
+      p_set = c_set;
+      p_u = c_u;
+      p_sub = c_sub;
+      c_set = true;
+      c_u = u;
+      c_sub = ((q & side_bit) != 0 ? 18 : 66) + static_cast<std::int32_t>((hash_finish(pick_hash, pc++) >> 13) % 12);
+      // The offset along the run.
+      const std::int32_t s = sign(u - u_end);
+      if (s == 0 || s == d) continue;
+      if (p_set) take(p_u, p_sub);
+      else take(c_u, c_sub);
+      result = 2;
+      break;
+    }
+    pick_counter = pc;
+    return result;
+  };
   for (;;) {
     if (waypoints.size() > kMaxWaypoints) return false;
     if (++steps > kMaxSegmentSteps) return false;
-    std::int32_t x = w.x, y = w.y;
-    Candidate cand, prev;
     const bool x_run = sx != 0;
-    bool finish = false;
-    const Candidate* turn_at = nullptr;
-    for (;;) {
-      if (++steps > kMaxSegmentSteps) return false;
-      x -= sx;
-      y -= sy;
-      if (x == a.x && y == a.y) {
-        finish = true;
-        break;
-      }
-      if (x < 0 || y < 0 || !runs(x, y)) {
-        // Blocked: turn at the latest candidate, or change direction in place.
-        turn_at = cand.set ? &cand : nullptr;
-        break;
-      }
-      if (!on_band && divide.side_of(x, y) == 0) continue;
-      const std::int32_t ox = x - px, oy = y - py;
-      if (ox < 0 || oy < 0 || !runs(ox, oy)) continue;
-      prev = cand;
-      cand.set = true;
-      cand.x = x;
-      cand.y = y;
-      cand.sub_x = w.sub_x;
-      cand.sub_y = w.sub_y;
-      const std::uint8_t q = quadrants_at(x, y);
-      if (x_run) {
-        const std::uint8_t western = w.sub_y < 48 ? 1 : 2;
-        cand.sub_x = ((q & western) != 0 ? 18 : 66) + static_cast<std::int32_t>(next_pick());
-      } else {
-        const std::uint8_t northern = w.sub_x < 48 ? 1 : 4;
-        cand.sub_y = ((q & northern) != 0 ? 18 : 66) + static_cast<std::int32_t>(next_pick());
-      }
-      // One of sx and sy is 0 and the other 1 or -1: the offset along the run.
-      const std::int32_t s = sign(x_run ? x - a.x : y - a.y);
-      if (s == 0 || s == sx + sy) continue;
-      turn_at = prev.set ? &prev : &cand;
-      break;
-    }
+    const int found = bytes != nullptr
+                          ? (x_run ? scan(std::true_type{}, std::true_type{}) : scan(std::false_type{}, std::true_type{}))
+                          : (x_run ? scan(std::true_type{}, std::false_type{}) : scan(std::false_type{}, std::false_type{}));
+    if (found < 0) return false;
+    const bool finish = found == 0;
+    const Candidate* turn_at = found == 2 ? &turn : nullptr;
     if (finish) break;
     if (turn_at != nullptr) {
       const Candidate t = *turn_at;
@@ -529,57 +597,85 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
 
 std::vector<WalkStep> WalkRoute::encode(Point from) const {
   std::vector<WalkStep> words;
-  std::int32_t v = from.x, t = from.y, sw = from.sub_x, su = from.sub_y;
+  // At most one word per cell stepped and two per waypoint.
+  std::size_t bound = 0;
   {
-    // At most one word per cell stepped and two per waypoint: one
-    // allocation in place of the doublings.
-    std::size_t bound = 0;
-    std::int32_t bx = v, by = t;
+    std::int32_t bx = from.x, by = from.y;
     for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) {
       bound += static_cast<std::size_t>(std::abs(it->x - bx)) + static_cast<std::size_t>(std::abs(it->y - by)) + 2;
       bx = it->x;
       by = it->y;
     }
-    words.reserve(std::min(bound, kMaxEncodedWords + 2));
   }
-  for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) {
-    if (words.size() > kMaxEncodedWords) break;
-    const Waypoint& p = *it;
-    const bool along_x = p.dx != 0;
-    if (along_x) {
-      if (su != p.sub_y) words.push_back(make_walk_step(v, t, p.sub_y, true));
-    } else if (sw != p.sub_x) {
-      words.push_back(make_walk_step(v, t, p.sub_x, false));
-    }
-    const std::size_t n = words.size();
-    auto walk_x = [&] {
-      while (v != p.x && words.size() <= kMaxEncodedWords) {
-        v += v < p.x ? 1 : -1;
-        words.push_back(make_walk_step(v, t));
+  // Writes the words through `out`; `capped` stops at the word limit, which
+  // a walk of at most kMaxEncodedWords words can never reach.
+  auto write = [&](auto capped, auto& out) {
+    constexpr bool kCapped = decltype(capped)::value;
+    auto full = [&] { return kCapped && out.size() > kMaxEncodedWords; };
+    std::int32_t v = from.x, t = from.y, sw = from.sub_x, su = from.sub_y;
+    for (auto it = waypoints.rbegin(); it != waypoints.rend(); ++it) {
+      if (full()) break;
+      const Waypoint& p = *it;
+      const bool along_x = p.dx != 0;
+      if (along_x) {
+        if (su != p.sub_y) out.push(make_walk_step(v, t, p.sub_y, true));
+      } else if (sw != p.sub_x) {
+        out.push(make_walk_step(v, t, p.sub_x, false));
       }
-    };
-    auto walk_y = [&] {
-      while (t != p.y && words.size() <= kMaxEncodedWords) {
-        t += t < p.y ? 1 : -1;
-        words.push_back(make_walk_step(v, t));
+      const std::size_t n = out.size();
+      auto walk_x = [&] {
+        while (v != p.x && !full()) {
+          v += v < p.x ? 1 : -1;
+          out.push(make_walk_step(v, t));
+        }
+      };
+      auto walk_y = [&] {
+        while (t != p.y && !full()) {
+          t += t < p.y ? 1 : -1;
+          out.push(make_walk_step(v, t));
+        }
+      };
+      if (along_x) {
+        walk_x();
+        walk_y();
+      } else {
+        walk_y();
+        walk_x();
       }
+      const std::int32_t stop = along_x ? p.sub_x : p.sub_y;
+      if (out.size() > n) {
+        out.back() = with_walk_stop(out.back(), stop, !along_x);
+      } else if ((along_x ? sw : su) != stop) {
+        out.push(make_walk_step(v, t, stop, !along_x));
+      }
+      sw = p.sub_x;
+      su = p.sub_y;
+    }
+  };
+  if (bound <= kMaxEncodedWords) {
+    // Room for every word at once: written in place, then cut to length.
+    struct Fill {
+      WalkStep* first;
+      WalkStep* end;
+      void push(WalkStep s) { *end++ = s; }
+      std::size_t size() const { return static_cast<std::size_t>(end - first); }
+      WalkStep& back() { return end[-1]; }
     };
-    if (along_x) {
-      walk_x();
-      walk_y();
-    } else {
-      walk_y();
-      walk_x();
-    }
-    const std::int32_t stop = along_x ? p.sub_x : p.sub_y;
-    if (words.size() > n) {
-      words.back() = with_walk_stop(words.back(), stop, !along_x);
-    } else if ((along_x ? sw : su) != stop) {
-      words.push_back(make_walk_step(v, t, stop, !along_x));
-    }
-    sw = p.sub_x;
-    su = p.sub_y;
+    words.resize(bound);
+    Fill out{words.data(), words.data()};
+    write(std::false_type{}, out);
+    words.resize(out.size());
+    return words;
   }
+  struct Append {
+    std::vector<WalkStep>& words;
+    void push(WalkStep s) { words.push_back(s); }
+    std::size_t size() const { return words.size(); }
+    WalkStep& back() { return words.back(); }
+  };
+  words.reserve(std::min(bound, kMaxEncodedWords + 2));
+  Append out{words};
+  write(std::true_type{}, out);
   return words;
 }
 

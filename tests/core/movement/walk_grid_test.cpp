@@ -1,6 +1,7 @@
 // The walk grid: walls on cell edges, regions and the breadth-first search.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "core/movement/walk_route.h"
@@ -75,6 +76,34 @@ TEST(WalkGrid, TheSearchGoesAroundAClosedWallAndListsTheFirstStepLast) {
   const std::vector<core::WalkStep> path = w.movement.cell_search(0, 0, 1, 0);
   const std::vector<core::WalkStep> expected = {make_walk_step(1, 0), make_walk_step(1, 1), make_walk_step(0, 1)};
   EXPECT_EQ(path, expected);
+}
+
+// A full wall on each side of a centre cell in turn: the region labels cut
+// the arm behind it off a plus of pavement, and on a square the search goes
+// round the wall both ways, in three steps in place of one.
+TEST(WalkGrid, AFullWallOnAnySideCutsTheLabelsAndTurnsTheSearchBothWays) {
+  struct Side {
+    std::int32_t sub_x, sub_y;  // the wall prop in the centre cell (2, 2)
+    std::int32_t dx, dy;        // the neighbour behind it
+  } sides[] = {{5, 48, -1, 0}, {90, 48, 1, 0}, {48, 5, 0, -1}, {48, 90, 0, 1}};
+  for (const Side& c : sides) {
+    SCOPED_TRACE(testing::Message() << "side " << c.dx << "," << c.dy);
+    const std::int32_t nx = 2 + c.dx, ny = 2 + c.dy;
+    WalkerWorld plus(TestCity(1, 1));
+    plus.city.streets(2, 1, 2, 3).streets(1, 2, 3, 2).wall(2, 2, c.sub_x, c.sub_y);
+    plus.bind();
+    plus.movement.rebuild_walk_grid();
+    for (const auto& [ax, ay] : {std::pair{1, 2}, {3, 2}, {2, 1}, {2, 3}}) {
+      EXPECT_EQ(plus.movement.region_of(ax, ay) == plus.movement.region_of(2, 2), ax != nx || ay != ny)
+          << ax << "," << ay;
+    }
+    WalkerWorld square(TestCity(1, 1));
+    square.city.streets(1, 1, 3, 3).wall(2, 2, c.sub_x, c.sub_y);
+    square.bind();
+    square.movement.rebuild_walk_grid();
+    EXPECT_EQ(square.movement.cell_search(2, 2, nx, ny).size(), 3u);
+    EXPECT_EQ(square.movement.cell_search(nx, ny, 2, 2).size(), 3u);
+  }
 }
 
 TEST(WalkGrid, TheStampCounterWrapsOnceAndSearchingGoesOn) {

@@ -1,6 +1,7 @@
 // Walk routes: kerb picks from hashes of the seed, legs, and the divide.
 #include <gtest/gtest.h>
 
+#include "core/movement/band_column.h"
 #include "core/movement/city_divide.h"
 #include "core/movement/walk_route.h"
 #include "tests/support/world/test_city.h"
@@ -143,6 +144,69 @@ TEST(WalkRoutes, ARouteAcrossTheDividePassesTheCrossingCell) {
   bool through = false;
   for (const auto& w : r.waypoints) through = through || (w.x == 10 && w.y == 7);
   EXPECT_TRUE(through);
+}
+
+// Encoding stops one word past the limit however long the walk, and a walk
+// that ends below it is written whole; either way the last word written
+// carries the stop.
+TEST(WalkRoutes, EncodingIsCutOneWordPastTheLimit) {
+  const Planner p(TestCity::grid(1, 1));
+  WalkRoute r = p.route(1);
+  const Point from{0, 0, 48, 48};
+  struct Case {
+    std::int32_t x, y;
+    std::size_t words;
+    std::int32_t last_y;  // of the last word, which carries the stop
+  } cases[] = {
+      {60000, 50000, WalkRoute::kMaxEncodedWords + 1, 40001},  // cut on the way along y
+      {40000, 30000, 70000, 30000},                            // whole: along x, then y
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    WalkRoute::Waypoint last, turn;
+    last.x = c.x;
+    last.y = c.y;
+    last.dy = 1;
+    last.sub_x = 48;
+    last.sub_y = 30;
+    turn.x = c.x;
+    turn.dx = 1;
+    turn.sub_x = 48;
+    turn.sub_y = 48;
+    r.waypoints = {last, turn};
+    const std::vector<core::WalkStep> words = r.encode(from);
+    ASSERT_EQ(words.size(), c.words);
+    EXPECT_EQ(words[0], core::make_walk_step(1, 0));
+    EXPECT_EQ(words[30000], core::make_walk_step(30001, 0));
+    EXPECT_EQ(words.back(), core::make_walk_step(c.x, c.last_y, 30, true));
+  }
+}
+
+// The run's band test keeps one column's rows: it must give side_of's answer
+// whichever way the cells come, across column changes both ways, in every
+// kind of column (a band running down, one whose closing row lies above its
+// opening, one without a closing row, a fallback row, none) and past the
+// last column.
+TEST(WalkRoutes, TheBandTestByColumnIsTheDividesSide) {
+  TestCity city = TestCity::grid(5, 6);
+  city.block_kind(0, 1, 21).block_kind(0, 3, 23);  // down two block rows
+  city.block_kind(1, 4, 22).block_kind(1, 1, 24);  // the closing row above
+  city.block_kind(2, 2, 21);                       // no closing row
+  city.block_kind(3, 3, 40);                       // a fallback row only
+  const core::CellMap map = city.map();
+  const CityDivide d(map);
+  ASSERT_LT(d.height[1], 0);
+  const std::int32_t w = 5 * 5 + 6, h = 6 * 5;
+  auto check = [&](core::BandColumn& band, std::int32_t x, std::int32_t y) {
+    EXPECT_EQ(band.on_band(d, x, y), d.side_of(x, y) == 0) << x << "," << y;
+  };
+  core::BandColumn by_rows, by_columns, backwards;
+  for (std::int32_t y = -2; y < h + 2; ++y)
+    for (std::int32_t x = 0; x < w; ++x) check(by_rows, x, y);
+  for (std::int32_t x = 0; x < w; ++x)
+    for (std::int32_t y = -2; y < h + 2; ++y) check(by_columns, x, y);
+  for (std::int32_t y = h + 1; y >= -2; --y)
+    for (std::int32_t x = w - 1; x >= 0; --x) check(backwards, x, y);
 }
 
 }  // namespace
