@@ -554,6 +554,17 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
   // cell; the counted runs keep the chain walk the counters describe.
   const bool near_lists = !timed && persons_overhanging_ == 0;
   NearPersons near;
+  // The chain bits of the run of `count` cells (under 33) from cell
+  // `first`, the first cell in the lowest bit.
+  const auto chain_bits = [this](std::size_t first, std::int32_t count) {
+    const std::uint64_t* const bits = person_bits_.data();
+    const std::size_t word = first >> 6, shift = first & 63;
+    std::uint64_t v = bits[word] >> shift;
+    if (shift + static_cast<std::size_t>(count) > 64 && word + 1 < person_bits_.size()) {
+      v |= bits[word + 1] << (64 - shift);
+    }
+    return v & ((std::uint64_t{1} << count) - 1);
+  };
   const auto gather = [&] {
     near.ready = true;
     near.count = 0;
@@ -570,17 +581,10 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
       return;
     }
     if (i1 - i0 >= 32) return;
-    const std::size_t count = static_cast<std::size_t>(i1 - i0 + 1);
-    const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
-    const std::uint64_t* const bits = person_bits_.data();
-    const std::size_t words = person_bits_.size();
     for (std::int32_t j = j0; j <= j1; ++j) {
       // The row's cells with a chain, lowest first: most rows have none.
       const std::size_t first = at(i0, j);
-      const std::size_t word = first >> 6, shift = first & 63;
-      std::uint64_t v = bits[word] >> shift;
-      if (shift + count > 64 && word + 1 < words) v |= bits[word + 1] << (64 - shift);
-      for (v &= mask; v != 0; v &= v - 1) {
+      for (std::uint64_t v = chain_bits(first, i1 - i0 + 1); v != 0; v &= v - 1) {
         const std::size_t c = first + static_cast<std::size_t>(__builtin_ctzll(v));
         for (std::int32_t p = person_heads[c]; p >= 0; p = person_next[static_cast<std::size_t>(p)]) {
           const PersonPosition& q = person_positions[static_cast<std::size_t>(p)];
@@ -603,16 +607,8 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     const std::int32_t j0 = u(std::max(y0, 0)), j1 = std::min(u(y1), H - 1);
     if (i0 > i1 || j0 > j1) return false;
     if (i1 - i0 >= 32) return true;
-    const std::size_t count = static_cast<std::size_t>(i1 - i0 + 1);
-    const std::uint64_t mask = (std::uint64_t{1} << count) - 1;
-    const std::uint64_t* const bits = person_bits_.data();
-    const std::size_t words = person_bits_.size();
     for (std::int32_t j = j0; j <= j1; ++j) {
-      const std::size_t first = at(i0, j);
-      const std::size_t word = first >> 6, shift = first & 63;
-      std::uint64_t v = bits[word] >> shift;
-      if (shift + count > 64 && word + 1 < words) v |= bits[word + 1] << (64 - shift);
-      if ((v & mask) != 0) return true;
+      if (chain_bits(at(i0, j), i1 - i0 + 1) != 0) return true;
     }
     return false;
   };
