@@ -228,11 +228,15 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   auto avenue_column = [&](std::int32_t b) { return avenue_block(avenue, 0, b); };
   auto avenue_row = [&](std::int32_t b) { return avenue_block(avenue, 4, b); };
 
+  // Most searches push some hundreds of nodes: room for them at once spares
+  // the queue its doublings.
+  queue.reserve(std::min<std::size_t>(kMaxQueue, 1024));
   for (int pass = 0; pass < 2; ++pass) {
     ++passes;
     queue.clear();
     visit_counts.assign(2 * cells, 0);
-    auto push = [&](std::int32_t x, std::int32_t y, std::int32_t parent, std::int32_t ndx, std::int32_t ndy) {
+    auto push = [&](std::int32_t x, std::int32_t y, std::int32_t parent, std::int32_t ndx,
+                    std::int32_t ndy) __attribute__((always_inline)) {
       if (queue.size() >= kMaxQueue) return false;
       queue.push_back({x, y, parent, static_cast<std::int8_t>(ndx), static_cast<std::int8_t>(ndy)});
       mark_visited(x, y, ndx != 0);

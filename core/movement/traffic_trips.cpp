@@ -79,7 +79,10 @@ bool TrafficSystem::plan_trip(Car& car, std::int32_t x, std::int32_t y, std::int
   const std::int32_t sx = car.x, sy = car.y;
   const std::int32_t f = heading_facing(dx, dy);
 
-  std::vector<std::uint32_t> blocked;
+  // The list keeps its room from one plan to the next: it holds every
+  // standing vehicle, some hundreds in a busy city.
+  thread_local std::vector<std::uint32_t> blocked;
+  blocked.clear();
   if (entities != nullptr) standing_vehicle_cells(*entities, blocked);
   if (hold_probe != nullptr) hold_probe->held_car_cells(blocked);
   for (const Car& other : cars) {
@@ -127,11 +130,13 @@ bool TrafficSystem::plan_trip(Car& car, std::int32_t x, std::int32_t y, std::int
   std::int32_t hx = 0, hy = 0;
   TrafficRoute::road_direction(here, f, p, hx, hy);
   TrafficRoute route(*map, divide);
-  std::vector<TrafficRoute::Waypoint> waypoints;
+  // The waypoints and the cells keep their room between plans too.
+  thread_local std::vector<TrafficRoute::Waypoint> waypoints;
+  thread_local std::vector<std::uint32_t> cells;
+  waypoints.clear();
   route.expand(p, dest, 0, hx, hy, waypoints);
   if (waypoints.empty()) return false;
 
-  std::vector<std::uint32_t> cells;
   TrafficRoute::straight_path(x, y, waypoints, cells);
   car.route.clear();
   car.dest_x = static_cast<std::int16_t>(dest.x);
@@ -270,24 +275,31 @@ bool TrafficSystem::trip_target_feasible(std::int32_t x, std::int32_t y, std::in
 }
 
 void TrafficSystem::standing_vehicle_cells(const EntityStore& store, std::vector<std::uint32_t>& out) const {
-  std::vector<std::uint8_t> excluded(store.entities.size(), 0);
-  if (hold_probe != nullptr) {
-    std::vector<std::uint32_t> held;
-    hold_probe->held_car_ids(held);
-    for (std::uint32_t id : held) {
-      if (id != 0 && id <= excluded.size()) excluded[id - 1] = 1;
-    }
-  }
-  for (const Car& car : cars) {
-    if (car.moving() && car.entity < excluded.size()) excluded[car.entity] = 1;
-  }
-  // The vehicles from the store's row, eight entities a step.
+  // A mark per entity for the cars left out, all clear between calls: a
+  // plan lists the vehicles on every trip, and a fresh store-sized row (and
+  // a fresh list of held cars) each time cost as much as the listing.
+  thread_local std::vector<std::uint8_t> excluded;
+  thread_local std::vector<std::uint32_t> held;
   const std::size_t count = store.entities.size();
+  if (excluded.size() < count) excluded.resize(count, 0);
+  held.clear();
+  if (hold_probe != nullptr) hold_probe->held_car_ids(held);
+  const auto mark = [&](std::uint8_t value) {
+    for (std::uint32_t id : held) {
+      if (id != 0 && id <= count) excluded[id - 1] = value;
+    }
+    for (const Car& car : cars) {
+      if (car.moving() && car.entity < count) excluded[car.entity] = value;
+    }
+  };
+  mark(1);
+  // The vehicles from the store's row, eight entities a step.
   for (std::size_t i = store.next_marked(EntityStore::kHotVehicle, 0); i < count;
        i = store.next_marked(EntityStore::kHotVehicle, i + 1)) {
     const Entity& e = store.entities[i];
     if (excluded[i] == 0) out.push_back(pack(e.x, e.y));
   }
+  mark(0);
 }
 
 void TrafficSystem::route_destinations(std::vector<std::uint32_t>& out) const {

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "core/movement/driving_system.h"
 #include "core/movement/traffic_route.h"
 #include "core/movement/traffic_system.h"
 #include "tests/support/world/road_city.h"
@@ -263,6 +265,56 @@ TEST(TrafficTrips, NearestLaneCellSpiralsToAFreeLaneWithAStreetAcross) {
   small.build();
   EXPECT_FALSE(small.map.nearest_lane_cell(4, 4, 1, 0, {}, x, y, lx, ly));
   EXPECT_FALSE(w.map.nearest_lane_cell_if(11, 11, 1, 0, {}, x, y, lx, ly));
+}
+
+// A hold probe that answers a fixed list of held ids (an id names the
+// entity one below it).
+class FixedHolds final : public core::ICarHoldProbe {
+ public:
+  int holder_of(int) const override { return -1; }
+  void held_car_cells(std::vector<std::uint32_t>&) const override {}
+  void held_car_ids(std::vector<std::uint32_t>& out) const override { out.insert(out.end(), ids.begin(), ids.end()); }
+  std::vector<std::uint32_t> ids;
+};
+
+// The standing list leaves out the held cars and the traffic's moving ones
+// for one call only: a car let go of, or a list asked of a larger store
+// between two, is listed again.
+TEST(TrafficTrips, StandingVehiclesLeaveOutOnlyTheCarsHeldOrMovingAtTheCall) {
+  RoadWorld w(road_grid(10, 10));
+  const std::size_t held = w.add_car(24, 12);
+  const std::size_t moving = w.add_car(12, 24);
+  const std::size_t parked = w.add_car(30, 12);
+  w.build();
+  FixedHolds holds;
+  w.traffic.hold_probe = &holds;
+  auto listed = [&](RoadWorld& world, std::size_t i) {
+    std::vector<std::uint32_t> standing;
+    world.traffic.standing_vehicle_cells(world.store, standing);
+    const core::Entity& e = world.at(i);
+    const std::uint32_t cell = static_cast<std::uint32_t>(e.y) << 16 | e.x;
+    return std::count(standing.begin(), standing.end(), cell) == 1;
+  };
+  for (TrafficSystem::Car& car : w.traffic.cars) car.parked = car.entity == moving ? 0 : 1;
+  ASSERT_TRUE(w.car_of(moving)->moving());
+  holds.ids = {static_cast<std::uint32_t>(held + 1)};
+  EXPECT_FALSE(listed(w, held)) << "held";
+  EXPECT_FALSE(listed(w, moving)) << "moving";
+  EXPECT_TRUE(listed(w, parked)) << "parked";
+
+  // A larger store in between, none of its cars held or moving.
+  RoadWorld big(road_grid(10, 10));
+  for (std::uint16_t x = 5; x < 45; x += 5) big.add_car(x, 12);
+  const std::size_t last = big.add_car(12, 24);
+  big.build();
+  for (TrafficSystem::Car& car : big.traffic.cars) car.parked = 1;
+  EXPECT_TRUE(listed(big, held)) << "another store's car at the held index";
+  EXPECT_TRUE(listed(big, last));
+
+  holds.ids.clear();
+  w.car_of(moving)->parked = 1;
+  EXPECT_TRUE(listed(w, held)) << "let go";
+  EXPECT_TRUE(listed(w, moving)) << "parked since";
 }
 
 TEST(TrafficRoutes, KerbSpotsMoveOffAJunctionOntoAOneWayNeighbour) {
