@@ -509,8 +509,11 @@ void OrderSystem::report_step(OrderSlot& slot, Entity& person, MovementSystem& m
     }
     if (failed || !eventful) {
       const std::uint8_t code = failed ? (is_held(person) ? 7 : 2) : 1;
-      record_gang_act(slot.entity, person, before.kind, before.target_x, before.target_y, code,
-                      {before.target_entity}, 0);
+      // Most orders end this way: the one-name list is kept between calls
+      // so that reporting one costs no allocation of its own.
+      thread_local std::vector<std::uint32_t> named;
+      named.assign(1, before.target_entity);
+      record_gang_act(slot.entity, person, before.kind, before.target_x, before.target_y, code, named, 0);
     }
   }
   if (before.kind == order_kind::kCollectProtection || before.kind == order_kind::kExtortBusiness ||

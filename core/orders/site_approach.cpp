@@ -179,7 +179,9 @@ bool OrderSystem::site_unguarded(const Entity& person, const Order& order, int x
     known |= f->known_by & 0xFu;
   }
   const GangRecord& own = (*env.gangs)[static_cast<std::size_t>(g)];
-  for (std::size_t i = 0; i < store.size(); ++i) {
+  // Only the street ranks can guard: the kind row finds them without
+  // reading every record.
+  for (std::size_t i = store.next_street_rank(0); i < store.size(); i = store.next_street_rank(i + 1)) {
     const Entity& e = store.entities[i];
     if (e.x != x || e.y != y || e.category != kCategoryPerson || e.alive == 0) continue;
     if (in_custody(e) || e.in_vehicle != 0 || e.subtype == 30) continue;
@@ -382,6 +384,7 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& o
   const Cell* const first = map.cells.data();
   const auto count = static_cast<std::uint64_t>(map.cells.size());
   const std::size_t stride = cells.w;
+  [[maybe_unused]] const std::uint32_t cells_h = map.blocks_h * kBlockCells;
   int nlo_x = w, nlo_y = h, nhi_x = -1, nhi_y = -1;
   // The anchor's cell coordinates of the last cell tested, as one key.
   std::uint64_t last_key = ~std::uint64_t{0};
@@ -419,6 +422,9 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& o
       }
       const int x0 = ax * Scale, x1 = Scale == 1 ? ax : std::min(ax * Scale + Scale - 1, w - 1);
       const int y0 = ay * Scale, y1 = Scale == 1 ? ay : std::min(ay * Scale + Scale - 1, h - 1);
+      // The answer is only the bounds, and the tests change nothing: a block
+      // wholly inside the bounds found so far cannot widen them.
+      if (x0 >= nlo_x && x1 <= nhi_x && y0 >= nlo_y && y1 <= nhi_y) continue;
       for (int cy = y0; cy <= y1; ++cy) {
         const std::int64_t* const row = Indexed ? index + static_cast<std::size_t>(cy) * stride : nullptr;
         for (int cx = x0; cx <= x1; ++cx) {
@@ -441,7 +447,21 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& o
           if (key != last_key || site != last_site) {
             last_key = key;
             last_site = site;
-            const Cell* anchor = anchor_cell(map, cell);
+            const Cell* anchor = nullptr;
+            if constexpr (Indexed) {
+              // anchor_cell, read from the index the pass holds.
+              anchor = cell;
+              if (cell->has_anchor()) {
+                anchor = nullptr;
+                const std::size_t ax_ = cell->anchor_x, ay_ = cell->anchor_y;
+                if (ax_ < stride && ay_ < static_cast<std::size_t>(cells_h)) {
+                  const auto j = static_cast<std::uint64_t>(index[ay_ * stride + ax_]);
+                  if (j < count) anchor = first + j;
+                }
+              }
+            } else {
+              anchor = anchor_cell(map, cell);
+            }
             last_open = anchor != nullptr && site_open_to(orders, g, order, k, *anchor);
           }
           if (!last_open) continue;
