@@ -135,6 +135,87 @@ constexpr FullScanOrder full_scan_order() {
 }
 inline constexpr FullScanOrder kFullScanOrder = full_scan_order();
 
+// A scan ahead in one of the eight unit directions, as offsets from its
+// cell: each place's cell, and the rows its cells lie on, each row a run of
+// at most 32 columns from `left` with the place of each column it covers
+// (`mask` marks those). The rows let a scan read the occupied bits a row at
+// a time instead of testing its cells one by one.
+struct AheadBand {
+  static constexpr int kMaxRows = 16;
+  int cells = 0;
+  std::array<std::int8_t, 64> ox{};
+  std::array<std::int8_t, 64> oy{};
+  int rows = 0;
+  std::array<std::int8_t, kMaxRows> row_y{};
+  std::array<std::int8_t, kMaxRows> row_left{};
+  std::array<std::int8_t, kMaxRows> row_width{};
+  std::array<std::uint32_t, kMaxRows> row_mask{};
+  std::array<std::array<std::uint8_t, 32>, kMaxRows> row_place{};
+  // Every cell once, at most 64 of them, and the rows within the sizes.
+  bool fits = true;
+};
+constexpr AheadBand ahead_band(int dx, int dy) {
+  AheadBand band;
+  for_each_scan_cell(0, 0, false, dx, dy, [&](int cx, int cy) {
+    if (band.cells >= 64) {
+      band.fits = false;
+      return;
+    }
+    for (int p = 0; p < band.cells; ++p) {
+      if (band.ox[static_cast<std::size_t>(p)] == cx && band.oy[static_cast<std::size_t>(p)] == cy) band.fits = false;
+    }
+    band.ox[static_cast<std::size_t>(band.cells)] = static_cast<std::int8_t>(cx);
+    band.oy[static_cast<std::size_t>(band.cells)] = static_cast<std::int8_t>(cy);
+    ++band.cells;
+  });
+  if (!band.fits) return band;
+  for (int ry = -16; ry <= 16; ++ry) {
+    int lo = 100, hi = -100;
+    for (int p = 0; p < band.cells; ++p) {
+      if (band.oy[static_cast<std::size_t>(p)] != ry) continue;
+      lo = band.ox[static_cast<std::size_t>(p)] < lo ? band.ox[static_cast<std::size_t>(p)] : lo;
+      hi = band.ox[static_cast<std::size_t>(p)] > hi ? band.ox[static_cast<std::size_t>(p)] : hi;
+    }
+    if (lo > hi) continue;
+    if (band.rows >= AheadBand::kMaxRows || hi - lo + 1 > 32) {
+      band.fits = false;
+      return band;
+    }
+    const auto r = static_cast<std::size_t>(band.rows++);
+    band.row_y[r] = static_cast<std::int8_t>(ry);
+    band.row_left[r] = static_cast<std::int8_t>(lo);
+    band.row_width[r] = static_cast<std::int8_t>(hi - lo + 1);
+    for (int p = 0; p < band.cells; ++p) {
+      if (band.oy[static_cast<std::size_t>(p)] != ry) continue;
+      const int k = band.ox[static_cast<std::size_t>(p)] - lo;
+      band.row_mask[r] |= std::uint32_t{1} << k;
+      band.row_place[r][static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(p);
+    }
+  }
+  return band;
+}
+// The bands of the eight directions, by (dx + 1) x 3 + dy + 1; the middle
+// one (no direction) is unused.
+struct AheadBands {
+  std::array<AheadBand, 9> of{};
+};
+constexpr AheadBands ahead_bands() {
+  AheadBands bands;
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx != 0 || dy != 0) bands.of[static_cast<std::size_t>((dx + 1) * 3 + dy + 1)] = ahead_band(dx, dy);
+    }
+  }
+  return bands;
+}
+inline constexpr AheadBands kAheadBands = ahead_bands();
+static_assert([] {
+  for (std::size_t d = 0; d < 9; ++d) {
+    if (d != 4 && !kAheadBands.of[d].fits) return false;
+  }
+  return true;
+}());
+
 // Every person the look index lists on a cell, newest mover first.
 template <typename Visit>
 [[gnu::always_inline]] inline void for_each_on_cell(const World& w, int x, int y, Visit visit) {
@@ -184,6 +265,24 @@ void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, Vi
     visit_cell(cx, cy, place);
   };
   if (!full) {
+    // A unit direction's cells are taken from the occupied bits a row of
+    // the band at a time, and visited by their places in scan order.
+    if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && (dx != 0 || dy != 0)) {
+      const AheadBand& band = kAheadBands.of[static_cast<std::size_t>((dx + 1) * 3 + dy + 1)];
+      std::uint64_t places = 0;
+      for (int r = 0; r < band.rows; ++r) {
+        const auto ur = static_cast<std::size_t>(r);
+        std::uint32_t bits = ix.row_bits(x + band.row_left[ur], y + band.row_y[ur], band.row_width[ur]);
+        for (bits &= band.row_mask[ur]; bits != 0; bits &= bits - 1) {
+          places |= std::uint64_t{1} << band.row_place[ur][static_cast<std::size_t>(std::countr_zero(bits))];
+        }
+      }
+      for (; places != 0; places &= places - 1) {
+        const int place = std::countr_zero(places);
+        scan(x + band.ox[static_cast<std::size_t>(place)], y + band.oy[static_cast<std::size_t>(place)], place);
+      }
+      return;
+    }
     int place = 0;
     for_each_scan_cell(x, y, false, dx, dy, [&](int cx, int cy) {
       if (ix.occupied_at(cx, cy)) scan(cx, cy, place);

@@ -470,7 +470,9 @@ TEST(LookIndex, ScansVisitTheCoveredPersonsInScanOrder) {
   };
   const Case cases[] = {{30, 10, true, 0, 0}, {2, 1, true, 0, 0},   {64, 9, true, 0, 0},  {60, 12, true, 0, 0},
                         {69, 19, true, 0, 0}, {0, 0, true, 0, 0},   {63, 5, false, 1, 0}, {62, 10, false, -1, 1},
-                        {5, 18, false, 0, -1}, {66, 2, false, 1, 1}};
+                        {5, 18, false, 0, -1}, {66, 2, false, 1, 1},  {40, 9, false, -1, 0}, {20, 3, false, 0, 1},
+                        {33, 15, false, 1, -1}, {45, 12, false, -1, -1}, {2, 10, false, -1, 0}, {62, 17, false, 1, 0},
+                        {65, 6, false, 1, -1}, {5, 12, false, -1, 1}};
   for (const Case& c : cases) {
     std::vector<std::uint64_t> want, got;
     const PersonCellIndex& ix = w.world.look_index;
