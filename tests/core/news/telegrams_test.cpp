@@ -384,6 +384,23 @@ TEST(EmitTelegrams, ManyTicksLeaveTheInboxAsFilingEachTelegramInTurnWould) {
         e.x = static_cast<std::uint16_t>(n % 20);
         e.y = static_cast<std::uint16_t>(n % 6);  // row 5 is off the map
       }
+      if (n % 5 == 4) {  // a site's keeper, after a man whose place in his cell it must not keep
+        const std::uint32_t seed = static_cast<std::uint32_t>(n % 20);  // row 0
+        std::string first, last;
+        if (!w.pool.pick(seed, ((seed * 433u) & 0x380u) == 0, first, last) || first.empty())
+          random_person_name(seed, first, last);
+        events.push_back({.kind = 5, .x = static_cast<std::uint16_t>(seed), .y = 0});
+        Telegram t;
+        t.kind = 5;
+        t.week = 7;
+        t.x = t.cell_x = static_cast<std::int32_t>(seed);
+        t.y = t.cell_y = 0;
+        t.sender = labelled_person_name("Keeper", first, last);
+        t.location = w.world.telegram_location(seed, 0);
+        t.message = "The F.B.I. are raiding my site!";
+        if (want.post(t)) want.add_pending(t);
+        continue;
+      }
       events.push_back(e);
       const Entity& p = *w.world.entities.find(man.id);
       Telegram t;
