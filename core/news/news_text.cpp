@@ -54,8 +54,9 @@ std::string format_dollars(std::int64_t amount) {
   return out;
 }
 
-std::string labelled_person_name(std::string_view label, std::string_view first, std::string_view surname) {
-  std::string out(label);
+void labelled_person_name_to(std::string& out, std::string_view label, std::string_view first,
+                             std::string_view surname) {
+  out.assign(label);
   if (!first.empty()) {
     out += " \"";
     out += first;
@@ -65,6 +66,12 @@ std::string labelled_person_name(std::string_view label, std::string_view first,
     out += ' ';
     out += surname;
   }
+}
+
+std::string labelled_person_name(std::string_view label, std::string_view first, std::string_view surname) {
+  std::string out;
+  out.reserve(label.size() + first.size() + surname.size() + 4);
+  labelled_person_name_to(out, label, first, surname);
   return out;
 }
 

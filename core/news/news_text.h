@@ -22,5 +22,8 @@ std::string format_dollars(std::int64_t amount);
 // The label, then the first name in double quotes and the surname, each
 // only when it is not empty: Lieutenant "Vito" Rocca.
 std::string labelled_person_name(std::string_view label, std::string_view first, std::string_view surname);
+// The same written over the text in out.
+void labelled_person_name_to(std::string& out, std::string_view label, std::string_view first,
+                             std::string_view surname);
 
 }  // namespace vyr::core

@@ -42,13 +42,14 @@ PersonNames World::news_name_parts(std::uint32_t id) const {
   PersonNames out;
   const Entity* person = entities.find(id);
   if (person == nullptr) return out;
-  PersonNames stored;
-  if (person_name_parts(names_data, *person, stored) && !stored.first.empty()) {
-    out.first = stored.first;
-    out.last = stored.last;
-    out.nick = stored.nick.empty() ? stored.first : stored.nick;
+  // Filled in place rather than through a copy of the three names; a
+  // refusal leaves them empty, a name without a first one does not.
+  const bool named = person_name_parts(names_data, *person, out);
+  if (named && !out.first.empty()) {
+    if (out.nick.empty()) out.nick = out.first;
     return out;
   }
+  if (named) out = PersonNames{};
   const std::uint32_t seed = person_name_seed(person->tag);
   if (names_data == nullptr || !names_data->pick(seed, false, out.first, out.last) || out.first.empty())
     random_person_name(seed, out.first, out.last);

@@ -9,6 +9,7 @@
 #include "core/ai/person_roles.h"
 #include "core/law/raid_squads.h"
 #include "core/orders/order_system.h"
+#include "core/world/place_phrases.h"
 #include "core/world/sim_log.h"
 #include "core/world/world.h"
 
@@ -90,19 +91,26 @@ const Cell* telegram_cell(const CellMap* map, std::int64_t x, std::int64_t y, co
   return cell;
 }
 
-std::string sender_of(const World& world, const Entity* person, std::uint32_t id, std::int64_t x, std::int64_t y) {
+// The sender's label and name, written over the text in out so that a
+// reused buffer takes it without allocating.
+void sender_to(const World& world, const Entity* person, std::uint32_t id, std::int64_t x, std::int64_t y,
+               std::string& out) {
   if (person != nullptr) {
     const PersonNames names = world.news_name_parts(id);
-    return labelled_person_name(role_word(person->subtype), names.first, names.last);
+    labelled_person_name_to(out, role_word(person->subtype), names.first, names.last);
+    return;
   }
   const Cell* cell = telegram_cell(world.city_map(), x, y);
-  if (cell == nullptr) return "The crew";
+  if (cell == nullptr) {
+    out.assign("The crew");
+    return;
+  }
   const std::uint32_t seed = static_cast<std::uint32_t>(cell->y) * 65536u + cell->x;
   const bool female = ((seed * 433u) & 0x380u) == 0;
   std::string first, last;
   if (world.names_data == nullptr || !world.names_data->pick(seed, female, first, last) || first.empty())
     random_person_name(seed, first, last);
-  return labelled_person_name("Keeper", first, last);
+  labelled_person_name_to(out, "Keeper", first, last);
 }
 
 std::string sighting_text(const World& world, const TelegramEvent& event) {
@@ -126,20 +134,72 @@ std::string sighting_text(const World& world, const TelegramEvent& event) {
   return fit_message(std::move(text));
 }
 
-std::string message_of(const World& world, const TelegramEvent& event) {
-  if (event.kind == World::kIntruderEvent) return sighting_text(world, event);
-  if (event.kind >= 12) return {};
+// The telegram's text, written over the text in out.
+void message_to(const World& world, const TelegramEvent& event, std::string& out) {
+  if (event.kind == World::kIntruderEvent) {
+    out = sighting_text(world, event);
+    return;
+  }
+  if (event.kind >= 12) {
+    out.clear();
+    return;
+  }
   const std::string_view form = kFixedTexts[event.kind];
-  if (event.kind < 8) return std::string(form);
+  if (event.kind < 8) {
+    out.assign(form);
+    return;
+  }
   // The order's name in the place of the text's one "%s", put together
   // directly: the formatter costs more than the telegram's other texts.
   const std::size_t at = form.find("%s");
   const std::string_view name = order_kind_name(event.order_kind);
-  std::string text;
-  text.reserve(form.size() + name.size());
-  text.append(form.substr(0, at)).append(name).append(form.substr(at + 2));
-  if (text.size() >= kMessageBuffer) text.resize(kMessageBuffer - 1);
-  return text;
+  out.assign(form.substr(0, at)).append(name).append(form.substr(at + 2));
+  if (out.size() >= kMessageBuffer) out.resize(kMessageBuffer - 1);
+}
+
+// Where the telegram was sent from, written over the text in out.
+void location_to(const World& world, std::int64_t x, std::int64_t y, std::string& out) {
+  const Cell* at = nullptr;
+  const Cell* anchor = telegram_cell(world.city_map(), x, y, &at);
+  if (anchor == nullptr) {
+    sim_log("telegram location: off-map reporter");
+    out.assign("Unknown");
+    return;
+  }
+  if (at->kind == 0) {
+    describe_place_to(world, x, y, false, out);
+    return;
+  }
+  const int h = human_gang_of(world.gangs);
+  const bool mine = h >= 0 && h <= 3 && (anchor->known_mask & (1u << h)) != 0;
+  switch (at->kind) {
+    case 1:
+      if (x % 5 == 2 && y % 5 == 2 && !mine)
+        out.assign("Unknown");
+      else
+        out = world.building_name(*anchor);
+      return;
+    case 2:
+      if (mine)
+        out = world.building_name(*anchor);
+      else
+        out.assign("Unknown");
+      return;
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+      out = world.building_name(*anchor);
+      return;
+    case 12:
+      out.assign("Alley");
+      return;
+    default:
+      out.assign("Unknown");
+      return;
+  }
 }
 
 int mute_index(const World& world, const TelegramEvent& event, int human) {
@@ -166,17 +226,22 @@ bool TelegramInbox::push(const TelegramEvent& event) {
   return true;
 }
 
-void TelegramInbox::retire(std::int32_t number) {
-  if (withdrawn.size() >= kMaxRetired) withdrawn.erase(withdrawn.begin());
+namespace {
+
+// Adds a number that left the lists. A bounded add keeps the list at its
+// bound by dropping the oldest first; the end of the tick adds unbounded
+// and trims once, which leaves the same numbers.
+void withdraw(std::vector<std::uint32_t>& withdrawn, std::int32_t number, bool bounded) {
+  if (bounded && withdrawn.size() >= TelegramInbox::kMaxRetired) withdrawn.erase(withdrawn.begin());
   withdrawn.push_back(static_cast<std::uint32_t>(number));
 }
 
-bool TelegramInbox::post(Telegram& t) {
-  const int group = group_of(t.kind);
+bool file_telegram(TelegramInbox& inbox, Telegram& t, bool bounded) {
+  const int group = TelegramInbox::group_of(t.kind);
   if (group < 0) return false;
-  std::vector<Telegram>& list = telegram_lists[static_cast<std::size_t>(group)];
-  t.serial = static_cast<std::int32_t>(serial++);
-  t.id = static_cast<std::int32_t>(++sequence);
+  std::vector<Telegram>& list = inbox.telegram_lists[static_cast<std::size_t>(group)];
+  t.serial = static_cast<std::int32_t>(inbox.serial++);
+  t.id = static_cast<std::int32_t>(++inbox.sequence);
   if (is_alarm(t.kind)) {
     for (auto it = list.begin(); it != list.end();) {
       const bool same = it->kind == t.kind && (t.kind != 0 || (it->sender == t.sender && it->location == t.location &&
@@ -190,16 +255,16 @@ bool TelegramInbox::post(Telegram& t) {
       const std::int64_t dy = (std::int64_t{t.cell_y} - it->cell_y) * kSubUnits + t.sub_y - it->sub_y;
       // A repeat from nearly the same spot is refused; matches removed
       // earlier in this pass stay removed.
-      if (dx * dx + dy * dy < kAlarmRadius * kAlarmRadius) return false;
+      if (dx * dx + dy * dy < TelegramInbox::kAlarmRadius * TelegramInbox::kAlarmRadius) return false;
       t.serial = it->serial;
-      retire(it->id);
+      withdraw(inbox.withdrawn, it->id, bounded);
       it = list.erase(it);
     }
   }
-  if (list.size() >= kGroupSize) {
+  if (list.size() >= TelegramInbox::kGroupSize) {
     // The oldest leaves; its slot, moved to the back, takes the copy, so
     // that the texts reuse its buffers rather than free and allocate again.
-    retire(list.front().id);
+    withdraw(inbox.withdrawn, list.front().id, bounded);
     Telegram oldest = std::move(list.front());
     std::move(list.begin() + 1, list.end(), list.begin());
     list.back() = std::move(oldest);
@@ -209,6 +274,12 @@ bool TelegramInbox::post(Telegram& t) {
   list.push_back(t);
   return true;
 }
+
+}  // namespace
+
+void TelegramInbox::retire(std::int32_t number) { withdraw(withdrawn, number, true); }
+
+bool TelegramInbox::post(Telegram& t) { return file_telegram(*this, t, true); }
 
 namespace {
 
@@ -232,32 +303,9 @@ void TelegramInbox::clear_lists() {
 }
 
 std::string World::telegram_location(std::int64_t x, std::int64_t y) const {
-  const Cell* at = nullptr;
-  const Cell* anchor = telegram_cell(city_map(), x, y, &at);
-  if (anchor == nullptr) {
-    sim_log("telegram location: off-map reporter");
-    return "Unknown";
-  }
-  if (at->kind == 0) return describe_place(x, y, false);
-  const int h = human_gang_of(gangs);
-  const bool mine = h >= 0 && h <= 3 && (anchor->known_mask & (1u << h)) != 0;
-  switch (at->kind) {
-    case 1:
-      return x % 5 == 2 && y % 5 == 2 && !mine ? "Unknown" : building_name(*anchor);
-    case 2:
-      return mine ? building_name(*anchor) : "Unknown";
-    case 3:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
-      return building_name(*anchor);
-    case 12:
-      return "Alley";
-    default:
-      return "Unknown";
-  }
+  std::string out;
+  location_to(*this, x, y, out);
+  return out;
 }
 
 void World::emit_telegrams() {
@@ -267,6 +315,12 @@ void World::emit_telegrams() {
     return;
   }
   const int human = human_gang_of(gangs);
+  // The withdrawn numbers are trimmed once after the loop, to the bound or to
+  // a longer list's own length, as adding them one by one would leave them.
+  const std::size_t withdrawn_bound = std::max(inbox.withdrawn.size(), TelegramInbox::kMaxRetired);
+  // One telegram reused for every event: its texts are written over, and a
+  // full pending list lends it the buffers of the telegram it drops.
+  Telegram t;
   for (const TelegramEvent& event : inbox.notices) {
     if (event.entity > entities.size()) continue;
     const Entity* person = entities.find(event.entity);
@@ -276,7 +330,6 @@ void World::emit_telegrams() {
     const int mute = mute_index(*this, event, human);
     if (mute != kNoMute && inbox.mute[mute] != 0) continue;
 
-    Telegram t;
     t.kind = event.kind;
     t.week = static_cast<std::int32_t>(week);
     t.x = static_cast<std::int32_t>(x);
@@ -289,17 +342,31 @@ void World::emit_telegrams() {
     } else {
       t.cell_x = t.x;
       t.cell_y = t.y;
+      t.sub_x = 0;
+      t.sub_y = 0;
     }
-    t.sender = sender_of(*this, person, event.entity, x, y);
-    t.location = telegram_location(x, y);
-    t.message = message_of(*this, event);
-    if (!inbox.post(t)) continue;
+    sender_to(*this, person, event.entity, x, y, t.sender);
+    location_to(*this, x, y, t.location);
+    message_to(*this, event, t.message);
+    if (!file_telegram(inbox, t, false)) continue;
     sim_log("telegram: type %u from '%s' at (%d,%d) - %s", static_cast<unsigned>(t.kind), t.sender.c_str(), t.x, t.y,
             t.message.c_str());
-    // Trimmed once after the loop: the reader takes the list only between ticks.
-    inbox.pending.push_back(std::move(t));
+    // The reader takes the list only between ticks, so a full list's oldest,
+    // which the trim after the loop would drop, can leave before the new one
+    // comes in.
+    if (inbox.pending.size() >= TelegramInbox::kMaxPending) {
+      Telegram dropped = std::move(inbox.pending.front());
+      inbox.pending.pop_front();
+      inbox.pending.push_back(std::move(t));
+      t = std::move(dropped);
+    } else {
+      inbox.pending.push_back(std::move(t));
+    }
   }
   trim_pending(inbox.pending);
+  if (inbox.withdrawn.size() > withdrawn_bound)
+    inbox.withdrawn.erase(inbox.withdrawn.begin(),
+                          inbox.withdrawn.begin() + static_cast<std::ptrdiff_t>(inbox.withdrawn.size() - withdrawn_bound));
   inbox.notices.clear();
 }
 

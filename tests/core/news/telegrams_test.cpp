@@ -340,6 +340,105 @@ TEST(EmitTelegrams, SightingsColourTheSeenNameAndACutKeepsNoHalfCode) {
   }
 }
 
+// Field by field, so that a failure names the telegram and the field.
+void expect_same(const Telegram& got, const Telegram& want, std::size_t at) {
+  EXPECT_EQ((std::vector<std::int32_t>{got.kind, got.x, got.y, got.week, got.serial, got.id, got.cell_x, got.cell_y,
+                                       got.sub_x, got.sub_y}),
+            (std::vector<std::int32_t>{want.kind, want.x, want.y, want.week, want.serial, want.id, want.cell_x,
+                                       want.cell_y, want.sub_x, want.sub_y}))
+      << at;
+  EXPECT_EQ(got.sender, want.sender) << at;
+  EXPECT_EQ(got.location, want.location) << at;
+  EXPECT_EQ(got.message, want.message) << at;
+}
+
+TEST(EmitTelegrams, ManyTicksLeaveTheInboxAsFilingEachTelegramInTurnWould) {
+  // Tick after tick into lists the reader never takes, so that the pending
+  // list and the withdrawn numbers sit at their bounds and every group
+  // drops its oldest. Texts short enough to sit inside the string and long
+  // ones alternate, so a telegram written over an older one's texts must
+  // keep none of them.
+  TelegramWorld w;
+  struct Man {
+    std::uint32_t id;
+    std::string sender;
+  };
+  const Man men[] = {
+      {w.add(0, 28, 6, 0, "Al", "Bo"), "Lieutenant \"Al\" Bo"},
+      {w.add(0, 12, 19, 4, "A", ""), "Gangster \"A\""},
+      {w.add(0, 12, 1, 3, "Bartholomew", "Montgomery-Smythe"), "Gangster \"Bartholomew\" Montgomery-Smythe"},
+  };
+  TelegramInbox want;
+  // Over the bound from the start: the list keeps its own length.
+  for (std::uint32_t i = 0; i < 130; ++i) want.withdrawn.push_back(1000 + i);
+  w.world.inbox.withdrawn = want.withdrawn;
+
+  int n = 0;
+  for (int tick = 0; tick < 40; ++tick) {
+    std::vector<TelegramEvent> events;
+    for (int k = 0; k < 6; ++k, ++n) {
+      const Man& man = men[n % 3];
+      const std::uint8_t kinds[] = {1, 11, 0, 8, 0, 2};
+      TelegramEvent e{.kind = kinds[(n / 3) % 6], .entity = man.id, .order_kind = order_kind::kGoTo};
+      if (n % 7 == 0) {  // an event of its own cell
+        e.x = static_cast<std::uint16_t>(n % 20);
+        e.y = static_cast<std::uint16_t>(n % 6);  // row 5 is off the map
+      }
+      if (n % 5 == 4) {  // a site's keeper, after a man whose place in his cell it must not keep
+        const std::uint32_t seed = static_cast<std::uint32_t>(n % 20);  // row 0
+        std::string first, last;
+        if (!w.pool.pick(seed, ((seed * 433u) & 0x380u) == 0, first, last) || first.empty())
+          random_person_name(seed, first, last);
+        events.push_back({.kind = 5, .x = static_cast<std::uint16_t>(seed), .y = 0});
+        Telegram t;
+        t.kind = 5;
+        t.week = 7;
+        t.x = t.cell_x = static_cast<std::int32_t>(seed);
+        t.y = t.cell_y = 0;
+        t.sender = labelled_person_name("Keeper", first, last);
+        t.location = w.world.telegram_location(seed, 0);
+        t.message = "The F.B.I. are raiding my site!";
+        if (want.post(t)) want.add_pending(t);
+        continue;
+      }
+      events.push_back(e);
+      const Entity& p = *w.world.entities.find(man.id);
+      Telegram t;
+      t.kind = e.kind;
+      t.week = 7;
+      t.x = e.x != TelegramEvent::kEntityCell ? e.x : p.x;
+      t.y = e.y != TelegramEvent::kEntityCell ? e.y : p.y;
+      t.cell_x = p.x;
+      t.cell_y = p.y;
+      t.sub_x = 48;
+      t.sub_y = 20;
+      t.sender = man.sender;
+      t.location = w.world.telegram_location(t.x, t.y);
+      t.message = e.kind == 1   ? "DEAD!"
+                  : e.kind == 0 ? "I'm under attack!"
+                  : e.kind == 2 ? "There's a fight going on!"
+                  : e.kind == 8 ? "Go to order failed."
+                                : "I've completed the Go to order.";
+      if (want.post(t)) want.add_pending(t);
+    }
+    for (const TelegramEvent& e : events) ASSERT_TRUE(w.world.push_event(e));
+    w.world.emit_telegrams();
+  }
+  const TelegramInbox& got = w.world.inbox;
+  ASSERT_EQ(got.pending.size(), TelegramInbox::kMaxPending);
+  for (std::size_t i = 0; i < got.pending.size(); ++i) expect_same(got.pending[i], want.pending[i], i);
+  for (std::size_t g = 0; g < TelegramInbox::kGroups; ++g) {
+    ASSERT_EQ(got.telegram_lists[g].size(), want.telegram_lists[g].size()) << g;
+    for (std::size_t i = 0; i < got.telegram_lists[g].size(); ++i)
+      expect_same(got.telegram_lists[g][i], want.telegram_lists[g][i], g * 100 + i);
+  }
+  EXPECT_EQ(got.withdrawn.size(), 130u);
+  EXPECT_LT(got.withdrawn.front(), 1000u);  // the preset numbers all went
+  EXPECT_EQ(got.withdrawn, want.withdrawn);
+  EXPECT_EQ(got.sequence, want.sequence);
+  EXPECT_EQ(got.serial, want.serial);
+}
+
 TEST(TelegramLocation, ByTheKindOfTheCell) {
   TelegramWorld w;
   CellMap& m = w.map();
