@@ -454,7 +454,8 @@ void RailSystem::move_train(EntityStore& entities) {
     if ((f == -1 && t.direction == 1) || (f == t.line_length && t.direction == -1)) {
       const Tram* ahead = nullptr;
       for (const Tram& o : trams) {
-        if (&o == &t || o.on_line == 0 || o.vertical != t.vertical || o.line != t.line || o.direction != t.direction) continue;
+        // The line first: most trams run on another.
+        if (o.line != t.line || o.vertical != t.vertical || o.direction != t.direction || o.on_line == 0 || &o == &t) continue;
         if (o.serial >= t.serial || o.entity >= entities.size()) continue;
         if (ahead == nullptr || o.serial > ahead->serial) ahead = &o;
       }
@@ -507,7 +508,7 @@ void RailSystem::tick(EntityStore& entities, const CellMap& map, std::int32_t m)
   W = static_cast<std::int32_t>(map.width_cells());
   H = static_cast<std::int32_t>(map.height_cells());
   for (Tram& t : trams) {
-    if (t.entity >= entities.size() || t.on_line != 0) continue;
+    if (t.on_line != 0 || t.entity >= entities.size()) continue;
     locate_tram(t, entities.entities[t.entity], map);
     if (t.on_line != 0 && t.direction == 0) direction_from_lane(t);
   }
