@@ -244,8 +244,10 @@ void DrivingSystem::tick(EntityStore& entities, MovementSystem& movement, std::i
     const Entity& car = list[index];
     const std::int32_t position = watch_position(car);
     const std::int32_t seen = watched[i];
+    // Most cars stand where they stood: their watch is left as it is.
+    if (seen == position) continue;
     watched[i] = position;
-    if (seen != -1 && seen != position && car.occupant == 0 && !car_only_drives(entity_id(index))) ++moves;
+    if (seen != -1 && car.occupant == 0 && !car_only_drives(entity_id(index))) ++moves;
   }
   driverless_moves += moves;
   if (timed) drive_seconds += seconds_now() - t0;

@@ -443,42 +443,51 @@ void RailSystem::move_train(EntityStore& entities) {
   Entity& e = entities.entities[t.entity];
   const std::int32_t f = t.vertical != 0 ? signed_cell(e.y) : signed_cell(e.x);
   const std::int32_t along_sub = t.vertical != 0 ? e.sub_y : e.sub_x;
-  if ((f == -1 && t.direction == 1) || (f == t.line_length && t.direction == -1)) {
-    const Tram* ahead = nullptr;
-    for (const Tram& o : trams) {
-      if (&o == &t || o.on_line == 0 || o.vertical != t.vertical || o.line != t.line || o.direction != t.direction) continue;
-      if (o.serial >= t.serial || o.entity >= entities.size()) continue;
-      if (ahead == nullptr || o.serial > ahead->serial) ahead = &o;
-    }
-    if (ahead != nullptr) {
-      const Entity& a = entities.entities[ahead->entity];
-      const std::int32_t af = t.vertical != 0 ? signed_cell(a.y) : signed_cell(a.x);
-      const std::int32_t into = t.direction == 1 ? af : t.line_length - 1 - af;
-      if (into < (t.vertical != 0 ? 32 : 40)) return;
-    }
-  }
-  const std::int32_t target = t.direction < 0 ? -48 : t.line_length * 96 + 48;
-  std::int32_t h = along_sub + f * 96;
-  const std::int32_t l = t.direction < 0 ? h - target : target - h;
-  bool turned = true;
-  if (l > 0) {
-    h += (t.direction < 0 ? -1 : 1) * std::min(l, 3);
-    turned = h == target;
-  }
-  if (turned) {
-    t.lane = t.lane == 24 ? 72 : 24;
-    t.direction = static_cast<std::int8_t>(-t.direction);
-    t.serial = ++tram_serial;
-    direction_from_lane(t);
-    h = target;
-  }
-  // A step of three at most mostly stays on the cell it started from; only
-  // one that leaves it (or a turn) divides.
+  // A tram on a cell of its line is at least half a cell from its turning
+  // point, so a step of three that stays on the cell is all there is to it:
+  // no wait at the line's end, no turn, no division.
+  const std::int32_t stepped = along_sub + (t.direction < 0 ? -3 : 3);
   std::int32_t cell = f;
-  std::int32_t sub = h - f * 96;
-  if (sub < 0 || sub >= 96) {
-    cell = floor_div(h, 96);
-    sub = h - cell * 96;
+  std::int32_t sub = stepped;
+  if (static_cast<std::uint32_t>(f) >= static_cast<std::uint32_t>(t.line_length) ||
+      static_cast<std::uint32_t>(stepped) >= 96u) {
+    if ((f == -1 && t.direction == 1) || (f == t.line_length && t.direction == -1)) {
+      const Tram* ahead = nullptr;
+      for (const Tram& o : trams) {
+        // The line first: most trams run on another.
+        if (o.line != t.line || o.vertical != t.vertical || o.direction != t.direction || o.on_line == 0 || &o == &t) continue;
+        if (o.serial >= t.serial || o.entity >= entities.size()) continue;
+        if (ahead == nullptr || o.serial > ahead->serial) ahead = &o;
+      }
+      if (ahead != nullptr) {
+        const Entity& a = entities.entities[ahead->entity];
+        const std::int32_t af = t.vertical != 0 ? signed_cell(a.y) : signed_cell(a.x);
+        const std::int32_t into = t.direction == 1 ? af : t.line_length - 1 - af;
+        if (into < (t.vertical != 0 ? 32 : 40)) return;
+      }
+    }
+    const std::int32_t target = t.direction < 0 ? -48 : t.line_length * 96 + 48;
+    std::int32_t h = along_sub + f * 96;
+    const std::int32_t l = t.direction < 0 ? h - target : target - h;
+    bool turned = true;
+    if (l > 0) {
+      h += (t.direction < 0 ? -1 : 1) * std::min(l, 3);
+      turned = h == target;
+    }
+    if (turned) {
+      t.lane = t.lane == 24 ? 72 : 24;
+      t.direction = static_cast<std::int8_t>(-t.direction);
+      t.serial = ++tram_serial;
+      direction_from_lane(t);
+      h = target;
+    }
+    // A step of three at most mostly stays on the cell it started from; only
+    // one that leaves it (or a turn) divides.
+    sub = h - f * 96;
+    if (sub < 0 || sub >= 96) {
+      cell = floor_div(h, 96);
+      sub = h - cell * 96;
+    }
   }
   if (t.vertical != 0) {
     e.x = static_cast<std::uint16_t>(t.line_coord);
@@ -499,7 +508,7 @@ void RailSystem::tick(EntityStore& entities, const CellMap& map, std::int32_t m)
   W = static_cast<std::int32_t>(map.width_cells());
   H = static_cast<std::int32_t>(map.height_cells());
   for (Tram& t : trams) {
-    if (t.entity >= entities.size() || t.on_line != 0) continue;
+    if (t.on_line != 0 || t.entity >= entities.size()) continue;
     locate_tram(t, entities.entities[t.entity], map);
     if (t.on_line != 0 && t.direction == 0) direction_from_lane(t);
   }

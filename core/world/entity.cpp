@@ -225,18 +225,23 @@ void EntityStore::track_positions() {
   constexpr std::size_t kRun = 32;
 #if defined(__SSE2__)
   // Four keys to a register: sixteen keys are four compares, a run two of
-  // those and one mask.
-  const auto same16 = [&](std::size_t j) {
+  // those and one mask. The kept keys lie on sixteen-byte bounds as the
+  // allocator hands them out, and the runs start at 0: then their side of a
+  // compare is read by the compare itself, without a load of its own.
+  const auto same16 = [&](std::size_t j, auto kept) {
     const auto* const a = reinterpret_cast<const __m128i*>(seen_key + j);
     const auto* const b = reinterpret_cast<const __m128i*>(keys + j);
-    return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a), _mm_loadu_si128(b)),
-                                       _mm_cmpeq_epi32(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1))),
-                         _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a + 2), _mm_loadu_si128(b + 2)),
-                                       _mm_cmpeq_epi32(_mm_loadu_si128(a + 3), _mm_loadu_si128(b + 3))));
+    return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a), kept(b)),
+                                       _mm_cmpeq_epi32(_mm_loadu_si128(a + 1), kept(b + 1))),
+                         _mm_and_si128(_mm_cmpeq_epi32(_mm_loadu_si128(a + 2), kept(b + 2)),
+                                       _mm_cmpeq_epi32(_mm_loadu_si128(a + 3), kept(b + 3))));
   };
-  const auto run_differs = [&](std::size_t j) {
-    return _mm_movemask_epi8(_mm_and_si128(same16(j), same16(j + 16))) != 0xFFFF;
+  const auto run_differs = [&](std::size_t j, auto kept) {
+    return _mm_movemask_epi8(_mm_and_si128(same16(j, kept), same16(j + 16, kept))) != 0xFFFF;
   };
+  const auto aligned = [](const __m128i* p) { return _mm_load_si128(p); };
+  const auto unaligned = [](const __m128i* p) { return _mm_loadu_si128(p); };
+  const bool on_bounds = at == 0 && (reinterpret_cast<std::uintptr_t>(keys) & 15) == 0;
 #else
   const auto pair_differs = [&](std::size_t j) {
     std::uint64_t a = 0, b = 0;
@@ -244,15 +249,24 @@ void EntityStore::track_positions() {
     std::memcpy(&b, keys + j, sizeof b);
     return a ^ b;
   };
-  const auto run_differs = [&](std::size_t j) {
+  const auto run_differs = [&](std::size_t j, int) {
     std::uint64_t d = 0;
     for (std::size_t p = j; p < j + kRun; p += 2) d |= pair_differs(p);
     return d != 0;
   };
+  constexpr int aligned = 0, unaligned = 0;
+  constexpr bool on_bounds = false;
 #endif
-  for (; at + kRun <= seen; at += kRun) {
-    if (!run_differs(at)) continue;
-    for (std::size_t j = at; j < at + kRun; ++j) stamp(j);
+  const auto walk_runs = [&](auto kept) {
+    for (; at + kRun <= seen; at += kRun) {
+      if (!run_differs(at, kept)) continue;
+      for (std::size_t j = at; j < at + kRun; ++j) stamp(j);
+    }
+  };
+  if (on_bounds) {
+    walk_runs(aligned);
+  } else {
+    walk_runs(unaligned);
   }
   for (; at < seen; ++at) stamp(at);
   change_counter = counter;

@@ -240,6 +240,44 @@ TEST(RailTrams, TheMultiplierStepsTheRailThatManyTimes) {
   }
 }
 
+TEST(RailTrams, AStepAcrossACellEdgeEitherWayLandsOnTheNeighbouringCell) {
+  const CellMap map = tram_map();
+  struct Case {
+    bool vertical;
+    std::uint16_t along;      // the cell along the line
+    std::uint8_t sub;         // the sub-position along the line
+    std::uint8_t lane_sub;    // the sub-position across it, which picks the lane
+    std::uint16_t want_along;
+    std::uint8_t want_sub;
+  };
+  const Case cases[] = {
+      {false, 20, 50, 24, 20, 47},     // westbound, inside the cell
+      {false, 20, 93, 80, 21, 0},      // eastbound onto the next cell's first sub
+      {false, 20, 1, 24, 19, 94},      // westbound over an edge
+      {false, 0, 2, 24, 0xFFFF, 95},   // westbound off the line's first cell
+      {false, 49, 94, 80, 50, 1},      // eastbound off its last cell
+      {true, 20, 95, 24, 21, 2},       // southbound over an edge
+      {true, 20, 0, 72, 19, 93},       // northbound over an edge
+  };
+  for (const Case& c : cases) {
+    EntityStore s;
+    if (c.vertical) {
+      s.append(rail_vehicle(8, 7, c.along, c.lane_sub, c.sub));
+    } else {
+      s.append(rail_vehicle(8, c.along, 12, c.sub, c.lane_sub));
+    }
+    RailSystem rail;
+    rail.rebuild(s, map, {});
+    ASSERT_EQ(rail.trams.size(), 1u);
+    rail.tick(s, map, 1);
+    const Entity& e = s.entities[0];
+    SCOPED_TRACE(testing::Message() << (c.vertical ? "column" : "row") << " cell " << c.along << " sub " << int{c.sub});
+    EXPECT_EQ(c.vertical ? e.y : e.x, c.want_along);
+    EXPECT_EQ(c.vertical ? e.sub_y : e.sub_x, c.want_sub);
+    EXPECT_EQ(c.vertical ? e.sub_x : e.sub_y, c.lane_sub < 49 ? 24 : 72);
+  }
+}
+
 TEST(RailTrams, AnEnteringTramWaitsUntilTheOneAheadIsFarEnoughIn) {
   const CellMap map = tram_map();
   EntityStore s;
