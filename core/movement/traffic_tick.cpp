@@ -372,37 +372,6 @@ bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t 
   return false;
 }
 
-void TrafficSystem::mark_near_area(std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1) {
-  i0 = std::max(i0, 0);
-  i1 = std::min(i1, W - 1);
-  j0 = std::max(j0, 0);
-  j1 = std::min(j1, H - 1);
-  if (i0 > i1 || j0 > j1) return;
-  // The cells and their neighbours, clipped to the grid again.
-  i0 = std::max(i0 - 1, 0);
-  i1 = std::min(i1 + 1, W - 1);
-  j0 = std::max(j0 - 1, 0);
-  j1 = std::min(j1 + 1, H - 1);
-  // A row's run spans one or two words: it is written a word at a time,
-  // and every word written is listed for the next rebuild to clear.
-  constexpr std::uint64_t kAll = ~std::uint64_t{0};
-  std::uint64_t* const bits = near_area_bits_.data();
-  for (std::int32_t j = j0; j <= j1; ++j) {
-    const std::size_t c0 = at(i0, j), c1 = at(i1, j);
-    const std::size_t w0 = c0 >> 6, w1 = c1 >> 6;
-    const std::uint64_t from = kAll << (c0 & 63), to = kAll >> (63 - (c1 & 63));
-    near_area_words_.push_back(static_cast<std::uint32_t>(w0));
-    if (w0 == w1) {
-      bits[w0] |= from & to;
-      continue;
-    }
-    bits[w0] |= from;
-    bits[w1] |= to;
-    for (std::size_t word = w0 + 1; word <= w1; ++word) near_area_words_.push_back(static_cast<std::uint32_t>(word));
-    for (std::size_t word = w0 + 1; word < w1; ++word) bits[word] = kAll;
-  }
-}
-
 bool TrafficSystem::person_blocks(std::int32_t x, std::int32_t y, std::int32_t dx) const {
   if (counting) ++perf.person_calls;
   if (persons_in_index_ == 0) return false;
@@ -845,39 +814,242 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
   }
 }
 
+namespace {
+
+// Lengthens a list to at least `need` entries and a few more: the entries
+// are zeroed, so it takes no more than the few a writer is short of, and the
+// vector's own growth keeps its moves rare.
+template <class T>
+__attribute__((noinline)) T* grow_list(std::vector<T>& v, std::size_t need) {
+  v.resize(need + 16);
+  return v.data();
+}
+
+// A list written by index through a held pointer: room is made once for a
+// car's entries, not once an entry, and the list takes its length when the
+// writing is done. Written from the start, it overwrites the entries the
+// list already holds and grows only past them.
+template <class T>
+struct ListWriter {
+  std::vector<T>* list;
+  T* data;
+  std::size_t size;
+  std::size_t room;
+
+  ListWriter(std::vector<T>& v, std::size_t from) : list(&v), data(v.data()), size(from), room(v.size()) {}
+  void need(std::size_t k) {
+    if (size + k > room) {
+      data = grow_list(*list, size + k);
+      room = list->size();
+    }
+  }
+  void put(const T& v) { data[size++] = v; }
+  void done() { list->resize(size); }
+};
+
+// The lane claims of cars, with the grids and the list of claimed cells
+// held in locals: a byte stored to the claim grid could otherwise alias the
+// vectors' fields, read again after every store.
+struct ClaimWriter {
+  std::uint8_t* grid;
+  const std::uint8_t* shapes;
+  const std::uint8_t* lanes;
+  std::int32_t W;
+  std::int32_t H;
+  ListWriter<std::uint32_t> claimed;
+  std::uint64_t made = 0;
+
+  bool inside(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < W && y < H; }
+  std::size_t at(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
+  }
+  void claim(std::size_t c, std::uint8_t bits) {
+    if (grid[c] == 0) claimed.put(static_cast<std::uint32_t>(c));
+    grid[c] |= bits;
+    ++made;
+  }
+  // The cell (x, y) itself, then up to five cells ahead along the pending
+  // heading: a one-lane cell turns it, a bend ends the run.
+  // Inline in the caller's loop: the writer then lives in registers, not in
+  // memory that the grid's byte stores might alias.
+  __attribute__((always_inline)) void claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub_x,
+                                                  std::int32_t sub_y, std::int32_t dx, std::int32_t pdx,
+                                                  std::int32_t pdy) {
+    claimed.need(6);
+    const std::int32_t a = dx != 0 ? sub_y : sub_x;
+    claim(at(x, y), (a >= 34 && a <= 62) ? 15 : half_of(a, dx));
+    std::int32_t lx = pdx, ly = pdy;
+    for (int i = 0; i < 5; ++i) {
+      x += lx;
+      y += ly;
+      if (!inside(x, y)) break;
+      const std::size_t c = at(x, y);
+      const std::uint8_t road = shapes[c];
+      if (road == 0) break;
+      const std::uint8_t shape = road & 0x7F;
+      if (shape >= 4 && shape <= 19) {
+        claim(c, half_of(lane_offset(lx, ly), lx));
+        break;
+      }
+      const std::uint8_t bits = lanes[c];
+      if (single_lane(bits)) heading_of_lane(bits, lx, ly);
+      claim(c, road == (54 | 0x80) ? 15 : half_of(lane_offset(lx, ly), lx));
+    }
+  }
+};
+
+// Sets the near-area bits of the cells in columns i0..i1 and rows j0..j1 and
+// of their neighbours, clipped to a W x H grid, listing the words written.
+void mark_ring(std::uint64_t* bits, ListWriter<std::uint32_t>& words, std::int32_t W, std::int32_t H,
+               std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1) {
+  i0 = std::max(i0, 0);
+  i1 = std::min(i1, W - 1);
+  j0 = std::max(j0, 0);
+  j1 = std::min(j1, H - 1);
+  if (i0 > i1 || j0 > j1) return;
+  // The cells and their neighbours, clipped to the grid again.
+  i0 = std::max(i0 - 1, 0);
+  i1 = std::min(i1 + 1, W - 1);
+  j0 = std::max(j0 - 1, 0);
+  j1 = std::min(j1 + 1, H - 1);
+  // A row's run spans one or two words: it is written a word at a time,
+  // and every word written is listed for the next rebuild to clear.
+  constexpr std::uint64_t kAll = ~std::uint64_t{0};
+  const std::size_t w = static_cast<std::size_t>(W);
+  for (std::int32_t j = j0; j <= j1; ++j) {
+    const std::size_t c0 = static_cast<std::size_t>(j) * w + static_cast<std::size_t>(i0);
+    const std::size_t c1 = static_cast<std::size_t>(j) * w + static_cast<std::size_t>(i1);
+    const std::size_t w0 = c0 >> 6, w1 = c1 >> 6;
+    const std::uint64_t from = kAll << (c0 & 63), to = kAll >> (63 - (c1 & 63));
+    words.need(w1 - w0 + 1);
+    words.put(static_cast<std::uint32_t>(w0));
+    if (w0 == w1) {
+      bits[w0] |= from & to;
+      continue;
+    }
+    bits[w0] |= from;
+    bits[w1] |= to;
+    for (std::size_t word = w0 + 1; word <= w1; ++word) words.put(static_cast<std::uint32_t>(word));
+    for (std::size_t word = w0 + 1; word < w1; ++word) bits[word] = kAll;
+  }
+}
+
+// The car positions with their near flags, near bits, near-area bits and
+// cell chains, grids and lists held in locals as the claims' are.
+struct PositionWriter {
+  std::int32_t W;
+  std::int32_t H;
+  std::uint8_t* flags;
+  std::uint64_t* bits;
+  std::uint64_t* area;
+  std::int32_t* heads;
+  ListWriter<TrafficSystem::CarPosition> positions;
+  ListWriter<std::int32_t> next;
+  ListWriter<std::uint32_t> car_cells;
+  ListWriter<std::uint32_t> near_cells;
+  ListWriter<std::uint32_t> area_words;
+  std::vector<std::int32_t>* off_grid;
+
+  bool inside(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < W && y < H; }
+  std::size_t at(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
+  }
+  void link(std::size_t cell, std::size_t n) {
+    std::int32_t& head = heads[cell];
+    if (head < 0) car_cells.put(static_cast<std::uint32_t>(cell));
+    next.put(head);
+    head = static_cast<std::int32_t>(n);
+  }
+  // Inline in the caller's loop, as the claims' writer is.
+  __attribute__((always_inline)) void add(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    // A car writes at most four near cells and eight near-area words.
+    positions.need(1);
+    next.need(1);
+    car_cells.need(1);
+    near_cells.need(4);
+    const std::size_t n = positions.size;
+    positions.put({x, y, dx, dy});
+    // Inside the grid with a cell to spare on every side: the box of one or
+    // two cells a side and the ring around it need no clipping, and a row of
+    // the ring, three or four cells, spans one word or two. The test takes no
+    // division, the box one per axis.
+    if (x >= 120 && y >= 120 && x < 96 * W - 120 && y < 96 * H - 120) {
+      area_words.need(8);
+      // Positive here: the divisions need no rounding towards zero.
+      const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
+      const auto cx = static_cast<std::int32_t>(ux / 96), cy = static_cast<std::int32_t>(uy / 96);
+      const std::int32_t rx = x - cx * 96, ry = y - cy * 96;
+      const std::int32_t i0 = cx - (rx < 24 ? 1 : 0), i1 = cx + (rx >= 72 ? 1 : 0);
+      const std::int32_t j0 = cy - (ry < 24 ? 1 : 0), j1 = cy + (ry >= 72 ? 1 : 0);
+      const std::size_t w = static_cast<std::size_t>(W);
+      const std::size_t wide = static_cast<std::size_t>(i1 - i0);
+      for (std::size_t row = at(i0, j0), last = at(i0, j1); row <= last; row += w) {
+        for (std::size_t c = row, end = row + wide; c <= end; ++c) {
+          if (flags[c] != 0) continue;
+          flags[c] = 1;
+          bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+          near_cells.put(static_cast<std::uint32_t>(c));
+        }
+      }
+      // Each ring row's run of wide + 3 bits, as the low and high word of a
+      // double word starting at its first cell's word.
+      const std::uint64_t run = (std::uint64_t{1} << (wide + 3)) - 1;
+      for (std::size_t c0 = at(i0 - 1, j0 - 1), end = at(i0 - 1, j1 + 2); c0 != end; c0 += w) {
+        const std::size_t w0 = c0 >> 6, shift = c0 & 63;
+        area[w0] |= run << shift;
+        area_words.put(static_cast<std::uint32_t>(w0));
+        if (shift + wide + 3 > 64) {
+          area[w0 + 1] |= run >> (64 - shift);
+          area_words.put(static_cast<std::uint32_t>(w0 + 1));
+        }
+      }
+      link(at(cx, cy), n);
+      return;
+    }
+    // At the grid's edges every cell is clipped.
+    const std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
+    for (std::int32_t j = j0; j <= j1; ++j) {
+      for (std::int32_t i = i0; i <= i1; ++i) {
+        if (!inside(i, j) || flags[at(i, j)] != 0) continue;
+        flags[at(i, j)] = 1;
+        bits[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
+        near_cells.put(static_cast<std::uint32_t>(at(i, j)));
+      }
+    }
+    // A copy goes out to the ring's writer, so that the list's fields stay
+    // in registers here.
+    ListWriter<std::uint32_t> words = area_words;
+    mark_ring(area, words, W, H, i0, i1, j0, j1);
+    area_words = words;
+    const std::int32_t ci = x >= 0 ? x / 96 : -1, cj = y >= 0 ? y / 96 : -1;
+    if (!inside(ci, cj)) {
+      next.put(-1);
+      off_grid->push_back(static_cast<std::int32_t>(n));
+      return;
+    }
+    link(at(ci, cj), n);
+  }
+  void done() {
+    positions.done();
+    next.done();
+    car_cells.done();
+    near_cells.done();
+    area_words.done();
+  }
+};
+
+}  // namespace
+
 void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y,
                                 std::int32_t dx, std::int32_t, std::int32_t pdx, std::int32_t pdy) {
   if (!inside(x, y)) return;
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   if (claims.size() != cells) claims.assign(cells, 0);
-  std::uint8_t* const grid = claims.data();
-  const std::uint8_t* const shapes = shape_grid.data();
-  const std::uint8_t* const lanes = lane_grid.data();
-  const bool counted = counting;
-  auto claim = [&](std::size_t c, std::uint8_t bits) __attribute__((always_inline)) {
-    if (grid[c] == 0) claimed_cells_.push_back(static_cast<std::uint32_t>(c));
-    grid[c] |= bits;
-    if (counted) ++perf.claimed_cells;
-  };
-  const std::int32_t a = dx != 0 ? sub_y : sub_x;
-  claim(at(x, y), (a >= 34 && a <= 62) ? 15 : half_of(a, dx));
-  std::int32_t lx = pdx, ly = pdy;
-  for (int i = 0; i < 5; ++i) {
-    x += lx;
-    y += ly;
-    if (!inside(x, y)) break;
-    const std::size_t c = at(x, y);
-    const std::uint8_t road = shapes[c];
-    if (road == 0) break;
-    const std::uint8_t shape = road & 0x7F;
-    if (shape >= 4 && shape <= 19) {
-      claim(c, half_of(lane_offset(lx, ly), lx));
-      break;
-    }
-    const std::uint8_t bits = lanes[c];
-    if (single_lane(bits)) heading_of_lane(bits, lx, ly);
-    claim(c, road == (54 | 0x80) ? 15 : half_of(lane_offset(lx, ly), lx));
-  }
+  ClaimWriter writer{claims.data(), shape_grid.data(), lane_grid.data(), W, H,
+                     ListWriter<std::uint32_t>(claimed_cells_, claimed_cells_.size())};
+  writer.claim_lanes(x, y, sub_x, sub_y, dx, pdx, pdy);
+  writer.claimed.done();
+  if (counting) perf.claimed_cells += writer.made;
 }
 
 void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
@@ -899,63 +1071,26 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
     cars_off_grid_.clear();
     for (std::size_t n = 0; n < car_positions.size(); ++n) index_car_position(n);
   }
-  const std::size_t n = car_positions.size();
-  car_positions.push_back({x, y, dx, dy});
-  // Inside the grid with a cell to spare on every side: the box of one or
-  // two cells a side and the ring around it need no clipping, and a row of
-  // the ring, three or four cells, spans one word or two. The test takes no
-  // division, the box one per axis.
-  if (x >= 120 && y >= 120 && x < 96 * W - 120 && y < 96 * H - 120) {
-    // Positive here: the divisions need no rounding towards zero.
-    const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
-    const auto cx = static_cast<std::int32_t>(ux / 96), cy = static_cast<std::int32_t>(uy / 96);
-    const std::int32_t rx = x - cx * 96, ry = y - cy * 96;
-    const std::int32_t i0 = cx - (rx < 24 ? 1 : 0), i1 = cx + (rx >= 72 ? 1 : 0);
-    const std::int32_t j0 = cy - (ry < 24 ? 1 : 0), j1 = cy + (ry >= 72 ? 1 : 0);
-    const std::size_t w = static_cast<std::size_t>(W);
-    std::uint8_t* const flags = car_near_flags.data();
-    std::uint64_t* const bits = near_bits_.data();
-    std::uint64_t* const area = near_area_bits_.data();
-    const std::size_t wide = static_cast<std::size_t>(i1 - i0);
-    for (std::size_t row = at(i0, j0), last = at(i0, j1); row <= last; row += w) {
-      for (std::size_t c = row, end = row + wide; c <= end; ++c) {
-        if (flags[c] != 0) continue;
-        flags[c] = 1;
-        bits[c >> 6] |= std::uint64_t{1} << (c & 63);
-        near_cells_.push_back(static_cast<std::uint32_t>(c));
-      }
-    }
-    // Each ring row's run of wide + 3 bits, as the low and high word of a
-    // double word starting at its first cell's word.
-    const std::uint64_t run = (std::uint64_t{1} << (wide + 3)) - 1;
-    for (std::size_t c0 = at(i0 - 1, j0 - 1), end = at(i0 - 1, j1 + 2); c0 != end; c0 += w) {
-      const std::size_t w0 = c0 >> 6, shift = c0 & 63;
-      area[w0] |= run << shift;
-      near_area_words_.push_back(static_cast<std::uint32_t>(w0));
-      if (shift + wide + 3 > 64) {
-        area[w0 + 1] |= run >> (64 - shift);
-        near_area_words_.push_back(static_cast<std::uint32_t>(w0 + 1));
-      }
-    }
-    const std::size_t cell = at(cx, cy);
-    std::int32_t& head = car_heads_[cell];
-    if (head < 0) car_cells_.push_back(static_cast<std::uint32_t>(cell));
-    car_next_.push_back(head);
-    head = static_cast<std::int32_t>(n);
-    return;
-  }
-  // At the grid's edges every cell is clipped.
-  const std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
-  for (std::int32_t j = j0; j <= j1; ++j) {
-    for (std::int32_t i = i0; i <= i1; ++i) {
-      if (!inside(i, j) || car_near_flags[at(i, j)] != 0) continue;
-      car_near_flags[at(i, j)] = 1;
-      near_bits_[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
-      near_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
-    }
-  }
-  mark_near_area(i0, i1, j0, j1);
-  index_car_position(n);
+  PositionWriter writer{W,
+                        H,
+                        car_near_flags.data(),
+                        near_bits_.data(),
+                        near_area_bits_.data(),
+                        car_heads_.data(),
+                        {car_positions, car_positions.size()},
+                        {car_next_, car_next_.size()},
+                        {car_cells_, car_cells_.size()},
+                        {near_cells_, near_cells_.size()},
+                        {near_area_words_, near_area_words_.size()},
+                        &cars_off_grid_};
+  writer.add(x, y, dx, dy);
+  writer.done();
+}
+
+void TrafficSystem::mark_near_area(std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1) {
+  ListWriter<std::uint32_t> words(near_area_words_, near_area_words_.size());
+  mark_ring(near_area_bits_.data(), words, W, H, i0, i1, j0, j1);
+  words.done();
 }
 
 void TrafficSystem::index_car_position(std::size_t n) {
@@ -996,15 +1131,9 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
       near_words[c >> 6] = 0;
     }
   }
-  claimed_cells_.clear();
-  near_cells_.clear();
-  near_area_words_.clear();
-  car_positions.clear();
   if (car_heads_.size() == n) {
     for (const std::uint32_t c : car_cells_) car_heads_[c] = -1;
   }
-  car_cells_.clear();
-  car_next_.clear();
   cars_off_grid_.clear();
   // The other street cars with a driver, from the store's far row in index
   // order, are listed and marked first: there are few of them, and few of
@@ -1022,15 +1151,31 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     driven.push_back(static_cast<std::uint32_t>(i));
     marks[i] = kDriven;
   }
+  if (car_heads_.size() != n && (!cars.empty() || !driven.empty())) car_heads_.assign(n, -1);
+  // The lists are written over from their start: each ends at this
+  // rebuild's entries when the writers are done.
+  ClaimWriter claimer{claims.data(), shape_grid.data(), lane_grid.data(), W, H, {claimed_cells_, 0}};
+  PositionWriter positions{W,
+                           H,
+                           car_near_flags.data(),
+                           near_bits_.data(),
+                           near_area_bits_.data(),
+                           car_heads_.data(),
+                           {car_positions, 0},
+                           {car_next_, 0},
+                           {car_cells_, 0},
+                           {near_cells_, 0},
+                           {near_area_words_, 0},
+                           &cars_off_grid_};
   for (const Car& car : cars) {
     if (car.entity >= count) continue;
     if (marks[car.entity] != 0) marks[car.entity] = kOwn;
     if (!car.moving()) continue;
     const Entity& e = store.entities[car.entity];
-    if (car.blocked <= kClaimWhileBlocked) {
-      claim_lanes(e.x, e.y, e.sub_x, e.sub_y, car.dir_dx, car.dir_dy, car.pend_dx, car.pend_dy);
+    if (car.blocked <= kClaimWhileBlocked && claimer.inside(e.x, e.y)) {
+      claimer.claim_lanes(e.x, e.y, e.sub_x, e.sub_y, car.dir_dx, car.pend_dx, car.pend_dy);
     }
-    add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
+    positions.add(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
   }
   for (const std::uint32_t i : driven) {
     const bool own = marks[i] == kOwn;
@@ -1048,11 +1193,14 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
       default: continue;
     }
     if (hold_probe == nullptr || hold_probe->holder_of(static_cast<int>(i)) <= kClaimWhileBlocked) {
-      claim_lanes(e.x, e.y, e.sub_x, e.sub_y, dx, dy, dx, dy);
+      if (claimer.inside(e.x, e.y)) claimer.claim_lanes(e.x, e.y, e.sub_x, e.sub_y, dx, dx, dy);
     }
-    add_car_position(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
+    positions.add(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
   }
+  claimer.claimed.done();
+  positions.done();
   if (timed) {
+    perf.claimed_cells += claimer.made;
     ++perf.claim_rebuilds;
     perf.car_positions += car_positions.size();
     perf.claim_seconds += seconds_now() - t0;

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/movement/traffic_system.h"
@@ -651,6 +655,73 @@ TEST(TrafficWalkers, ATrafficCarWithADriverOnRecordIsPlacedOnce) {
   w.traffic.rebuild_claims(w.store);
   ASSERT_EQ(w.traffic.car_positions.size(), 1u);
   EXPECT_EQ(w.traffic.car_positions[0].x, 5 * 96 + 48);
+}
+
+// The claim rebuild writes its lists over the last rebuild's: a rebuild
+// with more cars than the one before grows them, one with fewer must leave
+// nothing of the longer one behind. Each rebuild of a run answers as one
+// rebuild of a fresh traffic does, at the map's edge and inside it.
+TEST(TrafficWalkers, AClaimRebuildAnswersAsAFreshOneWhateverTheRebuildsBefore) {
+  auto city = [](RoadWorld& w) {
+    // Road rows 0 (the map's edge), 4, 5 and 24 of a 30 x 30 grid city, at
+    // sub-positions whose near boxes reach into the neighbour cells.
+    const std::uint16_t rows[] = {0, 4, 5, 24};
+    const std::uint8_t subs[][2] = {{48, 24}, {10, 72}, {90, 20}, {30, 80}};
+    int k = 0;
+    for (const std::uint16_t y : rows) {
+      for (std::uint16_t x = 0; x < 30; x += 2, ++k) w.add_car(x, y, subs[k % 4][0], subs[k % 4][1]);
+    }
+    w.build();
+  };
+  // Which cars drive in each rebuild (the rest stand parked): all, a few,
+  // all again, none, every other one.
+  const std::function<bool(std::size_t)> rounds[] = {
+      [](std::size_t) { return true; },       [](std::size_t i) { return i % 9 == 0; },
+      [](std::size_t) { return true; },       [](std::size_t) { return false; },
+      [](std::size_t i) { return i % 2 == 0; }};
+  RoadWorld run(road_grid(6, 6));
+  city(run);
+  ASSERT_GT(run.traffic.cars.size(), 50u);
+  const std::vector<TrafficSystem::Car> start = run.traffic.cars;
+  auto drive = [&](RoadWorld& w, const std::function<bool(std::size_t)>& moving) {
+    for (std::size_t i = 0; i < w.traffic.cars.size(); ++i) {
+      w.traffic.cars[i].parked = moving(i) ? start[i].parked : std::uint8_t{1};
+    }
+    w.traffic.rebuild_claims(w.store);
+  };
+  for (std::size_t r = 0; r < std::size(rounds); ++r) {
+    SCOPED_TRACE(testing::Message() << "rebuild " << r);
+    RoadWorld fresh(road_grid(6, 6));
+    city(fresh);
+    drive(run, rounds[r]);
+    drive(fresh, rounds[r]);
+    const TrafficSystem& a = run.traffic;
+    const TrafficSystem& b = fresh.traffic;
+    EXPECT_EQ(a.index_drift(), "");
+    if (r == 0) {
+      ASSERT_GT(a.car_positions.size(), 40u) << "cars driving";
+    }
+    ASSERT_EQ(a.car_positions.size(), b.car_positions.size());
+    for (std::size_t n = 0; n < a.car_positions.size(); ++n) {
+      EXPECT_EQ(a.car_positions[n].x, b.car_positions[n].x);
+      EXPECT_EQ(a.car_positions[n].y, b.car_positions[n].y);
+    }
+    for (std::int32_t cy = 0; cy < 30; ++cy) {
+      for (std::int32_t cx = 0; cx < 30; ++cx) {
+        ASSERT_EQ(a.claim_at(cx, cy), b.claim_at(cx, cy)) << "cell " << cx << ", " << cy;
+        for (const std::int32_t sx : {4, 48, 92}) {
+          for (const std::int32_t sy : {4, 48, 92}) {
+            const std::int32_t x = cx * 96 + sx, y = cy * 96 + sy;
+            std::int32_t ax = -1, ay = -1, adx = 0, bx = -1, by = -1, bdx = 0;
+            ASSERT_EQ(a.car_at(x, y, ax, ay), b.car_at(x, y, bx, by)) << "at " << x << ", " << y;
+            ASSERT_EQ(std::make_pair(ax, ay), std::make_pair(bx, by));
+            ASSERT_EQ(a.car_near(x, y, 20, ax, ay, adx), b.car_near(x, y, 20, bx, by, bdx)) << x << ", " << y;
+            ASSERT_EQ(std::make_tuple(ax, ay, adx), std::make_tuple(bx, by, bdx));
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(TrafficCars, TheIdRemapMovesTheCarsAndTheCellsTheyHold) {
