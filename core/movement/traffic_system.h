@@ -302,9 +302,11 @@ class TrafficSystem {
   // there are none, a person_blocks ask scans only the cells its footprint
   // overlaps.
   std::size_t persons_overhanging_ = 0;
-  // Per store index, the record's cell and sub-position bytes as the index
-  // last read them from a free person (kUnread when it read none): a record
-  // that reads the same again leaves his entries as they are.
+  // Per store index, the record's whole place word (cell, role bytes and
+  // sub-position) as the index last read it from a free person, kUnread when
+  // it read none or read a cell off the grid: a record that reads the same
+  // again leaves his entries as they are, and one that differs only in its
+  // role bytes keeps them too.
   static constexpr std::uint64_t kUnread = ~std::uint64_t{0};
   std::vector<std::uint64_t> person_read_;
   std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
@@ -326,9 +328,6 @@ class TrafficSystem {
   static bool bit_at(const std::vector<std::uint64_t>& bits, std::size_t cell) {
     return (bits[cell >> 6] >> (cell & 63) & 1) != 0;
   }
-  // Sets the near-area bits of the grid's cells in columns i0..i1 and rows
-  // j0..j1 and of their neighbours, listing the words written.
-  void mark_near_area(std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1);
 
   std::vector<std::uint32_t> claimed_cells_;
   std::vector<std::uint32_t> near_cells_;

@@ -1087,12 +1087,6 @@ void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_
   writer.done();
 }
 
-void TrafficSystem::mark_near_area(std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1) {
-  ListWriter<std::uint32_t> words(near_area_words_, near_area_words_.size());
-  mark_ring(near_area_bits_.data(), words, W, H, i0, i1, j0, j1);
-  words.done();
-}
-
 void TrafficSystem::index_car_position(std::size_t n) {
   const CarPosition& c = car_positions[n];
   const std::int32_t i = c.x >= 0 ? c.x / 96 : -1, j = c.y >= 0 ? c.y / 96 : -1;
