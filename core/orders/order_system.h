@@ -61,33 +61,37 @@ inline constexpr std::uint16_t kSiteIntimidated = 0x10;     // intimidated this 
 // The display name of an order kind; "Unknown" for kinds without one.
 const char* order_kind_name(int kind);
 
-struct OrderSlot {
-  // The fields every tick reads or clears of every slot lie together: the
-  // current order's presence (the last byte of the optional) and the four
-  // after it, so that a slot without an order costs one cache line.
+// Slots start on 32-byte boundaries and are a multiple of 32 long, so that
+// the fields the order pass tests of every slot it reaches never straddle a
+// cache line.
+struct alignas(32) OrderSlot {
+  // The order's presence (the optional's last byte, at 80) and the serial
+  // and marks behind it fill one aligned 16-byte run, all that the pass
+  // tests of a slot on an active tick. The person and the queue's ends,
+  // which every step reads, follow on the same or the next line.
   std::optional<Order> current;
-  std::uint32_t entity = 0;  // 0-based index
   std::int32_t serial = 0;
   std::uint8_t frozen = 0;
+  std::uint8_t arrived_short = 0;
+  std::uint8_t walking = 0;
+  std::uint8_t cooldown = 0;
+  std::uint32_t entity = 0;  // 0-based index
+  std::uint16_t wait_counter = 0;
   std::uint8_t standing_mark = 0;
+  std::uint8_t holster_pending = 0;
   std::deque<Order> queue;
   std::uint16_t home_x = 0xFFFF;  // where he stood when the slot was made
   std::uint16_t home_y = 0xFFFF;
-  std::uint8_t walking = 0;
-  std::uint8_t cooldown = 0;
-  std::uint8_t holster_pending = 0;
   std::uint16_t walk_goal_x = 0xFFFF;
   std::uint16_t walk_goal_y = 0xFFFF;
-  std::uint8_t arrived_short = 0;
   std::int32_t arrived_short_serial = 0;
+  std::int32_t shared_serial = 0;
+  std::uint16_t step_counter = 0;
   std::uint8_t stood_by = 0;
   std::uint8_t escort_stage = 0;
-  std::uint16_t wait_counter = 0;
   std::uint8_t target_lost = 0;
-  std::uint16_t step_counter = 0;
-  std::uint8_t export_cargo[4] = {};  // cases of the three goods kinds and a spare
   std::uint8_t route_failed = 0;
-  std::int32_t shared_serial = 0;
+  std::uint8_t export_cargo[4] = {};  // cases of the three goods kinds and a spare
 
   // Forgets how far the current order had come.
   void reset_progress();
@@ -820,8 +824,6 @@ class OrderSystem {
   void move_off_road(Entity& person, std::uint64_t index, MovementSystem& movement);
   void pass_cash_up(Entity& person, std::uint64_t index, std::uint8_t kind, EntityStore& store);
   void release_holds(EntityStore& store, MovementSystem& movement);
-  // The first slot at or after s without an idle mark.
-  std::size_t next_unmarked_slot(std::size_t s) const;
   // Marks slot s idle when it is.
   void mark_if_idle(std::size_t s) {
     if (s / 64 >= idle_slots.size() || s >= announced.size()) return;

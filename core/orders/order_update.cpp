@@ -18,9 +18,6 @@
 namespace vyr::core {
 namespace {
 
-// A go-to order's anchor when none was found (0xFFFF: not yet looked up).
-constexpr std::uint16_t kNoAnchor = 0xFFFE;
-
 bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 bool is_gang_member(const Entity& e) { return e.subtype >= 26 && e.subtype <= 31; }
 int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
@@ -343,7 +340,7 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
       // cell) can still be walked to and whether the walk has ended. That
       // step is taken here without the call; any other goes to the branch.
       if (slot.walking != 0 && order.target_x != 0xFFFF &&
-          (order.anchor_x < kNoAnchor || movement.cell_walkable(order.target_x, order.target_y)) &&
+          (order.anchor_x < Order::kNoAnchor || movement.cell_walkable(order.target_x, order.target_y)) &&
           !movement.walk_finished(slot.entity)) {
         return false;
       }

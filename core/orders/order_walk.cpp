@@ -21,7 +21,6 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint16_t kNoAnchor = 0xFFFE;
 constexpr int kHomeSearchTries = 50;
 
 bool is_officer(const Entity& e) { return e.subtype == 17 || e.subtype == 18; }
@@ -137,8 +136,8 @@ bool OrderSystem::walk_branch(OrderSlot& slot, Entity& person, Order& order, Mov
       return env.map != nullptr &&
              is_site(env.map->cell_at(static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty)));
     };
-    if (order.anchor_x == 0xFFFF && slot.walking == 0 && env.pavement != nullptr && rng_main != nullptr &&
-        (env.driving == nullptr || !env.driving->has_journey(index)) && site_target()) {
+    if (order.anchor_x == Order::kAnchorUnknown && slot.walking == 0 && env.pavement != nullptr &&
+        rng_main != nullptr && (env.driving == nullptr || !env.driving->has_journey(index)) && site_target()) {
       PavementAnchor anchor;
       if (env.pavement->pavement_anchor(tx, ty, gang_or_none(person), movement, *rng_main, anchor)) {
         order.anchor_x = static_cast<std::uint16_t>(anchor.x);
@@ -146,11 +145,11 @@ bool OrderSystem::walk_branch(OrderSlot& slot, Entity& person, Order& order, Mov
         order.anchor_sub_x = static_cast<std::uint8_t>(anchor.sub_x);
         order.anchor_sub_y = static_cast<std::uint8_t>(anchor.sub_y);
       } else {
-        order.anchor_x = kNoAnchor;
-        order.anchor_y = kNoAnchor;
+        order.anchor_x = Order::kNoAnchor;
+        order.anchor_y = Order::kNoAnchor;
       }
     }
-    if (order.anchor_x < kNoAnchor) {
+    if (order.anchor_x < Order::kNoAnchor) {
       gx = order.anchor_x;
       gy = order.anchor_y;
       anchored = true;

@@ -17,6 +17,10 @@ struct Order {
   static constexpr std::uint8_t kSystemSource = 16;
   static constexpr std::uint16_t kPhaseMask = 0x1F;
   static constexpr int kPhaseShift = 10;
+  // The pavement anchor of a go-to target building before it is looked up,
+  // and once the look-up found none.
+  static constexpr std::uint16_t kAnchorUnknown = 0xFFFF;
+  static constexpr std::uint16_t kNoAnchor = 0xFFFE;
 
   std::uint8_t kind = kStandingOrder;  // 0..43
   std::uint16_t flags = 0;             // phase in bits 10..14
@@ -40,10 +44,10 @@ struct Order {
   std::uint8_t setup_type = 0;
   std::uint16_t setup_byte = 0xFFFF;
   std::uint16_t setup_word = 0xFFFF;
-  // The pavement anchor of a go-to target building: 0xFFFF not yet looked
-  // up, 0xFFFE none found; and the position inside it.
-  std::uint16_t anchor_x = 0xFFFF;
-  std::uint16_t anchor_y = 0xFFFF;
+  // The pavement anchor of a go-to target building (kAnchorUnknown, then
+  // kNoAnchor if none was found) and the position inside it.
+  std::uint16_t anchor_x = kAnchorUnknown;
+  std::uint16_t anchor_y = kAnchorUnknown;
   std::uint8_t anchor_sub_x = 48;
   std::uint8_t anchor_sub_y = 48;
   std::uint8_t source = kSystemSource;
