@@ -41,7 +41,7 @@ bool walker_saved(const MovementSystem::Walker& w) {
   return !w.fine_steps.empty() || w.fine_sub_x >= 0 || w.fine_sub_y >= 0;
 }
 
-bool has_extra_point(const Order& o) { return o.anchor_x != 0xFFFF; }
+bool has_extra_point(const Order& o) { return o.anchor_x != Order::kAnchorUnknown; }
 
 void put_extra_point(SaveWriter& w, std::uint32_t entity, std::uint32_t position, const Order& o) {
   w.put_u32(entity);

@@ -304,7 +304,7 @@ bool OrderSystem::run_bomb_business(OrderSlot& slot, Entity& person, Order& orde
   const int distance = chebyshev(person.x, person.y, tx, ty);
   switch (order.phase()) {
     case 0: {
-      if (order.anchor_x == 0xFFFF && slot.walking == 0) slot.wait_counter = 0;
+      if (order.anchor_x == Order::kAnchorUnknown && slot.walking == 0) slot.wait_counter = 0;
       slot.route_failed = 0;
       const int r = approach_site(slot, person, order, movement, store, rng, block ? 1 : 2);
       if (r == 0) return false;

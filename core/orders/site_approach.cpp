@@ -20,8 +20,6 @@
 namespace vyr::core {
 namespace {
 
-constexpr std::uint16_t kNotChosen = 0xFFFF;
-constexpr std::uint16_t kNoTravelPoint = 0xFFFE;
 constexpr std::uint16_t kDoorWait = 166;
 
 bool building_kind(const Cell* c) { return c != nullptr && c->kind >= 1 && c->kind <= 11; }
@@ -566,7 +564,7 @@ int OrderSystem::approach_site(OrderSlot& slot, Entity& person, Order& order, Mo
   }
   const int tx = order.target_x, ty = order.target_y;
   const Cell* target = cell_of(env.map, tx, ty);
-  if (order.anchor_x == kNotChosen) {
+  if (order.anchor_x == Order::kAnchorUnknown) {
     if (journey) return 0;
     const bool building = building_kind(target);
     bool found = false;
@@ -612,8 +610,8 @@ int OrderSystem::approach_site(OrderSlot& slot, Entity& person, Order& order, Mo
       }
     }
     if (!found) {
-      order.anchor_x = kNoTravelPoint;
-      order.anchor_y = kNoTravelPoint;
+      order.anchor_x = Order::kNoAnchor;
+      order.anchor_y = Order::kNoAnchor;
       return -2;
     }
     order.anchor_x = static_cast<std::uint16_t>(px);
@@ -621,7 +619,7 @@ int OrderSystem::approach_site(OrderSlot& slot, Entity& person, Order& order, Mo
     order.anchor_sub_x = static_cast<std::uint8_t>(psx);
     order.anchor_sub_y = static_cast<std::uint8_t>(psy);
   }
-  if (order.anchor_x == kNoTravelPoint) return -2;
+  if (order.anchor_x == Order::kNoAnchor) return -2;
 
   bool arrived = false;
   if (slot.walking != 0) {
