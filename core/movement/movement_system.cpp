@@ -241,14 +241,6 @@ MovementSystem::WalkerStatus MovementSystem::walker_status(std::uint64_t index) 
   return s;
 }
 
-bool MovementSystem::step_direction(std::uint64_t index, int& dx, int& dy) const {
-  const Walker* w = walker_of(index);
-  if (w == nullptr || w->mode != 1) return false;
-  dx = w->step_dx;
-  dy = w->step_dy;
-  return true;
-}
-
 bool MovementSystem::blocked_this_tick(std::uint64_t index) const {
   const Walker* w = walker_of(index);
   return w != nullptr && w->blocked != 0;

@@ -195,7 +195,14 @@ class MovementSystem {
   void set_path(std::uint64_t index, const std::vector<std::uint64_t>& steps);
   void set_hurry(std::uint64_t index, std::uint8_t value);
   WalkerStatus walker_status(std::uint64_t index) const;
-  bool step_direction(std::uint64_t index, int& dx, int& dy) const;
+  // Inline: the look asks it for every person it sees moving.
+  bool step_direction(std::uint64_t index, int& dx, int& dy) const {
+    const Walker* w = walker_of(index);
+    if (w == nullptr || w->mode != 1) return false;
+    dx = w->step_dx;
+    dy = w->step_dy;
+    return true;
+  }
   bool blocked_this_tick(std::uint64_t index) const;
 
   // Idle behaviour.
@@ -311,8 +318,11 @@ class MovementSystem {
   // position in registers.
   template <class G, bool kTraffic>
   void tick_walkers(EntityStore& store, G& g, std::int32_t n);
+  // sets and set_count: the animation sets, read once for the whole loop
+  // (nothing in it loads them).
   template <class G, bool kTraffic>
-  void move_walker(Entity& e, Walker& w, G& given, std::int32_t n, bool threatened, const CarScreen& cars);
+  void move_walker(Entity& e, Walker& w, G& given, std::int32_t n, bool threatened, const CarScreen& cars,
+                   const AnimationSet* sets, std::size_t set_count);
   // start and ask_start: the step's start, and whether a car may stand on
   // its cell (false spares the asks there).
   template <bool kAxisX, bool kTraffic>

@@ -115,6 +115,9 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // Nothing in the loop moves a car: the screens are read once.
   const CarScreen cars = traffic != nullptr ? traffic->car_screen() : CarScreen{};
   constexpr std::uint8_t kStill = EntityStore::kHotHeld | EntityStore::kHotInVehicle;
+  // No walker's move loads the animation sets: they are read once here.
+  const AnimationSet* const sets = animation_sets.data();
+  const std::size_t set_count = animation_sets.size();
   Walker* const walkers_end = walkers_begin + walker_count;
   for (Walker* at = walkers_begin; at != walkers_end; ++at) {
     Walker& w = *at;
@@ -149,7 +152,8 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
         }
       }
     }
-    move_walker<G, kTraffic>(e, w, g, n, (far_states[w.entity] & EntityStore::kFarThreat) != 0, cars);
+    move_walker<G, kTraffic>(e, w, g, n, (far_states[w.entity] & EntityStore::kFarThreat) != 0, cars, sets,
+                             set_count);
   }
 }
 
@@ -322,17 +326,22 @@ template <class R>
 // Inlined into the walker loop, its one caller.
 template <class G, bool kTraffic>
 [[gnu::always_inline]] inline void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n,
-                                                           bool threatened, const CarScreen& cars) {
+                                                           bool threatened, const CarScreen& cars,
+                                                           const AnimationSet* sets, std::size_t set_count) {
   // The set's frame count where it is not the default twelve, else 0: the
   // frame below then divides by a constant (with a test against 12 the
   // compiler divides by the variable instead).
   std::int32_t other_frames = 0;
   std::int32_t stride = 2;
-  if (!animation_sets.empty()) {
-    if (const AnimationEntry* entry = anim_for(e)) {
-      if (entry->frames != 0 && entry->frames != 12) other_frames = entry->frames;
+  // As anim_for, on the sets read once for the loop.
+  if (set_count != 0 && e.sprite_action < set_count) {
+    const AnimationSet& set = sets[e.sprite_action];
+    if (!set.empty()) {
+      const std::uint8_t facing = e.facing;
+      const AnimationEntry& entry = facing < set.size() ? set[facing] : set[0];
+      if (entry.frames != 0 && entry.frames != 12) other_frames = entry.frames;
       const std::uint8_t f = e.frame;
-      stride = f < entry->strides.size() ? entry->strides[f] : 2;
+      stride = f < entry.strides.size() ? entry.strides[f] : 2;
     }
   }
   const bool active = w.active != 0;
