@@ -339,7 +339,7 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
       // asks whether his goal (the target's pavement anchor, else the target
       // cell) can still be walked to and whether the walk has ended. That
       // step is taken here without the call; any other goes to the branch.
-      if (slot.walking != 0 && order.target_x != 0xFFFF &&
+      if (slot.walking != 0 && order.has_target_cell() &&
           (order.anchor_x < Order::kNoAnchor || movement.cell_walkable(order.target_x, order.target_y)) &&
           !movement.walk_finished(slot.entity)) {
         return false;
