@@ -368,7 +368,10 @@ template <class G, bool kTraffic>
   // animation and the end of the step. Inlined twice: for the common step
   // below, where the constants fold its cell change, block and slide away,
   // and for the full step.
-  auto finish = [&](const bool moved_cell, const bool blocked_flag, const bool adjusted)
+  // no_fine: the caller has seen both fine targets unset, and nothing
+  // before their reads below sets one, so those reads and the arrival at a
+  // fine target fold away.
+  auto finish = [&](const bool moved_cell, const bool blocked_flag, const bool adjusted, const bool no_fine)
                     __attribute__((always_inline)) {
     if (active && !blocked_flag && !adjusted && !moved_cell) {
       std::int32_t nsx = p.sub_x, nsy = p.sub_y;
@@ -426,7 +429,7 @@ template <class G, bool kTraffic>
     std::int32_t step_dx = w.step_dx, step_dy = w.step_dy;
     const bool in_step = p.x == w.step_x && p.y == w.step_y;
     const std::int32_t stop = active && w.step_stop != 0 ? w.step_stop - 1 : 48;
-    const bool fine = active && (w.fine_sub_x >= 0 || w.fine_sub_y >= 0);
+    const bool fine = !no_fine && active && (w.fine_sub_x >= 0 || w.fine_sub_y >= 0);
     if (fine && in_step) {
       if (step_dx != 0 && w.fine_sub_x >= 0 &&
           ((step_dx > 0 && p.sub_x >= w.fine_sub_x) || (step_dx < 0 && p.sub_x <= w.fine_sub_x))) {
@@ -491,7 +494,7 @@ template <class G, bool kTraffic>
     }
     if (static_cast<std::uint32_t>(moved) < 96 && (!kTraffic || (sub >= 48) == (moved >= 48))) {
       (on_x ? p.sub_x : p.sub_y) = moved;
-      finish(false, false, false);
+      finish(false, false, false, true);
       return;
     }
   }
@@ -500,7 +503,7 @@ template <class G, bool kTraffic>
   const WalkPosition start = p;
   step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
   step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
-  finish(p.x != x0 || p.y != y0, blocked_flag, adjusted);
+  finish(p.x != x0 || p.y != y0, blocked_flag, adjusted, false);
 }
 
 void MovementSystem::off_course_repair(const Entity& e, Walker& w) {
