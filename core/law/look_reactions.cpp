@@ -84,6 +84,17 @@ void World::look_tick() {
       continue;
     }
     const std::uint32_t q = look_phase(e.tag);
+    if (e.subtype != 29) {
+      // A lieutenant or boss counts the tick whatever he does, and looks
+      // round on every 12th of his phase while on his feet and tailing
+      // someone: his order is read on those ticks only.
+      if (((q + e.look_counter) & 0xFF) % 12 == 0 && (state & EntityStore::kHotInVehicle) == 0 &&
+          order_is(order_of(*this, k), order_kind::kTailPerson)) {
+        look_around(k, true, 0, 0);
+      }
+      ++e.look_counter;
+      continue;
+    }
     const Order* o = order_of(*this, k);
     if ((state & EntityStore::kHotInVehicle) != 0 || order_is(o, order_kind::kShootTarget) ||
         (order_is(o, order_kind::kKillPerson) && !movement.walking(k))) {
@@ -91,7 +102,7 @@ void World::look_tick() {
     } else if (order_is(o, order_kind::kTailPerson)) {
       if (((q + e.look_counter) & 0xFF) % 12 == 0) look_around(k, true, 0, 0);
       ++e.look_counter;
-    } else if (e.subtype == 29) {
+    } else {
       int dx = 0, dy = 0;
       std::uint32_t d = 0;
       if (wander_direction(*this, k, dx, dy)) {
@@ -111,8 +122,6 @@ void World::look_tick() {
       }
       ++e.look_counter;
       if (d != 0 && valid_id(*this, e.leader_id)) look_boss_react(e.leader_id - 1, d - 1, d, 0);
-    } else {
-      ++e.look_counter;
     }
   }
 }

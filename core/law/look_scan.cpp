@@ -56,42 +56,56 @@ std::uint64_t listed_key(const PersonCellIndex& ix, std::uint32_t entry) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(ix.listed_stamp[entry - 1])) << 32) | (entry - 1);
 }
 
+// The index keeps the cell a person is listed on as his packed position
+// (y << 16 | x, the record's own form), -1 for none: the pass tests a
+// person who stayed put against it without working out the cell's place
+// in the grid. -1 is the packed position 65535,65535, off every grid the
+// heads could be allocated for (one side stays below 65536 cells).
+inline constexpr std::int32_t kUnlisted = -1;
+
+// The place in the grid of a packed position on it.
+std::size_t grid_cell(const PersonCellIndex& ix, std::int32_t packed) {
+  const auto p = static_cast<std::uint32_t>(packed);
+  return std::size_t{p >> 16} * ix.width + (p & 0xFFFFu);
+}
+
 // Takes a listed person off his cell's list.
 void unlist(PersonCellIndex& ix, std::size_t i) {
-  const auto cell = static_cast<std::size_t>(ix.cell_of[i]);
+  const std::size_t cell = grid_cell(ix, ix.cell_of[i]);
   std::uint32_t* link = &ix.heads[cell];
   while (*link != 0 && *link != i + 1) link = &ix.next[*link - 1];
   if (*link == i + 1) *link = ix.next[i];
   ix.note_cell(cell);
   ix.next[i] = 0;
-  ix.cell_of[i] = -1;
+  ix.cell_of[i] = kUnlisted;
 }
 
 // A person whose cell or stamp changed since he was listed: off his old
-// list, and onto his new cell's (none for -1) in front of the first one
-// there whose (stamp, index) is below his. Kept out of the pass's loop,
-// which few persons leave for it.
-[[gnu::noinline]] void relist(PersonCellIndex& ix, std::size_t i, std::int32_t cell, std::int32_t stamp) {
-  if (ix.cell_of[i] >= 0) unlist(ix, i);
-  if (cell < 0) return;
+// list, and onto the list of his new cell (a packed position on the grid,
+// kUnlisted for none) in front of the first one there whose (stamp, index)
+// is below his. Kept out of the pass's loop, which few persons leave for it.
+[[gnu::noinline]] void relist(PersonCellIndex& ix, std::size_t i, std::int32_t at, std::int32_t stamp) {
+  if (ix.cell_of[i] != kUnlisted) unlist(ix, i);
+  if (at == kUnlisted) return;
   ix.listed_stamp[i] = stamp;
   const std::uint64_t key = listed_key(ix, static_cast<std::uint32_t>(i + 1));
-  std::uint32_t* link = &ix.heads[static_cast<std::size_t>(cell)];
+  const std::size_t cell = grid_cell(ix, at);
+  std::uint32_t* link = &ix.heads[cell];
   while (*link != 0 && listed_key(ix, *link) > key) link = &ix.next[*link - 1];
   ix.next[i] = *link;
   *link = static_cast<std::uint32_t>(i + 1);
-  ix.note_cell(static_cast<std::size_t>(cell));
-  ix.cell_of[i] = cell;
+  ix.note_cell(cell);
+  ix.cell_of[i] = at;
 }
 
-// The cell a person off his feet is listed on: his car's while he rides,
-// his own otherwise; -1 for none or off the map.
+// The cell a person off his feet is listed on, packed: his car's while he
+// rides, his own otherwise; kUnlisted for none or off the map.
 [[gnu::noinline]] std::int32_t unfree_cell(const EntityStore& store, const Entity& e, std::uint8_t bits,
                                           std::uint32_t width, std::uint32_t height) {
   const Entity* car = (bits & EntityStore::kHotInVehicle) != 0 ? store.find(e.vehicle) : &e;
   if (car == nullptr) return -1;
   const std::uint32_t x = car->x, y = car->y;
-  return x < width && y < height ? static_cast<std::int32_t>(std::size_t{y} * width + x) : -1;
+  return x < width && y < height ? static_cast<std::int32_t>((y << 16) | x) : kUnlisted;
 }
 
 // Empties every leader's crew list before the build fills them again. The
@@ -150,7 +164,7 @@ template <bool kLookPass>
     ix.listed_stamp.clear();
     ix.next.clear();
   }
-  ix.cell_of.resize(n, -1);
+  ix.cell_of.resize(n, kUnlisted);
   ix.listed_stamp.resize(n, 0);
   ix.next.resize(n, 0);
   clear_crew_heads(ix, list);
@@ -181,11 +195,16 @@ template <bool kLookPass>
     const Entity& e = records[i];
     const std::uint32_t x = e.x, y = e.y;
     tracking.stamp(i, EntityStore::packed_cell(e));
-    const std::int32_t cell =
-        e.subtype > 15 && x < width && y < height ? static_cast<std::int32_t>(std::size_t{y} * width + x) : -1;
     const std::int32_t stamp = stamps[i];
-    if (cell == cell_of[i] && (cell < 0 || stamp == listed[i])) [[likely]] return;
-    relist(ix, i, cell, stamp);
+    std::int32_t at = kUnlisted;
+    if (e.subtype > 15) {
+      // Listed at his place with his stamp: a listed place is on the grid.
+      const auto place = static_cast<std::int32_t>((y << 16) | x);
+      if (place == cell_of[i] && stamp == listed[i]) [[likely]] return;
+      if (x < width && y < height) at = place;
+    }
+    if (at == cell_of[i] && (at == kUnlisted || stamp == listed[i])) [[likely]] return;
+    relist(ix, i, at, stamp);
   };
   // A person of a crew kind (the kind bytes say which) is a crew man while
   // he is of a gang.
@@ -227,13 +246,13 @@ template <bool kLookPass>
       const std::size_t to = EntityStore::next_in_row(flags, n, EntityStore::kHotPerson, i);
       for (; i + 8 <= to; i += 8) {
         const std::int32_t* const c = cell_of + i;
-        if ((c[0] & c[1] & c[2] & c[3] & c[4] & c[5] & c[6] & c[7]) < 0) continue;
+        if ((c[0] & c[1] & c[2] & c[3] & c[4] & c[5] & c[6] & c[7]) == kUnlisted) continue;
         for (std::size_t k = i; k < i + 8; ++k) {
-          if (cell_of[k] >= 0) unlist(ix, k);
+          if (cell_of[k] != kUnlisted) unlist(ix, k);
         }
       }
       for (; i < to; ++i) {
-        if (cell_of[i] >= 0) unlist(ix, i);
+        if (cell_of[i] != kUnlisted) unlist(ix, i);
       }
       continue;
     }
@@ -249,10 +268,10 @@ template <bool kLookPass>
     // rides, on his own otherwise, unless he is held.
     const Entity& e = records[i];
     tracking.stamp(i, -2);
-    const std::int32_t cell =
-        (bits & EntityStore::kHotHeld) == 0 && e.subtype > 15 ? unfree_cell(store, e, bits, width, height) : -1;
+    const std::int32_t at =
+        (bits & EntityStore::kHotHeld) == 0 && e.subtype > 15 ? unfree_cell(store, e, bits, width, height) : kUnlisted;
     const std::int32_t stamp = stamps[i];
-    if (cell != cell_of[i] || (cell >= 0 && stamp != listed[i])) relist(ix, i, cell, stamp);
+    if (at != cell_of[i] || (at != kUnlisted && stamp != listed[i])) relist(ix, i, at, stamp);
     ++i;
   }
   store.end_stamping(tracking);

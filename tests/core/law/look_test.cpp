@@ -367,10 +367,10 @@ TEST(LookIndex, ListsEachCellNewestMoverFirstAndRidersOnTheirCar) {
 TEST(LookIndex, KeptListsFollowTheStore) {
   LookWorld w;
   Draws draw{5};
-  auto place = [&](Entity& e) {  // crowded on 5 x 5 cells, or off the map
-    const std::uint32_t r = draw(26);
-    e.x = static_cast<std::uint16_t>(r < 25 ? r % 5 : 20);
-    e.y = static_cast<std::uint16_t>(r < 25 ? r / 5 : 3);
+  auto place = [&](Entity& e) {  // crowded on 5 x 5 cells, or off the map (at its far corner too)
+    const std::uint32_t r = draw(27);
+    e.x = static_cast<std::uint16_t>(r < 25 ? r % 5 : r == 25 ? 20 : 65535);
+    e.y = static_cast<std::uint16_t>(r < 25 ? r / 5 : r == 25 ? 3 : 65535);
   };
   Entity c = test::vehicle(13);
   c.x = 4;
@@ -413,8 +413,11 @@ TEST(LookIndex, KeptListsFollowTheStore) {
     for (int change = 0; change < 8; ++change) {
       const std::size_t i = 1 + draw(static_cast<std::uint32_t>(w.world.entities.size() - 1));
       Entity& e = w.at(i);
-      switch (draw(7)) {
+      switch (draw(8)) {
         case 0: place(e); break;
+        case 6:  // a kind listed or not, where he stands and with his stamp
+          w.world.entities.set_subtype(e, e.subtype == 29 ? 10 : 29);
+          break;
         case 5: {  // off his cell and back between two builds, tracked on each tick
           const std::uint16_t x = e.x;
           e.x = static_cast<std::uint16_t>(x == 0 ? 1 : x - 1);
