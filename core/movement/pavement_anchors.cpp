@@ -1,4 +1,6 @@
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
@@ -17,6 +19,37 @@ constexpr std::array<std::array<std::int32_t, 2>, 4> kSideSteps = {{{-1, 0}, {0,
 
 bool block_centre(std::int32_t x, std::int32_t y) { return x % 5 == 2 && y % 5 == 2; }
 bool site_kind(const Cell& c) { return c.kind >= 1 && c.kind <= 10; }
+
+// CellMap::cell_at with the map's sizes and rows read once: the destination
+// draw looks up a cell or two for each of its many draws, and the map does
+// not change under it.
+class CellLookup {
+ public:
+  explicit CellLookup(const CellMap& map)
+      : w_(map.width_cells()),
+        h_(map.height_cells()),
+        index_(map.cell_index.data()),
+        index_size_(map.cell_index.size()),
+        cells_(map.cells.data()),
+        cell_count_(map.cells.size()) {}
+
+  const Cell* at(std::uint32_t column, std::uint32_t row) const {
+    if (column >= w_ || row >= h_) return nullptr;
+    const std::size_t slot = static_cast<std::size_t>(row) * w_ + column;
+    if (slot >= index_size_) return nullptr;
+    const std::int64_t i = index_[slot];
+    if (i < 0 || static_cast<std::uint64_t>(i) >= cell_count_) return nullptr;
+    return cells_ + i;
+  }
+
+ private:
+  std::uint32_t w_;
+  std::uint32_t h_;
+  const std::int64_t* index_;
+  std::size_t index_size_;
+  const Cell* cells_;
+  std::size_t cell_count_;
+};
 
 // PavementSystem::site_cell: every query here asks it, many times a draw,
 // and takes it inline.
@@ -405,10 +438,14 @@ bool PavementSystem::resolve_destination(std::int32_t& x, std::int32_t& y, const
 
 bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng,
                                       int& out_x, int& out_y, bool follow) const {
+  if (map == nullptr) return false;
   std::uint32_t index = 0;
+  const CellLookup cells(*map);
   auto takes_walkers = [&](std::int32_t cx, std::int32_t cy) {
-    const Cell* c = cell(cx, cy);
-    const Cell* s = c != nullptr ? site_in(map, *c) : nullptr;
+    if (cx < 0 || cy < 0) return false;
+    const Cell* c = cells.at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+    if (c == nullptr) return false;
+    const Cell* s = c->is_building_part() && c->has_anchor() ? cells.at(c->anchor_x, c->anchor_y) : c;
     return s != nullptr && s->kind >= 2 && s->kind <= 11 && !s->is_closed() && !s->is_sealed() &&
            s->state_code == 0;
   };

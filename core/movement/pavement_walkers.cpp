@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
@@ -31,6 +32,15 @@ bool present(const std::uint8_t* hot, std::size_t people, std::uint32_t index) {
 }
 bool present(const EntityStore& entities, std::uint32_t index) {
   return present(entities.hot_row(), entities.size(), index);
+}
+
+// A walker's state and release bytes, read as one pair.
+std::uint16_t state_pair(const PavementSystem::AmbientWalker& w) {
+  static_assert(offsetof(PavementSystem::AmbientWalker, released) == offsetof(PavementSystem::AmbientWalker, state) + 1);
+  std::uint16_t pair = 0;
+  std::memcpy(&pair, reinterpret_cast<const unsigned char*>(&w) + offsetof(PavementSystem::AmbientWalker, state),
+              sizeof pair);
+  return pair;
 }
 
 void stand_at(Entity& e, std::int32_t x, std::int32_t y) {
@@ -99,7 +109,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   // Nothing in the loop adds persons or order slots, so the rows and sizes
   // of the store and of the orders are taken once (their contents are read
   // afresh). The walker records may move when a walk is started or ended:
-  // their rows are taken again after every call that can do so.
+  // their rows are taken again after every turn that acts.
   const std::uint8_t* hot = entities.hot_row();
   const std::size_t people = entities.size();
   Entity* const persons = entities.entities.data();
@@ -127,45 +137,21 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   // Past this slot no mark counts.
   const std::size_t marked_below = std::min(slot_count, idle_words * 64);
   // The release byte within the pair of state bytes a turn reads at once.
-  static_assert(offsetof(AmbientWalker, released) == offsetof(AmbientWalker, state) + 1);
   constexpr std::uint16_t kReleaseByte = std::endian::native == std::endian::little ? 0xFF00 : 0x00FF;
   // A pair that reads as this is a walker on a stroll and not released.
   constexpr std::uint16_t kStrolling = std::endian::native == std::endian::little ? 0x0001 : 0x0100;
   const std::uint16_t release_mask = orders != nullptr ? kReleaseByte : 0;
   // The bytes of the pair that count.
   const std::uint16_t pair_mask = static_cast<std::uint16_t>(~kReleaseByte | release_mask);
-  const std::int32_t* walker_row = nullptr;
-  std::size_t walker_rows = 0;
-  const MovementSystem::Walker* walker_records = nullptr;
-  std::size_t walker_count = 0;
-  // Where the first walk's finished byte lies: the early fetch adds a record
-  // stride per walk index.
-  std::uintptr_t finished_base = 0;
-  const auto take_walker_rows = [&] {
-    walker_row = movement.walker_index.data();
-    walker_rows = movement.walker_index.size();
-    walker_records = movement.walkers.data();
-    walker_count = movement.walkers.size();
-    finished_base = walker_count != 0 ? reinterpret_cast<std::uintptr_t>(&walker_records->finished) : 0;
-  };
-  const auto walker_at = [&](std::uint32_t person) -> const MovementSystem::Walker* {
-    if (person >= walker_rows) return nullptr;
-    const std::int32_t w = walker_row[person];
-    return w >= 0 && static_cast<std::size_t>(w) < walker_count ? &walker_records[w] : nullptr;
-  };
-  // The walk of a walker a few places ahead on a stroll is fetched early (a
-  // scattered line); his own turn finds it again through the rows as they
-  // are then. A fetch never faults, so the walk index it adds goes untested:
-  // a missing walk (-1) costs one wasted fetch.
-  constexpr std::size_t kAhead = 8;
-  const std::size_t ahead_below = count > kAhead ? count - kAhead : 0;
   // The rest of a turn that does more than count down or wait: `due` when
-  // the plain test below found a resting walker's time up (his count already
-  // taken) or a walk finished.
-  const auto act = [&](AmbientWalker& w, bool ordered, bool due) __attribute__((noinline)) {
+  // the plain test found a resting walker's time up (his count already
+  // taken) or a walk finished. It reads the walker records through the
+  // movement system itself: the loop's own copies of their rows stay in
+  // registers and are taken again after it.
+  const auto act = [this, persons, &movement, &g, orders, m](AmbientWalker& w, bool ordered,
+                                                              bool due) __attribute__((noinline)) {
     if (due && w.state == 0) {
       if (!send_out(persons[w.entity], w.entity, &w, movement, g)) w.timer = kRetryTicks;
-      take_walker_rows();
       return;
     }
     if (ordered) {
@@ -180,7 +166,6 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
               // Still heading for the stroll's door: the order walks him now.
               movement.cancel_walk(w.entity);
               movement.end_idle_step(persons[w.entity], w.entity, g);
-              take_walker_rows();
               break;
             }
           }
@@ -200,12 +185,10 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
       w.timer -= m;
       if (w.timer > 0) return;
       if (!send_out(e, w.entity, &w, movement, g)) w.timer = kRetryTicks;
-      take_walker_rows();
       return;
     }
     if (w.state != 1) return;
-    // As MovementSystem::walk_finished reads it.
-    if (const MovementSystem::Walker* walk = walker_at(w.entity); walk != nullptr && walk->finished == 0) return;
+    if (!movement.walk_finished(w.entity)) return;
     const bool arrived = movement.walk_arrived(w.entity);
     movement.cancel_walk(w.entity);
     if ((g.next() & 7) == 0) {
@@ -234,13 +217,14 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
         w.state = 0;
       }
     }
-    take_walker_rows();
   };
-  // One walker's turn, taken inline: most walkers rest with time left or
-  // are still on their way, and such a turn reads nothing more.
-  const auto turn = [&](AmbientWalker& w) __attribute__((always_inline)) {
+  // Any walker's turn, every row's bound tested: for the men the short
+  // turn below does not cover. True when it acted (the walker records may
+  // have moved).
+  const auto full_turn = [hot, people, slot_of, slot_rows, slots, slot_count, idle, marked_below, pair_mask,
+                          release_mask, m, &movement, &act](AmbientWalker& w) __attribute__((noinline)) -> bool {
     const std::uint32_t person = w.entity;
-    if (!present(hot, people, person)) return;
+    if (!present(hot, people, person)) return false;
     // The current order, as OrderSystem::current_order reads it. No slot
     // (-1) turns into an index past every slot.
     bool ordered = false;
@@ -252,45 +236,114 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
         ordered = u < slot_count && slots[u].current.has_value();
       }
     }
-    // The state and release bytes are read as one pair; without an order
-    // system the release byte does not count.
-    std::uint16_t pair = 0;
-    std::memcpy(&pair, reinterpret_cast<const unsigned char*>(&w) + offsetof(AmbientWalker, state), sizeof pair);
-    pair &= pair_mask;
-    if (!ordered) {
-      if (pair == 0) {
-        // Resting.
-        if ((w.timer -= m) > 0) return;
-      } else if (pair == kStrolling) {
-        // As MovementSystem::walk_finished reads it; no walk (-1) turns into
-        // an index past every walk.
-        if (person < walker_rows) {
-          const auto at = static_cast<std::size_t>(static_cast<std::uint32_t>(walker_row[person]));
-          if (at < walker_count && walker_records[at].finished == 0) return;
-        }
-      } else {
-        // Released, or in no state a turn acts on.
-        if ((pair & release_mask) != 0) act(w, false, false);
-        return;
-      }
-      act(w, false, true);
-      return;
+    if (ordered) {
+      act(w, true, false);
+      return true;
     }
-    act(w, true, false);
+    // Without an order system the release byte does not count.
+    const std::uint16_t pair = state_pair(w) & pair_mask;
+    if (pair == 0) {
+      // Resting.
+      if ((w.timer -= m) > 0) return false;
+    } else if (pair == kStrolling) {
+      // As MovementSystem::walk_finished reads it.
+      if (!movement.walk_finished(person)) return false;
+    } else {
+      // Released, or in no state a turn acts on.
+      if ((pair & release_mask) == 0) return false;
+      act(w, false, false);
+      return true;
+    }
+    act(w, false, true);
+    return true;
+  };
+  // The short turn covers a man below every row's end whose slot the order
+  // pass marked idle, which is nearly every walker on most ticks; any other
+  // takes the full turn. Under an order system the whole pair of state
+  // bytes counts.
+  const bool short_turns = idle != nullptr;
+  std::size_t below_rows = 0;
+  const std::int32_t* walker_row = nullptr;
+  std::size_t walker_count = 0;
+  // Where the first walk's finished byte lies; a walk index adds a record
+  // stride.
+  std::uintptr_t finished_base = 0;
+  const auto take_walker_rows = [&] {
+    below_rows = short_turns ? std::min({people, slot_rows, movement.walker_index.size()}) : 0;
+    walker_row = movement.walker_index.data();
+    walker_count = movement.walkers.size();
+    finished_base = walker_count != 0 ? reinterpret_cast<std::uintptr_t>(&movement.walkers.front().finished) : 0;
+  };
+  const auto finished_at = [&](std::size_t at) {
+    return *reinterpret_cast<const std::uint8_t*>(finished_base + at * sizeof(MovementSystem::Walker));
   };
   take_walker_rows();
-  // The turns with a walker eight places ahead to fetch for, then the last
-  // few without: the test of the bound stays out of every turn.
-  std::size_t k = 0;
-  for (; k < ahead_below; ++k) {
-    const AmbientWalker& next = rows[k + kAhead];
-    if (next.state == 1 && next.entity < walker_rows) {
-      const auto at = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(walker_row[next.entity]));
-      __builtin_prefetch(reinterpret_cast<const void*>(finished_base + at * sizeof(MovementSystem::Walker)));
+  // What a short turn leaves to be done after it.
+  enum class Next : std::uint8_t { kFullTurn, kDue, kRelease };
+  // The turns from `from` to `stop`. The short turns run in a loop of their
+  // own that calls nothing, so the rows it reads stay in registers; a turn
+  // that needs more ends it, is finished here and the loop resumes after
+  // him. With `fetch_ahead` the walk of a walker a few places ahead on a
+  // stroll is fetched early (a scattered line); his own turn finds it again
+  // through the rows as they are then. A fetch never faults, so the walk
+  // index it adds goes untested: a missing walk (-1) costs one wasted fetch.
+  constexpr std::size_t kAhead = 8;
+  const auto run = [&](AmbientWalker* from, AmbientWalker* const stop, auto fetch_ahead) __attribute__((always_inline)) {
+    while (from != stop) {
+      AmbientWalker* w = from;
+      Next next = Next::kFullTurn;
+      for (; w != stop; ++w) {
+        if constexpr (decltype(fetch_ahead)::value) {
+          const AmbientWalker& ahead = w[kAhead];
+          if (ahead.state == 1 && ahead.entity < below_rows) {
+            const auto at = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(walker_row[ahead.entity]));
+            __builtin_prefetch(reinterpret_cast<const void*>(finished_base + at * sizeof(MovementSystem::Walker)));
+          }
+        }
+        const std::uint32_t person = w->entity;
+        if (person >= below_rows) [[unlikely]] {
+          next = Next::kFullTurn;
+          break;
+        }
+        if (!EntityStore::free_person(hot[person])) continue;
+        const auto u = static_cast<std::size_t>(static_cast<std::uint32_t>(slot_of[person]));
+        if (u >= marked_below || ((idle[u / 64] >> (u % 64)) & 1) == 0) [[unlikely]] {
+          next = Next::kFullTurn;
+          break;
+        }
+        const std::uint16_t pair = state_pair(*w);
+        if (pair == 0) {
+          // Resting.
+          if ((w->timer -= m) > 0) [[likely]] continue;
+          next = Next::kDue;
+          break;
+        }
+        if (pair == kStrolling) {
+          // As MovementSystem::walk_finished reads it; no walk (-1) turns
+          // into an index past every walk.
+          const auto at = static_cast<std::size_t>(static_cast<std::uint32_t>(walker_row[person]));
+          if (at < walker_count && finished_at(at) == 0) [[likely]] continue;
+          next = Next::kDue;
+          break;
+        }
+        // Released, or in no state a turn acts on.
+        if ((pair & kReleaseByte) == 0) [[likely]] continue;
+        next = Next::kRelease;
+        break;
+      }
+      if (w == stop) [[likely]] return;
+      if (next == Next::kFullTurn) {
+        if (full_turn(*w)) take_walker_rows();
+      } else {
+        act(*w, false, next == Next::kDue);
+        take_walker_rows();
+      }
+      from = w + 1;
     }
-    turn(rows[k]);
-  }
-  for (; k < count; ++k) turn(rows[k]);
+  };
+  const std::size_t ahead_below = count > kAhead ? count - kAhead : 0;
+  run(rows, rows + ahead_below, std::true_type{});
+  run(rows + ahead_below, rows + count, std::false_type{});
 }
 
 std::int32_t PavementSystem::top_up_pedestrians(EntityStore& entities, MovementSystem& movement, IRng* rng,
