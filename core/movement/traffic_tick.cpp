@@ -863,6 +863,12 @@ struct ClaimWriter {
   std::size_t at(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
   }
+  // Makes room for one car's claims and says how many cars' claims the list
+  // has room for.
+  std::size_t make_room() {
+    claimed.need(6);
+    return (claimed.room - claimed.size) / 6;
+  }
   void claim(std::size_t c, std::uint8_t bits) {
     if (grid[c] == 0) claimed.put(static_cast<std::uint32_t>(c));
     grid[c] |= bits;
@@ -871,11 +877,13 @@ struct ClaimWriter {
   // The cell (x, y) itself, then up to five cells ahead along the pending
   // heading: a one-lane cell turns it, a bend ends the run.
   // Inline in the caller's loop: the writer then lives in registers, not in
-  // memory that the grid's byte stores might alias.
+  // memory that the grid's byte stores might alias. kRoomMade: room for this
+  // car's claims is made already.
+  template <bool kRoomMade = false>
   __attribute__((always_inline)) void claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub_x,
                                                   std::int32_t sub_y, std::int32_t dx, std::int32_t pdx,
                                                   std::int32_t pdy) {
-    claimed.need(6);
+    if constexpr (!kRoomMade) claimed.need(6);
     const std::int32_t a = dx != 0 ? sub_y : sub_x;
     claim(at(x, y), (a >= 34 && a <= 62) ? 15 : half_of(a, dx));
     std::int32_t lx = pdx, ly = pdy;
@@ -960,13 +968,29 @@ struct PositionWriter {
     next.put(head);
     head = static_cast<std::int32_t>(n);
   }
-  // Inline in the caller's loop, as the claims' writer is.
-  __attribute__((always_inline)) void add(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
-    // A car writes at most four near cells and eight near-area words.
+  // Makes room for one car's entries and says how many cars' entries the
+  // lists have room for. A car writes at most four near cells and eight
+  // near-area words (the ring's writer at the grid's edges makes its own
+  // room as well).
+  std::size_t make_room() {
     positions.need(1);
     next.need(1);
     car_cells.need(1);
     near_cells.need(4);
+    area_words.need(8);
+    return std::min({positions.room - positions.size, next.room - next.size, car_cells.room - car_cells.size,
+                     (near_cells.room - near_cells.size) / 4, (area_words.room - area_words.size) / 8});
+  }
+  // Inline in the caller's loop, as the claims' writer is. kRoomMade: room
+  // for this car's entries is made already.
+  template <bool kRoomMade = false>
+  __attribute__((always_inline)) void add(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    if constexpr (!kRoomMade) {
+      positions.need(1);
+      next.need(1);
+      car_cells.need(1);
+      near_cells.need(4);
+    }
     const std::size_t n = positions.size;
     positions.put({x, y, dx, dy});
     // Inside the grid with a cell to spare on every side: the box of one or
@@ -974,7 +998,7 @@ struct PositionWriter {
     // the ring, three or four cells, spans one word or two. The test takes no
     // division, the box one per axis.
     if (x >= 120 && y >= 120 && x < 96 * W - 120 && y < 96 * H - 120) {
-      area_words.need(8);
+      if constexpr (!kRoomMade) area_words.need(8);
       // Positive here: the divisions need no rounding towards zero.
       const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
       const auto cx = static_cast<std::int32_t>(ux / 96), cy = static_cast<std::int32_t>(uy / 96);
@@ -1161,15 +1185,25 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
                            {near_cells_, 0},
                            {near_area_words_, 0},
                            &cars_off_grid_};
+  // The lists' room is looked at once for a run of cars, not once a car:
+  // `left` cars' entries fit. Room made past the lists' length is zeroed, so
+  // it is made a car at a time once the room they kept from the last
+  // rebuild is used up.
+  std::size_t left = 0;
+  const auto make_room = [&] {
+    if (left == 0) left = std::min(claimer.make_room(), positions.make_room());
+    --left;
+  };
   for (const Car& car : cars) {
     if (car.entity >= count) continue;
     if (marks[car.entity] != 0) marks[car.entity] = kOwn;
     if (!car.moving()) continue;
     const Entity& e = store.entities[car.entity];
+    make_room();
     if (car.blocked <= kClaimWhileBlocked && claimer.inside(e.x, e.y)) {
-      claimer.claim_lanes(e.x, e.y, e.sub_x, e.sub_y, car.dir_dx, car.pend_dx, car.pend_dy);
+      claimer.claim_lanes<true>(e.x, e.y, e.sub_x, e.sub_y, car.dir_dx, car.pend_dx, car.pend_dy);
     }
-    positions.add(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
+    positions.add<true>(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
   }
   for (const std::uint32_t i : driven) {
     const bool own = marks[i] == kOwn;
@@ -1186,10 +1220,11 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
       case 12: dx = -1; break;
       default: continue;
     }
+    make_room();
     if (hold_probe == nullptr || hold_probe->holder_of(static_cast<int>(i)) <= kClaimWhileBlocked) {
-      if (claimer.inside(e.x, e.y)) claimer.claim_lanes(e.x, e.y, e.sub_x, e.sub_y, dx, dx, dy);
+      if (claimer.inside(e.x, e.y)) claimer.claim_lanes<true>(e.x, e.y, e.sub_x, e.sub_y, dx, dx, dy);
     }
-    positions.add(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
+    positions.add<true>(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
   }
   claimer.claimed.done();
   positions.done();
