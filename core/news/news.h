@@ -5,12 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vyr::core {
 
 class World;
+struct Entity;
+struct NameViews;
+struct PersonNames;
 
 // A story of the paper; an empty headline means there is none.
 struct NewsStory {
@@ -61,6 +66,11 @@ struct NewsDigest {
   static void update_week(NewsDigest& digest, World& world);
 };
 
+// The first name and surname World::news_name_parts gives the person, as
+// views of his record, the fallback lists or scratch, which holds them when
+// they come from the names file; valid while those stay unchanged.
+NameViews news_name_views(const World& world, const Entity& person, PersonNames& scratch);
+
 // One event queued for the telegrams during a tick.
 struct TelegramEvent {
   static constexpr std::uint16_t kEntityCell = 0xFFFF;  // x, y: take the entity's cell
@@ -93,6 +103,83 @@ struct Telegram {
   std::int32_t sub_y = 0;
 };
 
+// A kind group's telegrams, oldest first, at most kCapacity: a ring, so that
+// a full list loses its oldest by moving its head instead of moving every
+// other telegram down, and the newcomer's copy reuses the text buffers of the
+// one it replaces. Reads by position give the order a list would.
+class TelegramList {
+ public:
+  static constexpr std::size_t kCapacity = 10;
+
+  template <bool kConst>
+  class Iterator {
+   public:
+    using List = std::conditional_t<kConst, const TelegramList, TelegramList>;
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Telegram;
+    using difference_type = std::ptrdiff_t;
+    using pointer = std::conditional_t<kConst, const Telegram*, Telegram*>;
+    using reference = std::conditional_t<kConst, const Telegram&, Telegram&>;
+
+    Iterator() = default;
+    Iterator(List* list, std::size_t index) : list_(list), index_(index) {}
+    reference operator*() const { return (*list_)[index_]; }
+    pointer operator->() const { return &(*list_)[index_]; }
+    Iterator& operator++() {
+      ++index_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++index_;
+      return before;
+    }
+    Iterator operator+(difference_type n) const {
+      return Iterator(list_, static_cast<std::size_t>(static_cast<difference_type>(index_) + n));
+    }
+    bool operator==(const Iterator& other) const { return index_ == other.index_ && list_ == other.list_; }
+    std::size_t index() const { return index_; }
+
+   private:
+    List* list_ = nullptr;
+    std::size_t index_ = 0;
+  };
+  using iterator = Iterator<false>;
+  using const_iterator = Iterator<true>;
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  bool full() const { return count_ == kCapacity; }
+  Telegram& operator[](std::size_t i) { return slots_[slot(i)]; }
+  const Telegram& operator[](std::size_t i) const { return slots_[slot(i)]; }
+  Telegram& front() { return slots_[head_]; }
+  const Telegram& front() const { return slots_[head_]; }
+  Telegram& back() { return slots_[slot(count_ - 1u)]; }
+  const Telegram& back() const { return slots_[slot(count_ - 1u)]; }
+  iterator begin() { return {this, 0}; }
+  iterator end() { return {this, count_}; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, count_}; }
+
+  // Adds at the back; a full list loses its oldest, whose slot takes the copy.
+  void push_back(const Telegram& telegram);
+  // Removes one, keeping the order of the rest; gives the position after it.
+  iterator erase(iterator at);
+  void clear() {
+    head_ = 0;
+    count_ = 0;
+  }
+
+ private:
+  std::size_t slot(std::size_t i) const {
+    const std::size_t s = head_ + i;
+    return s < kCapacity ? s : s - kCapacity;
+  }
+  std::array<Telegram, kCapacity> slots_;
+  std::uint8_t head_ = 0;
+  std::uint8_t count_ = 0;
+};
+
 // The player's telegrams: the tick's event queue, the telegrams the message
 // reader has not taken yet, the four inbox lists and the mute flags. Not
 // saved.
@@ -100,7 +187,7 @@ struct TelegramInbox {
   static constexpr std::size_t kMaxNotices = 256;
   static constexpr std::size_t kMaxPending = 128;
   static constexpr std::size_t kMaxRetired = 128;
-  static constexpr std::size_t kGroupSize = 10;
+  static constexpr std::size_t kGroupSize = TelegramList::kCapacity;
   static constexpr std::size_t kGroups = 4;
   // An alarm closer than this (in sub-units, 96 a cell) to a standing one
   // repeats it.
@@ -118,7 +205,7 @@ struct TelegramInbox {
   // 0..3 a gang colour's telegrams, 4 police raids, 5 F.B.I. raids.
   std::uint8_t mute[6] = {};
   // By kind group: 0..2, 3..7, 8, 9..11; at most kGroupSize each, oldest first.
-  std::array<std::vector<Telegram>, kGroups> telegram_lists;
+  std::array<TelegramList, kGroups> telegram_lists;
 
   // The list a kind files into; -1 above kind 11.
   static int group_of(std::uint8_t kind);

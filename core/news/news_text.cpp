@@ -1,5 +1,6 @@
 #include "core/news/news_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vyr::core {
@@ -56,15 +57,21 @@ std::string format_dollars(std::int64_t amount) {
 
 void labelled_person_name_to(std::string& out, std::string_view label, std::string_view first,
                              std::string_view surname) {
-  out.assign(label);
+  // Sized once and filled in place: a telegram writes one per sender, and
+  // five appends, each checking the room left, cost more than the copying.
+  const std::size_t length =
+      label.size() + (first.empty() ? 0 : first.size() + 3) + (surname.empty() ? 0 : surname.size() + 1);
+  out.resize(length);
+  char* at = std::copy(label.begin(), label.end(), out.data());
   if (!first.empty()) {
-    out += " \"";
-    out += first;
-    out += '"';
+    *at++ = ' ';
+    *at++ = '"';
+    at = std::copy(first.begin(), first.end(), at);
+    *at++ = '"';
   }
   if (!surname.empty()) {
-    out += ' ';
-    out += surname;
+    *at++ = ' ';
+    std::copy(surname.begin(), surname.end(), at);
   }
 }
 

@@ -38,23 +38,43 @@ std::int32_t first_human_gang(const World& world) {
 
 bool World::is_gang_boss(std::uint32_t id) const { return boss_gang_of(*this, id) >= 0; }
 
+namespace {
+
+// The person's names for the paper, written over out.
+void news_names_to(const World& world, const Entity& person, PersonNames& out) {
+  // Filled in place rather than through a copy of the three names; a
+  // refusal leaves them empty, a name without a first one does not.
+  const bool named = person_name_parts(world.names_data, person, out);
+  if (named && !out.first.empty()) {
+    if (out.nick.empty()) out.nick = out.first;
+    return;
+  }
+  if (named) out = PersonNames{};
+  const std::uint32_t seed = person_name_seed(person.tag);
+  if (world.names_data == nullptr || !world.names_data->pick(seed, false, out.first, out.last) || out.first.empty())
+    random_person_name(seed, out.first, out.last);
+  out.nick = out.first;
+}
+
+}  // namespace
+
 PersonNames World::news_name_parts(std::uint32_t id) const {
   PersonNames out;
   const Entity* person = entities.find(id);
   if (person == nullptr) return out;
-  // Filled in place rather than through a copy of the three names; a
-  // refusal leaves them empty, a name without a first one does not.
-  const bool named = person_name_parts(names_data, *person, out);
-  if (named && !out.first.empty()) {
-    if (out.nick.empty()) out.nick = out.first;
-    return out;
-  }
-  if (named) out = PersonNames{};
-  const std::uint32_t seed = person_name_seed(person->tag);
-  if (names_data == nullptr || !names_data->pick(seed, false, out.first, out.last) || out.first.empty())
-    random_person_name(seed, out.first, out.last);
-  out.nick = out.first;
+  news_names_to(*this, *person, out);
   return out;
+}
+
+NameViews news_name_views(const World& world, const Entity& person, PersonNames& scratch) {
+  if (world.names_data == nullptr) {
+    // Without a names file only his own first name or the fallback lists
+    // name him: a record with a surname alone takes the lists' two names.
+    if (!person.first_name.empty()) return {person.first_name, person.last_name};
+    return random_person_name_views(person_name_seed(person.tag));
+  }
+  news_names_to(world, person, scratch);
+  return {scratch.first, scratch.last};
 }
 
 std::string World::news_person_name(std::uint32_t id) const {

@@ -27,7 +27,7 @@ constexpr int kNoMute = -1;
 constexpr int kPoliceRaidMute = 4;
 constexpr int kFbiRaidMute = 5;
 
-const char* const kFixedTexts[12] = {
+constexpr std::string_view kFixedTexts[8] = {
     "I'm under attack!",
     "DEAD!",
     "There's a fight going on!",
@@ -35,11 +35,19 @@ const char* const kFixedTexts[12] = {
     "The police are raiding my site!",
     "The F.B.I. are raiding my site!",
     "I've been arrested!",
-    nullptr,  // the sighting, built from the seen person
-    "%s order failed.",
-    "I'm waiting to do the %s order.",
-    "I'm about to start the %s order.",
-    "I've completed the %s order.",
+    {},  // the sighting, built from the seen person
+};
+
+// Kinds 8..11: the texts either side of the order's name.
+struct OrderText {
+  std::string_view before;
+  std::string_view after;
+};
+constexpr OrderText kOrderTexts[4] = {
+    {"", " order failed."},
+    {"I'm waiting to do the ", " order."},
+    {"I'm about to start the ", " order."},
+    {"I've completed the ", " order."},
 };
 
 bool is_alarm(std::uint8_t kind) { return kind == 0 || kind == 2 || kind == World::kIntruderEvent; }
@@ -93,10 +101,12 @@ const Cell* telegram_cell(const CellMap* map, std::int64_t x, std::int64_t y, co
 
 // The sender's label and name, written over the text in out so that a
 // reused buffer takes it without allocating.
-void sender_to(const World& world, const Entity* person, std::uint32_t id, std::int64_t x, std::int64_t y,
+// scratch holds names drawn from the names file, so that a sender named
+// from his record or the fallback lists is written without copying them.
+void sender_to(const World& world, const Entity* person, std::int64_t x, std::int64_t y, PersonNames& scratch,
                std::string& out) {
   if (person != nullptr) {
-    const PersonNames names = world.news_name_parts(id);
+    const NameViews names = news_name_views(world, *person, scratch);
     labelled_person_name_to(out, role_word(person->subtype), names.first, names.last);
     return;
   }
@@ -107,10 +117,13 @@ void sender_to(const World& world, const Entity* person, std::uint32_t id, std::
   }
   const std::uint32_t seed = static_cast<std::uint32_t>(cell->y) * 65536u + cell->x;
   const bool female = ((seed * 433u) & 0x380u) == 0;
-  std::string first, last;
-  if (world.names_data == nullptr || !world.names_data->pick(seed, female, first, last) || first.empty())
-    random_person_name(seed, first, last);
-  labelled_person_name_to(out, "Keeper", first, last);
+  if (world.names_data != nullptr && world.names_data->pick(seed, female, scratch.first, scratch.last) &&
+      !scratch.first.empty()) {
+    labelled_person_name_to(out, "Keeper", scratch.first, scratch.last);
+    return;
+  }
+  const NameViews names = random_person_name_views(seed);
+  labelled_person_name_to(out, "Keeper", names.first, names.last);
 }
 
 std::string sighting_text(const World& world, const TelegramEvent& event) {
@@ -144,16 +157,18 @@ void message_to(const World& world, const TelegramEvent& event, std::string& out
     out.clear();
     return;
   }
-  const std::string_view form = kFixedTexts[event.kind];
   if (event.kind < 8) {
-    out.assign(form);
+    out.assign(kFixedTexts[event.kind]);
     return;
   }
-  // The order's name in the place of the text's one "%s", put together
-  // directly: the formatter costs more than the telegram's other texts.
-  const std::size_t at = form.find("%s");
+  // The order's name between its text's two parts, sized once and filled in
+  // place: a formatter, or three appends, cost more than the copying.
+  const OrderText& text = kOrderTexts[event.kind - 8];
   const std::string_view name = order_kind_name(event.order_kind);
-  out.assign(form.substr(0, at)).append(name).append(form.substr(at + 2));
+  out.resize(text.before.size() + name.size() + text.after.size());
+  char* at = std::copy(text.before.begin(), text.before.end(), out.data());
+  at = std::copy(name.begin(), name.end(), at);
+  std::copy(text.after.begin(), text.after.end(), at);
   if (out.size() >= kMessageBuffer) out.resize(kMessageBuffer - 1);
 }
 
@@ -239,7 +254,7 @@ void withdraw(std::vector<std::uint32_t>& withdrawn, std::int32_t number, bool b
 bool file_telegram(TelegramInbox& inbox, Telegram& t, bool bounded) {
   const int group = TelegramInbox::group_of(t.kind);
   if (group < 0) return false;
-  std::vector<Telegram>& list = inbox.telegram_lists[static_cast<std::size_t>(group)];
+  TelegramList& list = inbox.telegram_lists[static_cast<std::size_t>(group)];
   t.serial = static_cast<std::int32_t>(inbox.serial++);
   t.id = static_cast<std::int32_t>(++inbox.sequence);
   if (is_alarm(t.kind)) {
@@ -261,21 +276,30 @@ bool file_telegram(TelegramInbox& inbox, Telegram& t, bool bounded) {
       it = list.erase(it);
     }
   }
-  if (list.size() >= TelegramInbox::kGroupSize) {
-    // The oldest leaves; its slot, moved to the back, takes the copy, so
-    // that the texts reuse its buffers rather than free and allocate again.
-    withdraw(inbox.withdrawn, list.front().id, bounded);
-    Telegram oldest = std::move(list.front());
-    std::move(list.begin() + 1, list.end(), list.begin());
-    list.back() = std::move(oldest);
-    list.back() = t;
-    return true;
-  }
+  // A full list's oldest leaves as the copy takes its slot.
+  if (list.full()) withdraw(inbox.withdrawn, list.front().id, bounded);
   list.push_back(t);
   return true;
 }
 
 }  // namespace
+
+void TelegramList::push_back(const Telegram& telegram) {
+  if (full()) {
+    slots_[head_] = telegram;
+    head_ = static_cast<std::uint8_t>(slot(1));
+    return;
+  }
+  slots_[slot(count_)] = telegram;
+  ++count_;
+}
+
+TelegramList::iterator TelegramList::erase(iterator at) {
+  const std::size_t i = at.index();
+  for (std::size_t k = i; k + 1 < count_; ++k) (*this)[k] = std::move((*this)[k + 1]);
+  --count_;
+  return {this, i};
+}
 
 void TelegramInbox::retire(std::int32_t number) { withdraw(withdrawn, number, true); }
 
@@ -298,7 +322,7 @@ void TelegramInbox::add_pending(const Telegram& telegram) {
 }
 
 void TelegramInbox::clear_lists() {
-  for (std::vector<Telegram>& list : telegram_lists) list.clear();
+  for (TelegramList& list : telegram_lists) list.clear();
   withdrawn.clear();
 }
 
@@ -321,6 +345,7 @@ void World::emit_telegrams() {
   // One telegram reused for every event: its texts are written over, and a
   // full pending list lends it the buffers of the telegram it drops.
   Telegram t;
+  PersonNames scratch;
   for (const TelegramEvent& event : inbox.notices) {
     if (event.entity > entities.size()) continue;
     const Entity* person = entities.find(event.entity);
@@ -345,7 +370,7 @@ void World::emit_telegrams() {
       t.sub_x = 0;
       t.sub_y = 0;
     }
-    sender_to(*this, person, event.entity, x, y, t.sender);
+    sender_to(*this, person, x, y, scratch, t.sender);
     location_to(*this, x, y, t.location);
     message_to(*this, event, t.message);
     if (!file_telegram(inbox, t, false)) continue;

@@ -6,10 +6,10 @@ namespace vyr::core {
 
 namespace {
 
-constexpr std::array<const char*, 20> kFallbackFirst = {
+constexpr std::array<std::string_view, 20> kFallbackFirst = {
     "Tony",  "Frank",   "Vito",   "Salvatore", "Jimmy", "Mickey", "Eddie", "Louie",   "Rocco", "Angelo",
     "Carmine", "Paulie", "Sean", "Otto",      "Bruno", "Nathan", "Felix", "Maurice", "Gus",   "Sidney"};
-constexpr std::array<const char*, 18> kFallbackLast = {
+constexpr std::array<std::string_view, 18> kFallbackLast = {
     "Moretti", "Capella", "Falcone", "Riley",  "Delgado", "Kowalski", "Marino",   "Bernstein", "Costa",
     "Gallagher", "Romano", "Weiss",  "Lombardi", "Novak", "Greco",    "Donnelly", "Vitale",    "Kaminski"};
 
@@ -30,9 +30,15 @@ const std::vector<std::string>& firsts_for(const data::NameGroup& g, const Entit
 
 }  // namespace
 
+NameViews random_person_name_views(std::uint32_t seed) {
+  return {kFallbackFirst[(seed * 0x85EBCA77u) % kFallbackFirst.size()],
+          kFallbackLast[(seed * 0xC2B2AE3Du) % kFallbackLast.size()]};
+}
+
 void random_person_name(std::uint32_t seed, std::string& first, std::string& last) {
-  first = kFallbackFirst[(seed * 0x85EBCA77u) % kFallbackFirst.size()];
-  last = kFallbackLast[(seed * 0xC2B2AE3Du) % kFallbackLast.size()];
+  const NameViews names = random_person_name_views(seed);
+  first.assign(names.first);
+  last.assign(names.last);
 }
 
 std::string person_first_name(const data::NamePool* names, const Entity& p) {

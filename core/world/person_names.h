@@ -4,6 +4,7 @@
 // fallback of 20 first names and 18 surnames when no names file is present.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/world/entity.h"
 #include "core/world/name_pool.h"
@@ -19,8 +20,15 @@ struct PersonNames {
 // The seed of a person's drawn names.
 constexpr std::uint32_t person_name_seed(std::uint32_t tag) { return 12345u - tag * 0x61C8864Fu; }
 
+struct NameViews {
+  std::string_view first;
+  std::string_view last;
+};
+
 // First name and surname from the fixed fallback lists.
 void random_person_name(std::uint32_t seed, std::string& first, std::string& last);
+// The same as views of the lists' own texts.
+NameViews random_person_name_views(std::uint32_t seed);
 
 // The person's first name: his own, else the names file's entry his indices
 // name, else one drawn with his seed (from the names file, then from the

@@ -63,7 +63,7 @@ CmdResult Commands::report(CmdId cmd, CmdResult result) {
 void Commands::delete_message(std::int32_t id) {
   // A telegram is known by its id; its serial is the thread an alarm that
   // replaces it inherits, shared by several, and never a key.
-  for (std::vector<core::Telegram>& list : world.inbox.telegram_lists) {
+  for (core::TelegramList& list : world.inbox.telegram_lists) {
     const auto it = std::find_if(list.begin(), list.end(), [id](const core::Telegram& t) { return t.id == id; });
     if (it != list.end()) {
       list.erase(it);

@@ -88,7 +88,8 @@ TEST(FinishWorld, TheInboxStartsEmptyButKeepsItsCountersAndMuteFlags) {
   World w;
   test::install_map(w, test::blank_map(4, 4));
   w.gangs = {gang_at(1, 1, 1)};
-  w.inbox.telegram_lists[3].resize(2);
+  w.inbox.telegram_lists[3].push_back(Telegram{});
+  w.inbox.telegram_lists[3].push_back(Telegram{});
   w.inbox.withdrawn = {4, 5};
   w.inbox.notices.resize(3);
   w.inbox.sequence = 9;

@@ -50,6 +50,12 @@ TEST(NewsText, DollarsCapitalsAndLabels) {
   EXPECT_EQ(labelled_person_name("Keeper", "", "Rocca"), "Keeper Rocca");
   EXPECT_EQ(labelled_person_name("Keeper", "Vito", ""), "Keeper \"Vito\"");
   EXPECT_EQ(labelled_person_name("Keeper", "", ""), "Keeper");
+  // Written over a longer text, then a shorter one: nothing of it is left.
+  std::string over = "Accountant \"Maximilian\" Featherstonehaugh of the docks";
+  labelled_person_name_to(over, "Boss", "Al", "Dunn");
+  EXPECT_EQ(over, "Boss \"Al\" Dunn");
+  labelled_person_name_to(over, "Lieutenant", "Salvatore", "Bernstein-Kowalski");
+  EXPECT_EQ(over, "Lieutenant \"Salvatore\" Bernstein-Kowalski");
 }
 
 // A 40 x 32 block map whose streets are named in capitals.
@@ -302,6 +308,34 @@ TEST(StoryNames, KindOfPerson) {
     EXPECT_EQ(w.world.person_kind_name(id), c.kind) << int{c.subtype};
   }
   EXPECT_EQ(w.world.person_kind_name(0), "");
+}
+
+TEST(StoryNames, TheTelegramsNameViewsAreTheNewsNames) {
+  NamesWorld w;
+  data::NamePool empty;
+  const std::uint32_t own = w.add(1, 31, "Vito", "Ace", "Rocca");
+  const std::uint32_t first_only = w.add(1, 28, "Mo");
+  const std::uint32_t surname_only = w.add(1, 28, "", "", "Kerr");
+  const std::uint32_t nameless = w.add(-1, 12);
+  const std::uint32_t indexed = w.add(-1, 12);
+  Entity& by_index = *w.world.entities.find(indexed);
+  by_index.first_name_index = 1;
+  by_index.last_name_index = 2;
+  const data::NamePool* files[] = {&w.pool, &empty, nullptr};
+  // One scratch for all: names drawn for one person must not stand for the
+  // next, who is named from his record or the fixed lists.
+  PersonNames scratch;
+  for (const data::NamePool* file : files) {
+    w.world.names_data = file;
+    for (const std::uint32_t id : {own, nameless, first_only, surname_only, indexed}) {
+      const PersonNames want = w.world.news_name_parts(id);
+      const NameViews got = news_name_views(w.world, *w.world.entities.find(id), scratch);
+      const std::string what = std::to_string(id) + (file == &w.pool ? " file" : file != nullptr ? " empty" : " none");
+      EXPECT_FALSE(got.first.empty()) << what;
+      EXPECT_EQ(got.first, want.first) << what;
+      EXPECT_EQ(got.last, want.last) << what;
+    }
+  }
 }
 
 TEST(StoryNames, QuotedAndSeededNames) {

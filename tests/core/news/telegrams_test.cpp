@@ -25,7 +25,7 @@ Telegram alarm(std::uint8_t kind, std::int32_t cell_x, std::int32_t sub_x = 0, c
   return t;
 }
 
-std::vector<std::int32_t> ids(const std::vector<Telegram>& list) {
+std::vector<std::int32_t> ids(const TelegramList& list) {
   std::vector<std::int32_t> out;
   for (const Telegram& t : list) out.push_back(t.id);
   return out;
@@ -90,7 +90,7 @@ TEST(TelegramInbox, AFullGroupDropsItsOldestAndKeepsEveryOtherTelegramWhole) {
     t.message = text("Completed", i);
     ASSERT_TRUE(inbox.post(t));
   }
-  const std::vector<Telegram>& list = inbox.telegram_lists[3];
+  const TelegramList& list = inbox.telegram_lists[3];
   ASSERT_EQ(list.size(), 10u);
   for (std::size_t k = 0; k < list.size(); ++k) {
     const int i = static_cast<int>(k) + 4;
@@ -101,6 +101,34 @@ TEST(TelegramInbox, AFullGroupDropsItsOldestAndKeepsEveryOtherTelegramWhole) {
     EXPECT_EQ(list[k].message, text("Completed", i));
   }
   EXPECT_EQ(inbox.withdrawn, (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+TEST(TelegramInbox, AnAlarmReplacedInAListThatWrappedKeepsTheOthersInOrder) {
+  TelegramInbox inbox;
+  std::vector<std::string> senders{""};  // by id
+  const auto post = [&](const std::string& sender, std::int32_t cell_x) {
+    Telegram t = alarm(0, cell_x, 0, sender.c_str());
+    const bool filed = inbox.post(t);
+    if (filed) senders.push_back(sender);
+    return filed;
+  };
+  // Twelve senders far apart: ids 3..12 stay, the list's start has moved.
+  for (int i = 1; i <= 12; ++i) ASSERT_TRUE(post("Gangster number " + std::to_string(i), i * 20));
+  // The fifth and the seventh alarm again, far off: each replaces its own.
+  ASSERT_TRUE(post("Gangster number 5", 500));
+  ASSERT_TRUE(post("Gangster number 7", 600));
+  EXPECT_EQ(ids(inbox.telegram_lists[0]), (std::vector<std::int32_t>{3, 4, 6, 8, 9, 10, 11, 12, 13, 14}));
+  // A new sender drops the oldest.
+  ASSERT_TRUE(post("Gangster Bo", 700));
+  const TelegramList& list = inbox.telegram_lists[0];
+  EXPECT_EQ(ids(list), (std::vector<std::int32_t>{4, 6, 8, 9, 10, 11, 12, 13, 14, 15}));
+  for (const Telegram& t : list) EXPECT_EQ(t.sender, senders[static_cast<std::size_t>(t.id)]) << t.id;
+  EXPECT_EQ(list.front().id, 4);
+  EXPECT_EQ(list.back().id, 15);
+  EXPECT_EQ(inbox.withdrawn, (std::vector<std::uint32_t>{1, 2, 5, 7, 3}));
+  // A repeat from beside the newest is refused and leaves the list alone.
+  EXPECT_FALSE(post("Gangster Bo", 700));
+  EXPECT_EQ(ids(list), (std::vector<std::int32_t>{4, 6, 8, 9, 10, 11, 12, 13, 14, 15}));
 }
 
 TEST(TelegramInbox, AlarmsFromNearlyTheSameSpotMerge) {
@@ -140,7 +168,8 @@ TEST(TelegramInbox, ARefusedAlarmLeavesAFartherMatchRemoved) {
   far.id = 1;
   near.id = 2;
   inbox.sequence = 2;
-  inbox.telegram_lists[0] = {far, near};
+  inbox.telegram_lists[0].push_back(far);
+  inbox.telegram_lists[0].push_back(near);
   Telegram repeat = alarm(2, 0, 30);
   EXPECT_FALSE(inbox.post(repeat));
   EXPECT_EQ(ids(inbox.telegram_lists[0]), std::vector<std::int32_t>{2});

@@ -143,8 +143,9 @@ core::Telegram telegram(std::int32_t id, const char* line, std::int32_t serial =
 TEST(CommandFrame, MessagesAreDeletedByIdFromTheFirstListThatHoldsThemAndTakenOnce) {
   CommandWorld w;
   // "a" carries the thread number 9 it inherited: only the id is the key.
-  w.world.inbox.telegram_lists[1] = {telegram(4, "a", 9), telegram(9, "b"), telegram(5, "c")};
-  w.world.inbox.telegram_lists[2] = {telegram(9, "d")};
+  for (const core::Telegram& t : {telegram(4, "a", 9), telegram(9, "b"), telegram(5, "c")})
+    w.world.inbox.telegram_lists[1].push_back(t);
+  w.world.inbox.telegram_lists[2].push_back(telegram(9, "d"));
   w.commands.delete_message(9);
   ASSERT_EQ(w.world.inbox.telegram_lists[1].size(), 2u);
   EXPECT_EQ(w.world.inbox.telegram_lists[1][0].message, "a");

@@ -70,11 +70,13 @@ struct ReaderFixture {
   }
 
   // A telegram the world also holds, so that a delete by the reader shows.
+  // Spread over the world's lists so that none fills: a full list would
+  // drop its oldest itself and hide a delete the reader missed.
   void post_held(std::uint8_t kind, int world_id, int column = 5) {
     core::Telegram t;
     t.id = world_id;
     t.serial = 1;
-    world.inbox.telegram_lists[0].push_back(t);
+    world.inbox.telegram_lists[static_cast<std::size_t>(world_id) % core::TelegramInbox::kGroups].push_back(t);
     reader.post(kind, "m", "body " + std::to_string(world_id), column, 7, false, world_id);
   }
   bool world_holds(int world_id) const {
