@@ -74,18 +74,24 @@ int OrderSystem::hire_at_site(const Entity& recruiter, int x, int y, EntityStore
   // one changes no other's standing here, so they are picked out before the
   // sort, which then orders only them (its order is total: the same as in a
   // sort of all).
+  // Both count only living persons, and a candidate is usable, none of
+  // which needs his record read: the store's state row tells them, and the
+  // tests of the record then read its first line before any other.
   int size = 0;
   std::vector<std::uint64_t> candidates;
+  const std::uint8_t* const hot = store.hot_row();
+  constexpr std::uint8_t kLiving = EntityStore::kHotPerson | EntityStore::kHotAlive;
   for (std::size_t i = 0; i < store.size(); ++i) {
+    const std::uint8_t h = hot[i];
+    if ((h & kLiving) != kLiving) continue;
     const Entity& c = store.entities[i];
     if (c.gang >= 0) {
-      if (c.gang == g && c.category == kCategoryPerson && c.alive != 0 && c.in_prison == 0 &&
-          (c.subtype != 28 || c.entity_class != 15)) {
-        ++size;
-      }
+      if (c.gang == g && (c.subtype != 28 || c.entity_class != 15) && c.in_prison == 0) ++size;
       continue;
     }
-    if (!usable(c) || is_held(c) || (c.subtype != 26 && c.subtype != 27 && c.subtype != 29)) continue;
+    // In custody or in a vehicle: not usable.
+    if ((h & (EntityStore::kHotHeld | EntityStore::kHotInVehicle)) != 0) continue;
+    if ((c.subtype != 26 && c.subtype != 27 && c.subtype != 29) || is_held(c)) continue;
     const Cell* at = map.cell_at(c.x, c.y);
     if (at != nullptr && map.site_key(at->x, at->y) == key) candidates.push_back(i);
   }

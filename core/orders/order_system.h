@@ -882,6 +882,31 @@ class OrderSystem {
   bool counts_as_boss(const Entity& e, std::uint32_t id) const;
 
   std::size_t stepping_ = 0;  // the slot being stepped
+
+ public:
+  // The kind of the cell at each place of the map's index, 0 where no cell
+  // is indexed or its kind lies outside 1 to 10: the target search's first
+  // pass over an area reads a byte a place here instead of a line of every
+  // cell. Kept from the map's walk log, which every writer of a kind notes;
+  // read again whole for another map, cell vector or index, or a log that
+  // cannot say what changed.
+  struct CellKindRow {
+    const CellMap* map = nullptr;
+    const Cell* cells = nullptr;
+    std::size_t cell_count = 0;
+    const std::int64_t* index = nullptr;
+    std::size_t index_size = 0;
+    std::uint64_t epoch = 0;
+    std::uint64_t seen = 0;   // the log's end last taken
+    std::uint64_t stamp = 0;  // the log's stamp then
+    std::vector<std::uint8_t> kinds;
+  };
+  CellKindRow cell_kinds;
+  // The row brought up to env.map; null without a map or a whole index.
+  const std::uint8_t* current_cell_kinds();
+  // The first place whose kept kind differs from its cell's (a writer that
+  // did not note its change), described; "" when they agree.
+  std::string cell_kind_drift() const;
 };
 
 }  // namespace vyr::core

@@ -305,8 +305,8 @@ struct MapCells {
 // change nothing, and the full test (which may draw and mark sites) runs on
 // the rest alone.
 template <int Scale, class Full>
-bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x, int lo_y, int hi_x, int hi_y,
-                 Full&& full, int& out_x, int& out_y) {
+bool nearest_in_rings(CellMap& map, const std::uint8_t* kinds, const BitGrid& area, int x, int y, int lo_x, int lo_y,
+                      int hi_x, int hi_y, Full&& full, int& out_x, int& out_y) {
   // Cells inside the bounds lie on the map.
   const MapCells cells(map);
   const bool whole = area.bytes.size() * 8 >= static_cast<std::size_t>(area.width) * area.height;
@@ -317,9 +317,18 @@ bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x,
     const int ax = cx / Scale, ay = cy / Scale;
     const std::size_t b = static_cast<std::size_t>(ay) * area.width + static_cast<std::size_t>(ax);
     if (whole ? (area.bytes[b / 8] & (0x80u >> (b % 8))) == 0 : !area.test(ax, ay)) return false;
-    Cell* const cell = cells.at(cx, cy);
-    if (cell == nullptr) return false;
-    if (cell->kind < 1 || cell->kind > 10 || !full(cell, cx, cy)) return false;
+    Cell* cell = nullptr;
+    if (kinds != nullptr) {
+      // The kept kind, 0 for no cell or one of another kind, spares the
+      // cell's record for the rest.
+      const std::size_t p = static_cast<std::size_t>(cy) * cells.w + static_cast<std::size_t>(cx);
+      if (kinds[p] == 0) return false;
+      cell = &map.cells[static_cast<std::size_t>(map.cell_index[p])];
+    } else {
+      cell = cells.at(cx, cy);
+      if (cell == nullptr || cell->kind < 1 || cell->kind > 10) return false;
+    }
+    if (!full(cell, cx, cy)) return false;
     out_x = cx;
     out_y = cy;
     return true;
@@ -366,6 +375,18 @@ bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x,
   }
 }
 
+// The row of kinds holds a byte a place, then a bit a place (set where the
+// byte is not 0) in the layout of an order's cell grid as wide as the map,
+// and eight bytes more, so that the bits of a grid word are read as one word.
+std::size_t kind_bit_bytes(std::size_t places) { return (places + 7) / 8 + 8; }
+
+void keep_kind(std::uint8_t* kinds, std::size_t places, std::size_t p, std::uint8_t kind) {
+  kinds[p] = kind;
+  std::uint8_t& bits = kinds[places + p / 8];
+  const auto bit = static_cast<std::uint8_t>(0x80u >> (p % 8));
+  bits = static_cast<std::uint8_t>(kind != 0 ? bits | bit : bits & ~bit);
+}
+
 // The bounds of the cells of the map (w x h cells) that lie in the area
 // (the area grid counts Scale cells a bit) and pass site_open_to; false
 // when none does. One pass over the area's set bits, which tests each bit
@@ -375,14 +396,14 @@ bool nearest_in_rings(CellMap& map, const BitGrid& area, int x, int y, int lo_x,
 // The pass keeps its state in plain locals, out of reach of the two tests
 // it calls out of line, so that they stay in registers across the cells.
 template <int Scale, bool Indexed>
-bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& order, int g, int w, int h,
-                         int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
+bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const std::uint8_t* kinds, const Order& order,
+                         int g, int w, int h, int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
   const MapCells cells(map);
   const std::int64_t* const index = map.cell_index.data();
   const Cell* const first = map.cells.data();
   const auto count = static_cast<std::uint64_t>(map.cells.size());
   const std::size_t stride = cells.w;
-  [[maybe_unused]] const std::uint32_t cells_h = map.blocks_h * kBlockCells;
+  const std::uint32_t cells_h = map.blocks_h * kBlockCells;
   int nlo_x = w, nlo_y = h, nhi_x = -1, nhi_y = -1;
   // The anchor's cell coordinates of the last cell tested, as one key.
   std::uint64_t last_key = ~std::uint64_t{0};
@@ -395,6 +416,13 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& o
   const std::size_t bits = gw * area.height;
   const std::size_t n = std::min(area.bytes.size(), (bits + 7) / 8);
   const std::uint8_t* const data = area.bytes.data();
+  // A cell grid as wide as the map numbers its bits as the row of kinds
+  // numbers its places: a word of the grid is then narrowed at once to the
+  // cells whose kind a target can be.
+  const std::size_t places = stride * cells_h;
+  const bool narrowed = Indexed && Scale == 1 && gw == stride;
+  const std::uint8_t* const kind_bits = Indexed ? kinds + places : nullptr;
+  const std::size_t kind_words = (places + 7) / 8;
   for (std::size_t b = 0; b < n; b += 8) {
     // Areas are small against the map: pass empty stretches sixteen bytes a step.
     for (std::uint64_t pair[2]; b + 16 <= n; b += 16) {
@@ -408,6 +436,14 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& o
       word = __builtin_bswap64(word);
     } else {
       for (std::size_t k = b; k < n; ++k) word |= std::uint64_t{data[k]} << (56 - 8 * (k - b));
+    }
+    if (narrowed) {
+      std::uint64_t kept = 0;
+      if (b < kind_words) {
+        std::memcpy(&kept, kind_bits + b, sizeof kept);
+        kept = __builtin_bswap64(kept);
+      }
+      word &= kept;
     }
     while (word != 0) {
       const int lead = __builtin_clzll(word);
@@ -425,19 +461,22 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& o
       if (x0 >= nlo_x && x1 <= nhi_x && y0 >= nlo_y && y1 <= nhi_y) continue;
       for (int cy = y0; cy <= y1; ++cy) {
         const std::int64_t* const row = Indexed ? index + static_cast<std::size_t>(cy) * stride : nullptr;
+        const std::uint8_t* const kind_row = Indexed ? kinds + static_cast<std::size_t>(cy) * stride : nullptr;
         for (int cx = x0; cx <= x1; ++cx) {
           const Cell* cell = nullptr;
+          int k = 0;
           if constexpr (Indexed) {
-            // A negative index, no cell, wraps past the count.
-            const auto i = static_cast<std::uint64_t>(row[cx]);
-            if (i >= count) continue;
-            cell = first + i;
+            // The kept kind is 0 where no cell is indexed or its kind is
+            // not a target's: only the rest have their cell read.
+            k = kind_row[cx];
+            if (k == 0) continue;
+            cell = first + row[cx];
           } else {
             cell = cells.at(cx, cy);
             if (cell == nullptr) continue;
+            k = cell->kind;
+            if (k < 1 || k > 10) continue;
           }
-          const int k = cell->kind;
-          if (k < 1 || k > 10) continue;
           const std::uint64_t key = cell->has_anchor()
                                         ? (std::uint64_t{cell->anchor_y} << 32 | cell->anchor_x)
                                         : (static_cast<std::uint64_t>(cy) << 32 | static_cast<std::uint32_t>(cx));
@@ -479,14 +518,111 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const Order& o
   return true;
 }
 
+// The bounds by candidate_bounds_of: on the kept row of kinds when the map
+// has a whole index (the row is then always there), else cell by cell.
 template <int Scale>
-bool candidate_bounds(const OrderSystem& orders, CellMap& map, const Order& order, int g, int w, int h,
-                      int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
-  return MapCells(map).indexed ? candidate_bounds_of<Scale, true>(orders, map, order, g, w, h, lo_x, lo_y, hi_x, hi_y)
-                               : candidate_bounds_of<Scale, false>(orders, map, order, g, w, h, lo_x, lo_y, hi_x, hi_y);
+bool candidate_bounds(const OrderSystem& orders, CellMap& map, const std::uint8_t* kinds, const Order& order, int g,
+                      int w, int h, int& lo_x, int& lo_y, int& hi_x, int& hi_y) {
+  return kinds != nullptr
+             ? candidate_bounds_of<Scale, true>(orders, map, kinds, order, g, w, h, lo_x, lo_y, hi_x, hi_y)
+             : candidate_bounds_of<Scale, false>(orders, map, nullptr, order, g, w, h, lo_x, lo_y, hi_x, hi_y);
+}
+
+// What the row of kinds keeps for the cell a place of the index names.
+std::uint8_t kept_kind(const std::vector<Cell>& cells, std::int64_t i) {
+  if (i < 0 || static_cast<std::uint64_t>(i) >= cells.size()) return 0;
+  const std::uint8_t k = cells[static_cast<std::size_t>(i)].kind;
+  return k >= 1 && k <= 10 ? k : 0;
+}
+
+// The number of places of the map's grid; 0 when its index does not cover
+// them all (the search then reads the cells).
+std::size_t whole_index_places(const CellMap& map) {
+  const std::size_t places =
+      static_cast<std::size_t>(map.blocks_w) * kBlockCells * (static_cast<std::size_t>(map.blocks_h) * kBlockCells);
+  return places != 0 && map.cell_index.size() >= places ? places : 0;
+}
+
+bool row_follows(const OrderSystem::CellKindRow& row, const CellMap& map, std::size_t places) {
+  return row.map == &map && row.cells == map.cells.data() && row.cell_count == map.cells.size() &&
+         row.index == map.cell_index.data() && row.index_size == map.cell_index.size() &&
+         row.kinds.size() == places + kind_bit_bytes(places);
 }
 
 }  // namespace
+
+const std::uint8_t* OrderSystem::current_cell_kinds() {
+  if (env.map == nullptr) return nullptr;
+  const CellMap& map = *env.map;
+  const std::size_t places = whole_index_places(map);
+  if (places == 0) return nullptr;
+  CellKindRow& row = cell_kinds;
+  const WalkChangeLog& log = map.walk_log;
+  const bool follows = row_follows(row, map, places);
+  if (follows && row.stamp == log.stamp()) [[likely]] {
+    return row.kinds.data();
+  }
+  const std::size_t stride = static_cast<std::size_t>(map.blocks_w) * kBlockCells;
+  const std::size_t rows = places / stride;
+  if (follows && row.epoch == log.epoch() && row.seen >= log.base()) {
+    // The logged cells alone, at the place the index gives each (a cell
+    // another one shadows in the index is at none).
+    for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
+      const std::uint32_t k = log.at(seq);
+      if (k >= map.cells.size()) continue;
+      const Cell& c = map.cells[k];
+      if (c.x >= stride || c.y >= rows) continue;
+      const std::size_t p = static_cast<std::size_t>(c.y) * stride + c.x;
+      if (map.cell_index[p] == static_cast<std::int64_t>(k)) keep_kind(row.kinds.data(), places, p, kept_kind(map.cells, k));
+    }
+  } else {
+    row.kinds.assign(places + kind_bit_bytes(places), 0);
+    for (std::size_t p = 0; p < places; ++p) keep_kind(row.kinds.data(), places, p, kept_kind(map.cells, map.cell_index[p]));
+    row.map = &map;
+    row.cells = map.cells.data();
+    row.cell_count = map.cells.size();
+    row.index = map.cell_index.data();
+    row.index_size = map.cell_index.size();
+  }
+  row.epoch = log.epoch();
+  row.seen = log.end();
+  row.stamp = log.stamp();
+  return row.kinds.data();
+}
+
+std::string OrderSystem::cell_kind_drift() const {
+  if (env.map == nullptr) return "";
+  const CellMap& map = *env.map;
+  const CellKindRow& row = cell_kinds;
+  const std::size_t places = whole_index_places(map);
+  // A row made for another map, vector or index, or behind a log that cannot
+  // say what changed, is read again whole before it is used.
+  const WalkChangeLog& log = map.walk_log;
+  if (places == 0 || !row_follows(row, map, places) || row.epoch != log.epoch() || row.seen < log.base()) return "";
+  // Cells logged since the row's last take may differ: it takes them before
+  // it is read.
+  std::vector<std::uint8_t> pending(places, 0);
+  const std::size_t stride = static_cast<std::size_t>(map.blocks_w) * kBlockCells;
+  for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
+    const std::uint32_t k = log.at(seq);
+    if (k >= map.cells.size()) continue;
+    const Cell& c = map.cells[k];
+    if (c.x < stride && c.y < places / stride) pending[static_cast<std::size_t>(c.y) * stride + c.x] = 1;
+  }
+  for (std::size_t p = 0; p < places; ++p) {
+    const std::uint8_t kind = kept_kind(map.cells, map.cell_index[p]);
+    const bool bit = (row.kinds[places + p / 8] & (0x80u >> (p % 8))) != 0;
+    if (bit != (row.kinds[p] != 0)) {
+      return "cell kind drift at (" + std::to_string(p % stride) + ", " + std::to_string(p / stride) +
+             "): the kept bit disagrees with the kept kind " + std::to_string(row.kinds[p]);
+    }
+    if (pending[p] != 0 || row.kinds[p] == kind) continue;
+    return "cell kind drift at (" + std::to_string(p % stride) + ", " + std::to_string(p / stride) + "): kept " +
+           std::to_string(row.kinds[p]) + ", the cell gives " + std::to_string(kind) +
+           " (a writer of the kind did not note its change)";
+  }
+  return "";
+}
 
 bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, int& out_x, int& out_y,
                                       const MovementSystem* movement, IRng* rng) {
@@ -495,6 +631,7 @@ bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, 
   CellMap& map = *env.map;
   const int w = static_cast<int>(map.blocks_w) * 5, h = static_cast<int>(map.blocks_h) * 5;
   int lo_x = 0, lo_y = 0, hi_x = w - 1, hi_y = h - 1;
+  const std::uint8_t* const kinds = current_cell_kinds();
   // Every kind but the extortion (whose test marks the sites of the own
   // racket as it goes) tests a cell and its anchor, changing nothing,
   // before anything that draws: the rings need only cover the cells that
@@ -502,11 +639,15 @@ bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, 
   switch (order.kind) {
     case kCollectProtection:
     case kExplore:
-      if (!candidate_bounds<5>(*this, map, order, person.gang, w, h, lo_x, lo_y, hi_x, hi_y)) return false;
+      if (!candidate_bounds<5>(*this, map, kinds, order, person.gang, w, h, lo_x, lo_y, hi_x, hi_y)) {
+        return false;
+      }
       break;
     case kRecruit:
     case kIntimidate:
-      if (!candidate_bounds<1>(*this, map, order, person.gang, w, h, lo_x, lo_y, hi_x, hi_y)) return false;
+      if (!candidate_bounds<1>(*this, map, kinds, order, person.gang, w, h, lo_x, lo_y, hi_x, hi_y)) {
+        return false;
+      }
       break;
     default:
       // Cells outside the order's area never pass, so the rings stop once
@@ -524,11 +665,13 @@ bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, 
   switch (order.kind) {
     case kCollectProtection:
     case kExplore:
-      return nearest_in_rings<5>(map, order.payload, person.x, person.y, lo_x, lo_y, hi_x, hi_y, full, out_x, out_y);
+      return nearest_in_rings<5>(map, kinds, order.payload, person.x, person.y, lo_x, lo_y, hi_x, hi_y,
+                                 full, out_x, out_y);
     case kRecruit:
     case kExtortBusiness:
     case kIntimidate:
-      return nearest_in_rings<1>(map, order.payload, person.x, person.y, lo_x, lo_y, hi_x, hi_y, full, out_x, out_y);
+      return nearest_in_rings<1>(map, kinds, order.payload, person.x, person.y, lo_x, lo_y, hi_x, hi_y,
+                                 full, out_x, out_y);
     default:
       return false;  // area_candidate passes no cell of another kind
   }

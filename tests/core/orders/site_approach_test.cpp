@@ -191,6 +191,52 @@ TEST(SiteApproach, NearestTargetCellMatchesThePlainRingsOnMixedBuildings) {
   expect_the_plain_rings_finds(areas, starts, mix, true);
 }
 
+// The search keeps the cells' kinds between searches: a kind written through
+// the map's setter is seen by the next one, a few at a time and past the
+// length of the map's change log (the kept row is then read again whole),
+// and a kind written past the setter is caught by the drift check.
+TEST(SiteApproach, NearestTargetCellFollowsKindsWrittenBetweenSearches) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 7, 7);
+  w.bind();
+  CellMap& map = *w.world.map;
+  Order o = cell_area_order(k::kRecruit, map);
+  for (int y = 5; y <= 12; ++y) {
+    for (int x = 5; x <= 12; ++x) o.payload.set(x, y);
+  }
+  const auto search = [&](const char* what) {
+    int x = -1, y = -1, px = -1, py = -1;
+    const bool hit = w.orders().nearest_target_cell(w.at(a), o, x, y, nullptr, nullptr);
+    EXPECT_EQ(hit, plain_nearest(w.orders(), w.at(a), o, map, px, py)) << what;
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(px, py)) << what;
+    EXPECT_EQ(w.orders().cell_kind_drift(), "") << what;
+    return hit ? std::make_pair(x, y) : std::make_pair(-1, -1);
+  };
+  ASSERT_EQ(search("first"), std::make_pair(7, 8));
+  map.set_kind(*map.cell_at(7, 8), 0);
+  EXPECT_EQ(search("a site made a street"), std::make_pair(7, 6));
+  // Every building of the area but one becomes an alley, which no order targets.
+  for (Cell& c : map.cells) {
+    if (c.kind == 3 && o.payload.test(c.x, c.y) && !(c.x == 12 && c.y == 11)) map.set_kind(c, 12);
+  }
+  EXPECT_EQ(search("one site left"), std::make_pair(12, 11));
+  map.set_kind(*map.cell_at(12, 11), 11);
+  EXPECT_EQ(search("none left"), std::make_pair(-1, -1));
+  // More changes than the log lists between two searches.
+  Cell& far = *map.cell_at(18, 18);
+  for (int i = 0; i < 5000; ++i) map.set_kind(far, i % 2 == 0 ? 1 : 3);
+  map.set_kind(*map.cell_at(8, 8), 9);
+  EXPECT_EQ(search("past the log"), std::make_pair(8, 8));
+
+  // A kind written by hand is not seen until it is noted.
+  Cell& hand = *map.cell_at(7, 6);
+  hand.kind = 3;
+  const std::string drift = w.orders().cell_kind_drift();
+  EXPECT_NE(drift.find("(7, 6)"), std::string::npos) << drift;
+  map.note_walk_change(hand);
+  EXPECT_EQ(search("noted"), std::make_pair(7, 6));
+}
+
 TEST(SiteApproach, TargetCellTestByKind) {
   OrderWorld w;
   const std::size_t a = w.add(0, 29, 5, 5);
