@@ -24,8 +24,9 @@ int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 
 
 // A go-to whose man is on his way takes no step: the walk branch would only
 // ask whether his goal (the target's pavement anchor, else the target cell)
-// can still be walked to and whether the walk has ended.
-bool go_to_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
+// can still be walked to and whether the walk has ended. Taken into the
+// pass and the step: a call of its own costs more than its tests.
+[[gnu::always_inline]] inline bool go_to_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
   return slot.walking != 0 && order.has_target_cell() &&
          (order.anchor_x < Order::kNoAnchor || movement.cell_walkable(order.target_x, order.target_y)) &&
          !movement.walk_finished(slot.entity);
@@ -33,7 +34,7 @@ bool go_to_on_way(const OrderSlot& slot, const Order& order, const MovementSyste
 
 // A targetless patrol whose man is still on his way to the cell he drew
 // takes no step: it would only ask whether the walk has ended.
-bool patrol_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
+[[gnu::always_inline]] inline bool patrol_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
   return order.target_entity == 0 && order.amount == 0 && slot.walking != 0 && !movement.walk_finished(slot.entity);
 }
 
