@@ -22,6 +22,55 @@ bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 bool is_gang_member(const Entity& e) { return e.subtype >= 26 && e.subtype <= 31; }
 int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
 
+// A go-to whose man is on his way takes no step: the walk branch would only
+// ask whether his goal (the target's pavement anchor, else the target cell)
+// can still be walked to and whether the walk has ended. Taken into the
+// pass and the step: a call of its own costs more than its tests.
+[[gnu::always_inline]] inline bool go_to_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
+  return slot.walking != 0 && order.has_target_cell() &&
+         (order.anchor_x < Order::kNoAnchor || movement.cell_walkable(order.target_x, order.target_y)) &&
+         !movement.walk_finished(slot.entity);
+}
+
+// A targetless patrol whose man is still on his way to the cell he drew
+// takes no step: it would only ask whether the walk has ended.
+[[gnu::always_inline]] inline bool patrol_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
+  return order.target_entity == 0 && order.amount == 0 && slot.walking != 0 && !movement.walk_finished(slot.entity);
+}
+
+// The kinds whose step most often changes nothing.
+bool may_be_quiet(std::uint8_t kind) {
+  return kind == order_kind::kGoTo || kind == order_kind::kPatrol || kind == order_kind::kStand;
+}
+
+// Whether the step of a slot with an order of a may_be_quiet kind, nothing
+// to report and no frozen walker would change nothing, asked on an active
+// tick with the person's state and far bytes: he burns, or, on his feet,
+// leading and following nobody and not arrived short, he is in a bout or
+// walks on (a go-to or a patrol) or stands (anyone but an officer). The
+// tests are the step's own and like them read nothing but the slot, the
+// rows, the bouts and the walk. False is always safe: the step is then
+// taken and makes the same tests itself (a man in a bout who leads or
+// follows is left to it).
+bool quiet_step(const OrderSlot& slot, std::uint8_t bits, std::uint8_t far, const BoutTable& bouts,
+                const EntityStore& store, const MovementSystem& movement) {
+  if ((bits & EntityStore::kHotBurning) != 0) return true;
+  if ((bits & EntityStore::kHotAlive) == 0) return false;
+  if ((far & (EntityStore::kFarLed | EntityStore::kFarFollowed)) != 0 || slot.arrived_short != 0) return false;
+  if (!bouts.empty() && bouts.has_bout(slot.entity)) return true;
+  const Order& order = *slot.current;
+  switch (order.kind) {
+    case order_kind::kGoTo:
+      return go_to_on_way(slot, order, movement);
+    case order_kind::kPatrol:
+      return patrol_on_way(slot, order, movement);
+    case order_kind::kStand:
+      return !is_police(store.entities[slot.entity]);
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng_main, std::int32_t multiplier) {
@@ -84,15 +133,16 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   // the marks of other slots: the pass keeps what it tests in locals, read
   // again after each step, and the store's row of state bytes is asked for
   // (and made anew if it must be) where the test first needs it.
+  //
+  // A step that would change nothing is not taken: on a slow tick that of
+  // a man on his feet (or burning), on an active one that of a quiet_step.
   const OrderSlot* base = slots.data();
   std::size_t count = slots.size();
   const std::uint64_t* idle = idle_slots.data();
   std::size_t words = idle_slots.size();
   const std::int32_t* heard = announced.data();
   bool slow = active_tick == 0;
-  // The persons and their row are read only on a slow tick, the one that
-  // tests them.
-  std::size_t persons = slow ? store.entities.size() : 0;
+  std::size_t persons = store.entities.size();
   const std::uint8_t* states = nullptr;
   // The word of the row the pass is in, and its unmarked bits from the
   // slot at hand on: past a slot that took no step the next one is its
@@ -130,9 +180,11 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
         s = pass(s);
         continue;
       }
-      if (slow && slot.entity < persons) {
+      if (slot.entity < persons && (slow || may_be_quiet(slot.current->kind))) {
         if (states == nullptr) states = store.hot_row();
-        if ((states[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) != 0) {
+        const std::uint8_t bits = states[slot.entity];
+        if (slow ? (bits & (EntityStore::kHotAlive | EntityStore::kHotBurning)) != 0
+                 : quiet_step(slot, bits, store.far_bits[slot.entity], bouts, store, movement)) {
           s = pass(s);
           continue;
         }
@@ -145,7 +197,7 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
     words = idle_slots.size();
     heard = announced.data();
     slow = active_tick == 0;
-    if (slow) persons = store.entities.size();
+    persons = store.entities.size();
     states = nullptr;
     // Most slots the pass reaches keep their order: only one without can
     // be idle.
@@ -335,15 +387,7 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
   IRng& g = rng_main != nullptr ? *rng_main : rng;
   switch (order.kind) {
     case kGoTo:
-      // Most go-to steps find the man on his way: the walk branch then only
-      // asks whether his goal (the target's pavement anchor, else the target
-      // cell) can still be walked to and whether the walk has ended. That
-      // step is taken here without the call; any other goes to the branch.
-      if (slot.walking != 0 && order.has_target_cell() &&
-          (order.anchor_x < Order::kNoAnchor || movement.cell_walkable(order.target_x, order.target_y)) &&
-          !movement.walk_finished(slot.entity)) {
-        return false;
-      }
+      if (go_to_on_way(slot, order, movement)) return false;
       return walk_branch(slot, person, order, movement, store, rng_main);
     case kRunBusiness:
     case kDeliverMoney:
@@ -410,13 +454,7 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
     case kEvadeTax:
       return true;
     case kPatrol:
-      // Most patrol steps find the man still on his way to the cell he
-      // drew: that step only asks whether the walk has ended, and is taken
-      // here without the call.
-      if (order.target_entity == 0 && order.amount == 0 && slot.walking != 0 &&
-          !movement.walk_finished(slot.entity)) {
-        return false;
-      }
+      if (patrol_on_way(slot, order, movement)) return false;
       return run_patrol(slot, person, order, movement, store, rng_main);
     case kAssault: {
       // The victim's incident follows its end.
