@@ -457,7 +457,6 @@ template <class G, bool kTraffic>
     if (moved_cell) {
       e.x = static_cast<std::uint16_t>(p.x);
       e.y = static_cast<std::uint16_t>(p.y);
-      if (entities != nullptr) entities->refresh_place(e);
     }
     e.sub_x = static_cast<std::uint8_t>(p.sub_x);
     e.sub_y = static_cast<std::uint8_t>(p.sub_y);
