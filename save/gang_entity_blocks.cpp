@@ -472,10 +472,7 @@ void install_entities_block(SaveLoadContext& c) {
   for (std::size_t i = 0; i < n; ++i) {
     const SaveLoadContext::EntityState& s = c.entity_states[i];
     Entity& e = list[i];
-    e.x = s.x;
-    e.y = s.y;
-    e.sub_x = s.sub_x;
-    e.sub_y = s.sub_y;
+    c.world.entities.set_place(e, s.x, s.y, s.sub_x, s.sub_y);
     e.facing = s.facing;
     e.frame = s.frame;
     e.frame_timer = s.frame_timer;

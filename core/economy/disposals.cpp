@@ -223,10 +223,7 @@ void World::dispatch_shipment(std::int32_t gang, CellPos from, CellPos to, std::
     Entity& e = entities.entities[carrier];
     movement.reset_walker(carrier);
     movement.ensure_walker(carrier);
-    e.x = static_cast<std::uint16_t>(start.x);
-    e.y = static_cast<std::uint16_t>(start.y);
-    e.sub_x = 48;
-    e.sub_y = 48;
+    entities.set_place(e, static_cast<std::uint16_t>(start.x), static_cast<std::uint16_t>(start.y), 48, 48);
     movement.walk_to(carrier, static_cast<std::uint16_t>(goal.x), static_cast<std::uint16_t>(goal.y));
   }
 }

@@ -246,10 +246,7 @@ void World::rollover_reset() {
       movement.set_standing_pose(e, false, false);
       e.sent_home = 1;
       if (!arrested_or_held(e) && record.hq_x >= 0 && record.hq_y >= 0) {
-        e.x = static_cast<std::uint16_t>(record.hq_x);
-        e.y = static_cast<std::uint16_t>(record.hq_y);
-        e.sub_x = 48;
-        e.sub_y = 48;
+        entities.set_place(e, static_cast<std::uint16_t>(record.hq_x), static_cast<std::uint16_t>(record.hq_y), 48, 48);
         if (rng) movement.wander(e, t, *rng);
       }
       if (hired_lieutenant(e) && !arrested_or_held(e)) hand_over(e);
@@ -595,10 +592,7 @@ void World::move_hq(std::int32_t g, std::int32_t x, std::int32_t y) {
   // walk drops his walk and takes up wandering from there.
   const auto place = [&](Entity& e, std::uint64_t i) {
     if (e.alive == 0) return;
-    e.x = static_cast<std::uint16_t>(x);
-    e.y = static_cast<std::uint16_t>(y);
-    e.sub_x = 48;
-    e.sub_y = 48;
+    entities.set_place(e, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 48, 48);
     if (!arrested_or_held(e) && e.in_vehicle == 0) {
       movement.cancel_walk(i);
       if (rng) movement.wander(e, i, *rng);
@@ -640,8 +634,7 @@ void World::end_member_journey(std::uint64_t index) {
     const std::uint32_t car_id = entities.entities[index].vehicle;
     driving.drop_journeys_of(entities, index, movement);
     if (Entity* car = entities.find(car_id); car != nullptr && car->category == kCategoryVehicle) {
-      car->sub_x = 48;
-      car->sub_y = 44;
+      entities.set_sub(*car, 48, 44);
     }
   }
   Entity& rider = entities.entities[index];

@@ -115,10 +115,7 @@ void World::take_from_register(std::uint64_t index, std::int32_t gang) {
   if (record.hq_x >= 0 && record.hq_y >= 0) {
     // The home keeps the whole headquarters cell; stored files keep its low
     // byte.
-    e.x = static_cast<std::uint16_t>(record.hq_x);
-    e.y = static_cast<std::uint16_t>(record.hq_y);
-    e.sub_x = 48;
-    e.sub_y = 48;
+    entities.set_place(e, static_cast<std::uint16_t>(record.hq_x), static_cast<std::uint16_t>(record.hq_y), 48, 48);
     e.home_x = static_cast<std::uint16_t>(record.hq_x);
     e.home_y = static_cast<std::uint16_t>(record.hq_y);
     e.has_home = 1;

@@ -278,10 +278,7 @@ void World::disband_raid_squad(RaidSquad& squad) {
         }
       }
     }
-    o->x = static_cast<std::uint16_t>(px);
-    o->y = static_cast<std::uint16_t>(py);
-    o->sub_x = 48;
-    o->sub_y = 48;
+    entities.set_place(*o, static_cast<std::uint16_t>(px), static_cast<std::uint16_t>(py), 48, 48);
     movement.ensure_walker(index);
   }
   squad.riding = 0;

@@ -284,10 +284,7 @@ bool World::run_succession(int g, std::uint32_t old_boss, const std::string& old
     end_member_journey(i);
     if (!arrested_or_held(e) && record.hq_x >= 0 && record.hq_y >= 0) {
       orders.clear_orders(i);
-      e.x = static_cast<std::uint16_t>(record.hq_x);
-      e.y = static_cast<std::uint16_t>(record.hq_y);
-      e.sub_x = 48;
-      e.sub_y = 48;
+      entities.set_place(e, static_cast<std::uint16_t>(record.hq_x), static_cast<std::uint16_t>(record.hq_y), 48, 48);
       movement.cancel_walk(i);
       if (rng) movement.wander(e, i, *rng);
     }

@@ -55,10 +55,7 @@ void JusticeSystem::review_fbi_prisoners(EntityStore& entities, const std::vecto
   const JusticePost& post = posts[1];
   const auto place_at_post = [&](Entity& p) {
     if (p.alive == 0 || post.x < 0 || post.y < 0) return false;
-    p.x = static_cast<std::uint16_t>(post.x);
-    p.y = static_cast<std::uint16_t>(post.y);
-    p.sub_x = post.sub_x;
-    p.sub_y = post.sub_y;
+    entities.set_place(p, static_cast<std::uint16_t>(post.x), static_cast<std::uint16_t>(post.y), post.sub_x, post.sub_y);
     return true;
   };
   const auto hq_of = [&](const Entity& p) -> const GangRecord* {
@@ -74,8 +71,7 @@ void JusticeSystem::review_fbi_prisoners(EntityStore& entities, const std::vecto
     entities.set_escort_id(p, 0);
     const GangRecord* g = p.alive != 0 ? hq_of(p) : nullptr;
     if (g != nullptr) {
-      p.x = static_cast<std::uint16_t>(g->hq_x);
-      p.y = static_cast<std::uint16_t>(g->hq_y);
+      entities.set_cell(p, static_cast<std::uint16_t>(g->hq_x), static_cast<std::uint16_t>(g->hq_y));
       r.released_home.push_back(id);
     }
     ++r.released;

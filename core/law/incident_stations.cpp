@@ -41,6 +41,7 @@ void stand_at_station(Entity& e, const IncidentStations::Station& station, const
     e.y = static_cast<std::uint16_t>(station.y);
     e.sub_x = 48;
     e.sub_y = 48;
+    if (movement.entities != nullptr) movement.entities->refresh_place(e);
   }
   set_action(e, kActStand, movement);
 }
@@ -144,10 +145,7 @@ void IncidentStations::dispatch(EntityStore& entities, MovementSystem& movement,
       if (!movement.cell_walkable(p.x, p.y)) {
         PavementAnchor own;
         if (!pavement.nearest_anchor(p.x, p.y, movement, movement.rng, own)) break;
-        p.x = static_cast<std::uint16_t>(own.x);
-        p.y = static_cast<std::uint16_t>(own.y);
-        p.sub_x = static_cast<std::uint8_t>(own.sub_x);
-        p.sub_y = static_cast<std::uint8_t>(own.sub_y);
+        entities.set_place(p, static_cast<std::uint16_t>(own.x), static_cast<std::uint16_t>(own.y), static_cast<std::uint8_t>(own.sub_x), static_cast<std::uint8_t>(own.sub_y));
       }
       station.queue.erase(station.queue.begin());
       free->acts = 0;
@@ -200,8 +198,8 @@ bool IncidentStations::step_unit(Unit& unit, EntityStore& entities, MovementSyst
     const int step = 2 * t;
     const int dx = std::clamp(static_cast<int>(unit.sub_x) - p.sub_x, -step, step);
     const int dy = std::clamp(static_cast<int>(unit.sub_y) - p.sub_y, -step, step);
-    p.sub_x = static_cast<std::uint8_t>(p.sub_x + dx);
-    p.sub_y = static_cast<std::uint8_t>(p.sub_y + dy);
+    entities.set_sub_x(p, static_cast<std::uint8_t>(p.sub_x + dx));
+    entities.set_sub_y(p, static_cast<std::uint8_t>(p.sub_y + dy));
     if (dx != 0 || dy != 0) p.facing = facing_from_delta(dx, dy);
     p.frame = static_cast<std::uint8_t>((p.frame + 1) % frames);
     if (p.sub_x == unit.sub_x && p.sub_y == unit.sub_y) {

@@ -108,11 +108,15 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
   }
 
   // One street rank: his territory now and then, and a visit to the
-  // premises around a cell he has just stepped onto.
+  // premises around a cell he has just stepped onto. His cell comes from the
+  // store's row of places: a rank who keeps his cell, as most do from one
+  // tick to the next, leaves his record unread.
+  const std::uint64_t* const places = entities.place_row();
   const auto watch_rank = [&](std::size_t i, Entity& e) {
-    const bool on_map = e.x < width && e.y < height;
+    const std::int32_t ex = EntityStore::place_x(places[i]), ey = EntityStore::place_y(places[i]);
+    const bool on_map = static_cast<std::uint32_t>(ex) < width && static_cast<std::uint32_t>(ey) < height;
     if (((b + i) & 63) == 0 && on_map) {
-      const int now = block_territory(map, e.x, e.y);
+      const int now = block_territory(map, ex, ey);
       const int was = e.territory_gang;
       if (now >= 0 && now != was) {
         if (GangRecord* old = gang_of(gangs, was); old != nullptr && e.seen_timer[static_cast<std::size_t>(was)] != 0) {
@@ -124,7 +128,7 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
         e.territory_gang = static_cast<std::uint8_t>(now);
       }
     }
-    const std::uint32_t packed = pack_cell(e.x, e.y);
+    const std::uint32_t packed = pack_cell(static_cast<std::uint32_t>(ex), static_cast<std::uint32_t>(ey));
     std::uint32_t& last = last_cell[i];
     if (last == packed) return;
     if (last == kUnknownCell) {
@@ -134,7 +138,7 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
     last = packed;
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
-        const Cell* c = map.cell_at(static_cast<std::uint32_t>(e.x + dx), static_cast<std::uint32_t>(e.y + dy));
+        const Cell* c = map.cell_at(static_cast<std::uint32_t>(ex + dx), static_cast<std::uint32_t>(ey + dy));
         if (c != nullptr) c = map.anchor_of(*c);
         if (c == nullptr || c->kind < 1 || c->kind > 11 || !c->is_occupied()) continue;
         CellWatch& r = ensure_record(static_cast<std::size_t>(c->y) * width + c->x);

@@ -132,8 +132,7 @@ void JusticeSystem::release_prisoners(EntityStore& entities, const std::vector<G
     entities.set_escort_id(p, 0);
     std::int32_t x = 0, y = 0;
     if (headquarters(p, x, y)) {
-      p.x = static_cast<std::uint16_t>(x);
-      p.y = static_cast<std::uint16_t>(y);
+      entities.set_cell(p, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
     }
     ++r.released;
   };

@@ -200,10 +200,7 @@ void PatrolSystem::tick(EntityStore& entities, MovementSystem& movement, Pavemen
     if (!movement.cell_walkable(p.x, p.y)) {
       PavementAnchor own;
       if (!pavement.nearest_anchor(p.x, p.y, movement, *rng, own)) continue;
-      p.x = static_cast<std::uint16_t>(own.x);
-      p.y = static_cast<std::uint16_t>(own.y);
-      p.sub_x = static_cast<std::uint8_t>(own.sub_x);
-      p.sub_y = static_cast<std::uint8_t>(own.sub_y);
+      entities.set_place(p, static_cast<std::uint16_t>(own.x), static_cast<std::uint16_t>(own.y), static_cast<std::uint8_t>(own.sub_x), static_cast<std::uint8_t>(own.sub_y));
     }
     movement.walk_to(u.entity, static_cast<std::uint16_t>(goal.x), static_cast<std::uint16_t>(goal.y));
     u.state = 1;

@@ -494,10 +494,7 @@ void World::guard_post_cells() {
         const std::uint8_t code = c->shape & 0x7F;
         if (!(code <= 3 || (code >= 8 && code <= 11))) continue;
         const Parking& spot = kParking[code & 3];
-        parking->x = static_cast<std::uint16_t>(x);
-        parking->y = static_cast<std::uint16_t>(y);
-        parking->sub_x = spot.sub_x;
-        parking->sub_y = spot.sub_y;
+        entities.set_place(*parking, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), spot.sub_x, spot.sub_y);
         parking->facing = spot.facing;
         parking = next_car();
       }

@@ -312,10 +312,7 @@ void World::release_patrol_area(std::uint64_t index) {
 
 void World::stand_at(std::uint64_t index, std::uint16_t x, std::uint16_t y, std::uint8_t sub_x, std::uint8_t sub_y) {
   Entity& e = entities.entities[index];
-  e.x = x;
-  e.y = y;
-  e.sub_x = sub_x;
-  e.sub_y = sub_y;
+  entities.set_place(e, x, y, sub_x, sub_y);
   movement.ensure_walker(index);
   movement.set_standing_pose(e, false, false);
   movement.cancel_walk(index);

@@ -69,10 +69,7 @@ void World::hold_command(std::uint64_t person, const RaidSquad& squad) {
   if (moved) {
     const JusticePost& hold = justice.posts[1];
     if (hold.x >= 0 && hold.y >= 0) {
-      x.x = static_cast<std::uint16_t>(hold.x);
-      x.y = static_cast<std::uint16_t>(hold.y);
-      x.sub_x = hold.sub_x;
-      x.sub_y = hold.sub_y;
+      entities.set_place(x, static_cast<std::uint16_t>(hold.x), static_cast<std::uint16_t>(hold.y), hold.sub_x, hold.sub_y);
     }
     movement.cancel_walk(person);
     orders.clear_slot_target(person);

@@ -49,8 +49,7 @@ void World::run_weekly_justice() {
   for (const std::uint32_t id : r.released_home) {
     Entity* e = entities.find(id);
     if (e == nullptr) continue;
-    e->sub_x = 48;
-    e->sub_y = 48;
+    entities.set_sub(*e, 48, 48);
     if (e->alive != 0 && !in_custody(*e) && e->in_vehicle == 0) movement.wander(*e, entity_index(id), draw);
   }
 }

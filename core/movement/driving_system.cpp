@@ -212,10 +212,7 @@ bool DrivingSystem::begin_journey(EntityStore& entities, std::uint64_t p, std::u
   Entity& rider = entities.entities[p];
   Entity& car = entities.entities[c];
   if (!movement.cell_walkable(rider.x, rider.y)) {
-    rider.x = static_cast<std::uint16_t>(sx);
-    rider.y = static_cast<std::uint16_t>(sy);
-    rider.sub_x = 48;
-    rider.sub_y = 48;
+    entities.set_place(rider, static_cast<std::uint16_t>(sx), static_cast<std::uint16_t>(sy), 48, 48);
     entities.note_place_written(p);
   }
   std::int32_t gx = 0, gy = 0;

@@ -487,6 +487,7 @@ bool DrivingSystem::drive_step(Journey& j, Entity& car, MovementSystem& movement
     car.y = static_cast<std::uint16_t>(qy / 96);
     car.sub_x = static_cast<std::uint8_t>(qx % 96);
     car.sub_y = static_cast<std::uint8_t>(qy % 96);
+    if (movement.entities != nullptr) movement.entities->refresh_place(car);
     j.blocked = 0;
     car.facing = dx > 0 ? 4 : dx < 0 ? 12 : dy > 0 ? 8 : 0;
     --steps;
@@ -525,15 +526,11 @@ void DrivingSystem::unload_rider(const Journey& j, Entity& rider, Entity& car, E
       },
       ex, ey);
   if (found) {
-    rider.x = static_cast<std::uint16_t>(ex);
-    rider.y = static_cast<std::uint16_t>(ey);
-    rider.sub_x = 48;
-    rider.sub_y = 48;
+    entities.set_place(rider, static_cast<std::uint16_t>(ex), static_cast<std::uint16_t>(ey), 48, 48);
   } else {
     rider.x = car.x;
     rider.y = car.y;
-    rider.sub_x = static_cast<std::uint8_t>(car.sub_x < 49 ? car.sub_x + 16 : car.sub_x - 16);
-    rider.sub_y = static_cast<std::uint8_t>(car.sub_y < 49 ? car.sub_y + 16 : car.sub_y - 16);
+    entities.set_sub(rider, static_cast<std::uint8_t>(car.sub_x < 49 ? car.sub_x + 16 : car.sub_x - 16), static_cast<std::uint8_t>(car.sub_y < 49 ? car.sub_y + 16 : car.sub_y - 16));
   }
   put_out(entities, rider, j.person - 1, movement);
   entities.set_occupant(car, 0);
@@ -561,10 +558,7 @@ void DrivingSystem::unload_passengers(std::uint32_t car_id, std::uint32_t rider_
         break;
       }
     }
-    p.x = static_cast<std::uint16_t>(px);
-    p.y = static_cast<std::uint16_t>(py);
-    p.sub_x = 48;
-    p.sub_y = 48;
+    entities.set_place(p, static_cast<std::uint16_t>(px), static_cast<std::uint16_t>(py), 48, 48);
     put_out(entities, p, i, movement);
     ++n;
   }
@@ -585,6 +579,7 @@ void DrivingSystem::park_after_journey(const Journey& j, EntityStore& entities) 
     }
   }
   if (!park_in_place(*car) || crowded) repark_nearby(entities, *car);
+  entities.refresh_place(*car);
   const std::uint32_t index = j.car - 1;
   for (std::size_t i = 0; i < gang_cars.size(); ++i) {
     if (gang_cars[i] == index && i < gang_car_watch.size()) gang_car_watch[i] = watch_position(*car);

@@ -78,16 +78,14 @@ bool DrivingSystem::park_new_car(EntityStore& entities, const CellMap& city, std
   const std::int32_t cx = found ? fx : lx, cy = found ? fy : ly;
   const Cell* c = map_cell(city, cx, cy);
   if (c == nullptr) return false;
-  car.x = static_cast<std::uint16_t>(cx);
-  car.y = static_cast<std::uint16_t>(cy);
+  entities.set_cell(car, static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy));
   std::int32_t sx = 48, sy = 48;
   std::uint8_t facing = car.facing;
   if (!parking_spot(c->shape & 0x7F, sx, sy, facing)) {
     sx = sy = 48;
     facing = car.facing;
   }
-  car.sub_x = static_cast<std::uint8_t>(sx);
-  car.sub_y = static_cast<std::uint8_t>(sy);
+  entities.set_sub(car, static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy));
   car.facing = facing;
   if (rng != nullptr) rng->next();
   return true;
@@ -101,6 +99,7 @@ void DrivingSystem::repark_idle_cars(EntityStore& entities) {
     if (car.gang < 0 || car.alive == 0 || car.occupant != 0) continue;
     if (car_only_drives(entity_id(index))) continue;
     if (!park_in_place(car)) repark_nearby(entities, car);
+    entities.refresh_place(car);
   }
 }
 
@@ -120,10 +119,7 @@ bool DrivingSystem::repark_nearby(EntityStore& entities, Entity& car) {
         std::int32_t sx = 48, sy = 48;
         std::uint8_t facing = 0;
         parking_spot(shape, sx, sy, facing);
-        car.x = static_cast<std::uint16_t>(x);
-        car.y = static_cast<std::uint16_t>(y);
-        car.sub_x = static_cast<std::uint8_t>(sx);
-        car.sub_y = static_cast<std::uint8_t>(sy);
+        entities.set_place(car, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy));
         car.facing = facing;
         return true;
       }
@@ -174,10 +170,7 @@ void spawn_gang_cars(EntityStore& entities, const CellMap& city, const std::vect
         car.role = entry.subtype == 13 ? entry.fast : 0;
         car.motion = entry.model;
       }
-      car.x = static_cast<std::uint16_t>(x);
-      car.y = static_cast<std::uint16_t>(y);
-      car.sub_x = static_cast<std::uint8_t>(sx);
-      car.sub_y = static_cast<std::uint8_t>(sy);
+      entities.set_place(car, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy));
       car.facing = facing;
       entities.append(car);
       occupied.push_back(pack(x, y));

@@ -175,10 +175,12 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
     e.y = static_cast<std::uint16_t>(y);
     e.sub_x = static_cast<std::uint8_t>(nsx);
     e.sub_y = static_cast<std::uint8_t>(nsy);
+    if (entities != nullptr) entities->refresh_place(e);
     return;
   }
   e.sub_x = static_cast<std::uint8_t>(clamp_sub(sx));
   e.sub_y = static_cast<std::uint8_t>(clamp_sub(sy));
+  if (entities != nullptr) entities->refresh_place(e);
 }
 
 const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
@@ -461,6 +463,7 @@ template <class G, bool kTraffic>
     }
     e.sub_x = static_cast<std::uint8_t>(p.sub_x);
     e.sub_y = static_cast<std::uint8_t>(p.sub_y);
+    if (entities != nullptr) entities->refresh_place(e);
     const bool stuck = v > 0 && !blocked_flag && !changed;
     const bool off_course = moved_cell && !in_step;
     if ((in_step && x_done && y_done) || stuck || off_course) {
@@ -631,6 +634,7 @@ void MovementSystem::advance_walk(Entity& e, Walker& w, IRng& g) {
         e.y = static_cast<std::uint16_t>(a.y);
         e.sub_x = static_cast<std::uint8_t>(a.sub_x);
         e.sub_y = static_cast<std::uint8_t>(a.sub_y);
+        if (entities != nullptr) entities->refresh_place(e);
       }
       if (!cell_walkable(w.goal_x, w.goal_y) && anchor_for(w.goal_x, w.goal_y, a)) {
         w.goal_x = static_cast<std::uint16_t>(a.x);
@@ -667,6 +671,7 @@ void MovementSystem::advance_walk(Entity& e, Walker& w, IRng& g) {
             e.y = static_cast<std::uint16_t>(y);
             e.sub_x = 48;
             e.sub_y = 48;
+            if (entities != nullptr) entities->refresh_place(e);
             w.cell_path = std::move(path);
             done = true;
           }

@@ -85,6 +85,7 @@ bool PavementSystem::send_out(Entity& e, std::uint64_t index, AmbientWalker* rec
   e.y = static_cast<std::uint16_t>(start.y);
   e.sub_x = static_cast<std::uint8_t>(start.sub_x);
   e.sub_y = static_cast<std::uint8_t>(start.sub_y);
+  if (movement.entities != nullptr) movement.entities->refresh_place(e);
   const bool walking = movement.walk_to(index, static_cast<std::uint16_t>(goal.x), static_cast<std::uint16_t>(goal.y));
   if (!walking && record == nullptr) return false;
   movement.set_goal_subcell(index, static_cast<std::int8_t>(goal.sub_x), static_cast<std::int8_t>(goal.sub_y));
@@ -199,6 +200,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
     } else if (site_reachable(w.x, w.y, movement, &g)) {
       if (arrived) {
         stand_at(e, w.x, w.y);
+        entities.refresh_place(e);
         movement.set_standing_pose(e, false, true);
       } else {
         w.x = e.x;
@@ -400,6 +402,7 @@ bool PavementSystem::place_at_home(Entity& e, std::uint64_t index, MovementSyste
   }
   movement.cancel_walk(index);
   stand_at(e, hx, hy);
+  if (movement.entities != nullptr) movement.entities->refresh_place(e);
   movement.end_idle_step(e, index, rng);
   movement.set_standing_pose(e, true, true);
   return true;
@@ -419,6 +422,7 @@ std::int32_t PavementSystem::return_walkers_home(EntityStore& entities, Movement
     Entity& e = entities.entities[w.entity];
     movement.cancel_walk(w.entity);
     stand_at(e, x, y);
+    entities.refresh_place(e);
     movement.end_idle_step(e, w.entity, rng);
     w.state = 0;
     w.timer = 0;

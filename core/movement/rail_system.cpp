@@ -297,15 +297,15 @@ void RailSystem::restart_train(EntityStore& entities, bool forward) {
     entities.entities[w].frame = 0;
     entities.entities[w].facing = 0;
   }
-  en->x = static_cast<std::uint16_t>(rail_column);
-  en->sub_x = 48;
+  entities.set_x(*en, static_cast<std::uint16_t>(rail_column));
+  entities.set_sub_x(*en, 48);
   if (forward) {
-    en->y = 0;
-    en->sub_y = 0;
+    entities.set_y(*en, 0);
+    entities.set_sub_y(*en, 0);
     en->facing = 0;
   } else {
-    en->y = static_cast<std::uint16_t>(H - 1);
-    en->sub_y = 94;
+    entities.set_y(*en, static_cast<std::uint16_t>(H - 1));
+    entities.set_sub_y(*en, 94);
     en->facing = 5;
   }
 }
@@ -385,23 +385,23 @@ void RailSystem::move_train(EntityStore& entities) {
   for (std::size_t i = 0; i < wagons.size(); ++i) {
     if (wagons[i] >= entities.size()) continue;
     Entity& w = entities.entities[wagons[i]];
-    w.x = static_cast<std::uint16_t>(rail_column);
-    w.sub_x = 48;
+    entities.set_x(w, static_cast<std::uint16_t>(rail_column));
+    entities.set_sub_x(w, 48);
     w.facing = 0;
     const auto k = static_cast<std::int32_t>(i);
     if (i >= visible_wagons) {
-      w.y = 0xFFFF;
-      w.sub_y = 48;
+      entities.set_y(w, 0xFFFF);
+      entities.set_sub_y(w, 48);
       continue;
     }
     const std::int32_t o = north ? b + kWagonSpacing * k + 116 : b - kWagonSpacing * k - kWagonSpacing;
     if ((!north && o < 0) || (north && o >= H * 96)) {
-      w.y = 0xFFFF;
-      w.sub_y = 48;
+      entities.set_y(w, 0xFFFF);
+      entities.set_sub_y(w, 48);
     } else {
       const std::int32_t wy = floor_div(o, 96);
-      w.y = static_cast<std::uint16_t>(wy);
-      w.sub_y = static_cast<std::uint8_t>(o - wy * 96);
+      entities.set_y(w, static_cast<std::uint16_t>(wy));
+      entities.set_sub_y(w, static_cast<std::uint8_t>(o - wy * 96));
       if (wy >= 0 && wy < H) wagon_on_map = true;
     }
     if (i < 4) {
@@ -422,10 +422,10 @@ void RailSystem::move_train(EntityStore& entities) {
     }
   }
 
-  en->x = static_cast<std::uint16_t>(rail_column);
-  en->sub_x = 48;
-  en->y = static_cast<std::uint16_t>(cell);
-  en->sub_y = static_cast<std::uint8_t>(sub);
+  entities.set_x(*en, static_cast<std::uint16_t>(rail_column));
+  entities.set_sub_x(*en, 48);
+  entities.set_y(*en, static_cast<std::uint16_t>(cell));
+  entities.set_sub_y(*en, static_cast<std::uint8_t>(sub));
 
   if (cell != old_cell && (cell < 0 || cell >= H) && stopped != 0 && !wagon_on_map) {
     train_generator = step(train_generator);
@@ -490,15 +490,9 @@ void RailSystem::move_train(EntityStore& entities) {
     }
   }
   if (t.vertical != 0) {
-    e.x = static_cast<std::uint16_t>(t.line_coord);
-    e.y = static_cast<std::uint16_t>(cell);
-    e.sub_x = static_cast<std::uint8_t>(t.lane);
-    e.sub_y = static_cast<std::uint8_t>(sub);
+    entities.set_place(e, static_cast<std::uint16_t>(t.line_coord), static_cast<std::uint16_t>(cell), static_cast<std::uint8_t>(t.lane), static_cast<std::uint8_t>(sub));
   } else {
-    e.x = static_cast<std::uint16_t>(cell);
-    e.y = static_cast<std::uint16_t>(t.line_coord);
-    e.sub_x = static_cast<std::uint8_t>(sub);
-    e.sub_y = static_cast<std::uint8_t>(t.lane);
+    entities.set_place(e, static_cast<std::uint16_t>(cell), static_cast<std::uint16_t>(t.line_coord), static_cast<std::uint8_t>(sub), static_cast<std::uint8_t>(t.lane));
   }
   e.facing = t.vertical;
   e.rail_direction = t.code;

@@ -208,10 +208,12 @@ void TrafficSystem::rebuild(EntityStore& store, const CellMap& m) {
     car.entity = static_cast<std::uint32_t>(i);
     car.speed = e.role == 1 ? 4 : 3;
     place_on_road(car, e);
+    store.refresh_place(e);
     if (car.off_road == 0) {
       if (e.parked != 0) {
         car.parked = 1;
         park_car(car, e);
+        store.refresh_place(e);
       } else if (occupancy[at(car.x, car.y)] == 0) {
         occupancy[at(car.x, car.y)] = static_cast<std::int32_t>(i + 1);
       }
@@ -293,8 +295,10 @@ void TrafficSystem::weekly_reshuffle(EntityStore& store, IRng* rng) {
     if (car.off_road != 0) continue;
     if (r == 0) {
       park_car(car, e);
+      store.refresh_place(e);
     } else if (was_parked) {
       place_on_road(car, e);
+      store.refresh_place(e);
       if (car.off_road == 0 && occupancy[at(car.x, car.y)] == 0) {
         occupancy[at(car.x, car.y)] = static_cast<std::int32_t>(car.entity + 1);
       }

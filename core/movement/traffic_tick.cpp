@@ -79,23 +79,12 @@ bool any_bit(const std::vector<std::uint64_t>& bits, std::size_t first, std::siz
   return (v & mask) != 0;
 }
 
-// A record's cell and sub-position as the person index reads them, in one
-// word: x in bits 0..15, y in 16..31, the record's role in 32..47, sub_x in
-// 48..55, sub_y in 56..63. The role rides along because leaving it out costs
-// a mask on every record read, and it seldom changes: a reading that differs
-// only there is taken as a move inside the cell to the same place. The cells
-// lie in the low half as the store's packed cell has them.
-static_assert(offsetof(Entity, y) == offsetof(Entity, x) + 2 && offsetof(Entity, role) == offsetof(Entity, x) + 4 &&
-              offsetof(Entity, sub_x) == offsetof(Entity, x) + 6 && offsetof(Entity, sub_y) == offsetof(Entity, x) + 7);
-std::uint64_t place_bytes(const Entity& e) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(&e) + offsetof(Entity, x), sizeof v);
-    return v;
-  }
-  return std::uint64_t{e.x} | std::uint64_t{e.y} << 16 | std::uint64_t{e.role} << 32 | std::uint64_t{e.sub_x} << 48 |
-         std::uint64_t{e.sub_y} << 56;
-}
+// A person's cell and sub-position as the person index reads them, in one
+// word: the store's kept place word of him (x in bits 0..15, y in 16..31,
+// sub_x in 48..55, sub_y in 56..63, bits 32..47 clear). The cells lie in the
+// low half as the store's packed cell has them. With bits 32..47 clear no
+// reading equals kUnread.
+std::uint64_t place_bytes(const std::uint64_t* places, std::size_t k) { return places[k]; }
 std::int32_t read_x(std::uint64_t r) { return static_cast<std::int32_t>(r & 0xFFFF); }
 std::int32_t read_y(std::uint64_t r) { return static_cast<std::int32_t>(r >> 16 & 0xFFFF); }
 std::int32_t read_sub_x(std::uint64_t r) { return static_cast<std::int32_t>(r >> 48 & 0xFF); }
@@ -249,17 +238,15 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
   // cell from one tick to the next, and the cell heads lie scattered over a
   // grid larger than the nearest caches. The row of state bytes picks the
   // free persons, eight at a time: where all eight are free, as in most runs
-  // of the store, their records are read without a test each. The record of
-  // a person sixteen places on is fetched early: a still person costs only a
-  // few instructions, so a nearer fetch would not land in time. The packed
-  // cells read here are left to the store's position tracking later in the
-  // tick.
-  const Entity* const list = store.entities.data();
+  // of the store, their places are read without a test each. The places
+  // come from the store's row of them, read in order, not from the records.
+  // The packed cells read here are left to the store's position tracking
+  // later in the tick.
   const std::uint8_t* const flags = store.hot_row();
+  const std::uint64_t* const place_row = store.place_row();
   store.begin_seen_places();
   std::int32_t* const seen_keys = store.seen_keys.data();
   std::uint64_t* const last = person_read_.data();
-  constexpr std::size_t kAhead = 16;
   PersonPosition* const places = person_positions.data();
   // Those who moved inside their cell change the count of places past a
   // cell's edge by this much; it is added once the pass is done (the
@@ -282,7 +269,7 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     reindex_person(k, read);
   };
   const auto visit_free = [&](std::size_t k) {
-    const std::uint64_t read = place_bytes(list[k]);
+    const std::uint64_t read = place_bytes(place_row, k);
     seen_keys[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read));
     const std::uint64_t before = last[k];
     if (read != before) moved(k, read, before);
@@ -298,36 +285,21 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     seen_keys[k] = (flags[k] & EntityStore::kHotPerson) != 0 ? -2 : -1;
     if (last[k] != kUnread) reindex_person(k, kUnread);
   };
-  const auto fetch = [list](std::size_t k) {
-    __builtin_prefetch(&list[k].x);
-    __builtin_prefetch(&list[k].sub_y);
-  };
   // The free-person test of every byte of a group at once.
   constexpr std::uint64_t kEach = 0x0101010101010101;
   constexpr std::uint64_t kFreeMask =
       kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle);
   constexpr std::uint64_t kFreeBits = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive);
-  const std::size_t ahead_end = count > kAhead ? count - kAhead : 0;
   std::size_t k = 0;
-  for (; k + 8 <= ahead_end; k += 8) {
+  for (; k + 8 <= count; k += 8) {
     std::uint64_t group;
     std::memcpy(&group, flags + k, sizeof group);
     if ((group & kFreeMask) == kFreeBits) {
 #pragma GCC unroll 8
-      for (std::size_t j = k; j < k + 8; ++j) {
-        fetch(j + kAhead);
-        visit_free(j);
-      }
+      for (std::size_t j = k; j < k + 8; ++j) visit_free(j);
       continue;
     }
-    for (std::size_t j = k; j < k + 8; ++j) {
-      fetch(j + kAhead);
-      visit(j);
-    }
-  }
-  for (; k < ahead_end; ++k) {
-    fetch(k + kAhead);
-    visit(k);
+    for (std::size_t j = k; j < k + 8; ++j) visit(j);
   }
   for (; k < count; ++k) visit(k);
   persons_overhanging_ += overhang_step;
@@ -491,9 +463,11 @@ bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
     occupancy[at(x, y)] = static_cast<std::int32_t>(id);
     entity.x = static_cast<std::uint16_t>(x);
     entity.y = static_cast<std::uint16_t>(y);
+    if (entities != nullptr) entities->refresh_place(entity);
     const std::uint8_t across = static_cast<std::uint8_t>(junction_at(x, y) ? 48 : lane_offset(dx, dy));
     entity.sub_x = dx != 0 ? 48 : across;
     entity.sub_y = dx != 0 ? across : 48;
+    if (entities != nullptr) entities->refresh_place(entity);
     entity.facing = facing_of(dx, dy);
     if (counting) ++perf.respawns;
     return true;
@@ -623,6 +597,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     if (e.x != car.x || e.y != car.y) {
       if (car.off_road == 0) free_cell(car, id);
       place_on_road(car, e);
+      store.refresh_place(e);
       if (car.off_road != 0) continue;
       if (car.parked == 0 && occupancy[at(car.x, car.y)] == 0) occupancy[at(car.x, car.y)] = static_cast<std::int32_t>(id);
     }
@@ -696,6 +671,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
                                      : way_clear(cx + across, cx + to_across, cy + along, cy + to_along, false))) {
               along = static_cast<std::uint8_t>(to_along);
               across = static_cast<std::uint8_t>(to_across);
+              store.refresh_place(e);
               budget -= k;
               redecisions = 0;
               continue;
@@ -774,10 +750,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
         car.blocked = 0;
         if (timed) ++perf.cell_changes;
       }
-      e.x = static_cast<std::uint16_t>(nx);
-      e.y = static_cast<std::uint16_t>(ny);
-      e.sub_x = static_cast<std::uint8_t>(sx);
-      e.sub_y = static_cast<std::uint8_t>(sy);
+      store.set_place(e, static_cast<std::uint16_t>(nx), static_cast<std::uint16_t>(ny), static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy));
       if (car.pend_dx == car.dir_dx && car.pend_dy == car.dir_dy) {
         const std::int32_t line = lane_line(car, e.x, e.y, car.dir_dx, car.dir_dy);
         std::uint8_t& across = car.dir_dx != 0 ? e.sub_y : e.sub_x;
@@ -785,7 +758,10 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
           const std::int32_t moved = across + (across < line ? 1 : -1);
           const std::int32_t px = e.x * 96 + (car.dir_dx != 0 ? e.sub_x : moved);
           const std::int32_t py = e.y * 96 + (car.dir_dx != 0 ? moved : e.sub_y);
-          if (!(stop && blocks(px, py, car.dir_dx))) across = static_cast<std::uint8_t>(moved);
+          if (!(stop && blocks(px, py, car.dir_dx))) {
+            across = static_cast<std::uint8_t>(moved);
+            store.refresh_place(e);
+          }
         }
       }
       --budget;

@@ -251,6 +251,7 @@ void step_inside(OrderSlot& slot, Entity& person, const Order& order, MovementSy
   slot.walking = 0;
   person.x = order.target_x;
   person.y = order.target_y;
+  if (movement.entities != nullptr) movement.entities->refresh_place(person);
 }
 
 // Starts the walk out of the building to the first walkable cell two or
@@ -354,10 +355,7 @@ bool OrderSystem::run_bomb_business(OrderSlot& slot, Entity& person, Order& orde
       if (!movement.cell_walkable(person.x, person.y)) {
         ring_scan(person.x, person.y, 1, 2, [&](int x, int y) {
           if (x < 0 || y < 0 || !movement.cell_walkable(x, y)) return false;
-          person.x = static_cast<std::uint16_t>(x);
-          person.y = static_cast<std::uint16_t>(y);
-          person.sub_x = 48;
-          person.sub_y = 48;
+          store.set_place(person, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 48, 48);
           return true;
         });
       }
@@ -365,9 +363,9 @@ bool OrderSystem::run_bomb_business(OrderSlot& slot, Entity& person, Order& orde
       if (person.x == tx && person.y == ty) {
         // Pushed out of the door: east, or west at the map's east edge.
         if (env.map->cell_at(static_cast<std::uint32_t>(tx) + 1, static_cast<std::uint32_t>(ty)) != nullptr) {
-          person.x = static_cast<std::uint16_t>(tx + 1);
+          store.set_x(person, static_cast<std::uint16_t>(tx + 1));
         } else if (tx > 0) {
-          person.x = static_cast<std::uint16_t>(tx - 1);
+          store.set_x(person, static_cast<std::uint16_t>(tx - 1));
         }
       }
       slot.wait_counter = 166;

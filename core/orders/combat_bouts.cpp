@@ -85,6 +85,7 @@ bool step_if_walkable(Entity& e, int dx, int dy, const MovementSystem& movement)
   e.y = cy;
   e.sub_x = static_cast<std::uint8_t>(x % kSub);
   e.sub_y = static_cast<std::uint8_t>(y % kSub);
+  if (movement.entities != nullptr) movement.entities->refresh_place(e);
   return true;
 }
 

@@ -247,10 +247,7 @@ void OrderSystem::deliver_arrestee(MovementSystem& movement, EntityStore& store)
       store.set_held(p, 1);
       p.captive_flag = 1;
       store.set_escort_id(p, 0);
-      p.x = slot.home_x;
-      p.y = slot.home_y;
-      p.sub_x = 48;
-      p.sub_y = 48;
+      store.set_place(p, slot.home_x, slot.home_y, 48, 48);
     };
     for (std::uint64_t m : crew) {
       std::uint32_t c = serial;

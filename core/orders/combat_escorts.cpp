@@ -187,10 +187,7 @@ bool OrderSystem::run_kidnap(OrderSlot& slot, Entity& person, Order& order, Move
       if (!movement.cell_walkable(person.x, person.y) && !movement.site_enterable(person.x, person.y)) {
         int gx = 0, gy = 0;
         if (find_walkable_ring(movement, person.x, person.y, gx, gy, nullptr)) {
-          person.x = static_cast<std::uint16_t>(gx);
-          person.y = static_cast<std::uint16_t>(gy);
-          person.sub_x = 48;
-          person.sub_y = 48;
+          store.set_place(person, static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy), 48, 48);
         }
       }
       movement.ensure_walker(index);
@@ -263,7 +260,7 @@ bool OrderSystem::run_arrest_escort(OrderSlot& slot, Entity& person, Order& orde
   // Led beside the officer.
   arrestee->x = person.x;
   arrestee->y = person.y;
-  arrestee->sub_x = static_cast<std::uint8_t>(person.sub_x < 41 ? person.sub_x + 24 : person.sub_x - 24);
+  store.set_sub_x(*arrestee, static_cast<std::uint8_t>(person.sub_x < 41 ? person.sub_x + 24 : person.sub_x - 24));
   arrestee->sub_y = person.sub_y;
   if (slot.walking != 0) {
     if (!movement.walk_finished(index)) return false;

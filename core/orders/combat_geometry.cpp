@@ -345,10 +345,7 @@ int EntityStore::advance_falls(int step, std::vector<FinishedFall>& out, const M
       const bool same = cx == e.x && cy == e.y;
       if (same || (map != nullptr && cx >= 0 && cy >= 0 &&
                    map->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy)) != nullptr)) {
-        e.x = static_cast<std::uint16_t>(cx);
-        e.y = static_cast<std::uint16_t>(cy);
-        e.sub_x = static_cast<std::uint8_t>(sx);
-        e.sub_y = static_cast<std::uint8_t>(sy);
+        (*this).set_place(e, static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy), static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy));
       }
     }
     if (pos < n - 1) {
@@ -409,10 +406,7 @@ int EntityStore::advance_burning(const CellMap* map, int step, std::vector<std::
         continue;
       }
     }
-    e.x = static_cast<std::uint16_t>(cx);
-    e.y = static_cast<std::uint16_t>(cy);
-    e.sub_x = static_cast<std::uint8_t>(sx);
-    e.sub_y = static_cast<std::uint8_t>(sy);
+    (*this).set_place(e, static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy), static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy));
   }
   return listed;
 }

@@ -335,6 +335,7 @@ void FireList::burn_person(ImpactEnv& ctx, Entity& person, std::uint64_t index, 
   bool at_once = false;
   if (rng != nullptr) {
     person.set_on_fire(fc, *rng, &at_once);
+    if (ctx.entities != nullptr) ctx.entities->refresh_place(person);
   } else if (person.alive != 0) {
     // Without a generator nobody can run burning: he dies on the spot.
     person.alive = 0;

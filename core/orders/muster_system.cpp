@@ -214,10 +214,7 @@ void MusterSystem::arrive(MusterRecord& m, std::uint32_t id, EntityStore& entiti
   if (!movement.walkable_off_road(e->x, e->y)) {
     std::int32_t ox = 0, oy = 0;
     if (ring_cell(e->x, e->y, 2, [&](int x, int y) { return movement.walkable_off_road(x, y); }, ox, oy)) {
-      e->x = static_cast<std::uint16_t>(ox);
-      e->y = static_cast<std::uint16_t>(oy);
-      e->sub_x = 48;
-      e->sub_y = 48;
+      entities.set_place(*e, static_cast<std::uint16_t>(ox), static_cast<std::uint16_t>(oy), 48, 48);
     }
   }
   if (m.crew_head != 0) {

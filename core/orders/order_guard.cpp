@@ -410,10 +410,7 @@ bool OrderSystem::run_explore(OrderSlot& slot, Entity& scout, Order& order, Move
           return true;
         }
         movement.cancel_walk(slot.entity);
-        scout.x = static_cast<std::uint16_t>(x);
-        scout.y = static_cast<std::uint16_t>(y);
-        scout.sub_x = 48;
-        scout.sub_y = 48;
+        store.set_place(scout, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 48, 48);
       }
       explore_mask = skip;
       int x = 0, y = 0;

@@ -374,8 +374,7 @@ bool OrderSystem::run_intimidate(OrderSlot& slot, Entity& person, Order& order, 
     movement.cancel_walk(slot.entity);
     slot.walking = 0;
     if (r == 1) {
-      person.x = order.target_x;
-      person.y = order.target_y;
+      store.set_cell(person, order.target_x, order.target_y);
     }
     reset_travel_point(order);
     slot.wait_counter = static_cast<std::uint16_t>(std::clamp(act_duration(19, 0), 0, 0xFFFF));

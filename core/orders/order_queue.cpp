@@ -701,6 +701,7 @@ void OrderSystem::place_on_walkable(Entity& person, std::uint64_t index, Movemen
   person.y = static_cast<std::uint16_t>(y);
   person.sub_x = 48;
   person.sub_y = 48;
+  if (movement.entities != nullptr) movement.entities->refresh_place(person);
 }
 
 bool OrderSystem::walk_step(OrderSlot& slot, Entity& person, int x, int y, MovementSystem& movement,

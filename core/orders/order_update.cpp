@@ -603,6 +603,7 @@ void OrderSystem::move_off_road(Entity& person, std::uint64_t index, MovementSys
       movement.cancel_walk(index);
       person.sub_x = static_cast<std::uint8_t>(spot[0]);
       person.sub_y = static_cast<std::uint8_t>(spot[1]);
+      if (movement.entities != nullptr) movement.entities->refresh_place(person);
       return;
     }
   }
@@ -617,6 +618,7 @@ void OrderSystem::move_off_road(Entity& person, std::uint64_t index, MovementSys
           person.y = static_cast<std::uint16_t>(y);
           person.sub_x = 48;
           person.sub_y = 48;
+          if (movement.entities != nullptr) movement.entities->refresh_place(person);
           return;
         }
       }

@@ -111,10 +111,12 @@ void EntityStore::sync_hot() const {
   hot.resize(entities.size());
   far_bits.resize(entities.size());
   kind_bits.resize(entities.size());
+  places.resize(entities.size());
   for (std::size_t i = 0; i < entities.size(); ++i) {
     hot[i] = hot_byte(entities[i]);
     far_bits[i] = far_byte(entities[i]);
     kind_bits[i] = kind_byte(entities[i]);
+    places[i] = place_word(entities[i]);
   }
 }
 
@@ -154,6 +156,17 @@ std::string EntityStore::hot_drift() const {
                     "hot copy drift at person %zu (id %u): subtype kept as %s, the record says %s (a writer did not "
                     "use the store's setter)",
                     i, entity_id(i), kept ? kind : "another kind", kept ? "another kind" : kind);
+      return line;
+    }
+    if (i < places.size() && places[i] != place_word(entities[i])) {
+      const std::uint64_t kept = places[i];
+      const Entity& e = entities[i];
+      char line[224];
+      std::snprintf(line, sizeof line,
+                    "place copy drift at person %zu (id %u): kept as cell (%d, %d) sub (%d, %d), the record says "
+                    "cell (%u, %u) sub (%u, %u) (a writer did not use the store's setter)",
+                    i, entity_id(i), place_x(kept), place_y(kept), place_sub_x(kept), place_sub_y(kept), e.x, e.y,
+                    e.sub_x, e.sub_y);
       return line;
     }
     if (hot[i] == want) continue;

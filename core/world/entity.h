@@ -554,6 +554,7 @@ struct EntityStore {
   mutable std::vector<std::uint8_t> hot;      // hot_byte of each entity
   mutable std::vector<std::uint8_t> far_bits;  // far_byte of each entity, sized with hot
   mutable std::vector<std::uint8_t> kind_bits;  // kind_byte of each entity, sized with hot
+  mutable std::vector<std::uint64_t> places;    // place_word of each entity, sized with hot
   // The tracked cells (position_key) the traffic's person index read at
   // the start of the tick, for the tracking a few steps later, and the
   // records written since through a setter or noted as moved: only those
@@ -596,6 +597,7 @@ struct EntityStore {
       hot.push_back(hot_byte(e));
       far_bits.push_back(far_byte(e));
       kind_bits.push_back(kind_byte(e));
+      places.push_back(place_word(e));
     }
     return entity_id(entities.size() - 1);
   }
@@ -734,6 +736,7 @@ struct EntityStore {
       hot[i] = hot_byte(e);
       if (i < far_bits.size()) far_bits[i] = far_byte(e);
       if (i < kind_bits.size()) kind_bits[i] = kind_byte(e);
+      if (i < places.size()) places[i] = place_word(e);
       if (seen_fresh) seen_stale.push_back(static_cast<std::uint32_t>(i));
     }
   }
@@ -846,6 +849,68 @@ struct EntityStore {
     return next_in_row(kind_row(), entities.size(), kKindWatched, from);
   }
 
+  // A fourth row: each entity's cell and sub-position in one word, for the
+  // scans that visit every person's place (the traffic's person index, the
+  // tracking, the look's and the watch's person lists) and would otherwise
+  // read a line of every record for four fields. x in bits 0..15, y in
+  // 16..31, sub_x in 48..55, sub_y in 56..63, as the record lays them out
+  // with its role in between; bits 32..47 stay clear. Kept by the setters
+  // below, which every writer of these fields on a stored record uses.
+  static std::uint64_t place_word(const Entity& e) {
+    return std::uint64_t{e.x} | std::uint64_t{e.y} << 16 | std::uint64_t{e.sub_x} << 48 |
+           std::uint64_t{e.sub_y} << 56;
+  }
+  static std::int32_t place_x(std::uint64_t w) { return static_cast<std::int32_t>(w & 0xFFFF); }
+  static std::int32_t place_y(std::uint64_t w) { return static_cast<std::int32_t>(w >> 16 & 0xFFFF); }
+  static std::int32_t place_sub_x(std::uint64_t w) { return static_cast<std::int32_t>(w >> 48 & 0xFF); }
+  static std::int32_t place_sub_y(std::uint64_t w) { return static_cast<std::int32_t>(w >> 56); }
+  void set_place(Entity& e, std::uint16_t x, std::uint16_t y, std::uint8_t sub_x, std::uint8_t sub_y) {
+    e.x = x;
+    e.y = y;
+    e.sub_x = sub_x;
+    e.sub_y = sub_y;
+    refresh_place(e);
+  }
+  void set_cell(Entity& e, std::uint16_t x, std::uint16_t y) {
+    e.x = x;
+    e.y = y;
+    refresh_place(e);
+  }
+  void set_sub(Entity& e, std::uint8_t sub_x, std::uint8_t sub_y) {
+    e.sub_x = sub_x;
+    e.sub_y = sub_y;
+    refresh_place(e);
+  }
+  void set_x(Entity& e, std::uint16_t x) {
+    e.x = x;
+    refresh_place(e);
+  }
+  void set_y(Entity& e, std::uint16_t y) {
+    e.y = y;
+    refresh_place(e);
+  }
+  void set_sub_x(Entity& e, std::uint8_t sub_x) {
+    e.sub_x = sub_x;
+    refresh_place(e);
+  }
+  void set_sub_y(Entity& e, std::uint8_t sub_y) {
+    e.sub_y = sub_y;
+    refresh_place(e);
+  }
+  // After a record's place was written: its word of the row, when the
+  // record lies in the store and the row is sized to it.
+  void refresh_place(const Entity& e) {
+    const auto at = reinterpret_cast<std::uintptr_t>(&e), first = reinterpret_cast<std::uintptr_t>(entities.data());
+    if (at < first || places.size() != entities.size()) return;
+    const std::size_t i = (at - first) / sizeof(Entity);
+    if (i < places.size()) places[i] = place_word(e);
+  }
+  // The place words, read again whole with the state bytes.
+  const std::uint64_t* place_row() const {
+    if (hot.size() != entities.size() || places.size() != entities.size()) sync_hot();
+    return places.data();
+  }
+
   // Whether id names a live entity of the gang (the world's membership test).
   bool is_gang_member(std::int32_t g, std::uint32_t id) const;
 
@@ -899,6 +964,7 @@ struct EntityStore {
     hot.clear();
     far_bits.clear();
     kind_bits.clear();
+    places.clear();
     synthetic_count = 0;
     first_synthetic_id = 0;
     position_keys.clear();

@@ -289,8 +289,7 @@ std::int32_t World::top_up_population(bool attach) {
           if (entities.entities[taken].gang >= 0) release_member(taken, false);
           Entity& e = entities.entities[taken];
           e.gang = -1;
-          e.x = static_cast<std::uint16_t>(x);
-          e.y = static_cast<std::uint16_t>(y);
+          entities.set_cell(e, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
           e.home_x = static_cast<std::uint16_t>(x);
           e.home_y = static_cast<std::uint16_t>(y);
           e.has_home = 1;

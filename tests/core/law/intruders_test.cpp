@@ -36,8 +36,7 @@ struct WatchWorld : JusticeWorld {
     for (int t = 0; t < ticks; ++t) w.intruder_watch_tick();
   }
   void step_to(std::uint32_t id, std::uint16_t x, std::uint16_t y) {
-    at(id).x = x;
-    at(id).y = y;
+    w.entities.set_cell(at(id), x, y);
     run();
   }
   int intruder_events() const {
@@ -193,8 +192,8 @@ TEST(IntruderWatch, StreetRanksAreFollowedWhereverTheyStandInTheStore) {
     const std::uint32_t a = t.rival(29, 0, 13, 10), b = t.rival(29, 0, 13, 16);
     ASSERT_EQ(b, entity_id(before + 1));
     t.run();
-    t.at(a).x = 11;
-    t.at(b).x = 15;
+    t.w.entities.set_x(t.at(a), 11);
+    t.w.entities.set_x(t.at(b), 15);
     t.run();
     EXPECT_EQ(t.watch().listed(), 1) << before;
     EXPECT_EQ(t.watch().intruders[0], a) << before;

@@ -288,7 +288,7 @@ TEST(JourneyDrive, APedestrianInTheWayStopsTheCarAndRaisesBlockedOncePerTick) {
   }
   EXPECT_EQ(w.driving.holder_of(static_cast<int>(car)), 6);
   EXPECT_EQ(w.driving.holder_of(static_cast<int>(rider)), 0);
-  w.at(walker).x = 30;
+  w.store.set_x(w.at(walker), 30);
   w.traffic.index_pedestrians(w.store);
   for (int k = 0; k < 100 && !arrived; ++k) arrived = w.driving.drive_step(held, w.at(car), w.movement, 1);
   EXPECT_TRUE(arrived);

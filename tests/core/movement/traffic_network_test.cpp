@@ -375,8 +375,7 @@ TEST(TrafficQueries, PersonBlocksFindsTheFirstPersonOfTheRecordsAsPlacesPassThei
     SCOPED_TRACE(round.what);
     if (round.over_x != 0) {
       for (const std::size_t i : {3, 11, 27}) {
-        w.at(i).sub_x = round.over_x;
-        w.at(i).sub_y = round.over_y;
+        w.store.set_sub(w.at(i), round.over_x, round.over_y);
       }
     }
     w.traffic.index_pedestrians(w.store);
@@ -422,10 +421,11 @@ TEST(TrafficQueries, KeptPersonIndexFollowsTheStore) {
   RoadWorld w(road_grid(3, 3));
   core::Draws draw{7};
   auto place = [&](core::Entity& e) {
-    e.x = static_cast<std::uint16_t>(draw(17));  // 15 and 16 lie off the map
-    e.y = static_cast<std::uint16_t>(draw(16));
-    e.sub_x = static_cast<std::uint8_t>(draw(96));
-    e.sub_y = static_cast<std::uint8_t>(draw(96));
+    const auto x = static_cast<std::uint16_t>(draw(17));  // 15 and 16 lie off the map
+    const auto y = static_cast<std::uint16_t>(draw(16));
+    const auto sub_x = static_cast<std::uint8_t>(draw(96));
+    const auto sub_y = static_cast<std::uint8_t>(draw(96));
+    w.store.set_place(e, x, y, sub_x, sub_y);
   };
   for (int n = 0; n < 30; ++n) place(w.at(w.add_person(0, 0)));
   w.build();
@@ -459,7 +459,7 @@ TEST(TrafficQueries, KeptPersonIndexFollowsTheStore) {
       const std::size_t i = draw(static_cast<std::uint32_t>(w.store.size()));
       core::Entity& e = w.at(i);
       switch (draw(7)) {
-        case 0: e.sub_x = static_cast<std::uint8_t>(draw(96)); break;  // within the cell
+        case 0: w.store.set_sub_x(e, static_cast<std::uint8_t>(draw(96))); break;  // within the cell
         case 1: place(e); break;
         case 2: w.store.set_alive(e, e.alive == 0 ? 1 : 0); break;
         case 3: w.store.set_in_vehicle(e, e.in_vehicle == 0 ? 1 : 0); break;

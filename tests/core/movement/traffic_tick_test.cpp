@@ -46,7 +46,7 @@ TEST(TrafficTick, ACarStopsBehindTheCarInItsNextCell) {
   EXPECT_EQ(w.car_of(a)->blocked, 2) << "blocked counts the multiplier";
   EXPECT_EQ(w.at(b).sub_x, 16);
   EXPECT_EQ(w.car_of(b)->blocked, 0);
-  w.at(b).x = 9;  // another system moves b away: its turn of the tick resyncs it
+  w.store.set_x(w.at(b), 9);  // another system moves b away: its turn of the tick resyncs it
   w.tick(1);
   EXPECT_EQ(w.traffic.occupant_at(9, 7), static_cast<std::int32_t>(b + 1));
   EXPECT_EQ(w.traffic.occupant_at(4, 7), 0);
@@ -99,7 +99,7 @@ TEST(TrafficTick, AfterSixtyFiveBlockedTicksACarRepicksStraightFirst) {
     car.dir_dy = car.pend_dy = 0;
     car.blocked = 65;
     car.route = {core::make_route_step(9, 9, 1, 0)};
-    w.at(i).sub_x = 30;
+    w.store.set_sub_x(w.at(i), 30);
     core::ScriptedRng rng({c.draw});
     tick_with(w, rng);
     EXPECT_TRUE(car.route.empty());
@@ -264,7 +264,7 @@ TEST(TrafficTick, TheTrackingTakesTheIndexsCellsAndCatchesAMoveNobodyNoted) {
   w.build();
   ASSERT_EQ(w.store.hot_drift(), "");  // arms the check
   w.traffic.index_pedestrians(w.store);
-  w.at(b).x = 3;
+  w.store.set_x(w.at(b), 3);
   w.store.note_place_written(b);
   w.store.set_in_vehicle(w.at(c), 1);
   const std::size_t d = w.add_person(11, 12);
@@ -278,7 +278,7 @@ TEST(TrafficTick, TheTrackingTakesTheIndexsCellsAndCatchesAMoveNobodyNoted) {
   const std::int32_t stamp = w.store.position_stamps[a];
 
   // Tracked again without a new index: the records are read.
-  w.at(a).y = 8;
+  w.store.set_y(w.at(a), 8);
   w.store.track_positions();
   EXPECT_EQ(w.store.position_keys[a], cell(5, 8));
   EXPECT_GT(w.store.position_stamps[a], stamp);
@@ -327,7 +327,7 @@ TEST(TrafficTick, PersonsAroundACarFollowTheIndexAtTheMapsEdges) {
     EXPECT_GT(hits, 0);
   };
   expect_agree("first index");
-  w.at(a).x = 1;
+  w.store.set_x(w.at(a), 1);
   w.store.set_alive(w.at(b), 0);
   expect_agree("one moved, one fallen");
   core::Entity again = w.at(b);
@@ -397,8 +397,7 @@ TEST(TrafficTick, APersonMovingInsideHisCellKeepsTheCountOfPlacesPastTheEdge) {
                         {60, 24, 31}};
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << int{s.sub_x} << "," << int{s.sub_y} << " role " << s.role);
-    w.at(p).sub_x = s.sub_x;
-    w.at(p).sub_y = s.sub_y;
+    w.store.set_sub(w.at(p), s.sub_x, s.sub_y);
     w.at(p).role = s.role;
     w.traffic.index_pedestrians(w.store);
     ASSERT_EQ(w.traffic.index_drift(), "");
@@ -414,7 +413,7 @@ TEST(TrafficTick, ADriftingCarReachesItsLaneWhileItDrives) {
   RoadWorld w(east_road());
   const std::size_t i = w.add_car(5, 7, 40, 24);
   w.build();
-  w.at(i).sub_y = 30;
+  w.store.set_sub_y(w.at(i), 30);
   w.tick(2);  // speed 3 x 2: six units
   EXPECT_EQ(w.at(i).sub_y, 24);
   EXPECT_EQ(w.at(i).sub_x, 46);

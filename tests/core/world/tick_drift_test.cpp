@@ -396,5 +396,75 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
       << store.hot_drift();
 }
 
+TEST(TickDrift, TheStoreRowOfPlacesFollowsItsSettersAndCatchesAHandWrite) {
+  core::EntityStore store;
+  core::Entity p;
+  p.category = core::kCategoryPerson;
+  p.x = 7;
+  p.y = 9;
+  p.sub_x = 40;
+  p.sub_y = 50;
+  p.role = 31;  // not part of the place
+  for (int i = 0; i < 4; ++i) store.append(p);
+  const auto word = [](int x, int y, int sx, int sy) {
+    return std::uint64_t(x) | std::uint64_t(y) << 16 | std::uint64_t(sx) << 48 | std::uint64_t(sy) << 56;
+  };
+  EXPECT_EQ(store.place_row()[3], word(7, 9, 40, 50));
+
+  // Each setter, a slot taken again whole, and the highest cell and
+  // sub-position values, which must not spill into a neighbouring field.
+  store.set_place(store.entities[0], 65535, 65535, 255, 255);
+  store.set_cell(store.entities[1], 3, 4);
+  store.set_sub(store.entities[2], 95, 0);
+  store.set_x(store.entities[3], 11);
+  store.set_y(store.entities[3], 12);
+  store.set_sub_x(store.entities[3], 13);
+  store.set_sub_y(store.entities[3], 14);
+  core::Entity moved = p;
+  moved.x = 1;
+  moved.sub_y = 2;
+  store.replace(1, moved);
+  const std::uint64_t* row = store.place_row();
+  EXPECT_EQ(row[0], word(65535, 65535, 255, 255));
+  EXPECT_EQ(row[1], word(1, 9, 40, 2));
+  EXPECT_EQ(row[2], word(7, 9, 95, 0));
+  EXPECT_EQ(row[3], word(11, 12, 13, 14));
+  EXPECT_EQ(core::EntityStore::place_x(row[0]), 65535);
+  EXPECT_EQ(core::EntityStore::place_sub_y(row[3]), 14);
+  EXPECT_EQ(store.hot_drift(), "");
+
+  // A record pushed by hand and then moved by hand is read whole at the
+  // next scan; a setter on a copy outside the store leaves the row alone.
+  store.entities.push_back(p);
+  store.entities[4].y = 20;
+  core::Entity copy = store.entities[2];
+  store.set_cell(copy, 0, 0);
+  EXPECT_EQ(store.place_row()[4], word(7, 20, 40, 50));
+  EXPECT_EQ(store.place_row()[2], word(7, 9, 95, 0));
+  EXPECT_EQ(store.hot_drift(), "");
+
+  // A hand write of any one of the four fields is caught.
+  const std::pair<void (*)(core::Entity&), const char*> writes[] = {
+      {[](core::Entity& e) { e.x = 8; }, "cell (8, 20) sub (40, 50)"},
+      {[](core::Entity& e) { e.y = 8; }, "cell (7, 8) sub (40, 50)"},
+      {[](core::Entity& e) { e.sub_x = 8; }, "cell (7, 20) sub (8, 50)"},
+      {[](core::Entity& e) { e.sub_y = 8; }, "cell (7, 20) sub (40, 8)"},
+  };
+  for (const auto& [write, says] : writes) {
+    write(store.entities[4]);
+    const std::string drift = store.hot_drift();
+    EXPECT_NE(drift.find(std::string("person 4 (id 5): kept as cell (7, 20) sub (40, 50), the record says ") + says),
+              std::string::npos)
+        << drift;
+    store.replace(4, p);
+    store.set_y(store.entities[4], 20);
+    EXPECT_EQ(store.hot_drift(), "");
+  }
+
+  store.clear();
+  store.append(p);
+  EXPECT_EQ(store.place_row()[0], word(7, 9, 40, 50));
+}
+
 }  // namespace
 }  // namespace vyr::test

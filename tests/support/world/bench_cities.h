@@ -104,8 +104,7 @@ struct FightingCity {
       if (!usable(a) || !usable(b) || o.bouts.find(a) != nullptr || o.bouts.find(b) != nullptr) continue;
       core::Entity& eb = w.entities.entities[b];
       const core::Entity& ea = w.entities.entities[a];
-      eb.x = ea.x;
-      eb.y = ea.y;
+      w.entities.set_cell(eb, ea.x, ea.y);
       w.movement.cancel_walk(b);
       o.start_bout(a, core::entity_id(b), ea.facing, w.movement, *w.rng);
       o.start_bout(b, core::entity_id(a), eb.facing, w.movement, *w.rng);
