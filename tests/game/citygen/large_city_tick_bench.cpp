@@ -16,6 +16,10 @@ namespace {
 
 using namespace vyr;
 
+// The timed tick, kept out of line so that a profiler can count the timed
+// ticks alone, apart from the set-up and the first route plans.
+[[gnu::noinline]] void timed_tick(test::OrderedCity& city) { city.tick(); }
+
 void BM_GeneratedCityTickWithOrders(benchmark::State& state) {
   test::InstallTables tables;
   core::CityParams params;
@@ -36,7 +40,7 @@ void BM_GeneratedCityTickWithOrders(benchmark::State& state) {
   world->reanchor_systems();
   test::OrderedCity city(std::move(world));
   for (int t = 0; t < 200; ++t) city.tick();  // past the first route plans
-  for (auto _ : state) city.tick();
+  for (auto _ : state) timed_tick(city);
   const core::World& w = *city.world;
   std::size_t persons = 0;
   for (const core::Entity& e : w.entities.entities) persons += e.category == core::kCategoryPerson ? 1 : 0;
@@ -47,5 +51,13 @@ void BM_GeneratedCityTickWithOrders(benchmark::State& state) {
   state.counters["ticks_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GeneratedCityTickWithOrders)->Args({40, 32})->Args({128, 128})->Unit(benchmark::kMicrosecond);
+// One fixed run of each size, so that an instruction-counting profiler sees
+// the same ticks from one build to the next.
+BENCHMARK(BM_GeneratedCityTickWithOrders)
+    ->Name("BM_GeneratedCityTickWithOrdersFixedRun")
+    ->Args({40, 32})
+    ->Args({128, 128})
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
