@@ -131,10 +131,12 @@ struct NearPersons {
   }
 };
 
-// Whether (dx, dy) is one of the four headings along an axis.
+// Whether (dx, dy) is one of the four headings along an axis: the squares
+// of the parts sum to one just then (in 64 bits neither square nor their sum
+// overflows), which takes no branch.
 bool axis_heading(std::int32_t dx, std::int32_t dy) {
-  const std::uint32_t a = static_cast<std::uint32_t>(dx) + 1, b = static_cast<std::uint32_t>(dy) + 1;
-  return a <= 2 && b <= 2 && (a == 1) != (b == 1);
+  const std::int64_t a = dx, b = dy;
+  return static_cast<std::uint64_t>(a * a) + static_cast<std::uint64_t>(b * b) == 1;
 }
 
 // Drops the borrowed entity store on every way out of the tick.
@@ -684,7 +686,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
         const std::int32_t sign = horizontal ? car.dir_dx : car.dir_dy;
         std::uint8_t& along = horizontal ? e.sub_x : e.sub_y;
         std::uint8_t& across = horizontal ? e.sub_y : e.sub_x;
-        if ((horizontal || car.dir_dx == 0) && (sign == 1 || sign == -1) && along <= 95 && across <= 95) {
+        if (axis_heading(car.dir_dx, car.dir_dy) && along <= 95 && across <= 95) {
           const std::int32_t k = std::min(budget, sign > 0 ? 95 - along : static_cast<std::int32_t>(along));
           if (k > 0) {
             const std::int32_t to_along = along + sign * k;
