@@ -1009,7 +1009,11 @@ struct PositionWriter {
       const std::int32_t j0 = cy - (ry < 24 ? 1 : 0), j1 = cy + (ry >= 72 ? 1 : 0);
       const std::size_t w = static_cast<std::size_t>(W);
       const std::size_t wide = static_cast<std::size_t>(i1 - i0);
-      for (std::size_t row = at(i0, j0), last = at(i0, j1); row <= last; row += w) {
+      // Every cell written below lies at a small step from the box's first
+      // cell: one product of the row and the width serves them all.
+      const std::size_t first = at(i0, j0);
+      const std::size_t tall = static_cast<std::size_t>(j1 - j0);
+      for (std::size_t row = first, last = first + tall * w; row <= last; row += w) {
         for (std::size_t c = row, end = row + wide; c <= end; ++c) {
           if (flags[c] != 0) continue;
           flags[c] = 1;
@@ -1020,7 +1024,7 @@ struct PositionWriter {
       // Each ring row's run of wide + 3 bits, as the low and high word of a
       // double word starting at its first cell's word.
       const std::uint64_t run = (std::uint64_t{1} << (wide + 3)) - 1;
-      for (std::size_t c0 = at(i0 - 1, j0 - 1), end = at(i0 - 1, j1 + 2); c0 != end; c0 += w) {
+      for (std::size_t c0 = first - w - 1, end = first + (tall + 2) * w - 1; c0 != end; c0 += w) {
         const std::size_t w0 = c0 >> 6, shift = c0 & 63;
         area[w0] |= run << shift;
         area_words.put(static_cast<std::uint32_t>(w0));
@@ -1029,7 +1033,7 @@ struct PositionWriter {
           area_words.put(static_cast<std::uint32_t>(w0 + 1));
         }
       }
-      link(at(cx, cy), n);
+      link(first + (ry < 24 ? w : 0) + (rx < 24 ? 1 : 0), n);
       return;
     }
     // At the grid's edges every cell is clipped.
