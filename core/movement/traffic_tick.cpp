@@ -120,10 +120,12 @@ struct NearPersons {
   }
 };
 
-// Whether (dx, dy) is one of the four headings along an axis.
+// Whether (dx, dy) is one of the four headings along an axis: the squares
+// of the parts sum to one just then (in 64 bits neither square nor their sum
+// overflows), which takes no branch.
 bool axis_heading(std::int32_t dx, std::int32_t dy) {
-  const std::uint32_t a = static_cast<std::uint32_t>(dx) + 1, b = static_cast<std::uint32_t>(dy) + 1;
-  return a <= 2 && b <= 2 && (a == 1) != (b == 1);
+  const std::int64_t a = dx, b = dy;
+  return static_cast<std::uint64_t>(a * a) + static_cast<std::uint64_t>(b * b) == 1;
 }
 
 // Drops the borrowed entity store on every way out of the tick.
@@ -659,7 +661,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
         const std::int32_t sign = horizontal ? car.dir_dx : car.dir_dy;
         std::uint8_t& along = horizontal ? e.sub_x : e.sub_y;
         std::uint8_t& across = horizontal ? e.sub_y : e.sub_x;
-        if ((horizontal || car.dir_dx == 0) && (sign == 1 || sign == -1) && along <= 95 && across <= 95) {
+        if (axis_heading(car.dir_dx, car.dir_dy) && along <= 95 && across <= 95) {
           const std::int32_t k = std::min(budget, sign > 0 ? 95 - along : static_cast<std::int32_t>(along));
           if (k > 0) {
             const std::int32_t to_along = along + sign * k;
@@ -983,7 +985,11 @@ struct PositionWriter {
       const std::int32_t j0 = cy - (ry < 24 ? 1 : 0), j1 = cy + (ry >= 72 ? 1 : 0);
       const std::size_t w = static_cast<std::size_t>(W);
       const std::size_t wide = static_cast<std::size_t>(i1 - i0);
-      for (std::size_t row = at(i0, j0), last = at(i0, j1); row <= last; row += w) {
+      // Every cell written below lies at a small step from the box's first
+      // cell: one product of the row and the width serves them all.
+      const std::size_t first = at(i0, j0);
+      const std::size_t tall = static_cast<std::size_t>(j1 - j0);
+      for (std::size_t row = first, last = first + tall * w; row <= last; row += w) {
         for (std::size_t c = row, end = row + wide; c <= end; ++c) {
           if (flags[c] != 0) continue;
           flags[c] = 1;
@@ -994,7 +1000,7 @@ struct PositionWriter {
       // Each ring row's run of wide + 3 bits, as the low and high word of a
       // double word starting at its first cell's word.
       const std::uint64_t run = (std::uint64_t{1} << (wide + 3)) - 1;
-      for (std::size_t c0 = at(i0 - 1, j0 - 1), end = at(i0 - 1, j1 + 2); c0 != end; c0 += w) {
+      for (std::size_t c0 = first - w - 1, end = first + (tall + 2) * w - 1; c0 != end; c0 += w) {
         const std::size_t w0 = c0 >> 6, shift = c0 & 63;
         area[w0] |= run << shift;
         area_words.put(static_cast<std::uint32_t>(w0));
@@ -1003,7 +1009,7 @@ struct PositionWriter {
           area_words.put(static_cast<std::uint32_t>(w0 + 1));
         }
       }
-      link(at(cx, cy), n);
+      link(first + (ry < 24 ? w : 0) + (rx < 24 ? 1 : 0), n);
       return;
     }
     // At the grid's edges every cell is clipped.
