@@ -158,6 +158,7 @@ void install_motion_lists(SaveLoadContext& c) {
     const std::uint32_t e = movement.walkers[w].entity;
     if (e < movement.walker_index.size()) movement.walker_index[e] = static_cast<std::int32_t>(w);
   }
+  movement.sync_walker_rows();
   // A person held in a fight stands still until the fight lets him go.
   for (const BoutRecord& b : world.orders.bouts.records) {
     if (b.person >= 0) movement.set_frozen(static_cast<std::uint64_t>(b.person), true);

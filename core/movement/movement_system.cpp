@@ -130,6 +130,7 @@ void MovementSystem::drop_path_cache() {
 void MovementSystem::bind_entities(EntityStore& store) {
   entities = &store;
   walkers.clear();
+  walker_bits.clear();
   walker_index.assign(store.entities.size(), -1);
   for (std::size_t i = 0; i < store.entities.size(); ++i) {
     const Entity& e = store.entities[i];
@@ -145,6 +146,7 @@ void MovementSystem::bind_entities(EntityStore& store) {
     }
     if (e.subtype == kSubtypeCivilian && e.stationary != 0) w.week_rest = 1;
     walker_index[i] = static_cast<std::int32_t>(walkers.size());
+    walker_bits.push_back(w.week_rest != 0 ? kRowWeekRest : 0);
     walkers.push_back(std::move(w));
   }
 }
@@ -155,6 +157,7 @@ void MovementSystem::ensure_walker(std::uint64_t index) {
   Walker w;
   w.entity = static_cast<std::uint32_t>(index);
   walker_index[index] = static_cast<std::int32_t>(walkers.size());
+  walker_bits.push_back(0);
   walkers.push_back(std::move(w));
 }
 
@@ -163,13 +166,52 @@ void MovementSystem::reset_walker(std::uint64_t index) {
   if (w == nullptr) return;
   *w = Walker{};
   w->entity = static_cast<std::uint32_t>(index);
+  const auto at = static_cast<std::size_t>(w - walkers.data());
+  if (at < walker_bits.size()) walker_bits[at] = 0;
+}
+
+void MovementSystem::sync_walker_rows() {
+  walker_bits.resize(walkers.size());
+  for (std::size_t i = 0; i < walkers.size(); ++i) {
+    const Walker& w = walkers[i];
+    walker_bits[i] = static_cast<std::uint8_t>((w.finished != 0 ? kRowFinished : 0) | (w.frozen != 0 ? kRowFrozen : 0) |
+                                               (w.week_rest != 0 ? kRowWeekRest : 0) |
+                                               (w.blocked != 0 ? kRowBlocked : 0));
+  }
+}
+
+std::string MovementSystem::walker_row_drift() const {
+  if (walker_bits.size() != walkers.size()) {
+    return "the walker row holds " + std::to_string(walker_bits.size()) + " bytes for " +
+           std::to_string(walkers.size()) + " walkers";
+  }
+  struct Field {
+    const char* name;
+    std::uint8_t bit;
+    std::uint8_t Walker::*field;
+  };
+  static constexpr Field kFields[] = {{"finished", kRowFinished, &Walker::finished},
+                                      {"frozen", kRowFrozen, &Walker::frozen},
+                                      {"week_rest", kRowWeekRest, &Walker::week_rest},
+                                      {"blocked", kRowBlocked, &Walker::blocked}};
+  for (std::size_t i = 0; i < walkers.size(); ++i) {
+    const Walker& w = walkers[i];
+    const std::string who = "walker " + std::to_string(i) + " (entity " + std::to_string(w.entity) + "): ";
+    for (const Field& f : kFields) {
+      const bool kept = (walker_bits[i] & f.bit) != 0;
+      if (kept != ((w.*f.field) != 0)) {
+        return who + f.name + " kept as " + (kept ? "set" : "clear") + ", the record says " + (kept ? "clear" : "set");
+      }
+    }
+  }
+  return {};
 }
 
 bool MovementSystem::walk_to(std::uint64_t index, std::uint16_t x, std::uint16_t y) {
   Walker* w = walker_of(index);
   if (w == nullptr) return false;
   w->active = 1;
-  w->finished = 0;
+  set_finished(*w, false);
   w->arrived = 0;
   w->goal_x = x;
   w->goal_y = y;
@@ -192,7 +234,7 @@ void MovementSystem::cancel_walk(std::uint64_t index) {
   Walker* w = walker_of(index);
   if (w == nullptr) return;
   w->active = 0;
-  w->finished = 0;
+  set_finished(*w, false);
   w->arrived = 0;
   w->fine_steps.clear();
   w->fine_index = 0;
@@ -241,9 +283,20 @@ MovementSystem::WalkerStatus MovementSystem::walker_status(std::uint64_t index) 
   return s;
 }
 
+namespace {
+
+// A walker's kept byte by entity index; none (0) without a walker.
+std::uint8_t kept_bits(const MovementSystem& m, std::uint64_t index) {
+  if (index >= m.walker_index.size()) return 0;
+  const std::int32_t w = m.walker_index[index];
+  return w >= 0 && static_cast<std::size_t>(w) < m.walker_bits.size() ? m.walker_bits[static_cast<std::size_t>(w)]
+                                                                        : std::uint8_t{0};
+}
+
+}  // namespace
+
 bool MovementSystem::blocked_this_tick(std::uint64_t index) const {
-  const Walker* w = walker_of(index);
-  return w != nullptr && w->blocked != 0;
+  return (kept_bits(*this, index) & kRowBlocked) != 0;
 }
 
 void MovementSystem::show_state(Entity& e, Walker& w, std::uint8_t state) const {
@@ -298,13 +351,14 @@ std::uint8_t MovementSystem::set_hold(std::uint64_t index, bool hold) {
 
 void MovementSystem::set_frozen(std::uint64_t index, bool frozen) {
   if (frozen) ensure_walker(index);
-  if (Walker* w = walker_of(index)) w->frozen = frozen ? 1 : 0;
+  if (Walker* w = walker_of(index)) set_frozen(*w, frozen);
 }
 
-bool MovementSystem::is_frozen(std::uint64_t index) const {
-  const Walker* w = walker_of(index);
-  return w != nullptr && w->frozen != 0;
+void MovementSystem::set_week_rest(std::uint64_t index, bool rest) {
+  if (Walker* w = walker_of(index)) set_week_rest(*w, rest);
 }
+
+bool MovementSystem::is_frozen(std::uint64_t index) const { return (kept_bits(*this, index) & kRowFrozen) != 0; }
 
 void MovementSystem::use_own_rng(std::uint64_t index, bool own) {
   if (Walker* w = walker_of(index)) w->own_rng = own ? 1 : 0;
@@ -318,12 +372,12 @@ void MovementSystem::weekly_rest_shuffle(EntityStore& store, IRng* g) {
     if (e.category != kCategoryPerson || e.alive == 0 || e.subtype != kSubtypeCivilian) continue;
     const std::uint32_t r = g->next();
     if (r % 7 == 0 && e.in_vehicle == 0) {
-      w.week_rest = 1;
+      set_week_rest(w, true);
       w.mode = 0;
       w.timer = 1;
       show_state(e, w, kStanding);
     } else {
-      w.week_rest = 0;
+      set_week_rest(w, false);
     }
   }
 }

@@ -212,6 +212,7 @@ class MovementSystem {
   std::uint8_t set_hold(std::uint64_t index, bool hold);
   void set_frozen(std::uint64_t index, bool frozen);
   bool is_frozen(std::uint64_t index) const;
+  void set_week_rest(std::uint64_t index, bool rest);
   void use_own_rng(std::uint64_t index, bool own);
   void weekly_rest_shuffle(EntityStore& store, IRng* rng);
 
@@ -281,6 +282,33 @@ class MovementSystem {
   PavementSystem* pavement = nullptr;
   std::vector<Walker> walkers;
   std::vector<std::int32_t> walker_index;
+  // Per walker, in the walkers' order: a byte of the marks read of him
+  // from outside the walker loop on every tick (the pavement walkers ask
+  // whether a stroll's walk finished), so that those readers touch no line
+  // of his record. Every writer of these fields goes through the setters
+  // below; a writer of whole records (a load, a remap of the entities)
+  // takes the row again from the records.
+  static constexpr std::uint8_t kRowFinished = 1;
+  static constexpr std::uint8_t kRowFrozen = 2;
+  static constexpr std::uint8_t kRowWeekRest = 4;
+  static constexpr std::uint8_t kRowBlocked = 8;
+  std::vector<std::uint8_t> walker_bits;
+  void sync_walker_rows();
+  void set_finished(Walker& w, bool on) {
+    w.finished = on ? 1 : 0;
+    put_row_bit(w, kRowFinished, on);
+  }
+  void set_frozen(Walker& w, bool on) {
+    w.frozen = on ? 1 : 0;
+    put_row_bit(w, kRowFrozen, on);
+  }
+  void set_week_rest(Walker& w, bool on) {
+    w.week_rest = on ? 1 : 0;
+    put_row_bit(w, kRowWeekRest, on);
+  }
+  // The first walker whose kept byte differs from his record, described;
+  // empty when they agree. The test build checks it after every tick.
+  std::string walker_row_drift() const;
   // Kept in step with the map's walk log: mutable because the stale grid's
   // readers take the logged changes first.
   mutable std::vector<std::uint8_t> walk_grid;
@@ -308,6 +336,11 @@ class MovementSystem {
   TrafficSystem* traffic = nullptr;
 
  private:
+  void put_row_bit(const Walker& w, std::uint8_t bit, bool on) {
+    const auto at = static_cast<std::size_t>(&w - walkers.data());
+    if (at >= walker_bits.size()) return;
+    walker_bits[at] = static_cast<std::uint8_t>(on ? walker_bits[at] | bit : walker_bits[at] & ~bit);
+  }
   std::uint8_t wanted_state(const Entity& e, const Walker& w) const;
   // The same for a person whose threat is already known.
   static std::uint8_t wanted_state(bool threatened, const Walker& w);

@@ -92,6 +92,8 @@ void MovementSystem::tick(EntityStore& store, IRng* given, std::int32_t n) {
     rebuild_walk_grid();
   }
   if (traffic != nullptr) traffic->rebuild_claims(store);
+  // Records added past the row (not through ensure_walker) are taken in.
+  if (walker_bits.size() != walkers.size()) sync_walker_rows();
   auto* d = dynamic_cast<DefaultRng*>(given);
   if (traffic != nullptr) {
     if (d != nullptr) tick_walkers<DefaultRng, true>(store, *d, n);
@@ -118,16 +120,22 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // No walker's move loads the animation sets: they are read once here.
   const AnimationSet* const sets = animation_sets.data();
   const std::size_t set_count = animation_sets.size();
+  // Nearly every walker goes on past the tests below to read his mode and
+  // timer, so the tests read the record's first line, which that needs.
   Walker* const walkers_end = walkers_begin + walker_count;
   for (Walker* at = walkers_begin; at != walkers_end; ++at) {
     Walker& w = *at;
-    if (w.entity >= entity_count) continue;
-    w.blocked = 0;
-    const std::uint8_t state = flags[w.entity];
+    const std::uint32_t entity = w.entity;
+    if (entity >= entity_count) continue;
+    if (w.blocked != 0) [[unlikely]] {
+      w.blocked = 0;
+      put_row_bit(w, kRowBlocked, false);
+    }
+    const std::uint8_t state = flags[entity];
     if ((state & (EntityStore::kHotAlive | kStill)) != EntityStore::kHotAlive || w.frozen != 0 || w.week_rest != 0) {
       continue;
     }
-    Entity& e = entities_begin[w.entity];
+    Entity& e = entities_begin[entity];
     if (w.mode == 0) {
       const bool was_active = w.active != 0;
       if (was_active) advance_walk(e, w, g);
@@ -152,7 +160,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
         }
       }
     }
-    move_walker<G, kTraffic>(e, w, g, n, (far_states[w.entity] & EntityStore::kFarThreat) != 0, cars, sets,
+    move_walker<G, kTraffic>(e, w, g, n, (far_states[entity] & EntityStore::kFarThreat) != 0, cars, sets,
                              set_count);
   }
 }
@@ -415,7 +423,10 @@ template <class G, bool kTraffic>
     const bool changed = moved_cell || p.sub_x != sx0 || p.sub_y != sy0;
     const bool blocked = blocked_flag && !changed;
     // The walker loop clears the mark before the move.
-    if (blocked) w.blocked = 1;
+    if (blocked) {
+      w.blocked = 1;
+      put_row_bit(w, kRowBlocked, true);
+    }
     if (blocked) {
       if (e.body_state != kStanding) show_state(e, w, kStanding);
     } else {
@@ -572,7 +583,7 @@ void MovementSystem::next_fine_step(Entity& e, Walker& w) {
   w.fine_steps.clear();
   w.fine_sub_x = w.fine_sub_y = -1;
   w.active = 0;
-  w.finished = 1;
+  set_finished(w, true);
   w.arrived = e.x == w.goal_x && e.y == w.goal_y ? 1 : 0;
 }
 
@@ -584,12 +595,12 @@ void MovementSystem::advance_walk(Entity& e, Walker& w, IRng& g) {
   auto on_goal = [&] { return e.x == w.goal_x && e.y == w.goal_y; };
   auto arrive = [&] {
     w.active = 0;
-    w.finished = 1;
+    set_finished(w, true);
     w.arrived = 1;
   };
   auto give_up = [&] {
     w.active = 0;
-    w.finished = 1;
+    set_finished(w, true);
     w.arrived = 0;
   };
   if (on_goal()) {

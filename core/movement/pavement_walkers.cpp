@@ -267,17 +267,15 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   std::size_t below_rows = 0;
   const std::int32_t* walker_row = nullptr;
   std::size_t walker_count = 0;
-  // Where the first walk's finished byte lies; a walk index adds a record
-  // stride.
-  std::uintptr_t finished_base = 0;
+  // The walks' kept flag bytes, where a walk's finished mark is read
+  // without its record; a walk past the row takes the full turn, which
+  // reads the record.
+  const std::uint8_t* walk_bits = nullptr;
   const auto take_walker_rows = [&] {
     below_rows = short_turns ? std::min({people, slot_rows, movement.walker_index.size()}) : 0;
     walker_row = movement.walker_index.data();
-    walker_count = movement.walkers.size();
-    finished_base = walker_count != 0 ? reinterpret_cast<std::uintptr_t>(&movement.walkers.front().finished) : 0;
-  };
-  const auto finished_at = [&](std::size_t at) {
-    return *reinterpret_cast<const std::uint8_t*>(finished_base + at * sizeof(MovementSystem::Walker));
+    walker_count = std::min(movement.walkers.size(), movement.walker_bits.size());
+    walk_bits = movement.walker_bits.data();
   };
   take_walker_rows();
   // What a short turn leaves to be done after it.
@@ -285,23 +283,12 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   // The turns from `from` to `stop`. The short turns run in a loop of their
   // own that calls nothing, so the rows it reads stay in registers; a turn
   // that needs more ends it, is finished here and the loop resumes after
-  // him. With `fetch_ahead` the walk of a walker a few places ahead on a
-  // stroll is fetched early (a scattered line); his own turn finds it again
-  // through the rows as they are then. A fetch never faults, so the walk
-  // index it adds goes untested: a missing walk (-1) costs one wasted fetch.
-  constexpr std::size_t kAhead = 8;
-  const auto run = [&](AmbientWalker* from, AmbientWalker* const stop, auto fetch_ahead) __attribute__((always_inline)) {
+  // him.
+  const auto run = [&](AmbientWalker* from, AmbientWalker* const stop) __attribute__((always_inline)) {
     while (from != stop) {
       AmbientWalker* w = from;
       Next next = Next::kFullTurn;
       for (; w != stop; ++w) {
-        if constexpr (decltype(fetch_ahead)::value) {
-          const AmbientWalker& ahead = w[kAhead];
-          if (ahead.state == 1 && ahead.entity < below_rows) {
-            const auto at = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(walker_row[ahead.entity]));
-            __builtin_prefetch(reinterpret_cast<const void*>(finished_base + at * sizeof(MovementSystem::Walker)));
-          }
-        }
         const std::uint32_t person = w->entity;
         if (person >= below_rows) [[unlikely]] {
           next = Next::kFullTurn;
@@ -324,7 +311,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
           // As MovementSystem::walk_finished reads it; no walk (-1) turns
           // into an index past every walk.
           const auto at = static_cast<std::size_t>(static_cast<std::uint32_t>(walker_row[person]));
-          if (at < walker_count && finished_at(at) == 0) [[likely]] continue;
+          if (at < walker_count && (walk_bits[at] & MovementSystem::kRowFinished) == 0) [[likely]] continue;
           next = Next::kDue;
           break;
         }
@@ -343,9 +330,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
       from = w + 1;
     }
   };
-  const std::size_t ahead_below = count > kAhead ? count - kAhead : 0;
-  run(rows, rows + ahead_below, std::true_type{});
-  run(rows + ahead_below, rows + count, std::false_type{});
+  run(rows, rows + count);
 }
 
 std::int32_t PavementSystem::top_up_pedestrians(EntityStore& entities, MovementSystem& movement, IRng* rng,

@@ -740,11 +740,7 @@ void OrderSystem::bout_update(unsigned long long index, MovementSystem& movement
     bouts.remove(index, &e, movement);
     return;
   }
-  if (MovementSystem::Walker* w = movement.walker_of(index)) {
-    w->frozen = 1;
-  } else {
-    movement.set_frozen(index, true);
-  }
+  movement.set_frozen(index, true);
   if (rec->state == 9) {
     advance_frame(e, step, movement);
     if (rec->timer > step) {

@@ -361,6 +361,7 @@ void World::remap_entity_ids(const EntityRemap& r) {
     }
     r.index(w.entity);
   }
+  movement.sync_walker_rows();
   if (!r.is_dropping()) r.per_entity(movement.walker_index, std::int32_t{-1});
   r.records(pavement.walkers, [](PavementSystem::AmbientWalker& w) -> auto& { return w.entity; });
 

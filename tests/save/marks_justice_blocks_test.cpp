@@ -176,7 +176,7 @@ TEST(MarksJusticeBlocks, OneChangedFieldMovesOnlyItsBlock) {
       {"v53", [](World& w) { w.map->cells[9].second_flags = 1; }},
       {"v53", [](World& w) { w.orders.previous_week_events[1].amount += 1; }},
       {"v54", [](World& w) { w.guard_posts[0].value_2 += 1; }},
-      {"v54", [](World& w) { w.movement.walker_of(0)->week_rest = 1; }},
+      {"v54", [](World& w) { w.movement.set_week_rest(0, true); }},
       {"v55", [](World& w) { w.justice.cases[1].person_word += 1; }},
       {"v55", [](World& w) { w.news_stories[3].subject += 1; }},
   });

@@ -85,6 +85,57 @@ TEST(WalkerRecords, BindingGivesWalkersToPersonsOnWalkableCellsAndStationUnits) 
   }());
 }
 
+TEST(WalkerRecords, TheKeptRowFollowsTheSettersAndCatchesAWriteThatBypassesThem) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  const std::size_t walker = w.add_person(0, 0), standing = w.add_person(1, 0), other = w.add_person(2, 0);
+  w.at(standing).stationary = 1;
+  w.bind();
+  EXPECT_EQ(w.movement.walker_row_drift(), "");
+  EXPECT_EQ(w.movement.walker_bits[static_cast<std::size_t>(w.movement.walker_index[standing])],
+            MovementSystem::kRowWeekRest);
+
+  // A walk to its end, a freeze made on demand, a week's rest and a reset,
+  // with ticks between them.
+  ASSERT_TRUE(w.movement.walk_to(walker, 3, 0));
+  EXPECT_LT(w.walk_until_done(walker), 5000);
+  w.movement.set_frozen(other, true);
+  w.movement.set_frozen(7, true);
+  w.movement.set_week_rest(standing, false);
+  w.movement.tick(w.store, &w.rng, 1);
+  EXPECT_EQ(w.movement.walker_row_drift(), "");
+  EXPECT_NE(w.movement.walker_bits[static_cast<std::size_t>(w.movement.walker_index[walker])] &
+                MovementSystem::kRowFinished,
+            0);
+  w.movement.reset_walker(walker);
+  w.movement.cancel_walk(other);
+  EXPECT_EQ(w.movement.walker_row_drift(), "");
+
+  // Each field written past its setter is named; taking the rows again from
+  // the records (as a load does) settles it.
+  struct Case {
+    const char* expected;
+    void (*write)(MovementSystem::Walker&);
+  } cases[] = {
+      {"finished kept as clear, the record says set", [](MovementSystem::Walker& r) { r.finished = 1; }},
+      {"frozen kept as set, the record says clear", [](MovementSystem::Walker& r) { r.frozen = 0; }},
+      {"week_rest kept as clear, the record says set", [](MovementSystem::Walker& r) { r.week_rest = 1; }},
+      {"blocked kept as clear, the record says set", [](MovementSystem::Walker& r) { r.blocked = 1; }},
+  };
+  for (const Case& c : cases) {
+    core::MovementSystem copy = w.movement;
+    c.write(*copy.walker_of(other));
+    const std::string drift = copy.walker_row_drift();
+    EXPECT_NE(drift.find("(entity "), std::string::npos) << drift;
+    EXPECT_NE(drift.find(c.expected), std::string::npos) << drift;
+    copy.sync_walker_rows();
+    EXPECT_EQ(copy.walker_row_drift(), "") << c.expected;
+  }
+  core::MovementSystem grown = w.movement;
+  grown.walkers.emplace_back();
+  EXPECT_NE(grown.walker_row_drift().find("for 5 walkers"), std::string::npos) << grown.walker_row_drift();
+}
+
 TEST(WalkerRecords, TheGuardSpiralStartsOnItsLegAndStopsOnThePavement) {
   core::GuardCursor c;
   ScriptedRng draws({1, 1, 3});  // odd first draw, side draw, leg draw 3 of 10

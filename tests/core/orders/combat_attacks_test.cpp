@@ -157,7 +157,7 @@ TEST(KillSearch, AWalkShortOfAPlainBuildingEndsAPoliceHuntAGangHuntMarksTheBuild
     w.world.movement.ensure_walker(a);
     w.world.movement.walk_to(a, 0, 1);
     MovementSystem::Walker* walker = w.world.movement.walker_of(a);
-    walker->finished = 1;
+    w.world.movement.set_finished(*walker, true);
     walker->arrived = police ? 0 : 1;
     slot.walking = 1;
     slot.walk_goal_x = 2;  // a plain building

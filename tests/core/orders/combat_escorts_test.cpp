@@ -149,7 +149,7 @@ int escort_lines_body() {
       w.world.movement.ensure_walker(o);
       w.world.movement.walk_to(o, 10, 0);
       MovementSystem::Walker* walker = w.world.movement.walker_of(o);
-      walker->finished = 1;
+      w.world.movement.set_finished(*walker, true);
       walker->arrived = arrive ? 1 : 0;
       w.slot(o).walking = 1;
       ++walks;

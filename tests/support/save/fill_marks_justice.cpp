@@ -32,7 +32,7 @@ void fill_marks_justice_blocks(core::World& world, int salt) {
     map.add_prop(*map.cell_at(mark.x, mark.y), prop);
   }
   world.entities.entities[1 + k].person_flag = 1;
-  world.movement.walker_of(salt == 0 ? 3 : 0)->week_rest = 1;
+  world.movement.set_week_rest(salt == 0 ? 3 : 0, true);
   world.guard_posts = {{static_cast<std::uint16_t>(1 + salt), 2, static_cast<std::uint8_t>(3 + salt),
                         0xFFFFFFFFu - k, 70000 + k}};
   TrafficSystem::Car& car = world.traffic.cars.at(0);

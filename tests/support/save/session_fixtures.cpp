@@ -146,7 +146,7 @@ void fill_motion_state(core::World& world) {
   w.goal_y = 9;
   w.plan_stage = 3;
   w.cell_path = {make_walk_step(4, 5), make_walk_step(3, 5, 20, true)};
-  movement.walker_of(3)->finished = 1;
+  movement.set_finished(*movement.walker_of(3), true);
 
   world.pavement.walkers.push_back(PavementSystem::AmbientWalker{3, 1, 1, 55, 7, 8});
 
