@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <new>
 #include <optional>
 #include <string>
 #include <utility>
@@ -61,15 +62,120 @@ inline constexpr std::uint16_t kSiteIntimidated = 0x10;     // intimidated this 
 // The display name of an order kind; "Unknown" for kinds without one.
 const char* order_kind_name(int kind);
 
-// Slots start on 32-byte boundaries and are a multiple of 32 long, so that
-// the fields the order pass tests of every slot it reaches never straddle a
-// cache line.
-struct alignas(32) OrderSlot {
-  // The order's presence (the optional's last byte, at 80) and the serial
-  // and marks behind it fill one aligned 16-byte run, all that the pass
-  // tests of a slot on an active tick. The person and the queue's ends,
-  // which every step reads, follow on the same or the next line.
-  std::optional<Order> current;
+// An order that may be absent: std::optional<Order>'s interface, with the
+// presence flag in front of the order instead of behind it, so that a test
+// of the flag reads the line of the order's first fields, which whoever
+// asks next reads.
+class SlotOrder {
+ public:
+  SlotOrder() noexcept {}
+  SlotOrder(std::nullopt_t) noexcept {}
+  SlotOrder(const Order& o) { construct(o); }
+  SlotOrder(Order&& o) noexcept { construct(std::move(o)); }
+  SlotOrder(const SlotOrder& o) {
+    if (o.engaged_) construct(o.value_);
+  }
+  // Like the optional's: the source keeps its (moved-from) order.
+  SlotOrder(SlotOrder&& o) noexcept {
+    if (o.engaged_) construct(std::move(o.value_));
+  }
+  ~SlotOrder() { reset(); }
+
+  SlotOrder& operator=(std::nullopt_t) noexcept {
+    reset();
+    return *this;
+  }
+  SlotOrder& operator=(const Order& o) {
+    if (engaged_) {
+      value_ = o;
+    } else {
+      construct(o);
+    }
+    return *this;
+  }
+  SlotOrder& operator=(Order&& o) noexcept {
+    if (engaged_) {
+      value_ = std::move(o);
+    } else {
+      construct(std::move(o));
+    }
+    return *this;
+  }
+  SlotOrder& operator=(const SlotOrder& o) {
+    if (!o.engaged_) {
+      reset();
+    } else {
+      *this = o.value_;
+    }
+    return *this;
+  }
+  SlotOrder& operator=(SlotOrder&& o) noexcept {
+    if (!o.engaged_) {
+      reset();
+    } else {
+      *this = std::move(o.value_);
+    }
+    return *this;
+  }
+
+  template <class... Args>
+  Order& emplace(Args&&... args) {
+    reset();
+    construct(std::forward<Args>(args)...);
+    return value_;
+  }
+  void reset() noexcept {
+    if (!engaged_) return;
+    value_.~Order();
+    engaged_ = false;
+  }
+  void swap(SlotOrder& o) noexcept {
+    if (engaged_ && o.engaged_) {
+      std::swap(value_, o.value_);
+    } else if (engaged_) {
+      o.construct(std::move(value_));
+      reset();
+    } else if (o.engaged_) {
+      construct(std::move(o.value_));
+      o.reset();
+    }
+  }
+
+  bool has_value() const noexcept { return engaged_; }
+  explicit operator bool() const noexcept { return engaged_; }
+  Order& operator*() noexcept { return value_; }
+  const Order& operator*() const noexcept { return value_; }
+  Order* operator->() noexcept { return &value_; }
+  const Order* operator->() const noexcept { return &value_; }
+  Order& value() {
+    if (!engaged_) throw std::bad_optional_access();
+    return value_;
+  }
+  const Order& value() const {
+    if (!engaged_) throw std::bad_optional_access();
+    return value_;
+  }
+
+ private:
+  template <class... Args>
+  void construct(Args&&... args) {
+    ::new (static_cast<void*>(&value_)) Order(std::forward<Args>(args)...);
+    engaged_ = true;
+  }
+
+  bool engaged_ = false;
+  union {
+    Order value_;
+  };
+};
+
+// Slots start on 64-byte boundaries and are a multiple of 64 long: the
+// queue's ends (all that asking whether it is empty reads) lie on the first
+// line; the serial, the marks, the person, the order's presence and its
+// front fields (kind, flags, target, amount), all that the pass tests of
+// every slot it reaches and that most steps read, on the second.
+struct alignas(64) OrderSlot {
+  std::deque<Order> queue;
   std::int32_t serial = 0;
   std::uint8_t frozen = 0;
   std::uint8_t arrived_short = 0;
@@ -79,7 +185,7 @@ struct alignas(32) OrderSlot {
   std::uint16_t wait_counter = 0;
   std::uint8_t standing_mark = 0;
   std::uint8_t holster_pending = 0;
-  std::deque<Order> queue;
+  SlotOrder current;
   std::uint16_t home_x = 0xFFFF;  // where he stood when the slot was made
   std::uint16_t home_y = 0xFFFF;
   std::uint16_t walk_goal_x = 0xFFFF;

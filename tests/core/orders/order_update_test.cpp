@@ -61,5 +61,51 @@ TEST(OrderUpdate, AStandingOfficerIsHeldOnEveryActiveTick) {
   EXPECT_TRUE(walker == nullptr || walker->held == 0);
 }
 
+// The slot's order holder keeps the optional's meaning through copies,
+// moves, swaps and resets in every pairing of held and empty, the order's
+// target area (the part that owns memory) included.
+TEST(OrderUpdate, TheSlotsOrderHolderKeepsAndDropsOrdersLikeAnOptional) {
+  const auto with_area = [](std::uint8_t kind, std::uint16_t x) {
+    Order o = OrderWorld::order(kind, x, 3);
+    o.payload.reset(16, 16);
+    o.payload.set(x % 16, 3);
+    return o;
+  };
+  const auto holds = [](const SlotOrder& h, std::uint8_t kind, std::uint16_t x) {
+    return h.has_value() && h->kind == kind && h->target_x == x && h->payload.test(x % 16, 3) &&
+           h->payload.bytes.size() == 32;
+  };
+  for (const bool left : {false, true}) {
+    for (const bool right : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "left " << left << ", right " << right);
+      SlotOrder a, b;
+      if (left) a = with_area(k::kPatrol, 5);
+      if (right) b.emplace(with_area(k::kKidnap, 9));
+
+      a.swap(b);
+      EXPECT_EQ(a.has_value(), right);
+      EXPECT_EQ(b.has_value(), left);
+      EXPECT_TRUE(!right || holds(a, k::kKidnap, 9));
+      EXPECT_TRUE(!left || holds(b, k::kPatrol, 5));
+
+      SlotOrder copy(b);
+      copy = a;  // over a held or an empty one
+      EXPECT_EQ(copy.has_value(), right);
+      EXPECT_TRUE(!right || (holds(copy, k::kKidnap, 9) && holds(a, k::kKidnap, 9)));
+
+      SlotOrder moved(std::move(copy));
+      b = std::move(moved);
+      EXPECT_EQ(b.has_value(), right);
+      EXPECT_TRUE(!right || holds(b, k::kKidnap, 9));
+
+      b.reset();
+      EXPECT_FALSE(b);
+      b = std::nullopt;
+      EXPECT_FALSE(b.has_value());
+      EXPECT_THROW((void)b.value(), std::bad_optional_access);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vyr::core
