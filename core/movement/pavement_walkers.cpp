@@ -149,7 +149,7 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   // taken) or a walk finished. It reads the walker records through the
   // movement system itself: the loop's own copies of their rows stay in
   // registers and are taken again after it.
-  const auto act = [this, persons, &movement, &g, orders, m](AmbientWalker& w, bool ordered,
+  const auto act = [this, &entities, persons, &movement, &g, orders, m](AmbientWalker& w, bool ordered,
                                                               bool due) __attribute__((noinline)) {
     if (due && w.state == 0) {
       if (!send_out(persons[w.entity], w.entity, &w, movement, g)) w.timer = kRetryTicks;
