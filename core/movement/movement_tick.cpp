@@ -120,6 +120,13 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // No walker's move loads the animation sets: they are read once here.
   const AnimationSet* const sets = animation_sets.data();
   const std::size_t set_count = animation_sets.size();
+  // A walker's word of the store's place row is written once, by his
+  // index, after his move, instead of by the move from the record's
+  // address: nothing in the loop reads the row. As refresh_place, only
+  // for the store the system is bound to and a row sized to it (nothing in
+  // the loop adds a record).
+  std::uint64_t* const place_row =
+      entities == &store && store.places.size() == entity_count ? store.places.data() : nullptr;
   // Nearly every walker goes on past the tests below to read his mode and
   // timer, so the tests read the record's first line, which that needs.
   Walker* const walkers_end = walkers_begin + walker_count;
@@ -162,6 +169,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
     }
     move_walker<G, kTraffic>(e, w, g, n, (far_states[entity] & EntityStore::kFarThreat) != 0, cars, sets,
                              set_count);
+    if (place_row != nullptr) place_row[entity] = EntityStore::place_word(e);
   }
 }
 
@@ -474,7 +482,7 @@ template <class G, bool kTraffic>
     }
     e.sub_x = static_cast<std::uint8_t>(p.sub_x);
     e.sub_y = static_cast<std::uint8_t>(p.sub_y);
-    if (entities != nullptr) entities->refresh_place(e);
+    // The place row is written by the walker loop after the move.
     const bool stuck = v > 0 && !blocked_flag && !changed;
     const bool off_course = moved_cell && !in_step;
     if ((in_step && x_done && y_done) || stuck || off_course) {

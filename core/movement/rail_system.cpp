@@ -297,15 +297,11 @@ void RailSystem::restart_train(EntityStore& entities, bool forward) {
     entities.entities[w].frame = 0;
     entities.entities[w].facing = 0;
   }
-  entities.set_x(*en, static_cast<std::uint16_t>(rail_column));
-  entities.set_sub_x(*en, 48);
   if (forward) {
-    entities.set_y(*en, 0);
-    entities.set_sub_y(*en, 0);
+    entities.set_place(*en, static_cast<std::uint16_t>(rail_column), 0, 48, 0);
     en->facing = 0;
   } else {
-    entities.set_y(*en, static_cast<std::uint16_t>(H - 1));
-    entities.set_sub_y(*en, 94);
+    entities.set_place(*en, static_cast<std::uint16_t>(rail_column), static_cast<std::uint16_t>(H - 1), 48, 94);
     en->facing = 5;
   }
 }
@@ -385,23 +381,19 @@ void RailSystem::move_train(EntityStore& entities) {
   for (std::size_t i = 0; i < wagons.size(); ++i) {
     if (wagons[i] >= entities.size()) continue;
     Entity& w = entities.entities[wagons[i]];
-    entities.set_x(w, static_cast<std::uint16_t>(rail_column));
-    entities.set_sub_x(w, 48);
+    const auto column = static_cast<std::uint16_t>(rail_column);
     w.facing = 0;
     const auto k = static_cast<std::int32_t>(i);
     if (i >= visible_wagons) {
-      entities.set_y(w, 0xFFFF);
-      entities.set_sub_y(w, 48);
+      entities.set_place(w, column, 0xFFFF, 48, 48);
       continue;
     }
     const std::int32_t o = north ? b + kWagonSpacing * k + 116 : b - kWagonSpacing * k - kWagonSpacing;
     if ((!north && o < 0) || (north && o >= H * 96)) {
-      entities.set_y(w, 0xFFFF);
-      entities.set_sub_y(w, 48);
+      entities.set_place(w, column, 0xFFFF, 48, 48);
     } else {
       const std::int32_t wy = floor_div(o, 96);
-      entities.set_y(w, static_cast<std::uint16_t>(wy));
-      entities.set_sub_y(w, static_cast<std::uint8_t>(o - wy * 96));
+      entities.set_place(w, column, static_cast<std::uint16_t>(wy), 48, static_cast<std::uint8_t>(o - wy * 96));
       if (wy >= 0 && wy < H) wagon_on_map = true;
     }
     if (i < 4) {
@@ -422,10 +414,8 @@ void RailSystem::move_train(EntityStore& entities) {
     }
   }
 
-  entities.set_x(*en, static_cast<std::uint16_t>(rail_column));
-  entities.set_sub_x(*en, 48);
-  entities.set_y(*en, static_cast<std::uint16_t>(cell));
-  entities.set_sub_y(*en, static_cast<std::uint8_t>(sub));
+  entities.set_place(*en, static_cast<std::uint16_t>(rail_column), static_cast<std::uint16_t>(cell), 48,
+                     static_cast<std::uint8_t>(sub));
 
   if (cell != old_cell && (cell < 0 || cell >= H) && stopped != 0 && !wagon_on_map) {
     train_generator = step(train_generator);

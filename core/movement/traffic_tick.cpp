@@ -29,6 +29,14 @@ constexpr int kMaxRedecisions = 4;
 
 enum BlockReason { kNotBlocked = 0, kPerson = 1, kOccupied = 2, kRoute = 3 };
 
+// A car's word of the store's place row after its record's place was
+// written, by the index the car holds instead of one worked out from the
+// record's address. A row not sized to the store is rebuilt whole at its
+// next read, so the word may go in whatever the row's size.
+inline void store_place(EntityStore& store, std::size_t i, const Entity& e) {
+  if (i < store.places.size()) store.places[i] = EntityStore::place_word(e);
+}
+
 struct DebugArea {
   bool on = false;
   int x = 0;
@@ -465,7 +473,6 @@ bool TrafficSystem::respawn_at_edge(Car& car, Entity& entity, IRng& rng) {
     occupancy[at(x, y)] = static_cast<std::int32_t>(id);
     entity.x = static_cast<std::uint16_t>(x);
     entity.y = static_cast<std::uint16_t>(y);
-    if (entities != nullptr) entities->refresh_place(entity);
     const std::uint8_t across = static_cast<std::uint8_t>(junction_at(x, y) ? 48 : lane_offset(dx, dy));
     entity.sub_x = dx != 0 ? 48 : across;
     entity.sub_y = dx != 0 ? across : 48;
@@ -599,7 +606,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     if (e.x != car.x || e.y != car.y) {
       if (car.off_road == 0) free_cell(car, id);
       place_on_road(car, e);
-      store.refresh_place(e);
+      store_place(store, car.entity, e);
       if (car.off_road != 0) continue;
       if (car.parked == 0 && occupancy[at(car.x, car.y)] == 0) occupancy[at(car.x, car.y)] = static_cast<std::int32_t>(id);
     }
@@ -673,7 +680,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
                                      : way_clear(cx + across, cx + to_across, cy + along, cy + to_along, false))) {
               along = static_cast<std::uint8_t>(to_along);
               across = static_cast<std::uint8_t>(to_across);
-              store.refresh_place(e);
+              store_place(store, car.entity, e);
               budget -= k;
               redecisions = 0;
               continue;
@@ -752,7 +759,11 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
         car.blocked = 0;
         if (timed) ++perf.cell_changes;
       }
-      store.set_place(e, static_cast<std::uint16_t>(nx), static_cast<std::uint16_t>(ny), static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy));
+      e.x = static_cast<std::uint16_t>(nx);
+      e.y = static_cast<std::uint16_t>(ny);
+      e.sub_x = static_cast<std::uint8_t>(sx);
+      e.sub_y = static_cast<std::uint8_t>(sy);
+      store_place(store, car.entity, e);
       if (car.pend_dx == car.dir_dx && car.pend_dy == car.dir_dy) {
         const std::int32_t line = lane_line(car, e.x, e.y, car.dir_dx, car.dir_dy);
         std::uint8_t& across = car.dir_dx != 0 ? e.sub_y : e.sub_x;
@@ -762,7 +773,7 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
           const std::int32_t py = e.y * 96 + (car.dir_dx != 0 ? moved : e.sub_y);
           if (!(stop && blocks(px, py, car.dir_dx))) {
             across = static_cast<std::uint8_t>(moved);
-            store.refresh_place(e);
+            store_place(store, car.entity, e);
           }
         }
       }

@@ -93,7 +93,11 @@ inline constexpr std::size_t kSkillStealth = 0, kSkillIntimidation = 1, kSkillFi
 //
 // Ids: every field marked "id" holds a 1-based entity id (0 none) and is
 // shifted by World::remap_entity_ids when entities are inserted.
-struct Entity {
+//
+// Aligned to a cache line: the record's first fields (its kind, gang and
+// place), which most passes over the store read, then lie on one line of
+// every record instead of straddling two for one record in four.
+struct alignas(64) Entity {
   // A patrol area shared between entities: its size in blocks and one bit
   // per block, most significant bit first.
   struct PatrolArea {
