@@ -302,11 +302,10 @@ class TrafficSystem {
   // there are none, a person_blocks ask scans only the cells its footprint
   // overlaps.
   std::size_t persons_overhanging_ = 0;
-  // Per store index, the record's whole place word (cell, role bytes and
+  // Per store index, the person's word of the store's place row (cell and
   // sub-position) as the index last read it from a free person, kUnread when
-  // it read none or read a cell off the grid: a record that reads the same
-  // again leaves his entries as they are, and one that differs only in its
-  // role bytes keeps them too.
+  // it read none or read a cell off the grid: a person whose word reads the
+  // same again leaves his entries as they are.
   static constexpr std::uint64_t kUnread = ~std::uint64_t{0};
   std::vector<std::uint64_t> person_read_;
   std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
