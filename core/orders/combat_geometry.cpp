@@ -345,7 +345,8 @@ int EntityStore::advance_falls(int step, std::vector<FinishedFall>& out, const M
       const bool same = cx == e.x && cy == e.y;
       if (same || (map != nullptr && cx >= 0 && cy >= 0 &&
                    map->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy)) != nullptr)) {
-        (*this).set_place(e, static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy), static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy));
+        set_place(e, static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy), static_cast<std::uint8_t>(sx),
+                  static_cast<std::uint8_t>(sy));
       }
     }
     if (pos < n - 1) {
@@ -406,7 +407,8 @@ int EntityStore::advance_burning(const CellMap* map, int step, std::vector<std::
         continue;
       }
     }
-    (*this).set_place(e, static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy), static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy));
+    set_place(e, static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy), static_cast<std::uint8_t>(sx),
+              static_cast<std::uint8_t>(sy));
   }
   return listed;
 }
