@@ -87,17 +87,11 @@ bool any_bit(const std::vector<std::uint64_t>& bits, std::size_t first, std::siz
   return (v & mask) != 0;
 }
 
-// A person's cell and sub-position as the person index reads them, in one
-// word: the store's kept place word of him (x in bits 0..15, y in 16..31,
-// sub_x in 48..55, sub_y in 56..63, bits 32..47 clear). The cells lie in the
-// low half as the store's packed cell has them. With bits 32..47 clear no
+// The person index reads a person's cell and sub-position as his word of
+// the store's place row (EntityStore::place_word): the cells lie in the low
+// half as the store's packed cell has them, and with bits 32..47 clear no
 // reading equals kUnread.
-std::uint64_t place_bytes(const std::uint64_t* places, std::size_t k) { return places[k]; }
-std::int32_t read_x(std::uint64_t r) { return static_cast<std::int32_t>(r & 0xFFFF); }
-std::int32_t read_y(std::uint64_t r) { return static_cast<std::int32_t>(r >> 16 & 0xFFFF); }
-std::int32_t read_sub_x(std::uint64_t r) { return static_cast<std::int32_t>(r >> 48 & 0xFF); }
-std::int32_t read_sub_y(std::uint64_t r) { return static_cast<std::int32_t>(r >> 56); }
-bool overhangs(std::uint64_t r) { return read_sub_x(r) >= 96 || read_sub_y(r) >= 96; }
+bool overhangs(std::uint64_t r) { return EntityStore::place_sub_x(r) >= 96 || EntityStore::place_sub_y(r) >= 96; }
 // The sub-position bytes of two readings side by side, a's in the low half:
 // bit 7 of each byte is set where it is 96 or more, past the cell's edge
 // (below 128 a byte reaches bit 7 by adding 32, from 128 on it has it).
@@ -213,10 +207,10 @@ void TrafficSystem::reindex_person(std::size_t k, std::uint64_t read) {
   if (was >= 0 && overhangs(person_read_[k])) --persons_overhanging_;
   std::int32_t cell = -1;
   if (read != kUnread) {
-    const std::int32_t x = read_x(read), y = read_y(read);
+    const std::int32_t x = EntityStore::place_x(read), y = EntityStore::place_y(read);
     if (x < W && y < H) {
       cell = static_cast<std::int32_t>(at(x, y));
-      person_positions[k] = {x * 96 + read_sub_x(read), y * 96 + read_sub_y(read)};
+      person_positions[k] = {x * 96 + EntityStore::place_sub_x(read), y * 96 + EntityStore::place_sub_y(read)};
       if (overhangs(read)) ++persons_overhanging_;
     }
   }
@@ -267,8 +261,8 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     // and his chain is left as it is. A last reading other than kUnread
     // lies on the grid, and so does this one on the same cell.
     if (before != kUnread && static_cast<std::uint32_t>(read) == static_cast<std::uint32_t>(before)) {
-      const std::int32_t x = read_x(read), y = read_y(read);
-      places[k] = {x * 96 + read_sub_x(read), y * 96 + read_sub_y(read)};
+      const std::int32_t x = EntityStore::place_x(read), y = EntityStore::place_y(read);
+      places[k] = {x * 96 + EntityStore::place_sub_x(read), y * 96 + EntityStore::place_sub_y(read)};
       // Nearly always neither place lies past the cell's edge.
       if (const std::uint64_t past = past_edge(read, before); past != 0) {
         overhang_step += static_cast<std::size_t>((past & 0x8080) != 0) - static_cast<std::size_t>((past >> 16) != 0);
@@ -279,7 +273,7 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     reindex_person(k, read);
   };
   const auto visit_free = [&](std::size_t k) {
-    const std::uint64_t read = place_bytes(place_row, k);
+    const std::uint64_t read = place_row[k];
     seen_keys[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read));
     const std::uint64_t before = last[k];
     if (read != before) moved(k, read, before);
