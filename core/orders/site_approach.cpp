@@ -377,7 +377,8 @@ bool nearest_in_rings(CellMap& map, const std::uint8_t* kinds, const BitGrid& ar
 
 // The row of kinds holds a byte a place, then a bit a place (set where the
 // byte is not 0) in the layout of an order's cell grid as wide as the map,
-// and eight bytes more, so that the bits of a grid word are read as one word.
+// and eight bytes more, so that the bits of a grid word are read as one word;
+// then the table of the blocks below.
 std::size_t kind_bit_bytes(std::size_t places) { return (places + 7) / 8 + 8; }
 
 void keep_kind(std::uint8_t* kinds, std::size_t places, std::size_t p, std::uint8_t kind) {
@@ -385,6 +386,93 @@ void keep_kind(std::uint8_t* kinds, std::size_t places, std::size_t p, std::uint
   std::uint8_t& bits = kinds[places + p / 8];
   const auto bit = static_cast<std::uint8_t>(0x80u >> (p % 8));
   bits = static_cast<std::uint8_t>(kind != 0 ? bits | bit : bits & ~bit);
+}
+
+// After the bits, a table of the blocks (row by row, 25 places each): the
+// cells of a block that a target can be, grouped by the place of the cell
+// their anchor lies at and by site-ness, which together decide the tests of
+// site_open_to. A block search asks each group once where it would ask
+// every cell. A block entry is a count (or kBlockGroupsOverflow, when the
+// block has more groups than fit: it is then read cell by cell) and the
+// groups, each the anchor place (4 bytes), the kind of its first cell and
+// the columns and rows it spans inside the block (low and high nibble).
+// Cells whose anchor lies off the map are in no group: their anchor is none,
+// and no test passes them.
+constexpr std::size_t kBlockEntryBytes = 64;
+constexpr std::size_t kMaxBlockGroups = 7;
+constexpr std::size_t kBlockGroupBytes = 8;
+constexpr std::uint8_t kBlockGroupsOverflow = 0xFF;
+
+std::size_t block_table_offset(std::size_t places) { return places + kind_bit_bytes(places); }
+std::size_t row_bytes(std::size_t places) {
+  return block_table_offset(places) + places / (kBlockCells * kBlockCells) * kBlockEntryBytes;
+}
+
+struct BlockGroup {
+  std::uint32_t anchor_place;
+  std::uint8_t kind;
+  std::uint8_t x0, x1, y0, y1;
+};
+
+BlockGroup read_group(const std::uint8_t* entry, std::size_t i) {
+  const std::uint8_t* g = entry + kBlockGroupBytes * (i + 1);
+  BlockGroup out{};
+  std::memcpy(&out.anchor_place, g, sizeof out.anchor_place);
+  out.kind = g[4];
+  out.x0 = g[5] & 0xF;
+  out.x1 = g[5] >> 4;
+  out.y0 = g[6] & 0xF;
+  out.y1 = g[6] >> 4;
+  return out;
+}
+
+// The block's entry as the kinds kept for its places and the cells the index
+// names there make it; every byte is written, so that two entries of like
+// blocks are alike byte for byte.
+void make_block_entry(const std::uint8_t* kinds, const CellMap& map, std::size_t stride, std::size_t rows,
+                      std::size_t bx, std::size_t by, std::uint8_t* entry) {
+  BlockGroup groups[kBlockCells * kBlockCells];
+  std::size_t n = 0;
+  for (std::uint8_t dy = 0; dy < kBlockCells; ++dy) {
+    for (std::uint8_t dx = 0; dx < kBlockCells; ++dx) {
+      const std::size_t p = (by * kBlockCells + dy) * stride + bx * kBlockCells + dx;
+      const std::uint8_t k = kinds[p];
+      if (k == 0) continue;
+      const auto ci = static_cast<std::uint64_t>(map.cell_index[p]);
+      if (ci >= map.cells.size()) continue;
+      const Cell& cell = map.cells[static_cast<std::size_t>(ci)];
+      std::size_t anchor = p;
+      if (cell.has_anchor()) {
+        if (cell.anchor_x >= stride || cell.anchor_y >= rows) continue;
+        anchor = static_cast<std::size_t>(cell.anchor_y) * stride + cell.anchor_x;
+      }
+      const bool site = k == 3 || k == 9;
+      std::size_t i = 0;
+      while (i < n && (groups[i].anchor_place != anchor || (groups[i].kind == 3 || groups[i].kind == 9) != site)) ++i;
+      if (i == n) {
+        groups[n++] = {static_cast<std::uint32_t>(anchor), k, dx, dx, dy, dy};
+        continue;
+      }
+      BlockGroup& g = groups[i];
+      g.x0 = std::min(g.x0, dx);
+      g.x1 = std::max(g.x1, dx);
+      g.y0 = std::min(g.y0, dy);
+      g.y1 = std::max(g.y1, dy);
+    }
+  }
+  std::memset(entry, 0, kBlockEntryBytes);
+  if (n > kMaxBlockGroups) {
+    entry[0] = kBlockGroupsOverflow;
+    return;
+  }
+  entry[0] = static_cast<std::uint8_t>(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint8_t* g = entry + kBlockGroupBytes * (i + 1);
+    std::memcpy(g, &groups[i].anchor_place, sizeof groups[i].anchor_place);
+    g[4] = groups[i].kind;
+    g[5] = static_cast<std::uint8_t>(groups[i].x0 | groups[i].x1 << 4);
+    g[6] = static_cast<std::uint8_t>(groups[i].y0 | groups[i].y1 << 4);
+  }
 }
 
 // The bounds of the cells of the map (w x h cells) that lie in the area
@@ -423,6 +511,7 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const std::uin
   const bool narrowed = Indexed && Scale == 1 && gw == stride;
   const std::uint8_t* const kind_bits = Indexed ? kinds + places : nullptr;
   const std::size_t kind_words = (places + 7) / 8;
+  const std::uint8_t* const block_table = Indexed ? kinds + block_table_offset(places) : nullptr;
   for (std::size_t b = 0; b < n; b += 8) {
     // Areas are small against the map: pass empty stretches sixteen bytes a step.
     for (std::uint64_t pair[2]; b + 16 <= n; b += 16) {
@@ -459,6 +548,30 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const std::uin
       // The answer is only the bounds, and the tests change nothing: a block
       // wholly inside the bounds found so far cannot widen them.
       if (x0 >= nlo_x && x1 <= nhi_x && y0 >= nlo_y && y1 <= nhi_y) continue;
+      if constexpr (Indexed && Scale == kBlockCells) {
+        // A block past the map's edge has no cells; one on it is asked a
+        // group at a time, unless it has more groups than its entry holds.
+        if (static_cast<std::size_t>(ax) >= stride / kBlockCells || static_cast<std::size_t>(ay) >= cells_h / kBlockCells) {
+          continue;
+        }
+        const std::uint8_t* const entry =
+            block_table + (static_cast<std::size_t>(ay) * (stride / kBlockCells) + static_cast<std::size_t>(ax)) *
+                              kBlockEntryBytes;
+        if (entry[0] != kBlockGroupsOverflow) {
+          for (std::size_t i = 0; i < entry[0]; ++i) {
+            const BlockGroup group = read_group(entry, i);
+            const int gx0 = x0 + group.x0, gx1 = x0 + group.x1, gy0 = y0 + group.y0, gy1 = y0 + group.y1;
+            if (gx0 >= nlo_x && gx1 <= nhi_x && gy0 >= nlo_y && gy1 <= nhi_y) continue;
+            const auto j = static_cast<std::uint64_t>(index[group.anchor_place]);
+            if (j >= count || !site_open_to(orders, g, order, group.kind, first[j])) continue;
+            nlo_x = std::min(nlo_x, gx0);
+            nhi_x = std::max(nhi_x, gx1);
+            nlo_y = std::min(nlo_y, gy0);
+            nhi_y = std::max(nhi_y, gy1);
+          }
+          continue;
+        }
+      }
       for (int cy = y0; cy <= y1; ++cy) {
         const std::int64_t* const row = Indexed ? index + static_cast<std::size_t>(cy) * stride : nullptr;
         const std::uint8_t* const kind_row = Indexed ? kinds + static_cast<std::size_t>(cy) * stride : nullptr;
@@ -546,7 +659,7 @@ std::size_t whole_index_places(const CellMap& map) {
 bool row_follows(const OrderSystem::CellKindRow& row, const CellMap& map, std::size_t places) {
   return row.map == &map && row.cells == map.cells.data() && row.cell_count == map.cells.size() &&
          row.index == map.cell_index.data() && row.index_size == map.cell_index.size() &&
-         row.kinds.size() == places + kind_bit_bytes(places);
+         row.kinds.size() == row_bytes(places);
 }
 
 }  // namespace
@@ -575,9 +688,31 @@ const std::uint8_t* OrderSystem::current_cell_kinds() {
       const std::size_t p = static_cast<std::size_t>(c.y) * stride + c.x;
       if (map.cell_index[p] == static_cast<std::int64_t>(k)) keep_kind(row.kinds.data(), places, p, kept_kind(map.cells, k));
     }
+    // Then the blocks of the logged cells, on their new kinds: a change of a
+    // cell's anchor comes with a note of the cell, like a change of kind.
+    std::size_t last_block = ~std::size_t{0};
+    std::uint8_t* const table = row.kinds.data() + block_table_offset(places);
+    for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
+      const std::uint32_t k = log.at(seq);
+      if (k >= map.cells.size()) continue;
+      const Cell& c = map.cells[k];
+      if (c.x >= stride || c.y >= rows) continue;
+      const std::size_t bx = c.x / kBlockCells, by = c.y / kBlockCells;
+      const std::size_t block = by * (stride / kBlockCells) + bx;
+      if (block == last_block) continue;
+      last_block = block;
+      make_block_entry(row.kinds.data(), map, stride, rows, bx, by, table + block * kBlockEntryBytes);
+    }
   } else {
-    row.kinds.assign(places + kind_bit_bytes(places), 0);
+    row.kinds.assign(row_bytes(places), 0);
     for (std::size_t p = 0; p < places; ++p) keep_kind(row.kinds.data(), places, p, kept_kind(map.cells, map.cell_index[p]));
+    std::uint8_t* const table = row.kinds.data() + block_table_offset(places);
+    for (std::size_t by = 0; by < rows / kBlockCells; ++by) {
+      for (std::size_t bx = 0; bx < stride / kBlockCells; ++bx) {
+        make_block_entry(row.kinds.data(), map, stride, rows, bx, by,
+                         table + (by * (stride / kBlockCells) + bx) * kBlockEntryBytes);
+      }
+    }
     row.map = &map;
     row.cells = map.cells.data();
     row.cell_count = map.cells.size();
@@ -620,6 +755,28 @@ std::string OrderSystem::cell_kind_drift() const {
     return "cell kind drift at (" + std::to_string(p % stride) + ", " + std::to_string(p / stride) + "): kept " +
            std::to_string(row.kinds[p]) + ", the cell gives " + std::to_string(kind) +
            " (a writer of the kind did not note its change)";
+  }
+  // The blocks' groups, on kinds found right above, for the blocks with no
+  // logged cell yet to take.
+  const std::size_t rows = places / stride;
+  const std::uint8_t* const table = row.kinds.data() + block_table_offset(places);
+  std::uint8_t entry[kBlockEntryBytes];
+  for (std::size_t by = 0; by < rows / kBlockCells; ++by) {
+    for (std::size_t bx = 0; bx < stride / kBlockCells; ++bx) {
+      bool logged = false;
+      for (std::size_t dy = 0; dy < kBlockCells && !logged; ++dy) {
+        for (std::size_t dx = 0; dx < kBlockCells; ++dx) {
+          logged = logged || pending[(by * kBlockCells + dy) * stride + bx * kBlockCells + dx] != 0;
+        }
+      }
+      if (logged) continue;
+      make_block_entry(row.kinds.data(), map, stride, rows, bx, by, entry);
+      const std::uint8_t* const kept = table + (by * (stride / kBlockCells) + bx) * kBlockEntryBytes;
+      if (std::memcmp(entry, kept, kBlockEntryBytes) == 0) continue;
+      return "site group drift at block (" + std::to_string(bx) + ", " + std::to_string(by) + "): kept " +
+             std::to_string(kept[0]) + " groups, the cells give " + std::to_string(entry[0]) +
+             " or others (a writer of a cell's anchor or kind did not note its change)";
+    }
   }
   return "";
 }

@@ -191,6 +191,72 @@ TEST(SiteApproach, NearestTargetCellMatchesThePlainRingsOnMixedBuildings) {
   expect_the_plain_rings_finds(areas, starts, mix, true);
 }
 
+// Buildings of two by two cells, four to a block, a few split by a part of
+// another kind, and one block of one-cell buildings (more than a block's
+// kept groups hold, so that it is read cell by cell): the block-scale
+// searches, which ask the kept groups of a block instead of its cells, must
+// still find what the plain rings find.
+void quarter_buildings(CellMap& map) {
+  for (Cell& c : map.cells) {
+    if (c.kind == 0) continue;
+    const int x = c.x, y = c.y;
+    if ((x * 7 + y * 3) % 11 == 0) c.kind = 2;  // open but no site
+    if ((x + 2 * y) % 13 == 0) c.flags |= 0x80;  // sealed
+    if ((x * y) % 9 == 4) c.flags |= kSiteCollected;
+    if ((x + y * 5) % 19 == 0) c.flags |= kSiteRefused;
+    if (y % 4 == 0) c.known_mask = 1;
+    c.protector_gang = (x / 3 + y) % 3 == 0 ? 1 : 0;
+    if (x / 5 == 3 && y / 5 == 3) continue;  // one-cell buildings
+    const auto ax = static_cast<std::uint16_t>(x / 5 * 5 + (x % 5 <= 2 ? 1 : 3));
+    const auto ay = static_cast<std::uint16_t>(y / 5 * 5 + (y % 5 <= 2 ? 1 : 3));
+    if (ax != x || ay != y) make_building_part(c, ax, ay);
+  }
+}
+
+TEST(SiteApproach, BlockSearchesMatchThePlainRingsOnBuildingsOfSeveralCells) {
+  const std::vector<SearchArea> areas = {
+      {k::kCollectProtection, {{0, 0}, {2, 1}, {3, 3}}},
+      {k::kCollectProtection, {{1, 2}, {3, 0}}},
+      {k::kExplore, {{0, 0}, {1, 0}, {2, 2}, {3, 1}, {3, 3}}},
+      {k::kExplore, {{1, 3}, {2, 0}}},
+  };
+  const std::vector<std::pair<std::uint16_t, std::uint16_t>> starts = {{7, 7}, {0, 0}, {19, 19}, {13, 3}, {2, 16}};
+  expect_the_plain_rings_finds(areas, starts, quarter_buildings, true);
+}
+
+// The kept groups of a block follow a noted change of a cell's anchor, and
+// one written by hand is caught by the drift check.
+TEST(SiteApproach, BlockSearchesFollowNotedAnchorsAndTheDriftCheckCatchesOthers) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 7, 7);
+  w.bind();
+  CellMap& map = *w.world.map;
+  quarter_buildings(map);
+  for (Cell& c : map.cells) c.flags &= static_cast<std::uint16_t>(~(kSiteCollected | kSiteRefused | 0x80u));
+  Order o = OrderWorld::order(k::kExplore, 7, 7);
+  o.payload.reset(map.width_cells() / 5, map.height_cells() / 5);
+  o.payload.set(2, 2);
+  const auto search = [&](const char* what) {
+    int x = -1, y = -1, px = -1, py = -1;
+    const bool hit = w.orders().nearest_target_cell(w.at(a), o, x, y, nullptr, nullptr);
+    EXPECT_EQ(hit, plain_nearest(w.orders(), w.at(a), o, map, px, py)) << what;
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(px, py)) << what;
+    return hit ? std::make_pair(x, y) : std::make_pair(-1, -1);
+  };
+  // Only the building anchored at (13, 11) is new to the explorer's gang.
+  for (Cell& c : map.cells) c.known_mask = c.x == 13 && c.y == 11 ? 0 : 1;
+  ASSERT_EQ(search("first"), std::make_pair(13, 11));
+  EXPECT_EQ(w.orders().cell_kind_drift(), "");
+  // (12, 12), a ring nearer, joins that building: found once it is noted.
+  Cell& moved = *map.cell_at(12, 12);
+  make_building_part(moved, 13, 11);
+  const std::string drift = w.orders().cell_kind_drift();
+  EXPECT_NE(drift.find("site group drift at block (2, 2)"), std::string::npos) << drift;
+  map.note_walk_change(moved);
+  EXPECT_EQ(search("noted"), std::make_pair(12, 12));
+  EXPECT_EQ(w.orders().cell_kind_drift(), "");
+}
+
 // The search keeps the cells' kinds between searches: a kind written through
 // the map's setter is seen by the next one, a few at a time and past the
 // length of the map's change log (the kept row is then read again whole),
