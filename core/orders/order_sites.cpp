@@ -216,8 +216,11 @@ void sort_by_recent_move(EntityStore& store, std::vector<std::uint64_t>& indices
   const std::size_t n = store.entities.size();
   if (store.position_keys.size() < n) store.position_keys.resize(n, -1);
   if (store.position_stamps.size() < n) store.position_stamps.resize(n, 0);
-  // The state row tells persons, the dead, the held and the riders apart:
-  // only a person on his feet has his record read, for his cell.
+  // The state row tells persons, the dead, the held and the riders apart,
+  // and the place row gives a person on his feet his cell: no record is
+  // read. The place row first, as its take of the rows may size the state
+  // row anew.
+  const std::uint64_t* const places = store.place_row();
   const std::uint8_t* const hot = store.hot_row();
   constexpr std::uint8_t kTested = EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle;
   for (std::size_t i = 0; i < n; ++i) {
@@ -225,8 +228,8 @@ void sort_by_recent_move(EntityStore& store, std::vector<std::uint64_t>& indices
     if ((h & EntityStore::kHotPerson) == 0) continue;
     std::int32_t key = -2;
     if ((h & kTested) == EntityStore::kHotAlive) {
-      const Entity& e = store.entities[i];
-      key = static_cast<std::int32_t>(static_cast<std::uint32_t>(e.y) << 16 | e.x);
+      // The word's low half is the cell as y << 16 | x.
+      key = static_cast<std::int32_t>(static_cast<std::uint32_t>(places[i]));
     }
     if (key != store.position_keys[i]) {
       store.position_keys[i] = key;

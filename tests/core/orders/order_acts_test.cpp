@@ -160,7 +160,7 @@ TEST(SmallRules, RecentMoveStampsAndTies) {
   std::vector<std::uint64_t> order = {0, 1, 2, 3};
   sort_by_recent_move(store, order);  // all stamped in index order
   EXPECT_EQ(order, (std::vector<std::uint64_t>{3, 2, 1, 0}));
-  store.entities[1].x = 2;  // moved
+  store.set_x(store.entities[1], 2);  // moved, through the setter every writer uses
   order = {0, 1, 2, 3, 9};
   sort_by_recent_move(store, order);
   EXPECT_EQ(order, (std::vector<std::uint64_t>{1, 3, 2, 0, 9}));
