@@ -11,12 +11,15 @@ namespace vyr::core {
 namespace {
 
 // The defaults past the end of a table; null for a negative index.
+// The default name's static is reached only for the one street that takes
+// it: a map without street names asks here for every street it describes.
 const std::string* street_name_past_table(const CellMap& map, StreetAxis axis, std::int64_t index) {
-  static const std::string kLincoln = "LINCOLN";
-  if (index < 0) return nullptr;
-  if (axis == StreetAxis::kColumn && index == 41 && map.blocks_w == 40) return &kLincoln;
-  if (axis == StreetAxis::kRow && index == 33 && map.blocks_h == 32 && !map.column_street_names.empty())
-    return &map.column_street_names.front();
+  if (axis == StreetAxis::kColumn) {
+    if (index != 41 || map.blocks_w != 40) return nullptr;
+    static const std::string kLincoln = "LINCOLN";
+    return &kLincoln;
+  }
+  if (index == 33 && map.blocks_h == 32 && !map.column_street_names.empty()) return &map.column_street_names.front();
   return nullptr;
 }
 
