@@ -61,9 +61,10 @@ bool may_be_quiet(std::uint8_t kind) { return kind < 64 && ((kMayBeQuiet >> kind
 
 // Whether a man is of no police kind, from the store's row of kinds where
 // it tells: a street rank is none and a street officer is one; any other
-// kind is read from his record.
-bool is_no_officer(const EntityStore& store, const std::uint8_t* kinds, std::size_t index) {
-  const std::uint8_t k = kinds[index];
+// kind is read from his record. The row is brought up to date with the
+// state bytes, which the caller has asked for.
+bool is_no_officer(const EntityStore& store, std::size_t index) {
+  const std::uint8_t k = store.kind_bits[index];
   if ((k & EntityStore::kKindWatched) != 0) return true;
   if ((k & EntityStore::kKindOfficer) != 0) return false;
   return !is_police(store.entities[index]);
@@ -78,8 +79,8 @@ bool is_no_officer(const EntityStore& store, const std::uint8_t* kinds, std::siz
 // rows, the bouts and the walk. False is always safe: the step is then
 // taken and makes the same tests itself (a man in a bout who leads or
 // follows is left to it).
-bool quiet_step(const OrderSlot& slot, std::uint8_t bits, std::uint8_t far, const std::uint8_t* kinds,
-                const BoutTable& bouts, const EntityStore& store, const MovementSystem& movement) {
+bool quiet_step(const OrderSlot& slot, std::uint8_t bits, std::uint8_t far, const BoutTable& bouts,
+                const EntityStore& store, const MovementSystem& movement) {
   if ((bits & EntityStore::kHotBurning) != 0) return true;
   if ((bits & EntityStore::kHotAlive) == 0) return false;
   if ((far & (EntityStore::kFarLed | EntityStore::kFarFollowed)) != 0 || slot.arrived_short != 0) return false;
@@ -91,7 +92,7 @@ bool quiet_step(const OrderSlot& slot, std::uint8_t bits, std::uint8_t far, cons
     case order_kind::kPatrol:
       return patrol_on_way(slot, order, movement);
     case order_kind::kStand:
-      return is_no_officer(store, kinds, slot.entity);
+      return is_no_officer(store, slot.entity);
     default:
       return false;
   }
@@ -170,7 +171,6 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   bool slow = active_tick == 0;
   std::size_t persons = store.entities.size();
   const std::uint8_t* states = nullptr;
-  const std::uint8_t* kinds = nullptr;
   // The word of the row the pass is in, and its unmarked bits from the
   // slot at hand on: past a slot that took no step the next one is its
   // next bit, as the only mark that may have changed is the slot's own.
@@ -208,13 +208,10 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
         continue;
       }
       if (slot.entity < persons && (slow || may_be_quiet(slot.current->kind))) {
-        if (states == nullptr) {
-          states = store.hot_row();
-          kinds = store.kind_bits.data();
-        }
+        if (states == nullptr) states = store.hot_row();
         const std::uint8_t bits = states[slot.entity];
         if (slow ? (bits & (EntityStore::kHotAlive | EntityStore::kHotBurning)) != 0
-                 : quiet_step(slot, bits, store.far_bits[slot.entity], kinds, bouts, store, movement)) {
+                 : quiet_step(slot, bits, store.far_bits[slot.entity], bouts, store, movement)) {
           s = pass(s);
           continue;
         }
