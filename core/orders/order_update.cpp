@@ -22,25 +22,52 @@ bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 bool is_gang_member(const Entity& e) { return e.subtype >= 26 && e.subtype <= 31; }
 int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
 
+// Whether the person's walk has ended (or he has no walker), from the
+// walkers' row of marks, which holds a byte for every walker: the walker's
+// record, on a line of its own at a scattered address, is asked only when
+// the row has no byte for him.
+[[gnu::always_inline]] inline bool walk_ended(const MovementSystem& movement, std::uint64_t index) {
+  if (index < movement.walker_index.size()) {
+    const auto at = static_cast<std::size_t>(movement.walker_index[index]);
+    if (at < movement.walker_bits.size()) [[likely]] {
+      return (movement.walker_bits[at] & MovementSystem::kRowFinished) != 0;
+    }
+  }
+  return movement.walk_finished(index);
+}
+
 // A go-to whose man is on his way takes no step: the walk branch would only
 // ask whether his goal (the target's pavement anchor, else the target cell)
-// can still be walked to and whether the walk has ended. Taken into the
-// pass and the step: a call of its own costs more than its tests.
+// can still be walked to and whether the walk has ended. A target cell that
+// can be walked to answers the first without the anchor, which lies on the
+// slot's next line; the walk's end is asked first, from the walkers' row.
+// Taken into the pass and the step: a call of its own costs more than its
+// tests.
 [[gnu::always_inline]] inline bool go_to_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
-  return slot.walking != 0 && order.has_target_cell() &&
-         (order.anchor_x < Order::kNoAnchor || movement.cell_walkable(order.target_x, order.target_y)) &&
-         !movement.walk_finished(slot.entity);
+  return slot.walking != 0 && order.has_target_cell() && !walk_ended(movement, slot.entity) &&
+         (movement.cell_walkable(order.target_x, order.target_y) || order.anchor_x < Order::kNoAnchor);
 }
 
 // A targetless patrol whose man is still on his way to the cell he drew
 // takes no step: it would only ask whether the walk has ended.
 [[gnu::always_inline]] inline bool patrol_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
-  return order.target_entity == 0 && order.amount == 0 && slot.walking != 0 && !movement.walk_finished(slot.entity);
+  return order.target_entity == 0 && order.amount == 0 && slot.walking != 0 && !walk_ended(movement, slot.entity);
 }
 
-// The kinds whose step most often changes nothing.
-bool may_be_quiet(std::uint8_t kind) {
-  return kind == order_kind::kGoTo || kind == order_kind::kPatrol || kind == order_kind::kStand;
+// The kinds whose step most often changes nothing, as one mask of kinds.
+constexpr std::uint64_t kMayBeQuiet = std::uint64_t{1} << order_kind::kGoTo | std::uint64_t{1} << order_kind::kPatrol |
+                                      std::uint64_t{1} << order_kind::kStand;
+bool may_be_quiet(std::uint8_t kind) { return kind < 64 && ((kMayBeQuiet >> kind) & 1) != 0; }
+
+// Whether a man is of no police kind, from the store's row of kinds where
+// it tells: a street rank is none and a street officer is one; any other
+// kind is read from his record. The row is brought up to date with the
+// state bytes, which the caller has asked for.
+bool is_no_officer(const EntityStore& store, std::size_t index) {
+  const std::uint8_t k = store.kind_bits[index];
+  if ((k & EntityStore::kKindWatched) != 0) return true;
+  if ((k & EntityStore::kKindOfficer) != 0) return false;
+  return !is_police(store.entities[index]);
 }
 
 // Whether the step of a slot with an order of a may_be_quiet kind, nothing
@@ -65,7 +92,7 @@ bool quiet_step(const OrderSlot& slot, std::uint8_t bits, std::uint8_t far, cons
     case order_kind::kPatrol:
       return patrol_on_way(slot, order, movement);
     case order_kind::kStand:
-      return !is_police(store.entities[slot.entity]);
+      return is_no_officer(store, slot.entity);
     default:
       return false;
   }

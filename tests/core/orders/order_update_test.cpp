@@ -3,6 +3,9 @@
 // asks for a step.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 #include "core/movement/movement_system.h"
 #include "tests/core/orders/order_fixture.h"
 
@@ -59,6 +62,32 @@ TEST(OrderUpdate, AStandingOfficerIsHeldOnEveryActiveTick) {
   EXPECT_EQ(w.slot(hood).serial, 1);
   const MovementSystem::Walker* walker = w.world.movement.walker_of(hood);
   EXPECT_TRUE(walker == nullptr || walker->held == 0);
+}
+
+// Every police kind is held on its stand, those the store's row of kinds
+// marks as street officers and those it does not; no other kind is, those
+// the row marks as street ranks or not.
+TEST(OrderUpdate, OnlyPoliceKindsAreHeldOnTheirStand) {
+  struct Case {
+    std::uint8_t subtype;
+    bool held;
+  };
+  const Case cases[] = {{17, true}, {18, true}, {19, true}, {20, true}, {16, false}, {21, false}, {26, false}, {31, false}};
+  OrderWorld w;
+  std::vector<std::size_t> people;
+  for (std::size_t c = 0; c < std::size(cases); ++c) {
+    people.push_back(w.add(cases[c].held ? -1 : 0, cases[c].subtype, static_cast<std::uint16_t>(2 * c), 2));
+  }
+  w.bind();
+  for (std::size_t i : people) w.orders().push_order(i, OrderWorld::order(k::kStand));
+  w.update();
+  for (std::size_t i : people) w.world.movement.set_hold(i, false);
+  w.update(false);
+  w.update();
+  for (std::size_t c = 0; c < std::size(cases); ++c) {
+    const MovementSystem::Walker* walker = w.world.movement.walker_of(people[c]);
+    EXPECT_EQ(walker != nullptr && walker->held != 0, cases[c].held) << "kind " << int{cases[c].subtype};
+  }
 }
 
 // The slot's order holder keeps the optional's meaning through copies,
