@@ -842,7 +842,11 @@ struct ClaimWriter {
   ListWriter<std::uint32_t> claimed;
   std::uint64_t made = 0;
 
-  bool inside(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < W && y < H; }
+  // One unsigned compare an axis: a negative coordinate reads as past the end.
+  bool inside(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(W) &&
+           static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(H);
+  }
   std::size_t at(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
   }
@@ -941,7 +945,11 @@ struct PositionWriter {
   ListWriter<std::uint32_t> area_words;
   std::vector<std::int32_t>* off_grid;
 
-  bool inside(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < W && y < H; }
+  // One unsigned compare an axis: a negative coordinate reads as past the end.
+  bool inside(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(W) &&
+           static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(H);
+  }
   std::size_t at(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
   }
@@ -985,38 +993,70 @@ struct PositionWriter {
       // Positive here: the divisions need no rounding towards zero.
       const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
       const auto cx = static_cast<std::int32_t>(ux / 96), cy = static_cast<std::int32_t>(uy / 96);
-      const std::int32_t rx = x - cx * 96, ry = y - cy * 96;
-      const std::int32_t i0 = cx - (rx < 24 ? 1 : 0), i1 = cx + (rx >= 72 ? 1 : 0);
-      const std::int32_t j0 = cy - (ry < 24 ? 1 : 0), j1 = cy + (ry >= 72 ? 1 : 0);
-      const std::size_t w = static_cast<std::size_t>(W);
-      const std::size_t wide = static_cast<std::size_t>(i1 - i0);
-      // Every cell written below lies at a small step from the box's first
-      // cell: one product of the row and the width serves them all.
-      const std::size_t first = at(i0, j0);
-      const std::size_t tall = static_cast<std::size_t>(j1 - j0);
-      for (std::size_t row = first, last = first + tall * w; row <= last; row += w) {
-        for (std::size_t c = row, end = row + wide; c <= end; ++c) {
-          if (flags[c] != 0) continue;
-          flags[c] = 1;
-          bits[c >> 6] |= std::uint64_t{1} << (c & 63);
-          near_cells.put(static_cast<std::uint32_t>(c));
-        }
-      }
-      // Each ring row's run of wide + 3 bits, as the low and high word of a
-      // double word starting at its first cell's word.
-      const std::uint64_t run = (std::uint64_t{1} << (wide + 3)) - 1;
-      for (std::size_t c0 = first - w - 1, end = first + (tall + 2) * w - 1; c0 != end; c0 += w) {
-        const std::size_t w0 = c0 >> 6, shift = c0 & 63;
-        area[w0] |= run << shift;
-        area_words.put(static_cast<std::uint32_t>(w0));
-        if (shift + wide + 3 > 64) {
-          area[w0 + 1] |= run >> (64 - shift);
-          area_words.put(static_cast<std::uint32_t>(w0 + 1));
-        }
-      }
-      link(first + (ry < 24 ? w : 0) + (rx < 24 ? 1 : 0), n);
+      mark_inner(cx, x - cx * 96, cy, y - cy * 96, n);
       return;
     }
+    add_at_edge(x, y, n);
+  }
+  // add of a place held as cell and sub-position: inside its cell, the
+  // cell is the one the division would give, so it takes none.
+  template <bool kRoomMade = false>
+  __attribute__((always_inline)) void add_place(std::int32_t cx, std::int32_t rx, std::int32_t cy, std::int32_t ry,
+                                                std::int32_t dx, std::int32_t dy) {
+    const std::int32_t x = cx * 96 + rx, y = cy * 96 + ry;
+    if (static_cast<std::uint32_t>(rx) > 95 || static_cast<std::uint32_t>(ry) > 95 || x < 120 || y < 120 ||
+        x >= 96 * W - 120 || y >= 96 * H - 120) {
+      add<kRoomMade>(x, y, dx, dy);
+      return;
+    }
+    if constexpr (!kRoomMade) {
+      positions.need(1);
+      next.need(1);
+      car_cells.need(1);
+      near_cells.need(4);
+      area_words.need(8);
+    }
+    const std::size_t n = positions.size;
+    positions.put({x, y, dx, dy});
+    mark_inner(cx, rx, cy, ry, n);
+  }
+  // The near cells, near-area words and cell chain of position n at
+  // sub-position (rx, ry) of the cell (cx, cy), with a cell to spare around
+  // the box on every side.
+  __attribute__((always_inline)) void mark_inner(std::int32_t cx, std::int32_t rx, std::int32_t cy, std::int32_t ry,
+                                                 std::size_t n) {
+    const std::int32_t i0 = cx - (rx < 24 ? 1 : 0), i1 = cx + (rx >= 72 ? 1 : 0);
+    const std::int32_t j0 = cy - (ry < 24 ? 1 : 0), j1 = cy + (ry >= 72 ? 1 : 0);
+    const std::size_t w = static_cast<std::size_t>(W);
+    const std::size_t wide = static_cast<std::size_t>(i1 - i0);
+    // Every cell written below lies at a small step from the box's first
+    // cell: one product of the row and the width serves them all.
+    const std::size_t first = at(i0, j0);
+    const std::size_t tall = static_cast<std::size_t>(j1 - j0);
+    for (std::size_t row = first, last = first + tall * w; row <= last; row += w) {
+      for (std::size_t c = row, end = row + wide; c <= end; ++c) {
+        if (flags[c] != 0) continue;
+        flags[c] = 1;
+        bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+        near_cells.put(static_cast<std::uint32_t>(c));
+      }
+    }
+    // Each ring row's run of wide + 3 bits, as the low and high word of a
+    // double word starting at its first cell's word.
+    const std::uint64_t run = (std::uint64_t{1} << (wide + 3)) - 1;
+    for (std::size_t c0 = first - w - 1, end = first + (tall + 2) * w - 1; c0 != end; c0 += w) {
+      const std::size_t w0 = c0 >> 6, shift = c0 & 63;
+      area[w0] |= run << shift;
+      area_words.put(static_cast<std::uint32_t>(w0));
+      if (shift + wide + 3 > 64) {
+        area[w0 + 1] |= run >> (64 - shift);
+        area_words.put(static_cast<std::uint32_t>(w0 + 1));
+      }
+    }
+    link(first + (ry < 24 ? w : 0) + (rx < 24 ? 1 : 0), n);
+  }
+  // The entries of position n at (x, y) near or past the grid's edges.
+  void add_at_edge(std::int32_t x, std::int32_t y, std::size_t n) {
     // At the grid's edges every cell is clipped.
     const std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
     for (std::int32_t j = j0; j <= j1; ++j) {
@@ -1181,16 +1221,21 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     if (left == 0) left = std::min(claimer.make_room(), positions.make_room());
     --left;
   };
+  // A car's place comes from the store's row of places, which its setters
+  // keep and which lies in index order, not from its scattered record.
+  const std::uint64_t* const places = store.place_row();
   for (const Car& car : cars) {
     if (car.entity >= count) continue;
     if (marks[car.entity] != 0) marks[car.entity] = kOwn;
     if (!car.moving()) continue;
-    const Entity& e = store.entities[car.entity];
+    const std::uint64_t place = places[car.entity];
+    const std::int32_t x = EntityStore::place_x(place), y = EntityStore::place_y(place);
+    const std::int32_t sub_x = EntityStore::place_sub_x(place), sub_y = EntityStore::place_sub_y(place);
     make_room();
-    if (car.blocked <= kClaimWhileBlocked && claimer.inside(e.x, e.y)) {
-      claimer.claim_lanes<true>(e.x, e.y, e.sub_x, e.sub_y, car.dir_dx, car.pend_dx, car.pend_dy);
+    if (car.blocked <= kClaimWhileBlocked && claimer.inside(x, y)) {
+      claimer.claim_lanes<true>(x, y, sub_x, sub_y, car.dir_dx, car.pend_dx, car.pend_dy);
     }
-    positions.add<true>(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, car.dir_dx, car.dir_dy);
+    positions.add_place<true>(x, sub_x, y, sub_y, car.dir_dx, car.dir_dy);
   }
   for (const std::uint32_t i : driven) {
     const bool own = marks[i] == kOwn;
@@ -1211,7 +1256,7 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     if (hold_probe == nullptr || hold_probe->holder_of(static_cast<int>(i)) <= kClaimWhileBlocked) {
       if (claimer.inside(e.x, e.y)) claimer.claim_lanes<true>(e.x, e.y, e.sub_x, e.sub_y, dx, dx, dy);
     }
-    positions.add<true>(e.x * 96 + e.sub_x, e.y * 96 + e.sub_y, dx, dy);
+    positions.add_place<true>(e.x, e.sub_x, e.y, e.sub_y, dx, dy);
   }
   claimer.claimed.done();
   positions.done();
