@@ -460,16 +460,16 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
   // with the same draws: the cell and site it would look up are those just
   // found (a site of kind 2..11 is never a lot), and the kerb draws one
   // number for the first side to try and, when some side is open, one for
-  // the point along it. Which side is tried first does not change whether
-  // one is open, and the point itself is not wanted.
-  // Out of line: most draws are turned down before it.
+  // the point along it, which is not wanted. Out of line: most draws are
+  // turned down before it.
   auto anchored = [&](std::int32_t ax, std::int32_t ay, const Cell* c, const Cell* s) __attribute__((noinline)) {
     if (!site_kind(*s)) return false;
     if (block_centre(ax, ay) && !centre_redirect(ax, ay, c)) return false;
-    rng.next();
+    const int start = static_cast<int>(rng.next() & 3);
     const std::array<std::uint8_t, 4> doors = door_sides_of(c->location);
     bool open = false;
-    for (int side = 0; side < 4 && !open; ++side) {
+    for (int k = 0; k < 4 && !open; ++k) {
+      const int side = (start + k) & 3;
       const std::uint8_t door = doors[static_cast<std::size_t>(side)];
       if (door == kNoDoor) continue;
       const std::int32_t nx = ax + kSideSteps[static_cast<std::size_t>(side)][0];
