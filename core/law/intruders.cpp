@@ -112,7 +112,11 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
   // store's row of places: a rank who keeps his cell, as most do from one
   // tick to the next, leaves his record unread.
   const std::uint64_t* const places = entities.place_row();
-  const auto watch_rank = [&](std::size_t i, Entity& e) {
+  const std::uint32_t* const last_seen = last_cell.data();
+  // Out of line: the few ranks who moved or are due their territory take
+  // it, and the pass over the rest keeps its rows in registers.
+  const auto watch_rank = [&](std::size_t i) __attribute__((noinline)) {
+    Entity& e = list[i];
     const std::int32_t ex = EntityStore::place_x(places[i]), ey = EntityStore::place_y(places[i]);
     const bool on_map = static_cast<std::uint32_t>(ex) < width && static_cast<std::uint32_t>(ey) < height;
     if (((b + i) & 63) == 0 && on_map) {
@@ -165,8 +169,12 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
   };
   for (std::size_t i = 0; i < n; i += 8) {
     // Where the ranks are few, most words of the kind row hold none: those
-    // are passed two at a time.
+    // are passed four, then two at a time.
     if constexpr (std::endian::native == std::endian::little) {
+      while (i + 32 <= n &&
+             ((kind_word(i) | kind_word(i + 8) | kind_word(i + 16) | kind_word(i + 24)) & kRank) == 0) {
+        i += 32;
+      }
       while (i + 16 <= n && ((kind_word(i) | kind_word(i + 8)) & kRank) == 0) i += 16;
       if (i + 8 <= n && (kind_word(i) & kRank) == 0) continue;
     }
@@ -188,8 +196,13 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
     // byte is not zero, without a carry into the next.
     const std::uint64_t off = ((h & kState) ^ kFree) | ((k & kRank) ^ kRank);
     for (std::uint64_t due = ~(off + kLow * 0x7F) & (kLow * 0x80); due != 0; due &= due - 1) {
-      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(due)) / 8;
-      watch_rank(at, list[at]);
+      const std::size_t at = i + (static_cast<std::uint32_t>(std::countr_zero(due)) >> 3);
+      // Most ranks keep their cell and are not due a look at their
+      // territory: one compare of the packed cells passes them. The low
+      // half of a place word, x in bits 0..15 and y in 16..31, is the
+      // packed cell.
+      if (((b + at) & 63) != 0 && static_cast<std::uint32_t>(places[at]) == last_seen[at]) continue;
+      watch_rank(at);
     }
   }
 

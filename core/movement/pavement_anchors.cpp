@@ -441,11 +441,13 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
   if (map == nullptr) return false;
   std::uint32_t index = 0;
   const CellLookup cells(*map);
-  auto takes_walkers = [&](std::int32_t cx, std::int32_t cy) {
+  // A building that takes walkers, with the drawn cell and its site.
+  auto takes_walkers = [&](std::int32_t cx, std::int32_t cy, const Cell*& c, const Cell*& s)
+                           __attribute__((always_inline)) {
     if (cx < 0 || cy < 0) return false;
-    const Cell* c = cells.at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+    c = cells.at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
     if (c == nullptr) return false;
-    const Cell* s = c->is_building_part() && c->has_anchor() ? cells.at(c->anchor_x, c->anchor_y) : c;
+    s = c->is_building_part() && c->has_anchor() ? cells.at(c->anchor_x, c->anchor_y) : c;
     return s != nullptr && s->kind >= 2 && s->kind <= 11 && !s->is_closed() && !s->is_sealed() &&
            s->state_code == 0;
   };
@@ -454,14 +456,42 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
     const int a = divide.side_of(cx, cy), b = divide.side_of(ox, oy);
     return !(a != 0 && b != 0 && a != b);
   };
+  // Whether nearest_anchor finds a kerb point for a cell that takes walkers,
+  // with the same draws: the cell and site it would look up are those just
+  // found (a site of kind 2..11 is never a lot), and the kerb draws one
+  // number for the first side to try and, when some side is open, one for
+  // the point along it, which is not wanted. Out of line: most draws are
+  // turned down before it.
+  auto anchored = [&](std::int32_t ax, std::int32_t ay, const Cell* c, const Cell* s) __attribute__((noinline)) {
+    if (!site_kind(*s)) return false;
+    if (block_centre(ax, ay) && !centre_redirect(ax, ay, c)) return false;
+    const int start = static_cast<int>(rng.next() & 3);
+    const std::array<std::uint8_t, 4> doors = door_sides_of(c->location);
+    bool open = false;
+    for (int k = 0; k < 4 && !open; ++k) {
+      const int side = (start + k) & 3;
+      const std::uint8_t door = doors[static_cast<std::size_t>(side)];
+      if (door == kNoDoor) continue;
+      const std::int32_t nx = ax + kSideSteps[static_cast<std::size_t>(side)][0];
+      const std::int32_t ny = ay + kSideSteps[static_cast<std::size_t>(side)][1];
+      if (nx < 0 || ny < 0) continue;
+      const Cell* n = cells.at(static_cast<std::uint32_t>(nx), static_cast<std::uint32_t>(ny));
+      if (n == nullptr) continue;
+      const Cell* ns = n->is_building_part() && n->has_anchor() ? cells.at(n->anchor_x, n->anchor_y) : n;
+      if (ns == nullptr || ns->kind != 0 || (n->road_flags & 1) == 0) continue;
+      open = n->shape < kShapeCodes && movement.pavement_quadrants[n->shape] != 0;
+    }
+    if (!open) return false;
+    rng.next();
+    return true;
+  };
   std::int32_t ox = x, oy = y;
   return weighted_draw(
       rng, kDestinationThresholds,
-      [&](std::int32_t cx, std::int32_t cy) {
-        PavementAnchor a;
-        if (!takes_walkers(cx, cy) || !nearest_anchor(cx, cy, movement, rng, a) || !same_side(cx, cy, ox, oy)) {
-          return false;
-        }
+      [&](std::int32_t cx, std::int32_t cy) __attribute__((always_inline)) {
+        const Cell* c = nullptr;
+        const Cell* s = nullptr;
+        if (!takes_walkers(cx, cy, c, s) || !anchored(cx, cy, c, s) || !same_side(cx, cy, ox, oy)) return false;
         if (follow) {
           ox = cx;
           oy = cy;
@@ -469,7 +499,9 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
         return true;
       },
       [&](std::int32_t cx, std::int32_t cy) {
-        return takes_walkers(cx, cy) && site_has_entry(cx, cy, movement) && same_side(cx, cy, x, y);
+        const Cell* c = nullptr;
+        const Cell* s = nullptr;
+        return takes_walkers(cx, cy, c, s) && site_has_entry(cx, cy, movement) && same_side(cx, cy, x, y);
       },
       out_x, out_y, &index);
 }

@@ -43,6 +43,76 @@ std::uint16_t state_pair(const PavementSystem::AmbientWalker& w) {
   return pair;
 }
 
+// What the short turns of the walker loop read: the store's state row, the
+// order slots and their idle marks, the walks' flag bytes, and how far
+// each may be read.
+struct ShortTurnRows {
+  const std::uint8_t* hot = nullptr;
+  const std::int32_t* slot_of = nullptr;
+  const std::uint64_t* idle = nullptr;
+  const std::int32_t* walker_row = nullptr;
+  const std::uint8_t* walk_bits = nullptr;
+  std::size_t below_rows = 0;    // persons below this have a byte, a slot and a walk entry
+  std::size_t marked_below = 0;  // slots below this have an idle mark that counts
+  std::size_t walker_count = 0;  // walks below this have a flag byte
+  std::int32_t m = 0;
+};
+
+// Where the short turns stopped and what the walker there needs.
+struct ShortTurnEnd {
+  enum Next : std::uint8_t { kFullTurn, kDue, kRelease };
+  PavementSystem::AmbientWalker* at;
+  Next next;
+};
+
+// The release byte within the pair of state bytes a turn reads at once.
+constexpr std::uint16_t kReleaseByte = std::endian::native == std::endian::little ? 0xFF00 : 0x00FF;
+// A pair that reads as this is a walker on a stroll and not released.
+constexpr std::uint16_t kStrolling = std::endian::native == std::endian::little ? 0x0001 : 0x0100;
+
+// The turns from `w` up to `stop` that only count down a rest or find a
+// walk unfinished, for men whose slot the order pass marked idle; the first
+// man who needs more is handed back (stop when none does). It calls
+// nothing, so every row and bound stays in a register.
+[[gnu::noinline]] ShortTurnEnd short_turns(const ShortTurnRows& rows, PavementSystem::AmbientWalker* w,
+                                           PavementSystem::AmbientWalker* const stop) {
+  const std::uint8_t* const hot = rows.hot;
+  const std::int32_t* const slot_of = rows.slot_of;
+  const std::uint64_t* const idle = rows.idle;
+  const std::int32_t* const walker_row = rows.walker_row;
+  const std::uint8_t* const walk_bits = rows.walk_bits;
+  const std::size_t below_rows = rows.below_rows;
+  const std::size_t marked_below = rows.marked_below;
+  const std::size_t walker_count = rows.walker_count;
+  const std::int32_t m = rows.m;
+  for (; w != stop; ++w) {
+    const std::uint32_t person = w->entity;
+    if (person >= below_rows) [[unlikely]] return {w, ShortTurnEnd::kFullTurn};
+    if (!EntityStore::free_person(hot[person])) continue;
+    const auto u = static_cast<std::size_t>(static_cast<std::uint32_t>(slot_of[person]));
+    if (u >= marked_below || ((idle[u / 64] >> (u % 64)) & 1) == 0) [[unlikely]] {
+      return {w, ShortTurnEnd::kFullTurn};
+    }
+    const std::uint16_t pair = state_pair(*w);
+    if (pair == 0) {
+      // Resting.
+      if ((w->timer -= m) > 0) [[likely]] continue;
+      return {w, ShortTurnEnd::kDue};
+    }
+    if (pair == kStrolling) {
+      // As MovementSystem::walk_finished reads it; no walk (-1) turns
+      // into an index past every walk.
+      const auto at = static_cast<std::size_t>(static_cast<std::uint32_t>(walker_row[person]));
+      if (at < walker_count && (walk_bits[at] & MovementSystem::kRowFinished) == 0) [[likely]] continue;
+      return {w, ShortTurnEnd::kDue};
+    }
+    // Released, or in no state a turn acts on.
+    if ((pair & kReleaseByte) == 0) [[likely]] continue;
+    return {w, ShortTurnEnd::kRelease};
+  }
+  return {stop, ShortTurnEnd::kFullTurn};
+}
+
 void stand_at(Entity& e, std::int32_t x, std::int32_t y) {
   e.x = static_cast<std::uint16_t>(x);
   e.y = static_cast<std::uint16_t>(y);
@@ -137,10 +207,6 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   }
   // Past this slot no mark counts.
   const std::size_t marked_below = std::min(slot_count, idle_words * 64);
-  // The release byte within the pair of state bytes a turn reads at once.
-  constexpr std::uint16_t kReleaseByte = std::endian::native == std::endian::little ? 0xFF00 : 0x00FF;
-  // A pair that reads as this is a walker on a stroll and not released.
-  constexpr std::uint16_t kStrolling = std::endian::native == std::endian::little ? 0x0001 : 0x0100;
   const std::uint16_t release_mask = orders != nullptr ? kReleaseByte : 0;
   // The bytes of the pair that count.
   const std::uint16_t pair_mask = static_cast<std::uint16_t>(~kReleaseByte | release_mask);
@@ -263,74 +329,43 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   // pass marked idle, which is nearly every walker on most ticks; any other
   // takes the full turn. Under an order system the whole pair of state
   // bytes counts.
-  const bool short_turns = idle != nullptr;
-  std::size_t below_rows = 0;
-  const std::int32_t* walker_row = nullptr;
-  std::size_t walker_count = 0;
+  ShortTurnRows short_rows;
+  short_rows.hot = hot;
+  short_rows.slot_of = slot_of;
+  short_rows.idle = idle;
+  short_rows.marked_below = marked_below;
+  short_rows.m = m;
   // The walks' kept flag bytes, where a walk's finished mark is read
   // without its record; a walk past the row takes the full turn, which
   // reads the record.
-  const std::uint8_t* walk_bits = nullptr;
   const auto take_walker_rows = [&] {
-    below_rows = short_turns ? std::min({people, slot_rows, movement.walker_index.size()}) : 0;
-    walker_row = movement.walker_index.data();
-    walker_count = std::min(movement.walkers.size(), movement.walker_bits.size());
-    walk_bits = movement.walker_bits.data();
+    short_rows.below_rows = std::min({people, slot_rows, movement.walker_index.size()});
+    short_rows.walker_row = movement.walker_index.data();
+    short_rows.walker_count = std::min(movement.walkers.size(), movement.walker_bits.size());
+    short_rows.walk_bits = movement.walker_bits.data();
   };
+  AmbientWalker* const stop = rows + count;
+  if (idle == nullptr) {
+    // No marks to trust: every man takes the full turn.
+    for (AmbientWalker* w = rows; w != stop; ++w) full_turn(*w);
+    return;
+  }
   take_walker_rows();
-  // What a short turn leaves to be done after it.
-  enum class Next : std::uint8_t { kFullTurn, kDue, kRelease };
-  // The turns from `from` to `stop`. The short turns run in a loop of their
-  // own that calls nothing, so the rows it reads stay in registers; a turn
-  // that needs more ends it, is finished here and the loop resumes after
-  // him.
-  const auto run = [&](AmbientWalker* from, AmbientWalker* const stop) __attribute__((always_inline)) {
-    while (from != stop) {
-      AmbientWalker* w = from;
-      Next next = Next::kFullTurn;
-      for (; w != stop; ++w) {
-        const std::uint32_t person = w->entity;
-        if (person >= below_rows) [[unlikely]] {
-          next = Next::kFullTurn;
-          break;
-        }
-        if (!EntityStore::free_person(hot[person])) continue;
-        const auto u = static_cast<std::size_t>(static_cast<std::uint32_t>(slot_of[person]));
-        if (u >= marked_below || ((idle[u / 64] >> (u % 64)) & 1) == 0) [[unlikely]] {
-          next = Next::kFullTurn;
-          break;
-        }
-        const std::uint16_t pair = state_pair(*w);
-        if (pair == 0) {
-          // Resting.
-          if ((w->timer -= m) > 0) [[likely]] continue;
-          next = Next::kDue;
-          break;
-        }
-        if (pair == kStrolling) {
-          // As MovementSystem::walk_finished reads it; no walk (-1) turns
-          // into an index past every walk.
-          const auto at = static_cast<std::size_t>(static_cast<std::uint32_t>(walker_row[person]));
-          if (at < walker_count && (walk_bits[at] & MovementSystem::kRowFinished) == 0) [[likely]] continue;
-          next = Next::kDue;
-          break;
-        }
-        // Released, or in no state a turn acts on.
-        if ((pair & kReleaseByte) == 0) [[likely]] continue;
-        next = Next::kRelease;
-        break;
-      }
-      if (w == stop) [[likely]] return;
-      if (next == Next::kFullTurn) {
-        if (full_turn(*w)) take_walker_rows();
-      } else {
-        act(*w, false, next == Next::kDue);
-        take_walker_rows();
-      }
-      from = w + 1;
+  // The short turns run in a call of their own that calls nothing, so the
+  // rows it reads stay in registers; a turn that needs more ends it, is
+  // finished here and the short turns resume after him.
+  for (AmbientWalker* from = rows; from != stop;) {
+    const ShortTurnEnd end = short_turns(short_rows, from, stop);
+    AmbientWalker* const w = end.at;
+    if (w == stop) [[likely]] return;
+    if (end.next == ShortTurnEnd::kFullTurn) {
+      if (full_turn(*w)) take_walker_rows();
+    } else {
+      act(*w, false, end.next == ShortTurnEnd::kDue);
+      take_walker_rows();
     }
-  };
-  run(rows, rows + count);
+    from = w + 1;
+  }
 }
 
 std::int32_t PavementSystem::top_up_pedestrians(EntityStore& entities, MovementSystem& movement, IRng* rng,

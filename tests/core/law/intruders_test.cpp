@@ -204,6 +204,21 @@ TEST(IntruderWatch, StreetRanksAreFollowedWhereverTheyStandInTheStore) {
   }
 }
 
+TEST(IntruderWatch, ARankWhoKeepsHisCellHasHisTerritoryTakenAgainEverySixtyFourTicks) {
+  WatchWorld t;
+  const std::uint32_t id = t.rival(29, 0, 2, 2);
+  std::uint8_t* presence = t.w.map->presence_at(0, 0);
+  ASSERT_NE(presence, nullptr);
+  presence[2] = 5;
+  t.run();
+  EXPECT_EQ(t.at(id).territory_gang, 2);
+  // The block changes hands under him while he stands still.
+  presence[3] = 5;
+  t.run();
+  EXPECT_EQ(t.at(id).territory_gang, 3);
+  EXPECT_EQ(t.w.intruder_watch.last_cell[id - 1], IntruderWatch::pack_cell(2, 2));
+}
+
 TEST(IntruderWatch, LeavingPrunesResetsKeepOrClearTheCounts) {
   WatchWorld t;
   const std::uint32_t a = t.rival(29, 0, 13, 10), b = t.rival(28, 0, 13, 11);
