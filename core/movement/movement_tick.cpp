@@ -512,7 +512,7 @@ template <class G, bool kTraffic>
     const std::int32_t d = w.step_dx + w.step_dy;  // the other is 0
     const std::int32_t along0 = on_x ? sx0 : sy0;
     const std::int32_t across0 = on_x ? sy0 : sx0;
-    const bool stopping = active && w.step_stop != 0;
+    const bool stopping = active & (w.step_stop != 0);
     std::int32_t moved = along0 + v * d;
     if (stopping) {
       const std::int32_t cell = on_x ? x0 : y0;
