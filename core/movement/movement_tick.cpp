@@ -382,14 +382,37 @@ template <class G, bool kTraffic>
   // target's arrival writes the step back after its last read), and copies
   // live across the whole move only go to the stack.
 
-  // The rest of the step: the lane drift, the ground entered, the
-  // animation and the end of the step. Inlined twice: for the common step
-  // below, where the constants fold its cell change, block and slide away,
-  // and for the full step.
-  // no_fine: the caller has seen both fine targets unset, and nothing
-  // before their reads below sets one, so those reads and the arrival at a
-  // fine target fold away.
-  auto finish = [&](const bool moved_cell, const bool blocked_flag, const bool adjusted, const bool no_fine)
+  // The ground of the cell the walker stands on once the step has moved
+  // him there, and what it makes him show.
+  auto enter_ground = [&](const std::int32_t x, const std::int32_t y) __attribute__((always_inline)) {
+    const std::uint16_t ground = ground_shape(x, y);
+    const std::uint8_t before = w.crossing;
+    if (ground == kNoCell) w.cell_shape = 54;
+    else w.cell_shape = ground == kOtherGround ? 41 : static_cast<std::uint8_t>(ground);
+    if (ground == 37 || ground == 38 || ground == 54) {
+      if (!(active && w.hurry != 0)) w.crossing = 1;
+    } else {
+      w.crossing = 0;
+    }
+    if (w.crossing != before && !fleeing) {
+      a = wanted_state(threatened, w);
+      if (e.body_state != kStanding) show_state(e, w, a);
+    }
+  };
+  // The state shown and the frame of a step that was not blocked.
+  auto animate = [&](const bool changed) __attribute__((always_inline)) {
+    if (changed && e.body_state != a) show_state(e, w, a);
+    const std::int32_t clock = w.anim_clock + n;
+    w.anim_clock = clock;
+    // The clock is seldom negative: the unsigned remainder is the cheaper.
+    if (other_frames != 0) e.frame = static_cast<std::uint8_t>(clock % other_frames);
+    else if (clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
+    else e.frame = static_cast<std::uint8_t>(clock % 12);
+  };
+
+  // The rest of the full step: the lane drift, the ground entered, the
+  // animation and the end of the step.
+  auto finish = [&](const bool moved_cell, const bool blocked_flag, const bool adjusted)
                     __attribute__((always_inline)) {
     if (active && !blocked_flag && !adjusted && !moved_cell) {
       std::int32_t nsx = p.sub_x, nsy = p.sub_y;
@@ -412,21 +435,7 @@ template <class G, bool kTraffic>
 
     // Nothing below reads the entity's place before it is written back at
     // the end of the step.
-    if (moved_cell || w.cell_shape == 255) {
-      const std::uint16_t ground = ground_shape(p.x, p.y);
-      const std::uint8_t before = w.crossing;
-      if (ground == kNoCell) w.cell_shape = 54;
-      else w.cell_shape = ground == kOtherGround ? 41 : static_cast<std::uint8_t>(ground);
-      if (ground == 37 || ground == 38 || ground == 54) {
-        if (!(active && w.hurry != 0)) w.crossing = 1;
-      } else {
-        w.crossing = 0;
-      }
-      if (w.crossing != before && !fleeing) {
-        a = wanted_state(threatened, w);
-        if (e.body_state != kStanding) show_state(e, w, a);
-      }
-    }
+    if (moved_cell || w.cell_shape == 255) enter_ground(p.x, p.y);
 
     const bool changed = moved_cell || p.sub_x != sx0 || p.sub_y != sy0;
     const bool blocked = blocked_flag && !changed;
@@ -438,19 +447,13 @@ template <class G, bool kTraffic>
     if (blocked) {
       if (e.body_state != kStanding) show_state(e, w, kStanding);
     } else {
-      if (changed && e.body_state != a) show_state(e, w, a);
-      const std::int32_t clock = w.anim_clock + n;
-      w.anim_clock = clock;
-      // The clock is seldom negative: the unsigned remainder is the cheaper.
-      if (other_frames != 0) e.frame = static_cast<std::uint8_t>(clock % other_frames);
-      else if (clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
-      else e.frame = static_cast<std::uint8_t>(clock % 12);
+      animate(changed);
     }
 
     std::int32_t step_dx = w.step_dx, step_dy = w.step_dy;
     const bool in_step = p.x == w.step_x && p.y == w.step_y;
     const std::int32_t stop = active && w.step_stop != 0 ? w.step_stop - 1 : 48;
-    const bool fine = !no_fine && active && (w.fine_sub_x >= 0 || w.fine_sub_y >= 0);
+    const bool fine = active && (w.fine_sub_x >= 0 || w.fine_sub_y >= 0);
     if (fine && in_step) {
       if (step_dx != 0 && w.fine_sub_x >= 0 &&
           ((step_dx > 0 && p.sub_x >= w.fine_sub_x) || (step_dx < 0 && p.sub_x <= w.fine_sub_x))) {
@@ -498,14 +501,20 @@ template <class G, bool kTraffic>
 
   // Most steps move on one axis inside the cell, with no car that may stand
   // on it, no fine target and no change of half on that axis (so no change
-  // of quadrant): that axis' sub-position is all that moves, as in the full
-  // step below, which takes every other step.
+  // of quadrant): that axis' sub-position (along) is all the step moves and
+  // the lane drift moves the other (across), as in the full step below,
+  // which takes every other step. Written along and across the axis, the
+  // tail (the lane drift, the arrival, the write-back) takes the axis once
+  // instead of testing it again at each: a test that goes either way from
+  // walker to walker, and so was mispredicted about every other time.
   if (!ask_start && (w.step_dx == 0) != (w.step_dy == 0) && w.fine_sub_x < 0 && w.fine_sub_y < 0) {
     const bool on_x = w.step_dx != 0;
-    const std::int32_t d = on_x ? w.step_dx : w.step_dy;
-    const std::int32_t sub = on_x ? sx0 : sy0;
-    std::int32_t moved = sub + v * d;
-    if (active && w.step_stop != 0) {
+    const std::int32_t d = w.step_dx + w.step_dy;  // the other is 0
+    const std::int32_t along0 = on_x ? sx0 : sy0;
+    const std::int32_t across0 = on_x ? sy0 : sx0;
+    const bool stopping = active & (w.step_stop != 0);
+    std::int32_t moved = along0 + v * d;
+    if (stopping) {
       const std::int32_t cell = on_x ? x0 : y0;
       const std::int32_t step_cell = on_x ? w.step_x : w.step_y;
       const std::int64_t s = static_cast<std::int64_t>(step_cell) * 96 + (w.step_stop - 1);
@@ -514,9 +523,40 @@ template <class G, bool kTraffic>
         moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
       }
     }
-    if (static_cast<std::uint32_t>(moved) < 96 && (!kTraffic || (sub >= 48) == (moved >= 48))) {
-      (on_x ? p.sub_x : p.sub_y) = moved;
-      finish(false, false, false, true);
+    if (static_cast<std::uint32_t>(moved) < 96 && (!kTraffic || (along0 >= 48) == (moved >= 48))) {
+      std::int32_t along = moved, across = across0;
+      if (active) {
+        const std::int32_t lane = on_x ? w.lane_y : w.lane_x;
+        if (lane >= 0) {
+          const std::int32_t to = across0 + std::clamp(lane - across0, -v, v);
+          std::int32_t cx, cy;  // not read
+          // Still on the start cell (along stays inside it); a lane may lie
+          // past its edge.
+          if (!(kTraffic && static_cast<std::uint32_t>(to) >= 96 &&
+                traffic->car_at(cars, x0, on_x ? along : to, y0, on_x ? to : along, cx, cy))) {
+            across = to;
+          }
+        }
+      }
+      if (w.cell_shape == 255) [[unlikely]] enter_ground(x0, y0);
+      const bool changed = along != along0 || across != across0;
+      animate(changed);
+      const bool in_step = ((x0 ^ w.step_x) | (y0 ^ w.step_y)) == 0;
+      const std::int32_t stop = stopping ? w.step_stop - 1 : 48;
+      const bool done = in_step & (d > 0 ? along >= stop : along <= stop);
+      if (stopping & done) along = stop;
+      e.sub_x = static_cast<std::uint8_t>(on_x ? along : across);
+      e.sub_y = static_cast<std::uint8_t>(on_x ? across : along);
+      // The place row is written by the walker loop after the move.
+      const bool stuck = v > 0 && !changed;
+      if (done | stuck) {
+        if (active) {
+          w.mode = 0;
+          w.timer = 0;
+        } else {
+          rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : static_cast<IRng&>(given));
+        }
+      }
       return;
     }
   }
@@ -525,7 +565,7 @@ template <class G, bool kTraffic>
   const WalkPosition start = p;
   step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
   step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
-  finish(p.x != x0 || p.y != y0, blocked_flag, adjusted, false);
+  finish(p.x != x0 || p.y != y0, blocked_flag, adjusted);
 }
 
 void MovementSystem::off_course_repair(const Entity& e, Walker& w) {
