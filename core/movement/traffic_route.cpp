@@ -94,7 +94,10 @@ namespace {
 constexpr unsigned kVisitStampShift = 4;
 constexpr std::uint16_t kLastVisitStamp = 0xFFFF >> kVisitStampShift;
 
-unsigned visit_shift(bool horizontal) { return horizontal ? 0 : 2; }
+// The count's lowest bit for an axis, and its high bit: a count of 2 (the
+// most it reaches) is the high bit alone.
+std::uint16_t visit_one(bool horizontal) { return horizontal ? 1 : 4; }
+std::uint16_t visit_full(bool horizontal) { return horizontal ? 2 : 8; }
 
 // The visit words of the searches of one thread, kept between searches so
 // that a pass needs no clearing, and the last stamp handed out.
@@ -131,8 +134,7 @@ thread_local VisitStorage visit_storage;
   std::uint16_t& v = visits_[visit_cell(x, y)];
   const std::uint16_t base = static_cast<std::uint16_t>(visit_stamp_ << kVisitStampShift);
   if (v < base) v = base;
-  const unsigned shift = visit_shift(horizontal);
-  if ((v >> shift & 3) < 2) v = static_cast<std::uint16_t>(v + (1u << shift));
+  if ((v & visit_full(horizontal)) == 0) v = static_cast<std::uint16_t>(v + visit_one(horizontal));
 }
 
 // Inline: the search asks it on every cell it steps.
@@ -287,6 +289,7 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       ++expansions;
       const Node node = queue[n];
       const bool horizontal = node.dx != 0;
+      const std::uint16_t one = visit_one(horizontal), full = visit_full(horizontal);
       std::int32_t x = node.x, y = node.y;
       for (bool first = true;; first = false) {
         x += node.dx;
@@ -327,9 +330,8 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
         }
         std::uint16_t& seen = visits_[visit_cell(x, y)];
         if (seen < base) seen = base;
-        const unsigned shift = visit_shift(horizontal);
-        if ((seen >> shift & 3) >= 2) break;
-        seen = static_cast<std::uint16_t>(seen + (1u << shift));
+        if ((seen & full) != 0) break;
+        seen = static_cast<std::uint16_t>(seen + one);
         const Cell* c = cell(x, y);
         if (c == nullptr || c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
         const bool exempt = !first || (pass == 1 && n == 0);
