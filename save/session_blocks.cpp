@@ -457,6 +457,7 @@ void install_session_blocks(SaveLoadContext& c) {
       if (b < map->block_standing.size()) map->block_standing[b] = s.block_standing[b];
       if (b < map->block_kind.size()) map->block_kind[b] = s.block_kinds[b];
     }
+    map->note_block_kind_change();
     for (const SessionStage::Plane& p : s.planes) {
       Cell& cell = map->cells[p.cell];
       cell.influence = p.influence;

@@ -67,8 +67,10 @@ Cell* PremisesBuilder::block_cell(std::size_t block, int x, int y) {
   return map_.cell_at(bx * kBlockCells + static_cast<std::uint32_t>(x), by * kBlockCells + static_cast<std::uint32_t>(y));
 }
 
+// The caller may write through the reference: the kinds count as changed.
 std::int32_t& PremisesBuilder::block_kind(std::size_t block) {
   if (map_.block_kind.size() < map_.block_count()) map_.block_kind.resize(map_.block_count(), kUnassignedBlockKind);
+  map_.note_block_kind_change();
   return map_.block_kind[block];
 }
 

@@ -13,16 +13,38 @@ bool is_fallback_kind(std::int32_t k) { return k == 20 || k == 37 || k == 40; }
 
 CityDivide::CityDivide(const CellMap& map) { rebuild(map); }
 
+bool CityDivide::built_from(const CellMap& map) const {
+  return built_ != 0 && built_map_ == &map && built_stamp_ == map.block_kind_stamp.value() &&
+         built_w_ == map.blocks_w && built_h_ == map.blocks_h && layout_a == map.river_band_top &&
+         layout_b == map.river_band_bottom && has_band.size() == map.blocks_w && first_row.size() == map.blocks_w &&
+         height.size() == map.blocks_w;
+}
+
 void CityDivide::rebuild(const CellMap& map) {
-  if (built_ != 0 && built_w_ == map.blocks_w && built_h_ == map.blocks_h && layout_a == map.river_band_top &&
-      layout_b == map.river_band_bottom && has_band.size() == map.blocks_w && first_row.size() == map.blocks_w &&
-      height.size() == map.blocks_w && built_kinds_ == map.block_kind) {
-    return;
-  }
-  built_kinds_ = map.block_kind;
+  if (built_from(map)) return;
+  build(map);
+  built_map_ = &map;
+  built_stamp_ = map.block_kind_stamp.value();
   built_w_ = map.blocks_w;
   built_h_ = map.blocks_h;
   built_ = 1;
+}
+
+std::string CityDivide::drift(const CellMap& map) const {
+  if (!built_from(map)) return "";
+  CityDivide fresh;
+  fresh.build(map);
+  for (std::size_t c = 0; c < has_band.size(); ++c) {
+    if (has_band[c] == fresh.has_band[c] && first_row[c] == fresh.first_row[c] && height[c] == fresh.height[c]) continue;
+    return "divide column " + std::to_string(c) + ": kept band " + std::to_string(has_band[c]) + ", row " +
+           std::to_string(first_row[c]) + ", height " + std::to_string(height[c]) + "; the block kinds give band " +
+           std::to_string(fresh.has_band[c]) + ", row " + std::to_string(fresh.first_row[c]) + ", height " +
+           std::to_string(fresh.height[c]);
+  }
+  return "";
+}
+
+void CityDivide::build(const CellMap& map) {
   has_band.assign(map.blocks_w, 0);
   first_row.assign(map.blocks_w, static_cast<std::int32_t>(map.blocks_h));
   height.assign(map.blocks_w, 0);

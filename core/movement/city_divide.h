@@ -4,6 +4,7 @@
 // when they bind to a map.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vyr::core {
@@ -14,8 +15,15 @@ class CityDivide {
  public:
   CityDivide() = default;
   explicit CityDivide(const CellMap& map);
-  // Rebuilds from the map in place, keeping the storage.
+  // Rebuilds from the map in place, keeping the storage; a map, block-kind
+  // stamp, size and river band it was last built from keep it as it is.
   void rebuild(const CellMap& map);
+  // Empty while the index is what a rebuild from the map gives, or when it
+  // does not claim to be (built from another map or from block kinds since
+  // changed through their stamp, which the next rebuild takes); else the
+  // first column that differs. A write of the block kinds that bypasses the
+  // stamp shows here.
+  std::string drift(const CellMap& map) const;
 
   // -1 or +1 for the side of the band a cell lies on, 0 on the band. Kept
   // inline: both route planners ask it on every cell they step through.
@@ -28,9 +36,15 @@ class CityDivide {
   std::int32_t layout_b = 0;
 
  private:
-  // What the index was last built from: a rebuild from the same block kinds
-  // and river band keeps it (the tick asks for one twice a tick).
-  std::vector<std::int32_t> built_kinds_;
+  // Whether the index was last built from this map, its block kinds as
+  // they are and the river band as it is (the tick asks for a rebuild
+  // twice a tick). The map is only compared, never read through.
+  bool built_from(const CellMap& map) const;
+  void build(const CellMap& map);
+
+  // What the index was last built from.
+  const CellMap* built_map_ = nullptr;
+  std::uint64_t built_stamp_ = 0;
   std::uint32_t built_w_ = 0;
   std::uint32_t built_h_ = 0;
   std::uint8_t built_ = 0;

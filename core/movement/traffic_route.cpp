@@ -85,20 +85,56 @@ bool TrafficRoute::near_divide(const RoadPoint& p) const {
   return p.y >= lo && p.y <= hi;
 }
 
-// The index of a cell's count for one axis; the cell lies in the box.
-[[gnu::always_inline]] inline std::size_t TrafficRoute::visit_index(std::int32_t x, std::int32_t y,
-                                                                   bool horizontal) const {
+namespace {
+
+// A cell's visit word: the pass's stamp above kVisitStampShift, then two
+// bits of count per axis. Stamps only grow until they run out, when the
+// storage is cleared and they start again at 1, so a word under an older
+// stamp is below the current pass's base.
+constexpr unsigned kVisitStampShift = 4;
+constexpr std::uint16_t kLastVisitStamp = 0xFFFF >> kVisitStampShift;
+
+// The count's lowest bit for an axis, and its high bit: a count of 2 (the
+// most it reaches) is the high bit alone.
+std::uint16_t visit_one(bool horizontal) { return horizontal ? 1 : 4; }
+std::uint16_t visit_full(bool horizontal) { return horizontal ? 2 : 8; }
+
+// The visit words of the searches of one thread, kept between searches so
+// that a pass needs no clearing, and the last stamp handed out.
+struct VisitStorage {
+  std::vector<std::uint16_t> words;
+  std::uint16_t stamp = 0;
+
+  // Room for `cells` words and a stamp no word in it carries yet.
+  std::uint16_t* start_pass(std::size_t cells, std::uint16_t& stamp_out) {
+    if (words.size() < cells) words.resize(cells, 0);
+    if (stamp == kLastVisitStamp) {
+      std::fill(words.begin(), words.end(), std::uint16_t{0});
+      stamp = 0;
+    }
+    stamp_out = ++stamp;
+    return words.data();
+  }
+};
+
+thread_local VisitStorage visit_storage;
+
+}  // namespace
+
+// The index of a cell's visit word; the cell lies in the box.
+[[gnu::always_inline]] inline std::size_t TrafficRoute::visit_cell(std::int32_t x, std::int32_t y) const {
   const std::size_t row = static_cast<std::size_t>(box_x1_ - box_x0_);
-  return (static_cast<std::size_t>(y - box_y0_) * row + static_cast<std::size_t>(x - box_x0_)) * 2 +
-         (horizontal ? 0 : 1);
+  return static_cast<std::size_t>(y - box_y0_) * row + static_cast<std::size_t>(x - box_x0_);
 }
 
 // Outside the box (only the start can be, when it lies off the map) there is
 // nothing to count.
 [[gnu::always_inline]] inline void TrafficRoute::mark_visited(std::int32_t x, std::int32_t y, bool horizontal) {
   if (x < box_x0_ || y < box_y0_ || x >= box_x1_ || y >= box_y1_) return;
-  std::uint8_t& v = visit_counts[visit_index(x, y, horizontal)];
-  if (v < 2) ++v;
+  std::uint16_t& v = visits_[visit_cell(x, y)];
+  const std::uint16_t base = static_cast<std::uint16_t>(visit_stamp_ << kVisitStampShift);
+  if (v < base) v = base;
+  if ((v & visit_full(horizontal)) == 0) v = static_cast<std::uint16_t>(v + visit_one(horizontal));
 }
 
 // Inline: the search asks it on every cell it steps.
@@ -234,7 +270,8 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   for (int pass = 0; pass < 2; ++pass) {
     ++passes;
     queue.clear();
-    visit_counts.assign(2 * cells, 0);
+    visits_ = visit_storage.start_pass(cells, visit_stamp_);
+    const std::uint16_t base = static_cast<std::uint16_t>(visit_stamp_ << kVisitStampShift);
     auto push = [&](std::int32_t x, std::int32_t y, std::int32_t parent, std::int32_t ndx,
                     std::int32_t ndy) __attribute__((always_inline)) {
       if (queue.size() >= kMaxQueue) return false;
@@ -252,6 +289,7 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       ++expansions;
       const Node node = queue[n];
       const bool horizontal = node.dx != 0;
+      const std::uint16_t one = visit_one(horizontal), full = visit_full(horizontal);
       std::int32_t x = node.x, y = node.y;
       for (bool first = true;; first = false) {
         x += node.dx;
@@ -290,9 +328,10 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
           found = 1;
           return true;
         }
-        std::uint8_t& seen = visit_counts[visit_index(x, y, horizontal)];
-        if (seen >= 2) break;
-        ++seen;
+        std::uint16_t& seen = visits_[visit_cell(x, y)];
+        if (seen < base) seen = base;
+        if ((seen & full) != 0) break;
+        seen = static_cast<std::uint16_t>(seen + one);
         const Cell* c = cell(x, y);
         if (c == nullptr || c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
         const bool exempt = !first || (pass == 1 && n == 0);

@@ -93,9 +93,6 @@ class TrafficRoute {
   const CellMap* map = nullptr;
   const CityDivide* divide = nullptr;
   std::vector<Node> queue;
-  // Per cell of the search box, row by row: how often the search stepped
-  // on it heading east or west, then north or south (at most 2 each).
-  std::vector<std::uint8_t> visit_counts;
 
  private:
   struct LegStart {
@@ -115,9 +112,16 @@ class TrafficRoute {
 
   std::int32_t width() const;
   std::int32_t height() const;
-  std::size_t visit_index(std::int32_t x, std::int32_t y, bool horizontal) const;
+  std::size_t visit_cell(std::int32_t x, std::int32_t y) const;
   void mark_visited(std::int32_t x, std::int32_t y, bool horizontal);
 
+  // Per cell of the search box, row by row: how often the current pass
+  // stepped on it heading east or west (bits 0-1) and north or south (bits
+  // 2-3), at most 2 each, under the pass's stamp (the bits above). A count
+  // under an older stamp is 0, so a pass starts without clearing the
+  // storage, which the searches of one thread share.
+  std::uint16_t* visits_ = nullptr;
+  std::uint16_t visit_stamp_ = 0;
   // The search box clipped to the map, the last column and row excluded.
   std::int32_t box_x0_ = 0;
   std::int32_t box_y0_ = 0;

@@ -16,6 +16,7 @@ CellMap::CellMap(std::uint32_t w, std::uint32_t h, std::vector<Cell> cell_vector
   block_standing.assign(n, GangBytes{2, 2, 2, 2});
   block_kind = std::move(kinds);
   block_kind.resize(n, kUnassignedBlockKind);
+  note_block_kind_change();
   block_site_count.assign(n, 0);
   block_level_floor.assign(n, 0);
   presence_shade.assign(n, 0);
@@ -46,6 +47,8 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   block_presence = std::move(other.block_presence);
   block_standing = std::move(other.block_standing);
   block_kind = std::move(other.block_kind);
+  // Both maps' block kinds changed.
+  block_kind_stamp = std::move(other.block_kind_stamp);
   block_site_count = std::move(other.block_site_count);
   block_level_floor = std::move(other.block_level_floor);
   presence_shade = std::move(other.presence_shade);
@@ -67,6 +70,11 @@ CellMap& CellMap::operator=(CellMap&& other) noexcept {
   section0_bytes = other.section0_bytes;
   walk_log.note_all();
   return *this;
+}
+
+std::uint64_t BlockKindStamp::fresh() noexcept {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::uint64_t WalkChangeLog::fresh_epoch() {

@@ -343,6 +343,33 @@ class WalkChangeLog {
   std::vector<std::uint32_t> cells_;
 };
 
+// A number the map's block kinds carry, taken anew by every write of them
+// (the writers call CellMap::note_block_kind_change), by a copy, and on both
+// sides of a move or an assignment. No two states of any map's block kinds
+// share one, so what is derived from them (the city's divide) knows by one
+// compare that it is still what they give.
+class BlockKindStamp {
+ public:
+  BlockKindStamp() : value_(fresh()) {}
+  BlockKindStamp(const BlockKindStamp&) : value_(fresh()) {}
+  BlockKindStamp(BlockKindStamp&& other) noexcept : value_(fresh()) { other.bump(); }
+  BlockKindStamp& operator=(const BlockKindStamp&) {
+    bump();
+    return *this;
+  }
+  BlockKindStamp& operator=(BlockKindStamp&& other) noexcept {
+    bump();
+    other.bump();
+    return *this;
+  }
+  void bump() { value_ = fresh(); }
+  std::uint64_t value() const { return value_; }
+
+ private:
+  static std::uint64_t fresh() noexcept;
+  std::uint64_t value_;
+};
+
 class CellMap {
  public:
   std::uint8_t territory_threshold = 125;  // ("control_base")
@@ -353,6 +380,7 @@ class CellMap {
   std::vector<std::int64_t> cell_index;
   std::vector<GangBytes> block_presence;   // per block, per gang ("holds")
   std::vector<GangBytes> block_standing;   // per block, 1..3, 2 neutral ("claim_levels")
+  // Per block. A write by hand must be followed by note_block_kind_change.
   std::vector<std::int32_t> block_kind;
   std::vector<std::uint8_t> block_site_count;   // sites counted by the last development pass
   std::vector<std::uint8_t> block_level_floor;  // lowest land level the block falls to
@@ -383,6 +411,8 @@ class CellMap {
   // (set_kind, add_prop, note_walk_change), so the walk grid follows the map
   // without passes over it.
   WalkChangeLog walk_log;
+  // Changes with every write of block_kind (see BlockKindStamp).
+  BlockKindStamp block_kind_stamp;
 
   CellMap() = default;
   // Clears the blocks of a block grid that never vote: unassigned blocks,
@@ -423,6 +453,9 @@ class CellMap {
   std::int32_t block_kind_at(std::size_t block) const {
     return block < block_kind.size() ? block_kind[block] : kUnassignedBlockKind;
   }
+  // Every writer of block_kind calls this after the write (or, handing out
+  // a reference to an entry, when it hands it out).
+  void note_block_kind_change() { block_kind_stamp.bump(); }
   BlockBodies* bodies_at(std::size_t block);
   std::size_t cell_count() const { return cells.size(); }
 

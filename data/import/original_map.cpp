@@ -244,6 +244,7 @@ core::CellMap parse_original_map(std::span<const std::uint8_t> payload) {
   map.block_presence.assign(static_cast<std::size_t>(blocks), core::GangBytes{0, 0, 0, 0});
   map.block_standing.assign(static_cast<std::size_t>(blocks), core::GangBytes{0, 0, 0, 0});
   map.block_kind.assign(static_cast<std::size_t>(blocks), core::kUnassignedBlockKind);
+  map.note_block_kind_change();
   map.block_site_count.assign(static_cast<std::size_t>(blocks), 0);
   map.block_level_floor.assign(static_cast<std::size_t>(blocks), 0);
 
@@ -255,6 +256,7 @@ core::CellMap parse_original_map(std::span<const std::uint8_t> payload) {
     map.block_site_count[u] = in.u8(pos + 2);
     map.block_level_floor[u] = in.u8(pos + 3);
     map.block_kind[u] = static_cast<std::int32_t>(in.u32(pos + 4));
+    map.note_block_kind_change();
     for (std::size_t g = 0; g < 4; ++g) {
       map.block_presence[u][g] = in.u8(pos + 8 + g);
       map.block_standing[u][g] = in.u8(pos + 13 + g);

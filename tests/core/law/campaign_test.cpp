@@ -143,6 +143,7 @@ TEST(Campaign, FreeInstitutionsGoToTheRacingGangsByTheirUnionWeights) {
 TEST(Campaign, NonVotingBlocksAreDropped) {
   CampaignWorld t(4, 1);
   t.w.map->block_kind = {0, 1, 26, 1};
+  t.w.map->note_block_kind_change();
   ByteGrid g(4, 1);
   g.bytes = {1, 1, 1, 1};
   t.w.map->drop_non_voting_blocks(g);

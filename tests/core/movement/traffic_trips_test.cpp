@@ -535,5 +535,58 @@ TEST(TrafficRoutes, StraightPathsWalkTheArrivalAxisLast) {
   EXPECT_EQ(cells, (std::vector<std::uint32_t>{cell(0, 0), cell(1, 0), cell(2, 0), cell(2, 1), cell(2, 2), cell(2, 3)}));
 }
 
+// The searches of one thread share their visit counts, told apart by a
+// stamp per pass that runs out after some thousands of passes and starts
+// again over the words the last ones left. Searches over a whole map and
+// over a corner of it, taken in turn well past that, keep their first
+// answers.
+TEST(TrafficRoutes, SearchesTakenInTurnKeepTheirAnswersPastTheVisitStampsRunningOut) {
+  TestCity city = road_grid(10, 10);
+  for (std::int32_t bx = 0; bx < 10; ++bx) city.block_kind(bx, 4, 21).block_kind(bx, 5, 23);
+  RoadWorld w(city);
+  w.build();
+  std::vector<RoadPoint> lanes;
+  for (std::int32_t y = 0; y < 50; ++y) {
+    for (std::int32_t x = 0; x < 50; ++x) {
+      const core::Cell* c = w.map.cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+      if (c->kind == 0 && c->shape <= 3) lanes.push_back(point(x, y, c->shape == 0 ? 72 : 24, c->shape == 3 ? 24 : 72));
+    }
+  }
+  auto answer = [&](const RoadPoint& from, const RoadPoint& to) {
+    RoadPoint start = from;
+    std::int32_t dx = 0, dy = 0;
+    TrafficRoute::road_direction(w.map.cell_at(static_cast<std::uint32_t>(from.x), static_cast<std::uint32_t>(from.y)),
+                                 0, start, dx, dy);
+    TrafficRoute route(w.map, w.traffic.divide);
+    std::vector<TrafficRoute::Waypoint> out;
+    std::vector<std::int64_t> got{route.search(start, to, dx, dy, out), route.passes,
+                                  static_cast<std::int64_t>(route.expansions), dx, dy};
+    for (const TrafficRoute::Waypoint& p : out) got.insert(got.end(), {p.x, p.y, p.sub_x, p.sub_y, p.dx, p.dy});
+    return got;
+  };
+  // A route found across the map, and one found within a few cells.
+  std::pair<RoadPoint, RoadPoint> ends[2];
+  bool have[2] = {false, false};
+  for (std::size_t i = 0; i < lanes.size() && !(have[0] && have[1]); i += 3) {
+    for (std::size_t j = lanes.size(); j-- > 0;) {
+      const std::int32_t apart = std::abs(lanes[i].x - lanes[j].x) + std::abs(lanes[i].y - lanes[j].y);
+      const int which = apart > 30 ? 0 : (apart < 10 ? 1 : -1);
+      if (which < 0 || have[which]) continue;
+      const std::vector<std::int64_t> a = answer(lanes[i], lanes[j]);
+      if (a[0] != 1 || a[2] < 3) continue;
+      ends[which] = {lanes[i], lanes[j]};
+      have[which] = true;
+    }
+  }
+  ASSERT_TRUE(have[0] && have[1]);
+  const std::vector<std::int64_t> first[] = {answer(ends[0].first, ends[0].second),
+                                             answer(ends[1].first, ends[1].second)};
+  for (int k = 0; k < 2100; ++k) {
+    for (int c = 0; c < 2; ++c) {
+      ASSERT_EQ(answer(ends[c].first, ends[c].second), first[c]) << "search " << c << ", round " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vyr::test

@@ -72,6 +72,7 @@ struct SentenceWorld {
 TEST(PlaceInSentence, JunctionsTakeAtCornersBeginSmall) {
   SentenceWorld w;
   w.map().block_kind[3] = 35;            // a level crossing in block row 0 ...
+  w.map().note_block_kind_change();
   w.map().cell_at(40, 3)->shape = 37;    // ... whose row has a track street cell
   EXPECT_EQ(w.world.place_in_sentence(17, 2), "at the junction of Col3 & Row0");
   EXPECT_EQ(w.world.place_in_sentence(0, 0), "on the corner of Col0 & Row0");

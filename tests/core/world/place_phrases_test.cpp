@@ -18,7 +18,10 @@ struct PhraseWorld {
     for (std::uint32_t i = 0; i <= h; ++i) map().row_street_names.push_back("R" + std::to_string(i));
   }
   CellMap& map() { return *world.city_map(); }
-  void block(std::uint32_t bx, std::uint32_t by, std::int32_t kind) { map().block_kind[by * map().blocks_w + bx] = kind; }
+  void block(std::uint32_t bx, std::uint32_t by, std::int32_t kind) {
+    map().block_kind[by * map().blocks_w + bx] = kind;
+    map().note_block_kind_change();
+  }
   std::string at(std::int64_t x, std::int64_t y, bool parks = false) { return world.describe_place(x, y, parks); }
 };
 

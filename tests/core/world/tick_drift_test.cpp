@@ -14,6 +14,7 @@
 #include "tests/core/movement/walker_fixture.h"
 #include "tests/support/world/bench_cities.h"
 #include "tests/support/world/ordered_city.h"
+#include "tests/support/world/stepping_fixtures.h"
 #include "tests/support/world/tick_drift.h"
 
 namespace vyr::test {
@@ -171,6 +172,81 @@ TEST(TickDrift, NoTwoStatesOfTheWalkLogsShareAStamp) {
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
   EXPECT_NE(a.epoch(), b.epoch());
+}
+
+TEST(TickDrift, ADivideFollowsTheBlockKindStampAndCatchesAHandWrite) {
+  // Three block columns, four rows: a band in column 1 from row 1, closed
+  // in row 3.
+  core::CellMap map = blank_map(3, 4, {1, 1, 1, 1, 21, 1, 1, 1, 1, 1, 23, 1});
+  core::CityDivide divide(map);
+  ASSERT_EQ(divide.has_band, (std::vector<std::uint8_t>{0, 1, 0}));
+  EXPECT_EQ(divide.drift(map), "");
+
+  // A noted write: the kept index no longer claims to follow the kinds, and
+  // the next rebuild takes them.
+  map.block_kind[0] = 22;
+  map.note_block_kind_change();
+  EXPECT_EQ(divide.drift(map), "");
+  divide.rebuild(map);
+  EXPECT_EQ(divide.has_band, (std::vector<std::uint8_t>{1, 1, 0}));
+  EXPECT_EQ(divide.first_row[0], 0);
+
+  // A hand write: the rebuild keeps the index, and the check names the
+  // column until the write is noted.
+  map.block_kind[2 * 3 + 2] = 21;
+  divide.rebuild(map);
+  EXPECT_EQ(divide.has_band[2], 0);
+  const std::string drift = divide.drift(map);
+  EXPECT_NE(drift.find("divide column 2: kept band 0, row 4, height 0; the block kinds give band 1, row 2, height 0"),
+            std::string::npos)
+      << drift;
+  map.note_block_kind_change();
+  divide.rebuild(map);
+  EXPECT_EQ(divide.has_band, (std::vector<std::uint8_t>{1, 1, 1}));
+  EXPECT_EQ(divide.drift(map), "");
+
+  // A copy, a move and an assignment take new stamps on both sides: a map
+  // moved from has lost its kinds, and the index built from it before does
+  // not keep them.
+  core::CellMap copy = map;
+  divide.rebuild(copy);
+  core::CellMap moved = std::move(copy);
+  divide.rebuild(copy);
+  EXPECT_EQ(divide.has_band, (std::vector<std::uint8_t>{0, 0, 0}));
+  divide.rebuild(moved);
+  EXPECT_EQ(divide.has_band, (std::vector<std::uint8_t>{1, 1, 1}));
+  moved = blank_map(3, 4, std::vector<std::int32_t>(12, 1));
+  divide.rebuild(moved);
+  EXPECT_EQ(divide.has_band, (std::vector<std::uint8_t>{0, 0, 0}));
+  divide.rebuild(map);
+  map = std::move(moved);
+  divide.rebuild(map);
+  EXPECT_EQ(divide.has_band, (std::vector<std::uint8_t>{0, 0, 0}));
+  EXPECT_EQ(divide.drift(map), "");
+}
+
+TEST(TickDrift, AHandWriteOfTheBlockKindsIsCaughtAfterTheTick) {
+  OrderedCity city;
+  core::World& w = *city.world;
+  city.tick();
+  ASSERT_EQ(tick_drift(w), "");
+  // Block column 0's first block starts a band: the column's band moves to
+  // row 0, or the column gains one.
+  core::CellMap& map = *w.city_map();
+  ASSERT_NE(map.block_kind[0], 21);
+  ASSERT_NE(map.block_kind[0], 22);
+  map.block_kind[0] = 22;
+  city.tick();
+  // The divides that still claim to follow the kinds (the walkers' one
+  // is rebuilt each tick, the traffic's with its lanes) keep the old band.
+  const std::string drift = tick_drift(w);
+  EXPECT_NE(drift.find(" divide column 0: kept "), std::string::npos) << drift;
+  map.note_block_kind_change();
+  w.traffic.rebuild_lanes();
+  city.tick();
+  EXPECT_EQ(tick_drift(w), "");
+  EXPECT_EQ(w.movement.divide.first_row[0], 0);
+  EXPECT_EQ(w.traffic.divide.first_row[0], 0);
 }
 
 TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {

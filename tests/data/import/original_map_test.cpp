@@ -185,6 +185,7 @@ CellMap every_kind_map() {
   m.map_value_c = 7777;
   m.map_values = {1, 2, 3, 4, 5, 6, 7, 8};
   m.block_kind = {5, 17, 58};
+  m.note_block_kind_change();
   m.block_presence[1] = {1, 2, 3, 4};
   m.block_standing[1] = {9, 8, 7, 6};
   m.block_site_count[2] = 3;

@@ -128,8 +128,10 @@ TEST(CityPlan, StatusBandsShadesDistrictsValuesAndFinder) {
     f.map.cell_at(0, 0)->level = 100;
     EXPECT_EQ(draw(f, params), 4);
     f.map.block_kind = {35};  // tram blocks keep their picture
+    f.map.note_block_kind_change();
     EXPECT_EQ(draw(f, params), -1);
     f.map.block_kind = {5};
+    f.map.note_block_kind_change();
     params.flags = kValues;
     f.map.block_values = {5 << 21};
     EXPECT_EQ(draw(f, params), -1);  // no value present

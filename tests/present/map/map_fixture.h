@@ -153,6 +153,7 @@ struct SyntheticCity {
     for (core::CellMap* m : {&plan.map, &roof.map}) {
       core::CellMap& map = *m;
       for (std::size_t b = 0; b < map.block_count(); ++b) map.block_kind[b] = static_cast<std::int32_t>((b * 7) % 58);
+      map.note_block_kind_change();
       map.block_values.assign(map.block_count(), 0);
       map.block_status.assign(map.block_count(), core::GangBytes{});
       for (std::size_t b = 0; b < map.block_count(); b += 3) map.block_values[b] = (static_cast<std::int32_t>(b % 8) << 21) | 1;

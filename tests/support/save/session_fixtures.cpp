@@ -67,6 +67,7 @@ void fill_session_state(core::World& world) {
     if (b < map.block_standing.size()) map.block_standing[b] = {3, 1, 3, 1};
     if (b < map.block_kind.size()) map.block_kind[b] = static_cast<std::int32_t>(20 + b);
   }
+  map.note_block_kind_change();
   world.precincts = {Precinct{4, 5, 6}, Precinct{7, 1, 2}};
   PolicePostRecord patrol;
   patrol.duty = PostDuty::patrol;

@@ -1,5 +1,7 @@
 #include "tests/support/world/tick_drift.h"
 
+#include <utility>
+
 namespace vyr::test {
 
 std::string tick_drift(const core::World& world) {
@@ -11,6 +13,17 @@ std::string tick_drift(const core::World& world) {
   if (drift.empty()) drift = world.traffic.index_drift();
   if (drift.empty()) drift = world.orders.cell_kind_drift();
   if (drift.empty()) drift = world.movement.walker_row_drift();
+  if (const core::CellMap* map = world.city_map(); map != nullptr) {
+    const std::pair<const char*, const core::CityDivide*> divides[] = {{"walkers", &world.movement.divide},
+                                                                       {"traffic", &world.traffic.divide},
+                                                                       {"driving", &world.driving.divide},
+                                                                       {"pavement", &world.pavement.divide}};
+    for (const auto& [owner, divide] : divides) {
+      if (!drift.empty()) break;
+      const std::string d = divide->drift(*map);
+      if (!d.empty()) drift = std::string(owner) + " " + d;
+    }
+  }
   return drift;
 }
 
