@@ -13,6 +13,10 @@
 #include "core/world/fnv.h"
 #include "core/world/sim_log.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vyr::core {
 
 using namespace look;
@@ -133,12 +137,14 @@ void clear_crew_heads(PersonCellIndex& ix, const std::vector<Entity>& list) {
 }
 
 // One pass over the store that builds the person-by-cell index and each
-// leader's crew. The records read are the persons' (their kind, cell and
-// car); kLookPass has it list the street officers' candidates too, whose
-// kinds the store's kind bytes mark, and the crew men (a person of a gang
-// 0..3 of a crew kind, in store order), whose gang lies on the line of the
-// record the pass reads anyway. Kept out of its callers, so that
-// its loop over the store has the registers to itself.
+// leader's crew. A person on his feet is read from the store's rows (his
+// state, kind and place); the records read are those of the persons off
+// their feet (their kind and car). kLookPass has it list the street
+// officers' candidates too, whose kinds the store's kind bytes mark, and
+// the crew men (a person of a gang 0..3 of a crew kind, in store order),
+// the street ranks among them, whose records are read for their gang. Kept
+// out of its callers, so that its loop over the store has the registers to
+// itself.
 template <bool kLookPass>
 [[gnu::noinline]] void build_person_index(World& w, std::vector<std::uint32_t>& officers,
                                           std::vector<std::uint32_t>& crew) {
@@ -190,25 +196,72 @@ template <bool kLookPass>
   EntityStore::Stamping tracking = store.begin_stamping();
   const std::int32_t* const stamps = tracking.stamps;
   // A person on his feet in the street: tracked by his packed cell, and
-  // listed on it from kind 16 up.
+  // listed on it from kind 16 up. His cell comes from the place row and
+  // whether he is listed from the kind row, so his record is not read: the
+  // store's records are far apart and these two rows are swept in order.
+  const std::uint64_t* const places = store.place_row();
+  const std::uint8_t* const kinds = store.kind_row();
   const auto visit_free = [&](std::size_t i) {
-    const Entity& e = records[i];
-    const std::uint32_t x = e.x, y = e.y;
-    tracking.stamp(i, EntityStore::packed_cell(e));
+    const std::uint64_t word = places[i];
+    const auto x = static_cast<std::uint32_t>(EntityStore::place_x(word));
+    const auto y = static_cast<std::uint32_t>(EntityStore::place_y(word));
+    // The packed cell, as the tracking keys it.
+    const auto place = static_cast<std::int32_t>((y << 16) | x);
+    tracking.stamp(i, place);
     const std::int32_t stamp = stamps[i];
     std::int32_t at = kUnlisted;
-    if (e.subtype > 15) {
+    if ((kinds[i] & EntityStore::kKindListed) != 0) {
       // Listed at his place with his stamp: a listed place is on the grid.
-      const auto place = static_cast<std::int32_t>((y << 16) | x);
       if (place == cell_of[i] && stamp == listed[i]) [[likely]] return;
       if (x < width && y < height) at = place;
     }
     if (at == cell_of[i] && (at == kUnlisted || stamp == listed[i])) [[likely]] return;
     relist(ix, i, at, stamp);
   };
+  // Most runs of eight persons on their feet hold nobody who changed cell
+  // since the last tracking or must be listed again: each is keyed at his
+  // place, and listed there with his stamp when of a listed kind, unlisted
+  // otherwise. For such a run visit_free would write nothing, and the run
+  // is told from its rows four persons to a register. The packed cell is
+  // the place word's low half while the row lays x and y out there (the
+  // readers say so); else every run is visited person by person.
+  const bool low_half_is_cell = EntityStore::place_x(0xFFFFFFFF0000FFFFull) == 0xFFFF &&
+                                EntityStore::place_y(0xFFFFFFFF0000FFFFull) == 0 &&
+                                EntityStore::place_x(0x00000000FFFF0000ull) == 0 &&
+                                EntityStore::place_y(0x00000000FFFF0000ull) == 0xFFFF;
+  const auto settled = [&](std::size_t i) {
+#if defined(__SSE2__)
+    const auto* const word = reinterpret_cast<const __m128i*>(places + i);
+    // The low halves of four place words, in order.
+    const auto cells = [&](std::size_t k) {
+      return _mm_unpacklo_epi64(_mm_shuffle_epi32(_mm_loadu_si128(word + k), 0x08),
+                                _mm_shuffle_epi32(_mm_loadu_si128(word + k + 1), 0x08));
+    };
+    const auto row = [](const std::int32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    const __m128i listed_bit = _mm_set1_epi8(static_cast<char>(EntityStore::kKindListed));
+    const __m128i marks = _mm_cmpeq_epi8(
+        _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + i)), listed_bit), listed_bit);
+    const __m128i marks16 = _mm_unpacklo_epi8(marks, marks);
+    const __m128i none = _mm_cmpeq_epi32(marks, marks);
+    const auto half = [&](std::size_t k, __m128i on_list) {
+      const __m128i cell = cells(k / 2);
+      const __m128i want = _mm_or_si128(cell, _mm_andnot_si128(on_list, none));
+      const __m128i same_stamp = _mm_or_si128(_mm_cmpeq_epi32(row(stamps + i + k), row(listed + i + k)),
+                                              _mm_andnot_si128(on_list, none));
+      return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(cell, row(tracking.keys + i + k)),
+                                         _mm_cmpeq_epi32(want, row(cell_of + i + k))),
+                           same_stamp);
+    };
+    const __m128i all = _mm_and_si128(half(0, _mm_unpacklo_epi16(marks16, marks16)),
+                                      half(4, _mm_unpackhi_epi16(marks16, marks16)));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    (void)i;
+    return false;
+#endif
+  };
   // A person of a crew kind (the kind bytes say which) is a crew man while
   // he is of a gang.
-  const std::uint8_t* const kinds = store.kind_row();
   const auto note_crew = [&](std::size_t i) {
     if (gang_index(records[i].gang)) crew.push_back(static_cast<std::uint32_t>(i));
   };
@@ -225,7 +278,9 @@ template <bool kLookPass>
       std::uint64_t word;
       std::memcpy(&word, flags + i, sizeof word);
       if ((word & kFootState) == kOnFoot) {
-        for (std::size_t k = i; k < i + 8; ++k) visit_free(k);
+        if (!low_half_is_cell || !settled(i)) {
+          for (std::size_t k = i; k < i + 8; ++k) visit_free(k);
+        }
         if constexpr (kLookPass) {
           std::uint64_t ranks;
           std::memcpy(&ranks, kinds + i, sizeof ranks);
@@ -266,10 +321,10 @@ template <bool kLookPass>
     }
     // Off his feet: tracked as such, and listed on his car's cell while he
     // rides, on his own otherwise, unless he is held.
-    const Entity& e = records[i];
     tracking.stamp(i, -2);
-    const std::int32_t at =
-        (bits & EntityStore::kHotHeld) == 0 && e.subtype > 15 ? unfree_cell(store, e, bits, width, height) : kUnlisted;
+    const std::int32_t at = (bits & EntityStore::kHotHeld) == 0 && (kinds[i] & EntityStore::kKindListed) != 0
+                                ? unfree_cell(store, records[i], bits, width, height)
+                                : kUnlisted;
     const std::int32_t stamp = stamps[i];
     if (at != cell_of[i] || (at != kUnlisted && stamp != listed[i])) relist(ix, i, at, stamp);
     ++i;
@@ -359,9 +414,9 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
 
   // The sightings' timers lie on a line of the record nothing else here
   // reads: the store's far bytes say who has a timer running, eight at a
-  // time. The crew men are listed by the index's pass below, which reads
-  // the line that holds their gang for their cell anyway; nothing between
-  // here and there writes a gang, a kind or a state byte.
+  // time. The crew men are listed by the index's pass below, which finds
+  // the street ranks from the kind bytes and reads their gang; nothing
+  // between here and there writes a gang, a kind or a state byte.
   const std::uint8_t* const far_states = entities.far_row();
   for (std::size_t i = EntityStore::next_in_row(far_states, n, EntityStore::kFarSeen, 0); i < n;
        i = EntityStore::next_in_row(far_states, n, EntityStore::kFarSeen, i + 1)) {

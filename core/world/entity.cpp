@@ -147,9 +147,12 @@ std::string EntityStore::hot_drift() const {
     }
     if (i < kind_bits.size() && kind_bits[i] != kind_byte(entities[i])) {
       const std::uint8_t diff = static_cast<std::uint8_t>(kind_bits[i] ^ kind_byte(entities[i]));
-      const bool rank = (diff & kKindWatched) != 0;
-      const std::uint8_t bit = rank ? kKindWatched : kKindOfficer;
-      const char* const kind = rank ? "a street rank" : "a street officer";
+      const std::uint8_t bit = (diff & kKindWatched) != 0 ? kKindWatched
+                               : (diff & kKindOfficer) != 0 ? kKindOfficer
+                                                            : kKindListed;
+      const char* const kind = bit == kKindWatched   ? "a street rank"
+                               : bit == kKindOfficer ? "a street officer"
+                                                     : "a kind from 16 up";
       const bool kept = (kind_bits[i] & bit) != 0;
       char line[192];
       std::snprintf(line, sizeof line,

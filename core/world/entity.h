@@ -830,14 +830,15 @@ struct EntityStore {
     return (hot_bits & (kHotPerson | kHotAlive | kHotHeld | kHotInVehicle)) == (kHotPerson | kHotAlive);
   }
   // A third row for the kind of man: the street ranks (kinds 28, 29 and 31)
-  // that the intruder watch follows, and the street officers' kinds (17 and
-  // 19) that the look lists, found without reading the first line of every
-  // record.
+  // that the intruder watch follows, the street officers' kinds (17 and
+  // 19) that the look lists, and the kinds from 16 up that the look's person
+  // lists hold, found without reading the first line of every record.
   static constexpr std::uint8_t kKindWatched = 0x01;
   static constexpr std::uint8_t kKindOfficer = 0x02;
+  static constexpr std::uint8_t kKindListed = 0x04;
   static std::uint8_t kind_byte(const Entity& e) {
     return static_cast<std::uint8_t>((e.is_street_rank() ? kKindWatched : 0) |
-                                     (e.is_street_officer() ? kKindOfficer : 0));
+                                     (e.is_street_officer() ? kKindOfficer : 0) | (e.subtype > 15 ? kKindListed : 0));
   }
   void set_subtype(Entity& e, std::uint8_t v) {
     e.subtype = v;

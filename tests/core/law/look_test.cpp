@@ -349,7 +349,7 @@ TEST(LookIndex, ListsEachCellNewestMoverFirstAndRidersOnTheirCar) {
   w.at(rider).vehicle = entity_id(car);
   w.bind();
   w.world.index_persons_by_cell();
-  w.at(late).x = 3;  // moves onto the cell after the first index
+  w.world.entities.set_x(w.at(late), 3);  // moves onto the cell after the first index
   w.world.index_persons_by_cell();
   const PersonCellIndex& ix = w.world.look_index;
   ASSERT_EQ(ix.first_on(3, 3), entity_id(late));
@@ -369,8 +369,8 @@ TEST(LookIndex, KeptListsFollowTheStore) {
   Draws draw{5};
   auto place = [&](Entity& e) {  // crowded on 5 x 5 cells, or off the map (at its far corner too)
     const std::uint32_t r = draw(27);
-    e.x = static_cast<std::uint16_t>(r < 25 ? r % 5 : r == 25 ? 20 : 65535);
-    e.y = static_cast<std::uint16_t>(r < 25 ? r / 5 : r == 25 ? 3 : 65535);
+    w.world.entities.set_cell(e, static_cast<std::uint16_t>(r < 25 ? r % 5 : r == 25 ? 20 : 65535),
+                              static_cast<std::uint16_t>(r < 25 ? r / 5 : r == 25 ? 3 : 65535));
   };
   Entity c = test::vehicle(13);
   c.x = 4;
@@ -420,9 +420,9 @@ TEST(LookIndex, KeptListsFollowTheStore) {
           break;
         case 5: {  // off his cell and back between two builds, tracked on each tick
           const std::uint16_t x = e.x;
-          e.x = static_cast<std::uint16_t>(x == 0 ? 1 : x - 1);
+          w.world.entities.set_x(e, static_cast<std::uint16_t>(x == 0 ? 1 : x - 1));
           w.world.entities.track_positions();
-          e.x = x;
+          w.world.entities.set_x(e, x);
           w.world.entities.track_positions();
           break;
         }

@@ -430,6 +430,26 @@ TEST(TickDrift, TheStoreRowOfPersonStateFollowsItsSettersAndCatchesAHandWrite) {
       << store.hot_drift();
   store.set_subtype(store.entities[10], 18);
 
+  // The kinds the look's person lists hold, 16 and up: marked from 16 on
+  // and not below, and a hand write across the line either way caught.
+  const std::pair<int, bool> listed_kinds[] = {{15, false}, {16, true}, {0, false}, {255, true}, {12, false}};
+  for (const auto& [kind, marked] : listed_kinds) {
+    store.set_subtype(store.entities[0], static_cast<std::uint8_t>(kind));
+    EXPECT_EQ((store.kind_row()[0] & core::EntityStore::kKindListed) != 0, marked) << kind;
+  }
+  store.set_subtype(store.entities[0], 15);
+  EXPECT_EQ(store.hot_drift(), "");
+  store.entities[0].subtype = 16;
+  EXPECT_NE(store.hot_drift().find("person 0 (id 1): subtype kept as another kind, the record says a kind from 16 up"),
+            std::string::npos)
+      << store.hot_drift();
+  store.set_subtype(store.entities[0], 16);
+  store.entities[0].subtype = 15;
+  EXPECT_NE(store.hot_drift().find("person 0 (id 1): subtype kept as a kind from 16 up, the record says another kind"),
+            std::string::npos)
+      << store.hot_drift();
+  store.set_subtype(store.entities[0], 0);
+
   // The street cars with a driver: a vehicle of kind 13 with an occupant
   // and nothing else (a person's occupant field, another kind of vehicle,
   // an empty car), kept through the occupant, kind and category setters and
