@@ -62,6 +62,8 @@ std::uint8_t heading_facing(std::int32_t dx, std::int32_t dy) { return road_rule
 
 void TrafficSystem::rebuild_lanes() {
   lanes_dirty = 0;
+  // The kept claims were made on the grids about to go.
+  claim_counts_.clear();
   shape_grid.clear();
   lane_grid.clear();
   edge_entries.clear();

@@ -277,6 +277,10 @@ class TrafficSystem {
   // kept from, described; empty when they agree (checked after every tick
   // in the test build).
   std::string index_drift() const;
+  // Where the claim grid or its kept counts first disagree with the claims
+  // the cars and the other claimants last made, described; empty when they
+  // agree (checked after every tick in the test build).
+  std::string claims_drift() const;
   mutable PersonPosition last_person_hit;
   mutable Perf perf;
   // Whether the counters advance (VYR_TPERF), taken once.
@@ -328,7 +332,17 @@ class TrafficSystem {
     return (bits[cell >> 6] >> (cell & 63) & 1) != 0;
   }
 
-  std::vector<std::uint32_t> claimed_cells_;
+  // The claims kept from rebuild to rebuild: per cell a count a byte of
+  // the claims on each of its four quadrants; per car slot the key of the
+  // claims its car holds (0 none); the keys of the claims held until the
+  // next rebuild only (the other driven cars', claim_lanes'). A car whose
+  // key reads the same at a rebuild leaves the grid as it is, and one whose
+  // key changed takes back exactly what it claimed.
+  std::vector<std::uint32_t> claim_counts_;
+  std::vector<std::uint64_t> claim_keys_;
+  std::vector<std::uint64_t> loose_claims_;
+  // Empties the claims for a grid of `cells` cells.
+  void reset_claims(std::size_t cells);
   std::vector<std::uint32_t> near_cells_;
   std::vector<std::uint8_t> traffic_car_marks_;  // per entity, all clear between claim rebuilds
   // car_near_flags one bit a cell, set and cleared with it: the walkers ask

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/movement/driving_system.h"
 #include "core/movement/road_rules.h"
@@ -830,16 +832,44 @@ struct ListWriter {
   void done() { list->resize(size); }
 };
 
-// The lane claims of cars, with the grids and the list of claimed cells
-// held in locals: a byte stored to the claim grid could otherwise alias the
-// vectors' fields, read again after every store.
+// A claimant's claims told as a key: its cell, the quadrant bits it claims
+// there and the heading its claims ahead follow, with kClaimHeld set (0
+// stands for no claims). The cells and bits claimed follow from the key and
+// the road grids alone, so a key that reads the same again claims what it
+// claimed before.
+constexpr std::uint64_t kClaimHeld = std::uint64_t{1} << 56;
+
+std::uint64_t claim_key(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y, std::int32_t dx,
+                        std::int32_t pdx, std::int32_t pdy) {
+  const std::int32_t a = dx != 0 ? sub_y : sub_x;
+  const std::uint8_t own = (a >= 34 && a <= 62) ? 15 : half_of(a, dx);
+  return static_cast<std::uint64_t>(static_cast<std::uint16_t>(x)) |
+         static_cast<std::uint64_t>(static_cast<std::uint16_t>(y)) << 16 | static_cast<std::uint64_t>(own) << 32 |
+         static_cast<std::uint64_t>(static_cast<std::uint8_t>(pdx)) << 40 |
+         static_cast<std::uint64_t>(static_cast<std::uint8_t>(pdy)) << 48 | kClaimHeld;
+}
+
+// Quadrant bits as a count of one in each of their bytes of a cell's counts.
+constexpr std::uint32_t spread_bits(std::uint8_t bits) {
+  return (bits & 1u) | (bits & 2u) << 7 | (bits & 4u) << 14 | (bits & 8u) << 21;
+}
+// The quadrant bits whose byte of the counts is not zero.
+constexpr std::uint8_t counted_bits(std::uint32_t m) {
+  const std::uint32_t nz = (((m & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | m) & 0x80808080u;
+  return static_cast<std::uint8_t>((nz >> 7 & 1u) | (nz >> 14 & 2u) | (nz >> 21 & 4u) | (nz >> 28 & 8u));
+}
+
+// The lane claims of cars, with the grids held in locals: a byte stored to
+// the claim grid could otherwise alias the vectors' fields, read again after
+// every store.
 struct ClaimWriter {
   std::uint8_t* grid;
+  std::uint32_t* counts;
   const std::uint8_t* shapes;
   const std::uint8_t* lanes;
   std::int32_t W;
   std::int32_t H;
-  ListWriter<std::uint32_t> claimed;
+  bool counting = false;  // `made` counts the claims a held key keeps too
   std::uint64_t made = 0;
 
   // One unsigned compare an axis: a negative coordinate reads as past the end.
@@ -850,30 +880,13 @@ struct ClaimWriter {
   std::size_t at(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
   }
-  // Makes room for one car's claims and says how many cars' claims the list
-  // has room for.
-  std::size_t make_room() {
-    claimed.need(6);
-    return (claimed.room - claimed.size) / 6;
-  }
-  void claim(std::size_t c, std::uint8_t bits) {
-    if (grid[c] == 0) claimed.put(static_cast<std::uint32_t>(c));
-    grid[c] |= bits;
-    ++made;
-  }
-  // The cell (x, y) itself, then up to five cells ahead along the pending
-  // heading: a one-lane cell turns it, a bend ends the run.
-  // Inline in the caller's loop: the writer then lives in registers, not in
-  // memory that the grid's byte stores might alias. kRoomMade: room for this
-  // car's claims is made already.
-  template <bool kRoomMade = false>
-  __attribute__((always_inline)) void claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub_x,
-                                                  std::int32_t sub_y, std::int32_t dx, std::int32_t pdx,
-                                                  std::int32_t pdy) {
-    if constexpr (!kRoomMade) claimed.need(6);
-    const std::int32_t a = dx != 0 ? sub_y : sub_x;
-    claim(at(x, y), (a >= 34 && a <= 62) ? 15 : half_of(a, dx));
-    std::int32_t lx = pdx, ly = pdy;
+  // The claims of a key, cell by cell: its own cell, then up to five cells
+  // ahead along the heading: a one-lane cell turns it, a bend ends the run.
+  template <class Visit>
+  __attribute__((always_inline)) void path(std::uint64_t key, Visit&& visit) const {
+    std::int32_t x = static_cast<std::int32_t>(key & 0xFFFF), y = static_cast<std::int32_t>(key >> 16 & 0xFFFF);
+    visit(at(x, y), static_cast<std::uint8_t>(key >> 32 & 0xF));
+    std::int32_t lx = static_cast<std::int8_t>(key >> 40 & 0xFF), ly = static_cast<std::int8_t>(key >> 48 & 0xFF);
     for (int i = 0; i < 5; ++i) {
       x += lx;
       y += ly;
@@ -883,13 +896,37 @@ struct ClaimWriter {
       if (road == 0) break;
       const std::uint8_t shape = road & 0x7F;
       if (shape >= 4 && shape <= 19) {
-        claim(c, half_of(lane_offset(lx, ly), lx));
+        visit(c, half_of(lane_offset(lx, ly), lx));
         break;
       }
       const std::uint8_t bits = lanes[c];
       if (single_lane(bits)) heading_of_lane(bits, lx, ly);
-      claim(c, road == (54 | 0x80) ? 15 : half_of(lane_offset(lx, ly), lx));
+      visit(c, road == (54 | 0x80) ? 15 : half_of(lane_offset(lx, ly), lx));
     }
+  }
+  void add(std::uint64_t key) {
+    path(key, [this](std::size_t c, std::uint8_t bits) {
+      counts[c] += spread_bits(bits);
+      grid[c] |= bits;
+      ++made;
+    });
+  }
+  void remove(std::uint64_t key) {
+    path(key, [this](std::size_t c, std::uint8_t bits) {
+      counts[c] -= spread_bits(bits);
+      grid[c] = counted_bits(counts[c]);
+    });
+  }
+  // A claimant's key of this rebuild in place of the one it held: a key
+  // that reads the same leaves the grid as it is.
+  __attribute__((always_inline)) void hold(std::uint64_t& held, std::uint64_t key) {
+    if (key == held) {
+      if (counting && key != 0) path(key, [this](std::size_t, std::uint8_t) { ++made; });
+      return;
+    }
+    if (held != 0) remove(held);
+    if (key != 0) add(key);
+    held = key;
   }
 };
 
@@ -1091,15 +1128,22 @@ struct PositionWriter {
 
 }  // namespace
 
+void TrafficSystem::reset_claims(std::size_t cells) {
+  claims.assign(cells, 0);
+  claim_counts_.assign(cells, 0);
+  claim_keys_.assign(cars.size(), 0);
+  loose_claims_.clear();
+}
+
 void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub_x, std::int32_t sub_y,
                                 std::int32_t dx, std::int32_t, std::int32_t pdx, std::int32_t pdy) {
   if (!inside(x, y)) return;
   const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  if (claims.size() != cells) claims.assign(cells, 0);
-  ClaimWriter writer{claims.data(), shape_grid.data(), lane_grid.data(), W, H,
-                     ListWriter<std::uint32_t>(claimed_cells_, claimed_cells_.size())};
-  writer.claim_lanes(x, y, sub_x, sub_y, dx, pdx, pdy);
-  writer.claimed.done();
+  if (claims.size() != cells || claim_counts_.size() != cells) reset_claims(cells);
+  ClaimWriter writer{claims.data(), claim_counts_.data(), shape_grid.data(), lane_grid.data(), W, H};
+  const std::uint64_t key = claim_key(x, y, sub_x, sub_y, dx, pdx, pdy);
+  writer.add(key);
+  loose_claims_.push_back(key);
   if (counting) perf.claimed_cells += writer.made;
 }
 
@@ -1157,8 +1201,8 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   const bool timed = counting;
   const double t0 = timed ? seconds_now() : 0.0;
   const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  if (claims.size() != n || car_near_flags.size() != n) {
-    claims.assign(n, 0);
+  if (claims.size() != n || claim_counts_.size() != n) reset_claims(n);
+  if (car_near_flags.size() != n) {
     car_near_flags.assign(n, 0);
     near_bits_.assign((n + 63) / 64, 0);
     near_area_bits_.assign((n + 63) / 64, 0);
@@ -1167,8 +1211,6 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     // map. The byte rows are held in locals: a byte stored could otherwise
     // alias their vectors, read again after every store.
     for (const std::uint32_t word : near_area_words_) near_area_bits_[word] = 0;
-    std::uint8_t* const claim = claims.data();
-    for (const std::uint32_t c : claimed_cells_) claim[c] = 0;
     std::uint8_t* const near = car_near_flags.data();
     std::uint64_t* const near_words = near_bits_.data();
     for (const std::uint32_t c : near_cells_) {
@@ -1197,9 +1239,20 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     marks[i] = kDriven;
   }
   if (car_heads_.size() != n && (!cars.empty() || !driven.empty())) car_heads_.assign(n, -1);
+  // The claims the cars hold stay from the last rebuild: a car gives back
+  // and makes only those of a key that changed, the other claimants' go and
+  // come at every rebuild. A slot gone with its car gives its claims back.
+  ClaimWriter claimer{claims.data(), claim_counts_.data(), shape_grid.data(), lane_grid.data(), W, H, timed};
+  if (claim_keys_.size() > cars.size()) {
+    for (std::size_t k = cars.size(); k < claim_keys_.size(); ++k) {
+      if (claim_keys_[k] != 0) claimer.remove(claim_keys_[k]);
+    }
+  }
+  claim_keys_.resize(cars.size(), 0);
+  for (const std::uint64_t key : loose_claims_) claimer.remove(key);
+  loose_claims_.clear();
   // The lists are written over from their start: each ends at this
-  // rebuild's entries when the writers are done.
-  ClaimWriter claimer{claims.data(), shape_grid.data(), lane_grid.data(), W, H, {claimed_cells_, 0}};
+  // rebuild's entries when the writer is done.
   PositionWriter positions{W,
                            H,
                            car_near_flags.data(),
@@ -1218,24 +1271,30 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   // rebuild is used up.
   std::size_t left = 0;
   const auto make_room = [&] {
-    if (left == 0) left = std::min(claimer.make_room(), positions.make_room());
+    if (left == 0) left = positions.make_room();
     --left;
   };
   // A car's place comes from the store's row of places, which its setters
   // keep and which lies in index order, not from its scattered record.
   const std::uint64_t* const places = store.place_row();
-  for (const Car& car : cars) {
-    if (car.entity >= count) continue;
-    if (marks[car.entity] != 0) marks[car.entity] = kOwn;
-    if (!car.moving()) continue;
-    const std::uint64_t place = places[car.entity];
-    const std::int32_t x = EntityStore::place_x(place), y = EntityStore::place_y(place);
-    const std::int32_t sub_x = EntityStore::place_sub_x(place), sub_y = EntityStore::place_sub_y(place);
-    make_room();
-    if (car.blocked <= kClaimWhileBlocked && claimer.inside(x, y)) {
-      claimer.claim_lanes<true>(x, y, sub_x, sub_y, car.dir_dx, car.pend_dx, car.pend_dy);
+  std::uint64_t* const held = claim_keys_.data();
+  for (std::size_t k = 0; k < cars.size(); ++k) {
+    const Car& car = cars[k];
+    std::uint64_t key = 0;
+    if (car.entity < count) {
+      if (marks[car.entity] != 0) marks[car.entity] = kOwn;
+      if (car.moving()) {
+        const std::uint64_t place = places[car.entity];
+        const std::int32_t x = EntityStore::place_x(place), y = EntityStore::place_y(place);
+        const std::int32_t sub_x = EntityStore::place_sub_x(place), sub_y = EntityStore::place_sub_y(place);
+        make_room();
+        if (car.blocked <= kClaimWhileBlocked && claimer.inside(x, y)) {
+          key = claim_key(x, y, sub_x, sub_y, car.dir_dx, car.pend_dx, car.pend_dy);
+        }
+        positions.add_place<true>(x, sub_x, y, sub_y, car.dir_dx, car.dir_dy);
+      }
     }
-    positions.add_place<true>(x, sub_x, y, sub_y, car.dir_dx, car.dir_dy);
+    claimer.hold(held[k], key);
   }
   for (const std::uint32_t i : driven) {
     const bool own = marks[i] == kOwn;
@@ -1254,11 +1313,14 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     }
     make_room();
     if (hold_probe == nullptr || hold_probe->holder_of(static_cast<int>(i)) <= kClaimWhileBlocked) {
-      if (claimer.inside(e.x, e.y)) claimer.claim_lanes<true>(e.x, e.y, e.sub_x, e.sub_y, dx, dx, dy);
+      if (claimer.inside(e.x, e.y)) {
+        const std::uint64_t key = claim_key(e.x, e.y, e.sub_x, e.sub_y, dx, dx, dy);
+        claimer.add(key);
+        loose_claims_.push_back(key);
+      }
     }
     positions.add_place<true>(e.x, e.sub_x, e.y, e.sub_y, dx, dy);
   }
-  claimer.claimed.done();
   positions.done();
   if (timed) {
     perf.claimed_cells += claimer.made;
@@ -1266,6 +1328,36 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     perf.car_positions += car_positions.size();
     perf.claim_seconds += seconds_now() - t0;
   }
+}
+
+std::string TrafficSystem::claims_drift() const {
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (claim_counts_.empty()) return {};  // none kept since the grids were made
+  if (claim_counts_.size() != cells || claims.size() != cells) return "claim counts sized for another grid";
+  // The counts again from the keys held, over the grids as they are now.
+  std::vector<std::uint32_t> counts(cells, 0);
+  const ClaimWriter walk{nullptr, nullptr, shape_grid.data(), lane_grid.data(), W, H};
+  const auto count = [&](std::uint64_t key) {
+    if (key != 0) walk.path(key, [&](std::size_t c, std::uint8_t bits) { counts[c] += spread_bits(bits); });
+  };
+  for (const std::uint64_t key : claim_keys_) count(key);
+  for (const std::uint64_t key : loose_claims_) count(key);
+  char line[160];
+  for (std::size_t c = 0; c < cells; ++c) {
+    const auto x = static_cast<int>(c % static_cast<std::size_t>(W));
+    const auto y = static_cast<int>(c / static_cast<std::size_t>(W));
+    if (counts[c] != claim_counts_[c]) {
+      std::snprintf(line, sizeof line, "claim counts of cell (%d, %d) are %08X, the claims held make %08X", x, y,
+                    claim_counts_[c], counts[c]);
+      return line;
+    }
+    if (claims[c] != counted_bits(counts[c])) {
+      std::snprintf(line, sizeof line, "claim bits of cell (%d, %d) are %u, its counts make %u", x, y,
+                    static_cast<unsigned>(claims[c]), static_cast<unsigned>(counted_bits(counts[c])));
+      return line;
+    }
+  }
+  return {};
 }
 
 }  // namespace vyr::core

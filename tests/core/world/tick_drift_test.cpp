@@ -14,6 +14,7 @@
 #include "tests/core/movement/walker_fixture.h"
 #include "tests/support/world/bench_cities.h"
 #include "tests/support/world/ordered_city.h"
+#include "tests/support/world/road_city.h"
 #include "tests/support/world/stepping_fixtures.h"
 #include "tests/support/world/tick_drift.h"
 
@@ -560,6 +561,75 @@ TEST(TickDrift, TheStoreRowOfPlacesFollowsItsSettersAndCatchesAHandWrite) {
   store.clear();
   store.append(p);
   EXPECT_EQ(store.place_row()[0], word(7, 9, 40, 50));
+}
+
+// The claims the traffic keeps from rebuild to rebuild are those a rebuild
+// from nothing makes, tick after tick of cars changing cells, turning and
+// waiting, a car leaving the traffic to be driven and its driver getting
+// out; a hand write of the claim grid, or of a road grid under a claim, is
+// caught, and a rebuild of the lanes starts the claims afresh.
+TEST(TickDrift, TheKeptCarClaimsAreThoseOfAFreshRebuildAndCatchAHandWrite) {
+  RoadWorld w(road_grid(3, 3));
+  for (const std::uint16_t y : {0, 4, 5, 9, 10, 14}) {
+    for (std::uint16_t x = 0; x < 15; x += 3) w.add_car(x, y);
+  }
+  for (const std::uint16_t x : {0, 4, 9, 14}) w.add_car(x, 7, 30, 48);
+  const std::size_t driver = w.add_person(1, 1);
+  w.build();
+  ASSERT_GT(w.traffic.cars.size(), 25u);
+  const std::size_t handed = w.traffic.cars.back().entity;
+  int changes = 0;
+  std::vector<std::uint8_t> before;
+  for (int t = 1; t <= 300; ++t) {
+    SCOPED_TRACE(testing::Message() << "tick " << t);
+    if (t == 100) {
+      // The traffic lets go of its last car, which a driver takes over.
+      ASSERT_EQ(w.traffic.cars.back().entity, handed);
+      w.traffic.cars.pop_back();
+      core::Entity& e = w.at(handed);
+      w.store.set_subtype(e, 13);
+      w.store.set_in_vehicle(w.at(driver), 1);
+      w.store.set_occupant(e, core::entity_id(driver));
+    }
+    if (t == 200) w.store.set_in_vehicle(w.at(driver), 0);
+    w.tick();
+    w.traffic.rebuild_claims(w.store);
+    ASSERT_EQ(w.traffic.claims_drift(), "");
+    core::TrafficSystem fresh = w.traffic;
+    fresh.rebuild_lanes();
+    fresh.rebuild_claims(w.store);
+    ASSERT_EQ(fresh.claims, w.traffic.claims);
+    if (t == 150) {
+      const core::Entity& e = w.at(handed);
+      ASSERT_NE(w.traffic.claim_at(e.x, e.y), 0) << "the driven car's claim";
+    }
+    changes += before != w.traffic.claims ? 1 : 0;
+    before = w.traffic.claims;
+  }
+  EXPECT_GT(changes, 30) << "claims that moved with the cars";
+
+  std::vector<std::uint8_t>& claims = w.traffic.claims;
+  const auto claimed = static_cast<std::size_t>(
+      std::find_if(claims.begin(), claims.end(), [](std::uint8_t b) { return b != 0; }) - claims.begin());
+  ASSERT_LT(claimed, claims.size());
+  claims[claimed] ^= 1;
+  const std::string bits = w.traffic.claims_drift();
+  EXPECT_NE(bits.find("claim bits of cell"), std::string::npos) << bits;
+  claims[claimed] ^= 1;
+  ASSERT_EQ(w.traffic.claims_drift(), "");
+
+  // Cars claim the cells ahead of them only on road: a road grid written
+  // under the claims no longer gives the counts kept.
+  std::vector<std::uint8_t> shapes = w.traffic.shape_grid;
+  for (std::size_t c = 0; c < claims.size(); ++c) {
+    if (claims[c] != 0) w.traffic.shape_grid[c] = 0;
+  }
+  const std::string counts = w.traffic.claims_drift();
+  EXPECT_NE(counts.find("claim counts of cell"), std::string::npos) << counts;
+  w.traffic.rebuild_lanes();
+  EXPECT_EQ(w.traffic.shape_grid, shapes);
+  w.traffic.rebuild_claims(w.store);
+  EXPECT_EQ(w.traffic.claims_drift(), "");
 }
 
 }  // namespace
