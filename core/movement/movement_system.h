@@ -352,16 +352,23 @@ class MovementSystem {
   template <class G, bool kTraffic>
   void tick_walkers(EntityStore& store, G& g, std::int32_t n);
   // sets and set_count: the animation sets, read once for the whole loop
-  // (nothing in it loads them).
+  // (nothing in it loads them). Returns his place word (as
+  // EntityStore::place_word) from the values the move wrote, for the loop's
+  // write of the store's place row.
   template <class G, bool kTraffic>
-  void move_walker(Entity& e, Walker& w, G& given, std::int32_t n, bool threatened, const CarScreen& cars,
+  std::uint64_t move_walker(Entity& e, Walker& w, G& given, std::int32_t n, bool threatened, const CarScreen& cars,
                    const AnimationSet* sets, std::size_t set_count);
   // start and ask_start: the step's start, and whether a car may stand on
   // its cell (false spares the asks there).
   template <bool kAxisX, bool kTraffic>
   void step_axis(const Walker& w, WalkPosition& p, std::int32_t v, bool& blocked, bool& adjusted,
                  const CarScreen& cars, const WalkPosition& start, bool ask_start) const;
-  void car_dodge(Entity& e, std::int32_t n, const CarScreen& cars);
+  // Whether it moved him (his place word is then due).
+  bool car_dodge(Entity& e, std::int32_t n, const CarScreen& cars);
+  // The walker loop's pieces kept out of its body (the rarer paths of a
+  // move), defined with it: out of the loop, their values do not compete
+  // for the loop's registers.
+  struct WalkerLoop;
   int collide_step(const WalkPosition& from, const WalkPosition& to, std::int32_t dx, std::int32_t dy,
                    const Walker& w, std::int32_t& car_x, std::int32_t& car_y, const CarScreen& cars) const;
   // Whether a step inside cell (x, y) from one quadrant into another leaves

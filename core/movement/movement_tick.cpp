@@ -42,6 +42,11 @@ bool has_moving_fine_step(const std::vector<std::uint64_t>& steps) {
   return std::any_of(steps.begin(), steps.end(), fine_step_moves_cell);
 }
 
+// EntityStore::place_word of a place the move holds in registers.
+constexpr std::uint64_t place_word_of(std::uint16_t x, std::uint16_t y, std::uint8_t sub_x, std::uint8_t sub_y) {
+  return std::uint64_t{x} | std::uint64_t{y} << 16 | std::uint64_t{sub_x} << 48 | std::uint64_t{sub_y} << 56;
+}
+
 bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 
 std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
@@ -121,8 +126,10 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   const AnimationSet* const sets = animation_sets.data();
   const std::size_t set_count = animation_sets.size();
   // A walker's word of the store's place row is written once, by his
-  // index, after his move, instead of by the move from the record's
-  // address: nothing in the loop reads the row. As refresh_place, only
+  // index, after his move (or a car's dodge), instead of by the move from
+  // the record's address: nothing in the loop reads the row. A move returns
+  // the word from the values it holds, so the record's four fields are not
+  // read back just after they were written. As refresh_place, only
   // for the store the system is bound to and a row sized to it (nothing in
   // the loop adds a record).
   std::uint64_t* const place_row =
@@ -143,60 +150,80 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
       continue;
     }
     Entity& e = entities_begin[entity];
+    // Whether he steps this tick, and whether a car moved him.
+    bool steps = true, dodged = false;
     if (w.mode == 0) {
       const bool was_active = w.active != 0;
       if (was_active) advance_walk(e, w, g);
       // The traffic is bound for the whole loop where kTraffic is set, and
       // for none of it where not.
       if constexpr (kTraffic) {
-        if (w.mode == 0) car_dodge(e, n, cars);
+        if (w.mode == 0) dodged = car_dodge(e, n, cars);
       }
       if (was_active) {
-        if (w.mode != 1) continue;
+        steps = w.mode == 1;
+      } else if (w.held != 0 || e.gang >= 0) {
+        steps = false;
       } else {
-        if (w.held != 0 || e.gang >= 0) continue;
         w.timer -= n;
-        if (w.timer > 0) continue;
-        const std::uint32_t r = g.next();
-        const std::int32_t dx = kIdleDx[r & 7], dy = kIdleDy[r & 7];
-        if (cell_walkable(e.x + dx, e.y + dy) && ((dx != 0 && dy != 0) || wall_between(e.x, e.y, dx, dy) != 3)) {
-          start_step(e, w, dx, dy);
+        if (w.timer > 0) {
+          steps = false;
         } else {
-          rest(e, w, g);
-          continue;
+          const std::uint32_t r = g.next();
+          const std::int32_t dx = kIdleDx[r & 7], dy = kIdleDy[r & 7];
+          if (cell_walkable(e.x + dx, e.y + dy) && ((dx != 0 && dy != 0) || wall_between(e.x, e.y, dx, dy) != 3)) {
+            start_step(e, w, dx, dy);
+          } else {
+            rest(e, w, g);
+            steps = false;
+          }
         }
       }
+      if (!steps && !dodged) continue;
     }
-    move_walker<G, kTraffic>(e, w, g, n, (far_states[entity] & EntityStore::kFarThreat) != 0, cars, sets,
-                             set_count);
-    if (place_row != nullptr) place_row[entity] = EntityStore::place_word(e);
+    // His word of the place row, from the move's own values where he steps.
+    const std::uint64_t place =
+        steps ? move_walker<G, kTraffic>(e, w, g, n, (far_states[entity] & EntityStore::kFarThreat) != 0, cars, sets,
+                                         set_count)
+              : EntityStore::place_word(e);
+    if (place_row != nullptr) place_row[entity] = place;
   }
 }
 
-// Inlined into the walker loop: most walkers have no car near.
-[[gnu::always_inline]] inline void MovementSystem::car_dodge(Entity& e, std::int32_t n, const CarScreen& cars) {
+// The walker loop's rarer paths, kept out of its body.
+struct MovementSystem::WalkerLoop {
+  // A car heading along x (cdx != 0) or y at (cx, cy) is near him: he steps
+  // aside across its way, or as far as the cell allows.
+  [[gnu::noinline]] static void dodge(const MovementSystem& m, Entity& e, std::int32_t n, std::int32_t cx,
+                                      std::int32_t cy, std::int32_t cdx) {
+    const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
+    std::int32_t sx = e.sub_x, sy = e.sub_y;
+    if (cdx != 0) sy += py >= cy ? 2 * n : -2 * n;
+    else sx += px >= cx ? 2 * n : -2 * n;
+    std::int32_t x = e.x, y = e.y, nsx = sx, nsy = sy;
+    normalise(x, nsx);
+    normalise(y, nsy);
+    if ((x != e.x || y != e.y) && m.cell_walkable(x, y) && m.wall_between(e.x, e.y, x - e.x, y - e.y) != 3) {
+      e.x = static_cast<std::uint16_t>(x);
+      e.y = static_cast<std::uint16_t>(y);
+      e.sub_x = static_cast<std::uint8_t>(nsx);
+      e.sub_y = static_cast<std::uint8_t>(nsy);
+      return;
+    }
+    e.sub_x = static_cast<std::uint8_t>(clamp_sub(sx));
+    e.sub_y = static_cast<std::uint8_t>(clamp_sub(sy));
+  }
+};
+
+// Inlined into the walker loop: most walkers have no car near. The loop
+// writes the place word of one it moved.
+[[gnu::always_inline]] inline bool MovementSystem::car_dodge(Entity& e, std::int32_t n, const CarScreen& cars) {
   // Written by a find only: left unset, the walkers without a car near
   // store nothing.
   std::int32_t cx, cy, cdx;
-  if (!traffic->car_near(cars, e.x, e.sub_x, e.y, e.sub_y, 4, cx, cy, cdx)) return;
-  const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
-  std::int32_t sx = e.sub_x, sy = e.sub_y;
-  if (cdx != 0) sy += py >= cy ? 2 * n : -2 * n;
-  else sx += px >= cx ? 2 * n : -2 * n;
-  std::int32_t x = e.x, y = e.y, nsx = sx, nsy = sy;
-  normalise(x, nsx);
-  normalise(y, nsy);
-  if ((x != e.x || y != e.y) && cell_walkable(x, y) && wall_between(e.x, e.y, x - e.x, y - e.y) != 3) {
-    e.x = static_cast<std::uint16_t>(x);
-    e.y = static_cast<std::uint16_t>(y);
-    e.sub_x = static_cast<std::uint8_t>(nsx);
-    e.sub_y = static_cast<std::uint8_t>(nsy);
-    if (entities != nullptr) entities->refresh_place(e);
-    return;
-  }
-  e.sub_x = static_cast<std::uint8_t>(clamp_sub(sx));
-  e.sub_y = static_cast<std::uint8_t>(clamp_sub(sy));
-  if (entities != nullptr) entities->refresh_place(e);
+  if (!traffic->car_near(cars, e.x, e.sub_x, e.y, e.sub_y, 4, cx, cy, cdx)) return false;
+  WalkerLoop::dodge(*this, e, n, cx, cy, cdx);
+  return true;
 }
 
 const AnimationEntry* MovementSystem::anim_for(const Entity& e) const {
@@ -343,7 +370,7 @@ template <class R>
 
 // Inlined into the walker loop, its one caller.
 template <class G, bool kTraffic>
-[[gnu::always_inline]] inline void MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n,
+[[gnu::always_inline]] inline std::uint64_t MovementSystem::move_walker(Entity& e, Walker& w, G& given, std::int32_t n,
                                                            bool threatened, const CarScreen& cars,
                                                            const AnimationSet* sets, std::size_t set_count) {
   // The set's frame count where it is not the default twelve, else 0: the
@@ -413,7 +440,7 @@ template <class G, bool kTraffic>
   // The rest of the full step: the lane drift, the ground entered, the
   // animation and the end of the step.
   auto finish = [&](const bool moved_cell, const bool blocked_flag, const bool adjusted)
-                    __attribute__((always_inline)) {
+                    __attribute__((always_inline)) -> std::uint64_t {
     if (active && !blocked_flag && !adjusted && !moved_cell) {
       std::int32_t nsx = p.sub_x, nsy = p.sub_y;
       bool drift = false;
@@ -485,7 +512,7 @@ template <class G, bool kTraffic>
     }
     e.sub_x = static_cast<std::uint8_t>(p.sub_x);
     e.sub_y = static_cast<std::uint8_t>(p.sub_y);
-    // The place row is written by the walker loop after the move.
+    // The walker loop writes the place row from the word returned below.
     const bool stuck = v > 0 && !blocked_flag && !changed;
     const bool off_course = moved_cell && !in_step;
     if ((in_step && x_done && y_done) || stuck || off_course) {
@@ -497,6 +524,8 @@ template <class G, bool kTraffic>
         rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : static_cast<IRng&>(given));
       }
     }
+    // Rarer: the word is read back from the record.
+    return EntityStore::place_word(e);
   };
 
   // Most steps move on one axis inside the cell, with no car that may stand
@@ -545,9 +574,11 @@ template <class G, bool kTraffic>
       const std::int32_t stop = stopping ? w.step_stop - 1 : 48;
       const bool done = in_step & (d > 0 ? along >= stop : along <= stop);
       if (stopping & done) along = stop;
-      e.sub_x = static_cast<std::uint8_t>(on_x ? along : across);
-      e.sub_y = static_cast<std::uint8_t>(on_x ? across : along);
-      // The place row is written by the walker loop after the move.
+      const auto sub_x = static_cast<std::uint8_t>(on_x ? along : across);
+      const auto sub_y = static_cast<std::uint8_t>(on_x ? across : along);
+      e.sub_x = sub_x;
+      e.sub_y = sub_y;
+      // The walker loop writes the place row from the word returned below.
       const bool stuck = v > 0 && !changed;
       if (done | stuck) {
         if (active) {
@@ -557,7 +588,9 @@ template <class G, bool kTraffic>
           rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : static_cast<IRng&>(given));
         }
       }
-      return;
+      // Still on the start cell, and nothing since the write-back moved him:
+      // the word from the values in hand, not read back from the record.
+      return place_word_of(static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0), sub_x, sub_y);
     }
   }
 
@@ -565,7 +598,7 @@ template <class G, bool kTraffic>
   const WalkPosition start = p;
   step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
   step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
-  finish(p.x != x0 || p.y != y0, blocked_flag, adjusted);
+  return finish(p.x != x0 || p.y != y0, blocked_flag, adjusted);
 }
 
 void MovementSystem::off_course_repair(const Entity& e, Walker& w) {

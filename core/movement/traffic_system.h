@@ -46,19 +46,24 @@ constexpr std::int32_t route_step_dy(std::uint64_t s) { return static_cast<std::
 // run of asks in which no car position changes (the walker loop): kept in
 // the caller's registers, they are not read again after each write the
 // caller makes to a record. A screen that passes asks the traffic itself.
+// The asks of the walker loop read its first four fields: where a car is
+// listed and the near flags cover the grid, a cell inside it is answered
+// by one bit; any other ask reads the rest, which answers as the traffic.
 struct CarScreen {
+  std::uint32_t w = 0;  // the grid's size where the bit answers, else 0
+  std::uint32_t h = 0;
   const std::uint64_t* near_bits = nullptr;
   const std::uint64_t* near_area_bits = nullptr;
+  std::uint32_t grid_w = 0;
+  std::uint32_t grid_h = 0;
   std::size_t flag_cells = 0;  // cells the near flags cover
-  std::uint32_t w = 0;
-  std::uint32_t h = 0;
   bool any = false;      // a car position listed
   bool on_grid = false;  // the near flags cover the whole grid
   bool inside(std::int32_t cx, std::int32_t cy) const {
-    return static_cast<std::uint32_t>(cx) < w && static_cast<std::uint32_t>(cy) < h;
+    return static_cast<std::uint32_t>(cx) < grid_w && static_cast<std::uint32_t>(cy) < grid_h;
   }
   std::size_t at(std::int32_t cx, std::int32_t cy) const {
-    return static_cast<std::size_t>(cy) * w + static_cast<std::size_t>(cx);
+    return static_cast<std::size_t>(cy) * grid_w + static_cast<std::size_t>(cx);
   }
   static bool bit(const std::uint64_t* bits, std::size_t cell) { return (bits[cell >> 6] >> (cell & 63) & 1) != 0; }
   // Whether car_at could find a car at (x, y).
@@ -79,11 +84,17 @@ struct CarScreen {
     return may_be_near_cell(cell_of(x, sub_x), cell_of(y, sub_y));
   }
   bool may_be_at_cell(std::int32_t cx, std::int32_t cy) const {
+    if (static_cast<std::uint32_t>(cx) < w && static_cast<std::uint32_t>(cy) < h) [[likely]] {
+      return bit(near_bits, static_cast<std::size_t>(cy) * w + static_cast<std::size_t>(cx));
+    }
     if (!any || !inside(cx, cy)) return false;
     const std::size_t cell = at(cx, cy);
     return cell < flag_cells && bit(near_bits, cell);
   }
   bool may_be_near_cell(std::int32_t cx, std::int32_t cy) const {
+    if (static_cast<std::uint32_t>(cx) < w && static_cast<std::uint32_t>(cy) < h) [[likely]] {
+      return bit(near_area_bits, static_cast<std::size_t>(cy) * w + static_cast<std::size_t>(cx));
+    }
     return any && !(on_grid && inside(cx, cy) && !bit(near_area_bits, at(cx, cy)));
   }
 };
@@ -183,12 +194,16 @@ class TrafficSystem {
   CarScreen car_screen() const {
     CarScreen s;
     s.any = !car_positions.empty();
-    s.w = W > 0 ? static_cast<std::uint32_t>(W) : 0;
-    s.h = H > 0 ? static_cast<std::uint32_t>(H) : 0;
+    s.grid_w = W > 0 ? static_cast<std::uint32_t>(W) : 0;
+    s.grid_h = H > 0 ? static_cast<std::uint32_t>(H) : 0;
     s.flag_cells = car_near_flags.size();
     s.on_grid = car_near_flags.size() == static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
     s.near_bits = near_bits_.data();
     s.near_area_bits = near_area_bits_.data();
+    if (s.any && s.on_grid) {
+      s.w = s.grid_w;
+      s.h = s.grid_h;
+    }
     return s;
   }
   bool car_at(const CarScreen& s, std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const {
