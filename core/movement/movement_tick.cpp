@@ -127,9 +127,10 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // the loop adds a record).
   std::uint64_t* const place_row =
       entities == &store && store.places.size() == entity_count ? store.places.data() : nullptr;
-  // With the row, the walker's mark for the traffic's person index (the
-  // store sizes its marks with the row).
-  std::uint64_t* const place_marks = store.changed.data();
+  // Most walkers the loop reaches move: their words of the row are marked
+  // for the traffic's person index all at once, which then reads the whole
+  // row in runs, instead of one mark per walker.
+  if (place_row != nullptr) std::fill(store.changed.begin(), store.changed.end(), ~std::uint64_t{0});
   // Nearly every walker goes on past the tests below to read his mode and
   // timer, so the tests read the record's first line, which that needs.
   Walker* const walkers_end = walkers_begin + walker_count;
@@ -172,10 +173,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
     }
     move_walker<G, kTraffic>(e, w, g, n, (far_states[entity] & EntityStore::kFarThreat) != 0, cars, sets,
                              set_count);
-    if (place_row != nullptr) {
-      place_row[entity] = EntityStore::place_word(e);
-      place_marks[entity >> 6] |= std::uint64_t{1} << (entity & 63);
-    }
+    if (place_row != nullptr) place_row[entity] = EntityStore::place_word(e);
   }
 }
 

@@ -301,29 +301,15 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
   const bool marked_only =
       person_token_ != 0 && store.changes_token == person_token_ && store.changed.size() == words;
   person_token_ = store.changes_token = EntityStore::next_changes_token();
-  if (marked_only) {
-    for (std::size_t w = 0; w < words; ++w) {
-      std::uint64_t bits = marks[w];
-      if (bits == 0) continue;
-      marks[w] = 0;
-      const std::size_t first = w * 64;
-      for (; bits != 0; bits &= bits - 1) {
-        const std::size_t k = first + static_cast<std::size_t>(std::countr_zero(bits));
-        if (k < count) visit(k);
-      }
-    }
-  } else {
-    std::fill(store.changed.begin(), store.changed.end(), 0);
-    // The row of state bytes picks the free persons, eight at a time: where
-    // all eight are free, as in most runs of the store, their places are
-    // read without a test each. The free-person test of every byte of a
-    // group at once:
-    constexpr std::uint64_t kEach = 0x0101010101010101;
-    constexpr std::uint64_t kFreeMask = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive |
-                                                 EntityStore::kHotHeld | EntityStore::kHotInVehicle);
-    constexpr std::uint64_t kFreeBits = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive);
-    std::size_t k = 0;
-    for (; k + 8 <= count; k += 8) {
+  // The row of state bytes picks the free persons of a run, eight at a
+  // time: where all eight are free, as in most runs of the store, their
+  // places are read without a test each.
+  constexpr std::uint64_t kEach = 0x0101010101010101;
+  constexpr std::uint64_t kFreeMask =
+      kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle);
+  constexpr std::uint64_t kFreeBits = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive);
+  const auto sweep = [&](std::size_t k, std::size_t end) __attribute__((always_inline)) {
+    for (; k + 8 <= end; k += 8) {
       std::uint64_t group;
       std::memcpy(&group, flags + k, sizeof group);
       if ((group & kFreeMask) == kFreeBits) {
@@ -333,7 +319,28 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
       }
       for (std::size_t j = k; j < k + 8; ++j) visit(j);
     }
-    for (; k < count; ++k) visit(k);
+    for (; k < end; ++k) visit(k);
+  };
+  if (marked_only) {
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t bits = marks[w];
+      if (bits == 0) continue;
+      marks[w] = 0;
+      const std::size_t first = w * 64;
+      // A whole word marked (the walkers mark every word when they move)
+      // is read as a run.
+      if (bits == ~std::uint64_t{0} && first + 64 <= count) {
+        sweep(first, first + 64);
+        continue;
+      }
+      for (; bits != 0; bits &= bits - 1) {
+        const std::size_t k = first + static_cast<std::size_t>(std::countr_zero(bits));
+        if (k < count) visit(k);
+      }
+    }
+  } else {
+    std::fill(store.changed.begin(), store.changed.end(), 0);
+    sweep(0, count);
   }
   persons_overhanging_ += overhang_step;
   if (timed) {
