@@ -134,6 +134,10 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // the loop adds a record).
   std::uint64_t* const place_row =
       entities == &store && store.places.size() == entity_count ? store.places.data() : nullptr;
+  // Most walkers the loop reaches move: their words of the row are marked
+  // for the traffic's person index all at once, which then reads the whole
+  // row in runs, instead of one mark per walker.
+  if (place_row != nullptr) std::fill(store.changed.begin(), store.changed.end(), ~std::uint64_t{0});
   // Nearly every walker goes on past the tests below to read his mode and
   // timer, so the tests read the record's first line, which that needs.
   Walker* const walkers_end = walkers_begin + walker_count;

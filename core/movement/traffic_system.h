@@ -296,6 +296,12 @@ class TrafficSystem {
   // the cars and the other claimants last made, described; empty when they
   // agree (checked after every tick in the test build).
   std::string claims_drift() const;
+  // Where the index's readings of the store's rows (the kept words, the
+  // cells handed to the tracking) first differ from what a pass over the
+  // whole store would read now, for an entity the store has not marked as
+  // changed since; empty when they agree (checked after every tick in the
+  // test build).
+  std::string person_read_drift(const EntityStore& store) const;
   mutable PersonPosition last_person_hit;
   mutable Perf perf;
   // Whether the counters advance (VYR_TPERF), taken once.
@@ -327,6 +333,9 @@ class TrafficSystem {
   // same again leaves his entries as they are.
   static constexpr std::uint64_t kUnread = ~std::uint64_t{0};
   std::vector<std::uint64_t> person_read_;
+  // The store's changes token this index's last pass left on it: while the
+  // store still holds it, only the entities it marked since need reading.
+  std::uint64_t person_token_ = 0;
   std::vector<std::uint64_t> person_bits_;  // one bit per cell with a chain: most queries end here
   // Per cell, how many cells with a chain lie on it and its eight
   // neighbours (clipped to the grid): whether persons stand around a car

@@ -36,7 +36,7 @@ enum BlockReason { kNotBlocked = 0, kPerson = 1, kOccupied = 2, kRoute = 3 };
 // record's address. A row not sized to the store is rebuilt whole at its
 // next read, so the word may go in whatever the row's size.
 inline void store_place(EntityStore& store, std::size_t i, const Entity& e) {
-  if (i < store.places.size()) store.places[i] = EntityStore::place_word(e);
+  if (i < store.places.size()) store.put_place(i, EntityStore::place_word(e));
 }
 
 struct DebugArea {
@@ -151,6 +151,7 @@ void TrafficSystem::reset_person_index(std::size_t cells) {
   person_read_.clear();
   persons_in_index_ = 0;
   persons_overhanging_ = 0;
+  person_token_ = 0;
 }
 
 // Each chain runs from the highest store index down, whatever the order the
@@ -238,16 +239,13 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     person_positions.resize(count);
     person_read_.resize(count, kUnread);
   }
-  // Every free person's cell and sub-position are read again, in one word,
-  // but his entries are written only when that word or his free state
-  // changed since the last tick: most persons stand still or stay on their
-  // cell from one tick to the next, and the cell heads lie scattered over a
-  // grid larger than the nearest caches. The row of state bytes picks the
-  // free persons, eight at a time: where all eight are free, as in most runs
-  // of the store, their places are read without a test each. The places
-  // come from the store's row of them, read in order, not from the records.
-  // The packed cells read here are left to the store's position tracking
-  // later in the tick.
+  // A free person's cell and sub-position are read again, in one word, but
+  // his entries are written only when that word or his free state changed
+  // since the last tick: most persons stand still or stay on their cell
+  // from one tick to the next, and the cell heads lie scattered over a grid
+  // larger than the nearest caches. The places come from the store's row of
+  // them, not from the records. The packed cells read here are left to the
+  // store's position tracking later in the tick.
   const std::uint8_t* const flags = store.hot_row();
   const std::uint64_t* const place_row = store.place_row();
   store.begin_seen_places();
@@ -258,7 +256,7 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
   // cell's edge by this much; it is added once the pass is done (the
   // reindexing in between only adds to and takes from the count too).
   std::size_t overhang_step = 0;
-  const auto moved = [&](std::size_t k, std::uint64_t read, std::uint64_t before) {
+  const auto moved = [&](std::size_t k, std::uint64_t read, std::uint64_t before) __attribute__((always_inline)) {
     // Most of those who moved stay on their cell: only the place changes,
     // and his chain is left as it is. A last reading other than kUnread
     // lies on the grid, and so does this one on the same cell.
@@ -274,13 +272,15 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     }
     reindex_person(k, read);
   };
-  const auto visit_free = [&](std::size_t k) {
+  // Both passes below take the visits inline: a call for each would cost
+  // more than most visits do.
+  const auto visit_free = [&](std::size_t k) __attribute__((always_inline)) {
     const std::uint64_t read = place_row[k];
     seen_keys[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read));
     const std::uint64_t before = last[k];
     if (read != before) moved(k, read, before);
   };
-  const auto visit = [&](std::size_t k) {
+  const auto visit = [&](std::size_t k) __attribute__((always_inline)) {
     if (EntityStore::free_person(flags[k])) {
       visit_free(k);
       return;
@@ -291,29 +291,96 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     seen_keys[k] = (flags[k] & EntityStore::kHotPerson) != 0 ? -2 : -1;
     if (last[k] != kUnread) reindex_person(k, kUnread);
   };
-  // The free-person test of every byte of a group at once.
+  // While the store still holds the token of this index's last pass, a
+  // record it did not mark since has the state byte and place word that
+  // pass read, and its reading would leave every entry as it is: only the
+  // marked are read, in index order as the whole pass reads them, since the
+  // order of the relinks orders the chains. Otherwise (the first pass,
+  // another index's pass, a store copied back, the index emptied) every
+  // record is read.
+  const std::size_t words = (count + 63) / 64;
+  std::uint64_t* const marks = store.changed.data();
+  const bool marked_only =
+      person_token_ != 0 && store.changes_token == person_token_ && store.changed.size() == words;
+  person_token_ = store.changes_token = EntityStore::next_changes_token();
+  // The row of state bytes picks the free persons of a run, eight at a
+  // time: where all eight are free, as in most runs of the store, their
+  // places are read without a test each.
   constexpr std::uint64_t kEach = 0x0101010101010101;
   constexpr std::uint64_t kFreeMask =
       kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle);
   constexpr std::uint64_t kFreeBits = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive);
-  std::size_t k = 0;
-  for (; k + 8 <= count; k += 8) {
-    std::uint64_t group;
-    std::memcpy(&group, flags + k, sizeof group);
-    if ((group & kFreeMask) == kFreeBits) {
+  const auto sweep = [&](std::size_t k, std::size_t end) __attribute__((always_inline)) {
+    for (; k + 8 <= end; k += 8) {
+      std::uint64_t group;
+      std::memcpy(&group, flags + k, sizeof group);
+      if ((group & kFreeMask) == kFreeBits) {
 #pragma GCC unroll 8
-      for (std::size_t j = k; j < k + 8; ++j) visit_free(j);
-      continue;
+        for (std::size_t j = k; j < k + 8; ++j) visit_free(j);
+        continue;
+      }
+      for (std::size_t j = k; j < k + 8; ++j) visit(j);
     }
-    for (std::size_t j = k; j < k + 8; ++j) visit(j);
+    for (; k < end; ++k) visit(k);
+  };
+  if (marked_only) {
+    for (std::size_t w = 0; w < words; ++w) {
+      std::uint64_t bits = marks[w];
+      if (bits == 0) continue;
+      marks[w] = 0;
+      const std::size_t first = w * 64;
+      // A whole word marked (the walkers mark every word when they move)
+      // is read as a run.
+      if (bits == ~std::uint64_t{0} && first + 64 <= count) {
+        sweep(first, first + 64);
+        continue;
+      }
+      for (; bits != 0; bits &= bits - 1) {
+        const std::size_t k = first + static_cast<std::size_t>(std::countr_zero(bits));
+        if (k < count) visit(k);
+      }
+    }
+  } else {
+    std::fill(store.changed.begin(), store.changed.end(), 0);
+    sweep(0, count);
   }
-  for (; k < count; ++k) visit(k);
   persons_overhanging_ += overhang_step;
   if (timed) {
     perf.persons_indexed += persons_in_index_;
     perf.persons_last_tick = persons_in_index_;
     perf.index_seconds += seconds_now() - t0;
   }
+}
+
+std::string TrafficSystem::person_read_drift(const EntityStore& store) const {
+  // The next pass reads every record anyway: nothing kept stands for one.
+  const std::size_t count = store.entities.size();
+  if (person_heads.empty() || person_token_ == 0 || store.changes_token != person_token_) return {};
+  if (store.hot.size() != count || store.places.size() != count || store.changed.size() != (count + 63) / 64 ||
+      person_cell.size() > count) {
+    return {};
+  }
+  char line[256];
+  for (std::size_t k = 0; k < count; ++k) {
+    if ((store.changed[k >> 6] >> (k & 63) & 1) != 0) continue;
+    const std::uint8_t f = store.hot[k];
+    const std::uint64_t word = store.places[k];
+    const bool free = EntityStore::free_person(f);
+    const bool on = free && EntityStore::place_x(word) < W && EntityStore::place_y(word) < H;
+    const std::uint64_t read = on ? word : kUnread;
+    const std::int32_t seen =
+        free ? static_cast<std::int32_t>(static_cast<std::uint32_t>(word)) : (f & EntityStore::kHotPerson) != 0 ? -2 : -1;
+    const std::uint64_t kept = k < person_read_.size() ? person_read_[k] : kUnread;
+    const std::int32_t handed = k < store.seen_keys.size() ? store.seen_keys[k] : seen;
+    if (kept == read && handed == seen) continue;
+    std::snprintf(line, sizeof line,
+                  "person index reading drift at entity %zu (id %u): kept word %016llx and cell key %d, the store's "
+                  "rows give %016llx and %d (a writer changed the rows without marking the entity)",
+                  k, entity_id(k), static_cast<unsigned long long>(kept), handed,
+                  static_cast<unsigned long long>(read), seen);
+    return line;
+  }
+  return {};
 }
 
 bool TrafficSystem::persons_around(std::int32_t x, std::int32_t y, std::int32_t reach) const {

@@ -1,6 +1,7 @@
 #include "core/world/entity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #if defined(__SSE2__)
@@ -112,12 +113,20 @@ void EntityStore::sync_hot() const {
   far_bits.resize(entities.size());
   kind_bits.resize(entities.size());
   places.resize(entities.size());
+  changed.assign((entities.size() + 63) / 64, ~std::uint64_t{0});
+  if (const std::size_t tail = entities.size() & 63; tail != 0) changed.back() = (std::uint64_t{1} << tail) - 1;
   for (std::size_t i = 0; i < entities.size(); ++i) {
     hot[i] = hot_byte(entities[i]);
     far_bits[i] = far_byte(entities[i]);
     kind_bits[i] = kind_byte(entities[i]);
     places[i] = place_word(entities[i]);
   }
+}
+
+std::uint64_t EntityStore::next_changes_token() {
+  // Tokens are only compared for equality: their values steer no result.
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
 }
 
 std::string EntityStore::hot_drift() const {

@@ -559,6 +559,25 @@ struct EntityStore {
   mutable std::vector<std::uint8_t> far_bits;  // far_byte of each entity, sized with hot
   mutable std::vector<std::uint8_t> kind_bits;  // kind_byte of each entity, sized with hot
   mutable std::vector<std::uint64_t> places;    // place_word of each entity, sized with hot
+  // One bit per entity, set by every writer of its byte of hot or its word
+  // of places since the traffic's person index last read them (a whole
+  // resync of the rows sets them all), so that the index reads again only
+  // the marked; a word per 64 entities, sized with hot. changes_token names
+  // the index pass the bits count from: a copy of the store keeps it, so an
+  // index that did not make that pass reads the whole store again.
+  mutable std::vector<std::uint64_t> changed;
+  mutable std::uint64_t changes_token = 0;
+  void mark_changed(std::size_t i) const {
+    if ((i >> 6) < changed.size()) changed[i >> 6] |= std::uint64_t{1} << (i & 63);
+  }
+  // A walker's or a car's new word of places, written by its index.
+  void put_place(std::size_t i, std::uint64_t word) {
+    if (places[i] == word) return;
+    places[i] = word;
+    mark_changed(i);
+  }
+  // A token no pass has taken yet.
+  static std::uint64_t next_changes_token();
   // The tracked cells (position_key) the traffic's person index read at
   // the start of the tick, for the tracking a few steps later, and the
   // records written since through a setter or noted as moved: only those
@@ -602,6 +621,8 @@ struct EntityStore {
       far_bits.push_back(far_byte(e));
       kind_bits.push_back(kind_byte(e));
       places.push_back(place_word(e));
+      changed.resize((hot.size() + 63) / 64);
+      mark_changed(hot.size() - 1);
     }
     return entity_id(entities.size() - 1);
   }
@@ -741,12 +762,14 @@ struct EntityStore {
       if (i < far_bits.size()) far_bits[i] = far_byte(e);
       if (i < kind_bits.size()) kind_bits[i] = kind_byte(e);
       if (i < places.size()) places[i] = place_word(e);
+      mark_changed(i);
       if (seen_fresh) seen_stale.push_back(static_cast<std::uint32_t>(i));
     }
   }
   // Between the person index and the tracking: a writer that moves a person
   // who stays on his feet (his state byte unchanged) notes it here.
   void note_place_written(std::size_t i) {
+    mark_changed(i);
     if (seen_fresh) seen_stale.push_back(static_cast<std::uint32_t>(i));
   }
   // Sizes the row for a pass of the index over the whole store.
@@ -909,6 +932,7 @@ struct EntityStore {
     if (at < first || places.size() != entities.size()) return;
     const std::size_t i = (at - first) / sizeof(Entity);
     if (i < places.size()) places[i] = place_word(e);
+    mark_changed(i);
   }
   // The place words, read again whole with the state bytes.
   const std::uint64_t* place_row() const {
@@ -970,6 +994,7 @@ struct EntityStore {
     far_bits.clear();
     kind_bits.clear();
     places.clear();
+    changed.clear();
     synthetic_count = 0;
     first_synthetic_id = 0;
     position_keys.clear();

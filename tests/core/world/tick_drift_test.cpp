@@ -632,5 +632,122 @@ TEST(TickDrift, TheKeptCarClaimsAreThoseOfAFreshRebuildAndCatchAHandWrite) {
   EXPECT_EQ(w.traffic.claims_drift(), "");
 }
 
+// A 15 x 15 map with one road along row 7.
+TestCity one_road() {
+  TestCity city(3, 3);
+  city.streets(0, 7, 14, 7, 3, 3);
+  return city;
+}
+
+// The person index reads again only the records the store marked as
+// written since its last pass; a writer of the store's rows that does not
+// mark leaves the index on the old reading, and the drift check names it.
+TEST(TickDrift, ThePersonIndexFollowsMarkedRowWritesAndCatchesAnUnmarkedOne) {
+  const std::pair<void (*)(core::EntityStore&, std::size_t), const char*> writes[] = {
+      {[](core::EntityStore& s, std::size_t i) {
+         s.entities[i].x = 6;
+         s.places[i] = core::EntityStore::place_word(s.entities[i]);
+       },
+       "the place row"},
+      {[](core::EntityStore& s, std::size_t i) {
+         s.entities[i].held = 1;
+         s.hot[i] = core::EntityStore::hot_byte(s.entities[i]);
+       },
+       "the state byte"},
+  };
+  for (const auto& [write, what] : writes) {
+    SCOPED_TRACE(what);
+    RoadWorld w(one_road());
+    const std::size_t a = w.add_person(5, 7);
+    const std::size_t b = w.add_person(2, 3);
+    const std::size_t c = w.add_person(9, 9);
+    w.build();
+    w.traffic.index_pedestrians(w.store);
+    ASSERT_EQ(w.traffic.person_read_drift(w.store), "");
+
+    // Every kind of marked writer is followed at the next pass.
+    w.store.set_sub(w.at(b), 60, 30);
+    w.at(c).sub_x = 20;  // as the walkers move: the record, then the row by index
+    w.store.put_place(c, core::EntityStore::place_word(w.at(c)));
+    w.store.set_held(w.at(b), 1);
+    w.store.set_held(w.at(b), 0);
+    w.store.set_cell(w.at(b), 4, 4);
+    EXPECT_EQ(w.traffic.person_read_drift(w.store), "") << "a marked entity is read at the next pass";
+    w.traffic.index_pedestrians(w.store);
+    EXPECT_EQ(w.traffic.person_cell[b], 4 * 15 + 4);
+    EXPECT_EQ(w.traffic.person_positions[b].x, 4 * 96 + 60);
+    EXPECT_EQ(w.traffic.person_positions[c].x, 9 * 96 + 20);
+    EXPECT_EQ(w.traffic.person_read_drift(w.store), "");
+
+    // The records and the rows agree, so only the missing mark is at fault.
+    write(w.store, a);
+    ASSERT_EQ(w.store.hot_drift(), "");
+    const std::string drift = w.traffic.person_read_drift(w.store);
+    EXPECT_NE(drift.find("person index reading drift at entity 0 (id 1)"), std::string::npos) << drift;
+    w.traffic.index_pedestrians(w.store);
+    EXPECT_EQ(w.traffic.person_cell[a], 7 * 15 + 5) << "the unmarked write is not read";
+    w.store.mark_changed(a);
+    w.traffic.index_pedestrians(w.store);
+    EXPECT_EQ(w.traffic.person_read_drift(w.store), "");
+    EXPECT_EQ(w.traffic.index_drift(), "");
+  }
+}
+
+// The marks stay right as the store grows past a word of them, a record is
+// removed and its slot taken again, records are pushed by hand, the store
+// shrinks and an older copy of it is put back: after each, the index holds
+// what a reading of every record gives, and the tracking takes its cells.
+TEST(TickDrift, ThePersonIndexsMarksFollowTheStoresSizeAndSlots) {
+  RoadWorld w(one_road());
+  for (int i = 0; i < 70; ++i) w.add_person(static_cast<std::uint16_t>(i % 15), static_cast<std::uint16_t>(i / 15));
+  w.build();
+  ASSERT_EQ(w.store.hot_drift(), "");  // arms the tracking's check of the index's cells
+  const auto expect_whole = [&](const char* when) {
+    SCOPED_TRACE(when);
+    w.traffic.index_pedestrians(w.store);
+    w.store.track_positions();
+    EXPECT_EQ(w.store.hot_drift(), "");
+    EXPECT_EQ(w.traffic.index_drift(), "");
+    EXPECT_EQ(w.traffic.person_read_drift(w.store), "");
+    std::size_t indexed = 0;
+    for (std::size_t k = 0; k < w.store.entities.size(); ++k) {
+      const core::Entity& e = w.store.entities[k];
+      const bool free = e.category == core::kCategoryPerson && e.alive != 0 && e.held == 0 && e.in_vehicle == 0;
+      const std::int32_t cell = free && e.x < 15 && e.y < 15 ? e.y * 15 + e.x : -1;
+      EXPECT_EQ(w.traffic.person_cell[k], cell) << "entity " << k;
+      indexed += cell >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(w.traffic.indexed_person_count(), indexed);
+  };
+  expect_whole("the first pass");
+
+  for (int i = 0; i < 60; ++i) w.add_person(static_cast<std::uint16_t>(14 - i % 15), 10);
+  w.store.set_cell(w.at(129), 3, 14);
+  expect_whole("grown into a third word");
+
+  w.store.set_category(w.at(64), core::kCategoryEmpty);
+  w.store.set_cell(w.at(65), 20, 1);  // off the grid
+  expect_whole("a record removed");
+  core::Entity again = w.at(0);
+  again.x = 12;
+  again.y = 13;
+  w.store.replace(64, again);
+  expect_whole("its slot taken again");
+
+  const core::EntityStore saved = w.store;
+  core::Entity by_hand = w.at(1);
+  by_hand.x = 2;
+  w.store.entities.push_back(by_hand);
+  w.store.set_cell(w.at(3), 9, 9);
+  expect_whole("a record pushed by hand");
+
+  w.store.entities.pop_back();
+  w.store.entities.pop_back();
+  expect_whole("a smaller store");
+
+  w.store = saved;
+  expect_whole("an older copy put back");
+}
+
 }  // namespace
 }  // namespace vyr::test

@@ -12,6 +12,7 @@ std::string tick_drift(const core::World& world) {
   if (drift.empty()) drift = world.orders.idle_slot_drift();
   if (drift.empty()) drift = world.traffic.index_drift();
   if (drift.empty()) drift = world.traffic.claims_drift();
+  if (drift.empty()) drift = world.traffic.person_read_drift(world.entities);
   if (drift.empty()) drift = world.orders.cell_kind_drift();
   if (drift.empty()) drift = world.movement.walker_row_drift();
   if (const core::CellMap* map = world.city_map(); map != nullptr) {
