@@ -1078,14 +1078,17 @@ struct PositionWriter {
   }
   // Inline in the caller's loop, as the claims' writer is. kRoomMade: room
   // for this car's entries is made already.
+  // Room for one entry of a car's position, its chain link, its cell and
+  // its ring of near cells.
+  __attribute__((always_inline)) void need_entry() {
+    positions.need(1);
+    next.need(1);
+    car_cells.need(1);
+    near_cells.need(4);
+  }
   template <bool kRoomMade = false>
   __attribute__((always_inline)) void add(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
-    if constexpr (!kRoomMade) {
-      positions.need(1);
-      next.need(1);
-      car_cells.need(1);
-      near_cells.need(4);
-    }
+    if constexpr (!kRoomMade) need_entry();
     const std::size_t n = positions.size;
     positions.put({x, y, dx, dy});
     // Inside the grid with a cell to spare on every side: the box of one or
@@ -1114,10 +1117,7 @@ struct PositionWriter {
       return;
     }
     if constexpr (!kRoomMade) {
-      positions.need(1);
-      next.need(1);
-      car_cells.need(1);
-      near_cells.need(4);
+      need_entry();
       area_words.need(8);
     }
     const std::size_t n = positions.size;
