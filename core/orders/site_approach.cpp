@@ -194,6 +194,9 @@ bool OrderSystem::site_unguarded(const Entity& person, const Order& order, int x
 
 namespace {
 
+// Kinds 3 and 9 are the sites a business stands on.
+bool is_site_kind(int k) { return k == 3 || k == 9; }
+
 // The tests of a target cell of kind 1 to 10 that read only the cell's
 // kind, its anchor, the person's gang and the explore mask, and change
 // nothing: every test an order kind makes before the reachability (which
@@ -202,7 +205,7 @@ namespace {
 bool site_open_to(const OrderSystem& orders, int g, const Order& order, int k, const Cell& anchor) {
   using namespace order_kind;
   const bool open = anchor.damage_class() == 0 && !anchor.is_sealed();
-  const bool site = k == 3 || k == 9;
+  const bool site = is_site_kind(k);
   switch (order.kind) {
     case kCollectProtection:
       // The racket a business pays to is its holder gang.
@@ -407,6 +410,11 @@ std::size_t block_table_offset(std::size_t places) { return places + kind_bit_by
 std::size_t row_bytes(std::size_t places) {
   return block_table_offset(places) + places / (kBlockCells * kBlockCells) * kBlockEntryBytes;
 }
+// Where block (bx, by)'s entry starts in the table of a map `stride` places
+// wide.
+std::size_t block_entry_offset(std::size_t stride, std::size_t bx, std::size_t by) {
+  return (by * (stride / kBlockCells) + bx) * kBlockEntryBytes;
+}
 
 struct BlockGroup {
   std::uint32_t anchor_place;
@@ -446,9 +454,9 @@ void make_block_entry(const std::uint8_t* kinds, const CellMap& map, std::size_t
         if (cell.anchor_x >= stride || cell.anchor_y >= rows) continue;
         anchor = static_cast<std::size_t>(cell.anchor_y) * stride + cell.anchor_x;
       }
-      const bool site = k == 3 || k == 9;
+      const bool site = is_site_kind(k);
       std::size_t i = 0;
-      while (i < n && (groups[i].anchor_place != anchor || (groups[i].kind == 3 || groups[i].kind == 9) != site)) ++i;
+      while (i < n && (groups[i].anchor_place != anchor || is_site_kind(groups[i].kind) != site)) ++i;
       if (i == n) {
         groups[n++] = {static_cast<std::uint32_t>(anchor), k, dx, dx, dy, dy};
         continue;
@@ -555,8 +563,7 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const std::uin
           continue;
         }
         const std::uint8_t* const entry =
-            block_table + (static_cast<std::size_t>(ay) * (stride / kBlockCells) + static_cast<std::size_t>(ax)) *
-                              kBlockEntryBytes;
+            block_table + block_entry_offset(stride, static_cast<std::size_t>(ax), static_cast<std::size_t>(ay));
         if (entry[0] != kBlockGroupsOverflow) {
           for (std::size_t i = 0; i < entry[0]; ++i) {
             const BlockGroup group = read_group(entry, i);
@@ -593,7 +600,7 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const std::uin
           const std::uint64_t key = cell->has_anchor()
                                         ? (std::uint64_t{cell->anchor_y} << 32 | cell->anchor_x)
                                         : (static_cast<std::uint64_t>(cy) << 32 | static_cast<std::uint32_t>(cx));
-          const bool site = k == 3 || k == 9;
+          const bool site = is_site_kind(k);
           if (key != last_key || site != last_site) {
             last_key = key;
             last_site = site;
@@ -698,10 +705,10 @@ const std::uint8_t* OrderSystem::current_cell_kinds() {
       const Cell& c = map.cells[k];
       if (c.x >= stride || c.y >= rows) continue;
       const std::size_t bx = c.x / kBlockCells, by = c.y / kBlockCells;
-      const std::size_t block = by * (stride / kBlockCells) + bx;
+      const std::size_t block = block_entry_offset(stride, bx, by);
       if (block == last_block) continue;
       last_block = block;
-      make_block_entry(row.kinds.data(), map, stride, rows, bx, by, table + block * kBlockEntryBytes);
+      make_block_entry(row.kinds.data(), map, stride, rows, bx, by, table + block);
     }
   } else {
     row.kinds.assign(row_bytes(places), 0);
@@ -709,8 +716,7 @@ const std::uint8_t* OrderSystem::current_cell_kinds() {
     std::uint8_t* const table = row.kinds.data() + block_table_offset(places);
     for (std::size_t by = 0; by < rows / kBlockCells; ++by) {
       for (std::size_t bx = 0; bx < stride / kBlockCells; ++bx) {
-        make_block_entry(row.kinds.data(), map, stride, rows, bx, by,
-                         table + (by * (stride / kBlockCells) + bx) * kBlockEntryBytes);
+        make_block_entry(row.kinds.data(), map, stride, rows, bx, by, table + block_entry_offset(stride, bx, by));
       }
     }
     row.map = &map;
@@ -771,7 +777,7 @@ std::string OrderSystem::cell_kind_drift() const {
       }
       if (logged) continue;
       make_block_entry(row.kinds.data(), map, stride, rows, bx, by, entry);
-      const std::uint8_t* const kept = table + (by * (stride / kBlockCells) + bx) * kBlockEntryBytes;
+      const std::uint8_t* const kept = table + block_entry_offset(stride, bx, by);
       if (std::memcmp(entry, kept, kBlockEntryBytes) == 0) continue;
       return "site group drift at block (" + std::to_string(bx) + ", " + std::to_string(by) + "): kept " +
              std::to_string(kept[0]) + " groups, the cells give " + std::to_string(entry[0]) +
