@@ -196,6 +196,79 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
 
 // The walker loop's rarer paths, kept out of its body.
 struct MovementSystem::WalkerLoop {
+  // The ground of the cell the walker stands on once the step has moved
+  // him there, and what it makes him show.
+  [[gnu::always_inline]] static void enter_ground(const MovementSystem& m, Entity& e, Walker& w, std::int32_t x,
+                                                  std::int32_t y, bool active, bool fleeing, bool threatened,
+                                                  std::uint8_t& a) {
+    const std::uint16_t ground = m.ground_shape(x, y);
+    const std::uint8_t before = w.crossing;
+    if (ground == kNoCell) w.cell_shape = 54;
+    else w.cell_shape = ground == kOtherGround ? 41 : static_cast<std::uint8_t>(ground);
+    if (ground == 37 || ground == 38 || ground == 54) {
+      if (!(active && w.hurry != 0)) w.crossing = 1;
+    } else {
+      w.crossing = 0;
+    }
+    if (w.crossing != before && !fleeing) {
+      a = wanted_state(threatened, w);
+      if (e.body_state != kStanding) m.show_state(e, w, a);
+    }
+  }
+  // The state shown and the frame of a step that was not blocked.
+  [[gnu::always_inline]] static void animate(const MovementSystem& m, Entity& e, Walker& w, bool changed,
+                                             std::uint8_t a, std::int32_t n, std::int32_t other_frames) {
+    if (changed && e.body_state != a) m.show_state(e, w, a);
+    const std::int32_t clock = w.anim_clock + n;
+    w.anim_clock = clock;
+    // The clock is seldom negative: the unsigned remainder is the cheaper.
+    if (other_frames != 0) e.frame = static_cast<std::uint8_t>(clock % other_frames);
+    else if (clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
+    else e.frame = static_cast<std::uint8_t>(clock % 12);
+  }
+  // What the full step takes from the start of the move: the tick's
+  // length, the pace drawn, the frame count (0 the default) and whether
+  // the start cell's asks are due.
+  struct StepStart {
+    std::int32_t n;
+    std::int32_t v;
+    std::int32_t other_frames;
+    bool threatened;
+    bool ask_start;
+  };
+  // What the end of a one-axis step takes out of line: the tick's length,
+  // the frame count, whether he flees, whether the step moved him and
+  // whether it ended.
+  struct StepEnd {
+    std::int32_t n;
+    std::int32_t other_frames;
+    bool threatened;
+    bool changed;
+    bool ends;
+  };
+  // The state shown, the frame and the step's end of a one-axis step that
+  // shows another state or ends in a wanderer's rest, as move_walker does
+  // inline for the others.
+  template <class G>
+  [[gnu::noinline]] static void end_step(MovementSystem& m, Entity& e, Walker& w, G& given, StepEnd s) {
+    const bool active = w.active != 0;
+    // The one-axis step writes nothing the state depends on.
+    animate(m, e, w, s.changed, wanted_state(s.threatened, w), s.n, s.other_frames);
+    if (s.ends) {
+      if (active) {
+        w.mode = 0;
+        w.timer = 0;
+      } else {
+        m.rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(m.rng) : static_cast<IRng&>(given));
+      }
+    }
+  }
+  // The step that is not along one axis inside the cell (about one in
+  // ten), out of the loop: the values it alone needs do not hold the
+  // loop's registers. Returns his place word as move_walker.
+  template <class G, bool kTraffic>
+  [[gnu::noinline]] static std::uint64_t full_step(MovementSystem& m, Entity& e, Walker& w, G& given,
+                                                   const CarScreen& cars, StepStart s);
   // A car heading along x (cdx != 0) or y at (cx, cy) is near him: he steps
   // aside across its way, or as far as the cell allows.
   [[gnu::noinline]] static void dodge(const MovementSystem& m, Entity& e, std::int32_t n, std::int32_t cx,
@@ -402,7 +475,6 @@ template <class G, bool kTraffic>
   else v = w.own_rng != 0 ? jitter(rng, v) : jitter(given, v);
 
   const std::int32_t x0 = e.x, y0 = e.y, sx0 = e.sub_x, sy0 = e.sub_y;
-  WalkPosition p{x0, y0, sx0, sy0};
   // A place inside the start cell reads that cell's car screen bit, and
   // every sub-position the step tries stays inside it when both start
   // inside: the bit is read once for the asks on the start cell.
@@ -413,125 +485,6 @@ template <class G, bool kTraffic>
   // target's arrival writes the step back after its last read), and copies
   // live across the whole move only go to the stack.
 
-  // The ground of the cell the walker stands on once the step has moved
-  // him there, and what it makes him show.
-  auto enter_ground = [&](const std::int32_t x, const std::int32_t y) __attribute__((always_inline)) {
-    const std::uint16_t ground = ground_shape(x, y);
-    const std::uint8_t before = w.crossing;
-    if (ground == kNoCell) w.cell_shape = 54;
-    else w.cell_shape = ground == kOtherGround ? 41 : static_cast<std::uint8_t>(ground);
-    if (ground == 37 || ground == 38 || ground == 54) {
-      if (!(active && w.hurry != 0)) w.crossing = 1;
-    } else {
-      w.crossing = 0;
-    }
-    if (w.crossing != before && !fleeing) {
-      a = wanted_state(threatened, w);
-      if (e.body_state != kStanding) show_state(e, w, a);
-    }
-  };
-  // The state shown and the frame of a step that was not blocked.
-  auto animate = [&](const bool changed) __attribute__((always_inline)) {
-    if (changed && e.body_state != a) show_state(e, w, a);
-    const std::int32_t clock = w.anim_clock + n;
-    w.anim_clock = clock;
-    // The clock is seldom negative: the unsigned remainder is the cheaper.
-    if (other_frames != 0) e.frame = static_cast<std::uint8_t>(clock % other_frames);
-    else if (clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
-    else e.frame = static_cast<std::uint8_t>(clock % 12);
-  };
-
-  // The rest of the full step: the lane drift, the ground entered, the
-  // animation and the end of the step.
-  auto finish = [&](const bool moved_cell, const bool blocked_flag, const bool adjusted)
-                    __attribute__((always_inline)) -> std::uint64_t {
-    if (active && !blocked_flag && !adjusted && !moved_cell) {
-      std::int32_t nsx = p.sub_x, nsy = p.sub_y;
-      bool drift = false;
-      if (w.step_dy != 0 && w.step_dx == 0 && w.lane_x >= 0) {
-        nsx = p.sub_x + std::clamp(w.lane_x - p.sub_x, -v, v);
-        drift = true;
-      } else if (w.step_dx != 0 && w.step_dy == 0 && w.lane_y >= 0) {
-        nsy = p.sub_y + std::clamp(w.lane_y - p.sub_y, -v, v);
-        drift = true;
-      }
-      std::int32_t cx, cy;  // not read
-      // Still on the start cell; a lane may lie past its edge.
-      const bool ask = ask_start || static_cast<std::uint32_t>(nsx) >= 96 || static_cast<std::uint32_t>(nsy) >= 96;
-      if (drift && !(kTraffic && ask && traffic->car_at(cars, p.x, nsx, p.y, nsy, cx, cy))) {
-        p.sub_x = nsx;
-        p.sub_y = nsy;
-      }
-    }
-
-    // Nothing below reads the entity's place before it is written back at
-    // the end of the step.
-    if (moved_cell || w.cell_shape == 255) enter_ground(p.x, p.y);
-
-    const bool changed = moved_cell || p.sub_x != sx0 || p.sub_y != sy0;
-    const bool blocked = blocked_flag && !changed;
-    // The walker loop clears the mark before the move.
-    if (blocked) {
-      w.blocked = 1;
-      put_row_bit(w, kRowBlocked, true);
-    }
-    if (blocked) {
-      if (e.body_state != kStanding) show_state(e, w, kStanding);
-    } else {
-      animate(changed);
-    }
-
-    std::int32_t step_dx = w.step_dx, step_dy = w.step_dy;
-    const bool in_step = p.x == w.step_x && p.y == w.step_y;
-    const std::int32_t stop = active && w.step_stop != 0 ? w.step_stop - 1 : 48;
-    const bool fine = active && (w.fine_sub_x >= 0 || w.fine_sub_y >= 0);
-    if (fine && in_step) {
-      if (step_dx != 0 && w.fine_sub_x >= 0 &&
-          ((step_dx > 0 && p.sub_x >= w.fine_sub_x) || (step_dx < 0 && p.sub_x <= w.fine_sub_x))) {
-        p.sub_x = w.fine_sub_x;
-        step_dx = 0;
-        w.step_dx = 0;
-      }
-      if (step_dy != 0 && w.fine_sub_y >= 0 &&
-          ((step_dy > 0 && p.sub_y >= w.fine_sub_y) || (step_dy < 0 && p.sub_y <= w.fine_sub_y))) {
-        p.sub_y = w.fine_sub_y;
-        step_dy = 0;
-        w.step_dy = 0;
-      }
-    }
-    auto reached = [](std::int32_t d, std::int32_t sub, std::int32_t target) {
-      return (d > 0 && sub >= target) || (d < 0 && sub <= target);
-    };
-    const bool x_done = step_dx == 0 || (!fine && reached(step_dx, p.sub_x, stop));
-    const bool y_done = step_dy == 0 || (!fine && reached(step_dy, p.sub_y, stop));
-    if (active && w.step_stop != 0 && in_step && x_done && y_done) {
-      if (step_dx != 0) p.sub_x = stop;
-      if (step_dy != 0) p.sub_y = stop;
-    }
-    // The cell is written back only where it changed: the record still
-    // holds the start cell otherwise.
-    if (moved_cell) {
-      e.x = static_cast<std::uint16_t>(p.x);
-      e.y = static_cast<std::uint16_t>(p.y);
-    }
-    e.sub_x = static_cast<std::uint8_t>(p.sub_x);
-    e.sub_y = static_cast<std::uint8_t>(p.sub_y);
-    // The walker loop writes the place row from the word returned below.
-    const bool stuck = v > 0 && !blocked_flag && !changed;
-    const bool off_course = moved_cell && !in_step;
-    if ((in_step && x_done && y_done) || stuck || off_course) {
-      if (active) {
-        if (off_course) off_course_repair(e, w);
-        w.mode = 0;
-        w.timer = 0;
-      } else {
-        rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : static_cast<IRng&>(given));
-      }
-    }
-    // Rarer: the word is read back from the record.
-    return EntityStore::place_word(e);
-  };
-
   // Most steps move on one axis inside the cell, with no car that may stand
   // on it, no fine target and no change of half on that axis (so no change
   // of quadrant): that axis' sub-position (along) is all the step moves and
@@ -540,7 +493,11 @@ template <class G, bool kTraffic>
   // tail (the lane drift, the arrival, the write-back) takes the axis once
   // instead of testing it again at each: a test that goes either way from
   // walker to walker, and so was mispredicted about every other time.
-  if (!ask_start && (w.step_dx == 0) != (w.step_dy == 0) && w.fine_sub_x < 0 && w.fine_sub_y < 0) {
+  // A walker whose cell's ground is not read yet, or whose lane lies past
+  // his cell's edge (where a car may stand), takes the full step: the calls
+  // those take are kept off this path, so that its values stay in registers.
+  if (!ask_start && (w.step_dx == 0) != (w.step_dy == 0) && w.fine_sub_x < 0 && w.fine_sub_y < 0 &&
+      w.cell_shape != 255) {
     const bool on_x = w.step_dx != 0;
     const std::int32_t d = w.step_dx + w.step_dy;  // the other is 0
     const std::int32_t along0 = on_x ? sx0 : sy0;
@@ -556,24 +513,14 @@ template <class G, bool kTraffic>
         moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
       }
     }
-    if (static_cast<std::uint32_t>(moved) < 96 && (!kTraffic || (along0 >= 48) == (moved >= 48))) {
-      std::int32_t along = moved, across = across0;
-      if (active) {
-        const std::int32_t lane = on_x ? w.lane_y : w.lane_x;
-        if (lane >= 0) {
-          const std::int32_t to = across0 + std::clamp(lane - across0, -v, v);
-          std::int32_t cx, cy;  // not read
-          // Still on the start cell (along stays inside it); a lane may lie
-          // past its edge.
-          if (!(kTraffic && static_cast<std::uint32_t>(to) >= 96 &&
-                traffic->car_at(cars, x0, on_x ? along : to, y0, on_x ? to : along, cx, cy))) {
-            across = to;
-          }
-        }
-      }
-      if (w.cell_shape == 255) [[unlikely]] enter_ground(x0, y0);
+    std::int32_t along = moved, across = across0;
+    if (active) {
+      const std::int32_t lane = on_x ? w.lane_y : w.lane_x;
+      if (lane >= 0) across = across0 + std::clamp(lane - across0, -v, v);
+    }
+    if (static_cast<std::uint32_t>(moved) < 96 && (!kTraffic || (along0 >= 48) == (moved >= 48)) &&
+        (!kTraffic || static_cast<std::uint32_t>(across) < 96)) {
       const bool changed = along != along0 || across != across0;
-      animate(changed);
       const bool in_step = ((x0 ^ w.step_x) | (y0 ^ w.step_y)) == 0;
       const std::int32_t stop = stopping ? w.step_stop - 1 : 48;
       const bool done = in_step & (d > 0 ? along >= stop : along <= stop);
@@ -584,25 +531,133 @@ template <class G, bool kTraffic>
       e.sub_y = sub_y;
       // The walker loop writes the place row from the word returned below.
       const bool stuck = v > 0 && !changed;
-      if (done | stuck) {
-        if (active) {
-          w.mode = 0;
-          w.timer = 0;
-        } else {
-          rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(rng) : static_cast<IRng&>(given));
-        }
-      }
-      // Still on the start cell, and nothing since the write-back moved him:
+      const bool ends = done | stuck;
+      // Still on the start cell, and nothing after the write-back moves him:
       // the word from the values in hand, not read back from the record.
-      return place_word_of(static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0), sub_x, sub_y);
+      const std::uint64_t word =
+          place_word_of(static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0), sub_x, sub_y);
+      // A change of the state shown, or the rest of a wanderer at his step's
+      // end, is taken out of line, after the place is written (neither
+      // reads the place the step leaves behind before it is written).
+      if ((changed && e.body_state != a) || (ends && !active)) [[unlikely]] {
+        WalkerLoop::end_step(*this, e, w, given, WalkerLoop::StepEnd{n, other_frames, threatened, changed, ends});
+        return word;
+      }
+      WalkerLoop::animate(*this, e, w, false, a, n, other_frames);
+      if (ends) {
+        w.mode = 0;
+        w.timer = 0;
+      }
+      return word;
     }
   }
 
+  return WalkerLoop::full_step<G, kTraffic>(*this, e, w, given, cars,
+                                             WalkerLoop::StepStart{n, v, other_frames, threatened, ask_start});
+}
+
+template <class G, bool kTraffic>
+std::uint64_t MovementSystem::WalkerLoop::full_step(MovementSystem& m, Entity& e, Walker& w, G& given,
+                                                    const CarScreen& cars, StepStart s) {
+  // Nothing in the move wrote the record before the one-axis step gave
+  // way: its start is read again.
+  const bool active = w.active != 0;
+  const bool fleeing = active && s.threatened;
+  std::uint8_t a = wanted_state(s.threatened, w);
+  const std::int32_t x0 = e.x, y0 = e.y, sx0 = e.sub_x, sy0 = e.sub_y;
+  WalkPosition p{x0, y0, sx0, sy0};
   bool blocked_flag = false, adjusted = false;
   const WalkPosition start = p;
-  step_axis<true, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
-  step_axis<false, kTraffic>(w, p, v, blocked_flag, adjusted, cars, start, ask_start);
-  return finish(p.x != x0 || p.y != y0, blocked_flag, adjusted);
+  m.step_axis<true, kTraffic>(w, p, s.v, blocked_flag, adjusted, cars, start, s.ask_start);
+  m.step_axis<false, kTraffic>(w, p, s.v, blocked_flag, adjusted, cars, start, s.ask_start);
+  const bool moved_cell = p.x != x0 || p.y != y0;
+  // The lane drift, the ground entered, the animation and the end of the
+  // step.
+  if (active && !blocked_flag && !adjusted && !moved_cell) {
+    std::int32_t nsx = p.sub_x, nsy = p.sub_y;
+    bool drift = false;
+    if (w.step_dy != 0 && w.step_dx == 0 && w.lane_x >= 0) {
+      nsx = p.sub_x + std::clamp(w.lane_x - p.sub_x, -s.v, s.v);
+      drift = true;
+    } else if (w.step_dx != 0 && w.step_dy == 0 && w.lane_y >= 0) {
+      nsy = p.sub_y + std::clamp(w.lane_y - p.sub_y, -s.v, s.v);
+      drift = true;
+    }
+    std::int32_t cx, cy;  // not read
+    // Still on the start cell; a lane may lie past its edge.
+    const bool ask = s.ask_start || static_cast<std::uint32_t>(nsx) >= 96 || static_cast<std::uint32_t>(nsy) >= 96;
+    if (drift && !(kTraffic && ask && m.traffic->car_at(cars, p.x, nsx, p.y, nsy, cx, cy))) {
+      p.sub_x = nsx;
+      p.sub_y = nsy;
+    }
+  }
+
+  // Nothing below reads the entity's place before it is written back at
+  // the end of the step.
+  if (moved_cell || w.cell_shape == 255) enter_ground(m, e, w, p.x, p.y, active, fleeing, s.threatened, a);
+
+  const bool changed = moved_cell || p.sub_x != sx0 || p.sub_y != sy0;
+  const bool blocked = blocked_flag && !changed;
+  // The walker loop clears the mark before the move.
+  if (blocked) {
+    w.blocked = 1;
+    m.put_row_bit(w, kRowBlocked, true);
+  }
+  if (blocked) {
+    if (e.body_state != kStanding) m.show_state(e, w, kStanding);
+  } else {
+    animate(m, e, w, changed, a, s.n, s.other_frames);
+  }
+
+  std::int32_t step_dx = w.step_dx, step_dy = w.step_dy;
+  const bool in_step = p.x == w.step_x && p.y == w.step_y;
+  const std::int32_t stop = active && w.step_stop != 0 ? w.step_stop - 1 : 48;
+  const bool fine = active && (w.fine_sub_x >= 0 || w.fine_sub_y >= 0);
+  if (fine && in_step) {
+    if (step_dx != 0 && w.fine_sub_x >= 0 &&
+        ((step_dx > 0 && p.sub_x >= w.fine_sub_x) || (step_dx < 0 && p.sub_x <= w.fine_sub_x))) {
+      p.sub_x = w.fine_sub_x;
+      step_dx = 0;
+      w.step_dx = 0;
+    }
+    if (step_dy != 0 && w.fine_sub_y >= 0 &&
+        ((step_dy > 0 && p.sub_y >= w.fine_sub_y) || (step_dy < 0 && p.sub_y <= w.fine_sub_y))) {
+      p.sub_y = w.fine_sub_y;
+      step_dy = 0;
+      w.step_dy = 0;
+    }
+  }
+  auto reached = [](std::int32_t d, std::int32_t sub, std::int32_t target) {
+    return (d > 0 && sub >= target) || (d < 0 && sub <= target);
+  };
+  const bool x_done = step_dx == 0 || (!fine && reached(step_dx, p.sub_x, stop));
+  const bool y_done = step_dy == 0 || (!fine && reached(step_dy, p.sub_y, stop));
+  if (active && w.step_stop != 0 && in_step && x_done && y_done) {
+    if (step_dx != 0) p.sub_x = stop;
+    if (step_dy != 0) p.sub_y = stop;
+  }
+  // The cell is written back only where it changed: the record still
+  // holds the start cell otherwise.
+  if (moved_cell) {
+    e.x = static_cast<std::uint16_t>(p.x);
+    e.y = static_cast<std::uint16_t>(p.y);
+  }
+  e.sub_x = static_cast<std::uint8_t>(p.sub_x);
+  e.sub_y = static_cast<std::uint8_t>(p.sub_y);
+  // The walker loop writes the place row from the word returned below.
+  const bool stuck = s.v > 0 && !blocked_flag && !changed;
+  const bool off_course = moved_cell && !in_step;
+  if ((in_step && x_done && y_done) || stuck || off_course) {
+    if (active) {
+      if (off_course) m.off_course_repair(e, w);
+      w.mode = 0;
+      w.timer = 0;
+    } else {
+      m.rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(m.rng) : static_cast<IRng&>(given));
+    }
+  }
+  // Rarer: the word is read back from the record.
+  return EntityStore::place_word(e);
 }
 
 void MovementSystem::off_course_repair(const Entity& e, Walker& w) {
