@@ -47,6 +47,14 @@ constexpr std::uint64_t place_word_of(std::uint16_t x, std::uint16_t y, std::uin
   return std::uint64_t{x} | std::uint64_t{y} << 16 | std::uint64_t{sub_x} << 48 | std::uint64_t{sub_y} << 56;
 }
 
+// c % 12: the quotient by the multiply and shift that divide by 12 exactly
+// for every 32-bit c.
+constexpr std::uint32_t remainder_of_12(std::uint32_t c) {
+  return c - static_cast<std::uint32_t>((std::uint64_t{c} * 0xAAAAAAABu) >> 35) * 12u;
+}
+static_assert(remainder_of_12(0) == 0 && remainder_of_12(11) == 11 && remainder_of_12(12) == 0 &&
+              remainder_of_12(0xFFFFFFFFu) == 0xFFFFFFFFu % 12u && remainder_of_12(0x7FFFFFFFu) == 0x7FFFFFFFu % 12u);
+
 bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 
 std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
@@ -221,9 +229,11 @@ struct MovementSystem::WalkerLoop {
     if (changed && e.body_state != a) m.show_state(e, w, a);
     const std::int32_t clock = w.anim_clock + n;
     w.anim_clock = clock;
-    // The clock is seldom negative: the unsigned remainder is the cheaper.
+    // The clock is seldom negative: the unsigned remainder is the cheaper,
+    // written as the multiply it compiles to, so that the compiler does not
+    // fold it with the other count's remainder into one division.
     if (other_frames != 0) e.frame = static_cast<std::uint8_t>(clock % other_frames);
-    else if (clock >= 0) e.frame = static_cast<std::uint8_t>(static_cast<std::uint32_t>(clock) % 12u);
+    else if (clock >= 0) e.frame = static_cast<std::uint8_t>(remainder_of_12(static_cast<std::uint32_t>(clock)));
     else e.frame = static_cast<std::uint8_t>(clock % 12);
   }
   // What the full step takes from the start of the move: the tick's
