@@ -575,6 +575,43 @@ std::uint64_t MovementSystem::WalkerLoop::full_step(MovementSystem& m, Entity& e
   const bool fleeing = active && s.threatened;
   std::uint8_t a = wanted_state(s.threatened, w);
   const std::int32_t x0 = e.x, y0 = e.y, sx0 = e.sub_x, sy0 = e.sub_y;
+  // Most of a wanderer's steps are diagonal: one that stays inside the cell
+  // and in its half on both axes, with no car that may stand on the cell,
+  // asks nothing and reads no cell, and the lane does not drift; it is
+  // taken here as the two axes below would take it.
+  if (!s.ask_start && w.step_dx != 0 && w.step_dy != 0 && w.fine_sub_x < 0 && w.fine_sub_y < 0 &&
+      w.cell_shape != 255) {
+    const std::int32_t dx = w.step_dx, dy = w.step_dy;
+    const bool stopping = active && w.step_stop != 0;
+    std::int32_t sx = sx0 + s.v * dx;
+    // Only the x axis stops short at the stop of a diagonal step.
+    if (stopping) {
+      const std::int64_t at = static_cast<std::int64_t>(w.step_x) * 96 + (w.step_stop - 1);
+      const std::int64_t here = static_cast<std::int64_t>(x0) * 96 + sx;
+      if ((dx > 0 && here >= at) || (dx < 0 && here <= at)) sx = static_cast<std::int32_t>(at - std::int64_t{x0} * 96);
+    }
+    std::int32_t sy = sy0 + s.v * dy;
+    if (static_cast<std::uint32_t>(sx) < 96 && static_cast<std::uint32_t>(sy) < 96 &&
+        (!kTraffic || ((sx0 >= 48) == (sx >= 48) && (sy0 >= 48) == (sy >= 48)))) {
+      const bool changed = sx != sx0 || sy != sy0;
+      animate(m, e, w, changed, a, s.n, s.other_frames);
+      const bool in_step = x0 == w.step_x && y0 == w.step_y;
+      const std::int32_t stop = stopping ? w.step_stop - 1 : 48;
+      const bool done = in_step && (dx > 0 ? sx >= stop : sx <= stop) && (dy > 0 ? sy >= stop : sy <= stop);
+      if (stopping && done) sx = sy = stop;
+      e.sub_x = static_cast<std::uint8_t>(sx);
+      e.sub_y = static_cast<std::uint8_t>(sy);
+      if (done || (s.v > 0 && !changed)) {
+        if (active) {
+          w.mode = 0;
+          w.timer = 0;
+        } else {
+          m.rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(m.rng) : static_cast<IRng&>(given));
+        }
+      }
+      return EntityStore::place_word(e);
+    }
+  }
   WalkPosition p{x0, y0, sx0, sy0};
   bool blocked_flag = false, adjusted = false;
   const WalkPosition start = p;
