@@ -307,6 +307,9 @@ struct MovementSystem::WalkerLoop {
 [[gnu::always_inline]] inline bool MovementSystem::car_dodge(Entity& e, std::int32_t n, const CarScreen& cars) {
   // Written by a find only: left unset, the walkers without a car near
   // store nothing.
+  // The screen first, on its own: the traffic is then read only where it
+  // may have a car near (the ask below tests the screen again, as it must).
+  if (!cars.may_be_near(e.x, e.sub_x, e.y, e.sub_y)) return false;
   std::int32_t cx, cy, cdx;
   if (!traffic->car_near(cars, e.x, e.sub_x, e.y, e.sub_y, 4, cx, cy, cdx)) return false;
   WalkerLoop::dodge(*this, e, n, cx, cy, cdx);
@@ -531,7 +534,9 @@ template <class G, bool kTraffic>
     if (static_cast<std::uint32_t>(moved) < 96 && (!kTraffic || (along0 >= 48) == (moved >= 48)) &&
         (!kTraffic || static_cast<std::uint32_t>(across) < 96)) {
       const bool changed = along != along0 || across != across0;
-      const bool in_step = ((x0 ^ w.step_x) | (y0 ^ w.step_y)) == 0;
+      // Both cells as one word each (the loads merge): one compare.
+      const bool in_step = (static_cast<std::uint32_t>(x0) | static_cast<std::uint32_t>(y0) << 16) ==
+                           (std::uint32_t{w.step_x} | std::uint32_t{w.step_y} << 16);
       const std::int32_t stop = stopping ? w.step_stop - 1 : 48;
       const bool done = in_step & (d > 0 ? along >= stop : along <= stop);
       if (stopping & done) along = stop;
