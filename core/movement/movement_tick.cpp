@@ -482,7 +482,8 @@ template <class G, bool kTraffic>
   const bool active = w.active != 0;
   const bool fleeing = active && threatened;
   std::uint8_t a = wanted_state(threatened, w);
-  if (e.body_state != a && stride < 1) stride = 2;
+  // A stride below 1 is rare (and never without the sets): tested first.
+  if (stride < 1 && e.body_state != a) stride = 2;
   std::int32_t v = stride * n;
   if (fleeing) v = 4;
   else v = w.own_rng != 0 ? jitter(rng, v) : jitter(given, v);
