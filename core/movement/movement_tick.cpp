@@ -581,7 +581,7 @@ std::uint64_t MovementSystem::WalkerLoop::full_step(MovementSystem& m, Entity& e
   const bool fleeing = active && s.threatened;
   std::uint8_t a = wanted_state(s.threatened, w);
   const std::int32_t x0 = e.x, y0 = e.y, sx0 = e.sub_x, sy0 = e.sub_y;
-  // Most of a wanderer's steps are diagonal: one that stays inside the cell
+  // Half a wanderer's steps are diagonal: one that stays inside the cell
   // and in its half on both axes, with no car that may stand on the cell,
   // asks nothing and reads no cell, and the lane does not drift; it is
   // taken here as the two axes below would take it.
