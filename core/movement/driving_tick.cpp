@@ -371,9 +371,14 @@ bool DrivingSystem::plan_kerb_target(EntityStore& entities, std::uint64_t index,
   std::int32_t dx = 0, dy = 0;
   TrafficRoute::turn_direction(car.facing, here, rng, dx, dy);
   std::vector<std::uint32_t> blocked;
-  for (std::size_t i = entities.next_marked(EntityStore::kHotVehicle, 0); i < entities.size();
-       i = entities.next_marked(EntityStore::kHotVehicle, i + 1)) {
-    blocked.push_back(pack(entities.entities[i].x, entities.entities[i].y));
+  // The row of state bytes picks the vehicles; it and the store's size are
+  // read once for the whole pass.
+  const std::uint8_t* const hot = entities.hot_row();
+  const std::size_t count = entities.size();
+  const Entity* const records = entities.entities.data();
+  for (std::size_t i = EntityStore::next_in_row(hot, count, EntityStore::kHotVehicle, 0); i < count;
+       i = EntityStore::next_in_row(hot, count, EntityStore::kHotVehicle, i + 1)) {
+    blocked.push_back(pack(records[i].x, records[i].y));
   }
   held_car_cells(blocked);
   if (traffic != nullptr) traffic->route_destinations(blocked);
@@ -568,11 +573,18 @@ void DrivingSystem::park_after_journey(const Journey& j, EntityStore& entities) 
   Entity* car = entities.find(j.car);
   if (car == nullptr) return;
   bool crowded = false;
-  for (std::size_t i = entities.next_marked(EntityStore::kHotVehicle, 0); i < entities.size();
-       i = entities.next_marked(EntityStore::kHotVehicle, i + 1)) {
-    const Entity& e = entities.entities[i];
-    if (&e == car || e.occupant != 0) continue;
-    if (e.x != car->x || e.y != car->y) continue;
+  // The row of state bytes picks the vehicles; it and the store's size are
+  // read once for the whole pass. A vehicle's cell is tested before its
+  // occupant, which lies on another line of its record: most stand
+  // elsewhere.
+  const std::uint8_t* const hot = entities.hot_row();
+  const std::size_t count = entities.size();
+  const Entity* const records = entities.entities.data();
+  const std::uint16_t x = car->x, y = car->y;
+  for (std::size_t i = EntityStore::next_in_row(hot, count, EntityStore::kHotVehicle, 0); i < count;
+       i = EntityStore::next_in_row(hot, count, EntityStore::kHotVehicle, i + 1)) {
+    const Entity& e = records[i];
+    if (e.x != x || e.y != y || &e == car || e.occupant != 0) continue;
     if (map == nullptr || !e.is_street_car(*map)) {
       crowded = true;
       break;

@@ -35,10 +35,16 @@ class CellLookup {
 
   const Cell* at(std::uint32_t column, std::uint32_t row) const {
     if (column >= w_ || row >= h_) return nullptr;
+    return inside(column, row);
+  }
+  // The same for a cell known to lie inside the map (a draw of a column
+  // below its width and a row below its height, or a scan of it).
+  const Cell* inside(std::uint32_t column, std::uint32_t row) const {
     const std::size_t slot = static_cast<std::size_t>(row) * w_ + column;
     if (slot >= index_size_) return nullptr;
-    const std::int64_t i = index_[slot];
-    if (i < 0 || static_cast<std::uint64_t>(i) >= cell_count_) return nullptr;
+    // No cell (-1) turns into an index past every cell.
+    const auto i = static_cast<std::uint64_t>(index_[slot]);
+    if (i >= cell_count_) return nullptr;
     return cells_ + i;
   }
 
@@ -441,11 +447,11 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
   if (map == nullptr) return false;
   std::uint32_t index = 0;
   const CellLookup cells(*map);
-  // A building that takes walkers, with the drawn cell and its site.
+  // A building that takes walkers, with the drawn cell and its site. Both
+  // the draws and the fallback's scan ask only for cells inside the map.
   auto takes_walkers = [&](std::int32_t cx, std::int32_t cy, const Cell*& c, const Cell*& s)
                            __attribute__((always_inline)) {
-    if (cx < 0 || cy < 0) return false;
-    c = cells.at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+    c = cells.inside(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
     if (c == nullptr) return false;
     s = c->is_building_part() && c->has_anchor() ? cells.at(c->anchor_x, c->anchor_y) : c;
     return s != nullptr && s->kind >= 2 && s->kind <= 11 && !s->is_closed() && !s->is_sealed() &&

@@ -24,6 +24,63 @@ std::int32_t floor_div(std::int32_t a, std::int32_t b) { return a >= 0 ? a / b :
 // A stored cell coordinate read back signed (0xFFFF is -1).
 std::int32_t signed_cell(std::uint16_t v) { return static_cast<std::int16_t>(v); }
 
+// Whether the store's row of places is sized to it: only then is a rail car's
+// word of the row written, as the place setter writes it.
+bool place_row_sized(const EntityStore& entities) { return entities.places.size() == entities.entities.size(); }
+
+// A rail car's new place, by the index its record lies at: the record's four
+// fields and, when `row` (place_row_sized), its word of the store's row of
+// places, with its mark in the change set, as the place setter writes them.
+// Every tram and wagon moves every step, so they are written by the index
+// the caller holds rather than by the setter, which finds the index from the
+// record's address and reads the fields back.
+[[gnu::always_inline]] inline void put_rail_place(EntityStore& entities, Entity& e, std::size_t index, bool row,
+                                                  std::uint16_t x, std::uint16_t y, std::uint8_t sub_x,
+                                                  std::uint8_t sub_y) {
+  e.x = x;
+  e.y = y;
+  e.sub_x = sub_x;
+  e.sub_y = sub_y;
+  if (row) {
+    entities.places[index] =
+        std::uint64_t{x} | std::uint64_t{y} << 16 | std::uint64_t{sub_x} << 48 | std::uint64_t{sub_y} << 56;
+    entities.mark_changed(index);
+  }
+}
+
+// A tram's place on its line: the cell along it and the sub-position there.
+[[gnu::always_inline]] inline void put_tram_place(const RailSystem::Tram& t, EntityStore& entities, Entity& e,
+                                                  bool row, std::int32_t cell, std::int32_t sub) {
+  if (t.vertical != 0) {
+    put_rail_place(entities, e, t.entity, row, static_cast<std::uint16_t>(t.line_coord),
+                   static_cast<std::uint16_t>(cell), static_cast<std::uint8_t>(t.lane),
+                   static_cast<std::uint8_t>(sub));
+  } else {
+    put_rail_place(entities, e, t.entity, row, static_cast<std::uint16_t>(cell),
+                   static_cast<std::uint16_t>(t.line_coord), static_cast<std::uint8_t>(sub),
+                   static_cast<std::uint8_t>(t.lane));
+  }
+  e.facing = t.vertical;
+  e.rail_direction = t.code;
+}
+
+// A tram on a cell of its line is at least half a cell from its turning
+// point, so a step of three that stays on the cell is all there is to it: no
+// wait at the line's end, no turn, no division. Takes that step and is true,
+// or leaves everything as it is and is false.
+[[gnu::always_inline]] inline bool step_on_cell(const RailSystem::Tram& t, EntityStore& entities, Entity& e,
+                                                bool row) {
+  const std::int32_t f = t.vertical != 0 ? signed_cell(e.y) : signed_cell(e.x);
+  const std::int32_t along_sub = t.vertical != 0 ? e.sub_y : e.sub_x;
+  const std::int32_t stepped = along_sub + (t.direction < 0 ? -3 : 3);
+  if (static_cast<std::uint32_t>(f) >= static_cast<std::uint32_t>(t.line_length) ||
+      static_cast<std::uint32_t>(stepped) >= 96u) {
+    return false;
+  }
+  put_tram_place(t, entities, e, row, f, stepped);
+  return true;
+}
+
 // The column with most rail cells (the first on ties) and its span.
 struct RailColumn {
   std::int32_t x = -1;
@@ -377,6 +434,7 @@ void RailSystem::move_train(EntityStore& entities) {
   const std::int32_t sub = b - cell * 96;
 
   const bool moving = state != 0 && speed != 0;
+  const bool row = place_row_sized(entities);
   bool wagon_on_map = false;
   for (std::size_t i = 0; i < wagons.size(); ++i) {
     if (wagons[i] >= entities.size()) continue;
@@ -385,15 +443,16 @@ void RailSystem::move_train(EntityStore& entities) {
     w.facing = 0;
     const auto k = static_cast<std::int32_t>(i);
     if (i >= visible_wagons) {
-      entities.set_place(w, column, 0xFFFF, 48, 48);
+      put_rail_place(entities, w, wagons[i], row, column, 0xFFFF, 48, 48);
       continue;
     }
     const std::int32_t o = north ? b + kWagonSpacing * k + 116 : b - kWagonSpacing * k - kWagonSpacing;
     if ((!north && o < 0) || (north && o >= H * 96)) {
-      entities.set_place(w, column, 0xFFFF, 48, 48);
+      put_rail_place(entities, w, wagons[i], row, column, 0xFFFF, 48, 48);
     } else {
       const std::int32_t wy = floor_div(o, 96);
-      entities.set_place(w, column, static_cast<std::uint16_t>(wy), 48, static_cast<std::uint8_t>(o - wy * 96));
+      put_rail_place(entities, w, wagons[i], row, column, static_cast<std::uint16_t>(wy), 48,
+                     static_cast<std::uint8_t>(o - wy * 96));
       if (wy >= 0 && wy < H) wagon_on_map = true;
     }
     if (i < 4) {
@@ -428,64 +487,53 @@ void RailSystem::move_train(EntityStore& entities) {
   en->frame = static_cast<std::uint8_t>(direction < 1 ? t - u - 1 : u);
 }
 
-// Every tram steps every tick: the step is taken inline in the tick's loop.
-[[gnu::always_inline]] inline void RailSystem::move_tram(Tram& t, EntityStore& entities) {
+// The whole step of a tram: the step along its cell, or the wait at the
+// line's end, the turn and the step onto another cell.
+void RailSystem::move_tram(Tram& t, EntityStore& entities) {
   Entity& e = entities.entities[t.entity];
+  const bool row = place_row_sized(entities);
+  if (step_on_cell(t, entities, e, row)) return;
   const std::int32_t f = t.vertical != 0 ? signed_cell(e.y) : signed_cell(e.x);
   const std::int32_t along_sub = t.vertical != 0 ? e.sub_y : e.sub_x;
-  // A tram on a cell of its line is at least half a cell from its turning
-  // point, so a step of three that stays on the cell is all there is to it:
-  // no wait at the line's end, no turn, no division.
-  const std::int32_t stepped = along_sub + (t.direction < 0 ? -3 : 3);
+  if ((f == -1 && t.direction == 1) || (f == t.line_length && t.direction == -1)) {
+    const Tram* ahead = nullptr;
+    for (const Tram& o : trams) {
+      // The line first: most trams run on another.
+      if (o.line != t.line || o.vertical != t.vertical || o.direction != t.direction || o.on_line == 0 || &o == &t) continue;
+      if (o.serial >= t.serial || o.entity >= entities.size()) continue;
+      if (ahead == nullptr || o.serial > ahead->serial) ahead = &o;
+    }
+    if (ahead != nullptr) {
+      const Entity& a = entities.entities[ahead->entity];
+      const std::int32_t af = t.vertical != 0 ? signed_cell(a.y) : signed_cell(a.x);
+      const std::int32_t into = t.direction == 1 ? af : t.line_length - 1 - af;
+      if (into < (t.vertical != 0 ? 32 : 40)) return;
+    }
+  }
+  const std::int32_t target = t.direction < 0 ? -48 : t.line_length * 96 + 48;
+  std::int32_t h = along_sub + f * 96;
+  const std::int32_t l = t.direction < 0 ? h - target : target - h;
+  bool turned = true;
+  if (l > 0) {
+    h += (t.direction < 0 ? -1 : 1) * std::min(l, 3);
+    turned = h == target;
+  }
+  if (turned) {
+    t.lane = t.lane == 24 ? 72 : 24;
+    t.direction = static_cast<std::int8_t>(-t.direction);
+    t.serial = ++tram_serial;
+    direction_from_lane(t);
+    h = target;
+  }
+  // A step of three at most mostly stays on the cell it started from; only
+  // one that leaves it (or a turn) divides.
   std::int32_t cell = f;
-  std::int32_t sub = stepped;
-  if (static_cast<std::uint32_t>(f) >= static_cast<std::uint32_t>(t.line_length) ||
-      static_cast<std::uint32_t>(stepped) >= 96u) {
-    if ((f == -1 && t.direction == 1) || (f == t.line_length && t.direction == -1)) {
-      const Tram* ahead = nullptr;
-      for (const Tram& o : trams) {
-        // The line first: most trams run on another.
-        if (o.line != t.line || o.vertical != t.vertical || o.direction != t.direction || o.on_line == 0 || &o == &t) continue;
-        if (o.serial >= t.serial || o.entity >= entities.size()) continue;
-        if (ahead == nullptr || o.serial > ahead->serial) ahead = &o;
-      }
-      if (ahead != nullptr) {
-        const Entity& a = entities.entities[ahead->entity];
-        const std::int32_t af = t.vertical != 0 ? signed_cell(a.y) : signed_cell(a.x);
-        const std::int32_t into = t.direction == 1 ? af : t.line_length - 1 - af;
-        if (into < (t.vertical != 0 ? 32 : 40)) return;
-      }
-    }
-    const std::int32_t target = t.direction < 0 ? -48 : t.line_length * 96 + 48;
-    std::int32_t h = along_sub + f * 96;
-    const std::int32_t l = t.direction < 0 ? h - target : target - h;
-    bool turned = true;
-    if (l > 0) {
-      h += (t.direction < 0 ? -1 : 1) * std::min(l, 3);
-      turned = h == target;
-    }
-    if (turned) {
-      t.lane = t.lane == 24 ? 72 : 24;
-      t.direction = static_cast<std::int8_t>(-t.direction);
-      t.serial = ++tram_serial;
-      direction_from_lane(t);
-      h = target;
-    }
-    // A step of three at most mostly stays on the cell it started from; only
-    // one that leaves it (or a turn) divides.
-    sub = h - f * 96;
-    if (sub < 0 || sub >= 96) {
-      cell = floor_div(h, 96);
-      sub = h - cell * 96;
-    }
+  std::int32_t sub = h - f * 96;
+  if (sub < 0 || sub >= 96) {
+    cell = floor_div(h, 96);
+    sub = h - cell * 96;
   }
-  if (t.vertical != 0) {
-    entities.set_place(e, static_cast<std::uint16_t>(t.line_coord), static_cast<std::uint16_t>(cell), static_cast<std::uint8_t>(t.lane), static_cast<std::uint8_t>(sub));
-  } else {
-    entities.set_place(e, static_cast<std::uint16_t>(cell), static_cast<std::uint16_t>(t.line_coord), static_cast<std::uint8_t>(sub), static_cast<std::uint8_t>(t.lane));
-  }
-  e.facing = t.vertical;
-  e.rail_direction = t.code;
+  put_tram_place(t, entities, e, row, cell, sub);
 }
 
 void RailSystem::tick(EntityStore& entities, const CellMap& map, std::int32_t m) {
@@ -499,8 +547,16 @@ void RailSystem::tick(EntityStore& entities, const CellMap& map, std::int32_t m)
   if (engine != 0 && rail_found == 0) find_rail_column(map);
   const std::int32_t n = std::max(m, 1);
   for (std::int32_t k = 0; k < n; ++k) {
+    // No step adds a record: the store's size, its records and whether its
+    // row of places is sized to it are read once a step, not again after
+    // every tram's writes to its record. Most trams only step along their
+    // cell; the others take the whole step.
+    const std::size_t count = entities.size();
+    Entity* const records = entities.entities.data();
+    const bool row = place_row_sized(entities);
     for (Tram& t : trams) {
-      if (t.on_line != 0 && t.entity < entities.size()) move_tram(t, entities);
+      if (t.on_line == 0 || t.entity >= count) continue;
+      if (!step_on_cell(t, entities, records[t.entity], row)) move_tram(t, entities);
     }
     if (engine != 0 && rail_found != 0) {
       move_train(entities);

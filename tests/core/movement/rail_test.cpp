@@ -2,6 +2,10 @@
 // bits and the rebuild from the entities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "core/movement/rail_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -341,6 +345,40 @@ TEST(RailSpawn, ANewCityGetsATrainAndEightTramsALine) {
   EXPECT_EQ(t.entities[1].y * 96 + t.entities[1].sub_y, 3 * 96 - 132);
   EXPECT_EQ(t.entities[2].motion, 6);
   EXPECT_EQ(t.entities[3].y, 0xFFFF);
+}
+
+// The rail writes its cars' words of the store's row of places and their
+// change marks itself: every step of every tram (along a cell, over a cell's
+// edge, the wait and the turn at a line's end) and of the train must leave
+// the row as the records say, with a mark on every car that moved.
+TEST(RailRows, EveryStepKeepsThePlaceRowAndMarksTheCarsThatMoved) {
+  test::TestCity city(10, 10);
+  for (int y = 0; y < 50; ++y) {
+    city.street(7, y, 38, 3);
+    city.cell(3, y).rail_marker = 1;
+  }
+  for (int x = 0; x < 50; ++x) city.street(x, 12, x == 7 ? 38 : 37, 3);
+  const CellMap map = city.map();
+  EntityStore s;
+  RailSystem rail;
+  ASSERT_EQ(rail.spawn_train(s, map, true, nullptr), 5u + 16u);
+  rail.rebuild(s, map, {});
+  ASSERT_EQ(s.hot_drift(), "");
+  std::vector<std::int8_t> first_direction;
+  for (const RailSystem::Tram& t : rail.trams) first_direction.push_back(t.direction);
+  bool turned = false;
+  for (int tick = 0; tick < 700; ++tick) {
+    std::vector<std::uint64_t> before = s.places;
+    std::fill(s.changed.begin(), s.changed.end(), 0);
+    rail.tick(s, map, tick % 7 == 0 ? 3 : 1);
+    ASSERT_EQ(s.hot_drift(), "") << "tick " << tick;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s.places[i] == before[i]) continue;
+      ASSERT_NE((s.changed[i >> 6] >> (i & 63)) & 1, 0u) << "tick " << tick << ": car " << i << " moved unmarked";
+    }
+    for (std::size_t k = 0; k < rail.trams.size(); ++k) turned = turned || rail.trams[k].direction != first_direction[k];
+  }
+  EXPECT_TRUE(turned) << "some tram reached a line's end";
 }
 
 }  // namespace
