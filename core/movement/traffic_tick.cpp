@@ -312,6 +312,17 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
       kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle);
   constexpr std::uint64_t kFreeBits = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive);
   const auto sweep = [&](std::size_t k, std::size_t end) __attribute__((always_inline)) {
+    // Most of the store lies in long runs of free persons: sixteen of them
+    // are found with one test, up to the first run of eight that is not all
+    // free persons.
+    for (; k + 16 <= end; k += 16) {
+      std::uint64_t low, high;
+      std::memcpy(&low, flags + k, sizeof low);
+      std::memcpy(&high, flags + k + 8, sizeof high);
+      if ((((low & kFreeMask) ^ kFreeBits) | ((high & kFreeMask) ^ kFreeBits)) != 0) break;
+#pragma GCC unroll 16
+      for (std::size_t j = k; j < k + 16; ++j) visit_free(j);
+    }
     for (; k + 8 <= end; k += 8) {
       std::uint64_t group;
       std::memcpy(&group, flags + k, sizeof group);
@@ -359,7 +370,8 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     }
   } else {
     std::fill(store.changed.begin(), store.changed.end(), 0);
-    sweep(0, count);
+    // By the change set's words, as the walkers' marks have them read.
+    for (std::size_t k = 0; k < count; k += 64) sweep(k, std::min(k + 64, count));
   }
   persons_overhanging_ += overhang_step;
   if (timed) {
