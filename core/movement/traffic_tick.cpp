@@ -97,8 +97,9 @@ bool overhangs(std::uint64_t r) { return EntityStore::place_sub_x(r) >= 96 || En
 // The sub-position bytes of two readings side by side, a's in the low half:
 // bit 7 of each byte is set where it is 96 or more, past the cell's edge
 // (below 128 a byte reaches bit 7 by adding 32, from 128 on it has it).
+// b's clear bits 32..47 put its bytes in place with one shift.
 std::uint64_t past_edge(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t s = a >> 48 | (b >> 48) << 16;
+  const std::uint64_t s = a >> 48 | b >> 32;
   return (((s & 0x7F7F7F7F) + 0x20202020) | s) & 0x80808080;
 }
 
@@ -311,6 +312,17 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
       kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive | EntityStore::kHotHeld | EntityStore::kHotInVehicle);
   constexpr std::uint64_t kFreeBits = kEach * (EntityStore::kHotPerson | EntityStore::kHotAlive);
   const auto sweep = [&](std::size_t k, std::size_t end) __attribute__((always_inline)) {
+    // Most of the store lies in long runs of free persons: sixteen of them
+    // are found with one test, up to the first run of eight that is not all
+    // free persons.
+    for (; k + 16 <= end; k += 16) {
+      std::uint64_t low, high;
+      std::memcpy(&low, flags + k, sizeof low);
+      std::memcpy(&high, flags + k + 8, sizeof high);
+      if ((((low & kFreeMask) ^ kFreeBits) | ((high & kFreeMask) ^ kFreeBits)) != 0) break;
+#pragma GCC unroll 16
+      for (std::size_t j = k; j < k + 16; ++j) visit_free(j);
+    }
     for (; k + 8 <= end; k += 8) {
       std::uint64_t group;
       std::memcpy(&group, flags + k, sizeof group);
@@ -319,11 +331,30 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
         for (std::size_t j = k; j < k + 8; ++j) visit_free(j);
         continue;
       }
+      // Eight records none of them a person (the cars lie together in the
+      // store): each is handed to the tracking as -1, and only one read as
+      // a person last time leaves the index.
+      if ((group & kEach * EntityStore::kHotPerson) == 0) {
+        std::uint64_t all = kUnread;
+#pragma GCC unroll 8
+        for (std::size_t j = k; j < k + 8; ++j) {
+          seen_keys[j] = -1;
+          all &= last[j];
+        }
+        if (all == kUnread) continue;
+        for (std::size_t j = k; j < k + 8; ++j) {
+          if (last[j] != kUnread) reindex_person(j, kUnread);
+        }
+        continue;
+      }
       for (std::size_t j = k; j < k + 8; ++j) visit(j);
     }
     for (; k < end; ++k) visit(k);
   };
   if (marked_only) {
+    // Bits past the store's end name nobody: dropped once here, the visits
+    // below need no test of the index.
+    if (const std::size_t tail = count & 63; tail != 0) marks[words - 1] &= (std::uint64_t{1} << tail) - 1;
     for (std::size_t w = 0; w < words; ++w) {
       std::uint64_t bits = marks[w];
       if (bits == 0) continue;
@@ -331,18 +362,16 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
       const std::size_t first = w * 64;
       // A whole word marked (the walkers mark every word when they move)
       // is read as a run.
-      if (bits == ~std::uint64_t{0} && first + 64 <= count) {
+      if (bits == ~std::uint64_t{0}) {
         sweep(first, first + 64);
         continue;
       }
-      for (; bits != 0; bits &= bits - 1) {
-        const std::size_t k = first + static_cast<std::size_t>(std::countr_zero(bits));
-        if (k < count) visit(k);
-      }
+      for (; bits != 0; bits &= bits - 1) visit(first + static_cast<std::size_t>(std::countr_zero(bits)));
     }
   } else {
     std::fill(store.changed.begin(), store.changed.end(), 0);
-    sweep(0, count);
+    // By the change set's words, as the walkers' marks have them read.
+    for (std::size_t k = 0; k < count; k += 64) sweep(k, std::min(k + 64, count));
   }
   persons_overhanging_ += overhang_step;
   if (timed) {

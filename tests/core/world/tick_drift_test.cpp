@@ -749,5 +749,42 @@ TEST(TickDrift, ThePersonIndexsMarksFollowTheStoresSizeAndSlots) {
   expect_whole("an older copy put back");
 }
 
+// The walkers mark every word of the store before a pass, which then reads
+// eight records at a time: a run of eight with no person in it (cars, or
+// records removed since) hands each to the tracking as -1, and one that
+// was a person at the last reading leaves the index.
+TEST(TickDrift, ARunOfEightWithNoPersonLetsGoOfThoseWhoWere) {
+  RoadWorld w(one_road());
+  for (std::size_t i = 0; i < 64; ++i) {
+    const auto x = static_cast<std::uint16_t>(i % 15), y = static_cast<std::uint16_t>(i / 15);
+    if (i >= 8 && i < 16) {
+      w.add_car(x, y);
+    } else {
+      w.add_person(x, y);
+    }
+  }
+  w.build();
+  ASSERT_EQ(w.store.hot_drift(), "");
+  w.traffic.index_pedestrians(w.store);
+  w.store.track_positions();
+  ASSERT_EQ(w.traffic.indexed_person_count(), 56u);
+
+  // Removed after the pass: the tracking hands them on as off their feet.
+  for (std::size_t k = 24; k < 32; ++k) w.store.set_category(w.at(k), core::kCategoryEmpty);
+  w.store.track_positions();
+  std::fill(w.store.changed.begin(), w.store.changed.end(), ~std::uint64_t{0});
+  w.traffic.index_pedestrians(w.store);
+  w.store.track_positions();
+  for (std::size_t k = 0; k < 64; ++k) {
+    const bool person = k < 8 || (k >= 16 && k < 24) || k >= 32;
+    EXPECT_EQ(w.traffic.person_cell[k], person ? static_cast<std::int32_t>((k / 15) * 15 + k % 15) : -1)
+        << "entity " << k;
+  }
+  EXPECT_EQ(w.traffic.indexed_person_count(), 48u);
+  EXPECT_EQ(w.traffic.index_drift(), "");
+  EXPECT_EQ(w.traffic.person_read_drift(w.store), "");
+  EXPECT_EQ(w.store.hot_drift(), "");
+}
+
 }  // namespace
 }  // namespace vyr::test
