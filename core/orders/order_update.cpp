@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/movement/movement_system.h"
+#include "core/movement/traffic_system.h"
 #include "core/orders/order_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -52,6 +53,13 @@ int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 
 // takes no step: it would only ask whether the walk has ended.
 [[gnu::always_inline]] inline bool patrol_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
   return order.target_entity == 0 && order.amount == 0 && slot.walking != 0 && !walk_ended(movement, slot.entity);
+}
+
+// Whether a cell known to be walkable lies on the road: what the walkable
+// test off the road adds to the walkable test, without asking that again.
+bool walkable_on_road(const MovementSystem& movement, std::int32_t x, std::int32_t y) {
+  if (movement.map == nullptr || x < 0 || y < 0) return false;
+  return road_cell(movement.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)));
 }
 
 // The kinds whose step most often changes nothing, as one mask of kinds.
@@ -196,27 +204,37 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
     }
     return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
   };
-  for (std::size_t s = seek(0); s < count;) {
-    const OrderSlot& slot = base[s];
-    if (heard[s] == slot.serial && slot.frozen == 0) {
-      // Nothing to report and no frozen walker: a slot without an order is
-      // idle, and on a slow tick an order of a man on his feet (or burning)
-      // takes no step, the step ending at the same tests.
-      if (!slot.current) {
-        mark_if_idle(s);
-        s = pass(s);
-        continue;
-      }
-      if (slot.entity < persons && (slow || may_be_quiet(slot.current->kind))) {
-        if (states == nullptr) states = store.hot_row();
-        const std::uint8_t bits = states[slot.entity];
-        if (slow ? (bits & (EntityStore::kHotAlive | EntityStore::kHotBurning)) != 0
-                 : quiet_step(slot, bits, store.far_bits[slot.entity], bouts, store, movement)) {
-          s = pass(s);
+  // The slots are passed in one of two loops, by the kind of tick, each up
+  // to the next slot to step: a loop that tests only what its kind of tick
+  // needs keeps its state in registers across the slots it passes.
+  std::size_t s = seek(0);
+  while (s < count) {
+    if (slow) {
+      for (; s < count; s = pass(s)) {
+        const OrderSlot& slot = base[s];
+        if (heard[s] != slot.serial || slot.frozen != 0) break;
+        if (!slot.current) {
+          mark_if_idle(s);
           continue;
         }
+        if (slot.entity >= persons) break;
+        if (states == nullptr) states = store.hot_row();
+        if ((states[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) == 0) break;
+      }
+    } else {
+      for (; s < count; s = pass(s)) {
+        const OrderSlot& slot = base[s];
+        if (heard[s] != slot.serial || slot.frozen != 0) break;
+        if (!slot.current) {
+          mark_if_idle(s);
+          continue;
+        }
+        if (slot.entity >= persons || !may_be_quiet(slot.current->kind)) break;
+        if (states == nullptr) states = store.hot_row();
+        if (!quiet_step(slot, states[slot.entity], store.far_bits[slot.entity], bouts, store, movement)) break;
       }
     }
+    if (s >= count) break;
     step_slot(s, movement, store, rng_main);
     base = slots.data();
     count = slots.size();
@@ -540,7 +558,7 @@ void OrderSystem::report_step(OrderSlot& slot, Entity& person, MovementSystem& m
   const std::size_t s = stepping_;
   if (!slot.current && usable(person) && person.gang >= 0 && person.gang <= 3 &&
       (person.subtype == 28 || person.subtype == 29 || person.subtype == 31) && !held_unless_by_squad(person) &&
-      movement.cell_walkable(person.x, person.y) && !movement.walkable_off_road(person.x, person.y)) {
+      movement.cell_walkable(person.x, person.y) && walkable_on_road(movement, person.x, person.y)) {
     move_off_road(person, slot.entity, movement);
   }
   if (slot.serial != serial_before && slot.queue.size() == queue_before + 1 && slot.current &&
