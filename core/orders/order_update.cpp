@@ -225,8 +225,9 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   std::uint64_t open = 0;
   const auto seek = [&](std::size_t from) {
     w = from / 64;
-    if (w >= words) return from;
+    if (w >= words) [[unlikely]] return from;
     open = ~idle[w] & (~std::uint64_t{0} << (from % 64));
+    if (open != 0) [[likely]] return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
     while (open == 0) {
       if (++w == words) return w * 64;
       open = ~idle[w];
@@ -235,8 +236,10 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   };
   const auto pass = [&](std::size_t at) {
     // Past the row every slot is visited.
-    if (w >= words) return at + 1;
+    if (w >= words) [[unlikely]] return at + 1;
     open &= open - 1;
+    // Most slots with work share their word with the next one.
+    if (open != 0) [[likely]] return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
     while (open == 0) {
       if (++w == words) return w * 64;
       open = ~idle[w];
