@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/movement/movement_system.h"
+#include "core/movement/traffic_system.h"
 #include "core/orders/order_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -22,18 +23,40 @@ bool is_police(const Entity& e) { return e.subtype >= 17 && e.subtype <= 20; }
 bool is_gang_member(const Entity& e) { return e.subtype >= 26 && e.subtype <= 31; }
 int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 - x1), std::abs(y0 - y1)); }
 
+// The walkers' index and row of marks, as taken once for a run of tests
+// that add no walker (only a step does): the vectors' bounds are then loaded
+// once, not for every person.
+struct WalkRows {
+  WalkRows() = default;
+  explicit WalkRows(const MovementSystem& movement)
+      : index(movement.walker_index.data()),
+        indexed(movement.walker_index.size()),
+        bits(movement.walker_bits.data()),
+        marked(movement.walker_bits.size()) {}
+  const std::int32_t* index = nullptr;
+  std::size_t indexed = 0;
+  const std::uint8_t* bits = nullptr;
+  std::size_t marked = 0;
+};
+
 // Whether the person's walk has ended (or he has no walker), from the
 // walkers' row of marks, which holds a byte for every walker: the walker's
 // record, on a line of its own at a scattered address, is asked only when
 // the row has no byte for him.
-[[gnu::always_inline]] inline bool walk_ended(const MovementSystem& movement, std::uint64_t index) {
-  if (index < movement.walker_index.size()) {
-    const auto at = static_cast<std::size_t>(movement.walker_index[index]);
-    if (at < movement.walker_bits.size()) [[likely]] {
-      return (movement.walker_bits[at] & MovementSystem::kRowFinished) != 0;
+[[gnu::always_inline]] inline bool walk_ended(const MovementSystem& movement, const WalkRows& rows,
+                                              std::uint64_t index) {
+  if (index < rows.indexed) {
+    const auto at = static_cast<std::size_t>(rows.index[index]);
+    if (at < rows.marked) [[likely]] {
+      return (rows.bits[at] & MovementSystem::kRowFinished) != 0;
     }
   }
   return movement.walk_finished(index);
+}
+
+// walk_ended on the rows as they are when it is asked, for a single test.
+auto walk_ended_now(const MovementSystem& movement) {
+  return [&movement](std::uint64_t index) { return walk_ended(movement, WalkRows(movement), index); };
 }
 
 // A go-to whose man is on his way takes no step: the walk branch would only
@@ -43,15 +66,26 @@ int cell_distance(int x0, int y0, int x1, int y1) { return std::max(std::abs(x0 
 // slot's next line; the walk's end is asked first, from the walkers' row.
 // Taken into the pass and the step: a call of its own costs more than its
 // tests.
-[[gnu::always_inline]] inline bool go_to_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
-  return slot.walking != 0 && order.has_target_cell() && !walk_ended(movement, slot.entity) &&
+// The walk's end is told by ended(index), on rows the caller holds or takes.
+template <class Ended>
+[[gnu::always_inline]] inline bool go_to_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement,
+                                                Ended&& ended) {
+  return slot.walking != 0 && order.has_target_cell() && !ended(slot.entity) &&
          (movement.cell_walkable(order.target_x, order.target_y) || order.anchor_x < Order::kNoAnchor);
 }
 
 // A targetless patrol whose man is still on his way to the cell he drew
 // takes no step: it would only ask whether the walk has ended.
-[[gnu::always_inline]] inline bool patrol_on_way(const OrderSlot& slot, const Order& order, const MovementSystem& movement) {
-  return order.target_entity == 0 && order.amount == 0 && slot.walking != 0 && !walk_ended(movement, slot.entity);
+template <class Ended>
+[[gnu::always_inline]] inline bool patrol_on_way(const OrderSlot& slot, const Order& order, Ended&& ended) {
+  return order.target_entity == 0 && order.amount == 0 && slot.walking != 0 && !ended(slot.entity);
+}
+
+// Whether a cell known to be walkable lies on the road: what the walkable
+// test off the road adds to the walkable test, without asking that again.
+bool walkable_on_road(const MovementSystem& movement, std::int32_t x, std::int32_t y) {
+  if (movement.map == nullptr || x < 0 || y < 0) return false;
+  return road_cell(movement.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)));
 }
 
 // The kinds whose step most often changes nothing, as one mask of kinds.
@@ -63,8 +97,8 @@ bool may_be_quiet(std::uint8_t kind) { return kind < 64 && ((kMayBeQuiet >> kind
 // it tells: a street rank is none and a street officer is one; any other
 // kind is read from his record. The row is brought up to date with the
 // state bytes, which the caller has asked for.
-bool is_no_officer(const EntityStore& store, std::size_t index) {
-  const std::uint8_t k = store.kind_bits[index];
+bool is_no_officer(const EntityStore& store, const std::uint8_t* kinds, std::size_t index) {
+  const std::uint8_t k = kinds[index];
   if ((k & EntityStore::kKindWatched) != 0) return true;
   if ((k & EntityStore::kKindOfficer) != 0) return false;
   return !is_police(store.entities[index]);
@@ -79,20 +113,33 @@ bool is_no_officer(const EntityStore& store, std::size_t index) {
 // rows, the bouts and the walk. False is always safe: the step is then
 // taken and makes the same tests itself (a man in a bout who leads or
 // follows is left to it).
-bool quiet_step(const OrderSlot& slot, std::uint8_t bits, std::uint8_t far, const BoutTable& bouts,
+//
+// The rows, the walkers' marks and whether any bout runs are taken by the
+// caller for a run of tests between steps, which alone change them.
+struct QuietRows {
+  const std::uint8_t* far = nullptr;
+  const std::uint8_t* kinds = nullptr;
+  WalkRows walk;
+  bool bouts = false;
+};
+
+bool quiet_step(const OrderSlot& slot, std::uint8_t bits, const QuietRows& rows, const BoutTable& bouts,
                 const EntityStore& store, const MovementSystem& movement) {
   if ((bits & EntityStore::kHotBurning) != 0) return true;
   if ((bits & EntityStore::kHotAlive) == 0) return false;
-  if ((far & (EntityStore::kFarLed | EntityStore::kFarFollowed)) != 0 || slot.arrived_short != 0) return false;
-  if (!bouts.empty() && bouts.has_bout(slot.entity)) return true;
+  if ((rows.far[slot.entity] & (EntityStore::kFarLed | EntityStore::kFarFollowed)) != 0 || slot.arrived_short != 0) {
+    return false;
+  }
+  if (rows.bouts && bouts.has_bout(slot.entity)) return true;
   const Order& order = *slot.current;
+  const auto ended = [&](std::uint64_t index) { return walk_ended(movement, rows.walk, index); };
   switch (order.kind) {
     case order_kind::kGoTo:
-      return go_to_on_way(slot, order, movement);
+      return go_to_on_way(slot, order, movement, ended);
     case order_kind::kPatrol:
-      return patrol_on_way(slot, order, movement);
+      return patrol_on_way(slot, order, ended);
     case order_kind::kStand:
-      return is_no_officer(store, slot.entity);
+      return is_no_officer(store, rows.kinds, slot.entity);
     default:
       return false;
   }
@@ -178,8 +225,9 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   std::uint64_t open = 0;
   const auto seek = [&](std::size_t from) {
     w = from / 64;
-    if (w >= words) return from;
+    if (w >= words) [[unlikely]] return from;
     open = ~idle[w] & (~std::uint64_t{0} << (from % 64));
+    if (open != 0) [[likely]] return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
     while (open == 0) {
       if (++w == words) return w * 64;
       open = ~idle[w];
@@ -188,35 +236,53 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   };
   const auto pass = [&](std::size_t at) {
     // Past the row every slot is visited.
-    if (w >= words) return at + 1;
+    if (w >= words) [[unlikely]] return at + 1;
     open &= open - 1;
+    // Most slots with work share their word with the next one.
+    if (open != 0) [[likely]] return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
     while (open == 0) {
       if (++w == words) return w * 64;
       open = ~idle[w];
     }
     return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
   };
-  for (std::size_t s = seek(0); s < count;) {
-    const OrderSlot& slot = base[s];
-    if (heard[s] == slot.serial && slot.frozen == 0) {
-      // Nothing to report and no frozen walker: a slot without an order is
-      // idle, and on a slow tick an order of a man on his feet (or burning)
-      // takes no step, the step ending at the same tests.
-      if (!slot.current) {
-        mark_if_idle(s);
-        s = pass(s);
-        continue;
-      }
-      if (slot.entity < persons && (slow || may_be_quiet(slot.current->kind))) {
-        if (states == nullptr) states = store.hot_row();
-        const std::uint8_t bits = states[slot.entity];
-        if (slow ? (bits & (EntityStore::kHotAlive | EntityStore::kHotBurning)) != 0
-                 : quiet_step(slot, bits, store.far_bits[slot.entity], bouts, store, movement)) {
-          s = pass(s);
+  // The slots are passed in one of two loops, by the kind of tick, each up
+  // to the next slot to step: a loop that tests only what its kind of tick
+  // needs keeps its state in registers across the slots it passes.
+  std::size_t s = seek(0);
+  while (s < count) {
+    if (slow) {
+      for (; s < count; s = pass(s)) {
+        const OrderSlot& slot = base[s];
+        if (heard[s] != slot.serial || slot.frozen != 0) break;
+        if (!slot.current) {
+          mark_if_idle(s);
           continue;
         }
+        if (slot.entity >= persons) break;
+        if (states == nullptr) states = store.hot_row();
+        if ((states[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) == 0) break;
+      }
+    } else {
+      QuietRows rows;
+      for (; s < count; s = pass(s)) {
+        const OrderSlot& slot = base[s];
+        if (heard[s] != slot.serial || slot.frozen != 0) break;
+        if (!slot.current) {
+          mark_if_idle(s);
+          continue;
+        }
+        if (slot.entity >= persons || !may_be_quiet(slot.current->kind)) break;
+        if (rows.far == nullptr) {
+          // Taken where a test first needs them: the far and kind bytes are
+          // made with the state bytes.
+          states = store.hot_row();
+          rows = QuietRows{store.far_bits.data(), store.kind_bits.data(), WalkRows(movement), !bouts.empty()};
+        }
+        if (!quiet_step(slot, states[slot.entity], rows, bouts, store, movement)) break;
       }
     }
+    if (s >= count) break;
     step_slot(s, movement, store, rng_main);
     base = slots.data();
     count = slots.size();
@@ -414,7 +480,7 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
   IRng& g = rng_main != nullptr ? *rng_main : rng;
   switch (order.kind) {
     case kGoTo:
-      if (go_to_on_way(slot, order, movement)) return false;
+      if (go_to_on_way(slot, order, movement, walk_ended_now(movement))) return false;
       return walk_branch(slot, person, order, movement, store, rng_main);
     case kRunBusiness:
     case kDeliverMoney:
@@ -481,7 +547,7 @@ bool OrderSystem::later_handler(OrderSlot& slot, const Order& order) {
     case kEvadeTax:
       return true;
     case kPatrol:
-      if (patrol_on_way(slot, order, movement)) return false;
+      if (patrol_on_way(slot, order, walk_ended_now(movement))) return false;
       return run_patrol(slot, person, order, movement, store, rng_main);
     case kAssault: {
       // The victim's incident follows its end.
@@ -540,7 +606,7 @@ void OrderSystem::report_step(OrderSlot& slot, Entity& person, MovementSystem& m
   const std::size_t s = stepping_;
   if (!slot.current && usable(person) && person.gang >= 0 && person.gang <= 3 &&
       (person.subtype == 28 || person.subtype == 29 || person.subtype == 31) && !held_unless_by_squad(person) &&
-      movement.cell_walkable(person.x, person.y) && !movement.walkable_off_road(person.x, person.y)) {
+      movement.cell_walkable(person.x, person.y) && walkable_on_road(movement, person.x, person.y)) {
     move_off_road(person, slot.entity, movement);
   }
   if (slot.serial != serial_before && slot.queue.size() == queue_before + 1 && slot.current &&
