@@ -231,30 +231,34 @@ template <bool kLookPass>
                                 EntityStore::place_y(0x00000000FFFF0000ull) == 0xFFFF;
   const auto settled = [&](std::size_t i) {
 #if defined(__SSE2__)
-    const auto* const word = reinterpret_cast<const __m128i*>(places + i);
-    // The low halves of four place words, in order.
+    const auto row = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+    // The low halves of four place words from i + k, in order: the even
+    // 32-bit lanes of two pairs of words, picked in one shuffle.
     const auto cells = [&](std::size_t k) {
-      return _mm_unpacklo_epi64(_mm_shuffle_epi32(_mm_loadu_si128(word + k), 0x08),
-                                _mm_shuffle_epi32(_mm_loadu_si128(word + k + 1), 0x08));
+      return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(row(places + i + k)),
+                                             _mm_castsi128_ps(row(places + i + k + 2)), _MM_SHUFFLE(2, 0, 2, 0)));
     };
-    const auto row = [](const std::int32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    // All ones in the byte of each person of an unlisted kind.
+    const __m128i zero = _mm_setzero_si128();
     const __m128i listed_bit = _mm_set1_epi8(static_cast<char>(EntityStore::kKindListed));
-    const __m128i marks = _mm_cmpeq_epi8(
-        _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + i)), listed_bit), listed_bit);
-    const __m128i marks16 = _mm_unpacklo_epi8(marks, marks);
-    const __m128i none = _mm_cmpeq_epi32(marks, marks);
-    const auto half = [&](std::size_t k, __m128i on_list) {
-      const __m128i cell = cells(k / 2);
-      const __m128i want = _mm_or_si128(cell, _mm_andnot_si128(on_list, none));
-      const __m128i same_stamp = _mm_or_si128(_mm_cmpeq_epi32(row(stamps + i + k), row(listed + i + k)),
-                                              _mm_andnot_si128(on_list, none));
-      return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(cell, row(tracking.keys + i + k)),
-                                         _mm_cmpeq_epi32(want, row(cell_of + i + k))),
-                           same_stamp);
+    const __m128i unlisted =
+        _mm_cmpeq_epi8(_mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + i)), listed_bit), zero);
+    const __m128i unlisted16 = _mm_unpacklo_epi8(unlisted, unlisted);
+    // The bits in which four persons from i + k differ from settled: his
+    // tracked key from his cell, his listed cell from his cell (from -1,
+    // kUnlisted, for an unlisted kind), and for a listed kind his listed
+    // stamp from his stamp.
+    const auto differ = [&](std::size_t k, __m128i off_list) {
+      const __m128i cell = cells(k);
+      const __m128i want = _mm_or_si128(cell, off_list);
+      const __m128i stamp = _mm_andnot_si128(off_list, _mm_xor_si128(row(stamps + i + k), row(listed + i + k)));
+      return _mm_or_si128(_mm_or_si128(_mm_xor_si128(cell, row(tracking.keys + i + k)),
+                                       _mm_xor_si128(want, row(cell_of + i + k))),
+                          stamp);
     };
-    const __m128i all = _mm_and_si128(half(0, _mm_unpacklo_epi16(marks16, marks16)),
-                                      half(4, _mm_unpackhi_epi16(marks16, marks16)));
-    return _mm_movemask_epi8(all) == 0xFFFF;
+    const __m128i any = _mm_or_si128(differ(0, _mm_unpacklo_epi16(unlisted16, unlisted16)),
+                                     differ(4, _mm_unpackhi_epi16(unlisted16, unlisted16)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF;
 #else
     (void)i;
     return false;
