@@ -1,6 +1,7 @@
 // The look's shared machinery: the person-by-cell index, the vision scans,
 // the watch lists, the spot roll and the sightings of rival acts.
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <span>
@@ -613,13 +614,30 @@ void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t
   if (finds != nullptr) finds->subjects.clear();
   std::vector<Found> found;
   if (gang_index(g)) {
-    const SpotRows rows(w.entities);
+    // The scan's cells are listed first and their persons tested after, in
+    // the same order: a test reads neither the map nor the index, so the
+    // walk over the cells stays one tight loop and the tests another.
+    // A scanned cell is on the map, whose sides stay below 65536 cells, and
+    // a scan covers at most kScanSlots of them.
+    struct ScanCell {
+      std::uint16_t x, y, place;
+    };
+    std::array<ScanCell, kScanSlots> scanned;
+    std::size_t count = 0;
     for_each_scanned_cell<true>(w, x, y, full, dx, dy, [&](int cx, int cy, int place) {
-      for_each_on_cell(w, cx, cy, [&](std::uint64_t s) __attribute__((always_inline)) {
-        const SpotTest t = spot_test(w, rows, g, s);
-        if (t.worth()) [[unlikely]] note_found(found, place, s, t);
-      });
+      if (count < scanned.size()) {
+        scanned[count++] = {static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy),
+                            static_cast<std::uint16_t>(place)};
+      }
     });
+    const SpotRows rows(w.entities);
+    for (std::size_t c = 0; c < count; ++c) {
+      const ScanCell cell = scanned[c];
+      for_each_on_cell(w, cell.x, cell.y, [&](std::uint64_t s) __attribute__((always_inline)) {
+        const SpotTest t = spot_test(w, rows, g, s);
+        if (t.worth()) [[unlikely]] note_found(found, cell.place, s, t);
+      });
+    }
   } else {
     // Nobody is worth a spot to a looker of no gang: the scan only counts.
     for_each_scanned_cell<true>(w, x, y, full, dx, dy, [](int, int, int) {});
