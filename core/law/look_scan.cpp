@@ -399,6 +399,20 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
   constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u, kSeven = 0x7F7F7F7F7F7F7F7Fu;
   std::size_t from = 0;
   for (; from + 8 <= n; from += 8) {
+#if defined(__SSE2__)
+    // Most of the store keeps its alive bytes from one look tick to the
+    // next: 32 bytes kept as they are now are passed at once.
+    while (from + 32 <= n) {
+      const auto load = [](const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+      const __m128i one = _mm_set1_epi8(1);
+      const auto kept = [&](std::size_t at) {
+        return _mm_cmpeq_epi8(load(was_alive + at), _mm_and_si128(_mm_srli_epi16(load(states + at), 1), one));
+      };
+      if (_mm_movemask_epi8(_mm_and_si128(kept(from), kept(from + 16))) != 0xFFFF) break;
+      from += 32;
+    }
+    if (from + 8 > n) break;
+#endif
     std::uint64_t was, now;
     std::memcpy(&was, was_alive + from, sizeof was);
     std::memcpy(&now, states + from, sizeof now);
