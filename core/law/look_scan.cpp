@@ -719,8 +719,14 @@ void World::process_look_events(std::span<const LookEvent> events) {
       continue;
     }
     if (!listed) {
-      for (std::size_t i = entities.next_street_rank(0); i < entities.size(); i = entities.next_street_rank(i + 1)) {
-        const Entity& s = entities.entities[i];
+      // The kind bytes and the store's size are taken once for the walk:
+      // it only reads.
+      const std::uint8_t* const kinds = entities.kind_row();
+      const std::vector<Entity>& list = entities.entities;
+      const std::size_t n = list.size();
+      for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, 0); i < n;
+           i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, i + 1)) {
+        const Entity& s = list[i];
         if (s.gang != human || !is_senior_kind(s.subtype) || !usable(s) || recorded_boss(*this, i)) continue;
         seniors.push_back(i);
       }
