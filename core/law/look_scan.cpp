@@ -137,6 +137,28 @@ void clear_crew_heads(PersonCellIndex& ix, const std::vector<Entity>& list) {
   if (set != 0) ix.crew_head.assign(n, 0);
 }
 
+// Appends the indexes below n whose kind bytes mark a street officer's
+// kind, in store order. Where they stand close together, as deployed
+// officers do, those of the eight bytes from one found are taken from that
+// word at once. Kept out of the person index's pass, whose loop keeps its
+// registers.
+[[gnu::noinline]] void list_officers(const std::uint8_t* kinds, std::size_t n, std::vector<std::uint32_t>& officers) {
+  static_assert(std::endian::native == std::endian::little, "the byte of index i + k is byte k of the word");
+  constexpr std::uint64_t kMarks = 0x0101010101010101u * EntityStore::kKindOfficer;
+  std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, 0);
+  while (i + 8 <= n) {
+    std::uint64_t word;
+    std::memcpy(&word, kinds + i, sizeof word);
+    for (word &= kMarks; word != 0; word &= word - 1) {
+      officers.push_back(static_cast<std::uint32_t>(i + static_cast<std::size_t>(std::countr_zero(word)) / 8));
+    }
+    i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 8);
+  }
+  for (; i < n; i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 1)) {
+    officers.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
 // One pass over the store that builds the person-by-cell index and each
 // leader's crew. A person on his feet is read from the store's rows (his
 // state, kind and place); the records read are those of the persons off
@@ -178,13 +200,7 @@ template <bool kLookPass>
   ix.crew_fill.clear();
   // The officers' kinds are marked in the kind bytes: the records of the
   // many entities that are not persons are not read for them.
-  if constexpr (kLookPass) {
-    const std::uint8_t* const kinds = store.kind_row();
-    for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, 0); i < n;
-         i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 1)) {
-      officers.push_back(static_cast<std::uint32_t>(i));
-    }
-  }
+  if constexpr (kLookPass) list_officers(store.kind_row(), n, officers);
   // Newest mover first on each cell, the higher index first between equal
   // stamps: a person whose cell or stamp changed goes in front of the first
   // one on his cell whose (stamp, index) is below his. Lists are short, most
