@@ -1,6 +1,7 @@
 // The look's shared machinery: the person-by-cell index, the vision scans,
 // the watch lists, the spot roll and the sightings of rival acts.
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <span>
@@ -136,6 +137,28 @@ void clear_crew_heads(PersonCellIndex& ix, const std::vector<Entity>& list) {
   if (set != 0) ix.crew_head.assign(n, 0);
 }
 
+// Appends the indexes below n whose kind bytes mark a street officer's
+// kind, in store order. Where they stand close together, as deployed
+// officers do, those of the eight bytes from one found are taken from that
+// word at once. Kept out of the person index's pass, whose loop keeps its
+// registers.
+[[gnu::noinline]] void list_officers(const std::uint8_t* kinds, std::size_t n, std::vector<std::uint32_t>& officers) {
+  static_assert(std::endian::native == std::endian::little, "the byte of index i + k is byte k of the word");
+  constexpr std::uint64_t kMarks = 0x0101010101010101u * EntityStore::kKindOfficer;
+  std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, 0);
+  while (i + 8 <= n) {
+    std::uint64_t word;
+    std::memcpy(&word, kinds + i, sizeof word);
+    for (word &= kMarks; word != 0; word &= word - 1) {
+      officers.push_back(static_cast<std::uint32_t>(i + static_cast<std::size_t>(std::countr_zero(word)) / 8));
+    }
+    i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 8);
+  }
+  for (; i < n; i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 1)) {
+    officers.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
 // One pass over the store that builds the person-by-cell index and each
 // leader's crew. A person on his feet is read from the store's rows (his
 // state, kind and place); the records read are those of the persons off
@@ -177,13 +200,7 @@ template <bool kLookPass>
   ix.crew_fill.clear();
   // The officers' kinds are marked in the kind bytes: the records of the
   // many entities that are not persons are not read for them.
-  if constexpr (kLookPass) {
-    const std::uint8_t* const kinds = store.kind_row();
-    for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, 0); i < n;
-         i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 1)) {
-      officers.push_back(static_cast<std::uint32_t>(i));
-    }
-  }
+  if constexpr (kLookPass) list_officers(store.kind_row(), n, officers);
   // Newest mover first on each cell, the higher index first between equal
   // stamps: a person whose cell or stamp changed goes in front of the first
   // one on his cell whose (stamp, index) is below his. Lists are short, most
@@ -231,30 +248,34 @@ template <bool kLookPass>
                                 EntityStore::place_y(0x00000000FFFF0000ull) == 0xFFFF;
   const auto settled = [&](std::size_t i) {
 #if defined(__SSE2__)
-    const auto* const word = reinterpret_cast<const __m128i*>(places + i);
-    // The low halves of four place words, in order.
+    const auto row = [](const void* at) { return _mm_loadu_si128(static_cast<const __m128i*>(at)); };
+    // The low halves of four place words from i + k, in order: the even
+    // 32-bit lanes of two pairs of words, picked in one shuffle.
     const auto cells = [&](std::size_t k) {
-      return _mm_unpacklo_epi64(_mm_shuffle_epi32(_mm_loadu_si128(word + k), 0x08),
-                                _mm_shuffle_epi32(_mm_loadu_si128(word + k + 1), 0x08));
+      return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(row(places + i + k)),
+                                             _mm_castsi128_ps(row(places + i + k + 2)), _MM_SHUFFLE(2, 0, 2, 0)));
     };
-    const auto row = [](const std::int32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    // All ones in the byte of each person of an unlisted kind.
+    const __m128i zero = _mm_setzero_si128();
     const __m128i listed_bit = _mm_set1_epi8(static_cast<char>(EntityStore::kKindListed));
-    const __m128i marks = _mm_cmpeq_epi8(
-        _mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + i)), listed_bit), listed_bit);
-    const __m128i marks16 = _mm_unpacklo_epi8(marks, marks);
-    const __m128i none = _mm_cmpeq_epi32(marks, marks);
-    const auto half = [&](std::size_t k, __m128i on_list) {
-      const __m128i cell = cells(k / 2);
-      const __m128i want = _mm_or_si128(cell, _mm_andnot_si128(on_list, none));
-      const __m128i same_stamp = _mm_or_si128(_mm_cmpeq_epi32(row(stamps + i + k), row(listed + i + k)),
-                                              _mm_andnot_si128(on_list, none));
-      return _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(cell, row(tracking.keys + i + k)),
-                                         _mm_cmpeq_epi32(want, row(cell_of + i + k))),
-                           same_stamp);
+    const __m128i unlisted =
+        _mm_cmpeq_epi8(_mm_and_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kinds + i)), listed_bit), zero);
+    const __m128i unlisted16 = _mm_unpacklo_epi8(unlisted, unlisted);
+    // The bits in which four persons from i + k differ from settled: his
+    // tracked key from his cell, his listed cell from his cell (from -1,
+    // kUnlisted, for an unlisted kind), and for a listed kind his listed
+    // stamp from his stamp.
+    const auto differ = [&](std::size_t k, __m128i off_list) {
+      const __m128i cell = cells(k);
+      const __m128i want = _mm_or_si128(cell, off_list);
+      const __m128i stamp = _mm_andnot_si128(off_list, _mm_xor_si128(row(stamps + i + k), row(listed + i + k)));
+      return _mm_or_si128(_mm_or_si128(_mm_xor_si128(cell, row(tracking.keys + i + k)),
+                                       _mm_xor_si128(want, row(cell_of + i + k))),
+                          stamp);
     };
-    const __m128i all = _mm_and_si128(half(0, _mm_unpacklo_epi16(marks16, marks16)),
-                                      half(4, _mm_unpackhi_epi16(marks16, marks16)));
-    return _mm_movemask_epi8(all) == 0xFFFF;
+    const __m128i any = _mm_or_si128(differ(0, _mm_unpacklo_epi16(unlisted16, unlisted16)),
+                                     differ(4, _mm_unpackhi_epi16(unlisted16, unlisted16)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(any, zero)) == 0xFFFF;
 #else
     (void)i;
     return false;
@@ -394,6 +415,20 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
   constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u, kSeven = 0x7F7F7F7F7F7F7F7Fu;
   std::size_t from = 0;
   for (; from + 8 <= n; from += 8) {
+#if defined(__SSE2__)
+    // Most of the store keeps its alive bytes from one look tick to the
+    // next: 32 bytes kept as they are now are passed at once.
+    while (from + 32 <= n) {
+      const auto load = [](const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+      const __m128i one = _mm_set1_epi8(1);
+      const auto kept = [&](std::size_t at) {
+        return _mm_cmpeq_epi8(load(was_alive + at), _mm_and_si128(_mm_srli_epi16(load(states + at), 1), one));
+      };
+      if (_mm_movemask_epi8(_mm_and_si128(kept(from), kept(from + 16))) != 0xFFFF) break;
+      from += 32;
+    }
+    if (from + 8 > n) break;
+#endif
     std::uint64_t was, now;
     std::memcpy(&was, was_alive + from, sizeof was);
     std::memcpy(&now, states + from, sizeof now);
@@ -609,13 +644,30 @@ void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t
   if (finds != nullptr) finds->subjects.clear();
   std::vector<Found> found;
   if (gang_index(g)) {
-    const SpotRows rows(w.entities);
+    // The scan's cells are listed first and their persons tested after, in
+    // the same order: a test reads neither the map nor the index, so the
+    // walk over the cells stays one tight loop and the tests another.
+    // A scanned cell is on the map, whose sides stay below 65536 cells, and
+    // a scan covers at most kScanSlots of them.
+    struct ScanCell {
+      std::uint16_t x, y, place;
+    };
+    std::array<ScanCell, kScanSlots> scanned;
+    std::size_t count = 0;
     for_each_scanned_cell<true>(w, x, y, full, dx, dy, [&](int cx, int cy, int place) {
-      for_each_on_cell(w, cx, cy, [&](std::uint64_t s) __attribute__((always_inline)) {
-        const SpotTest t = spot_test(w, rows, g, s);
-        if (t.worth()) [[unlikely]] note_found(found, place, s, t);
-      });
+      if (count < scanned.size()) {
+        scanned[count++] = {static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy),
+                            static_cast<std::uint16_t>(place)};
+      }
     });
+    const SpotRows rows(w.entities);
+    for (std::size_t c = 0; c < count; ++c) {
+      const ScanCell cell = scanned[c];
+      for_each_on_cell(w, cell.x, cell.y, [&](std::uint64_t s) __attribute__((always_inline)) {
+        const SpotTest t = spot_test(w, rows, g, s);
+        if (t.worth()) [[unlikely]] note_found(found, cell.place, s, t);
+      });
+    }
   } else {
     // Nobody is worth a spot to a looker of no gang: the scan only counts.
     for_each_scanned_cell<true>(w, x, y, full, dx, dy, [](int, int, int) {});
@@ -683,8 +735,14 @@ void World::process_look_events(std::span<const LookEvent> events) {
       continue;
     }
     if (!listed) {
-      for (std::size_t i = entities.next_street_rank(0); i < entities.size(); i = entities.next_street_rank(i + 1)) {
-        const Entity& s = entities.entities[i];
+      // The kind bytes and the store's size are taken once for the walk:
+      // it only reads.
+      const std::uint8_t* const kinds = entities.kind_row();
+      const std::vector<Entity>& list = entities.entities;
+      const std::size_t n = list.size();
+      for (std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, 0); i < n;
+           i = EntityStore::next_in_row(kinds, n, EntityStore::kKindWatched, i + 1)) {
+        const Entity& s = list[i];
         if (s.gang != human || !is_senior_kind(s.subtype) || !usable(s) || recorded_boss(*this, i)) continue;
         seniors.push_back(i);
       }

@@ -41,31 +41,37 @@ Order police_order(std::uint8_t kind, const Entity& target, std::uint32_t target
 
 void World::police_look_tick() {
   if (look_index.next.size() != entities.size()) index_persons_by_cell();
-  auto look_at = [&](std::size_t i) {
+  // The row of state bytes is taken again after each step that does more
+  // than read records and write a counter (a scan, a pick and what follows).
+  const std::uint8_t* states = entities.hot_row();
+  auto look_at = [&](std::size_t i) __attribute__((always_inline)) {
     // Whether he is on his feet in the street comes from the store's row of
     // state bytes: the officers in cars, in custody or dead are passed over
     // without a read of their records.
-    if (!EntityStore::free_person(entities.hot_row()[i])) return;
+    if (!EntityStore::free_person(states[i])) return;
     Entity& e = entities.entities[i];
     if (!e.is_street_officer()) return;
     const std::uint32_t q = look_phase(e.tag);
     const std::uint8_t c = e.look_counter;
     int dx = 0, dy = 0;
     const bool walking = wander_direction(*this, i, dx, dy);
-    const Order* o = order_of(*this, i);
     if (!walking) {
+      // Only a man who stands has his order read.
+      const Order* o = order_of(*this, i);
       if (o == nullptr) return;
       e.look_counter = static_cast<std::uint8_t>(c + 1);
       const bool shooting = o->kind == order_kind::kShootTarget || o->kind == order_kind::kKillPerson;
       if (!shooting && ((q + c + 1) & 31) == 0) {
         police_prune_watch(i);
         police_scan(e.x, e.y, true, 0, 0, i);
+        states = entities.hot_row();
       }
       return;
     }
     if (((q + c) & 31) == 16) {
       police_prune_watch(i);
       police_scan(e.x, e.y, false, dx, dy, i);
+      states = entities.hot_row();
     }
     if (((q + c) & 63) == 0) {
       if (const std::uint32_t t = police_pick(i); t != 0) {
@@ -86,6 +92,7 @@ void World::police_look_tick() {
           }
         }
       }
+      states = entities.hot_row();
     }
     e.look_counter = static_cast<std::uint8_t>(c + 1);
   };
@@ -97,7 +104,10 @@ void World::police_look_tick() {
   ix.officers_listed = false;
   const std::size_t upto = listed ? std::min(ix.officers_upto, entities.size()) : 0;
   if (listed) {
-    for (std::size_t k = 0; k < ix.officers.size() && ix.officers[k] < upto; ++k) look_at(ix.officers[k]);
+    // Nothing an officer's look does writes the list.
+    const std::uint32_t* const first = ix.officers.data();
+    const std::uint32_t* const last = first + ix.officers.size();
+    for (const std::uint32_t* k = first; k != last && *k < upto; ++k) look_at(*k);
   }
   for (std::size_t i = upto; i < entities.size(); ++i) look_at(i);
 }

@@ -550,6 +550,39 @@ TEST(LookPass, NamesThePersonsFallenSinceTheLastPassInStoreOrder) {
   EXPECT_TRUE(fallen.empty());
 }
 
+// Over a store long enough to be passed a block at a time (101 records,
+// one leader and his crew), the falls are still found in store order: on
+// both sides of a block's end, on a block's first byte and in the short
+// tail; a man who rose again since is no fall but is kept as alive, and
+// the blocks around them that kept their bytes are passed untouched.
+TEST(LookPass, FindsTheFallenAcrossTheStoresBlocksAndItsTail) {
+  LookWorld w;
+  w.man(1, 28, 2, 2);
+  for (int k = 1; k <= 100; ++k) w.follow(w.man(1, 29, 2, 2), 0);
+  constexpr std::size_t kRisen = 40;
+  w.world.entities.set_alive(w.at(kRisen), 0);
+  w.bind();
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> fallen;
+  w.world.look_pass(fallen);
+  ASSERT_TRUE(fallen.empty());
+  ASSERT_EQ(w.world.alive_last_tick[kRisen], 0);
+
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> want;
+  for (const std::size_t i : {31, 32, 64, 97, 100}) {
+    w.world.entities.set_alive(w.at(i), 0);
+    want.emplace_back(0, i);
+  }
+  w.world.entities.set_alive(w.at(kRisen), 1);
+  w.world.look_pass(fallen);
+  EXPECT_EQ(fallen, want);
+  for (std::size_t i = 0; i < w.world.entities.size(); ++i) {
+    EXPECT_EQ(w.world.alive_last_tick[i], w.at(i).alive != 0 ? 1 : 0) << "index " << i;
+  }
+  fallen.clear();
+  w.world.look_pass(fallen);
+  EXPECT_TRUE(fallen.empty());
+}
+
 // The pass's lists and timers over a store of 19 records, whose marked
 // ones sit first, last and on both sides of each eight-byte boundary: the
 // crew men (a person of a crew kind in a gang 0..3, the dead too), the
