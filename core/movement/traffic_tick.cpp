@@ -1041,19 +1041,19 @@ struct PositionWriter {
     const std::uint32_t cell = inside(ci, cj) ? static_cast<std::uint32_t>(at(ci, cj)) : TrafficSystem::kOffGrid;
     put({x, y, dx, dy}, box, cell);
   }
-  // add of a place held as cell and sub-position: inside its cell and a
-  // cell away from the grid's edges, the box needs neither division nor
-  // clipping.
+  // add of a place held as cell and sub-position: inside its cell on the
+  // grid, the box is the cell and those beside it that the place lies
+  // within 24 sub-units of, which takes no division (at the grid's start
+  // the division towards zero gives the clipped cell too).
   __attribute__((always_inline)) void add_place(std::int32_t cx, std::int32_t rx, std::int32_t cy, std::int32_t ry,
                                                 std::int32_t dx, std::int32_t dy) {
-    if (static_cast<std::uint32_t>(rx) > 95 || static_cast<std::uint32_t>(ry) > 95 || cx < 1 || cy < 1 ||
-        cx >= W - 1 || cy >= H - 1) {
+    if (static_cast<std::uint32_t>(rx) > 95 || static_cast<std::uint32_t>(ry) > 95 || !inside(cx, cy)) {
       add(cx * 96 + rx, cy * 96 + ry, dx, dy);
       return;
     }
-    const std::int32_t left = rx < 24 ? 1 : 0, up = ry < 24 ? 1 : 0;
-    const std::uint64_t box = box_key(cx - left, cy - up, left + (rx >= 72 ? 1 : 0), up + (ry >= 72 ? 1 : 0));
-    put({cx * 96 + rx, cy * 96 + ry, dx, dy}, box, static_cast<std::uint32_t>(at(cx, cy)));
+    const std::int32_t i0 = std::max(cx - (rx < 24 ? 1 : 0), 0), i1 = std::min(cx + (rx >= 72 ? 1 : 0), W - 1);
+    const std::int32_t j0 = std::max(cy - (ry < 24 ? 1 : 0), 0), j1 = std::min(cy + (ry >= 72 ? 1 : 0), H - 1);
+    put({cx * 96 + rx, cy * 96 + ry, dx, dy}, box_key(i0, j0, i1 - i0, j1 - j0), static_cast<std::uint32_t>(at(cx, cy)));
   }
   static std::uint64_t box_key(std::int32_t i0, std::int32_t j0, std::int32_t wide, std::int32_t tall) {
     return static_cast<std::uint64_t>(static_cast<std::uint16_t>(i0)) |
@@ -1072,12 +1072,36 @@ struct PositionWriter {
       relink(n, cell);
     }
   }
-  // The new box is counted before the old one is taken back: the cells
-  // both cover keep their bits as they are.
+  // Only the cells one box covers and the other does not change their
+  // counts, the new box's first: the area bits a cell that loses its flag
+  // works out then read the flags as they end.
   __attribute__((noinline)) void rebox(std::size_t n, std::uint64_t box) {
-    count_box(box, true);
-    count_box(boxes[n], false);
+    const std::uint64_t old = boxes[n];
     boxes[n] = box;
+    box_cells(box, [&](std::int32_t i, std::int32_t j, std::size_t c) {
+      if (!covers(old, i, j)) count_up(i, j, c);
+    });
+    box_cells(old, [&](std::int32_t i, std::int32_t j, std::size_t c) {
+      if (!covers(box, i, j)) count_down(i, j, c);
+    });
+  }
+  static bool covers(std::uint64_t box, std::int32_t i, std::int32_t j) {
+    const auto di = static_cast<std::uint32_t>(i - static_cast<std::int32_t>(box & 0xFFFF));
+    const auto dj = static_cast<std::uint32_t>(j - static_cast<std::int32_t>(box >> 16 & 0xFFFF));
+    return box != 0 && di <= (box >> 32 & 1) && dj <= (box >> 33 & 1);
+  }
+  // The one to four cells of a box, row by row.
+  template <class Visit>
+  __attribute__((always_inline)) void box_cells(std::uint64_t box, Visit&& visit) const {
+    if (box == 0) return;
+    const auto i = static_cast<std::int32_t>(box & 0xFFFF), j = static_cast<std::int32_t>(box >> 16 & 0xFFFF);
+    const bool wide = (box >> 32 & 1) != 0, tall = (box >> 33 & 1) != 0;
+    const std::size_t c = at(i, j), w = static_cast<std::size_t>(W);
+    visit(i, j, c);
+    if (wide) visit(i + 1, j, c + 1);
+    if (!tall) return;
+    visit(i, j + 1, c + w);
+    if (wide) visit(i + 1, j + 1, c + w + 1);
   }
   __attribute__((noinline)) void relink(std::size_t n, std::uint32_t cell) {
     if (cells[n] != kUnlinked) unlink(n, cells[n]);
@@ -1114,23 +1138,7 @@ struct PositionWriter {
     boxes = boxes_list.data();
   }
 
-  void count_box(std::uint64_t box, bool add) {
-    if (box == 0) return;
-    const auto i0 = static_cast<std::int32_t>(box & 0xFFFF), j0 = static_cast<std::int32_t>(box >> 16 & 0xFFFF);
-    const std::int32_t i1 = i0 + static_cast<std::int32_t>(box >> 32 & 1);
-    const std::int32_t j1 = j0 + static_cast<std::int32_t>(box >> 33 & 1);
-    for (std::int32_t j = j0; j <= j1; ++j) {
-      for (std::int32_t i = i0; i <= i1; ++i) {
-        if (add) {
-          count_up(i, j);
-        } else {
-          count_down(i, j);
-        }
-      }
-    }
-  }
-  void count_up(std::int32_t i, std::int32_t j) {
-    const std::size_t c = at(i, j);
+  void count_up(std::int32_t i, std::int32_t j, std::size_t c) {
     std::uint8_t& k = counts[c];
     if (k == 255) {
       saturated = true;
@@ -1138,21 +1146,41 @@ struct PositionWriter {
     }
     if (k++ != 0) return;
     bits[c >> 6] |= std::uint64_t{1} << (c & 63);
-    // The cell and its neighbours are near a near-car cell now.
+    // The cell and its neighbours are near a near-car cell now. A cell
+    // away from the grid's edges has three of them in each of three rows.
+    const std::size_t w = static_cast<std::size_t>(W);
+    if (i >= 1 && j >= 1 && i + 1 < W && j + 1 < H) {
+      for (std::size_t first = c - w - 1, end = c + 2 * w - 1; first != end; first += w) {
+        const std::size_t word = first >> 6, shift = first & 63;
+        area[word] |= std::uint64_t{7} << shift;
+        if (shift > 61) area[word + 1] |= std::uint64_t{7} >> (64 - shift);
+      }
+      return;
+    }
     const std::int32_t lo = std::max(i - 1, 0), hi = std::min(i + 1, W - 1);
     const auto n = static_cast<std::size_t>(hi - lo + 1);
     for (std::int32_t r = std::max(j - 1, 0); r <= std::min(j + 1, H - 1); ++r) {
       write_run(area, at(lo, r), n, (std::uint64_t{1} << n) - 1);
     }
   }
-  void count_down(std::int32_t i, std::int32_t j) {
-    const std::size_t c = at(i, j);
+  void count_down(std::int32_t i, std::int32_t j, std::size_t c) {
     if (--counts[c] != 0) return;
     bits[c >> 6] &= ~(std::uint64_t{1} << (c & 63));
     // The area bits of the cell and its neighbours, from the near bits of
     // the cells within two of it: per row the run of columns i - 2 .. i + 2
     // (clipped), then per row of the three the runs of its own row and the
-    // rows beside it, each bit spread to the columns beside it.
+    // rows beside it, each bit spread to the columns beside it. Two cells
+    // away from the grid's edges nothing is clipped.
+    const std::size_t w = static_cast<std::size_t>(W);
+    if (i >= 2 && j >= 2 && i + 2 < W && j + 2 < H) {
+      std::uint64_t rows[5];
+      for (std::size_t k = 0; k < 5; ++k) rows[k] = read_run(bits, c - 2 * w - 2 + k * w, 5);
+      for (std::size_t t = 0; t < 3; ++t) {
+        const std::uint64_t v = rows[t] | rows[t + 1] | rows[t + 2];
+        write_run(area, c + t * w - w - 1, 3, (v | v >> 1 | v << 1) >> 1);
+      }
+      return;
+    }
     const std::int32_t lo = std::max(i - 2, 0), hi = std::min(i + 2, W - 1);
     const auto wide = static_cast<std::size_t>(hi - lo + 1);
     std::uint64_t run[5] = {0, 0, 0, 0, 0};  // rows j - 2 .. j + 2
@@ -1166,6 +1194,15 @@ struct PositionWriter {
       const std::uint64_t spread = v | v >> 1 | v << 1;
       write_run(area, at(lo3, r), n, spread >> (lo3 - lo));
     }
+  }
+  void count_box(std::uint64_t box, bool add) {
+    box_cells(box, [&](std::int32_t i, std::int32_t j, std::size_t c) {
+      if (add) {
+        count_up(i, j, c);
+      } else {
+        count_down(i, j, c);
+      }
+    });
   }
 
   // The entries past the last one written leave the grids and chains.
