@@ -492,8 +492,6 @@ std::string TrafficSystem::index_drift() const {
     }
   }
   if (car_near_flags.size() == cells && cells != 0) {
-    std::vector<std::uint8_t> listed(near_area_bits_.size(), 0);
-    for (const std::uint32_t word : near_area_words_) listed[word] = 1;
     for (std::size_t c = 0; c < cells; ++c) {
       const std::int32_t x = static_cast<std::int32_t>(c % static_cast<std::size_t>(W));
       const std::int32_t y = static_cast<std::int32_t>(c / static_cast<std::size_t>(W));
@@ -505,10 +503,74 @@ std::string TrafficSystem::index_drift() const {
         std::snprintf(line, sizeof line, "near-car bits of cell (%d, %d) differ from the near flags", x, y);
         return line;
       }
-      if (near && listed[c >> 6] == 0) {
-        std::snprintf(line, sizeof line, "near-area word of cell (%d, %d) is not listed for clearing", x, y);
+    }
+  }
+  // The counts, boxes and chains kept for the car positions, against the
+  // list as it is now (kept only for the grid they were made on).
+  if (car_near_flags.size() == cells && near_w_ == W && near_h_ == H) {
+    const std::size_t n = car_positions.size();
+    if (car_next_.size() != n || car_cells_.size() != n || near_boxes_.size() != n ||
+        (n != 0 && car_heads_.size() != cells)) {
+      return "car position entries kept for another list";
+    }
+    std::vector<std::uint32_t> counts(cells, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+      const CarPosition& p = car_positions[k];
+      const std::int32_t i0 = std::max((p.x - 24) / 96, 0), i1 = std::min((p.x + 24) / 96, W - 1);
+      const std::int32_t j0 = std::max((p.y - 24) / 96, 0), j1 = std::min((p.y + 24) / 96, H - 1);
+      std::uint64_t box = 0;
+      if (i0 <= i1 && j0 <= j1) {
+        box = static_cast<std::uint64_t>(i0) | static_cast<std::uint64_t>(j0) << 16 |
+              static_cast<std::uint64_t>(i1 - i0) << 32 | static_cast<std::uint64_t>(j1 - j0) << 33 |
+              std::uint64_t{1} << 34;
+        for (std::int32_t j = j0; j <= j1; ++j) {
+          for (std::int32_t i = i0; i <= i1; ++i) ++counts[at(i, j)];
+        }
+      }
+      const std::int32_t ci = p.x >= 0 ? p.x / 96 : -1, cj = p.y >= 0 ? p.y / 96 : -1;
+      const std::uint32_t cell = inside(ci, cj) ? static_cast<std::uint32_t>(at(ci, cj)) : kOffGrid;
+      if (near_boxes_[k] != box || car_cells_[k] != cell) {
+        std::snprintf(line, sizeof line, "car position %zu at (%d, %d) is kept with another box or cell", k, p.x, p.y);
         return line;
       }
+    }
+    for (std::size_t c = 0; c < cells; ++c) {
+      if (car_near_flags[c] != std::min<std::uint32_t>(counts[c], 255)) {
+        std::snprintf(line, sizeof line, "near count of cell (%d, %d) is %u, the car positions' boxes make %u",
+                      static_cast<int>(c % static_cast<std::size_t>(W)), static_cast<int>(c / static_cast<std::size_t>(W)),
+                      static_cast<unsigned>(car_near_flags[c]), counts[c]);
+        return line;
+      }
+    }
+    // Every position on the chain of its cell or in the list apart, once.
+    std::vector<std::uint8_t> seen(n, 0);
+    std::size_t listed = 0;
+    const auto visit = [&](std::int32_t p, std::uint32_t cell) {
+      if (p < 0 || static_cast<std::size_t>(p) >= n || seen[static_cast<std::size_t>(p)] != 0 ||
+          car_cells_[static_cast<std::size_t>(p)] != cell) {
+        return false;
+      }
+      seen[static_cast<std::size_t>(p)] = 1;
+      ++listed;
+      return true;
+    };
+    for (std::size_t c = 0; c < car_heads_.size() && n != 0; ++c) {
+      for (std::int32_t p = car_heads_[c]; p >= 0; p = car_next_[static_cast<std::size_t>(p)]) {
+        if (!visit(p, static_cast<std::uint32_t>(c))) {
+          std::snprintf(line, sizeof line, "car chain of cell %zu holds position %d of another cell or twice", c, p);
+          return line;
+        }
+      }
+    }
+    for (const std::int32_t p : cars_off_grid_) {
+      if (!visit(p, kOffGrid)) {
+        std::snprintf(line, sizeof line, "car position %d is listed off the grid wrongly or twice", p);
+        return line;
+      }
+    }
+    if (listed != n) {
+      std::snprintf(line, sizeof line, "car chains hold %zu of %zu car positions", listed, n);
+      return line;
     }
   }
   return {};

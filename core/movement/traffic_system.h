@@ -275,7 +275,12 @@ class TrafficSystem {
   DrivingSystem* driving = nullptr;
   std::vector<std::uint8_t> claims;
   std::vector<CarPosition> car_positions;
+  // Per cell, how many car positions' boxes of near cells cover it: the
+  // cell is a near-car cell where the count is not zero. A count that
+  // reaches 255 stays there until the counts are made afresh.
   std::vector<std::uint8_t> car_near_flags;
+  // The cell kept for a car position off the grid.
+  static constexpr std::uint32_t kOffGrid = ~std::uint32_t{0};
   // The free persons by the cell they stand on, kept from tick to tick:
   // per cell the highest store index on it (-1 none), per store index the
   // next lower one on the same cell, the cell he was indexed on (-1 not
@@ -367,31 +372,49 @@ class TrafficSystem {
   std::vector<std::uint64_t> loose_claims_;
   // Empties the claims for a grid of `cells` cells.
   void reset_claims(std::size_t cells);
-  std::vector<std::uint32_t> near_cells_;
   std::vector<std::uint8_t> traffic_car_marks_;  // per entity, all clear between claim rebuilds
   // car_near_flags one bit a cell, set and cleared with it: the walkers ask
   // for it on every step, and the bits stay in the nearest cache.
   std::vector<std::uint64_t> near_bits_;
   // Per cell: a near-car cell on it or on one of its eight neighbours.
   std::vector<std::uint64_t> near_area_bits_;
-  // The words of near_area_bits_ set since the last rebuild (repeats allowed).
-  std::vector<std::uint32_t> near_area_words_;
 
   bool near_flag(std::size_t cell) const {
     return cell < car_near_flags.size() && (near_bits_[cell >> 6] >> (cell & 63) & 1) != 0;
   }
 
-  // The car positions by the cell they lie in: per cell the last position
-  // added there, per position the one added before it in the same cell
-  // (-1 ends a chain); positions off the grid are listed apart. A query
-  // takes the first matching position in list order, as a scan of the
-  // whole list would.
+  // The car positions by the cell they lie in: per cell one position there
+  // (-1 none), per position another in the same cell (-1 ends a chain);
+  // positions off the grid are listed apart. A query takes the first
+  // matching position in list order, as a scan of the whole list would, so
+  // the order within a chain does not matter.
   std::vector<std::int32_t> car_heads_;
   std::vector<std::int32_t> car_next_;
-  std::vector<std::uint32_t> car_cells_;
   std::vector<std::int32_t> cars_off_grid_;
+  // Kept from rebuild to rebuild, per position of the list: the cell whose
+  // chain holds it (kOffGrid: listed apart) and its box of near cells,
+  // clipped to the grid, as one key (first column in bits 0..15, first row
+  // in 16..31, one more column in bit 32, one more row in bit 33, bit 34
+  // set; 0: none on the grid). A position whose cell and box read the
+  // same at the next rebuild (most cars stay on their cell and inside the
+  // same box for several ticks) leaves the chains, counts and bits as they
+  // are; one whose key changed counts its new box before it takes back its
+  // old one.
+  std::vector<std::uint32_t> car_cells_;
+  std::vector<std::uint64_t> near_boxes_;
+  // The grid the kept entries were made on, and whether a count reached
+  // 255: the next writing then makes every count afresh.
+  std::int32_t near_w_ = 0;
+  std::int32_t near_h_ = 0;
+  bool near_saturated_ = false;
 
-  void index_car_position(std::size_t n);
+  // Empties the car positions' kept entries for a grid of `cells` cells;
+  // the chains' heads are made only when `chains`.
+  void reset_car_positions(std::size_t cells, bool chains);
+  // Whether the kept entries are those of the current list on this grid.
+  bool car_positions_kept() const;
+  // Makes the counts, bits and chains afresh from the list as it is.
+  void recount_car_positions();
   bool find_car_at(std::int32_t x, std::int32_t y, std::int32_t& car_x, std::int32_t& car_y) const;
   bool find_car_near(std::int32_t x, std::int32_t y, std::int32_t margin, std::int32_t& car_x, std::int32_t& car_y,
                      std::int32_t& car_dx) const;

@@ -897,37 +897,6 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
 
 namespace {
 
-// Lengthens a list to at least `need` entries and a few more: the entries
-// are zeroed, so it takes no more than the few a writer is short of, and the
-// vector's own growth keeps its moves rare.
-template <class T>
-__attribute__((noinline)) T* grow_list(std::vector<T>& v, std::size_t need) {
-  v.resize(need + 16);
-  return v.data();
-}
-
-// A list written by index through a held pointer: room is made once for a
-// car's entries, not once an entry, and the list takes its length when the
-// writing is done. Written from the start, it overwrites the entries the
-// list already holds and grows only past them.
-template <class T>
-struct ListWriter {
-  std::vector<T>* list;
-  T* data;
-  std::size_t size;
-  std::size_t room;
-
-  ListWriter(std::vector<T>& v, std::size_t from) : list(&v), data(v.data()), size(from), room(v.size()) {}
-  void need(std::size_t k) {
-    if (size + k > room) {
-      data = grow_list(*list, size + k);
-      room = list->size();
-    }
-  }
-  void put(const T& v) { data[size++] = v; }
-  void done() { list->resize(size); }
-};
-
 // A claimant's claims told as a key: its cell, the quadrant bits it claims
 // there and the heading its claims ahead follow, with kClaimHeld set (0
 // stands for no claims). The cells and bits claimed follow from the key and
@@ -1026,57 +995,57 @@ struct ClaimWriter {
   }
 };
 
-// Sets the near-area bits of the cells in columns i0..i1 and rows j0..j1 and
-// of their neighbours, clipped to a W x H grid, listing the words written.
-void mark_ring(std::uint64_t* bits, ListWriter<std::uint32_t>& words, std::int32_t W, std::int32_t H,
-               std::int32_t i0, std::int32_t i1, std::int32_t j0, std::int32_t j1) {
-  i0 = std::max(i0, 0);
-  i1 = std::min(i1, W - 1);
-  j0 = std::max(j0, 0);
-  j1 = std::min(j1, H - 1);
-  if (i0 > i1 || j0 > j1) return;
-  // The cells and their neighbours, clipped to the grid again.
-  i0 = std::max(i0 - 1, 0);
-  i1 = std::min(i1 + 1, W - 1);
-  j0 = std::max(j0 - 1, 0);
-  j1 = std::min(j1 + 1, H - 1);
-  // A row's run spans one or two words: it is written a word at a time,
-  // and every word written is listed for the next rebuild to clear.
-  constexpr std::uint64_t kAll = ~std::uint64_t{0};
-  const std::size_t w = static_cast<std::size_t>(W);
-  for (std::int32_t j = j0; j <= j1; ++j) {
-    const std::size_t c0 = static_cast<std::size_t>(j) * w + static_cast<std::size_t>(i0);
-    const std::size_t c1 = static_cast<std::size_t>(j) * w + static_cast<std::size_t>(i1);
-    const std::size_t w0 = c0 >> 6, w1 = c1 >> 6;
-    const std::uint64_t from = kAll << (c0 & 63), to = kAll >> (63 - (c1 & 63));
-    words.need(w1 - w0 + 1);
-    words.put(static_cast<std::uint32_t>(w0));
-    if (w0 == w1) {
-      bits[w0] |= from & to;
-      continue;
-    }
-    bits[w0] |= from;
-    bits[w1] |= to;
-    for (std::size_t word = w0 + 1; word <= w1; ++word) words.put(static_cast<std::uint32_t>(word));
-    for (std::size_t word = w0 + 1; word < w1; ++word) bits[word] = kAll;
-  }
+// The bits of cells first .. first + n - 1 (n from 1 to 8) of a bit row,
+// the first in the lowest bit; the run lies on the grid, so a second word
+// it reaches exists.
+inline std::uint64_t read_run(const std::uint64_t* bits, std::size_t first, std::size_t n) {
+  const std::size_t word = first >> 6, shift = first & 63;
+  std::uint64_t v = bits[word] >> shift;
+  if (shift + n > 64) v |= bits[word + 1] << (64 - shift);
+  return v & ((std::uint64_t{1} << n) - 1);
 }
 
-// The car positions with their near flags, near bits, near-area bits and
-// cell chains, grids and lists held in locals as the claims' are.
+// Sets the bits of that run to the low n bits of v.
+inline void write_run(std::uint64_t* bits, std::size_t first, std::size_t n, std::uint64_t v) {
+  const std::size_t word = first >> 6, shift = first & 63;
+  const std::uint64_t mask = (std::uint64_t{1} << n) - 1;
+  v &= mask;
+  bits[word] = (bits[word] & ~(mask << shift)) | (v << shift);
+  if (shift + n > 64) bits[word + 1] = (bits[word + 1] & ~(mask >> (64 - shift))) | (v >> (64 - shift));
+}
+
+// A cell chain's place for a position written for the first time.
+constexpr std::uint32_t kUnlinked = ~std::uint32_t{0} - 1;
+constexpr std::uint64_t kBoxHeld = std::uint64_t{1} << 34;
+
+// The car positions with the near counts, near bits, near-area bits and
+// cell chains kept for them, grids and lists held in locals as the claims'
+// are. Written from the start of the list, each entry is compared with the
+// one the list held at its place: only a position whose box or cell changed
+// writes the grids or the chains.
 struct PositionWriter {
+  using CarPosition = TrafficSystem::CarPosition;
   std::int32_t W;
   std::int32_t H;
-  std::uint8_t* flags;
+  std::uint8_t* counts;
   std::uint64_t* bits;
   std::uint64_t* area;
   std::int32_t* heads;
-  ListWriter<TrafficSystem::CarPosition> positions;
-  ListWriter<std::int32_t> next;
-  ListWriter<std::uint32_t> car_cells;
-  ListWriter<std::uint32_t> near_cells;
-  ListWriter<std::uint32_t> area_words;
-  std::vector<std::int32_t>* off_grid;
+  std::vector<CarPosition>& positions_list;
+  std::vector<std::int32_t>& next_list;
+  std::vector<std::uint32_t>& cells_list;
+  std::vector<std::uint64_t>& boxes_list;
+  std::vector<std::int32_t>& off_grid;
+  CarPosition* pos = positions_list.data();
+  std::int32_t* next = next_list.data();
+  std::uint32_t* cells = cells_list.data();
+  std::uint64_t* boxes = boxes_list.data();
+  // The entries the lists held; past them an entry reads as never written
+  // (no box, no chain), as the lists' growth fills them.
+  std::size_t kept = next_list.size();
+  std::size_t room = kept;
+  std::size_t size = 0;
+  bool saturated = false;  // a count reached 255
 
   // One unsigned compare an axis: a negative coordinate reads as past the end.
   bool inside(std::int32_t x, std::int32_t y) const {
@@ -1086,139 +1055,195 @@ struct PositionWriter {
   std::size_t at(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
   }
-  void link(std::size_t cell, std::size_t n) {
-    std::int32_t& head = heads[cell];
-    if (head < 0) car_cells.put(static_cast<std::uint32_t>(cell));
-    next.put(head);
-    head = static_cast<std::int32_t>(n);
+
+  // A position at (x, y) in sub-units: its box of near cells runs from 24
+  // sub-units before it to 24 after it on each axis (divided towards zero,
+  // as the walkers' asks are), clipped to the grid.
+  __attribute__((noinline)) void add(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
+    i0 = std::max(i0, 0);
+    i1 = std::min(i1, W - 1);
+    j0 = std::max(j0, 0);
+    j1 = std::min(j1, H - 1);
+    const std::uint64_t box = i0 > i1 || j0 > j1 ? 0 : box_key(i0, j0, i1 - i0, j1 - j0);
+    const std::int32_t ci = x >= 0 ? x / 96 : -1, cj = y >= 0 ? y / 96 : -1;
+    const std::uint32_t cell = inside(ci, cj) ? static_cast<std::uint32_t>(at(ci, cj)) : TrafficSystem::kOffGrid;
+    put({x, y, dx, dy}, box, cell);
   }
-  // Makes room for one car's entries and says how many cars' entries the
-  // lists have room for. A car writes at most four near cells and eight
-  // near-area words (the ring's writer at the grid's edges makes its own
-  // room as well).
-  std::size_t make_room() {
-    positions.need(1);
-    next.need(1);
-    car_cells.need(1);
-    near_cells.need(4);
-    area_words.need(8);
-    return std::min({positions.room - positions.size, next.room - next.size, car_cells.room - car_cells.size,
-                     (near_cells.room - near_cells.size) / 4, (area_words.room - area_words.size) / 8});
-  }
-  // Inline in the caller's loop, as the claims' writer is. kRoomMade: room
-  // for this car's entries is made already.
-  // Room for one entry of a car's position, its chain link, its cell and
-  // its ring of near cells.
-  __attribute__((always_inline)) void need_entry() {
-    positions.need(1);
-    next.need(1);
-    car_cells.need(1);
-    near_cells.need(4);
-  }
-  template <bool kRoomMade = false>
-  __attribute__((always_inline)) void add(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
-    if constexpr (!kRoomMade) need_entry();
-    const std::size_t n = positions.size;
-    positions.put({x, y, dx, dy});
-    // Inside the grid with a cell to spare on every side: the box of one or
-    // two cells a side and the ring around it need no clipping, and a row of
-    // the ring, three or four cells, spans one word or two. The test takes no
-    // division, the box one per axis.
-    if (x >= 120 && y >= 120 && x < 96 * W - 120 && y < 96 * H - 120) {
-      if constexpr (!kRoomMade) area_words.need(8);
-      // Positive here: the divisions need no rounding towards zero.
-      const auto ux = static_cast<std::uint32_t>(x), uy = static_cast<std::uint32_t>(y);
-      const auto cx = static_cast<std::int32_t>(ux / 96), cy = static_cast<std::int32_t>(uy / 96);
-      mark_inner(cx, x - cx * 96, cy, y - cy * 96, n);
-      return;
-    }
-    add_at_edge(x, y, n);
-  }
-  // add of a place held as cell and sub-position: inside its cell, the
-  // cell is the one the division would give, so it takes none.
-  template <bool kRoomMade = false>
+  // add of a place held as cell and sub-position: inside its cell on the
+  // grid, the box is the cell and those beside it that the place lies
+  // within 24 sub-units of, which takes no division (at the grid's start
+  // the division towards zero gives the clipped cell too).
   __attribute__((always_inline)) void add_place(std::int32_t cx, std::int32_t rx, std::int32_t cy, std::int32_t ry,
                                                 std::int32_t dx, std::int32_t dy) {
-    const std::int32_t x = cx * 96 + rx, y = cy * 96 + ry;
-    if (static_cast<std::uint32_t>(rx) > 95 || static_cast<std::uint32_t>(ry) > 95 || x < 120 || y < 120 ||
-        x >= 96 * W - 120 || y >= 96 * H - 120) {
-      add<kRoomMade>(x, y, dx, dy);
+    if (static_cast<std::uint32_t>(rx) > 95 || static_cast<std::uint32_t>(ry) > 95 || !inside(cx, cy)) {
+      add(cx * 96 + rx, cy * 96 + ry, dx, dy);
       return;
     }
-    if constexpr (!kRoomMade) {
-      need_entry();
-      area_words.need(8);
-    }
-    const std::size_t n = positions.size;
-    positions.put({x, y, dx, dy});
-    mark_inner(cx, rx, cy, ry, n);
+    const std::int32_t i0 = std::max(cx - (rx < 24 ? 1 : 0), 0), i1 = std::min(cx + (rx >= 72 ? 1 : 0), W - 1);
+    const std::int32_t j0 = std::max(cy - (ry < 24 ? 1 : 0), 0), j1 = std::min(cy + (ry >= 72 ? 1 : 0), H - 1);
+    put({cx * 96 + rx, cy * 96 + ry, dx, dy}, box_key(i0, j0, i1 - i0, j1 - j0), static_cast<std::uint32_t>(at(cx, cy)));
   }
-  // The near cells, near-area words and cell chain of position n at
-  // sub-position (rx, ry) of the cell (cx, cy), with a cell to spare around
-  // the box on every side.
-  __attribute__((always_inline)) void mark_inner(std::int32_t cx, std::int32_t rx, std::int32_t cy, std::int32_t ry,
-                                                 std::size_t n) {
-    const std::int32_t i0 = cx - (rx < 24 ? 1 : 0), i1 = cx + (rx >= 72 ? 1 : 0);
-    const std::int32_t j0 = cy - (ry < 24 ? 1 : 0), j1 = cy + (ry >= 72 ? 1 : 0);
+  static std::uint64_t box_key(std::int32_t i0, std::int32_t j0, std::int32_t wide, std::int32_t tall) {
+    return static_cast<std::uint64_t>(static_cast<std::uint16_t>(i0)) |
+           static_cast<std::uint64_t>(static_cast<std::uint16_t>(j0)) << 16 |
+           static_cast<std::uint64_t>(wide) << 32 | static_cast<std::uint64_t>(tall) << 33 | kBoxHeld;
+  }
+
+  __attribute__((always_inline)) void put(const CarPosition& p, std::uint64_t box, std::uint32_t cell) {
+    if (size == room) grow();
+    const std::size_t n = size++;
+    pos[n] = p;
+    if (box != boxes[n]) [[unlikely]] {
+      rebox(n, box);
+    }
+    if (cell != cells[n]) [[unlikely]] {
+      relink(n, cell);
+    }
+  }
+  // Only the cells one box covers and the other does not change their
+  // counts, the new box's first: the area bits a cell that loses its flag
+  // works out then read the flags as they end.
+  __attribute__((noinline)) void rebox(std::size_t n, std::uint64_t box) {
+    const std::uint64_t old = boxes[n];
+    boxes[n] = box;
+    box_cells(box, [&](std::int32_t i, std::int32_t j, std::size_t c) {
+      if (!covers(old, i, j)) count_up(i, j, c);
+    });
+    box_cells(old, [&](std::int32_t i, std::int32_t j, std::size_t c) {
+      if (!covers(box, i, j)) count_down(i, j, c);
+    });
+  }
+  static bool covers(std::uint64_t box, std::int32_t i, std::int32_t j) {
+    const auto di = static_cast<std::uint32_t>(i - static_cast<std::int32_t>(box & 0xFFFF));
+    const auto dj = static_cast<std::uint32_t>(j - static_cast<std::int32_t>(box >> 16 & 0xFFFF));
+    return box != 0 && di <= (box >> 32 & 1) && dj <= (box >> 33 & 1);
+  }
+  // The one to four cells of a box, row by row.
+  template <class Visit>
+  __attribute__((always_inline)) void box_cells(std::uint64_t box, Visit&& visit) const {
+    if (box == 0) return;
+    const auto i = static_cast<std::int32_t>(box & 0xFFFF), j = static_cast<std::int32_t>(box >> 16 & 0xFFFF);
+    const bool wide = (box >> 32 & 1) != 0, tall = (box >> 33 & 1) != 0;
+    const std::size_t c = at(i, j), w = static_cast<std::size_t>(W);
+    visit(i, j, c);
+    if (wide) visit(i + 1, j, c + 1);
+    if (!tall) return;
+    visit(i, j + 1, c + w);
+    if (wide) visit(i + 1, j + 1, c + w + 1);
+  }
+  __attribute__((noinline)) void relink(std::size_t n, std::uint32_t cell) {
+    if (cells[n] != kUnlinked) unlink(n, cells[n]);
+    if (cell == TrafficSystem::kOffGrid) {
+      next[n] = -1;
+      off_grid.push_back(static_cast<std::int32_t>(n));
+    } else {
+      next[n] = heads[cell];
+      heads[cell] = static_cast<std::int32_t>(n);
+    }
+    cells[n] = cell;
+  }
+  void unlink(std::size_t n, std::uint32_t cell) {
+    const auto me = static_cast<std::int32_t>(n);
+    if (cell == TrafficSystem::kOffGrid) {
+      const auto it = std::find(off_grid.begin(), off_grid.end(), me);
+      *it = off_grid.back();
+      off_grid.pop_back();
+      return;
+    }
+    std::int32_t* link = &heads[cell];
+    while (*link != me) link = &next[static_cast<std::size_t>(*link)];
+    *link = next[n];
+  }
+  __attribute__((noinline)) void grow() {
+    room = size + 16;
+    positions_list.resize(room);
+    next_list.resize(room, -1);
+    cells_list.resize(room, kUnlinked);
+    boxes_list.resize(room, 0);
+    pos = positions_list.data();
+    next = next_list.data();
+    cells = cells_list.data();
+    boxes = boxes_list.data();
+  }
+
+  void count_up(std::int32_t i, std::int32_t j, std::size_t c) {
+    std::uint8_t& k = counts[c];
+    if (k == 255) {
+      saturated = true;
+      return;
+    }
+    if (k++ != 0) return;
+    bits[c >> 6] |= std::uint64_t{1} << (c & 63);
+    // The cell and its neighbours are near a near-car cell now. A cell
+    // away from the grid's edges has three of them in each of three rows.
     const std::size_t w = static_cast<std::size_t>(W);
-    const std::size_t wide = static_cast<std::size_t>(i1 - i0);
-    // Every cell written below lies at a small step from the box's first
-    // cell: one product of the row and the width serves them all.
-    const std::size_t first = at(i0, j0);
-    const std::size_t tall = static_cast<std::size_t>(j1 - j0);
-    for (std::size_t row = first, last = first + tall * w; row <= last; row += w) {
-      for (std::size_t c = row, end = row + wide; c <= end; ++c) {
-        if (flags[c] != 0) continue;
-        flags[c] = 1;
-        bits[c >> 6] |= std::uint64_t{1} << (c & 63);
-        near_cells.put(static_cast<std::uint32_t>(c));
+    if (i >= 1 && j >= 1 && i + 1 < W && j + 1 < H) {
+      for (std::size_t first = c - w - 1, end = c + 2 * w - 1; first != end; first += w) {
+        const std::size_t word = first >> 6, shift = first & 63;
+        area[word] |= std::uint64_t{7} << shift;
+        if (shift > 61) area[word + 1] |= std::uint64_t{7} >> (64 - shift);
       }
-    }
-    // Each ring row's run of wide + 3 bits, as the low and high word of a
-    // double word starting at its first cell's word.
-    const std::uint64_t run = (std::uint64_t{1} << (wide + 3)) - 1;
-    for (std::size_t c0 = first - w - 1, end = first + (tall + 2) * w - 1; c0 != end; c0 += w) {
-      const std::size_t w0 = c0 >> 6, shift = c0 & 63;
-      area[w0] |= run << shift;
-      area_words.put(static_cast<std::uint32_t>(w0));
-      if (shift + wide + 3 > 64) {
-        area[w0 + 1] |= run >> (64 - shift);
-        area_words.put(static_cast<std::uint32_t>(w0 + 1));
-      }
-    }
-    link(first + (ry < 24 ? w : 0) + (rx < 24 ? 1 : 0), n);
-  }
-  // The entries of position n at (x, y) near or past the grid's edges.
-  void add_at_edge(std::int32_t x, std::int32_t y, std::size_t n) {
-    // At the grid's edges every cell is clipped.
-    const std::int32_t i0 = (x - 24) / 96, i1 = (x + 24) / 96, j0 = (y - 24) / 96, j1 = (y + 24) / 96;
-    for (std::int32_t j = j0; j <= j1; ++j) {
-      for (std::int32_t i = i0; i <= i1; ++i) {
-        if (!inside(i, j) || flags[at(i, j)] != 0) continue;
-        flags[at(i, j)] = 1;
-        bits[at(i, j) >> 6] |= std::uint64_t{1} << (at(i, j) & 63);
-        near_cells.put(static_cast<std::uint32_t>(at(i, j)));
-      }
-    }
-    // A copy goes out to the ring's writer, so that the list's fields stay
-    // in registers here.
-    ListWriter<std::uint32_t> words = area_words;
-    mark_ring(area, words, W, H, i0, i1, j0, j1);
-    area_words = words;
-    const std::int32_t ci = x >= 0 ? x / 96 : -1, cj = y >= 0 ? y / 96 : -1;
-    if (!inside(ci, cj)) {
-      next.put(-1);
-      off_grid->push_back(static_cast<std::int32_t>(n));
       return;
     }
-    link(at(ci, cj), n);
+    const std::int32_t lo = std::max(i - 1, 0), hi = std::min(i + 1, W - 1);
+    const auto n = static_cast<std::size_t>(hi - lo + 1);
+    for (std::int32_t r = std::max(j - 1, 0); r <= std::min(j + 1, H - 1); ++r) {
+      write_run(area, at(lo, r), n, (std::uint64_t{1} << n) - 1);
+    }
   }
+  void count_down(std::int32_t i, std::int32_t j, std::size_t c) {
+    if (--counts[c] != 0) return;
+    bits[c >> 6] &= ~(std::uint64_t{1} << (c & 63));
+    // The area bits of the cell and its neighbours, from the near bits of
+    // the cells within two of it: per row the run of columns i - 2 .. i + 2
+    // (clipped), then per row of the three the runs of its own row and the
+    // rows beside it, each bit spread to the columns beside it. Two cells
+    // away from the grid's edges nothing is clipped.
+    const std::size_t w = static_cast<std::size_t>(W);
+    if (i >= 2 && j >= 2 && i + 2 < W && j + 2 < H) {
+      std::uint64_t rows[5];
+      for (std::size_t k = 0; k < 5; ++k) rows[k] = read_run(bits, c - 2 * w - 2 + k * w, 5);
+      for (std::size_t t = 0; t < 3; ++t) {
+        const std::uint64_t v = rows[t] | rows[t + 1] | rows[t + 2];
+        write_run(area, c + t * w - w - 1, 3, (v | v >> 1 | v << 1) >> 1);
+      }
+      return;
+    }
+    const std::int32_t lo = std::max(i - 2, 0), hi = std::min(i + 2, W - 1);
+    const auto wide = static_cast<std::size_t>(hi - lo + 1);
+    std::uint64_t run[5] = {0, 0, 0, 0, 0};  // rows j - 2 .. j + 2
+    for (std::int32_t r = std::max(j - 2, 0); r <= std::min(j + 2, H - 1); ++r) {
+      run[r - (j - 2)] = read_run(bits, at(lo, r), wide);
+    }
+    const std::int32_t lo3 = std::max(i - 1, 0), hi3 = std::min(i + 1, W - 1);
+    const auto n = static_cast<std::size_t>(hi3 - lo3 + 1);
+    for (std::int32_t r = std::max(j - 1, 0); r <= std::min(j + 1, H - 1); ++r) {
+      const std::uint64_t v = run[r - (j - 2) - 1] | run[r - (j - 2)] | run[r - (j - 2) + 1];
+      const std::uint64_t spread = v | v >> 1 | v << 1;
+      write_run(area, at(lo3, r), n, spread >> (lo3 - lo));
+    }
+  }
+  void count_box(std::uint64_t box, bool add) {
+    box_cells(box, [&](std::int32_t i, std::int32_t j, std::size_t c) {
+      if (add) {
+        count_up(i, j, c);
+      } else {
+        count_down(i, j, c);
+      }
+    });
+  }
+
+  // The entries past the last one written leave the grids and chains.
   void done() {
-    positions.done();
-    next.done();
-    car_cells.done();
-    near_cells.done();
-    area_words.done();
+    for (std::size_t n = size; n < kept; ++n) {
+      count_box(boxes[n], false);
+      if (cells[n] != kUnlinked) unlink(n, cells[n]);
+    }
+    positions_list.resize(size);
+    next_list.resize(size);
+    cells_list.resize(size);
+    boxes_list.resize(size);
   }
 };
 
@@ -1243,53 +1268,47 @@ void TrafficSystem::claim_lanes(std::int32_t x, std::int32_t y, std::int32_t sub
   if (counting) perf.claimed_cells += writer.made;
 }
 
-void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
-  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-  if (car_near_flags.size() != cells) {
-    car_near_flags.assign(cells, 0);
-    near_bits_.assign((cells + 63) / 64, 0);
-    near_area_bits_.assign((cells + 63) / 64, 0);
-    near_area_words_.clear();
-  }
-  if (car_heads_.size() != cells || car_next_.size() != car_positions.size()) {
-    if (car_heads_.size() != cells) {
-      car_heads_.assign(cells, -1);
-    } else {
-      for (const std::uint32_t c : car_cells_) car_heads_[c] = -1;
-    }
-    car_cells_.clear();
-    car_next_.clear();
-    cars_off_grid_.clear();
-    for (std::size_t n = 0; n < car_positions.size(); ++n) index_car_position(n);
-  }
-  PositionWriter writer{W,
-                        H,
-                        car_near_flags.data(),
-                        near_bits_.data(),
-                        near_area_bits_.data(),
-                        car_heads_.data(),
-                        {car_positions, car_positions.size()},
-                        {car_next_, car_next_.size()},
-                        {car_cells_, car_cells_.size()},
-                        {near_cells_, near_cells_.size()},
-                        {near_area_words_, near_area_words_.size()},
-                        &cars_off_grid_};
-  writer.add(x, y, dx, dy);
-  writer.done();
+void TrafficSystem::reset_car_positions(std::size_t cells, bool chains) {
+  car_near_flags.assign(cells, 0);
+  near_bits_.assign((cells + 63) / 64, 0);
+  near_area_bits_.assign((cells + 63) / 64, 0);
+  if (chains || car_heads_.size() == cells) car_heads_.assign(cells, -1);
+  car_next_.clear();
+  car_cells_.clear();
+  near_boxes_.clear();
+  cars_off_grid_.clear();
+  near_w_ = W;
+  near_h_ = H;
+  near_saturated_ = false;
 }
 
-void TrafficSystem::index_car_position(std::size_t n) {
-  const CarPosition& c = car_positions[n];
-  const std::int32_t i = c.x >= 0 ? c.x / 96 : -1, j = c.y >= 0 ? c.y / 96 : -1;
-  if (!inside(i, j)) {
-    car_next_.push_back(-1);
-    cars_off_grid_.push_back(static_cast<std::int32_t>(n));
-    return;
-  }
-  std::int32_t& head = car_heads_[at(i, j)];
-  if (head < 0) car_cells_.push_back(static_cast<std::uint32_t>(at(i, j)));
-  car_next_.push_back(head);
-  head = static_cast<std::int32_t>(n);
+bool TrafficSystem::car_positions_kept() const {
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  const std::size_t words = (cells + 63) / 64, n = car_positions.size();
+  return !near_saturated_ && near_w_ == W && near_h_ == H && car_near_flags.size() == cells &&
+         near_bits_.size() == words && near_area_bits_.size() == words && car_next_.size() == n &&
+         car_cells_.size() == n && near_boxes_.size() == n && (n == 0 || car_heads_.size() == cells);
+}
+
+void TrafficSystem::recount_car_positions() {
+  const std::vector<CarPosition> all = car_positions;
+  reset_car_positions(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), true);
+  PositionWriter writer{W,           H,          car_near_flags.data(), near_bits_.data(), near_area_bits_.data(),
+                        car_heads_.data(), car_positions, car_next_, car_cells_, near_boxes_, cars_off_grid_};
+  for (const CarPosition& p : all) writer.add(p.x, p.y, p.dx, p.dy);
+  writer.done();
+  near_saturated_ = writer.saturated;
+}
+
+void TrafficSystem::add_car_position(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+  const std::size_t cells = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+  if (!car_positions_kept() || car_heads_.size() != cells) recount_car_positions();
+  PositionWriter writer{W,           H,          car_near_flags.data(), near_bits_.data(), near_area_bits_.data(),
+                        car_heads_.data(), car_positions, car_next_, car_cells_, near_boxes_, cars_off_grid_};
+  writer.size = writer.kept;  // appended after the entries kept
+  writer.add(x, y, dx, dy);
+  writer.done();
+  if (writer.saturated) near_saturated_ = true;
 }
 
 void TrafficSystem::rebuild_claims(EntityStore& store) {
@@ -1298,26 +1317,6 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   const double t0 = timed ? seconds_now() : 0.0;
   const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
   if (claims.size() != n || claim_counts_.size() != n) reset_claims(n);
-  if (car_near_flags.size() != n) {
-    car_near_flags.assign(n, 0);
-    near_bits_.assign((n + 63) / 64, 0);
-    near_area_bits_.assign((n + 63) / 64, 0);
-  } else {
-    // The words the last rebuild marked: the cost follows the cars, not the
-    // map. The byte rows are held in locals: a byte stored could otherwise
-    // alias their vectors, read again after every store.
-    for (const std::uint32_t word : near_area_words_) near_area_bits_[word] = 0;
-    std::uint8_t* const near = car_near_flags.data();
-    std::uint64_t* const near_words = near_bits_.data();
-    for (const std::uint32_t c : near_cells_) {
-      near[c] = 0;
-      near_words[c >> 6] = 0;
-    }
-  }
-  if (car_heads_.size() == n) {
-    for (const std::uint32_t c : car_cells_) car_heads_[c] = -1;
-  }
-  cars_off_grid_.clear();
   // The other street cars with a driver, from the store's far row in index
   // order, are listed and marked first: there are few of them, and few of
   // the traffic's cars among them. A traffic car passed below whose record
@@ -1334,7 +1333,14 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
     driven.push_back(static_cast<std::uint32_t>(i));
     marks[i] = kDriven;
   }
-  if (car_heads_.size() != n && (!cars.empty() || !driven.empty())) car_heads_.assign(n, -1);
+  // The positions' counts, bits and chains stay from the last rebuild while
+  // they were made on this grid for the list as it is.
+  const bool chains = !cars.empty() || !driven.empty();
+  if (!car_positions_kept()) {
+    reset_car_positions(n, chains);
+  } else if (chains && car_heads_.size() != n) {
+    car_heads_.assign(n, -1);
+  }
   // The claims the cars hold stay from the last rebuild: a car gives back
   // and makes only those of a key that changed, the other claimants' go and
   // come at every rebuild. A slot gone with its car gives its claims back.
@@ -1347,29 +1353,10 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
   claim_keys_.resize(cars.size(), 0);
   for (const std::uint64_t key : loose_claims_) claimer.remove(key);
   loose_claims_.clear();
-  // The lists are written over from their start: each ends at this
-  // rebuild's entries when the writer is done.
-  PositionWriter positions{W,
-                           H,
-                           car_near_flags.data(),
-                           near_bits_.data(),
-                           near_area_bits_.data(),
-                           car_heads_.data(),
-                           {car_positions, 0},
-                           {car_next_, 0},
-                           {car_cells_, 0},
-                           {near_cells_, 0},
-                           {near_area_words_, 0},
-                           &cars_off_grid_};
-  // The lists' room is looked at once for a run of cars, not once a car:
-  // `left` cars' entries fit. Room made past the lists' length is zeroed, so
-  // it is made a car at a time once the room they kept from the last
-  // rebuild is used up.
-  std::size_t left = 0;
-  const auto make_room = [&] {
-    if (left == 0) left = positions.make_room();
-    --left;
-  };
+  // The list is written over from its start, each entry against the one it
+  // held there: it ends at this rebuild's entries when the writer is done.
+  PositionWriter positions{W,           H,          car_near_flags.data(), near_bits_.data(), near_area_bits_.data(),
+                           car_heads_.data(), car_positions, car_next_, car_cells_, near_boxes_, cars_off_grid_};
   // A car's place comes from the store's row of places, which its setters
   // keep and which lies in index order, not from its scattered record.
   const std::uint64_t* const places = store.place_row();
@@ -1383,11 +1370,10 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
         const std::uint64_t place = places[car.entity];
         const std::int32_t x = EntityStore::place_x(place), y = EntityStore::place_y(place);
         const std::int32_t sub_x = EntityStore::place_sub_x(place), sub_y = EntityStore::place_sub_y(place);
-        make_room();
         if (car.blocked <= kClaimWhileBlocked && claimer.inside(x, y)) {
           key = claim_key(x, y, sub_x, sub_y, car.dir_dx, car.pend_dx, car.pend_dy);
         }
-        positions.add_place<true>(x, sub_x, y, sub_y, car.dir_dx, car.dir_dy);
+        positions.add_place(x, sub_x, y, sub_y, car.dir_dx, car.dir_dy);
       }
     }
     claimer.hold(held[k], key);
@@ -1407,7 +1393,6 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
       case 12: dx = -1; break;
       default: continue;
     }
-    make_room();
     if (hold_probe == nullptr || hold_probe->holder_of(static_cast<int>(i)) <= kClaimWhileBlocked) {
       if (claimer.inside(e.x, e.y)) {
         const std::uint64_t key = claim_key(e.x, e.y, e.sub_x, e.sub_y, dx, dx, dy);
@@ -1415,9 +1400,11 @@ void TrafficSystem::rebuild_claims(EntityStore& store) {
         loose_claims_.push_back(key);
       }
     }
-    positions.add_place<true>(e.x, e.sub_x, e.y, e.sub_y, dx, dy);
+    positions.add_place(e.x, e.sub_x, e.y, e.sub_y, dx, dy);
   }
   positions.done();
+  // Past 255 a count no longer follows its boxes: they are counted afresh.
+  if (positions.saturated) recount_car_positions();
   if (timed) {
     perf.claimed_cells += claimer.made;
     ++perf.claim_rebuilds;

@@ -632,6 +632,90 @@ TEST(TickDrift, TheKeptCarClaimsAreThoseOfAFreshRebuildAndCatchAHandWrite) {
   EXPECT_EQ(w.traffic.claims_drift(), "");
 }
 
+// The near counts, near bits and cell chains the traffic keeps for its car
+// positions from rebuild to rebuild answer as those made from nothing, tick
+// after tick of cars changing cells and boxes, leaving at the map's edge and
+// coming back, and the list shifting as a car stops and shrinking and
+// growing as one leaves the traffic and comes back; positions off the grid
+// and a crowd past a count's range are counted too, and a count or a
+// position written by hand is caught.
+TEST(TickDrift, TheKeptCarPositionEntriesAnswerAsAFreshCountAndCatchAHandWrite) {
+  RoadWorld w(road_grid(3, 3));
+  for (const std::uint16_t y : {0, 4, 5, 9, 10, 14}) {
+    for (std::uint16_t x = 0; x < 15; x += 3) w.add_car(x, y);
+  }
+  w.build();
+  core::TrafficSystem& t = w.traffic;
+  ASSERT_GT(t.cars.size(), 25u);
+  const core::TrafficSystem::Car last = t.cars.back();
+  const auto answers = [](const core::TrafficSystem& a, const core::TrafficSystem& b) {
+    for (std::int32_t y = -40; y < 15 * 96 + 40; y += 11) {
+      for (std::int32_t x = -40; x < 15 * 96 + 40; x += 11) {
+        std::int32_t ax = -1, ay = -1, adx = -9, bx = -1, by = -1, bdx = -9;
+        if (a.car_at(x, y, ax, ay) != b.car_at(x, y, bx, by) || ax != bx || ay != by) return false;
+        if (a.car_near(x, y, 30, ax, ay, adx) != b.car_near(x, y, 30, bx, by, bdx) || ax != bx || ay != by ||
+            adx != bdx) {
+          return false;
+        }
+      }
+    }
+    return true;
+  };
+  int moved = 0;
+  std::vector<std::uint8_t> before;
+  for (int tick = 1; tick <= 240; ++tick) {
+    SCOPED_TRACE(testing::Message() << "tick " << tick);
+    if (tick == 60) t.cars[2].parked = 1;  // every later position moves up the list
+    if (tick == 90) t.cars[2].parked = 0;
+    if (tick == 120) t.cars.pop_back();
+    if (tick == 180) t.cars.push_back(last);
+    w.tick();
+    t.rebuild_claims(w.store);
+    ASSERT_EQ(t.index_drift(), "");
+    core::TrafficSystem fresh = t;
+    fresh.car_near_flags.clear();  // nothing kept: made from nothing
+    fresh.rebuild_claims(w.store);
+    ASSERT_EQ(fresh.car_near_flags, t.car_near_flags);
+    if (tick % 8 == 0) {
+      ASSERT_TRUE(answers(t, fresh));
+    }
+    moved += before != t.car_near_flags ? 1 : 0;
+    before = t.car_near_flags;
+  }
+  EXPECT_GT(moved, 40) << "near counts that moved with the cars";
+
+  // Off the grid and crowded past 255 on one cell; the rebuild after drops
+  // them all again.
+  core::TrafficSystem extra = t;
+  extra.add_car_position(-30, 400, 1, 0);
+  extra.add_car_position(15 * 96 + 50, 300, 0, 1);
+  for (int k = 0; k < 300; ++k) extra.add_car_position(7 * 96 + 10, 7 * 96 + 80, 1, 0);
+  EXPECT_EQ(extra.index_drift(), "");
+  EXPECT_EQ(extra.car_near_flags[extra.at(6, 7)], 255);
+  std::int32_t cx = 0, cy = 0;
+  EXPECT_TRUE(extra.car_at(-40, 400, cx, cy));
+  EXPECT_EQ(cx, -30);
+  extra.rebuild_claims(w.store);
+  EXPECT_EQ(extra.index_drift(), "");
+  EXPECT_EQ(extra.car_near_flags, t.car_near_flags);
+  EXPECT_TRUE(answers(extra, t));
+
+  const std::size_t flagged = static_cast<std::size_t>(
+      std::find_if(t.car_near_flags.begin(), t.car_near_flags.end(), [](std::uint8_t k) { return k != 0; }) -
+      t.car_near_flags.begin());
+  ASSERT_LT(flagged, t.car_near_flags.size());
+  const std::pair<void (*)(core::TrafficSystem&, std::size_t), const char*> writes[] = {
+      {[](core::TrafficSystem& s, std::size_t) { s.car_positions[0].x += 96; }, "car position 0 at"},
+      {[](core::TrafficSystem& s, std::size_t c) { ++s.car_near_flags[c]; }, "near count of cell"},
+  };
+  for (const auto& [write, found] : writes) {
+    core::TrafficSystem bypassed = t;
+    write(bypassed, flagged);
+    const std::string drift = bypassed.index_drift();
+    EXPECT_NE(drift.find(found), std::string::npos) << drift;
+  }
+}
+
 // A 15 x 15 map with one road along row 7.
 TestCity one_road() {
   TestCity city(3, 3);
