@@ -290,7 +290,7 @@ TEST(TrafficQueries, CarQueriesAnswerAsAScanOfTheListInOrder) {
     for (const auto& p : {std::pair{-30, 400}, std::pair{400, -20}, std::pair{1460, 700}, std::pair{700, 1455}}) {
       t.add_car_position(p.first, p.second, 1, 0);
     }
-    // The near bits and the words listed for clearing follow the flags.
+    // The near bits and the near-area bits follow the counts.
     ASSERT_EQ(t.index_drift(), "");
     // The walker loop asks through a screen taken once: it answers alike.
     const core::CarScreen screen = t.car_screen();
