@@ -326,6 +326,11 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       std::int32_t block = along >= 0 ? along / 5 : -((4 - along) / 5);
       std::int32_t k = along - block * 5;
       bool on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
+      // A run along a row or a column two or more cells off the goal's never
+      // reaches it: reached() needs the goal's cell or one beside it.
+      const bool off_goal_line = node.dy == 0   ? std::abs(y - goal.y) > 1
+                                 : node.dx == 0 ? std::abs(x - goal.x) > 1
+                                                : false;
       for (bool first = true;; first = false) {
         x += node.dx;
         y += node.dy;
@@ -351,7 +356,7 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
         p.y = y;
         p.sub_x = goal.sub_x;
         p.sub_y = goal.sub_y;
-        if (reached(p, goal)) {
+        if (!off_goal_line && reached(p, goal)) {
           std::vector<Waypoint> back;
           auto add = [&](std::int32_t wx, std::int32_t wy, std::int8_t wdx, std::int8_t wdy) {
             Waypoint wp;
