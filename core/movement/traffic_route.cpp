@@ -160,9 +160,21 @@ bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::in
   bool answer = false;
   bool on_pass = false;
   std::int32_t x = from.x, y = from.y;
+  // The cells as cell() finds them, from the map's rows read once: the
+  // follower asks for a run on every cell it steps.
+  const std::uint32_t w = map->width_cells(), hc = map->height_cells();
+  const std::int64_t* const index = map->cell_index.data();
+  const std::uint64_t index_count = map->cell_index.size();
+  const Cell* const cells = map->cells.data();
+  const std::uint64_t cell_count = map->cells.size();
   for (bool first = true;; first = false, x += dx, y += dy) {
-    const Cell* c = cell(x, y);
-    if (c == nullptr || c->kind != 0 || (c->road_flags & 2) == 0) break;
+    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= w || static_cast<std::uint32_t>(y) >= hc) break;
+    const std::uint64_t slot = static_cast<std::uint64_t>(y) * w + static_cast<std::uint32_t>(x);
+    if (slot >= index_count) break;
+    const std::int64_t ci = index[slot];
+    if (ci < 0 || static_cast<std::uint64_t>(ci) >= cell_count) break;
+    const Cell* c = cells + ci;
+    if (c->kind != 0 || (c->road_flags & 2) == 0) break;
     const std::uint8_t s = c->shape;
     if (in(s, t.pass)) {
       on_pass = true;
@@ -256,8 +268,16 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   box_y0_ = std::max(y0, 0);
   box_x1_ = std::max(std::min(x1, w), box_x0_);
   box_y1_ = std::max(std::min(y1, h), box_y0_);
-  const std::size_t cells =
+  const std::size_t box_cells =
       static_cast<std::size_t>(box_x1_ - box_x0_) * static_cast<std::size_t>(box_y1_ - box_y0_);
+  // The map's rows and the box's, read once: the loop below writes through
+  // pointers the compiler cannot tell from them.
+  const std::int64_t map_w = w;
+  const std::int64_t visit_w = box_x1_ - box_x0_;
+  const std::int64_t* const cell_index = map->cell_index.data();
+  const std::uint64_t index_count = map->cell_index.size();
+  const Cell* const cells = map->cells.data();
+  const std::uint64_t cell_count = map->cells.size();
   // The avenue blocks, asked on every cell the search turns at; a cell's
   // block is never negative, so an unset value never matches.
   const std::array<std::int32_t, 8> avenue = map->map_values;
@@ -270,7 +290,8 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   for (int pass = 0; pass < 2; ++pass) {
     ++passes;
     queue.clear();
-    visits_ = visit_storage.start_pass(cells, visit_stamp_);
+    visits_ = visit_storage.start_pass(box_cells, visit_stamp_);
+    std::uint16_t* const visits = visits_;
     const std::uint16_t base = static_cast<std::uint16_t>(visit_stamp_ << kVisitStampShift);
     auto push = [&](std::int32_t x, std::int32_t y, std::int32_t parent, std::int32_t ndx,
                     std::int32_t ndy) __attribute__((always_inline)) {
@@ -291,16 +312,51 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       const bool horizontal = node.dx != 0;
       const std::uint16_t one = visit_one(horizontal), full = visit_full(horizontal);
       std::int32_t x = node.x, y = node.y;
+      // A run moves the cell's index in the map and its visit word by a
+      // fixed step, and (a step of one cell) its place in its block along
+      // the run by one, so the loop neither multiplies nor divides per cell.
+      // The indices are only read once the cell is known to lie in the box.
+      const std::int64_t cell_step = static_cast<std::int64_t>(node.dy) * map_w + node.dx;
+      const std::int64_t visit_step = static_cast<std::int64_t>(node.dy) * visit_w + node.dx;
+      std::int64_t cell_i = static_cast<std::int64_t>(y) * map_w + x;
+      std::int64_t visit_i = static_cast<std::int64_t>(y - box_y0_) * visit_w + (x - box_x0_);
+      const std::int32_t run_step = horizontal ? node.dx : node.dy;
+      const bool unit = (node.dx == 0 || node.dy == 0) && (run_step == 1 || run_step == -1);
+      std::int32_t along = horizontal ? x : y;
+      std::int32_t block = along >= 0 ? along / 5 : -((4 - along) / 5);
+      std::int32_t k = along - block * 5;
+      bool on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
+      // A run along a row or a column two or more cells off the goal's never
+      // reaches it: reached() needs the goal's cell or one beside it.
+      const bool off_goal_line = node.dy == 0   ? std::abs(y - goal.y) > 1
+                                 : node.dx == 0 ? std::abs(x - goal.x) > 1
+                                                : false;
       for (bool first = true;; first = false) {
         x += node.dx;
         y += node.dy;
+        cell_i += cell_step;
+        visit_i += visit_step;
+        if (unit) {
+          k += run_step;
+          if (k == 5 || k == -1) {
+            k = run_step > 0 ? 0 : 4;
+            block += run_step;
+            on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
+          }
+        }
         if (x < box_x0_ || x >= box_x1_ || y < box_y0_ || y >= box_y1_) break;
+        if (!unit) {
+          along = horizontal ? x : y;
+          block = along / 5;
+          k = along % 5;
+          on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
+        }
         RoadPoint p;
         p.x = x;
         p.y = y;
         p.sub_x = goal.sub_x;
         p.sub_y = goal.sub_y;
-        if (reached(p, goal)) {
+        if (!off_goal_line && reached(p, goal)) {
           std::vector<Waypoint> back;
           auto add = [&](std::int32_t wx, std::int32_t wy, std::int8_t wdx, std::int8_t wdy) {
             Waypoint wp;
@@ -328,19 +384,22 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
           found = 1;
           return true;
         }
-        std::uint16_t& seen = visits_[visit_cell(x, y)];
+        std::uint16_t& seen = visits[static_cast<std::size_t>(visit_i)];
         if (seen < base) seen = base;
         if ((seen & full) != 0) break;
         seen = static_cast<std::uint16_t>(seen + one);
-        const Cell* c = cell(x, y);
-        if (c == nullptr || c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
+        // The cell as cell() finds it: the box lies on the map.
+        if (static_cast<std::uint64_t>(cell_i) >= index_count) break;
+        const std::int64_t ci = cell_index[static_cast<std::size_t>(cell_i)];
+        if (ci < 0 || static_cast<std::uint64_t>(ci) >= cell_count) break;
+        const Cell* c = cells + ci;
+        if (c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
         const bool exempt = !first || (pass == 1 && n == 0);
         const auto self = static_cast<std::int32_t>(n);
         bool ok = true;
         if (!horizontal) {
-          const std::int32_t k = y % 5;
           const bool north = node.dy < 0, south = node.dy > 0;
-          if (avenue_row(y / 5)) {
+          if (on_avenue) {
             if (k >= 3 && (exempt || north)) ok = push(x, y, self, 1, 0);
             else if (k <= 1 && (exempt || south)) ok = push(x, y, self, -1, 0);
           } else {
@@ -348,9 +407,8 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
             else if (k == 4 && (exempt || south)) ok = push(x, y, self, -1, 0);
           }
         } else {
-          const std::int32_t k = x % 5;
           const bool east = node.dx > 0, west = node.dx < 0;
-          if (avenue_column(x / 5)) {
+          if (on_avenue) {
             if (k <= 1 && (exempt || east)) ok = push(x, y, self, 0, 1);
             else if (k >= 3 && (exempt || west)) ok = push(x, y, self, 0, -1);
           } else {

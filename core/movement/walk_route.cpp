@@ -484,9 +484,22 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
       return cx >= 0 && cy >= 0 && runs(cx, cy);
     };
     std::uint32_t pc = pick_counter;
-    // The latest two candidates: where along the run, and the picked sub-position.
+    // The latest two candidates: where along the run, and the pick counter
+    // each drew. At most one of them is ever taken, so its sub-position (the
+    // draw and the cell's quadrants, both fixed by the two) is worked out
+    // only then.
     bool c_set = false, p_set = false;
-    std::int32_t c_u = 0, c_sub = 0, p_u = 0, p_sub = 0;
+    std::int32_t c_u = 0, p_u = 0;
+    std::uint32_t c_pc = 0, p_pc = 0;
+    auto sub_of = [&](std::int32_t tu, std::uint32_t tpc) {
+      const std::uint8_t q =
+          K ? static_cast<std::uint8_t>(
+                  bytes[static_cast<std::size_t>(X ? static_cast<std::int64_t>(f) * wide + tu
+                                                   : static_cast<std::int64_t>(tu) * wide + f)] >>
+                  4)
+            : quadrants_at(X ? tu : f, X ? f : tu);
+      return ((q & side_bit) != 0 ? 18 : 66) + static_cast<std::int32_t>((hash_finish(pick_hash, tpc) >> 13) % 12);
+    };
     auto take = [&](std::int32_t tu, std::int32_t tsub) {
       turn.set = true;
       turn.x = X ? tu : f;
@@ -510,7 +523,7 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
         // Blocked: turn at the latest candidate, or change direction in place.
         result = 1;
         if (c_set) {
-          take(c_u, c_sub);
+          take(c_u, sub_of(c_u, c_pc));
           result = 2;
         }
         break;
@@ -520,19 +533,17 @@ bool WalkRoute::segment(const Point& a, const Point& b) {
                                        (bytes[static_cast<std::size_t>(i + o_delta)] & kRunByte) != 0
                                  : cell_runs(u - pu, of);
       if (!offset_open) continue;
-      const std::uint8_t q = K ? static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i)] >> 4)
-                               : quadrants_at(X ? u : f, X ? f : u);
       p_set = c_set;
       p_u = c_u;
-      p_sub = c_sub;
+      p_pc = c_pc;
       c_set = true;
       c_u = u;
-      c_sub = ((q & side_bit) != 0 ? 18 : 66) + static_cast<std::int32_t>((hash_finish(pick_hash, pc++) >> 13) % 12);
+      c_pc = pc++;
       // The offset along the run.
       const std::int32_t s = sign(u - u_end);
       if (s == 0 || s == d) continue;
-      if (p_set) take(p_u, p_sub);
-      else take(c_u, c_sub);
+      if (p_set) take(p_u, sub_of(p_u, p_pc));
+      else take(c_u, sub_of(c_u, c_pc));
       result = 2;
       break;
     }
