@@ -308,14 +308,20 @@ TEST(RailTrams, AnEnteringTramWaitsUntilTheOneAheadIsFarEnoughIn) {
   EXPECT_EQ(s.entities[1].sub_y, 51);
 }
 
-TEST(RailSpawn, ANewCityGetsATrainAndEightTramsALine) {
+// The train's line down column 3 (its markers) and tram tracks down
+// column 7 and along row 12.
+CellMap rail_line_city() {
   test::TestCity city(10, 10);
   for (int y = 0; y < 50; ++y) {
     city.street(7, y, 38, 3);
     city.cell(3, y).rail_marker = 1;
   }
   for (int x = 0; x < 50; ++x) city.street(x, 12, x == 7 ? 38 : 37, 3);
-  const CellMap map = city.map();
+  return city.map();
+}
+
+TEST(RailSpawn, ANewCityGetsATrainAndEightTramsALine) {
+  const CellMap map = rail_line_city();
   EntityStore s;
   RailSystem rail;
   EXPECT_EQ(rail.spawn_train(s, map, false, nullptr), 0u) << "nothing for a loaded world without engine";
@@ -352,13 +358,7 @@ TEST(RailSpawn, ANewCityGetsATrainAndEightTramsALine) {
 // edge, the wait and the turn at a line's end) and of the train must leave
 // the row as the records say, with a mark on every car that moved.
 TEST(RailRows, EveryStepKeepsThePlaceRowAndMarksTheCarsThatMoved) {
-  test::TestCity city(10, 10);
-  for (int y = 0; y < 50; ++y) {
-    city.street(7, y, 38, 3);
-    city.cell(3, y).rail_marker = 1;
-  }
-  for (int x = 0; x < 50; ++x) city.street(x, 12, x == 7 ? 38 : 37, 3);
-  const CellMap map = city.map();
+  const CellMap map = rail_line_city();
   EntityStore s;
   RailSystem rail;
   ASSERT_EQ(rail.spawn_train(s, map, true, nullptr), 5u + 16u);
