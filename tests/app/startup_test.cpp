@@ -685,12 +685,21 @@ TEST_F(RunProcess, AQaScriptPlaysTheGameToItsEnd) {
   }
   EXPECT_FALSE(has_line(r.out, "[qa] simworks: no cell")) << r.out;
   EXPECT_GT(png_size(work() / "week1.png").first, 0u) << "the frame as presented";
-  // The stall is seen by the watchdog, F9 is staged.
+  // The stall is seen by the watchdog, F9 is staged. A loaded machine may
+  // stall the loop on its own before the script does: the script's stall is
+  // the first report of at least its length.
   unsigned long long stall = 0;
-  const std::size_t w = r.err.find("[watchdog] main-loop stall ");
-  ASSERT_NE(w, std::string::npos) << r.err;
-  ASSERT_EQ(std::sscanf(r.err.c_str() + w, "[watchdog] main-loop stall %llu ms", &stall), 1);
-  EXPECT_GE(stall, 1000u);
+  std::size_t w = std::string::npos;
+  for (std::size_t at_stall = r.err.find("[watchdog] main-loop stall "); at_stall != std::string::npos;
+       at_stall = r.err.find("[watchdog] main-loop stall ", at_stall + 1)) {
+    unsigned long long ms = 0;
+    if (std::sscanf(r.err.c_str() + at_stall, "[watchdog] main-loop stall %llu ms", &ms) == 1 && ms >= 1000) {
+      stall = ms;
+      w = at_stall;
+      break;
+    }
+  }
+  ASSERT_NE(w, std::string::npos) << "no stall report of 1000 ms or more\n" << r.err;
   EXPECT_TRUE(has_line(r.err.substr(w), "[watchdog] main-loop stall " + std::to_string(stall) +
                                             " ms (watch cursor unavailable)\n"));
   const std::string url = "file://" + (fs::path(full()) / "Manual.pdf").lexically_normal().string();
