@@ -13,7 +13,10 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # prints it and lets the target go on, and the run would pass).
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 dir="$VYR_ROOT/build/fuzz-clang"
-CC=clang CXX=clang++ vyr_configure_build "$dir" -DVYR_FUZZ=ON -DVYR_BUILD_TESTS=OFF
+# Line tables only (-g1), as in the sanitizer builds: a crash's report still
+# names file and line.
+CC=clang CXX=clang++ vyr_configure_build "$dir" -DVYR_FUZZ=ON -DVYR_BUILD_TESTS=OFF \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 seeds_bin="$VYR_ROOT/build"
 for bin in "$dir"/fuzz/*_fuzz; do
   name="$(basename "$bin")"
