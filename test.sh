@@ -19,9 +19,19 @@ stage_time() {
   stage_start=$SECONDS
 }
 
+# On CI nobody reads the regular and the player's builds' debug information:
+# line tables (file and line in a backtrace) cost much less than full -g to
+# compile, store and link. Both builds take the same flags, so the player's
+# build still takes the regular build's objects from ccache.
+ci_flags=()
+if [ -n "${CI:-}" ]; then
+  ci_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+            -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+fi
+
 # 1. The regular build and every test (play.sh may have configured the
 #    folder without them).
-vyr_configure_build "$VYR_ROOT/build" -DVYR_BUILD_TESTS=ON
+vyr_configure_build "$VYR_ROOT/build" -DVYR_BUILD_TESTS=ON "${ci_flags[@]}"
 (cd "$VYR_ROOT/build" && ctest --output-on-failure -j"$jobs" --timeout 600)
 stage_time "regular build and tests"
 
@@ -30,7 +40,7 @@ stage_time "regular build and tests"
 #    configured with.
 player="$VYR_ROOT/build-player"
 game="$player/synthetic-install"
-vyr_build_game "$player" -DVYR_GAME_ROOT="$game" \
+vyr_build_game "$player" -DVYR_GAME_ROOT="$game" "${ci_flags[@]}" \
   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
   -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON --no-warn-unused-cli >/dev/null
 rm -rf "$player/prefix" "$player/elsewhere" "$game"
