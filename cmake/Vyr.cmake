@@ -1,5 +1,22 @@
 # Helpers shared by the layer, test, benchmark and fuzz targets.
 
+include(CheckLinkerFlag)
+
+# vyr_use_linker(NAME): links every target of the project with -fuse-ld=NAME
+# when the compiler can link with it, else (or with NAME empty) with the
+# compiler's default linker.
+function(vyr_use_linker name)
+  if(name STREQUAL "")
+    return()
+  endif()
+  check_linker_flag(CXX "-fuse-ld=${name}" VYR_LINKER_WORKS_${name})
+  if(VYR_LINKER_WORKS_${name})
+    add_link_options("-fuse-ld=${name}")
+  else()
+    message(WARNING "VYR_LINKER=${name}: the compiler cannot link with it; the default linker is used")
+  endif()
+endfunction()
+
 function(vyr_target_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(VYR_SANITIZE)

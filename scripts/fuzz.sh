@@ -13,17 +13,49 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # prints it and lets the target go on, and the run would pass).
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 dir="$VYR_ROOT/build/fuzz-clang"
-CC=clang CXX=clang++ vyr_configure_build "$dir" -DVYR_FUZZ=ON -DVYR_BUILD_TESTS=OFF
+# Line tables only (-g1), as in the sanitizer builds: a crash's report still
+# names file and line.
+CC=clang CXX=clang++ vyr_configure_build "$dir" -DVYR_FUZZ=ON -DVYR_BUILD_TESTS=OFF \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 seeds_bin="$VYR_ROOT/build"
-for bin in "$dir"/fuzz/*_fuzz; do
+# Each target runs single-threaded for its SECONDS: several run side by side
+# (at most 4, each may take up to its 2 GB memory limit), and their reports
+# are printed in order once all have ended.
+parallel="${VYR_JOBS:-$(nproc)}"
+[ "$parallel" -gt 4 ] && parallel=4
+fuzz_one() {
+  local bin="$1" name corpus
   name="$(basename "$bin")"
   corpus="$dir/corpus/$name"
   mkdir -p "$corpus"
   if [ -x "$seeds_bin/tests/${name}_mutation" ]; then
-    "$seeds_bin/tests/${name}_mutation" --write-seeds "$corpus"
+    "$seeds_bin/tests/${name}_mutation" --write-seeds "$corpus" > "$dir/$name.seeds.log" 2>&1 ||
+      { echo 1 > "$dir/$name.rc"; return; }
   fi
-  echo "[fuzz] $name for ${seconds}s"
+  local rc=0
   "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$dir/$name-" "$corpus" \
-    > "$dir/$name.log" 2>&1 || { tail -n 60 "$dir/$name.log"; exit 1; }
+    > "$dir/$name.log" 2>&1 || rc=$?
+  echo "$rc" > "$dir/$name.rc"
+}
+bins=("$dir"/fuzz/*_fuzz)
+running=0
+for bin in "${bins[@]}"; do
+  rm -f "$dir/$(basename "$bin")".{rc,log,seeds.log}
+  if [ "$running" -ge "$parallel" ]; then wait -n || true; running=$((running - 1)); fi
+  fuzz_one "$bin" &
+  running=$((running + 1))
+done
+wait
+failed=0
+for bin in "${bins[@]}"; do
+  name="$(basename "$bin")"
+  echo "[fuzz] $name for ${seconds}s"
+  if [ "$(cat "$dir/$name.rc" 2>/dev/null)" != 0 ]; then
+    cat "$dir/$name.seeds.log" 2>/dev/null || true
+    tail -n 60 "$dir/$name.log" 2>/dev/null || true
+    failed=1
+    continue
+  fi
   grep -E "^(stat::number_of_executed_units|Done)" "$dir/$name.log" || true
 done
+exit "$failed"

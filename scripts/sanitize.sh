@@ -10,16 +10,27 @@ export VYR_ROOT
 source "$VYR_ROOT/scripts/setup.sh"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs="${VYR_JOBS:-$(nproc)}"
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+# Line tables only: the reports still name file and line of every frame, and
+# the test programs come out a fraction of their full-debug size, which is
+# most of what their links cost.
+line_tables=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+             -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 
 # 1. AddressSanitizer and UBSan.
 asan="$VYR_ROOT/build/sanitize"
+vyr_configure_args "$asan"
 cmake -S "$VYR_ROOT" -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_SANITIZE=ON -DVYR_BUILD_BENCHMARKS=OFF \
-  "${launcher[@]}" >/dev/null
+  "${line_tables[@]}" "${vyr_args[@]}" >/dev/null
 cmake --build "$asan" -j"$jobs"
+# CTest starts the costliest tests first when it knows their times, and the
+# slowest ones under ASan otherwise end the run alone. A folder that has not
+# run yet takes the times of the regular build's run (same tests, same order
+# of cost).
+regular_costs="$VYR_ROOT/build/Testing/Temporary/CTestCostData.txt"
+if [ ! -f "$asan/Testing/Temporary/CTestCostData.txt" ] && [ -f "$regular_costs" ]; then
+  mkdir -p "$asan/Testing/Temporary"
+  cp "$regular_costs" "$asan/Testing/Temporary/CTestCostData.txt"
+fi
 echo "[sanitize] address and undefined: every test executable"
 (
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -42,9 +53,10 @@ tsan_runs=(
 )
 tsan="$VYR_ROOT/build/tsan"
 tsan_flags="-fsanitize=thread -fno-omit-frame-pointer"
+vyr_configure_args "$tsan"
 cmake -S "$VYR_ROOT" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_BUILD_BENCHMARKS=OFF \
   -DCMAKE_C_FLAGS="$tsan_flags" -DCMAKE_CXX_FLAGS="$tsan_flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" "${launcher[@]}" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" "${line_tables[@]}" "${vyr_args[@]}" >/dev/null
 tsan_targets=()
 for run in "${tsan_runs[@]}"; do tsan_targets+=("${run%%:*}"); done
 cmake --build "$tsan" -j"$jobs" --target "${tsan_targets[@]}"

@@ -4,7 +4,7 @@
 
 # What building and running the game needs (play.sh).
 vyr_game_packages=(
-  build-essential cmake pkg-config ccache git
+  build-essential cmake ninja-build pkg-config ccache git
   libsdl2-dev libavformat-dev libavcodec-dev libavutil-dev libmpg123-dev
   libcurl4-openssl-dev
 )
@@ -14,6 +14,7 @@ vyr_test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth clang
   lame
+  mold
 )
 
 # vyr_install_packages [PACKAGE...]: installs the missing ones of the given
@@ -36,14 +37,37 @@ vyr_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# vyr_configure_args DIR: sets vyr_args to what every configure of DIR adds
+# (the scripts' own configures call it too):
+# - Ninja, when present: it compiles a target's objects while the libraries
+#   it links are still being built, where Make waits for each layer in turn.
+#   A folder already configured keeps its generator (CMake refuses a change).
+# - ccache, when present.
+# - mold, else lld, when present: the test programs carry full debug
+#   information and the default linker spends most of their build's tail on
+#   them. The build falls back to the compiler's default when neither is found.
+vyr_configure_args() {
+  local dir="$1"
+  vyr_args=()
+  if command -v ninja >/dev/null 2>&1 && { [ ! -f "$dir/CMakeCache.txt" ] ||
+       grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$dir/CMakeCache.txt"; }; then
+    vyr_args+=(-G Ninja)
+  fi
+  if command -v ccache >/dev/null 2>&1; then
+    vyr_args+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  if command -v ld.mold >/dev/null 2>&1; then
+    vyr_args+=(-DVYR_LINKER=mold)
+  elif command -v ld.lld >/dev/null 2>&1; then
+    vyr_args+=(-DVYR_LINKER=lld)
+  fi
+}
+
 # vyr_configure DIR [cmake args...]: configures DIR (quickly, when it already is).
 vyr_configure() {
   local dir="$1"; shift
-  local launcher=()
-  if command -v ccache >/dev/null 2>&1; then
-    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  fi
-  cmake -S "$VYR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
+  vyr_configure_args "$dir"
+  cmake -S "$VYR_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${vyr_args[@]}" "$@" >/dev/null
 }
 
 # vyr_build DIR [target...]: builds the given targets of DIR, or all of them.
