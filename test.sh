@@ -24,7 +24,7 @@ stage_time() {
 # compile, store and link. Both builds take the same flags, so the player's
 # build still takes the regular build's objects from ccache.
 ci_flags=()
-if [ -n "${CI:-}" ]; then
+if [ -n "${VYR_LINE_TABLES:-${CI:-}}" ]; then
   ci_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
             -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 fi
