@@ -413,6 +413,10 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
   };
   static_assert(std::endian::native == std::endian::little, "the byte of index i + k is byte k of the word");
   constexpr std::uint64_t kLow = 0x0101010101010101u, kHigh = 0x8080808080808080u, kSeven = 0x7F7F7F7F7F7F7F7Fu;
+  // A state byte shifted down by this has its alive mark in the low bit,
+  // where the person mark already is.
+  constexpr int kAliveShift = std::countr_zero(EntityStore::kHotAlive);
+  static_assert(EntityStore::kHotPerson == 1, "the person mark is the low bit of a state byte");
   std::size_t from = 0;
   for (; from + 8 <= n; from += 8) {
 #if defined(__SSE2__)
@@ -422,7 +426,8 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
       const auto load = [](const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
       const __m128i one = _mm_set1_epi8(1);
       const auto kept = [&](std::size_t at) {
-        return _mm_cmpeq_epi8(load(was_alive + at), _mm_and_si128(_mm_srli_epi16(load(states + at), 1), one));
+        return _mm_cmpeq_epi8(load(was_alive + at),
+                              _mm_and_si128(_mm_srli_epi16(load(states + at), kAliveShift), one));
       };
       if (_mm_movemask_epi8(_mm_and_si128(kept(from), kept(from + 16))) != 0xFFFF) break;
       from += 32;
@@ -432,7 +437,7 @@ void World::look_pass(std::vector<std::pair<std::uint64_t, std::uint64_t>>& fall
     std::uint64_t was, now;
     std::memcpy(&was, was_alive + from, sizeof was);
     std::memcpy(&now, states + from, sizeof now);
-    const std::uint64_t alive = (now >> 1) & kLow;  // kHotAlive is bit 1, kHotPerson bit 0
+    const std::uint64_t alive = (now >> kAliveShift) & kLow;
     // Eight bytes kept as they are now name nobody who fell, and keep.
     if (was == alive) continue;
     const std::uint64_t was_set = ((((was & kSeven) + kSeven) | was) & kHigh) >> 7;

@@ -42,11 +42,6 @@ bool has_moving_fine_step(const std::vector<std::uint64_t>& steps) {
   return std::any_of(steps.begin(), steps.end(), fine_step_moves_cell);
 }
 
-// EntityStore::place_word of a place the move holds in registers.
-constexpr std::uint64_t place_word_of(std::uint16_t x, std::uint16_t y, std::uint8_t sub_x, std::uint8_t sub_y) {
-  return std::uint64_t{x} | std::uint64_t{y} << 16 | std::uint64_t{sub_x} << 48 | std::uint64_t{sub_y} << 56;
-}
-
 // c % 12: the quotient by the multiply and shift that divide by 12 exactly
 // for every 32-bit c.
 constexpr std::uint32_t remainder_of_12(std::uint32_t c) {
@@ -551,7 +546,7 @@ template <class G, bool kTraffic>
       // Still on the start cell, and nothing after the write-back moves him:
       // the word from the values in hand, not read back from the record.
       const std::uint64_t word =
-          place_word_of(static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0), sub_x, sub_y);
+          EntityStore::place_word(static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0), sub_x, sub_y);
       // A change of the state shown, or the rest of a wanderer at his step's
       // end, is taken out of line, after the place is written (neither
       // reads the place the step leaves behind before it is written).

@@ -20,43 +20,6 @@ constexpr std::array<std::array<std::int32_t, 2>, 4> kSideSteps = {{{-1, 0}, {0,
 bool block_centre(std::int32_t x, std::int32_t y) { return x % 5 == 2 && y % 5 == 2; }
 bool site_kind(const Cell& c) { return c.kind >= 1 && c.kind <= 10; }
 
-// CellMap::cell_at with the map's sizes and rows read once: the destination
-// draw looks up a cell or two for each of its many draws, and the map does
-// not change under it.
-class CellLookup {
- public:
-  explicit CellLookup(const CellMap& map)
-      : w_(map.width_cells()),
-        h_(map.height_cells()),
-        index_(map.cell_index.data()),
-        index_size_(map.cell_index.size()),
-        cells_(map.cells.data()),
-        cell_count_(map.cells.size()) {}
-
-  const Cell* at(std::uint32_t column, std::uint32_t row) const {
-    if (column >= w_ || row >= h_) return nullptr;
-    return inside(column, row);
-  }
-  // The same for a cell known to lie inside the map (a draw of a column
-  // below its width and a row below its height, or a scan of it).
-  const Cell* inside(std::uint32_t column, std::uint32_t row) const {
-    const std::size_t slot = static_cast<std::size_t>(row) * w_ + column;
-    if (slot >= index_size_) return nullptr;
-    // No cell (-1) turns into an index past every cell.
-    const auto i = static_cast<std::uint64_t>(index_[slot]);
-    if (i >= cell_count_) return nullptr;
-    return cells_ + i;
-  }
-
- private:
-  std::uint32_t w_;
-  std::uint32_t h_;
-  const std::int64_t* index_;
-  std::size_t index_size_;
-  const Cell* cells_;
-  std::size_t cell_count_;
-};
-
 // PavementSystem::site_cell: every query here asks it, many times a draw,
 // and takes it inline.
 [[gnu::always_inline]] inline const Cell* site_in(const CellMap* map, const Cell& c) {

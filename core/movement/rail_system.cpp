@@ -41,11 +41,7 @@ bool place_row_sized(const EntityStore& entities) { return entities.places.size(
   e.y = y;
   e.sub_x = sub_x;
   e.sub_y = sub_y;
-  if (row) {
-    entities.places[index] =
-        std::uint64_t{x} | std::uint64_t{y} << 16 | std::uint64_t{sub_x} << 48 | std::uint64_t{sub_y} << 56;
-    entities.mark_changed(index);
-  }
+  if (row) entities.put_place(index, EntityStore::place_word(x, y, sub_x, sub_y));
 }
 
 // A tram's place on its line: the cell along it and the sub-position there.

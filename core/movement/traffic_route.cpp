@@ -162,19 +162,11 @@ bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::in
   std::int32_t x = from.x, y = from.y;
   // The cells as cell() finds them, from the map's rows read once: the
   // follower asks for a run on every cell it steps.
-  const std::uint32_t w = map->width_cells(), hc = map->height_cells();
-  const std::int64_t* const index = map->cell_index.data();
-  const std::uint64_t index_count = map->cell_index.size();
-  const Cell* const cells = map->cells.data();
-  const std::uint64_t cell_count = map->cells.size();
+  const CellLookup cells(*map);
   for (bool first = true;; first = false, x += dx, y += dy) {
-    if (x < 0 || y < 0 || static_cast<std::uint32_t>(x) >= w || static_cast<std::uint32_t>(y) >= hc) break;
-    const std::uint64_t slot = static_cast<std::uint64_t>(y) * w + static_cast<std::uint32_t>(x);
-    if (slot >= index_count) break;
-    const std::int64_t ci = index[slot];
-    if (ci < 0 || static_cast<std::uint64_t>(ci) >= cell_count) break;
-    const Cell* c = cells + ci;
-    if (c->kind != 0 || (c->road_flags & 2) == 0) break;
+    // A negative coordinate reads as past the map's side.
+    const Cell* c = cells.at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+    if (c == nullptr || c->kind != 0 || (c->road_flags & 2) == 0) break;
     const std::uint8_t s = c->shape;
     if (in(s, t.pass)) {
       on_pass = true;
@@ -274,10 +266,7 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   // pointers the compiler cannot tell from them.
   const std::int64_t map_w = w;
   const std::int64_t visit_w = box_x1_ - box_x0_;
-  const std::int64_t* const cell_index = map->cell_index.data();
-  const std::uint64_t index_count = map->cell_index.size();
-  const Cell* const cells = map->cells.data();
-  const std::uint64_t cell_count = map->cells.size();
+  const CellLookup cells(*map);
   // The avenue blocks, asked on every cell the search turns at; a cell's
   // block is never negative, so an unset value never matches.
   const std::array<std::int32_t, 8> avenue = map->map_values;
@@ -389,11 +378,8 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
         if ((seen & full) != 0) break;
         seen = static_cast<std::uint16_t>(seen + one);
         // The cell as cell() finds it: the box lies on the map.
-        if (static_cast<std::uint64_t>(cell_i) >= index_count) break;
-        const std::int64_t ci = cell_index[static_cast<std::size_t>(cell_i)];
-        if (ci < 0 || static_cast<std::uint64_t>(ci) >= cell_count) break;
-        const Cell* c = cells + ci;
-        if (c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
+        const Cell* c = cells.at_slot(static_cast<std::size_t>(cell_i));
+        if (c == nullptr || c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
         const bool exempt = !first || (pass == 1 && n == 0);
         const auto self = static_cast<std::int32_t>(n);
         bool ok = true;

@@ -924,6 +924,17 @@ constexpr std::uint8_t counted_bits(std::uint32_t m) {
   return static_cast<std::uint8_t>((nz >> 7 & 1u) | (nz >> 14 & 2u) | (nz >> 21 & 4u) | (nz >> 28 & 8u));
 }
 
+// The claim and position writers' grid of W x H cells, held in locals:
+// one unsigned compare an axis (a negative coordinate reads as past the
+// end), and a cell's index.
+constexpr bool writer_inside(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
+  return static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(w) &&
+         static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(h);
+}
+constexpr std::size_t writer_at(std::int32_t x, std::int32_t y, std::int32_t w) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+}
+
 // The lane claims of cars, with the grids held in locals: a byte stored to
 // the claim grid could otherwise alias the vectors' fields, read again after
 // every store.
@@ -937,14 +948,8 @@ struct ClaimWriter {
   bool counting = false;  // `made` counts the claims a held key keeps too
   std::uint64_t made = 0;
 
-  // One unsigned compare an axis: a negative coordinate reads as past the end.
-  bool inside(std::int32_t x, std::int32_t y) const {
-    return static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(W) &&
-           static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(H);
-  }
-  std::size_t at(std::int32_t x, std::int32_t y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
-  }
+  bool inside(std::int32_t x, std::int32_t y) const { return writer_inside(x, y, W, H); }
+  std::size_t at(std::int32_t x, std::int32_t y) const { return writer_at(x, y, W); }
   // The claims of a key, cell by cell: its own cell, then up to five cells
   // ahead along the heading: a one-lane cell turns it, a bend ends the run.
   template <class Visit>
@@ -1047,14 +1052,8 @@ struct PositionWriter {
   std::size_t size = 0;
   bool saturated = false;  // a count reached 255
 
-  // One unsigned compare an axis: a negative coordinate reads as past the end.
-  bool inside(std::int32_t x, std::int32_t y) const {
-    return static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(W) &&
-           static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(H);
-  }
-  std::size_t at(std::int32_t x, std::int32_t y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) + static_cast<std::size_t>(x);
-  }
+  bool inside(std::int32_t x, std::int32_t y) const { return writer_inside(x, y, W, H); }
+  std::size_t at(std::int32_t x, std::int32_t y) const { return writer_at(x, y, W); }
 
   // A position at (x, y) in sub-units: its box of near cells runs from 24
   // sub-units before it to 24 after it on each axis (divided towards zero,

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/movement/movement_system.h"
-#include "core/movement/traffic_system.h"
 #include "core/orders/order_system.h"
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -79,13 +78,6 @@ template <class Ended>
 template <class Ended>
 [[gnu::always_inline]] inline bool patrol_on_way(const OrderSlot& slot, const Order& order, Ended&& ended) {
   return order.target_entity == 0 && order.amount == 0 && slot.walking != 0 && !ended(slot.entity);
-}
-
-// Whether a cell known to be walkable lies on the road: what the walkable
-// test off the road adds to the walkable test, without asking that again.
-bool walkable_on_road(const MovementSystem& movement, std::int32_t x, std::int32_t y) {
-  if (movement.map == nullptr || x < 0 || y < 0) return false;
-  return road_cell(movement.map->cell_at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)));
 }
 
 // The kinds whose step most often changes nothing, as one mask of kinds.
@@ -606,7 +598,7 @@ void OrderSystem::report_step(OrderSlot& slot, Entity& person, MovementSystem& m
   const std::size_t s = stepping_;
   if (!slot.current && usable(person) && person.gang >= 0 && person.gang <= 3 &&
       (person.subtype == 28 || person.subtype == 29 || person.subtype == 31) && !held_unless_by_squad(person) &&
-      movement.cell_walkable(person.x, person.y) && walkable_on_road(movement, person.x, person.y)) {
+      movement.cell_walkable(person.x, person.y) && !movement.walkable_off_road(person.x, person.y)) {
     move_off_road(person, slot.entity, movement);
   }
   if (slot.serial != serial_before && slot.queue.size() == queue_before + 1 && slot.current &&

@@ -521,6 +521,48 @@ class CellMap {
   static void rebuild_territory_outlines(CellMap& map, std::int32_t gang);
 };
 
+// CellMap::cell_at with the map's sizes and rows read once, for the loops
+// that look up many cells of a map nothing changes under them (the
+// destination draw, the road search): a store in such a loop would
+// otherwise have the compiler load the vectors' bounds again for every cell.
+class CellLookup {
+ public:
+  explicit CellLookup(const CellMap& map)
+      : w_(map.width_cells()),
+        h_(map.height_cells()),
+        index_(map.cell_index.data()),
+        index_size_(map.cell_index.size()),
+        cells_(map.cells.data()),
+        cell_count_(map.cells.size()) {}
+
+  const Cell* at(std::uint32_t column, std::uint32_t row) const {
+    if (column >= w_ || row >= h_) return nullptr;
+    return inside(column, row);
+  }
+  // The same for a cell known to lie inside the map (a draw of a column
+  // below its width and a row below its height, or a scan of it).
+  const Cell* inside(std::uint32_t column, std::uint32_t row) const {
+    return at_slot(static_cast<std::size_t>(row) * w_ + column);
+  }
+  // The same by the cell's place in the map's index, row * width + column,
+  // for a cell inside the map.
+  const Cell* at_slot(std::size_t slot) const {
+    if (slot >= index_size_) return nullptr;
+    // No cell (-1) turns into an index past every cell.
+    const auto i = static_cast<std::uint64_t>(index_[slot]);
+    if (i >= cell_count_) return nullptr;
+    return cells_ + i;
+  }
+
+ private:
+  std::uint32_t w_;
+  std::uint32_t h_;
+  const std::int64_t* index_;
+  std::size_t index_size_;
+  const Cell* cells_;
+  std::size_t cell_count_;
+};
+
 // Calls fn on every stored cell of the block that holds `in_block`, row by
 // row.
 template <class Fn>

@@ -884,10 +884,11 @@ struct EntityStore {
   // 16..31, sub_x in 48..55, sub_y in 56..63, as the record lays them out
   // with its role in between; bits 32..47 stay clear. Kept by the setters
   // below, which every writer of these fields on a stored record uses.
-  static std::uint64_t place_word(const Entity& e) {
-    return std::uint64_t{e.x} | std::uint64_t{e.y} << 16 | std::uint64_t{e.sub_x} << 48 |
-           std::uint64_t{e.sub_y} << 56;
+  static constexpr std::uint64_t place_word(std::uint16_t x, std::uint16_t y, std::uint8_t sub_x,
+                                            std::uint8_t sub_y) {
+    return std::uint64_t{x} | std::uint64_t{y} << 16 | std::uint64_t{sub_x} << 48 | std::uint64_t{sub_y} << 56;
   }
+  static std::uint64_t place_word(const Entity& e) { return place_word(e.x, e.y, e.sub_x, e.sub_y); }
   static std::int32_t place_x(std::uint64_t w) { return static_cast<std::int32_t>(w & 0xFFFF); }
   static std::int32_t place_y(std::uint64_t w) { return static_cast<std::int32_t>(w >> 16 & 0xFFFF); }
   static std::int32_t place_sub_x(std::uint64_t w) { return static_cast<std::int32_t>(w >> 48 & 0xFF); }

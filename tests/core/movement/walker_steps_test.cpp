@@ -45,9 +45,7 @@ TEST(WalkerSteps, ADiagonalStepInsideTheCellEndsOnItsStopOnBothAxes) {
         traffic.rebuild_lanes();
         w.movement.traffic = &traffic;
       }
-      w.at(p).sub_x = c.from_x;
-      w.at(p).sub_y = c.from_y;
-      w.store.refresh_place(w.at(p));
+      w.store.set_place(w.at(p), 2, 0, c.from_x, c.from_y);
       w.movement.walk_to(p, 4, 0);
       MovementSystem::Walker& walker = *w.movement.walker_of(p);
       walker.mode = 1;
