@@ -9,23 +9,15 @@
 #include <string>
 
 #include "core/world/fnv.h"
-#include "core/world/state_hash.h"
 #include "core/world/world.h"
 #include "save/world_hash_hook.h"
 #include "tests/support/world/bench_cities.h"
+#include "tests/support/world/world_pin.h"
 
 namespace vyr::test {
 namespace {
 
 constexpr int kTicks = 1000;
-
-// The saved state and both generators' states.
-std::uint64_t world_hash(const core::World& w) {
-  std::uint64_t h = core::state_fingerprint(w), state = 0;
-  if (w.rng->get_state(&state)) h = (h ^ state) * core::kFnvPrime;
-  if (w.movement.rng.get_state(&state)) h = (h ^ state) * core::kFnvPrime;
-  return h;
-}
 
 std::uint64_t pending_hash(const core::World& w) {
   std::uint64_t h = core::kFnvBasis;
@@ -41,7 +33,7 @@ TEST(BenchCityPin, SiteOrdersEndWhereTheyAlwaysEnded) {
   SiteOrderCity city;
   core::install_section_hasher(*city.world);
   for (int t = 0; t < kTicks; ++t) city.tick();
-  EXPECT_EQ(world_hash(*city.world), 0xc0361e6bc5a580efull) << std::hex << world_hash(*city.world);
+  EXPECT_EQ(world_pin_hash(*city.world), 0xc0361e6bc5a580efull) << std::hex << world_pin_hash(*city.world);
   EXPECT_EQ(pending_hash(*city.world), 0x2d21adeadef0bd24ull) << std::hex << pending_hash(*city.world) << std::dec << " from "
                                             << city.world->inbox.pending.size() << " telegrams";
   EXPECT_EQ(city.given, 17668u);
@@ -54,7 +46,7 @@ TEST(BenchCityPin, BoutsAndShootersEndWhereTheyAlwaysEnded) {
     f.top_up();
     f.city.world->run_sim_tick(1);
   }
-  EXPECT_EQ(world_hash(*f.city.world), 0x325ac1f2852d0976ull) << std::hex << world_hash(*f.city.world);
+  EXPECT_EQ(world_pin_hash(*f.city.world), 0x325ac1f2852d0976ull) << std::hex << world_pin_hash(*f.city.world);
 }
 
 }  // namespace

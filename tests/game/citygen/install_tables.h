@@ -3,6 +3,7 @@
 // from them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,23 @@ struct InstallTables {
     if (!assets.location_table) return "no location table";
     generate(city, params);
     return city ? nullptr : "generation failed";
+  }
+
+  // The city of the parameters generated, installed into a new world with
+  // the tables it reads and its systems anchored; null, and why, when a
+  // step fails.
+  std::unique_ptr<core::World> generated_world(const core::CityParams& params, const char*& why) {
+    std::optional<core::GeneratedCity> generated;
+    why = load_and_generate(generated, params);
+    if (why != nullptr) return nullptr;
+    auto world = std::make_unique<core::World>();
+    lend_tables(*world);
+    if (!core::install_generated_city(*world, *generated, core::GameSetup{}, std::nullopt)) {
+      why = "install failed";
+      return nullptr;
+    }
+    world->reanchor_systems();
+    return world;
   }
 
   // The hood list and the character-generation table the world reads.

@@ -5,7 +5,7 @@
 // should follow the persons, not the map's cells.
 #include <benchmark/benchmark.h>
 
-#include <optional>
+#include <memory>
 
 #include "citygen/install_city.h"
 #include "core/orders/order_system.h"
@@ -26,18 +26,12 @@ void BM_GeneratedCityTickWithOrders(benchmark::State& state) {
   params.seed = 1;
   params.width = static_cast<int>(state.range(0));
   params.height = static_cast<int>(state.range(1));
-  std::optional<core::GeneratedCity> generated;
-  if (const char* why = tables.load_and_generate(generated, params)) {
+  const char* why = nullptr;
+  std::unique_ptr<core::World> world = tables.generated_world(params, why);
+  if (world == nullptr) {
     state.SkipWithError(why);
     return;
   }
-  auto world = std::make_unique<core::World>();
-  tables.lend_tables(*world);
-  if (!core::install_generated_city(*world, *generated, core::GameSetup{}, std::nullopt)) {
-    state.SkipWithError("install failed");
-    return;
-  }
-  world->reanchor_systems();
   test::OrderedCity city(std::move(world));
   for (int t = 0; t < 200; ++t) city.tick();  // past the first route plans
   for (auto _ : state) timed_tick(city);
