@@ -95,9 +95,13 @@ void World::look_tick() {
       ++e.look_counter;
       continue;
     }
+    // A hood who rides only counts the tick: his order is not read.
+    if ((state & EntityStore::kHotInVehicle) != 0) {
+      ++e.look_counter;
+      continue;
+    }
     const Order* o = order_of(*this, k);
-    if ((state & EntityStore::kHotInVehicle) != 0 || order_is(o, order_kind::kShootTarget) ||
-        (order_is(o, order_kind::kKillPerson) && !movement.walking(k))) {
+    if (order_is(o, order_kind::kShootTarget) || (order_is(o, order_kind::kKillPerson) && !movement.walking(k))) {
       ++e.look_counter;
     } else if (order_is(o, order_kind::kTailPerson)) {
       if (((q + e.look_counter) & 0xFF) % 12 == 0) look_around(k, true, 0, 0);

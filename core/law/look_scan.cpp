@@ -140,23 +140,41 @@ void clear_crew_heads(PersonCellIndex& ix, const std::vector<Entity>& list) {
 // Appends the indexes below n whose kind bytes mark a street officer's
 // kind, in store order. Where they stand close together, as deployed
 // officers do, those of the eight bytes from one found are taken from that
-// word at once. Kept out of the person index's pass, whose loop keeps its
+// word at once. They are gathered in a batch on the stack and appended a
+// batch at a time: a push of each would read the list's ends again after
+// every store. Kept out of the person index's pass, whose loop keeps its
 // registers.
 [[gnu::noinline]] void list_officers(const std::uint8_t* kinds, std::size_t n, std::vector<std::uint32_t>& officers) {
   static_assert(std::endian::native == std::endian::little, "the byte of index i + k is byte k of the word");
   constexpr std::uint64_t kMarks = 0x0101010101010101u * EntityStore::kKindOfficer;
+  std::array<std::uint32_t, 64> batch;
+  std::size_t held = 0;
+  const auto flush = [&] {
+    officers.insert(officers.end(), batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(held));
+    held = 0;
+  };
   std::size_t i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, 0);
   while (i + 8 <= n) {
+    if (held + 8 > batch.size()) flush();
     std::uint64_t word;
     std::memcpy(&word, kinds + i, sizeof word);
-    for (word &= kMarks; word != 0; word &= word - 1) {
-      officers.push_back(static_cast<std::uint32_t>(i + static_cast<std::size_t>(std::countr_zero(word)) / 8));
+    word &= kMarks;
+    if (word == kMarks) {
+      // Eight officers in a row, as a deployment lays them out.
+      for (std::size_t k = 0; k < 8; ++k) batch[held + k] = static_cast<std::uint32_t>(i + k);
+      held += 8;
+    } else {
+      for (; word != 0; word &= word - 1) {
+        batch[held++] = static_cast<std::uint32_t>(i + static_cast<std::size_t>(std::countr_zero(word)) / 8);
+      }
     }
     i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 8);
   }
   for (; i < n; i = EntityStore::next_in_row(kinds, n, EntityStore::kKindOfficer, i + 1)) {
-    officers.push_back(static_cast<std::uint32_t>(i));
+    if (held == batch.size()) flush();
+    batch[held++] = static_cast<std::uint32_t>(i);
   }
+  flush();
 }
 
 // One pass over the store that builds the person-by-cell index and each

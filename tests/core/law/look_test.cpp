@@ -637,6 +637,30 @@ TEST(LookPass, ListsCrewMenAndOfficersAndWindsDownTheLivingsSightings) {
   EXPECT_EQ(w.world.entities.hot_drift(), "");
 }
 
+// The pass's officer candidates over a store longer than the runs it
+// gathers them in: a run of officers far longer than one, officers alone
+// and in pairs between other persons and across eight-byte boundaries, and
+// one last in a short tail. Each comes once, in store order.
+TEST(LookPass, ListsEveryOfficerOfALongStoreOnceInStoreOrder) {
+  LookWorld w;
+  std::vector<std::uint32_t> officers;
+  const auto add = [&](bool officer, int k) {
+    const std::size_t i = w.man(-1, officer ? (k % 3 == 0 ? 19 : 17) : 16, static_cast<std::uint16_t>(k % 20),
+                                static_cast<std::uint16_t>(k / 20 % 20));
+    if (officer) officers.push_back(static_cast<std::uint32_t>(i));
+  };
+  int k = 0;
+  for (; k < 150; ++k) add(true, k);
+  for (; k < 230; ++k) add(k % 9 == 0 || k % 9 == 1 || k % 13 == 7, k);
+  for (; k < 301; ++k) add(k == 300, k);
+  w.bind();
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> fallen;
+  w.world.look_pass(fallen);
+  EXPECT_EQ(w.world.look_index.officers, officers);
+  w.world.look_pass(fallen);
+  EXPECT_EQ(w.world.look_index.officers, officers) << "a second pass lists them afresh";
+}
+
 // A leader's crew comes in store order from the index, passes over a man
 // whose leader id changed since the build, and is walked from the store once
 // the store outgrows the index.
