@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
@@ -13,8 +15,18 @@ namespace vyr::core {
 // Every field the walker loop reads for a walker that is not planning lies
 // on the record's first line.
 static_assert(offsetof(MovementSystem::Walker, anim_clock) + sizeof(std::int32_t) <= 64);
+// The walker loop tests frozen, week_rest and blocked at once, in the four
+// bytes from frozen on (held, between them, is left out).
+static_assert(offsetof(MovementSystem::Walker, week_rest) == offsetof(MovementSystem::Walker, frozen) + 1 &&
+              offsetof(MovementSystem::Walker, held) == offsetof(MovementSystem::Walker, frozen) + 2 &&
+              offsetof(MovementSystem::Walker, blocked) == offsetof(MovementSystem::Walker, frozen) + 3 &&
+              std::endian::native == std::endian::little);
 
 namespace {
+
+// frozen, week_rest and blocked in the four bytes from a walker's frozen
+// mark.
+constexpr std::uint32_t kRareMarks = 0xFF00FFFFu;
 
 constexpr std::uint8_t kWalk = 0;
 constexpr std::uint8_t kHurry = 1;
@@ -148,14 +160,18 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
     Walker& w = *at;
     const std::uint32_t entity = w.entity;
     if (entity >= entity_count) continue;
-    if (w.blocked != 0) [[unlikely]] {
-      w.blocked = 0;
-      put_row_bit(w, kRowBlocked, false);
+    // His frozen, week_rest and blocked marks, all rarely set, as one test.
+    std::uint32_t marks;
+    std::memcpy(&marks, &w.frozen, sizeof marks);
+    if ((marks & kRareMarks) != 0) [[unlikely]] {
+      if (w.blocked != 0) {
+        w.blocked = 0;
+        put_row_bit(w, kRowBlocked, false);
+      }
+      if (w.frozen != 0 || w.week_rest != 0) continue;
     }
     const std::uint8_t state = flags[entity];
-    if ((state & (EntityStore::kHotAlive | kStill)) != EntityStore::kHotAlive || w.frozen != 0 || w.week_rest != 0) {
-      continue;
-    }
+    if ((state & (EntityStore::kHotAlive | kStill)) != EntityStore::kHotAlive) continue;
     Entity& e = entities_begin[entity];
     // Whether he steps this tick, and whether a car moved him.
     bool steps = true, dodged = false;

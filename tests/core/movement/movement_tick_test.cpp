@@ -52,6 +52,50 @@ TEST(MovementTick, IdleCiviliansWanderAfterTheirTagTimerGangMembersNever) {
   }
 }
 
+// The loop passes over a frozen or week-resting walker before his countdown,
+// stops a held one after it would dodge, and clears the blocked mark of
+// every walker it reaches, whatever else he has set.
+TEST(MovementTick, FrozenAndWeekRestingWalkersArePassedOverAndEveryBlockedMarkIsCleared) {
+  struct Case {
+    const char* name;
+    bool frozen, week_rest, held, blocked;
+    bool steps;
+    std::int32_t timer_after;
+  } cases[] = {
+      {"none", false, false, false, false, true, 0},
+      {"blocked", false, false, false, true, true, 0},
+      {"frozen", true, false, false, false, false, 1},
+      {"week rest", false, true, false, false, false, 1},
+      {"frozen and blocked", true, false, false, true, false, 1},
+      {"resting and blocked", false, true, false, true, false, 1},
+      {"held and blocked", false, false, true, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WalkerWorld w(TestCity(2, 2));
+    w.city.streets(0, 0, 9, 9);
+    const std::size_t p = w.add_person(5, 5);
+    w.bind();
+    MovementSystem::Walker& r = *w.movement.walker_of(p);
+    r.timer = 1;  // runs out on this tick
+    w.movement.set_frozen(p, c.frozen);
+    w.movement.set_week_rest(p, c.week_rest);
+    if (c.held) w.movement.hold_walker(p);
+    if (c.blocked) {
+      r.blocked = 1;
+      w.movement.walker_bits[static_cast<std::size_t>(w.movement.walker_index[p])] |= MovementSystem::kRowBlocked;
+    }
+    ScriptedRng g = steady();
+    w.movement.tick(w.store, &g, 1);
+    EXPECT_EQ(w.movement.walker_status(p).stepping != 0, c.steps);
+    if (!c.steps) {
+      EXPECT_EQ(r.timer, c.timer_after);
+    }
+    EXPECT_EQ(r.blocked, 0);
+    EXPECT_EQ(w.movement.walker_row_drift(), "");
+  }
+}
+
 TEST(MovementTick, RestsLastSixtyToTwoHundredNinetyNineTicksAndOneOnTheCarriageway) {
   WalkerWorld w(TestCity(1, 1));
   w.city.streets(0, 0, 4, 4).street(2, 2, 0, 3);  // shape 0: pavement on the west half
