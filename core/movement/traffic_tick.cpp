@@ -133,6 +133,50 @@ bool axis_heading(std::int32_t dx, std::int32_t dy) {
   return static_cast<std::uint64_t>(a * a) + static_cast<std::uint64_t>(b * b) == 1;
 }
 
+// The person index's chains held in locals for the car loop, whose byte
+// stores to the records could otherwise have them loaded again per car.
+struct PersonCells {
+  const std::uint64_t* bits;
+  const std::int32_t* heads;
+  const std::int32_t* next;
+  const TrafficSystem::PersonPosition* places;
+  std::int32_t w;
+  std::int32_t h;
+
+  // Whether no indexed person stands in the box of places lo_x..hi_x,
+  // lo_y..hi_y sub-units from the start of cell (cx, cy) on the grid, each
+  // bound past -96 and under 192: the box reaches no further than the cells
+  // beside the cell, which the bounds pick without a division. While every
+  // indexed place lies inside its cell, only the chains of the cells the
+  // box overlaps can hold one; their cells' bits answer for most boxes.
+  __attribute__((always_inline)) bool nobody_in(std::int32_t cx, std::int32_t cy, std::int32_t lo_x,
+                                                std::int32_t hi_x, std::int32_t lo_y, std::int32_t hi_y) const {
+    const std::size_t west = lo_x < 0 && cx > 0 ? 1 : 0, east = hi_x > 95 && cx + 1 < w ? 1 : 0;
+    const bool north = lo_y < 0 && cy > 0, south = hi_y > 95 && cy + 1 < h;
+    const auto width = static_cast<std::size_t>(w);
+    const std::size_t n = 1 + west + east;
+    const std::uint64_t mask = (std::uint64_t{1} << n) - 1;
+    std::size_t first = static_cast<std::size_t>(cy) * width + static_cast<std::size_t>(cx) - west;
+    if (north) first -= width;
+    const std::size_t end = first + (1 + (north ? 1 : 0) + (south ? 1 : 0)) * width;
+    for (; first != end; first += width) {
+      // The row's run lies on the grid: a second word it reaches exists.
+      const std::size_t word = first >> 6, shift = first & 63;
+      std::uint64_t v = bits[word] >> shift;
+      if (shift + n > 64) v |= bits[word + 1] << (64 - shift);
+      for (v &= mask; v != 0; v &= v - 1) {
+        const std::int32_t x0 = cx * 96 + lo_x, x1 = cx * 96 + hi_x, y0 = cy * 96 + lo_y, y1 = cy * 96 + hi_y;
+        for (std::int32_t p = heads[first + static_cast<std::size_t>(__builtin_ctzll(v))]; p >= 0;
+             p = next[static_cast<std::size_t>(p)]) {
+          const TrafficSystem::PersonPosition& q = places[static_cast<std::size_t>(p)];
+          if (q.x >= x0 && q.x <= x1 && q.y >= y0 && q.y <= y1) return false;
+        }
+      }
+    }
+    return true;
+  }
+};
+
 // Drops the borrowed entity store on every way out of the tick.
 struct Borrow {
   EntityStore*& slot;
@@ -690,10 +734,23 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     return true;
   };
 
+  // The loop's byte stores to the records may alias any vector's fields:
+  // what it reads of the store and of the person index once for every car
+  // is held here, not loaded again after each store.
+  Entity* const records = store.entities.data();
+  const std::size_t record_count = store.entities.size();
+  // A car that keeps its heading and stays inside its cell for the whole
+  // tick, with nobody to stop for near, takes the one step the loop below
+  // would take, without the loop's tests of the tick's other cases. The
+  // counted runs and the debug lines keep the loop.
+  const bool quick = !timed && !debug.on;
+  const bool anyone = persons_in_index_ != 0;
+  const PersonCells persons{person_bits_.data(), person_heads.data(), person_next.data(), person_positions.data(), W, H};
+
   for (Car& car : cars) {
-    if (car.entity >= store.entities.size()) continue;
+    if (car.entity >= record_count) continue;
     const std::uint32_t id = car.entity + 1;
-    Entity& e = store.entities[car.entity];
+    Entity& e = records[car.entity];
 
     if (e.x != car.x || e.y != car.y) {
       if (car.off_road == 0) free_cell(car, id);
@@ -714,15 +771,79 @@ void TrafficSystem::tick(EntityStore& store, IRng* rng, std::int32_t mult) {
     // answer, such a car with no chain within a footprint's reach of those
     // places would hear a no to every ask: it drives as a car with nobody
     // near.
-    near.ready = false;
-    near.px = e.x * 96 + e.sub_x;
-    near.py = e.y * 96 + e.sub_y;
-    near.r = budget;
     const std::int32_t reach = budget + 23;
-    const bool on_axes = axis_heading(car.dir_dx, car.dir_dy) && axis_heading(car.pend_dx, car.pend_dy);
-    const bool stop = stop_all && (near_lists && on_axes
-                                       ? chains_in(near.px - reach, near.px + reach, near.py - reach, near.py + reach)
-                                       : timed || persons_around(near.px, near.py, 2 * budget + 2));
+    // The one step of a car that stays on its lane inside its cell. With
+    // no turn pending and a heading along an axis, the loop's first step
+    // takes the whole budget when it fits before the cell's edge, and the
+    // tick ends with the facing written. A way not clear leaves the car to
+    // the loop, with what was found of the persons near kept.
+    bool stop_found = false;  // a person found near: the loop is to stop for him
+    if (quick && car.blocked < kRepickTicks && car.pend_dx == car.dir_dx && car.pend_dy == car.dir_dy &&
+        axis_heading(car.dir_dx, car.dir_dy) && budget >= 1) {
+      const std::int32_t dx = car.dir_dx, dy = car.dir_dy;
+      const std::int32_t cx = e.x, cy = e.y, rx = e.sub_x, ry = e.sub_y;
+      const bool horizontal = dy == 0;
+      const std::int32_t sign = horizontal ? dx : dy;
+      const std::int32_t along = horizontal ? rx : ry, across = horizontal ? ry : rx;
+      if (inside(cx, cy) && along <= 95 && across <= 95 && budget <= (sign > 0 ? 95 - along : along)) {
+        const std::int32_t to_along = along + sign * budget;
+        const std::int32_t gap = lane_line(car, cx, cy, dx, dy) - across;
+        const std::int32_t shift = std::min(budget, std::abs(gap));
+        const std::int32_t to_across = across + (gap > 0 ? shift : -shift);
+        // Clear where no ask of the steps can find a person: nobody stands
+        // within a footprint's reach of the places they pass (way_clear's
+        // box). A person there stands within the reach of the car's asks,
+        // so the car is one to stop for in the loop too.
+        bool clear = true;
+        if (stop_all) {
+          if (near_lists) {
+            const std::int32_t reach_along = 23, reach_across = 13;
+            const std::int32_t lo_a = std::min(along, to_along) - reach_along;
+            const std::int32_t hi_a = std::max(along, to_along) + reach_along;
+            const std::int32_t lo_c = std::min(across, to_across) - reach_across;
+            const std::int32_t hi_c = std::max(across, to_across) + reach_across;
+            clear = !anyone || (horizontal ? persons.nobody_in(cx, cy, lo_a, hi_a, lo_c, hi_c)
+                                           : persons.nobody_in(cx, cy, lo_c, hi_c, lo_a, hi_a));
+          } else {
+            clear = !persons_around(cx * 96 + rx, cy * 96 + ry, 2 * budget + 2);
+          }
+          if (!clear) {
+            stop_found = true;
+            near.ready = false;
+            near.px = cx * 96 + rx;
+            near.py = cy * 96 + ry;
+            near.r = budget;
+          }
+        }
+        if (clear) {
+          const auto nx = static_cast<std::uint8_t>(horizontal ? to_along : to_across);
+          const auto ny = static_cast<std::uint8_t>(horizontal ? to_across : to_along);
+          e.sub_x = nx;
+          e.sub_y = ny;
+          if (car.entity < store.places.size()) {
+            store.put_place(car.entity, EntityStore::place_word(static_cast<std::uint16_t>(cx),
+                                                                static_cast<std::uint16_t>(cy), nx, ny));
+          }
+          e.facing = facing_of(dx, dy);
+          continue;
+        }
+      }
+    }
+    // Only a car to stop for asks the persons near: the place and reach
+    // of its asks are set for the short list then.
+    bool stop = stop_found;
+    if (!stop_found) {
+      const std::int32_t px = e.x * 96 + e.sub_x, py = e.y * 96 + e.sub_y;
+      const bool on_axes = axis_heading(car.dir_dx, car.dir_dy) && axis_heading(car.pend_dx, car.pend_dy);
+      stop = stop_all && (near_lists && on_axes ? chains_in(px - reach, px + reach, py - reach, py + reach)
+                                                : timed || persons_around(px, py, 2 * budget + 2));
+      if (stop) {
+        near.ready = false;
+        near.px = px;
+        near.py = py;
+        near.r = budget;
+      }
+    }
 
     if (car.blocked >= kRepickTicks) {
       std::int32_t hx = car.dir_dx, hy = car.dir_dy;

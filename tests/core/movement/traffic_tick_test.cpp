@@ -551,6 +551,82 @@ TEST(TrafficTick, PersonsGatheredNearACarStopItWhereTheChainsWould) {
   EXPECT_GT(stops, 50) << "the persons stop cars";
 }
 
+// A car that stays on its lane inside its cell for the tick looks once at
+// the persons within a footprint's reach of its way, where the counted run
+// asks on every step. One person at and just past that reach, ahead of and
+// behind the car, on and beside its lane, on the car's cell and on the next
+// ones, on each heading, from a place on the lane line and one off it, and
+// with a person past his cell's edge elsewhere on the map (the asks then go
+// to the index's counts): both ways end every tick with the car on the same
+// place, blocked as long, and the same person kept.
+TEST(TrafficTick, ACarsOneStepInsideItsCellStopsForThePersonsTheSingleStepsStopFor) {
+  struct Road {
+    const char* what;
+    std::uint8_t shape;
+    std::int32_t dx, dy, lane;
+  };
+  const Road roads[] = {{"east", 3, 1, 0, 24}, {"west", 2, -1, 0, 72}, {"south", 0, 0, 1, 72}, {"north", 1, 0, -1, 24}};
+  const std::int32_t alongs[] = {-27, -26, -24, -23, -22, 22, 23, 24, 25, 26, 27};
+  const std::int32_t acrosses[] = {-17, -14, -13, 0, 13, 14, 16};
+  int stopped = 0, driven = 0;
+  for (const Road& road : roads) {
+    for (const std::int32_t start : {40, 70}) {
+      for (const std::int32_t drift : {0, 3}) {
+        for (const bool overhang : {false, true}) {
+          for (const std::int32_t da : alongs) {
+            for (const std::int32_t dc : acrosses) {
+              SCOPED_TRACE(testing::Message() << road.what << " from " << start << " drift " << drift << " overhang "
+                                              << overhang << " person " << da << "," << dc);
+              const bool horizontal = road.dy == 0;
+              const std::int32_t sign = horizontal ? road.dx : road.dy;
+              // The car on cell 7 of the road, heading away from its start.
+              const std::int32_t along = sign > 0 ? start : 95 - start;
+              const std::int32_t across = road.lane + drift;
+              const std::int32_t car_a = 7 * 96 + along, car_c = 7 * 96 + across;
+              const std::int32_t person_a = car_a + sign * da, person_c = car_c + dc;
+              auto run = [&](bool single_steps) {
+                TestCity city(3, 3);
+                if (horizontal) {
+                  city.streets(0, 7, 14, 7, road.shape, 3);
+                } else {
+                  city.streets(7, 0, 7, 14, road.shape, 3);
+                }
+                RoadWorld w(city);
+                const auto cell = [](std::int32_t v) { return static_cast<std::uint16_t>(v / 96); };
+                const auto sub = [](std::int32_t v) { return static_cast<std::uint8_t>(v % 96); };
+                const std::size_t car = horizontal ? w.add_car(7, 7, sub(car_a), sub(car_c))
+                                                   : w.add_car(7, 7, sub(car_c), sub(car_a));
+                if (horizontal) {
+                  w.add_person(cell(person_a), cell(person_c), sub(person_a), sub(person_c));
+                } else {
+                  w.add_person(cell(person_c), cell(person_a), sub(person_c), sub(person_a));
+                }
+                if (overhang) w.add_person(1, 1, 100, 48);
+                w.build();
+                w.traffic.counting = single_steps;
+                std::vector<std::int32_t> trace;
+                for (int t = 0; t < 3; ++t) {
+                  w.traffic.last_person_hit = {-1, -1};
+                  w.tick();
+                  const core::Entity& e = w.at(car);
+                  trace.insert(trace.end(), {e.x, e.y, e.sub_x, e.sub_y, e.facing, w.car_of(car)->blocked,
+                                             w.traffic.last_person_hit.x, w.traffic.last_person_hit.y});
+                }
+                return trace;
+              };
+              const std::vector<std::int32_t> together = run(false);
+              ASSERT_EQ(together, run(true));
+              (together[5] != 0 ? stopped : driven) += 1;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(stopped, 100) << "persons in reach stop the car";
+  EXPECT_GT(driven, 100) << "persons out of reach let it drive";
+}
+
 TEST(TrafficWalkers, AWalkerAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   WalkerWorld w(TestCity(1, 1));
   // Shape 0: pavement in the west half, the southbound lane in the east half.
