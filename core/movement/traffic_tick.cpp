@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "core/movement/driving_system.h"
 #include "core/movement/road_rules.h"
@@ -94,6 +97,24 @@ bool any_bit(const std::vector<std::uint64_t>& bits, std::size_t first, std::siz
 // half as the store's packed cell has them, and with bits 32..47 clear no
 // reading equals kUnread.
 bool overhangs(std::uint64_t r) { return EntityStore::place_sub_x(r) >= 96 || EntityStore::place_sub_y(r) >= 96; }
+// The place in sub-units a reading puts a person at, written in one store.
+// With SSE2 both halves come at once: the reading's bytes widened to 16 bits
+// are x's two, y's two, two zeros, sub_x and sub_y; with sub_x and sub_y
+// moved to lie each beside a zero, one multiply-add of pairs gives x * 96,
+// y * 96, sub_x and sub_y, and the upper two added to the lower two give the
+// place (a cell's 96 times its high byte, 24576, still fits a 16-bit factor).
+void put_position(TrafficSystem::PersonPosition& q, std::uint64_t read) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  const __m128i wide = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(read)), _mm_setzero_si128());
+  const __m128i parts = _mm_madd_epi16(_mm_shufflehi_epi16(wide, _MM_SHUFFLE(0, 3, 0, 2)),
+                                       _mm_setr_epi16(96, 96 * 256, 96, 96 * 256, 1, 0, 1, 0));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&q),
+                   _mm_add_epi32(parts, _mm_shuffle_epi32(parts, _MM_SHUFFLE(3, 2, 3, 2))));
+#else
+  q = {EntityStore::place_x(read) * 96 + EntityStore::place_sub_x(read),
+       EntityStore::place_y(read) * 96 + EntityStore::place_sub_y(read)};
+#endif
+}
 // The sub-position bytes of two readings side by side, a's in the low half:
 // bit 7 of each byte is set where it is 96 or more, past the cell's edge
 // (below 128 a byte reaches bit 7 by adding 32, from 128 on it has it).
@@ -101,6 +122,13 @@ bool overhangs(std::uint64_t r) { return EntityStore::place_sub_x(r) >= 96 || En
 std::uint64_t past_edge(std::uint64_t a, std::uint64_t b) {
   const std::uint64_t s = a >> 48 | b >> 32;
   return (((s & 0x7F7F7F7F) + 0x20202020) | s) & 0x80808080;
+}
+// Whether either reading's sub-position may lie past the cell's edge: false
+// exactly when all four bytes are below 96. Without past_edge's mask a byte
+// of 224 or more carries into the next, but it has bit 7 of its own.
+bool maybe_past_edge(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t s = a >> 48 | b >> 32;
+  return ((s + 0x20202020) | s) & 0x80808080;
 }
 
 // The persons one car's person asks of a tick can reach, gathered at its
@@ -258,7 +286,7 @@ void TrafficSystem::reindex_person(std::size_t k, std::uint64_t read) {
     const std::int32_t x = EntityStore::place_x(read), y = EntityStore::place_y(read);
     if (x < W && y < H) {
       cell = static_cast<std::int32_t>(at(x, y));
-      person_positions[k] = {x * 96 + EntityStore::place_sub_x(read), y * 96 + EntityStore::place_sub_y(read)};
+      put_position(person_positions[k], read);
       if (overhangs(read)) ++persons_overhanging_;
     }
   }
@@ -304,12 +332,14 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
   const auto moved = [&](std::size_t k, std::uint64_t read, std::uint64_t before) __attribute__((always_inline)) {
     // Most of those who moved stay on their cell: only the place changes,
     // and his chain is left as it is. A last reading other than kUnread
-    // lies on the grid, and so does this one on the same cell.
-    if (before != kUnread && static_cast<std::uint32_t>(read) == static_cast<std::uint32_t>(before)) {
-      const std::int32_t x = EntityStore::place_x(read), y = EntityStore::place_y(read);
-      places[k] = {x * 96 + EntityStore::place_sub_x(read), y * 96 + EntityStore::place_sub_y(read)};
+    // lies on the grid, and so does this one on the same cell. Bits 32..47,
+    // clear in a reading and set in kUnread, make the one test of the low
+    // 48 bits both tests.
+    if ((read ^ before) << 16 == 0) {
+      put_position(places[k], read);
       // Nearly always neither place lies past the cell's edge.
-      if (const std::uint64_t past = past_edge(read, before); past != 0) {
+      if (maybe_past_edge(read, before)) {
+        const std::uint64_t past = past_edge(read, before);
         overhang_step += static_cast<std::size_t>((past & 0x8080) != 0) - static_cast<std::size_t>((past >> 16) != 0);
       }
       last[k] = read;

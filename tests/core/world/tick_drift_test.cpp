@@ -870,5 +870,63 @@ TEST(TickDrift, ARunOfEightWithNoPersonLetsGoOfThoseWhoWere) {
   EXPECT_EQ(w.store.hot_drift(), "");
 }
 
+// A move inside a cell writes the place in sub-units from the reading:
+// cells far enough out that x and y have a high byte, and sub-positions at
+// and past the cell's edge up to the byte's top (where one added to the
+// next can carry) each give cell * 96 + sub, and the count of places past
+// an edge follows them, whether the pass reads a person by his own mark or
+// in a run of marked words as after the walkers. A person set down on the
+// cell whose low half is all ones, off the grid, is no move inside his
+// last cell (the index's "no reading" has that low half too).
+TEST(TickDrift, ThePersonIndexsPlacesFollowMovesInFarCellsAndPastTheirEdges) {
+  TestCity city(60, 60);  // 300 x 300 cells
+  city.streets(0, 7, 299, 7, 3, 3);
+  RoadWorld w(std::move(city));
+  constexpr std::size_t kPersons = 20;  // one run of sixteen and a tail
+  const auto cell_of = [](std::size_t i) {
+    return std::pair(static_cast<std::uint16_t>(256 + i), static_cast<std::uint16_t>(299 - i));
+  };
+  for (std::size_t i = 0; i < kPersons; ++i) w.add_person(cell_of(i).first, cell_of(i).second);
+  const std::size_t lost = w.add_person(3, 3);
+  w.build();
+  w.traffic.index_pedestrians(w.store);
+  ASSERT_EQ(w.traffic.index_drift(), "");
+
+  // Each step takes every person to the next pair: onto and off each edge
+  // alone, both, and from one to the other. With an odd count of pairs,
+  // each move is read once by a person's own mark and once in a run.
+  const std::pair<std::uint8_t, std::uint8_t> subs[] = {
+      {95, 95},   {96, 0},   {48, 48},  {0, 96},   {95, 95}, {127, 128},
+      {224, 10}, {255, 255}, {10, 230}, {200, 95}, {48, 48}};
+  constexpr std::size_t kSubs = std::size(subs);
+  for (std::size_t step = 0; step < 2 * kSubs; ++step) {
+    SCOPED_TRACE(step);
+    for (std::size_t i = 0; i < kPersons; ++i) {
+      const auto [sx, sy] = subs[(step + i) % kSubs];
+      w.store.set_sub(w.at(i), sx, sy);
+    }
+    if (step % 2 == 0) std::fill(w.store.changed.begin(), w.store.changed.end(), ~std::uint64_t{0});
+    w.traffic.index_pedestrians(w.store);
+    for (std::size_t i = 0; i < kPersons; ++i) {
+      const auto [x, y] = cell_of(i);
+      const auto [sx, sy] = subs[(step + i) % kSubs];
+      EXPECT_EQ(w.traffic.person_cell[i], y * 300 + x) << "person " << i;
+      EXPECT_EQ(w.traffic.person_positions[i].x, x * 96 + sx) << "person " << i;
+      EXPECT_EQ(w.traffic.person_positions[i].y, y * 96 + sy) << "person " << i;
+    }
+    EXPECT_EQ(w.traffic.index_drift(), "");
+    EXPECT_EQ(w.traffic.person_read_drift(w.store), "");
+  }
+
+  w.store.set_held(w.at(lost), 1);
+  w.traffic.index_pedestrians(w.store);
+  w.store.set_held(w.at(lost), 0);
+  w.store.set_cell(w.at(lost), 0xFFFF, 0xFFFF);
+  w.traffic.index_pedestrians(w.store);
+  EXPECT_EQ(w.traffic.person_cell[lost], -1);
+  EXPECT_EQ(w.traffic.index_drift(), "");
+  EXPECT_EQ(w.traffic.person_read_drift(w.store), "");
+}
+
 }  // namespace
 }  // namespace vyr::test
