@@ -177,13 +177,18 @@ struct OpenSlots {
     return next_word();
   }
   std::size_t next_word() {
-    do {
-      ++w;
-      first += 64;
-      if (first >= count) return first;
-      open = word_open();
-    } while (open == 0);
-    return at_bit();
+    // The row's words with every slot marked are passed a load each.
+    while (++w < words) {
+      if (idle[w] != ~std::uint64_t{0}) {
+        first = w * 64;
+        open = ~idle[w];
+        return at_bit();
+      }
+    }
+    first = w * 64;
+    if (first >= count) return first;
+    open = ~std::uint64_t{0};
+    return first;
   }
   std::size_t next() {
     open &= open - 1;
