@@ -141,17 +141,20 @@ bool OrderSystem::resolve_strike(OrderSlot& slot, Entity& striker, Order& order,
   if (site != nullptr && sg >= 0 && sg <= 3) disposition = (site->influence[sg] - site->resentment[sg] + 256) / 2;
 
   std::vector<std::uint64_t> defenders;
+  // Whether one could take part at all is read from his record's first
+  // line (kind, class and gang) before anything else: most of the city
+  // could not, the lines of his state and hold marks are read for the rest
+  // alone, and finding his building, the dear part, after that. The tests
+  // change nothing, so their order changes no answer.
   for (std::size_t i = 0; i < store.size(); ++i) {
     const Entity& d = store.entities[i];
-    if (!usable(d) || held_unless_by_squad(d)) continue;
-    // Whether he could take part at all is read from his own record first:
-    // most of the city could not, and finding his building is the dear part.
     const bool officer = is_officer(d);
     if (officer ? !assault
                 : (!(d.subtype == 28 || d.subtype == 29 || d.subtype == 31) && d.entity_class != 255) ||
                       (d.gang == sg && sg >= 0)) {
       continue;
     }
+    if (!usable(d) || held_unless_by_squad(d)) continue;
     if (std::find(attackers.begin(), attackers.end(), i) != attackers.end()) continue;
     const Cell* at = place_of(map, d.x, d.y);
     const bool here = site != nullptr ? at == site : (d.x == target.x && d.y == target.y);

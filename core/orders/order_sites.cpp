@@ -459,14 +459,24 @@ struct FastMod {
 };
 
 // The low parts of the remainders lo..hi (lo <= hi < d): l is one of them
-// when l - from <= last, in 64-bit arithmetic.
+// when its offset l - from is at most last, in 64-bit arithmetic. A draw
+// is tested by its offset alone, and its low part made again only when it
+// passes, so that a failed test costs no copy of it.
 struct LowRange {
   std::uint64_t from = 0;
   std::uint64_t last = 0;
   LowRange(const FastMod& mod, std::uint32_t lo, std::uint32_t hi)
       : from(static_cast<std::uint64_t>(mod.first_low(lo))),
         last(static_cast<std::uint64_t>(mod.first_low(hi + 1) - mod.first_low(lo) - 1)) {}
-  bool has(std::uint64_t l) const { return l - from <= last; }
+  std::uint64_t offset(std::uint64_t l) const {
+    std::uint64_t o = l - from;
+    // Opaque to the compiler, which would otherwise keep l beside o for
+    // low_of and pay a copy on every test.
+    asm("" : "+r"(o));
+    return o;
+  }
+  bool has_offset(std::uint64_t o) const { return o <= last; }
+  std::uint64_t low_of(std::uint64_t o) const { return o + from; }
 };
 
 // Tries drawn plainly before the marked blocks' bounds are taken: a dense
@@ -524,16 +534,22 @@ bool marked_cell_draws(const BitGrid& blocks, const MovementSystem& movement, G&
     return false;
   }
   const LowRange in_x(mod_w, lo_x, hi_x), in_y(mod_h, lo_y, hi_y);
-  for (; t < 8192; ++t) {
-    const std::uint64_t lx = mod_w.low(rng.next());
-    if (!in_x.has(lx)) {
+  // One try; true when it found the cell.
+  const auto bounded_try = [&]() __attribute__((always_inline)) {
+    const std::uint64_t ox = in_x.offset(mod_w.low(rng.next()));
+    if (!in_x.has_offset(ox)) [[likely]] {
       rng.next();
-      continue;
+      return false;
     }
-    const std::uint64_t ly = mod_h.low(rng.next());
-    if (!in_y.has(ly)) continue;
-    const std::uint32_t bx = mod_w.of_low(lx), by = mod_h.of_low(ly);
-    if (marked(bx, by) && cell_in(bx, by)) return true;
+    const std::uint64_t oy = in_y.offset(mod_h.low(rng.next()));
+    if (!in_y.has_offset(oy)) return false;
+    const std::uint32_t bx = mod_w.of_low(in_x.low_of(ox)), by = mod_h.of_low(in_y.low_of(oy));
+    return marked(bx, by) && cell_in(bx, by);
+  };
+  // Two tries a turn, so that most tries cost no test of the count.
+  static_assert((8192 - kTriesBeforeBounds) % 2 == 0);
+  for (; t < 8192; t += 2) {
+    if (bounded_try() || bounded_try()) return true;
   }
   return false;
 }

@@ -137,6 +137,127 @@ bool quiet_step(const OrderSlot& slot, std::uint8_t bits, const QuietRows& rows,
   }
 }
 
+// What the update pass reads of the slots between two steps (only a step
+// changes it): the slots, the row of idle marks, the serials last reported
+// and the number of persons.
+struct PassRows {
+  const OrderSlot* base = nullptr;
+  std::size_t count = 0;
+  std::uint64_t* idle = nullptr;
+  std::size_t words = 0;
+  const std::int32_t* heard = nullptr;
+  std::size_t heard_count = 0;
+  std::size_t persons = 0;
+};
+
+// The unmarked slots of the pass from a slot on, a word of the row at a time
+// (w, the word's first slot and its unmarked bits from the slot at hand on):
+// past a slot that took no step the next one is its next bit, as the only
+// mark that may have changed is the slot's own. Past the row (a step may add
+// slots) every slot is unmarked, so the pass visits each. The row's bounds
+// are held as copies, which a mark written to the row cannot alias.
+struct OpenSlots {
+  std::uint64_t* const idle;
+  const std::size_t words;
+  const std::size_t count;
+  const std::size_t heard_count;
+  std::size_t w = 0;
+  std::size_t first = 0;
+  std::uint64_t open = 0;
+
+  OpenSlots(const PassRows& r, std::size_t from)
+      : idle(r.idle), words(r.words), count(r.count), heard_count(r.heard_count), w(from / 64), first(w * 64) {
+    open = word_open() & (~std::uint64_t{0} << (from % 64));
+  }
+  std::uint64_t word_open() const { return w < words ? ~idle[w] : ~std::uint64_t{0}; }
+  std::size_t at_bit() const { return first + static_cast<unsigned>(__builtin_ctzll(open)); }
+  // The first unmarked slot left, or a place past the slots.
+  std::size_t current() {
+    if (open != 0) [[likely]] return at_bit();
+    return next_word();
+  }
+  std::size_t next_word() {
+    // The row's words with every slot marked are passed a load each.
+    while (++w < words) {
+      if (idle[w] != ~std::uint64_t{0}) {
+        first = w * 64;
+        open = ~idle[w];
+        return at_bit();
+      }
+    }
+    first = w * 64;
+    if (first >= count) return first;
+    open = ~std::uint64_t{0};
+    return first;
+  }
+  std::size_t next() {
+    open &= open - 1;
+    // Most slots with work share their word with the next one.
+    if (open != 0) [[likely]] return at_bit();
+    return next_word();
+  }
+  // Marks slot s, at hand and found idle (no order, its serial reported,
+  // no frozen walker), where the row and the reported serials reach it.
+  void mark_idle(std::size_t s) const {
+    if (w < words && s < heard_count) idle[w] |= std::uint64_t{1} << (s % 64);
+  }
+};
+
+// The first slot from `from` on that a slow tick steps, or a place past the
+// slots: a slot is passed over with nothing to report, no frozen walker and
+// an order whose man is on his feet (or burning); one without an order is
+// marked idle.
+[[gnu::always_inline]] inline std::size_t next_slow_step(const PassRows& rows, const std::uint8_t* states,
+                                                         std::size_t from) {
+  OpenSlots slots(rows, from);
+  const OrderSlot* const base = rows.base;
+  const std::int32_t* const heard = rows.heard;
+  const std::size_t count = rows.count, persons = rows.persons;
+  std::size_t s = slots.current();
+  for (; s < count; s = slots.next()) {
+    const OrderSlot& slot = base[s];
+    if (heard[s] != slot.serial || slot.frozen != 0) break;
+    if (!slot.current) {
+      slots.mark_idle(s);
+      continue;
+    }
+    if (slot.entity >= persons) break;
+    if ((states[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) == 0) break;
+  }
+  return s;
+}
+
+// The first slot from `from` on that an active tick steps, or a place past
+// the slots: passed over are those with nothing to report, no frozen walker
+// and an order of a may_be_quiet kind whose quiet_step holds; one without
+// an order is marked idle. The rows of the quiet steps are taken where a
+// test first needs them.
+[[gnu::always_inline]] inline std::size_t next_active_step(const PassRows& rows, const std::uint8_t* states,
+                                                           const BoutTable& bouts, const EntityStore& store,
+                                                           const MovementSystem& movement, std::size_t from) {
+  OpenSlots slots(rows, from);
+  QuietRows quiet;
+  const OrderSlot* const base = rows.base;
+  const std::int32_t* const heard = rows.heard;
+  const std::size_t count = rows.count, persons = rows.persons;
+  std::size_t s = slots.current();
+  for (; s < count; s = slots.next()) {
+    const OrderSlot& slot = base[s];
+    if (heard[s] != slot.serial || slot.frozen != 0) break;
+    if (!slot.current) {
+      slots.mark_idle(s);
+      continue;
+    }
+    if (slot.entity >= persons || !may_be_quiet(slot.current->kind)) break;
+    if (quiet.far == nullptr) {
+      // The far and kind bytes are made with the state bytes.
+      quiet = QuietRows{store.far_bits.data(), store.kind_bits.data(), WalkRows(movement), !bouts.empty()};
+    }
+    if (!quiet_step(slot, states[slot.entity], quiet, bouts, store, movement)) break;
+  }
+  return s;
+}
+
 }  // namespace
 
 void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng_main, std::int32_t multiplier) {
@@ -196,98 +317,26 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   // earlier step gave work is still stepped this tick.
   //
   // Only a step can add persons, slots or orders, move the rows or change
-  // the marks of other slots: the pass keeps what it tests in locals, read
-  // again after each step, and the store's row of state bytes is asked for
-  // (and made anew if it must be) where the test first needs it.
+  // the marks of other slots: the runs of slots between steps are passed
+  // (by next_slow_step or next_active_step, by the kind of tick) on rows
+  // read again after each step, the store's row of state bytes among them
+  // (made anew if it must be).
   //
   // A step that would change nothing is not taken: on a slow tick that of
   // a man on his feet (or burning), on an active one that of a quiet_step.
-  const OrderSlot* base = slots.data();
-  std::size_t count = slots.size();
-  const std::uint64_t* idle = idle_slots.data();
-  std::size_t words = idle_slots.size();
-  const std::int32_t* heard = announced.data();
-  bool slow = active_tick == 0;
-  std::size_t persons = store.entities.size();
-  const std::uint8_t* states = nullptr;
-  // The word of the row the pass is in, and its unmarked bits from the
-  // slot at hand on: past a slot that took no step the next one is its
-  // next bit, as the only mark that may have changed is the slot's own.
-  std::size_t w = 0;
-  std::uint64_t open = 0;
-  const auto seek = [&](std::size_t from) {
-    w = from / 64;
-    if (w >= words) [[unlikely]] return from;
-    open = ~idle[w] & (~std::uint64_t{0} << (from % 64));
-    if (open != 0) [[likely]] return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
-    while (open == 0) {
-      if (++w == words) return w * 64;
-      open = ~idle[w];
-    }
-    return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
+  const auto rows_now = [&] {
+    return PassRows{slots.data(), slots.size(),    idle_slots.data(),   idle_slots.size(),
+                    announced.data(), announced.size(), store.entities.size()};
   };
-  const auto pass = [&](std::size_t at) {
-    // Past the row every slot is visited.
-    if (w >= words) [[unlikely]] return at + 1;
-    open &= open - 1;
-    // Most slots with work share their word with the next one.
-    if (open != 0) [[likely]] return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
-    while (open == 0) {
-      if (++w == words) return w * 64;
-      open = ~idle[w];
-    }
-    return w * 64 + static_cast<std::size_t>(__builtin_ctzll(open));
-  };
-  // The slots are passed in one of two loops, by the kind of tick, each up
-  // to the next slot to step: a loop that tests only what its kind of tick
-  // needs keeps its state in registers across the slots it passes.
-  std::size_t s = seek(0);
-  while (s < count) {
-    if (slow) {
-      for (; s < count; s = pass(s)) {
-        const OrderSlot& slot = base[s];
-        if (heard[s] != slot.serial || slot.frozen != 0) break;
-        if (!slot.current) {
-          mark_if_idle(s);
-          continue;
-        }
-        if (slot.entity >= persons) break;
-        if (states == nullptr) states = store.hot_row();
-        if ((states[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) == 0) break;
-      }
-    } else {
-      QuietRows rows;
-      for (; s < count; s = pass(s)) {
-        const OrderSlot& slot = base[s];
-        if (heard[s] != slot.serial || slot.frozen != 0) break;
-        if (!slot.current) {
-          mark_if_idle(s);
-          continue;
-        }
-        if (slot.entity >= persons || !may_be_quiet(slot.current->kind)) break;
-        if (rows.far == nullptr) {
-          // Taken where a test first needs them: the far and kind bytes are
-          // made with the state bytes.
-          states = store.hot_row();
-          rows = QuietRows{store.far_bits.data(), store.kind_bits.data(), WalkRows(movement), !bouts.empty()};
-        }
-        if (!quiet_step(slot, states[slot.entity], rows, bouts, store, movement)) break;
-      }
-    }
-    if (s >= count) break;
+  for (std::size_t s = 0;; ++s) {
+    const PassRows rows = rows_now();
+    const std::uint8_t* const states = store.hot_row();
+    s = active_tick == 0 ? next_slow_step(rows, states, s) : next_active_step(rows, states, bouts, store, movement, s);
+    if (s >= rows.count) break;
     step_slot(s, movement, store, rng_main);
-    base = slots.data();
-    count = slots.size();
-    idle = idle_slots.data();
-    words = idle_slots.size();
-    heard = announced.data();
-    slow = active_tick == 0;
-    persons = store.entities.size();
-    states = nullptr;
     // Most slots the pass reaches keep their order: only one without can
     // be idle.
-    if (!base[s].current) mark_if_idle(s);
-    s = seek(s + 1);
+    if (!slots[s].current) mark_if_idle(s);
   }
 
   run_retaliation(store);

@@ -317,7 +317,11 @@ TEST(RandomMarkedCell, DrawsTheSameCellsAsThePlainLoopOnSparseDenseAndOddGrids) 
     for (const auto& [x, y] : c.marked) g.set(x, y);
     if (c.padding_bit >= 0) g.bytes[static_cast<std::size_t>(c.padding_bit) / 8] |= 0x80u >> (c.padding_bit % 8);
     if (c.bytes != 0) g.bytes.resize(c.bytes);
-    for (std::uint32_t seed : {1u, 77u, 4242u}) {
+    // Enough seeds that the found try falls on either try of a two-try
+    // turn of the draw loop.
+    std::vector<std::uint32_t> seeds = {1u, 77u, 4242u};
+    for (std::uint32_t seed = 100; seed < 124; ++seed) seeds.push_back(seed);
+    for (std::uint32_t seed : seeds) {
       DefaultRng a(seed), b(seed);
       Msvc1998Rng m(seed), n(seed);
       int ax = -1, ay = -1, bx = -1, by = -1, mx = -1, my = -1, nx = -1, ny = -1;
