@@ -87,17 +87,34 @@ bool TrafficRoute::near_divide(const RoadPoint& p) const {
 
 namespace {
 
-// A cell's visit word: the pass's stamp above kVisitStampShift, then two
-// bits of count per axis. Stamps only grow until they run out, when the
-// storage is cleared and they start again at 1, so a word under an older
-// stamp is below the current pass's base.
-constexpr unsigned kVisitStampShift = 4;
+// A cell's visit word: the pass's stamp above kVisitStampShift, then what
+// the pass learnt of the cell (whether it was read, and whether the search
+// steps on it: bits 4 and 5), then two bits of count per axis. Stamps only
+// grow until they run out, when the storage is cleared and they start again
+// at 1, so a word under an older stamp is below the current pass's base.
+constexpr unsigned kVisitStampShift = 6;
 constexpr std::uint16_t kLastVisitStamp = 0xFFFF >> kVisitStampShift;
+// A run steps on most cells more than once (both axes, and back along a
+// road): the cell's answer is kept in its word after the first reading.
+constexpr std::uint16_t kVisitCellRead = 16;
+constexpr std::uint16_t kVisitCellOpen = 32;
 
 // The count's lowest bit for an axis, and its high bit: a count of 2 (the
 // most it reaches) is the high bit alone.
 std::uint16_t visit_one(bool horizontal) { return horizontal ? 1 : 4; }
 std::uint16_t visit_full(bool horizontal) { return horizontal ? 2 : 8; }
+
+// Whether the search steps on a cell (none: past the map's side).
+[[gnu::always_inline]] inline bool search_open(const Cell* c) {
+  return c != nullptr && c->kind == 0 && c->shape <= 55 && c->shape != 20 && c->shape != 41;
+}
+
+// The turn a run takes at a cell, by its place in its block (k) and whether
+// the block is an avenue's: the sign of the new heading across the run, 0
+// none. A run along a column turns east (+1) or west (-1), one along a row
+// south (+1) or north (-1).
+constexpr std::int8_t kColumnTurns[2][5] = {{1, 0, 0, 0, -1}, {-1, -1, 0, 1, 1}};
+constexpr std::int8_t kRowTurns[2][5] = {{-1, 0, 0, 0, 1}, {1, 1, 0, -1, -1}};
 
 // The visit words of the searches of one thread, kept between searches so
 // that a pass needs no clearing, and the last stamp handed out.
@@ -154,18 +171,26 @@ thread_local VisitStorage visit_storage;
 }
 
 bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::int32_t dx, std::int32_t dy) const {
-  if ((dx == 0) == (dy == 0) || std::abs(dx) > 1 || std::abs(dy) > 1) return false;
+  // One step along a row or a column.
+  if (std::abs(dx) + std::abs(dy) != 1) return false;
   const int h = dy > 0 ? 0 : (dy < 0 ? 1 : (dx > 0 ? 2 : 3));
   const RunShapes& t = kRunShapes[h];
   bool answer = false;
   bool on_pass = false;
   std::int32_t x = from.x, y = from.y;
   // The cells as cell() finds them, from the map's rows read once: the
-  // follower asks for a run on every cell it steps.
+  // follower asks for a run on every cell it steps. The run's index in the
+  // map moves by a fixed step, over the cells from `from` to the map's side
+  // (none when `from` lies off the map).
   const CellLookup cells(*map);
-  for (bool first = true;; first = false, x += dx, y += dy) {
-    // A negative coordinate reads as past the map's side.
-    const Cell* c = cells.at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  const std::int32_t w = width(), hgt = height();
+  std::int32_t on_map = 0;
+  if (x >= 0 && y >= 0 && x < w && y < hgt) on_map = dx > 0 ? w - x : (dx < 0 ? x + 1 : (dy > 0 ? hgt - y : y + 1));
+  const std::int64_t step = static_cast<std::int64_t>(dy) * w + dx;
+  std::int64_t slot = static_cast<std::int64_t>(y) * w + x;
+  for (bool first = true;; first = false, x += dx, y += dy, slot += step) {
+    if (on_map-- == 0) break;
+    const Cell* c = cells.at_slot(static_cast<std::size_t>(slot));
     if (c == nullptr || c->kind != 0 || (c->road_flags & 2) == 0) break;
     const std::uint8_t s = c->shape;
     if (in(s, t.pass)) {
@@ -266,12 +291,42 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   // pointers the compiler cannot tell from them.
   const std::int64_t map_w = w;
   const std::int64_t visit_w = box_x1_ - box_x0_;
+  const std::int32_t bx0 = box_x0_, by0 = box_y0_, bx1 = box_x1_, by1 = box_y1_;
   const CellLookup cells(*map);
   // The avenue blocks, asked on every cell the search turns at; a cell's
   // block is never negative, so an unset value never matches.
   const std::array<std::int32_t, 8> avenue = map->map_values;
   auto avenue_column = [&](std::int32_t b) { return avenue_block(avenue, 0, b); };
   auto avenue_row = [&](std::int32_t b) { return avenue_block(avenue, 4, b); };
+
+  // The route to the goal, from the node whose run reached it at p.
+  auto arrive = [&](const Node& node, std::size_t n, const RoadPoint& p) {
+    std::vector<Waypoint> back;
+    auto add = [&](std::int32_t wx, std::int32_t wy, std::int8_t wdx, std::int8_t wdy) {
+      Waypoint wp;
+      wp.x = wx;
+      wp.y = wy;
+      wp.sub_x = p.sub_x;
+      wp.sub_y = p.sub_y;
+      wp.spare[0] = p.spare[0];
+      wp.spare[1] = p.spare[1];
+      wp.dx = wdx;
+      wp.dy = wdy;
+      back.push_back(wp);
+    };
+    add(p.x, p.y, node.dx, node.dy);
+    std::int32_t child = static_cast<std::int32_t>(n);
+    for (std::int32_t a = node.parent; a >= 0; child = a, a = queue[static_cast<std::size_t>(a)].parent) {
+      const Node& anc = queue[static_cast<std::size_t>(a)];
+      if (anc.dx != back.back().dx || anc.dy != back.back().dy) {
+        add(queue[static_cast<std::size_t>(child)].x, queue[static_cast<std::size_t>(child)].y, anc.dx, anc.dy);
+      }
+    }
+    out.insert(out.end(), back.rbegin(), back.rend());
+    dx = node.dx;
+    dy = node.dy;
+    found = 1;
+  };
 
   // Most searches push some hundreds of nodes: room for them at once spares
   // the queue its doublings.
@@ -301,16 +356,10 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       const bool horizontal = node.dx != 0;
       const std::uint16_t one = visit_one(horizontal), full = visit_full(horizontal);
       std::int32_t x = node.x, y = node.y;
-      // A run moves the cell's index in the map and its visit word by a
-      // fixed step, and (a step of one cell) its place in its block along
-      // the run by one, so the loop neither multiplies nor divides per cell.
-      // The indices are only read once the cell is known to lie in the box.
-      const std::int64_t cell_step = static_cast<std::int64_t>(node.dy) * map_w + node.dx;
-      const std::int64_t visit_step = static_cast<std::int64_t>(node.dy) * visit_w + node.dx;
-      std::int64_t cell_i = static_cast<std::int64_t>(y) * map_w + x;
-      std::int64_t visit_i = static_cast<std::int64_t>(y - box_y0_) * visit_w + (x - box_x0_);
       const std::int32_t run_step = horizontal ? node.dx : node.dy;
       const bool unit = (node.dx == 0 || node.dy == 0) && (run_step == 1 || run_step == -1);
+      // A run moves its place in its block by one cell a step, so the loop
+      // neither multiplies nor divides per cell.
       std::int32_t along = horizontal ? x : y;
       std::int32_t block = along >= 0 ? along / 5 : -((4 - along) / 5);
       std::int32_t k = along - block * 5;
@@ -320,67 +369,100 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       const bool off_goal_line = node.dy == 0   ? std::abs(y - goal.y) > 1
                                  : node.dx == 0 ? std::abs(x - goal.x) > 1
                                                 : false;
-      for (bool first = true;; first = false) {
-        x += node.dx;
-        y += node.dy;
-        cell_i += cell_step;
-        visit_i += visit_step;
-        if (unit) {
+      // Only the first cell of a run turns one way alone, save for the
+      // second pass's start.
+      const bool exempt_start = pass == 1 && n == 0;
+
+      if (unit) {
+        // A run along a row or a column: it leaves the box after a number of
+        // cells known at its start, and its map index and visit word move
+        // by a fixed step.
+        const std::int32_t across = horizontal ? y : x;
+        const std::int32_t lo = horizontal ? bx0 : by0, hi = horizontal ? bx1 : by1;
+        const bool in_band = horizontal ? (across >= by0 && across < by1) : (across >= bx0 && across < bx1);
+        std::int32_t steps = 0;
+        if (in_band) steps = run_step > 0 ? (along + 1 >= lo ? hi - 1 - along : 0) : (along - 1 < hi ? along - lo : 0);
+        const std::int64_t cell_step = horizontal ? run_step : run_step * map_w;
+        const std::int64_t visit_step = horizontal ? run_step : run_step * visit_w;
+        std::int64_t cell_i = static_cast<std::int64_t>(y) * map_w + x;
+        std::int64_t visit_i = static_cast<std::int64_t>(y - by0) * visit_w + (x - bx0);
+        const std::uint16_t turn_one = visit_one(!horizontal), turn_full = visit_full(!horizontal);
+        const std::int8_t(&turns)[2][5] = horizontal ? kRowTurns : kColumnTurns;
+        // The one turn the first cell takes, unless exempt.
+        const std::int32_t first_turn = horizontal ? run_step : -run_step;
+        for (std::int32_t i = 0; i < steps; ++i) {
+          along += run_step;
+          cell_i += cell_step;
+          visit_i += visit_step;
           k += run_step;
           if (k == 5 || k == -1) {
             k = run_step > 0 ? 0 : 4;
             block += run_step;
             on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
           }
+          if (!off_goal_line) {
+            RoadPoint p;
+            p.x = horizontal ? along : across;
+            p.y = horizontal ? across : along;
+            p.sub_x = goal.sub_x;
+            p.sub_y = goal.sub_y;
+            if (reached(p, goal)) {
+              arrive(node, n, p);
+              return true;
+            }
+          }
+          std::uint16_t v = visits[static_cast<std::size_t>(visit_i)];
+          if (v < base) v = base;
+          if ((v & full) != 0) break;
+          v = static_cast<std::uint16_t>(v + one);
+          if ((v & kVisitCellRead) == 0) {
+            // The cell as cell() finds it: the box lies on the map.
+            const bool open = search_open(cells.at_slot(static_cast<std::size_t>(cell_i)));
+            v = static_cast<std::uint16_t>(v | kVisitCellRead | (open ? kVisitCellOpen : 0));
+          }
+          if ((v & kVisitCellOpen) == 0) {
+            visits[static_cast<std::size_t>(visit_i)] = v;
+            break;
+          }
+          const std::int32_t turn = turns[on_avenue ? 1 : 0][k];
+          if (turn != 0 && (i > 0 || exempt_start || turn == first_turn)) {
+            if (queue.size() >= kMaxQueue) return false;
+            const std::int32_t tx = horizontal ? along : across, ty = horizontal ? across : along;
+            queue.push_back({tx, ty, static_cast<std::int32_t>(n), static_cast<std::int8_t>(horizontal ? 0 : turn),
+                             static_cast<std::int8_t>(horizontal ? turn : 0)});
+            // The new run's count on its own axis, in the same word.
+            if ((v & turn_full) == 0) v = static_cast<std::uint16_t>(v + turn_one);
+          }
+          visits[static_cast<std::size_t>(visit_i)] = v;
         }
-        if (x < box_x0_ || x >= box_x1_ || y < box_y0_ || y >= box_y1_) break;
-        if (!unit) {
-          along = horizontal ? x : y;
-          block = along / 5;
-          k = along % 5;
-          on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
-        }
+        continue;
+      }
+
+      // Any other step (only a start heading can be one): the box and the
+      // place in the block are found again at every cell.
+      for (bool first = true;; first = false) {
+        x += node.dx;
+        y += node.dy;
+        if (x < bx0 || x >= bx1 || y < by0 || y >= by1) break;
+        along = horizontal ? x : y;
+        block = along / 5;
+        k = along % 5;
+        on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
         RoadPoint p;
         p.x = x;
         p.y = y;
         p.sub_x = goal.sub_x;
         p.sub_y = goal.sub_y;
         if (!off_goal_line && reached(p, goal)) {
-          std::vector<Waypoint> back;
-          auto add = [&](std::int32_t wx, std::int32_t wy, std::int8_t wdx, std::int8_t wdy) {
-            Waypoint wp;
-            wp.x = wx;
-            wp.y = wy;
-            wp.sub_x = p.sub_x;
-            wp.sub_y = p.sub_y;
-            wp.spare[0] = p.spare[0];
-            wp.spare[1] = p.spare[1];
-            wp.dx = wdx;
-            wp.dy = wdy;
-            back.push_back(wp);
-          };
-          add(p.x, p.y, node.dx, node.dy);
-          std::int32_t child = static_cast<std::int32_t>(n);
-          for (std::int32_t a = node.parent; a >= 0; child = a, a = queue[static_cast<std::size_t>(a)].parent) {
-            const Node& anc = queue[static_cast<std::size_t>(a)];
-            if (anc.dx != back.back().dx || anc.dy != back.back().dy) {
-              add(queue[static_cast<std::size_t>(child)].x, queue[static_cast<std::size_t>(child)].y, anc.dx, anc.dy);
-            }
-          }
-          out.insert(out.end(), back.rbegin(), back.rend());
-          dx = node.dx;
-          dy = node.dy;
-          found = 1;
+          arrive(node, n, p);
           return true;
         }
-        std::uint16_t& seen = visits[static_cast<std::size_t>(visit_i)];
+        std::uint16_t& seen = visits[visit_cell(x, y)];
         if (seen < base) seen = base;
         if ((seen & full) != 0) break;
         seen = static_cast<std::uint16_t>(seen + one);
-        // The cell as cell() finds it: the box lies on the map.
-        const Cell* c = cells.at_slot(static_cast<std::size_t>(cell_i));
-        if (c == nullptr || c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
-        const bool exempt = !first || (pass == 1 && n == 0);
+        if (!search_open(cells.at_slot(static_cast<std::size_t>(static_cast<std::int64_t>(y) * map_w + x)))) break;
+        const bool exempt = !first || exempt_start;
         const auto self = static_cast<std::int32_t>(n);
         bool ok = true;
         if (!horizontal) {
@@ -548,8 +630,9 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
         blocked = true;
         break;
       }
-      const bool run = run_clear(p, to, tx, ty);
-      if (!run || c < 2) {
+      // The first two cells of a leg go on whatever the run beside them:
+      // its test is left unasked there.
+      if (c < 2 || !run_clear(p, to, tx, ty)) {
         const Cell* cl = cell(px, py);
         if (cl == nullptr || cl->kind != 0 || (cl->road_flags & 2) == 0) {
           blocked = true;
