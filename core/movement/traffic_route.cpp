@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <type_traits>
 
 #include "core/movement/city_divide.h"
 #include "core/movement/pavement_system.h"
@@ -105,8 +106,10 @@ std::uint16_t visit_one(bool horizontal) { return horizontal ? 1 : 4; }
 std::uint16_t visit_full(bool horizontal) { return horizontal ? 2 : 8; }
 
 // Whether the search steps on a cell (none: past the map's side).
+constexpr std::uint64_t kSearchShapes =
+    ((std::uint64_t{1} << 56) - 1) & ~(std::uint64_t{1} << 20) & ~(std::uint64_t{1} << 41);
 [[gnu::always_inline]] inline bool search_open(const Cell* c) {
-  return c != nullptr && c->kind == 0 && c->shape <= 55 && c->shape != 20 && c->shape != 41;
+  return c != nullptr && c->kind == 0 && in(c->shape, kSearchShapes);
 }
 
 // The turn a run takes at a cell, by its place in its block (k) and whether
@@ -170,7 +173,13 @@ thread_local VisitStorage visit_storage;
   return (la == 0 && lb == 1) || (la == 1 && lb == 0) || (la == 2 && lb == 3) || (la == 3 && lb == 2);
 }
 
-bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::int32_t dx, std::int32_t dy) const {
+namespace {
+
+// run_clear on the map's rows held (`cells`, `w` columns, `hgt` rows): the
+// follower asks it on every cell it steps, with the rows read once.
+[[gnu::always_inline]] inline bool clear_run(const CellLookup& cells, std::int32_t w, std::int32_t hgt,
+                                             const RoadPoint& from, const RoadPoint& to, std::int32_t dx,
+                                             std::int32_t dy) {
   // One step along a row or a column.
   if (std::abs(dx) + std::abs(dy) != 1) return false;
   const int h = dy > 0 ? 0 : (dy < 0 ? 1 : (dx > 0 ? 2 : 3));
@@ -178,12 +187,9 @@ bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::in
   bool answer = false;
   bool on_pass = false;
   std::int32_t x = from.x, y = from.y;
-  // The cells as cell() finds them, from the map's rows read once: the
-  // follower asks for a run on every cell it steps. The run's index in the
-  // map moves by a fixed step, over the cells from `from` to the map's side
-  // (none when `from` lies off the map).
-  const CellLookup cells(*map);
-  const std::int32_t w = width(), hgt = height();
+  // The cells as cell() finds them. The run's index in the map moves by a
+  // fixed step, over the cells from `from` to the map's side (none when
+  // `from` lies off the map).
   std::int32_t on_map = 0;
   if (x >= 0 && y >= 0 && x < w && y < hgt) on_map = dx > 0 ? w - x : (dx < 0 ? x + 1 : (dy > 0 ? hgt - y : y + 1));
   const std::int64_t step = static_cast<std::int64_t>(dy) * w + dx;
@@ -225,6 +231,12 @@ bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::in
     if (h == 1 && x % 5 < 2) return false;
   }
   return answer;
+}
+
+}  // namespace
+
+bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::int32_t dx, std::int32_t dy) const {
+  return clear_run(CellLookup(*map), width(), height(), from, to, dx, dy);
 }
 
 bool TrafficRoute::pick_crossing(const RoadPoint& from, const RoadPoint& to, RoadPoint& x_point) const {
@@ -373,48 +385,54 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       // second pass's start.
       const bool exempt_start = pass == 1 && n == 0;
 
-      if (unit) {
-        // A run along a row or a column: it leaves the box after a number of
-        // cells known at its start, and its map index and visit word move
-        // by a fixed step.
-        const std::int32_t across = horizontal ? y : x;
-        const std::int32_t lo = horizontal ? bx0 : by0, hi = horizontal ? bx1 : by1;
-        const bool in_band = horizontal ? (across >= by0 && across < by1) : (across >= bx0 && across < bx1);
+      // A run along a row or a column: it leaves the box after a number of
+      // cells known at its start, and its map index and visit word move by
+      // a fixed step. The axis and the way along it are constants of the
+      // loop. Ends 0 when the run does, 1 at the goal, 2 on a full queue.
+      auto walk = [&](auto along_row, auto forward) __attribute__((always_inline)) {
+        constexpr bool kRow = decltype(along_row)::value;
+        constexpr std::int32_t kStep = decltype(forward)::value ? 1 : -1;
+        const std::int32_t across = kRow ? y : x;
+        const std::int32_t lo = kRow ? bx0 : by0, hi = kRow ? bx1 : by1;
+        const bool in_band = kRow ? (across >= by0 && across < by1) : (across >= bx0 && across < bx1);
         std::int32_t steps = 0;
-        if (in_band) steps = run_step > 0 ? (along + 1 >= lo ? hi - 1 - along : 0) : (along - 1 < hi ? along - lo : 0);
-        const std::int64_t cell_step = horizontal ? run_step : run_step * map_w;
-        const std::int64_t visit_step = horizontal ? run_step : run_step * visit_w;
+        if (in_band) steps = kStep > 0 ? (along + 1 >= lo ? hi - 1 - along : 0) : (along - 1 < hi ? along - lo : 0);
+        const std::int64_t cell_step = kRow ? kStep : kStep * map_w;
+        const std::int64_t visit_step = kRow ? kStep : kStep * visit_w;
         std::int64_t cell_i = static_cast<std::int64_t>(y) * map_w + x;
         std::int64_t visit_i = static_cast<std::int64_t>(y - by0) * visit_w + (x - bx0);
-        const std::uint16_t turn_one = visit_one(!horizontal), turn_full = visit_full(!horizontal);
-        const std::int8_t(&turns)[2][5] = horizontal ? kRowTurns : kColumnTurns;
+        constexpr std::uint16_t kOne = kRow ? 1 : 4, kFull = kRow ? 2 : 8;
+        constexpr std::uint16_t kTurnOne = kRow ? 4 : 1, kTurnFull = kRow ? 8 : 2;
+        const std::int8_t(&table)[2][5] = kRow ? kRowTurns : kColumnTurns;
+        // The turns of the block the run is in.
+        const std::int8_t* turns = table[on_avenue ? 1 : 0];
         // The one turn the first cell takes, unless exempt.
-        const std::int32_t first_turn = horizontal ? run_step : -run_step;
+        constexpr std::int32_t kFirstTurn = kRow ? kStep : -kStep;
         for (std::int32_t i = 0; i < steps; ++i) {
-          along += run_step;
+          along += kStep;
           cell_i += cell_step;
           visit_i += visit_step;
-          k += run_step;
-          if (k == 5 || k == -1) {
-            k = run_step > 0 ? 0 : 4;
-            block += run_step;
-            on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
+          k += kStep;
+          if (k == (kStep > 0 ? 5 : -1)) {
+            k = kStep > 0 ? 0 : 4;
+            block += kStep;
+            turns = table[(kRow ? avenue_column(block) : avenue_row(block)) ? 1 : 0];
           }
           if (!off_goal_line) {
             RoadPoint p;
-            p.x = horizontal ? along : across;
-            p.y = horizontal ? across : along;
+            p.x = kRow ? along : across;
+            p.y = kRow ? across : along;
             p.sub_x = goal.sub_x;
             p.sub_y = goal.sub_y;
             if (reached(p, goal)) {
               arrive(node, n, p);
-              return true;
+              return 1;
             }
           }
           std::uint16_t v = visits[static_cast<std::size_t>(visit_i)];
           if (v < base) v = base;
-          if ((v & full) != 0) break;
-          v = static_cast<std::uint16_t>(v + one);
+          if ((v & kFull) != 0) break;
+          v = static_cast<std::uint16_t>(v + kOne);
           if ((v & kVisitCellRead) == 0) {
             // The cell as cell() finds it: the box lies on the map.
             const bool open = search_open(cells.at_slot(static_cast<std::size_t>(cell_i)));
@@ -424,17 +442,25 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
             visits[static_cast<std::size_t>(visit_i)] = v;
             break;
           }
-          const std::int32_t turn = turns[on_avenue ? 1 : 0][k];
-          if (turn != 0 && (i > 0 || exempt_start || turn == first_turn)) {
-            if (queue.size() >= kMaxQueue) return false;
-            const std::int32_t tx = horizontal ? along : across, ty = horizontal ? across : along;
-            queue.push_back({tx, ty, static_cast<std::int32_t>(n), static_cast<std::int8_t>(horizontal ? 0 : turn),
-                             static_cast<std::int8_t>(horizontal ? turn : 0)});
+          const std::int32_t turn = turns[k];
+          if (turn != 0 && (i > 0 || exempt_start || turn == kFirstTurn)) {
+            if (queue.size() >= kMaxQueue) return 2;
+            queue.push_back({kRow ? along : across, kRow ? across : along, static_cast<std::int32_t>(n),
+                             static_cast<std::int8_t>(kRow ? 0 : turn), static_cast<std::int8_t>(kRow ? turn : 0)});
             // The new run's count on its own axis, in the same word.
-            if ((v & turn_full) == 0) v = static_cast<std::uint16_t>(v + turn_one);
+            if ((v & kTurnFull) == 0) v = static_cast<std::uint16_t>(v + kTurnOne);
           }
           visits[static_cast<std::size_t>(visit_i)] = v;
         }
+        return 0;
+      };
+      if (unit) {
+        using Yes = std::true_type;
+        using No = std::false_type;
+        const int end = horizontal ? (run_step > 0 ? walk(Yes{}, Yes{}) : walk(Yes{}, No{}))
+                                   : (run_step > 0 ? walk(No{}, Yes{}) : walk(No{}, No{}));
+        if (end == 1) return true;
+        if (end == 2) return false;
         continue;
       }
 
@@ -531,7 +557,9 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
   const std::int32_t gx = sign(to.x - from.x), gy = sign(to.y - from.y);
   const bool start_on_avenue = near_divide(from) && on_avenue_column(from.x);
   const std::int32_t avenue_dy = from.x % 5 > 1 ? -1 : 1;
-  auto clear = [&](std::int32_t hx, std::int32_t hy) { return run_clear(from, to, hx, hy); };
+  const std::int32_t w = width(), h = height();
+  const CellLookup cells(*map);
+  auto clear = [&](std::int32_t hx, std::int32_t hy) { return clear_run(cells, w, h, from, to, hx, hy); };
 
   std::int32_t hx = 0, hy = 0, tx = 0, ty = 0;
   if (dx != 0 || dy != 0 || (!out.empty() && out.back().tag == 0)) {
@@ -577,7 +605,6 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
     hy = -gy; tx = gx;
   }
 
-  const std::int32_t w = width(), h = height();
   std::int32_t total = 0;
   std::int32_t lx = from.x, ly = from.y;
   std::int32_t leg_start_count = start_on_avenue ? 0 : 1;
@@ -632,7 +659,7 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
       }
       // The first two cells of a leg go on whatever the run beside them:
       // its test is left unasked there.
-      if (c < 2 || !run_clear(p, to, tx, ty)) {
+      if (c < 2 || !clear_run(cells, w, h, p, to, tx, ty)) {
         const Cell* cl = cell(px, py);
         if (cl == nullptr || cl->kind != 0 || (cl->road_flags & 2) == 0) {
           blocked = true;
