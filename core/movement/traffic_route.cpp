@@ -387,9 +387,10 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
 
       // A run along a row or a column: it leaves the box after a number of
       // cells known at its start, and its map index and visit word move by
-      // a fixed step. The axis and the way along it are constants of the
-      // loop. Ends 0 when the run does, 1 at the goal, 2 on a full queue.
-      auto walk = [&](auto along_row, auto forward) __attribute__((always_inline)) {
+      // a fixed step. The axis, the way along it and whether the run can
+      // reach the goal are constants of the loop. Ends 0 when the run does,
+      // 1 at the goal, 2 on a full queue.
+      auto walk = [&](auto along_row, auto forward, auto on_goal_line) __attribute__((always_inline)) {
         constexpr bool kRow = decltype(along_row)::value;
         constexpr std::int32_t kStep = decltype(forward)::value ? 1 : -1;
         const std::int32_t across = kRow ? y : x;
@@ -397,10 +398,13 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
         const bool in_band = kRow ? (across >= by0 && across < by1) : (across >= bx0 && across < bx1);
         std::int32_t steps = 0;
         if (in_band) steps = kStep > 0 ? (along + 1 >= lo ? hi - 1 - along : 0) : (along - 1 < hi ? along - lo : 0);
+        if (steps <= 0) return 0;
         const std::int64_t cell_step = kRow ? kStep : kStep * map_w;
         const std::int64_t visit_step = kRow ? kStep : kStep * visit_w;
-        std::int64_t cell_i = static_cast<std::int64_t>(y) * map_w + x;
-        std::int64_t visit_i = static_cast<std::int64_t>(y - by0) * visit_w + (x - bx0);
+        // The run's first cell, and its last.
+        const std::int32_t first_along = along + kStep, last_along = along + steps * kStep;
+        std::int64_t slot = static_cast<std::int64_t>(y) * map_w + x + cell_step;
+        std::uint16_t* word = visits + (static_cast<std::int64_t>(y - by0) * visit_w + (x - bx0) + visit_step);
         constexpr std::uint16_t kOne = kRow ? 1 : 4, kFull = kRow ? 2 : 8;
         constexpr std::uint16_t kTurnOne = kRow ? 4 : 1, kTurnFull = kRow ? 8 : 2;
         const std::int8_t(&table)[2][5] = kRow ? kRowTurns : kColumnTurns;
@@ -408,17 +412,14 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
         const std::int8_t* turns = table[on_avenue ? 1 : 0];
         // The one turn the first cell takes, unless exempt.
         constexpr std::int32_t kFirstTurn = kRow ? kStep : -kStep;
-        for (std::int32_t i = 0; i < steps; ++i) {
-          along += kStep;
-          cell_i += cell_step;
-          visit_i += visit_step;
+        for (along = first_along;; along += kStep, slot += cell_step, word += visit_step) {
           k += kStep;
           if (k == (kStep > 0 ? 5 : -1)) {
             k = kStep > 0 ? 0 : 4;
             block += kStep;
             turns = table[(kRow ? avenue_column(block) : avenue_row(block)) ? 1 : 0];
           }
-          if (!off_goal_line) {
+          if constexpr (decltype(on_goal_line)::value) {
             RoadPoint p;
             p.x = kRow ? along : across;
             p.y = kRow ? across : along;
@@ -429,36 +430,43 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
               return 1;
             }
           }
-          std::uint16_t v = visits[static_cast<std::size_t>(visit_i)];
+          std::uint16_t v = *word;
           if (v < base) v = base;
           if ((v & kFull) != 0) break;
           v = static_cast<std::uint16_t>(v + kOne);
           if ((v & kVisitCellRead) == 0) {
             // The cell as cell() finds it: the box lies on the map.
-            const bool open = search_open(cells.at_slot(static_cast<std::size_t>(cell_i)));
+            const bool open = search_open(cells.at_slot(static_cast<std::size_t>(slot)));
             v = static_cast<std::uint16_t>(v | kVisitCellRead | (open ? kVisitCellOpen : 0));
           }
           if ((v & kVisitCellOpen) == 0) {
-            visits[static_cast<std::size_t>(visit_i)] = v;
+            *word = v;
             break;
           }
           const std::int32_t turn = turns[k];
-          if (turn != 0 && (i > 0 || exempt_start || turn == kFirstTurn)) {
+          if (turn != 0 && (along != first_along || exempt_start || turn == kFirstTurn)) {
             if (queue.size() >= kMaxQueue) return 2;
             queue.push_back({kRow ? along : across, kRow ? across : along, static_cast<std::int32_t>(n),
                              static_cast<std::int8_t>(kRow ? 0 : turn), static_cast<std::int8_t>(kRow ? turn : 0)});
             // The new run's count on its own axis, in the same word.
             if ((v & kTurnFull) == 0) v = static_cast<std::uint16_t>(v + kTurnOne);
           }
-          visits[static_cast<std::size_t>(visit_i)] = v;
+          *word = v;
+          if (along == last_along) break;
         }
         return 0;
       };
       if (unit) {
         using Yes = std::true_type;
         using No = std::false_type;
-        const int end = horizontal ? (run_step > 0 ? walk(Yes{}, Yes{}) : walk(Yes{}, No{}))
-                                   : (run_step > 0 ? walk(No{}, Yes{}) : walk(No{}, No{}));
+        int end = 0;
+        if (off_goal_line) {
+          end = horizontal ? (run_step > 0 ? walk(Yes{}, Yes{}, No{}) : walk(Yes{}, No{}, No{}))
+                           : (run_step > 0 ? walk(No{}, Yes{}, No{}) : walk(No{}, No{}, No{}));
+        } else {
+          end = horizontal ? (run_step > 0 ? walk(Yes{}, Yes{}, Yes{}) : walk(Yes{}, No{}, Yes{}))
+                           : (run_step > 0 ? walk(No{}, Yes{}, Yes{}) : walk(No{}, No{}, Yes{}));
+        }
         if (end == 1) return true;
         if (end == 2) return false;
         continue;
