@@ -105,11 +105,17 @@ constexpr std::uint16_t kVisitCellOpen = 32;
 std::uint16_t visit_one(bool horizontal) { return horizontal ? 1 : 4; }
 std::uint16_t visit_full(bool horizontal) { return horizontal ? 2 : 8; }
 
+// The shapes the search steps on: the streets up to 55, but for 20 and 41.
+// A byte per shape: the search asks it on every cell it reads.
+constexpr std::array<std::uint8_t, 256> kSearchShapes = [] {
+  std::array<std::uint8_t, 256> open{};
+  for (int s = 0; s <= 55; ++s) open[static_cast<std::size_t>(s)] = s != 20 && s != 41 ? 1 : 0;
+  return open;
+}();
+
 // Whether the search steps on a cell (none: past the map's side).
-constexpr std::uint64_t kSearchShapes =
-    ((std::uint64_t{1} << 56) - 1) & ~(std::uint64_t{1} << 20) & ~(std::uint64_t{1} << 41);
 [[gnu::always_inline]] inline bool search_open(const Cell* c) {
-  return c != nullptr && c->kind == 0 && in(c->shape, kSearchShapes);
+  return c != nullptr && c->kind == 0 && kSearchShapes[c->shape] != 0;
 }
 
 // The turn a run takes at a cell, by its place in its block (k) and whether
