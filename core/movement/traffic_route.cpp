@@ -21,14 +21,12 @@ using road_rules::one_way_shape;
 
 std::int32_t sign(std::int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// A set of shapes (all below 64) as one word: a run asks it on every cell.
+// A set of shapes (all below 64) as one word.
 constexpr std::uint64_t shape_set(std::initializer_list<std::uint8_t> set) {
   std::uint64_t bits = 0;
   for (std::uint8_t s : set) bits |= std::uint64_t{1} << s;
   return bits;
 }
-
-bool in(std::uint8_t s, std::uint64_t set) { return s < 64 && (set >> s & 1) != 0; }
 
 // The shapes that decide a clear run, by heading: 0 south, 1 north, 2 east, 3 west.
 struct RunShapes {
@@ -43,6 +41,23 @@ constexpr RunShapes kRunShapes[4] = {
     {shape_set({3, 4, 5, 11, 12, 13}), shape_set({0, 8, 16}), shape_set({38, 54, 55}), 17},
     {shape_set({2, 6, 7, 10, 14, 15}), shape_set({1, 9, 18}), shape_set({38, 54, 55}), 19},
 };
+
+// The same sets as a byte per shape and heading: what the shape tells a
+// run, read once per cell it steps.
+enum RunShape : std::uint8_t { kRunOther = 0, kRunYes, kRunNo, kRunPass, kRunSpecial };
+constexpr std::array<std::array<std::uint8_t, 256>, 4> kRunShapeCodes = [] {
+  std::array<std::array<std::uint8_t, 256>, 4> codes{};
+  for (std::size_t h = 0; h < 4; ++h) {
+    for (std::size_t s = 0; s < 64; ++s) {
+      const std::uint64_t bit = std::uint64_t{1} << s;
+      if ((kRunShapes[h].yes & bit) != 0) codes[h][s] = kRunYes;
+      else if ((kRunShapes[h].no & bit) != 0) codes[h][s] = kRunNo;
+      else if ((kRunShapes[h].pass & bit) != 0) codes[h][s] = kRunPass;
+      else if (s == kRunShapes[h].special) codes[h][s] = kRunSpecial;
+    }
+  }
+  return codes;
+}();
 
 [[gnu::always_inline]] inline const Cell* map_cell(const CellMap& map, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0) return nullptr;
@@ -189,7 +204,7 @@ namespace {
   // One step along a row or a column.
   if (std::abs(dx) + std::abs(dy) != 1) return false;
   const int h = dy > 0 ? 0 : (dy < 0 ? 1 : (dx > 0 ? 2 : 3));
-  const RunShapes& t = kRunShapes[h];
+  const std::array<std::uint8_t, 256>& code_of = kRunShapeCodes[static_cast<std::size_t>(h)];
   bool answer = false;
   bool on_pass = false;
   std::int32_t x = from.x, y = from.y;
@@ -204,8 +219,8 @@ namespace {
     if (on_map-- == 0) break;
     const Cell* c = cells.at_slot(static_cast<std::size_t>(slot));
     if (c == nullptr || c->kind != 0 || (c->road_flags & 2) == 0) break;
-    const std::uint8_t s = c->shape;
-    if (in(s, t.pass)) {
+    const std::uint8_t code = code_of[c->shape];
+    if (code == kRunPass) {
       on_pass = true;
       if (x == to.x && y == to.y) {
         answer = true;
@@ -215,15 +230,15 @@ namespace {
     }
     on_pass = false;
     if (first) {
-      if (in(s, t.yes) || in(s, t.no)) continue;
+      if (code == kRunYes || code == kRunNo) continue;
       break;
     }
-    if (in(s, t.yes)) {
+    if (code == kRunYes) {
       answer = true;
       break;
     }
-    if (in(s, t.no)) break;
-    if (s == t.special) {
+    if (code == kRunNo) break;
+    if (code == kRunSpecial) {
       if (h == 0 || h == 1) answer = from.y == to.y && from.x < to.x;
       else if (h == 2) answer = to.x == from.x && to.y < from.y;
       else answer = to.x == from.x && from.y < to.y;
