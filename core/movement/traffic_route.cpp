@@ -331,6 +331,17 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   const std::array<std::int32_t, 8> avenue = map->map_values;
   auto avenue_column = [&](std::int32_t b) { return avenue_block(avenue, 0, b); };
   auto avenue_row = [&](std::int32_t b) { return avenue_block(avenue, 4, b); };
+  // The same for the blocks of the box, which a run enters every fifth
+  // cell: a byte per block column, then per block row.
+  thread_local std::vector<std::uint8_t> box_avenues;
+  const std::int32_t first_column = box_x0_ / 5, first_row = box_y0_ / 5;
+  const std::int32_t columns = box_x1_ > box_x0_ ? (box_x1_ - 1) / 5 - first_column + 1 : 0;
+  const std::int32_t rows = box_y1_ > box_y0_ ? (box_y1_ - 1) / 5 - first_row + 1 : 0;
+  box_avenues.resize(static_cast<std::size_t>(columns + rows));
+  for (std::int32_t b = 0; b < columns; ++b) box_avenues[static_cast<std::size_t>(b)] = avenue_column(first_column + b);
+  for (std::int32_t b = 0; b < rows; ++b) box_avenues[static_cast<std::size_t>(columns + b)] = avenue_row(first_row + b);
+  const std::uint8_t* const column_avenues = box_avenues.data();
+  const std::uint8_t* const row_avenues = column_avenues + columns;
 
   // The route to the goal, from the node whose run reached it at p.
   auto arrive = [&](const Node& node, std::size_t n, const RoadPoint& p) {
@@ -438,7 +449,8 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
           if (k == (kStep > 0 ? 5 : -1)) {
             k = kStep > 0 ? 0 : 4;
             block += kStep;
-            turns = table[(kRow ? avenue_column(block) : avenue_row(block)) ? 1 : 0];
+            // The cell lies in the box, and so does its block.
+            turns = table[kRow ? column_avenues[block - first_column] : row_avenues[block - first_row]];
           }
           if constexpr (decltype(on_goal_line)::value) {
             RoadPoint p;
