@@ -110,8 +110,9 @@ namespace {
 // at 1, so a word under an older stamp is below the current pass's base.
 constexpr unsigned kVisitStampShift = 6;
 constexpr std::uint16_t kLastVisitStamp = 0xFFFF >> kVisitStampShift;
-// A run steps on most cells more than once (both axes, and back along a
-// road): the cell's answer is kept in its word after the first reading.
+// Runs along both axes, and back along a road, step on some cells again:
+// the cell's answer is kept in its word after the first reading, and the
+// cell is not read again in the pass.
 constexpr std::uint16_t kVisitCellRead = 16;
 constexpr std::uint16_t kVisitCellOpen = 32;
 
