@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <type_traits>
 
 #include "core/movement/city_divide.h"
 #include "core/movement/pavement_system.h"
@@ -20,14 +21,12 @@ using road_rules::one_way_shape;
 
 std::int32_t sign(std::int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
-// A set of shapes (all below 64) as one word: a run asks it on every cell.
+// A set of shapes (all below 64) as one word.
 constexpr std::uint64_t shape_set(std::initializer_list<std::uint8_t> set) {
   std::uint64_t bits = 0;
   for (std::uint8_t s : set) bits |= std::uint64_t{1} << s;
   return bits;
 }
-
-bool in(std::uint8_t s, std::uint64_t set) { return s < 64 && (set >> s & 1) != 0; }
 
 // The shapes that decide a clear run, by heading: 0 south, 1 north, 2 east, 3 west.
 struct RunShapes {
@@ -42,6 +41,23 @@ constexpr RunShapes kRunShapes[4] = {
     {shape_set({3, 4, 5, 11, 12, 13}), shape_set({0, 8, 16}), shape_set({38, 54, 55}), 17},
     {shape_set({2, 6, 7, 10, 14, 15}), shape_set({1, 9, 18}), shape_set({38, 54, 55}), 19},
 };
+
+// The same sets as a byte per shape and heading: what the shape tells a
+// run, read once per cell it steps.
+enum RunShape : std::uint8_t { kRunOther = 0, kRunYes, kRunNo, kRunPass, kRunSpecial };
+constexpr std::array<std::array<std::uint8_t, 256>, 4> kRunShapeCodes = [] {
+  std::array<std::array<std::uint8_t, 256>, 4> codes{};
+  for (std::size_t h = 0; h < 4; ++h) {
+    for (std::size_t s = 0; s < 64; ++s) {
+      const std::uint64_t bit = std::uint64_t{1} << s;
+      if ((kRunShapes[h].yes & bit) != 0) codes[h][s] = kRunYes;
+      else if ((kRunShapes[h].no & bit) != 0) codes[h][s] = kRunNo;
+      else if ((kRunShapes[h].pass & bit) != 0) codes[h][s] = kRunPass;
+      else if (s == kRunShapes[h].special) codes[h][s] = kRunSpecial;
+    }
+  }
+  return codes;
+}();
 
 [[gnu::always_inline]] inline const Cell* map_cell(const CellMap& map, std::int32_t x, std::int32_t y) {
   if (x < 0 || y < 0) return nullptr;
@@ -87,17 +103,43 @@ bool TrafficRoute::near_divide(const RoadPoint& p) const {
 
 namespace {
 
-// A cell's visit word: the pass's stamp above kVisitStampShift, then two
-// bits of count per axis. Stamps only grow until they run out, when the
-// storage is cleared and they start again at 1, so a word under an older
-// stamp is below the current pass's base.
-constexpr unsigned kVisitStampShift = 4;
+// A cell's visit word: the pass's stamp above kVisitStampShift, then what
+// the pass learnt of the cell (whether it was read, and whether the search
+// steps on it: bits 4 and 5), then two bits of count per axis. Stamps only
+// grow until they run out, when the storage is cleared and they start again
+// at 1, so a word under an older stamp is below the current pass's base.
+constexpr unsigned kVisitStampShift = 6;
 constexpr std::uint16_t kLastVisitStamp = 0xFFFF >> kVisitStampShift;
+// Runs along both axes, and back along a road, step on some cells again:
+// the cell's answer is kept in its word after the first reading, and the
+// cell is not read again in the pass.
+constexpr std::uint16_t kVisitCellRead = 16;
+constexpr std::uint16_t kVisitCellOpen = 32;
 
 // The count's lowest bit for an axis, and its high bit: a count of 2 (the
 // most it reaches) is the high bit alone.
 std::uint16_t visit_one(bool horizontal) { return horizontal ? 1 : 4; }
 std::uint16_t visit_full(bool horizontal) { return horizontal ? 2 : 8; }
+
+// The shapes the search steps on: the streets up to 55, but for 20 and 41.
+// A byte per shape: the search asks it on every cell it reads.
+constexpr std::array<std::uint8_t, 256> kSearchShapes = [] {
+  std::array<std::uint8_t, 256> open{};
+  for (int s = 0; s <= 55; ++s) open[static_cast<std::size_t>(s)] = s != 20 && s != 41 ? 1 : 0;
+  return open;
+}();
+
+// Whether the search steps on a cell (none: past the map's side).
+[[gnu::always_inline]] inline bool search_open(const Cell* c) {
+  return c != nullptr && c->kind == 0 && kSearchShapes[c->shape] != 0;
+}
+
+// The turn a run takes at a cell, by its place in its block (k) and whether
+// the block is an avenue's: the sign of the new heading across the run, 0
+// none. A run along a column turns east (+1) or west (-1), one along a row
+// south (+1) or north (-1).
+constexpr std::int8_t kColumnTurns[2][5] = {{1, 0, 0, 0, -1}, {-1, -1, 0, 1, 1}};
+constexpr std::int8_t kRowTurns[2][5] = {{-1, 0, 0, 0, 1}, {1, 1, 0, -1, -1}};
 
 // The visit words of the searches of one thread, kept between searches so
 // that a pass needs no clearing, and the last stamp handed out.
@@ -153,22 +195,33 @@ thread_local VisitStorage visit_storage;
   return (la == 0 && lb == 1) || (la == 1 && lb == 0) || (la == 2 && lb == 3) || (la == 3 && lb == 2);
 }
 
-bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::int32_t dx, std::int32_t dy) const {
-  if ((dx == 0) == (dy == 0) || std::abs(dx) > 1 || std::abs(dy) > 1) return false;
+namespace {
+
+// run_clear on the map's rows held (`cells`, `w` columns, `hgt` rows): the
+// follower asks it on every cell it steps, with the rows read once.
+[[gnu::always_inline]] inline bool clear_run(const CellLookup& cells, std::int32_t w, std::int32_t hgt,
+                                             const RoadPoint& from, const RoadPoint& to, std::int32_t dx,
+                                             std::int32_t dy) {
+  // One step along a row or a column.
+  if (std::abs(dx) + std::abs(dy) != 1) return false;
   const int h = dy > 0 ? 0 : (dy < 0 ? 1 : (dx > 0 ? 2 : 3));
-  const RunShapes& t = kRunShapes[h];
+  const std::array<std::uint8_t, 256>& code_of = kRunShapeCodes[static_cast<std::size_t>(h)];
   bool answer = false;
   bool on_pass = false;
   std::int32_t x = from.x, y = from.y;
-  // The cells as cell() finds them, from the map's rows read once: the
-  // follower asks for a run on every cell it steps.
-  const CellLookup cells(*map);
-  for (bool first = true;; first = false, x += dx, y += dy) {
-    // A negative coordinate reads as past the map's side.
-    const Cell* c = cells.at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
+  // The cells as cell() finds them. The run's index in the map moves by a
+  // fixed step, over the cells from `from` to the map's side (none when
+  // `from` lies off the map).
+  std::int32_t on_map = 0;
+  if (x >= 0 && y >= 0 && x < w && y < hgt) on_map = dx > 0 ? w - x : (dx < 0 ? x + 1 : (dy > 0 ? hgt - y : y + 1));
+  const std::int64_t step = static_cast<std::int64_t>(dy) * w + dx;
+  std::int64_t slot = static_cast<std::int64_t>(y) * w + x;
+  for (bool first = true;; first = false, x += dx, y += dy, slot += step) {
+    if (on_map-- == 0) break;
+    const Cell* c = cells.at_slot(static_cast<std::size_t>(slot));
     if (c == nullptr || c->kind != 0 || (c->road_flags & 2) == 0) break;
-    const std::uint8_t s = c->shape;
-    if (in(s, t.pass)) {
+    const std::uint8_t code = code_of[c->shape];
+    if (code == kRunPass) {
       on_pass = true;
       if (x == to.x && y == to.y) {
         answer = true;
@@ -178,15 +231,15 @@ bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::in
     }
     on_pass = false;
     if (first) {
-      if (in(s, t.yes) || in(s, t.no)) continue;
+      if (code == kRunYes || code == kRunNo) continue;
       break;
     }
-    if (in(s, t.yes)) {
+    if (code == kRunYes) {
       answer = true;
       break;
     }
-    if (in(s, t.no)) break;
-    if (s == t.special) {
+    if (code == kRunNo) break;
+    if (code == kRunSpecial) {
       if (h == 0 || h == 1) answer = from.y == to.y && from.x < to.x;
       else if (h == 2) answer = to.x == from.x && to.y < from.y;
       else answer = to.x == from.x && from.y < to.y;
@@ -200,6 +253,12 @@ bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::in
     if (h == 1 && x % 5 < 2) return false;
   }
   return answer;
+}
+
+}  // namespace
+
+bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::int32_t dx, std::int32_t dy) const {
+  return clear_run(CellLookup(*map), width(), height(), from, to, dx, dy);
 }
 
 bool TrafficRoute::pick_crossing(const RoadPoint& from, const RoadPoint& to, RoadPoint& x_point) const {
@@ -266,12 +325,53 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   // pointers the compiler cannot tell from them.
   const std::int64_t map_w = w;
   const std::int64_t visit_w = box_x1_ - box_x0_;
+  const std::int32_t bx0 = box_x0_, by0 = box_y0_, bx1 = box_x1_, by1 = box_y1_;
   const CellLookup cells(*map);
   // The avenue blocks, asked on every cell the search turns at; a cell's
   // block is never negative, so an unset value never matches.
   const std::array<std::int32_t, 8> avenue = map->map_values;
   auto avenue_column = [&](std::int32_t b) { return avenue_block(avenue, 0, b); };
   auto avenue_row = [&](std::int32_t b) { return avenue_block(avenue, 4, b); };
+  // The same for the blocks of the box, which a run enters every fifth
+  // cell: a byte per block column, then per block row.
+  thread_local std::vector<std::uint8_t> box_avenues;
+  const std::int32_t first_column = box_x0_ / 5, first_row = box_y0_ / 5;
+  const std::int32_t columns = box_x1_ > box_x0_ ? (box_x1_ - 1) / 5 - first_column + 1 : 0;
+  const std::int32_t rows = box_y1_ > box_y0_ ? (box_y1_ - 1) / 5 - first_row + 1 : 0;
+  box_avenues.resize(static_cast<std::size_t>(columns + rows));
+  for (std::int32_t b = 0; b < columns; ++b) box_avenues[static_cast<std::size_t>(b)] = avenue_column(first_column + b);
+  for (std::int32_t b = 0; b < rows; ++b) box_avenues[static_cast<std::size_t>(columns + b)] = avenue_row(first_row + b);
+  const std::uint8_t* const column_avenues = box_avenues.data();
+  const std::uint8_t* const row_avenues = column_avenues + columns;
+
+  // The route to the goal, from the node whose run reached it at p.
+  auto arrive = [&](const Node& node, std::size_t n, const RoadPoint& p) {
+    std::vector<Waypoint> back;
+    auto add = [&](std::int32_t wx, std::int32_t wy, std::int8_t wdx, std::int8_t wdy) {
+      Waypoint wp;
+      wp.x = wx;
+      wp.y = wy;
+      wp.sub_x = p.sub_x;
+      wp.sub_y = p.sub_y;
+      wp.spare[0] = p.spare[0];
+      wp.spare[1] = p.spare[1];
+      wp.dx = wdx;
+      wp.dy = wdy;
+      back.push_back(wp);
+    };
+    add(p.x, p.y, node.dx, node.dy);
+    std::int32_t child = static_cast<std::int32_t>(n);
+    for (std::int32_t a = node.parent; a >= 0; child = a, a = queue[static_cast<std::size_t>(a)].parent) {
+      const Node& anc = queue[static_cast<std::size_t>(a)];
+      if (anc.dx != back.back().dx || anc.dy != back.back().dy) {
+        add(queue[static_cast<std::size_t>(child)].x, queue[static_cast<std::size_t>(child)].y, anc.dx, anc.dy);
+      }
+    }
+    out.insert(out.end(), back.rbegin(), back.rend());
+    dx = node.dx;
+    dy = node.dy;
+    found = 1;
+  };
 
   // Most searches push some hundreds of nodes: room for them at once spares
   // the queue its doublings.
@@ -301,16 +401,10 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       const bool horizontal = node.dx != 0;
       const std::uint16_t one = visit_one(horizontal), full = visit_full(horizontal);
       std::int32_t x = node.x, y = node.y;
-      // A run moves the cell's index in the map and its visit word by a
-      // fixed step, and (a step of one cell) its place in its block along
-      // the run by one, so the loop neither multiplies nor divides per cell.
-      // The indices are only read once the cell is known to lie in the box.
-      const std::int64_t cell_step = static_cast<std::int64_t>(node.dy) * map_w + node.dx;
-      const std::int64_t visit_step = static_cast<std::int64_t>(node.dy) * visit_w + node.dx;
-      std::int64_t cell_i = static_cast<std::int64_t>(y) * map_w + x;
-      std::int64_t visit_i = static_cast<std::int64_t>(y - box_y0_) * visit_w + (x - box_x0_);
       const std::int32_t run_step = horizontal ? node.dx : node.dy;
       const bool unit = (node.dx == 0 || node.dy == 0) && (run_step == 1 || run_step == -1);
+      // A run moves its place in its block by one cell a step, so the loop
+      // neither multiplies nor divides per cell.
       std::int32_t along = horizontal ? x : y;
       std::int32_t block = along >= 0 ? along / 5 : -((4 - along) / 5);
       std::int32_t k = along - block * 5;
@@ -320,67 +414,123 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
       const bool off_goal_line = node.dy == 0   ? std::abs(y - goal.y) > 1
                                  : node.dx == 0 ? std::abs(x - goal.x) > 1
                                                 : false;
+      // Only the first cell of a run turns one way alone, save for the
+      // second pass's start.
+      const bool exempt_start = pass == 1 && n == 0;
+
+      // A run along a row or a column: it leaves the box after a number of
+      // cells known at its start, and its map index and visit word move by
+      // a fixed step. The axis, the way along it and whether the run can
+      // reach the goal are constants of the loop. Ends 0 when the run does,
+      // 1 at the goal, 2 on a full queue.
+      auto walk = [&](auto along_row, auto forward, auto on_goal_line) __attribute__((always_inline)) {
+        constexpr bool kRow = decltype(along_row)::value;
+        constexpr std::int32_t kStep = decltype(forward)::value ? 1 : -1;
+        const std::int32_t across = kRow ? y : x;
+        const std::int32_t lo = kRow ? bx0 : by0, hi = kRow ? bx1 : by1;
+        const bool in_band = kRow ? (across >= by0 && across < by1) : (across >= bx0 && across < bx1);
+        std::int32_t steps = 0;
+        if (in_band) steps = kStep > 0 ? (along + 1 >= lo ? hi - 1 - along : 0) : (along - 1 < hi ? along - lo : 0);
+        if (steps <= 0) return 0;
+        const std::int64_t cell_step = kRow ? kStep : kStep * map_w;
+        const std::int64_t visit_step = kRow ? kStep : kStep * visit_w;
+        // The run's first cell, and its last.
+        const std::int32_t first_along = along + kStep, last_along = along + steps * kStep;
+        std::int64_t slot = static_cast<std::int64_t>(y) * map_w + x + cell_step;
+        std::uint16_t* word = visits + (static_cast<std::int64_t>(y - by0) * visit_w + (x - bx0) + visit_step);
+        constexpr std::uint16_t kOne = kRow ? 1 : 4, kFull = kRow ? 2 : 8;
+        constexpr std::uint16_t kTurnOne = kRow ? 4 : 1, kTurnFull = kRow ? 8 : 2;
+        const std::int8_t(&table)[2][5] = kRow ? kRowTurns : kColumnTurns;
+        // The turns of the block the run is in.
+        const std::int8_t* turns = table[on_avenue ? 1 : 0];
+        // The one turn the first cell takes, unless exempt.
+        constexpr std::int32_t kFirstTurn = kRow ? kStep : -kStep;
+        for (along = first_along;; along += kStep, slot += cell_step, word += visit_step) {
+          k += kStep;
+          if (k == (kStep > 0 ? 5 : -1)) {
+            k = kStep > 0 ? 0 : 4;
+            block += kStep;
+            // The cell lies in the box, and so does its block.
+            turns = table[kRow ? column_avenues[block - first_column] : row_avenues[block - first_row]];
+          }
+          if constexpr (decltype(on_goal_line)::value) {
+            RoadPoint p;
+            p.x = kRow ? along : across;
+            p.y = kRow ? across : along;
+            p.sub_x = goal.sub_x;
+            p.sub_y = goal.sub_y;
+            if (reached(p, goal)) {
+              arrive(node, n, p);
+              return 1;
+            }
+          }
+          std::uint16_t v = *word;
+          if (v < base) v = base;
+          if ((v & kFull) != 0) break;
+          v = static_cast<std::uint16_t>(v + kOne);
+          if ((v & kVisitCellRead) == 0) {
+            // The cell as cell() finds it: the box lies on the map.
+            const bool open = search_open(cells.at_slot(static_cast<std::size_t>(slot)));
+            v = static_cast<std::uint16_t>(v | kVisitCellRead | (open ? kVisitCellOpen : 0));
+          }
+          if ((v & kVisitCellOpen) == 0) {
+            *word = v;
+            break;
+          }
+          const std::int32_t turn = turns[k];
+          if (turn != 0 && (along != first_along || exempt_start || turn == kFirstTurn)) {
+            if (queue.size() >= kMaxQueue) return 2;
+            queue.push_back({kRow ? along : across, kRow ? across : along, static_cast<std::int32_t>(n),
+                             static_cast<std::int8_t>(kRow ? 0 : turn), static_cast<std::int8_t>(kRow ? turn : 0)});
+            // The new run's count on its own axis, in the same word.
+            if ((v & kTurnFull) == 0) v = static_cast<std::uint16_t>(v + kTurnOne);
+          }
+          *word = v;
+          if (along == last_along) break;
+        }
+        return 0;
+      };
+      if (unit) {
+        using Yes = std::true_type;
+        using No = std::false_type;
+        int end = 0;
+        if (off_goal_line) {
+          end = horizontal ? (run_step > 0 ? walk(Yes{}, Yes{}, No{}) : walk(Yes{}, No{}, No{}))
+                           : (run_step > 0 ? walk(No{}, Yes{}, No{}) : walk(No{}, No{}, No{}));
+        } else {
+          end = horizontal ? (run_step > 0 ? walk(Yes{}, Yes{}, Yes{}) : walk(Yes{}, No{}, Yes{}))
+                           : (run_step > 0 ? walk(No{}, Yes{}, Yes{}) : walk(No{}, No{}, Yes{}));
+        }
+        if (end == 1) return true;
+        if (end == 2) return false;
+        continue;
+      }
+
+      // Any other step (only a start heading can be one): the box and the
+      // place in the block are found again at every cell.
       for (bool first = true;; first = false) {
         x += node.dx;
         y += node.dy;
-        cell_i += cell_step;
-        visit_i += visit_step;
-        if (unit) {
-          k += run_step;
-          if (k == 5 || k == -1) {
-            k = run_step > 0 ? 0 : 4;
-            block += run_step;
-            on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
-          }
-        }
-        if (x < box_x0_ || x >= box_x1_ || y < box_y0_ || y >= box_y1_) break;
-        if (!unit) {
-          along = horizontal ? x : y;
-          block = along / 5;
-          k = along % 5;
-          on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
-        }
+        if (x < bx0 || x >= bx1 || y < by0 || y >= by1) break;
+        along = horizontal ? x : y;
+        block = along / 5;
+        k = along % 5;
+        on_avenue = horizontal ? avenue_column(block) : avenue_row(block);
         RoadPoint p;
         p.x = x;
         p.y = y;
         p.sub_x = goal.sub_x;
         p.sub_y = goal.sub_y;
         if (!off_goal_line && reached(p, goal)) {
-          std::vector<Waypoint> back;
-          auto add = [&](std::int32_t wx, std::int32_t wy, std::int8_t wdx, std::int8_t wdy) {
-            Waypoint wp;
-            wp.x = wx;
-            wp.y = wy;
-            wp.sub_x = p.sub_x;
-            wp.sub_y = p.sub_y;
-            wp.spare[0] = p.spare[0];
-            wp.spare[1] = p.spare[1];
-            wp.dx = wdx;
-            wp.dy = wdy;
-            back.push_back(wp);
-          };
-          add(p.x, p.y, node.dx, node.dy);
-          std::int32_t child = static_cast<std::int32_t>(n);
-          for (std::int32_t a = node.parent; a >= 0; child = a, a = queue[static_cast<std::size_t>(a)].parent) {
-            const Node& anc = queue[static_cast<std::size_t>(a)];
-            if (anc.dx != back.back().dx || anc.dy != back.back().dy) {
-              add(queue[static_cast<std::size_t>(child)].x, queue[static_cast<std::size_t>(child)].y, anc.dx, anc.dy);
-            }
-          }
-          out.insert(out.end(), back.rbegin(), back.rend());
-          dx = node.dx;
-          dy = node.dy;
-          found = 1;
+          arrive(node, n, p);
           return true;
         }
-        std::uint16_t& seen = visits[static_cast<std::size_t>(visit_i)];
+        std::uint16_t& seen = visits[visit_cell(x, y)];
         if (seen < base) seen = base;
         if ((seen & full) != 0) break;
         seen = static_cast<std::uint16_t>(seen + one);
-        // The cell as cell() finds it: the box lies on the map.
-        const Cell* c = cells.at_slot(static_cast<std::size_t>(cell_i));
-        if (c == nullptr || c->kind != 0 || c->shape > 55 || c->shape == 20 || c->shape == 41) break;
-        const bool exempt = !first || (pass == 1 && n == 0);
+        if (!search_open(cells.at_slot(static_cast<std::size_t>(static_cast<std::int64_t>(y) * map_w + x)))) break;
+        const bool exempt = !first || exempt_start;
         const auto self = static_cast<std::int32_t>(n);
         bool ok = true;
         if (!horizontal) {
@@ -449,7 +599,9 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
   const std::int32_t gx = sign(to.x - from.x), gy = sign(to.y - from.y);
   const bool start_on_avenue = near_divide(from) && on_avenue_column(from.x);
   const std::int32_t avenue_dy = from.x % 5 > 1 ? -1 : 1;
-  auto clear = [&](std::int32_t hx, std::int32_t hy) { return run_clear(from, to, hx, hy); };
+  const std::int32_t w = width(), h = height();
+  const CellLookup cells(*map);
+  auto clear = [&](std::int32_t hx, std::int32_t hy) { return clear_run(cells, w, h, from, to, hx, hy); };
 
   std::int32_t hx = 0, hy = 0, tx = 0, ty = 0;
   if (dx != 0 || dy != 0 || (!out.empty() && out.back().tag == 0)) {
@@ -495,7 +647,6 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
     hy = -gy; tx = gx;
   }
 
-  const std::int32_t w = width(), h = height();
   std::int32_t total = 0;
   std::int32_t lx = from.x, ly = from.y;
   std::int32_t leg_start_count = start_on_avenue ? 0 : 1;
@@ -548,8 +699,9 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
         blocked = true;
         break;
       }
-      const bool run = run_clear(p, to, tx, ty);
-      if (!run || c < 2) {
+      // The first two cells of a leg go on whatever the run beside them:
+      // its test is left unasked there.
+      if (c < 2 || !clear_run(cells, w, h, p, to, tx, ty)) {
         const Cell* cl = cell(px, py);
         if (cl == nullptr || cl->kind != 0 || (cl->road_flags & 2) == 0) {
           blocked = true;

@@ -134,7 +134,12 @@ bool TrafficSystem::plan_trip(Car& car, std::int32_t x, std::int32_t y, std::int
   thread_local std::vector<TrafficRoute::Waypoint> waypoints;
   thread_local std::vector<std::uint32_t> cells;
   waypoints.clear();
+  // So does the search's queue: a long search grows it to thousands of
+  // nodes, which a fresh queue would grow again by doublings.
+  thread_local std::vector<TrafficRoute::Node> queue;
+  route.queue.swap(queue);
   route.expand(p, dest, 0, hx, hy, waypoints);
+  route.queue.swap(queue);
   if (waypoints.empty()) return false;
 
   TrafficRoute::straight_path(x, y, waypoints, cells);

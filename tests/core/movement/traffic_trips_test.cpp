@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -586,6 +587,46 @@ TEST(TrafficRoutes, SearchesTakenInTurnKeepTheirAnswersPastTheVisitStampsRunning
       ASSERT_EQ(answer(ends[c].first, ends[c].second), first[c]) << "search " << c << ", round " << k;
     }
   }
+}
+
+// A pass keeps what it learnt of each cell it read in the cell's visit word.
+// A road closed between two searches of one thread, on the way the first
+// one found: the second goes round it, as a search on a thread that never
+// searched before does.
+TEST(TrafficRoutes, ACellClosedBetweenSearchesIsNotSteppedOnAgain) {
+  RoadWorld w(road_grid(10, 10));
+  w.build();
+  const RoadPoint from = point(2, 5, 24, 24), goal = point(42, 35, 24, 24);
+  auto answer = [&](std::vector<std::uint32_t>& path) {
+    RoadPoint start = from;
+    std::int32_t dx = 0, dy = 0;
+    TrafficRoute::road_direction(w.map.cell_at(static_cast<std::uint32_t>(from.x), static_cast<std::uint32_t>(from.y)),
+                                 0, start, dx, dy);
+    TrafficRoute route(w.map, w.traffic.divide);
+    std::vector<TrafficRoute::Waypoint> out;
+    std::vector<std::int64_t> got{route.search(start, goal, dx, dy, out), route.passes,
+                                  static_cast<std::int64_t>(route.expansions), dx, dy};
+    for (const TrafficRoute::Waypoint& p : out) got.insert(got.end(), {p.x, p.y, p.sub_x, p.sub_y, p.dx, p.dy});
+    TrafficRoute::straight_path(from.x, from.y, out, path);
+    return got;
+  };
+  std::vector<std::uint32_t> path;
+  const std::vector<std::int64_t> open = answer(path);
+  ASSERT_EQ(open[0], 1);
+  ASSERT_GT(path.size(), 20u);
+  const std::uint32_t closed = path[path.size() / 2];
+  core::Cell* c = w.map.cell_at(closed & 0xFFFF, closed >> 16);
+  ASSERT_EQ(c->kind, 0);
+  c->kind = 3;
+
+  std::vector<std::uint32_t> again;
+  const std::vector<std::int64_t> here = answer(again);
+  std::vector<std::int64_t> fresh;
+  std::vector<std::uint32_t> fresh_path;
+  std::thread([&] { fresh = answer(fresh_path); }).join();
+  EXPECT_EQ(here, fresh);
+  EXPECT_NE(here, open);
+  EXPECT_EQ(std::find(again.begin(), again.end(), closed), again.end()) << "the route runs over the closed cell";
 }
 
 }  // namespace
