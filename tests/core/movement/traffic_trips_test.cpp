@@ -537,7 +537,7 @@ TEST(TrafficRoutes, StraightPathsWalkTheArrivalAxisLast) {
 }
 
 // The searches of one thread share their visit counts, told apart by a
-// stamp per pass that runs out after some thousands of passes and starts
+// stamp per pass that runs out after about a thousand passes and starts
 // again over the words the last ones left. Searches over a whole map and
 // over a corner of it, taken in turn well past that, keep their first
 // answers.
