@@ -256,15 +256,24 @@ void TrafficSystem::unlink_person(std::int32_t i, std::int32_t cell) {
 
 void TrafficSystem::count_area(std::int32_t cell, std::int32_t step) {
   const std::int32_t x = cell % W, y = cell / W;
-  // Away from the grid's edges the three rows of three are written straight.
-  if (x > 0 && y > 0 && x < W - 1 && y < H - 1) {
-    const auto d = static_cast<std::uint8_t>(step);
-    for (std::uint8_t* row = &person_area_[static_cast<std::size_t>(cell - W - 1)], *end = row + 3 * W; row != end;
-         row += W) {
-      row[0] = static_cast<std::uint8_t>(row[0] + d);
-      row[1] = static_cast<std::uint8_t>(row[1] + d);
-      row[2] = static_cast<std::uint8_t>(row[2] + d);
-    }
+  // Away from the grid's edges each row of three is one add to a word of
+  // four bytes, the fourth byte's part zero: a count is at most 9, and one
+  // that loses a chain counts that chain, so no byte carries into or borrows
+  // from the next. The first two rows' words run one byte past the row, the
+  // last row's starts one byte before it, so that none leaves the grid. (The
+  // word holds the lowest address in its low byte.)
+  if (std::endian::native == std::endian::little && x > 0 && y > 0 && x < W - 1 && y < H - 1) {
+    const std::uint32_t add = static_cast<std::uint32_t>(step) * 0x010101u;
+    std::uint8_t* const row = &person_area_[static_cast<std::size_t>(cell - W - 1)];
+    const auto bump = [](std::uint8_t* at, std::uint32_t by) {
+      std::uint32_t v;
+      std::memcpy(&v, at, sizeof v);
+      v += by;
+      std::memcpy(at, &v, sizeof v);
+    };
+    bump(row, add);
+    bump(row + W, add);
+    bump(row + 2 * W - 1, add << 8);
     return;
   }
   for (std::int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, H - 1); ++j) {

@@ -482,6 +482,33 @@ TEST(TrafficQueries, KeptPersonIndexFollowsTheStore) {
   }
 }
 
+// The counts of cells with chains around each cell, where they lie beside
+// the grid's edges and corners (a row's words there reach into the next
+// row's first cell or the last one's end) and where a block of nine cells
+// all have chains: they agree with the chains as persons arrive one by one
+// and leave in another order.
+TEST(TrafficQueries, AreaCountsFollowTheChainsBesideTheGridsEdges) {
+  RoadWorld w(road_grid(3, 3));  // 15 x 15 cells
+  const std::pair<std::uint16_t, std::uint16_t> cells[] = {
+      {1, 1}, {13, 1}, {1, 13}, {13, 13}, {0, 0}, {14, 14}, {14, 0}, {0, 14}, {13, 12}, {12, 13}, {0, 6}, {14, 6},
+      {6, 6}, {7, 6}, {8, 6}, {6, 7}, {7, 7}, {8, 7}, {6, 8}, {7, 8}, {8, 8}, {7, 7}};
+  const std::size_t n = std::size(cells);
+  for (std::size_t i = 0; i < n; ++i) w.add_person(15, 0);  // off the grid
+  w.build();
+  const auto move = [&](std::size_t i, std::uint16_t x, std::uint16_t y, const char* what) {
+    w.store.set_place(w.at(i), x, y, 48, 48);
+    w.traffic.index_pedestrians(w.store);
+    ASSERT_EQ(w.traffic.index_drift(), "") << what << " person " << i << " at " << x << "," << y;
+  };
+  for (std::size_t i = 0; i < n; ++i) move(i, cells[i].first, cells[i].second, "arriving");
+  EXPECT_EQ(w.traffic.indexed_person_count(), n);
+  for (std::size_t j = 0; j < n; ++j) {
+    const std::size_t i = (j * 7 + 3) % n;  // 7 and 22 share no factor: each once
+    move(i, 15, 0, "leaving");
+  }
+  EXPECT_EQ(w.traffic.indexed_person_count(), 0u);
+}
+
 TEST(TrafficQueries, KerbPointLiesBesideTheDoorOnAnOpenRoad) {
   RoadWorld w(road_grid(3, 3));
   w.build();
