@@ -283,9 +283,36 @@ void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, Vi
   if (m == nullptr) return;
   const bool grid = w.movement.map == m;
   const PersonCellIndex& ix = w.look_index;
-  const auto scan = [&](int cx, int cy, int place) {
+  // street_ground's answer for a cell on the grid, from the grid's ground
+  // row read straight once the first such cell found the grid current:
+  // nothing a scan's visits write changes the map, so it stays current for
+  // the scan. The other cells, and all of a grid that is not current, ask
+  // street_ground.
+  const MovementSystem& mv = w.movement;
+  const auto grid_w = static_cast<std::uint32_t>(mv.grid_built != 0 ? mv.grid_w : 0);
+  const auto grid_h = static_cast<std::uint32_t>(mv.grid_built != 0 ? mv.grid_h : 0);
+  int current = -1;  // not asked yet
+  const std::uint16_t* shapes = nullptr;
+  std::size_t shape_count = 0;
+  const auto ask = [&]() __attribute__((noinline)) {
+    current = mv.grid_current() ? 1 : 0;
+    shapes = mv.ground_shapes.data();
+    shape_count = mv.ground_shapes.size();
+  };
+  const auto scan = [&](int cx, int cy, int place) __attribute__((always_inline)) {
     if (grid) {
-      if (!w.movement.street_ground(cx, cy)) return;
+      const auto ux = static_cast<std::uint32_t>(cx), uy = static_cast<std::uint32_t>(cy);
+      if (ux < grid_w && uy < grid_h) {
+        if (current < 0) [[unlikely]] ask();
+        const std::size_t i = std::size_t{uy} * grid_w + ux;
+        if (current != 0 && i < shape_count) {
+          if (shapes[i] >= MovementSystem::kOtherGround) return;
+        } else if (!mv.street_ground(cx, cy)) {
+          return;
+        }
+      } else if (!mv.street_ground(cx, cy)) {
+        return;
+      }
     } else {
       const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
       if (c == nullptr || c->kind != 0) return;
