@@ -71,16 +71,25 @@ void World::look_tick() {
   // store's row, so his record is read on its first line, his look
   // counter's and his order's only. The row is brought to the store's size
   // once; the reactions of the men before him add no one and write these
-  // states through the row's setters.
+  // states through the row's setters. The records, the row and the walker
+  // and slot tables are held in locals, taken again after each step that
+  // does more than read and count (a look round, a check, a reaction).
   constexpr std::uint8_t kPersonAlive = EntityStore::kHotPerson | EntityStore::kHotAlive;
   entities.hot_row();
-  const std::vector<std::uint8_t>& states = entities.hot;
+  Entity* records = list.data();
+  const std::uint8_t* states = entities.hot.data();
+  LookRows rows(*this);
+  const auto retake = [&] {
+    records = list.data();
+    states = entities.hot.data();
+    rows = LookRows(*this);
+  };
   ScanFinds finds;
   for (const std::uint32_t k : look_index.crew_men) {
-    Entity& e = list[k];
+    Entity& e = records[k];
     const std::uint8_t state = states[k];
     if ((state & (kPersonAlive | EntityStore::kHotHeld)) != kPersonAlive || !gang_index(e.gang) ||
-        !is_crew_kind(e.subtype) || keeper_or_recorded_boss(*this, k)) {
+        !is_crew_kind(e.subtype) || keeper_or_recorded_boss(*this, e, k)) {
       continue;
     }
     const std::uint32_t q = look_phase(e.tag);
@@ -89,8 +98,9 @@ void World::look_tick() {
       // round on every 12th of his phase while on his feet and tailing
       // someone: his order is read on those ticks only.
       if (((q + e.look_counter) & 0xFF) % 12 == 0 && (state & EntityStore::kHotInVehicle) == 0 &&
-          order_is(order_of(*this, k), order_kind::kTailPerson)) {
+          order_is(order_of(rows, k), order_kind::kTailPerson)) {
         look_around(k, true, 0, 0);
+        retake();
       }
       ++e.look_counter;
       continue;
@@ -100,18 +110,27 @@ void World::look_tick() {
       ++e.look_counter;
       continue;
     }
-    const Order* o = order_of(*this, k);
-    if (order_is(o, order_kind::kShootTarget) || (order_is(o, order_kind::kKillPerson) && !movement.walking(k))) {
+    const Order* o = order_of(rows, k);
+    if (order_is(o, order_kind::kShootTarget) || (order_is(o, order_kind::kKillPerson) && !rows.walkers.walking(k))) {
       ++e.look_counter;
     } else if (order_is(o, order_kind::kTailPerson)) {
-      if (((q + e.look_counter) & 0xFF) % 12 == 0) look_around(k, true, 0, 0);
+      if (((q + e.look_counter) & 0xFF) % 12 == 0) {
+        look_around(k, true, 0, 0);
+        retake();
+      }
       ++e.look_counter;
     } else {
       int dx = 0, dy = 0;
       std::uint32_t d = 0;
-      if (wander_direction(*this, k, dx, dy)) {
-        if (((q + e.look_counter + 16) & 31) == 0) look_around(k, false, dx, dy);
-        if (((q + e.look_counter) & 63) == 0) d = hood_look_check(k);
+      if (wander_direction(rows, k, dx, dy)) {
+        if (((q + e.look_counter + 16) & 31) == 0) {
+          look_around(k, false, dx, dy);
+          retake();
+        }
+        if (((q + e.look_counter) & 63) == 0) {
+          d = hood_look_check(k);
+          retake();
+        }
       } else {
         ++e.look_counter;
         if (((q + e.look_counter) & 63) == 0) {
@@ -120,12 +139,17 @@ void World::look_tick() {
           look_around_finding(*this, k, finds);
           look_around_again(*this, k, finds);
           d = nearest_enemy(*this, k);
+          retake();
         } else if (((q + e.look_counter) & 31) == 0) {
           look_around(k, true, 0, 0);
+          retake();
         }
       }
       ++e.look_counter;
-      if (d != 0 && valid_id(*this, e.leader_id)) look_boss_react(e.leader_id - 1, d - 1, d, 0);
+      if (d != 0 && valid_id(*this, e.leader_id)) {
+        look_boss_react(e.leader_id - 1, d - 1, d, 0);
+        retake();
+      }
     }
   }
 }

@@ -20,35 +20,64 @@ inline bool gang_index(int g) { return g >= 0 && g <= 3; }
 // A gang 0..3, or 15 for none.
 inline int gang_or_none(const Entity& e) { return gang_index(e.gang) ? e.gang : 15; }
 
-inline bool recorded_boss(const World& w, std::uint64_t i) {
-  const Entity& e = w.entities.entities[i];
+// Of the person e at index i.
+inline bool recorded_boss(const World& w, const Entity& e, std::uint64_t i) {
   return gang_index(e.gang) && w.boss_ids[e.gang] == entity_id(i);
 }
+inline bool recorded_boss(const World& w, std::uint64_t i) { return recorded_boss(w, w.entities.entities[i], i); }
+inline bool keeper_or_recorded_boss(const World& w, const Entity& e, std::uint64_t i) {
+  return e.subtype == 30 || recorded_boss(w, e, i);
+}
 inline bool keeper_or_recorded_boss(const World& w, std::uint64_t i) {
-  return w.entities.entities[i].subtype == 30 || recorded_boss(w, i);
+  return keeper_or_recorded_boss(w, w.entities.entities[i], i);
 }
 
+// The walker and slot tables as a look loop asks them of every person it
+// passes, held in its locals: a write of a look counter or a watch entry
+// would otherwise have each lookup read the tables' ends again. Good while
+// the loop adds no walker and no slot: a scan, a pick or a reaction may,
+// and the loop takes them again after one.
+struct LookRows {
+  MovementSystem::WalkerRows walkers;
+  OrderSystem::SlotRows slots;
+  explicit LookRows(const World& w) : walkers(w.movement.walker_rows()), slots(w.orders.slot_rows()) {}
+};
+
+inline const Order* order_of(const LookRows& rows, std::uint64_t i) { return rows.slots.current_order(i); }
 inline const Order* order_of(World& w, std::uint64_t i) { return w.orders.current_order(i); }
 inline bool order_is(const Order* o, std::uint8_t kind) { return o != nullptr && o->kind == kind; }
 // A "Go to" that runs from a threat.
 inline bool fleeing(const Order* o) { return o != nullptr && o->kind == order_kind::kGoTo && (o->flags & 0x100) != 0; }
 
 // The id his own current order shoots at ("Shoot target", or "Kill person"
-// while he stands), 0 when he is not shooting.
-inline std::uint32_t shooting_target(World& w, std::uint64_t i) {
-  const Order* o = order_of(w, i);
+// while he stands), 0 when he is not shooting: asked of the systems, or of
+// the rows a loop holds (their lookups are the same).
+template <typename Slots, typename Walkers>
+inline std::uint32_t shot_target(Slots& slots, const Walkers& walkers, std::uint64_t i) {
+  const Order* o = slots.current_order(i);
   if (o == nullptr) return 0;
-  if (o->kind == order_kind::kShootTarget || (o->kind == order_kind::kKillPerson && !w.movement.walking(i))) {
+  if (o->kind == order_kind::kShootTarget || (o->kind == order_kind::kKillPerson && !walkers.walking(i))) {
     return o->target_entity;
   }
   return 0;
 }
+inline std::uint32_t shooting_target(World& w, std::uint64_t i) { return shot_target(w.orders, w.movement, i); }
+inline std::uint32_t shooting_target(const LookRows& rows, std::uint64_t i) {
+  return shot_target(rows.slots, rows.walkers, i);
+}
 
 // The direction of his current wander step; false when he has none.
-inline bool wander_direction(const World& w, std::uint64_t i, int& dx, int& dy) {
+template <typename Walkers>
+inline bool wander_step(const Walkers& walkers, std::uint64_t i, int& dx, int& dy) {
   dx = 0;
   dy = 0;
-  return w.movement.step_direction(i, dx, dy) && (dx != 0 || dy != 0);
+  return walkers.step_direction(i, dx, dy) && (dx != 0 || dy != 0);
+}
+inline bool wander_direction(const World& w, std::uint64_t i, int& dx, int& dy) {
+  return wander_step(w.movement, i, dx, dy);
+}
+inline bool wander_direction(const LookRows& rows, std::uint64_t i, int& dx, int& dy) {
+  return wander_step(rows.walkers, i, dx, dy);
 }
 
 // The human gang as the act notices name it: the last of the first four
@@ -254,9 +283,36 @@ void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, Vi
   if (m == nullptr) return;
   const bool grid = w.movement.map == m;
   const PersonCellIndex& ix = w.look_index;
-  const auto scan = [&](int cx, int cy, int place) {
+  // street_ground's answer for a cell on the grid, from the grid's ground
+  // row read straight once the first such cell found the grid current:
+  // nothing a scan's visits write changes the map, so it stays current for
+  // the scan. The other cells, and all of a grid that is not current, ask
+  // street_ground.
+  const MovementSystem& mv = w.movement;
+  const auto grid_w = static_cast<std::uint32_t>(mv.grid_built != 0 ? mv.grid_w : 0);
+  const auto grid_h = static_cast<std::uint32_t>(mv.grid_built != 0 ? mv.grid_h : 0);
+  int current = -1;  // not asked yet
+  const std::uint16_t* shapes = nullptr;
+  std::size_t shape_count = 0;
+  const auto ask = [&]() __attribute__((noinline)) {
+    current = mv.grid_current() ? 1 : 0;
+    shapes = mv.ground_shapes.data();
+    shape_count = mv.ground_shapes.size();
+  };
+  const auto scan = [&](int cx, int cy, int place) __attribute__((always_inline)) {
     if (grid) {
-      if (!w.movement.street_ground(cx, cy)) return;
+      const auto ux = static_cast<std::uint32_t>(cx), uy = static_cast<std::uint32_t>(cy);
+      if (ux < grid_w && uy < grid_h) {
+        if (current < 0) [[unlikely]] ask();
+        const std::size_t i = std::size_t{uy} * grid_w + ux;
+        if (current != 0 && i < shape_count) {
+          if (shapes[i] >= MovementSystem::kOtherGround) return;
+        } else if (!mv.street_ground(cx, cy)) {
+          return;
+        }
+      } else if (!mv.street_ground(cx, cy)) {
+        return;
+      }
     } else {
       const Cell* c = m->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
       if (c == nullptr || c->kind != 0) return;

@@ -586,7 +586,7 @@ struct SpotRows {
   // His attack as attack_target_gang gives it, in line: his own shot, else
   // his crew's when he is a senior who is neither keeper nor boss.
   const Entity& s = w.entities.entities[subject];
-  const bool keeper_or_boss = keeper_or_recorded_boss(w, subject);
+  const bool keeper_or_boss = keeper_or_recorded_boss(w, s, subject);
   t.rival = !keeper_or_boss && gang_index(s.gang) && s.gang != g && (s.known_by & (1u << g)) != 0;
   if (const std::uint32_t aim = shooting_target(w, subject); valid_id(w, aim)) {
     t.attack = judged_gang(w, aim, nullptr);

@@ -41,23 +41,31 @@ Order police_order(std::uint8_t kind, const Entity& target, std::uint32_t target
 
 void World::police_look_tick() {
   if (look_index.next.size() != entities.size()) index_persons_by_cell();
-  // The rows of state and kind bytes are taken again after each step that
-  // does more than read records and write a counter (a scan, a pick and
-  // what follows).
+  // The rows of state and kind bytes, the records, and the walker and slot
+  // tables are taken again after each step that does more than read records
+  // and write a counter (a scan, a pick and what follows).
   const std::uint8_t* states = entities.hot_row();
   const std::uint8_t* kinds = entities.kind_row();
+  Entity* records = entities.entities.data();
+  LookRows rows(*this);
+  const auto retake = [&] {
+    states = entities.hot_row();
+    kinds = entities.kind_row();
+    records = entities.entities.data();
+    rows = LookRows(*this);
+  };
   auto look_at = [&](std::size_t i) __attribute__((always_inline)) {
     // Whether he is a street officer on his feet comes from the store's rows
     // of state and kind bytes: the officers in cars, in custody or dead, and
     // those of other kinds, are passed over without a read of their records.
     if (!EntityStore::free_person(states[i]) || (kinds[i] & EntityStore::kKindOfficer) == 0) return;
     int dx = 0, dy = 0;
-    const bool walking = wander_direction(*this, i, dx, dy);
-    Entity& e = entities.entities[i];
+    const bool walking = wander_direction(rows, i, dx, dy);
+    Entity& e = records[i];
     if (!walking) {
       // Only a man who stands has his order read, and most stand without
       // one: his record is read only once he has.
-      const Order* o = order_of(*this, i);
+      const Order* o = order_of(rows, i);
       if (o == nullptr) return;
       const std::uint32_t q = look_phase(e.tag);
       const std::uint8_t c = e.look_counter;
@@ -66,8 +74,7 @@ void World::police_look_tick() {
       if (!shooting && ((q + c + 1) & 31) == 0) {
         police_prune_watch(i);
         police_scan(e.x, e.y, true, 0, 0, i);
-        states = entities.hot_row();
-        kinds = entities.kind_row();
+        retake();
       }
       return;
     }
@@ -76,8 +83,7 @@ void World::police_look_tick() {
     if (((q + c) & 31) == 16) {
       police_prune_watch(i);
       police_scan(e.x, e.y, false, dx, dy, i);
-      states = entities.hot_row();
-      kinds = entities.kind_row();
+      retake();
     }
     if (((q + c) & 63) == 0) {
       if (const std::uint32_t t = police_pick(i); t != 0) {
@@ -98,8 +104,7 @@ void World::police_look_tick() {
           }
         }
       }
-      states = entities.hot_row();
-      kinds = entities.kind_row();
+      retake();
     }
     e.look_counter = static_cast<std::uint8_t>(c + 1);
   };

@@ -169,20 +169,42 @@ class MovementSystem {
   void wander(Entity& e, std::uint64_t index, IRng& rng);
   // Forgets the walk grid built for the previous map.
   void drop_path_cache();
-  Walker* walker_of(std::uint64_t index) {
-    if (index >= walker_index.size()) return nullptr;
-    const std::int32_t w = walker_index[index];
-    return w >= 0 && static_cast<std::size_t>(w) < walkers.size() ? &walkers[static_cast<std::size_t>(w)] : nullptr;
+  // The walker table's rows, for a loop that asks of many persons while it
+  // adds no walker: held in its locals, they are not read again after each
+  // of its own writes (which the compiler cannot tell from the table's).
+  // The system's lookups below are these.
+  struct WalkerRows {
+    const std::int32_t* index = nullptr;
+    std::size_t index_size = 0;
+    Walker* walkers = nullptr;
+    std::size_t size = 0;
+    Walker* walker_of(std::uint64_t i) const {
+      if (i >= index_size) return nullptr;
+      const std::int32_t w = index[i];
+      return w >= 0 && static_cast<std::size_t>(w) < size ? walkers + w : nullptr;
+    }
+    bool walking(std::uint64_t i) const {
+      const Walker* w = walker_of(i);
+      return w != nullptr && w->active != 0 && w->finished == 0;
+    }
+    bool step_direction(std::uint64_t i, int& dx, int& dy) const {
+      const Walker* w = walker_of(i);
+      if (w == nullptr || w->mode != 1) return false;
+      dx = w->step_dx;
+      dy = w->step_dy;
+      return true;
+    }
+  };
+  WalkerRows walker_rows() const {
+    return {walker_index.data(), walker_index.size(), const_cast<Walker*>(walkers.data()), walkers.size()};
   }
-  const Walker* walker_of(std::uint64_t index) const { return const_cast<MovementSystem*>(this)->walker_of(index); }
+  Walker* walker_of(std::uint64_t index) { return walker_rows().walker_of(index); }
+  const Walker* walker_of(std::uint64_t index) const { return walker_rows().walker_of(index); }
 
   // Walks.
   bool walk_to(std::uint64_t index, std::uint16_t x, std::uint16_t y);
   void cancel_walk(std::uint64_t index);
-  bool walking(std::uint64_t index) const {
-    const Walker* w = walker_of(index);
-    return w != nullptr && w->active != 0 && w->finished == 0;
-  }
+  bool walking(std::uint64_t index) const { return walker_rows().walking(index); }
   bool walk_finished(std::uint64_t index) const {
     const Walker* w = walker_of(index);
     return w == nullptr || w->finished != 0;
@@ -197,11 +219,7 @@ class MovementSystem {
   WalkerStatus walker_status(std::uint64_t index) const;
   // Inline: the look asks it for every person it sees moving.
   bool step_direction(std::uint64_t index, int& dx, int& dy) const {
-    const Walker* w = walker_of(index);
-    if (w == nullptr || w->mode != 1) return false;
-    dx = w->step_dx;
-    dy = w->step_dy;
-    return true;
+    return walker_rows().step_direction(index, dx, dy);
   }
   bool blocked_this_tick(std::uint64_t index) const;
 
@@ -388,6 +406,7 @@ class MovementSystem {
   // Writes the map's logged changes into the grid; false when the log does
   // not reach back to the grid's last build.
   bool take_walk_changes() const;
+ public:
   // Whether the grid may be read as it is: it is not stale, or nothing was
   // logged since it last took the log, on the cells it was built from (one
   // stamp and the cell vector's two ends, read inline: the look and the
@@ -402,6 +421,7 @@ class MovementSystem {
     }
     return take_walk_changes();
   }
+ private:
   // Whether the grid was built from the map's present cells and log.
   bool grid_follows_map() const;
   const std::uint8_t* route_bytes() const;  // the grid's bytes for a route planner while they match the map

@@ -527,14 +527,32 @@ class OrderSystem {
   // Re-creates the slots for the persons of the store; with keep set a
   // person keeps the orders and progress of his previous slot.
   void rebind(const EntityStore& entities, bool keep_orders);
+  // The slot table's rows, for a loop that asks of many persons while it
+  // adds no slot: held in its locals, they are not read again after each
+  // of its own writes (which the compiler cannot tell from the table's).
+  // The system's lookups below are these.
+  struct SlotRows {
+    const std::int32_t* index = nullptr;
+    std::size_t index_size = 0;
+    OrderSlot* slots = nullptr;
+    std::size_t size = 0;
+    std::size_t slot_position(std::uint64_t i) const {
+      if (i >= index_size || index[i] < 0) return size;
+      return static_cast<std::size_t>(index[i]);
+    }
+    Order* current_order(std::uint64_t i) const {
+      const std::size_t s = slot_position(i);
+      return s < size && slots[s].current ? &*slots[s].current : nullptr;
+    }
+  };
+  SlotRows slot_rows() const {
+    return {slot_index.data(), slot_index.size(), const_cast<OrderSlot*>(slots.data()), slots.size()};
+  }
   // The person's current order, or null when he has no slot or no order.
   // Both are asked many times a tick by every system: kept inline.
   // A slot marked idle has no order, so the order is found without
   // unmarking it.
-  Order* current_order(std::uint64_t index) {
-    const std::size_t s = slot_position(index);
-    return s < slots.size() && slots[s].current ? &*slots[s].current : nullptr;
-  }
+  Order* current_order(std::uint64_t index) { return slot_rows().current_order(index); }
   // Whoever takes a slot may give it work: the update pass looks at it
   // again.
   OrderSlot* slot_of(std::uint64_t index) {
@@ -549,10 +567,7 @@ class OrderSystem {
     return s < slots.size() ? &slots[s] : nullptr;
   }
   // The place of the person's slot in slots, or past the end for none.
-  std::size_t slot_position(std::uint64_t index) const {
-    if (index >= slot_index.size() || slot_index[index] < 0) return slots.size();
-    return static_cast<std::size_t>(slot_index[index]);
-  }
+  std::size_t slot_position(std::uint64_t index) const { return slot_rows().slot_position(index); }
   // Drops every idle mark: for whatever re-creates or reorders the slots.
   void forget_idle_slots();
   // The first slot marked idle that has an order, a change to report or a
