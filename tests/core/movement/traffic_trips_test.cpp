@@ -30,6 +30,24 @@ RoadPoint point(std::int32_t x, std::int32_t y, std::uint8_t sx = 48, std::uint8
   return p;
 }
 
+// A search from a car's place on the road to `to`, started on the road's
+// own heading: its result, passes, expansions and start heading, then
+// every waypoint, in one list; the waypoints themselves where asked for.
+std::vector<std::int64_t> search_answer(RoadWorld& w, const RoadPoint& from, const RoadPoint& to,
+                                        std::vector<TrafficRoute::Waypoint>* waypoints = nullptr) {
+  RoadPoint start = from;
+  std::int32_t dx = 0, dy = 0;
+  TrafficRoute::road_direction(w.map.cell_at(static_cast<std::uint32_t>(from.x), static_cast<std::uint32_t>(from.y)),
+                               0, start, dx, dy);
+  TrafficRoute route(w.map, w.traffic.divide);
+  std::vector<TrafficRoute::Waypoint> out;
+  std::vector<std::int64_t> got{route.search(start, to, dx, dy, out), route.passes,
+                                static_cast<std::int64_t>(route.expansions), dx, dy};
+  for (const TrafficRoute::Waypoint& p : out) got.insert(got.end(), {p.x, p.y, p.sub_x, p.sub_y, p.dx, p.dy});
+  if (waypoints != nullptr) *waypoints = std::move(out);
+  return got;
+}
+
 // A divide band in block row 3 of every column (kinds 21, closed by 23 in
 // row 4): side -1 above y 16, +1 below y 23.
 TestCity banded(std::uint32_t w, std::uint32_t h) {
@@ -553,18 +571,7 @@ TEST(TrafficRoutes, SearchesTakenInTurnKeepTheirAnswersPastTheVisitStampsRunning
       if (c->kind == 0 && c->shape <= 3) lanes.push_back(point(x, y, c->shape == 0 ? 72 : 24, c->shape == 3 ? 24 : 72));
     }
   }
-  auto answer = [&](const RoadPoint& from, const RoadPoint& to) {
-    RoadPoint start = from;
-    std::int32_t dx = 0, dy = 0;
-    TrafficRoute::road_direction(w.map.cell_at(static_cast<std::uint32_t>(from.x), static_cast<std::uint32_t>(from.y)),
-                                 0, start, dx, dy);
-    TrafficRoute route(w.map, w.traffic.divide);
-    std::vector<TrafficRoute::Waypoint> out;
-    std::vector<std::int64_t> got{route.search(start, to, dx, dy, out), route.passes,
-                                  static_cast<std::int64_t>(route.expansions), dx, dy};
-    for (const TrafficRoute::Waypoint& p : out) got.insert(got.end(), {p.x, p.y, p.sub_x, p.sub_y, p.dx, p.dy});
-    return got;
-  };
+  auto answer = [&](const RoadPoint& from, const RoadPoint& to) { return search_answer(w, from, to); };
   // A route found across the map, and one found within a few cells.
   std::pair<RoadPoint, RoadPoint> ends[2];
   bool have[2] = {false, false};
@@ -598,15 +605,8 @@ TEST(TrafficRoutes, ACellClosedBetweenSearchesIsNotSteppedOnAgain) {
   w.build();
   const RoadPoint from = point(2, 5, 24, 24), goal = point(42, 35, 24, 24);
   auto answer = [&](std::vector<std::uint32_t>& path) {
-    RoadPoint start = from;
-    std::int32_t dx = 0, dy = 0;
-    TrafficRoute::road_direction(w.map.cell_at(static_cast<std::uint32_t>(from.x), static_cast<std::uint32_t>(from.y)),
-                                 0, start, dx, dy);
-    TrafficRoute route(w.map, w.traffic.divide);
     std::vector<TrafficRoute::Waypoint> out;
-    std::vector<std::int64_t> got{route.search(start, goal, dx, dy, out), route.passes,
-                                  static_cast<std::int64_t>(route.expansions), dx, dy};
-    for (const TrafficRoute::Waypoint& p : out) got.insert(got.end(), {p.x, p.y, p.sub_x, p.sub_y, p.dx, p.dy});
+    std::vector<std::int64_t> got = search_answer(w, from, goal, &out);
     TrafficRoute::straight_path(from.x, from.y, out, path);
     return got;
   };
@@ -617,7 +617,7 @@ TEST(TrafficRoutes, ACellClosedBetweenSearchesIsNotSteppedOnAgain) {
   const std::uint32_t closed = path[path.size() / 2];
   core::Cell* c = w.map.cell_at(closed & 0xFFFF, closed >> 16);
   ASSERT_EQ(c->kind, 0);
-  c->kind = 3;
+  w.map.set_kind(*c, 3);
 
   std::vector<std::uint32_t> again;
   const std::vector<std::int64_t> here = answer(again);
