@@ -203,12 +203,11 @@ struct OpenSlots {
   }
 };
 
-// The first slot from `from` on that a slow tick steps, or a place past the
+// The first slot from `from` on that the pass steps, or a place past the
 // slots: a slot is passed over with nothing to report, no frozen walker and
-// an order whose man is on his feet (or burning); one without an order is
-// marked idle.
-[[gnu::always_inline]] inline std::size_t next_slow_step(const PassRows& rows, const std::uint8_t* states,
-                                                         std::size_t from) {
+// an order that `passes` lets by; one without an order is marked idle.
+template <class Passes>
+[[gnu::always_inline]] inline std::size_t next_step(const PassRows& rows, std::size_t from, Passes&& passes) {
   OpenSlots slots(rows, from);
   const OrderSlot* const base = rows.base;
   const std::int32_t* const heard = rows.heard;
@@ -221,41 +220,34 @@ struct OpenSlots {
       slots.mark_idle(s);
       continue;
     }
-    if (slot.entity >= persons) break;
-    if ((states[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) == 0) break;
+    if (slot.entity >= persons || !passes(slot)) break;
   }
   return s;
 }
 
-// The first slot from `from` on that an active tick steps, or a place past
-// the slots: passed over are those with nothing to report, no frozen walker
-// and an order of a may_be_quiet kind whose quiet_step holds; one without
-// an order is marked idle. The rows of the quiet steps are taken where a
-// test first needs them.
+// On a slow tick, an order whose man is on his feet (or burning).
+[[gnu::always_inline]] inline std::size_t next_slow_step(const PassRows& rows, const std::uint8_t* states,
+                                                         std::size_t from) {
+  return next_step(rows, from, [states](const OrderSlot& slot) __attribute__((always_inline)) {
+    return (states[slot.entity] & (EntityStore::kHotAlive | EntityStore::kHotBurning)) != 0;
+  });
+}
+
+// On an active tick, an order of a may_be_quiet kind whose quiet_step
+// holds. The rows of the quiet steps are taken where a test first needs
+// them.
 [[gnu::always_inline]] inline std::size_t next_active_step(const PassRows& rows, const std::uint8_t* states,
                                                            const BoutTable& bouts, const EntityStore& store,
                                                            const MovementSystem& movement, std::size_t from) {
-  OpenSlots slots(rows, from);
   QuietRows quiet;
-  const OrderSlot* const base = rows.base;
-  const std::int32_t* const heard = rows.heard;
-  const std::size_t count = rows.count, persons = rows.persons;
-  std::size_t s = slots.current();
-  for (; s < count; s = slots.next()) {
-    const OrderSlot& slot = base[s];
-    if (heard[s] != slot.serial || slot.frozen != 0) break;
-    if (!slot.current) {
-      slots.mark_idle(s);
-      continue;
-    }
-    if (slot.entity >= persons || !may_be_quiet(slot.current->kind)) break;
+  return next_step(rows, from, [&](const OrderSlot& slot) __attribute__((always_inline)) {
+    if (!may_be_quiet(slot.current->kind)) return false;
     if (quiet.far == nullptr) {
       // The far and kind bytes are made with the state bytes.
       quiet = QuietRows{store.far_bits.data(), store.kind_bits.data(), WalkRows(movement), !bouts.empty()};
     }
-    if (!quiet_step(slot, states[slot.entity], quiet, bouts, store, movement)) break;
-  }
-  return s;
+    return quiet_step(slot, states[slot.entity], quiet, bouts, store, movement);
+  });
 }
 
 }  // namespace
