@@ -156,9 +156,18 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // Nearly every walker goes on past the tests below to read his mode and
   // timer, so the tests read the record's first line, which that needs.
   Walker* const walkers_end = walkers_begin + walker_count;
+  // The records lie far apart in the store, and a record's first line,
+  // which holds all the loop reads of it, is fetched a few walkers ahead:
+  // the walkers are visited in order, so the loop would otherwise wait on
+  // each record in turn.
+  constexpr std::ptrdiff_t kAhead = 10;
   for (Walker* at = walkers_begin; at != walkers_end; ++at) {
     Walker& w = *at;
     const std::uint32_t entity = w.entity;
+    if (walkers_end - at > kAhead) {
+      const std::uint32_t later = at[kAhead].entity;
+      if (later < entity_count) __builtin_prefetch(entities_begin + later);
+    }
     if (entity >= entity_count) continue;
     // His frozen, week_rest and blocked marks, all rarely set, as one test.
     std::uint32_t marks;

@@ -36,5 +36,12 @@ BENCHMARK(BM_SimTickWithOrders)->Unit(benchmark::kMicrosecond);
 // One fixed run, so that an instruction-counting profiler sees the same ticks
 // from one build to the next.
 BENCHMARK(BM_SimTickWithOrders)->Name("BM_SimTickWithOrdersFixedRun")->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// As many ticks as the timed benchmark runs in its half second, for counts
+// of the ticks its time is taken over: the city's walks and plans grow as it
+// runs, so the first two thousand ticks weigh them less.
+BENCHMARK(BM_SimTickWithOrders)
+    ->Name("BM_SimTickWithOrdersLongFixedRun")
+    ->Iterations(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
