@@ -521,6 +521,7 @@ struct StateJump {
   }
   std::uint64_t operator()(std::uint64_t x) const {
     std::uint64_t a = 0, b = 0;
+#pragma GCC unroll 8
     for (int n = 0; n < 16; n += 2) {
       a ^= sums[n][(x >> (4 * n)) & 15];
       b ^= sums[n + 1][(x >> (4 * n + 4)) & 15];
@@ -596,33 +597,37 @@ __attribute__((target("avx2"))) int next_bounded_try(DefaultRng& rng, const RunJ
   constexpr std::uint64_t kMul = 0x2545F4914F6CDD1Dull;
   const __m256i mul_lo = _mm256_set1_epi64x(static_cast<long long>(kMul & 0xFFFFFFFFu));
   const __m256i mul_hi = _mm256_set1_epi64x(static_cast<long long>(kMul >> 32));
-  const __m256i m_lo = _mm256_set1_epi64x(static_cast<long long>(mod_w.m & 0xFFFFFFFFu));
-  const __m256i m_hi = _mm256_set1_epi64x(static_cast<long long>(mod_w.m >> 32));
-  const __m256i from = _mm256_set1_epi64x(static_cast<long long>(in_x.from));
-  const __m256i last = _mm256_set1_epi64x(static_cast<long long>(in_x.last ^ (std::uint64_t{1} << 63)));
+  const __m256i w_lo = _mm256_set1_epi64x(static_cast<long long>(mod_w.m & 0xFFFFFFFFu));
+  const __m256i w_hi = _mm256_set1_epi64x(static_cast<long long>(mod_w.m >> 32));
+  const __m256i h_lo = _mm256_set1_epi64x(static_cast<long long>(mod_h.m & 0xFFFFFFFFu));
+  const __m256i h_hi = _mm256_set1_epi64x(static_cast<long long>(mod_h.m >> 32));
+  const __m256i from_x = _mm256_set1_epi64x(static_cast<long long>(in_x.from));
+  const __m256i last_x = _mm256_set1_epi64x(static_cast<long long>(in_x.last ^ (std::uint64_t{1} << 63)));
+  const __m256i from_y = _mm256_set1_epi64x(static_cast<long long>(in_y.from));
+  const __m256i last_y = _mm256_set1_epi64x(static_cast<long long>(in_y.last ^ (std::uint64_t{1} << 63)));
   __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start));
   int found_lane = kLanes, found_try = 0;
   std::uint64_t found_state = 0;
   for (int i = 0; i < run.tries; ++i) {
     const __m256i a = wide_step(s);
     const __m256i b = wide_step(a);
-    const int outside = wide_outside(a, mul_lo, mul_hi, m_lo, m_hi, from, last);
-    if (outside != 0xF) [[unlikely]] {
-      // A column inside: the row is drawn from the stream's next state.
-      alignas(32) std::uint64_t before[kLanes], row[kLanes];
-      _mm256_store_si256(reinterpret_cast<__m256i*>(before), s);
-      _mm256_store_si256(reinterpret_cast<__m256i*>(row), b);
-      for (int lane = 0; lane < found_lane; ++lane) {
-        if (((outside >> lane) & 1) != 0 || !in_y.has_offset(in_y.offset(mod_h.low(xorshift_draw(row[lane]))))) {
-          continue;
-        }
+    // Both draws are tested in the vector: a try with its column inside
+    // is common where the bounds are wide, one with its row inside too is
+    // rare, and only it leaves the loop's path.
+    const int inside = ~(wide_outside(a, mul_lo, mul_hi, w_lo, w_hi, from_x, last_x) |
+                         wide_outside(b, mul_lo, mul_hi, h_lo, h_hi, from_y, last_y)) &
+                       0xF;
+    if (inside != 0) [[unlikely]] {
+      const int lane = __builtin_ctz(static_cast<unsigned>(inside));
+      if (lane < found_lane) {
+        alignas(32) std::uint64_t before[kLanes];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(before), s);
         found_lane = lane;
         found_try = i;
         found_state = before[lane];
-        break;
+        // The first stream's find is the first of the run.
+        if (lane == 0) break;
       }
-      // The first stream's find is the first of the run.
-      if (found_lane == 0) break;
     }
     s = b;
   }
