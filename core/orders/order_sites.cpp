@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <immintrin.h>
+#include <type_traits>
 
 #include "core/law/justice_system.h"
 #include "core/movement/movement_system.h"
@@ -484,6 +486,167 @@ struct LowRange {
 // the bounds, where the row need not be reduced or the grid read.
 constexpr int kTriesBeforeBounds = 64;
 
+// The main generator's step and draw, on a bare state: DefaultRng::next is
+// this step followed by this draw (the marked-cell tests compare the two
+// forms' draws and states).
+[[gnu::always_inline]] inline std::uint64_t xorshift_step(std::uint64_t x) {
+  x ^= x >> 12;
+  x ^= x << 25;
+  x ^= x >> 27;
+  return x;
+}
+[[gnu::always_inline]] inline std::uint32_t xorshift_draw(std::uint64_t state) {
+  return static_cast<std::uint32_t>((state * 0x2545F4914F6CDD1Dull) >> 32);
+}
+
+// The step is linear in the state's bits, so a fixed number of steps is a
+// fixed 64 by 64 bit matrix: applied here a nibble of the state at a time,
+// from tables of the sums of its columns.
+struct StateJump {
+  std::uint64_t sums[16][16] = {};
+  explicit StateJump(int steps) {
+    std::uint64_t column[64];
+    for (int b = 0; b < 64; ++b) {
+      std::uint64_t x = std::uint64_t{1} << b;
+      for (int i = 0; i < steps; ++i) x = xorshift_step(x);
+      column[b] = x;
+    }
+    for (int n = 0; n < 16; ++n) {
+      for (unsigned v = 0; v < 16; ++v) {
+        for (int b = 0; b < 4; ++b) {
+          if ((v >> b) & 1) sums[n][v] ^= column[4 * n + b];
+        }
+      }
+    }
+  }
+  std::uint64_t operator()(std::uint64_t x) const {
+    std::uint64_t a = 0, b = 0;
+#pragma GCC unroll 8
+    for (int n = 0; n < 16; n += 2) {
+      a ^= sums[n][(x >> (4 * n)) & 15];
+      b ^= sums[n + 1][(x >> (4 * n + 4)) & 15];
+    }
+    return a ^ b;
+  }
+};
+
+// A try of the bounded draws takes two draws: the block's column, then its
+// row. A run of tries is split into four streams of equal length, stepped
+// side by side; the long runs take most of the tries, the short ones the
+// rest.
+constexpr int kLongRun = 256, kShortRun = 64;
+constexpr int kLanes = 4;
+
+struct RunJump {
+  int tries;  // per stream
+  const StateJump& jump;
+};
+
+const RunJump& long_run() {
+  static const StateJump jump(2 * kLongRun / kLanes);
+  static const RunJump run{kLongRun / kLanes, jump};
+  return run;
+}
+const RunJump& short_run() {
+  static const StateJump jump(2 * kShortRun / kLanes);
+  static const RunJump run{kShortRun / kLanes, jump};
+  return run;
+}
+
+// The generator's step on the four words of a vector.
+__attribute__((target("avx2"), always_inline)) inline __m256i wide_step(__m256i v) {
+  v = _mm256_xor_si256(v, _mm256_srli_epi64(v, 12));
+  v = _mm256_xor_si256(v, _mm256_slli_epi64(v, 25));
+  return _mm256_xor_si256(v, _mm256_srli_epi64(v, 27));
+}
+
+// A mark for each of the four states whose draw reduced falls outside the
+// bounds. The draw, the high half of the low 64 bits of the product by the
+// multiplier (mul_lo, mul_hi), is made of 32 by 32 bit products in the
+// words' low halves (their high halves are not looked at); so is its low
+// part by the reduction's factor (m_lo, m_hi). The offsets from `from` are
+// compared with `last` as signed words, their sign bits flipped.
+__attribute__((target("avx2"), always_inline)) inline int wide_outside(__m256i drawn, __m256i mul_lo, __m256i mul_hi,
+                                                                       __m256i m_lo, __m256i m_hi, __m256i from,
+                                                                       __m256i last) {
+  const __m256i sign = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{1} << 63));
+  const __m256i low = _mm256_mul_epu32(drawn, mul_lo);
+  const __m256i draw = _mm256_add_epi32(
+      _mm256_srli_epi64(low, 32),
+      _mm256_add_epi32(_mm256_mul_epu32(_mm256_srli_epi64(drawn, 32), mul_lo), _mm256_mul_epu32(drawn, mul_hi)));
+  const __m256i reduced =
+      _mm256_add_epi64(_mm256_mul_epu32(draw, m_lo), _mm256_slli_epi64(_mm256_mul_epu32(draw, m_hi), 32));
+  const __m256i offset = _mm256_xor_si256(_mm256_sub_epi64(reduced, from), sign);
+  return _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(offset, last)));
+}
+
+// From the generator's state on, the number of tries (of a run of
+// kLanes * run.tries) before the first whose column and row both lie
+// inside the bounds; the generator is left at that try, or past the run
+// when none does. Tries outside the bounds take their two draws and
+// nothing else, so the stream a run's length on starts at a known state:
+// the four streams are independent chains of steps, taken side by side in
+// the four words of a vector, where the plain loop is a single chain, each
+// step waiting on the one before.
+__attribute__((target("avx2"))) int next_bounded_try(DefaultRng& rng, const RunJump& run, const FastMod& mod_w,
+                                                     const FastMod& mod_h, const LowRange& in_x,
+                                                     const LowRange& in_y) {
+  std::uint64_t start[kLanes];
+  start[0] = rng.state();
+  for (int lane = 1; lane < kLanes; ++lane) start[lane] = run.jump(start[lane - 1]);
+  constexpr std::uint64_t kMul = 0x2545F4914F6CDD1Dull;
+  const __m256i mul_lo = _mm256_set1_epi64x(static_cast<long long>(kMul & 0xFFFFFFFFu));
+  const __m256i mul_hi = _mm256_set1_epi64x(static_cast<long long>(kMul >> 32));
+  const __m256i w_lo = _mm256_set1_epi64x(static_cast<long long>(mod_w.m & 0xFFFFFFFFu));
+  const __m256i w_hi = _mm256_set1_epi64x(static_cast<long long>(mod_w.m >> 32));
+  const __m256i h_lo = _mm256_set1_epi64x(static_cast<long long>(mod_h.m & 0xFFFFFFFFu));
+  const __m256i h_hi = _mm256_set1_epi64x(static_cast<long long>(mod_h.m >> 32));
+  const __m256i from_x = _mm256_set1_epi64x(static_cast<long long>(in_x.from));
+  const __m256i last_x = _mm256_set1_epi64x(static_cast<long long>(in_x.last ^ (std::uint64_t{1} << 63)));
+  const __m256i from_y = _mm256_set1_epi64x(static_cast<long long>(in_y.from));
+  const __m256i last_y = _mm256_set1_epi64x(static_cast<long long>(in_y.last ^ (std::uint64_t{1} << 63)));
+  __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(start));
+  int found_lane = kLanes, found_try = 0;
+  std::uint64_t found_state = 0;
+  for (int i = 0; i < run.tries; ++i) {
+    const __m256i a = wide_step(s);
+    const __m256i b = wide_step(a);
+    // Both draws are tested in the vector: a try with its column inside
+    // is common where the bounds are wide, one with its row inside too is
+    // rare, and only it leaves the loop's path.
+    const int inside = ~(wide_outside(a, mul_lo, mul_hi, w_lo, w_hi, from_x, last_x) |
+                         wide_outside(b, mul_lo, mul_hi, h_lo, h_hi, from_y, last_y)) &
+                       0xF;
+    if (inside != 0) [[unlikely]] {
+      const int lane = __builtin_ctz(static_cast<unsigned>(inside));
+      if (lane < found_lane) {
+        alignas(32) std::uint64_t before[kLanes];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(before), s);
+        found_lane = lane;
+        found_try = i;
+        found_state = before[lane];
+        // The first stream's find is the first of the run.
+        if (lane == 0) break;
+      }
+    }
+    s = b;
+  }
+  if (found_lane < kLanes) {
+    rng.set_state(found_state);
+    return found_lane * run.tries + found_try;
+  }
+  alignas(32) std::uint64_t end[kLanes];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(end), s);
+  rng.set_state(end[kLanes - 1]);
+  return kLanes * run.tries;
+}
+
+// Whether the vector form of the bounded draws can be run here.
+bool wide_draws() {
+  static const bool supported = __builtin_cpu_supports("avx2");
+  return supported;
+}
+
 // The draws of random_marked_cell on a generator of known type: the calls
 // are direct and the block test needs no bounds, the draws being reduced
 // modulo the grid's sides.
@@ -546,6 +709,29 @@ bool marked_cell_draws(const BitGrid& blocks, const MovementSystem& movement, G&
     const std::uint32_t bx = mod_w.of_low(in_x.low_of(ox)), by = mod_h.of_low(in_y.low_of(oy));
     return marked(bx, by) && cell_in(bx, by);
   };
+  if constexpr (std::is_same_v<G, DefaultRng>) {
+    if (wide_draws()) {
+      // The tries whose block lies inside the bounds are found four
+      // streams at a time (see next_bounded_try); each is then taken as
+      // below, as are the tries that bring the count left to a whole
+      // number of runs.
+      while (t < 8192) {
+        const int left = 8192 - t;
+        if (left % kShortRun != 0) {
+          if (bounded_try()) return true;
+          ++t;
+          continue;
+        }
+        const RunJump& run = left >= kLongRun ? long_run() : short_run();
+        const int skipped = next_bounded_try(rng, run, mod_w, mod_h, in_x, in_y);
+        t += skipped;
+        if (skipped == kLanes * run.tries) continue;
+        if (bounded_try()) return true;
+        ++t;
+      }
+      return false;
+    }
+  }
   // Two tries a turn, so that most tries cost no test of the count.
   static_assert((8192 - kTriesBeforeBounds) % 2 == 0);
   for (; t < 8192; t += 2) {

@@ -305,6 +305,11 @@ TEST(RandomMarkedCell, DrawsTheSameCellsAsThePlainLoopOnSparseDenseAndOddGrids) 
       {"bounds on the last row, odd sides", 13, 12, {{10, 11}, {12, 11}}},
       {"marked past the grid only", 12, 11, {}, 0, 133},
       {"bytes shorter than the grid", 12, 12, {{1, 1}, {0, 0}}, 10},
+      // Wide grids, where most runs of tries find no block inside the
+      // bounds: the find falls in any of the streams of a run, or never.
+      {"one live block on a wide grid", 60, 60, {{10, 11}}},
+      {"one dead block on a wide grid", 60, 60, {{1, 1}}},
+      {"a dead and a live block on a tall grid", 20, 90, {{1, 1}, {10, 11}}},
   };
   for (const Case& c : cases) {
     BitGrid g;
