@@ -338,6 +338,38 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
   // cell's edge by this much; it is added once the pass is done (the
   // reindexing in between only adds to and takes from the count too).
   std::size_t overhang_step = 0;
+  // A person whose cell changed is relinked only after the pass, in the
+  // order the pass met him: the chains' heads and links of his old and new
+  // cells lie scattered, and the lines his relink will wait on are asked
+  // for when he is met, so that they arrive while the pass goes on instead
+  // of one after another. Deferred, a relink leaves the same index: a
+  // visit reads and writes only its own person's entries, the chains order
+  // themselves by store index, and the count of places past a cell's edge
+  // is only added to and taken from.
+  struct Relink {
+    std::size_t k;
+    std::uint64_t read;
+  };
+  constexpr std::size_t kRelinks = 32;
+  Relink relinks[kRelinks];
+  std::size_t relink_count = 0;
+  std::int32_t* const heads = person_heads.data();
+  std::int32_t* const links = person_next.data();
+  const std::int32_t* const cells_of = person_cell.data();
+  const auto flush_relinks = [&] {
+    for (std::size_t r = 0; r < relink_count; ++r) reindex_person(relinks[r].k, relinks[r].read);
+    relink_count = 0;
+  };
+  const auto relink = [&](std::size_t k, std::uint64_t read) __attribute__((noinline)) {
+    if (const std::int32_t was = cells_of[k]; was >= 0) __builtin_prefetch(heads + was, 1);
+    if (read != kUnread) {
+      const std::int32_t x = EntityStore::place_x(read), y = EntityStore::place_y(read);
+      if (x < W && y < H) __builtin_prefetch(heads + at(x, y), 1);
+    }
+    __builtin_prefetch(links + k, 1);
+    relinks[relink_count++] = {k, read};
+    if (relink_count == kRelinks) flush_relinks();
+  };
   const auto moved = [&](std::size_t k, std::uint64_t read, std::uint64_t before) __attribute__((always_inline)) {
     // Most of those who moved stay on their cell: only the place changes,
     // and his chain is left as it is. A last reading other than kUnread
@@ -354,7 +386,7 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
       last[k] = read;
       return;
     }
-    reindex_person(k, read);
+    relink(k, read);
   };
   // Both passes below take the visits inline: a call for each would cost
   // more than most visits do.
@@ -373,7 +405,7 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     // keeps the tracking's -1 of a record never stamped, so that the
     // tracking's compare of a run of keys passes it.
     seen_keys[k] = (flags[k] & EntityStore::kHotPerson) != 0 ? -2 : -1;
-    if (last[k] != kUnread) reindex_person(k, kUnread);
+    if (last[k] != kUnread) relink(k, kUnread);
   };
   // While the store still holds the token of this index's last pass, a
   // record it did not mark since has the state byte and place word that
@@ -426,7 +458,7 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
         }
         if (all == kUnread) continue;
         for (std::size_t j = k; j < k + 8; ++j) {
-          if (last[j] != kUnread) reindex_person(j, kUnread);
+          if (last[j] != kUnread) relink(j, kUnread);
         }
         continue;
       }
@@ -456,6 +488,7 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     // By the change set's words, as the walkers' marks have them read.
     for (std::size_t k = 0; k < count; k += 64) sweep(k, std::min(k + 64, count));
   }
+  flush_relinks();
   persons_overhanging_ += overhang_step;
   if (timed) {
     perf.persons_indexed += persons_in_index_;
