@@ -562,12 +562,27 @@ struct SpotTest {
   bool worth() const { return rival || gang_index(attack); }
 };
 
-// The store's state and kind rows as a scan reads them: nothing writes
-// them between its tests.
+// What a scan's tests read, held in locals: the store's state and kind
+// rows, its records and size, and the walker and slot tables. Nothing
+// writes them between its tests, which add no entity, slot or walker.
 struct SpotRows {
   const std::uint8_t* states;
   const std::uint8_t* kinds;
-  explicit SpotRows(const EntityStore& store) : states(store.hot_row()), kinds(store.kind_row()) {}
+  const Entity* records;
+  std::size_t count;
+  LookRows tables;
+  explicit SpotRows(const World& w)
+      : states(w.entities.hot_row()),
+        kinds(w.entities.kind_row()),
+        records(w.entities.entities.data()),
+        count(w.entities.size()),
+        tables(w) {}
+  // valid_id and judged_gang, from the held size and records.
+  bool valid(std::uint32_t id) const { return id != 0 && id <= count; }
+  int judged(std::uint32_t target) const {
+    const Entity& t = records[target - 1];
+    return is_gang_person_kind(t.subtype) && gang_index(t.gang) ? t.gang : 15;
+  }
 };
 
 // The test of one subject for a looker of gang g. Whether he is alive and
@@ -578,18 +593,16 @@ struct SpotRows {
   SpotTest t;
   if (!gang_index(g) || (rows.states[subject] & EntityStore::kHotAlive) == 0) return t;
   if ((rows.kinds[subject] & EntityStore::kKindWatched) == 0) {
-    if (const std::uint32_t aim = shooting_target(w, subject); valid_id(w, aim)) {
-      t.attack = judged_gang(w, aim, nullptr);
-    }
+    if (const std::uint32_t aim = shooting_target(rows.tables, subject); rows.valid(aim)) t.attack = rows.judged(aim);
     return t;
   }
   // His attack as attack_target_gang gives it, in line: his own shot, else
   // his crew's when he is a senior who is neither keeper nor boss.
-  const Entity& s = w.entities.entities[subject];
+  const Entity& s = rows.records[subject];
   const bool keeper_or_boss = keeper_or_recorded_boss(w, s, subject);
   t.rival = !keeper_or_boss && gang_index(s.gang) && s.gang != g && (s.known_by & (1u << g)) != 0;
-  if (const std::uint32_t aim = shooting_target(w, subject); valid_id(w, aim)) {
-    t.attack = judged_gang(w, aim, nullptr);
+  if (const std::uint32_t aim = shooting_target(rows.tables, subject); rows.valid(aim)) {
+    t.attack = rows.judged(aim);
   } else if (is_senior_kind(s.subtype) && !keeper_or_boss) {
     t.attack = crew_attack_gang(w, subject, nullptr);
   }
@@ -670,26 +683,37 @@ void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t
     // The scan's cells are listed first and their persons tested after, in
     // the same order: a test reads neither the map nor the index, so the
     // walk over the cells stays one tight loop and the tests another.
-    // A scanned cell is on the map, whose sides stay below 65536 cells, and
-    // a scan covers at most kScanSlots of them.
+    // A scanned cell is one the index's occupied bits mark, so it lies on
+    // the index's grid, whose sides stay below 65536 cells: it is kept as
+    // its place in the heads. A scan covers at most kScanSlots cells.
     struct ScanCell {
-      std::uint16_t x, y, place;
+      std::uint32_t head;
+      std::uint16_t place;
     };
     std::array<ScanCell, kScanSlots> scanned;
     std::size_t count = 0;
+    const PersonCellIndex& ix = w.look_index;
+    const std::size_t width = ix.width;
     for_each_scanned_cell<true>(w, x, y, full, dx, dy, [&](int cx, int cy, int place) {
       if (count < scanned.size()) {
-        scanned[count++] = {static_cast<std::uint16_t>(cx), static_cast<std::uint16_t>(cy),
-                            static_cast<std::uint16_t>(place)};
+        const std::size_t head = static_cast<std::size_t>(cy) * width + static_cast<std::size_t>(cx);
+        scanned[count++] = {static_cast<std::uint32_t>(head), static_cast<std::uint16_t>(place)};
       }
     });
-    const SpotRows rows(w.entities);
+    // Each cell's list as for_each_on_cell walks it, the index's rows held
+    // in locals: nothing a test does writes them.
+    const SpotRows rows(w);
+    const std::uint32_t* const heads = ix.heads.data();
+    const std::uint32_t* const next = ix.next.data();
+    const std::size_t linked = ix.next.size();
     for (std::size_t c = 0; c < count; ++c) {
       const ScanCell cell = scanned[c];
-      for_each_on_cell(w, cell.x, cell.y, [&](std::uint64_t s) __attribute__((always_inline)) {
+      std::size_t bound = linked + 1;  // a list never revisits
+      for (std::uint32_t e = heads[cell.head]; e != 0 && bound-- != 0; e = e - 1 < linked ? next[e - 1] : 0) {
+        const std::uint64_t s = e - 1;
         const SpotTest t = spot_test(w, rows, g, s);
         if (t.worth()) [[unlikely]] note_found(found, cell.place, s, t);
-      });
+      }
     }
   } else {
     // Nobody is worth a spot to a looker of no gang: the scan only counts.
@@ -715,7 +739,7 @@ void World::look_scan(int x, int y, bool full, int dx, int dy, std::uint64_t loo
 }
 
 void World::look_spot(std::uint64_t looker, std::uint64_t subject) {
-  const SpotTest t = spot_test(*this, SpotRows(entities), entities.entities[looker].gang, subject);
+  const SpotTest t = spot_test(*this, SpotRows(*this), entities.entities[looker].gang, subject);
   if (t.worth()) spot(*this, looker, subject, t);
 }
 
