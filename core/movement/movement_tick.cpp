@@ -160,13 +160,17 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // which holds all the loop reads of it, is fetched a few walkers ahead:
   // the walkers are visited in order, so the loop would otherwise wait on
   // each record in turn.
-  constexpr std::ptrdiff_t kAhead = 10;
+  // A prefetch never faults, so the address of a walker's entity past the
+  // store (he is passed over below) is not tested: it fetches a line
+  // nobody reads. Taken as a number, it is no pointer past the store.
+  constexpr std::size_t kAhead = 10;
+  const std::uintptr_t records = reinterpret_cast<std::uintptr_t>(entities_begin);
+  Walker* const fetch_end = walker_count > kAhead ? walkers_end - kAhead : walkers_begin;
   for (Walker* at = walkers_begin; at != walkers_end; ++at) {
     Walker& w = *at;
     const std::uint32_t entity = w.entity;
-    if (walkers_end - at > kAhead) {
-      const std::uint32_t later = at[kAhead].entity;
-      if (later < entity_count) __builtin_prefetch(entities_begin + later);
+    if (at < fetch_end) {
+      __builtin_prefetch(reinterpret_cast<const void*>(records + std::uintptr_t{at[kAhead].entity} * sizeof(Entity)));
     }
     if (entity >= entity_count) continue;
     // His frozen, week_rest and blocked marks, all rarely set, as one test.
