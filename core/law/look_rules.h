@@ -14,7 +14,9 @@
 
 namespace vyr::core::look {
 
-inline bool valid_id(const World& w, std::uint32_t id) { return id != 0 && id <= w.entities.size(); }
+// Whether id names a record of a store of `count` (ids are index + 1).
+inline bool valid_id(std::size_t count, std::uint32_t id) { return id != 0 && id <= count; }
+inline bool valid_id(const World& w, std::uint32_t id) { return valid_id(w.entities.size(), id); }
 
 inline bool gang_index(int g) { return g >= 0 && g <= 3; }
 // A gang 0..3, or 15 for none.
@@ -245,12 +247,23 @@ static_assert([] {
   return true;
 }());
 
+// Every person on the look index's list that starts at entry `first`,
+// newest mover first, through the index's `linked` links at `next` (a
+// caller that walks many lists holds them in locals).
+template <typename Visit>
+[[gnu::always_inline]] inline void for_each_listed(const std::uint32_t* next, std::size_t linked, std::uint32_t first,
+                                                   Visit visit) {
+  std::size_t bound = linked + 1;  // a list never revisits
+  for (std::uint32_t e = first; e != 0 && bound-- != 0; e = e - 1 < linked ? next[e - 1] : 0) {
+    visit(std::uint64_t{e - 1});
+  }
+}
+
 // Every person the look index lists on a cell, newest mover first.
 template <typename Visit>
 [[gnu::always_inline]] inline void for_each_on_cell(const World& w, int x, int y, Visit visit) {
   const PersonCellIndex& ix = w.look_index;
-  std::uint32_t bound = static_cast<std::uint32_t>(ix.next.size()) + 1;  // a list never revisits
-  for (std::uint32_t e = ix.first_on(x, y); e != 0 && bound-- != 0; e = ix.after(e)) visit(std::uint64_t{e - 1});
+  for_each_listed(ix.next.data(), ix.next.size(), ix.first_on(x, y), visit);
 }
 
 // The persons listed on the cells within r cells of (x, y) in both

@@ -35,11 +35,11 @@ std::uint32_t look_roll(const World& w, const Entity& s, std::uint64_t salted_in
 }
 
 // The gang of the one a shooter aims at (15 a person of no gang, or no
-// gang man), noted in target_out.
+// gang man): from his record, and from his id, noted in target_out.
+int judged_gang_of(const Entity& t) { return is_gang_person_kind(t.subtype) && gang_index(t.gang) ? t.gang : 15; }
 int judged_gang(const World& w, std::uint32_t target, std::uint32_t* target_out) {
   if (target_out != nullptr) *target_out = target;
-  const Entity& t = w.entities.entities[target - 1];
-  return is_gang_person_kind(t.subtype) && gang_index(t.gang) ? t.gang : 15;
+  return judged_gang_of(w.entities.entities[target - 1]);
 }
 
 // The gang the first of a leader's crew who shoots aims at, -1 none.
@@ -578,11 +578,8 @@ struct SpotRows {
         count(w.entities.size()),
         tables(w) {}
   // valid_id and judged_gang, from the held size and records.
-  bool valid(std::uint32_t id) const { return id != 0 && id <= count; }
-  int judged(std::uint32_t target) const {
-    const Entity& t = records[target - 1];
-    return is_gang_person_kind(t.subtype) && gang_index(t.gang) ? t.gang : 15;
-  }
+  bool valid(std::uint32_t id) const { return valid_id(count, id); }
+  int judged(std::uint32_t target) const { return judged_gang_of(records[target - 1]); }
 };
 
 // The test of one subject for a looker of gang g. Whether he is alive and
@@ -708,12 +705,10 @@ void scan_spots(World& w, int x, int y, bool full, int dx, int dy, std::uint64_t
     const std::size_t linked = ix.next.size();
     for (std::size_t c = 0; c < count; ++c) {
       const ScanCell cell = scanned[c];
-      std::size_t bound = linked + 1;  // a list never revisits
-      for (std::uint32_t e = heads[cell.head]; e != 0 && bound-- != 0; e = e - 1 < linked ? next[e - 1] : 0) {
-        const std::uint64_t s = e - 1;
+      for_each_listed(next, linked, heads[cell.head], [&](std::uint64_t s) __attribute__((always_inline)) {
         const SpotTest t = spot_test(w, rows, g, s);
         if (t.worth()) [[unlikely]] note_found(found, cell.place, s, t);
-      }
+      });
     }
   } else {
     // Nobody is worth a spot to a looker of no gang: the scan only counts.

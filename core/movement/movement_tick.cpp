@@ -159,10 +159,9 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // The records lie far apart in the store, and a record's first line,
   // which holds all the loop reads of it, is fetched a few walkers ahead:
   // the walkers are visited in order, so the loop would otherwise wait on
-  // each record in turn.
-  // A prefetch never faults, so the address of a walker's entity past the
-  // store (he is passed over below) is not tested: it fetches a line
-  // nobody reads. Taken as a number, it is no pointer past the store.
+  // each record in turn. A prefetch never faults, so the entity of a
+  // walker past the store (passed over below) is not tested: it fetches a
+  // line nobody reads, its address taken as a number, not a pointer.
   constexpr std::size_t kAhead = 10;
   const std::uintptr_t records = reinterpret_cast<std::uintptr_t>(entities_begin);
   Walker* const fetch_end = walker_count > kAhead ? walkers_end - kAhead : walkers_begin;

@@ -486,19 +486,6 @@ struct LowRange {
 // the bounds, where the row need not be reduced or the grid read.
 constexpr int kTriesBeforeBounds = 64;
 
-// The main generator's step and draw, on a bare state: DefaultRng::next is
-// this step followed by this draw (the marked-cell tests compare the two
-// forms' draws and states).
-[[gnu::always_inline]] inline std::uint64_t xorshift_step(std::uint64_t x) {
-  x ^= x >> 12;
-  x ^= x << 25;
-  x ^= x >> 27;
-  return x;
-}
-[[gnu::always_inline]] inline std::uint32_t xorshift_draw(std::uint64_t state) {
-  return static_cast<std::uint32_t>((state * 0x2545F4914F6CDD1Dull) >> 32);
-}
-
 // The step is linear in the state's bits, so a fixed number of steps is a
 // fixed 64 by 64 bit matrix: applied here a nibble of the state at a time,
 // from tables of the sums of its columns.
@@ -508,7 +495,7 @@ struct StateJump {
     std::uint64_t column[64];
     for (int b = 0; b < 64; ++b) {
       std::uint64_t x = std::uint64_t{1} << b;
-      for (int i = 0; i < steps; ++i) x = xorshift_step(x);
+      for (int i = 0; i < steps; ++i) x = DefaultRng::step(x);
       column[b] = x;
     }
     for (int n = 0; n < 16; ++n) {
@@ -555,9 +542,9 @@ const RunJump& short_run() {
 
 // The generator's step on the four words of a vector.
 __attribute__((target("avx2"), always_inline)) inline __m256i wide_step(__m256i v) {
-  v = _mm256_xor_si256(v, _mm256_srli_epi64(v, 12));
-  v = _mm256_xor_si256(v, _mm256_slli_epi64(v, 25));
-  return _mm256_xor_si256(v, _mm256_srli_epi64(v, 27));
+  v = _mm256_xor_si256(v, _mm256_srli_epi64(v, DefaultRng::kShiftRight1));
+  v = _mm256_xor_si256(v, _mm256_slli_epi64(v, DefaultRng::kShiftLeft));
+  return _mm256_xor_si256(v, _mm256_srli_epi64(v, DefaultRng::kShiftRight2));
 }
 
 // A mark for each of the four states whose draw reduced falls outside the
@@ -594,7 +581,7 @@ __attribute__((target("avx2"))) int next_bounded_try(DefaultRng& rng, const RunJ
   std::uint64_t start[kLanes];
   start[0] = rng.state();
   for (int lane = 1; lane < kLanes; ++lane) start[lane] = run.jump(start[lane - 1]);
-  constexpr std::uint64_t kMul = 0x2545F4914F6CDD1Dull;
+  constexpr std::uint64_t kMul = DefaultRng::kDrawMultiplier;
   const __m256i mul_lo = _mm256_set1_epi64x(static_cast<long long>(kMul & 0xFFFFFFFFu));
   const __m256i mul_hi = _mm256_set1_epi64x(static_cast<long long>(kMul >> 32));
   const __m256i w_lo = _mm256_set1_epi64x(static_cast<long long>(mod_w.m & 0xFFFFFFFFu));

@@ -38,13 +38,24 @@ class DefaultRng final : public IRng {
 
   explicit DefaultRng(std::uint32_t seed_value = 0x12345678u) { seed(seed_value); }
 
+  // The step's three shifts and the draw's multiplier: a draw is the
+  // state after one step, multiplied, its high 32 bits. Code that steps
+  // many states side by side takes them from here.
+  static constexpr int kShiftRight1 = 12, kShiftLeft = 25, kShiftRight2 = 27;
+  static constexpr std::uint64_t kDrawMultiplier = 0x2545F4914F6CDD1Dull;
+  static constexpr std::uint64_t step(std::uint64_t x) {
+    x ^= x >> kShiftRight1;
+    x ^= x << kShiftLeft;
+    x ^= x >> kShiftRight2;
+    return x;
+  }
+  static constexpr std::uint32_t draw(std::uint64_t stepped) {
+    return static_cast<std::uint32_t>((stepped * kDrawMultiplier) >> 32);
+  }
+
   std::uint32_t next() override {
-    std::uint64_t x = state_;
-    x ^= x >> 12;
-    x ^= x << 25;
-    x ^= x >> 27;
-    state_ = x;
-    return static_cast<std::uint32_t>((x * 0x2545F4914F6CDD1Dull) >> 32);
+    state_ = step(state_);
+    return draw(state_);
   }
 
   // One SplitMix64 step from the seed; the state is never 0.
