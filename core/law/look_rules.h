@@ -2,6 +2,7 @@
 // Small readings the look's files share: who a person is to the look, his
 // order as the look reads it, and the walks over the scan cells, the cells
 // near a person and a leader's crew.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -39,13 +40,35 @@ inline bool keeper_or_recorded_boss(const World& w, std::uint64_t i) {
 // would otherwise have each lookup read the tables' ends again. Good while
 // the loop adds no walker and no slot: a scan, a pick or a reaction may,
 // and the loop takes them again after one.
+//
+// With them the order pass's idle marks, while they were made for the
+// slots as they are: a slot marked idle has no order, and most of those a
+// look asks about (the pavement's walkers, men standing without orders)
+// are told so by the mark, without a read of the slot's line, which lies
+// apart from every other line the look reads of them.
 struct LookRows {
   MovementSystem::WalkerRows walkers;
   OrderSystem::SlotRows slots;
-  explicit LookRows(const World& w) : walkers(w.movement.walker_rows()), slots(w.orders.slot_rows()) {}
+  const std::uint64_t* idle = nullptr;
+  std::size_t idle_below = 0;  // past this slot no mark counts
+  explicit LookRows(const World& w) : walkers(w.movement.walker_rows()), slots(w.orders.slot_rows()) {
+    const OrderSystem& orders = w.orders;
+    if (orders.idle_slots_of == orders.slots.data() && orders.idle_slots_for == orders.slots.size()) {
+      idle = orders.idle_slots.data();
+      idle_below = std::min(orders.slots.size(), orders.idle_slots.size() * 64);
+    }
+  }
+  // OrderSystem::current_order.
+  const Order* current_order(std::uint64_t i) const {
+    const std::size_t s = slots.slot_position(i);
+    if (s >= slots.size) return nullptr;
+    if (s < idle_below && ((idle[s / 64] >> (s % 64)) & 1) != 0) return nullptr;
+    const SlotOrder& current = slots.slots[s].current;
+    return current ? &*current : nullptr;
+  }
 };
 
-inline const Order* order_of(const LookRows& rows, std::uint64_t i) { return rows.slots.current_order(i); }
+inline const Order* order_of(const LookRows& rows, std::uint64_t i) { return rows.current_order(i); }
 inline const Order* order_of(World& w, std::uint64_t i) { return w.orders.current_order(i); }
 inline bool order_is(const Order* o, std::uint8_t kind) { return o != nullptr && o->kind == kind; }
 // A "Go to" that runs from a threat.
@@ -65,7 +88,7 @@ inline std::uint32_t shot_target(Slots& slots, const Walkers& walkers, std::uint
 }
 inline std::uint32_t shooting_target(World& w, std::uint64_t i) { return shot_target(w.orders, w.movement, i); }
 inline std::uint32_t shooting_target(const LookRows& rows, std::uint64_t i) {
-  return shot_target(rows.slots, rows.walkers, i);
+  return shot_target(rows, rows.walkers, i);
 }
 
 // The direction of his current wander step; false when he has none.

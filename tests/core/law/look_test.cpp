@@ -275,6 +275,39 @@ TEST(Look, ABystandersShotIsWorthASpot) {
   }
 }
 
+// The order pass marks the slots it found without an order idle, and the
+// scans take those marks for "no order": a shooter is still judged by his
+// own slot. A car first in the store puts each person's slot one place
+// below his index, so a mark read by the person's index would be his
+// orderless neighbour's; a shooter given his order after the pass, whose
+// mark that took away, is seen as well.
+TEST(Look, IdleMarksHideNoShooter) {
+  for (const bool after_pass : {false, true}) {
+    LookWorld w;
+    w.world.entities.append(test::vehicle(13));
+    const std::size_t looker = w.man(0, 29, 5, 5);
+    const std::size_t shooter = w.add(-1, 22, 7, 6);
+    const std::size_t idle = w.add(-1, 22, 8, 6);
+    const std::size_t target = w.man(1, 29, 15, 15);
+    w.bind();
+    if (!after_pass) w.give(shooter, k::kShootTarget, target);
+    w.update(false);
+    if (after_pass) w.give(shooter, k::kShootTarget, target);
+    const OrderSystem& orders = w.world.orders;
+    // The orderless man's slot sits at the shooter's index.
+    ASSERT_EQ(orders.slot_position(shooter), shooter - 1);
+    const std::size_t s = orders.slot_position(idle);
+    ASSERT_EQ(s, shooter);
+    ASSERT_TRUE(s / 64 < orders.idle_slots.size() && ((orders.idle_slots[s / 64] >> (s % 64)) & 1) != 0)
+        << "the pass marked the orderless man's slot idle";
+    ASSERT_EQ(orders.idle_slot_drift(), "");
+    w.world.index_persons_by_cell();
+    w.world.look_around(looker, true, 0, 0);
+    EXPECT_EQ(w.events_of(2), 1) << (after_pass ? "order given after the pass" : "order given before the pass");
+    EXPECT_EQ(w.at(looker).watch_entries(), 0);
+  }
+}
+
 // Both barks occur: the code is a bit of the spot's hash, which moves with
 // the clock.
 TEST(Look, TheBarkCodeIsTwoOrThree) {
