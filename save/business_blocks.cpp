@@ -504,6 +504,8 @@ void install_churn_block(SaveLoadContext& c) {
     cell.closed_weeks = rec.closed_weeks;
     cell.anchor_x = rec.anchor_x;
     cell.anchor_y = rec.anchor_y;
+    // The role code and anchor may change where the kind stays.
+    map->note_walk_change(cell);
     if (rec.layers < cell.layers.size()) cell.layers.resize(rec.layers);
     if (rec.layers < cell.layer_levels.size()) cell.layer_levels.resize(rec.layers);
     if (rec.kind == kLotKind) clear_lot_business(cell);

@@ -159,6 +159,9 @@ void PremisesBuilder::reset_to_lot(Cell& cell, std::uint8_t weeks, bool wipe) {
   cell.site_class = 2;
   cell.anchor_x = 0xFFFF;
   cell.anchor_y = 0xFFFF;
+  // A part already of the lot's kind loses its anchor without a new kind:
+  // the copies of the cell's anchor are told here.
+  map_.note_walk_change(cell);
   cell.business_row = kNoRow;
   cell.standing = 8;
   cell.business_param = 100;

@@ -1,6 +1,8 @@
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/movement/movement_system.h"
 #include "core/movement/pavement_system.h"
@@ -405,11 +407,140 @@ bool PavementSystem::resolve_destination(std::int32_t& x, std::int32_t& y, const
   return !block_centre(x, y) || centre_redirect(x, y, c);
 }
 
+namespace {
+
+// The draw row's bit for a cell: whether the destination draw's first test
+// may take it. A part of a building is judged by its main cell, which the
+// bit does not follow, so it is always set; any other cell is judged by its
+// own kind.
+bool may_take_walkers(const Cell& c) {
+  return (c.kind >= 2 && c.kind <= 11) || (c.is_building_part() && c.has_anchor());
+}
+
+// The row's bits as the cells give them: false when a cell the index holds
+// stands elsewhere (its logged changes could not find its place).
+bool build_draw_bits(const CellMap& map, std::vector<std::uint64_t>& bits) {
+  const std::size_t w = map.width_cells(), h = map.height_cells();
+  const std::size_t places = w * h;
+  bits.assign((places + 63) / 64, 0);
+  if (places == 0 || map.cell_index.size() < places) return false;
+  const std::int64_t* const index = map.cell_index.data();
+  const std::size_t count = map.cells.size();
+  // The cells in their stored order, each at its own place; then every
+  // place the index fills must have been one of them.
+  std::size_t at_own_place = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const Cell& c = map.cells[k];
+    if (c.x >= w || c.y >= h) continue;
+    const std::size_t p = static_cast<std::size_t>(c.y) * w + c.x;
+    if (index[p] != static_cast<std::int64_t>(k)) continue;
+    ++at_own_place;
+    if (may_take_walkers(c)) bits[p / 64] |= std::uint64_t{1} << (p % 64);
+  }
+  std::size_t indexed = 0;
+  for (std::size_t p = 0; p < places; ++p) indexed += static_cast<std::uint64_t>(index[p]) < count ? 1 : 0;
+  return indexed == at_own_place;
+}
+
+}  // namespace
+
+bool PavementSystem::draw_row_follows_map() const {
+  const DrawRow& row = draw_row_;
+  const CellMap& m = *map;
+  return row.map == &m && row.cells == m.cells.data() && row.cell_count == m.cells.size() &&
+         row.index == m.cell_index.data() && row.index_size == m.cell_index.size() && row.w == m.width_cells() &&
+         row.h == m.height_cells();
+}
+
+const std::uint64_t* PavementSystem::draw_row() const {
+  if (map == nullptr) return nullptr;
+  // Nothing logged since the last take, on the cells and index it was
+  // taken from: the common answer, asked once a destination draw.
+  if (draw_row_.stamp == map->walk_log.stamp() && draw_row_follows_map()) [[likely]] {
+    return draw_row_.keyed ? draw_row_.bits.data() : nullptr;
+  }
+  return take_draw_row();
+}
+
+const std::uint64_t* PavementSystem::take_draw_row() const {
+  DrawRow& row = draw_row_;
+  const CellMap& m = *map;
+  const WalkChangeLog& log = m.walk_log;
+  if (row.keyed && draw_row_follows_map() && row.epoch == log.epoch() && row.seen >= log.base()) {
+    // The logged cells alone, each at its own place.
+    const std::size_t w = row.w;
+    for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
+      const std::uint32_t k = log.at(seq);
+      if (k >= m.cells.size()) continue;
+      const Cell& c = m.cells[k];
+      if (c.x >= row.w || c.y >= row.h) continue;
+      const std::size_t p = static_cast<std::size_t>(c.y) * w + c.x;
+      if (m.cell_index[p] != static_cast<std::int64_t>(k)) continue;
+      const std::uint64_t bit = std::uint64_t{1} << (p % 64);
+      row.bits[p / 64] = may_take_walkers(c) ? (row.bits[p / 64] | bit) : (row.bits[p / 64] & ~bit);
+    }
+  } else {
+    row.keyed = build_draw_bits(m, row.bits);
+    row.map = &m;
+    row.cells = m.cells.data();
+    row.cell_count = m.cells.size();
+    row.index = m.cell_index.data();
+    row.index_size = m.cell_index.size();
+    row.w = m.width_cells();
+    row.h = m.height_cells();
+  }
+  row.epoch = log.epoch();
+  row.seen = log.end();
+  row.stamp = log.stamp();
+  return row.keyed ? row.bits.data() : nullptr;
+}
+
+std::string PavementSystem::draw_row_drift() const {
+  if (map == nullptr) return "";
+  const DrawRow& row = draw_row_;
+  const CellMap& m = *map;
+  const WalkChangeLog& log = m.walk_log;
+  // A row taken from other cells, or behind a log that cannot say what
+  // changed, is built again whole before it is read.
+  if (!draw_row_follows_map() || row.epoch != log.epoch() || row.seen < log.base()) return "";
+  std::vector<std::uint64_t> bits;
+  const bool keyed = build_draw_bits(m, bits);
+  if (keyed != row.keyed) {
+    return std::string("destination draw row drift: kept as ") + (row.keyed ? "" : "not ") +
+           "keyed by place, the map's index gives the other";
+  }
+  if (!keyed) return "";
+  // Cells logged since the row's last take may differ: it takes them
+  // before its next draw.
+  const std::size_t w = row.w;
+  for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
+    const std::uint32_t k = log.at(seq);
+    if (k >= m.cells.size()) continue;
+    const Cell& c = m.cells[k];
+    if (c.x >= row.w || c.y >= row.h) continue;
+    const std::size_t p = static_cast<std::size_t>(c.y) * w + c.x;
+    const std::uint64_t bit = std::uint64_t{1} << (p % 64);
+    bits[p / 64] = (bits[p / 64] & ~bit) | (row.bits[p / 64] & bit);
+  }
+  for (std::size_t i = 0; i < bits.size(); ++i) {
+    const std::uint64_t differ = bits[i] ^ row.bits[i];
+    if (differ == 0) continue;
+    const std::size_t p = i * 64 + static_cast<std::size_t>(std::countr_zero(differ));
+    const bool kept = (row.bits[i] >> (p % 64) & 1) != 0;
+    return "destination draw row drift at cell (" + std::to_string(p % w) + ", " + std::to_string(p / w) +
+           "): kept " + (kept ? "1" : "0") + ", the cell gives " + (kept ? "0" : "1") +
+           " (a writer of its kind, role code or anchor did not note the change)";
+  }
+  return "";
+}
+
 bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng,
                                       int& out_x, int& out_y, bool follow) const {
   if (map == nullptr) return false;
   std::uint32_t index = 0;
   const CellLookup cells(*map);
+  const std::uint64_t* const row = draw_row();
+  const std::size_t row_w = map->width_cells();
   // A building that takes walkers, with the drawn cell and its site. Both
   // the draws and the fallback's scan ask only for cells inside the map.
   auto takes_walkers = [&](std::int32_t cx, std::int32_t cy, const Cell*& c, const Cell*& s)
@@ -458,6 +589,11 @@ bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const Move
   return weighted_draw(
       rng, kDestinationThresholds,
       [&](std::int32_t cx, std::int32_t cy) __attribute__((always_inline)) {
+        // Most draws end on the row's bit, their cell unread.
+        if (row != nullptr) {
+          const std::size_t p = static_cast<std::size_t>(cy) * row_w + static_cast<std::size_t>(cx);
+          if ((row[p / 64] >> (p % 64) & 1) == 0) return false;
+        }
         const Cell* c = nullptr;
         const Cell* s = nullptr;
         if (!takes_walkers(cx, cy, c, s) || !anchored(cx, cy, c, s) || !same_side(cx, cy, ox, oy)) return false;

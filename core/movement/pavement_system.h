@@ -2,7 +2,9 @@
 // Pavement anchors, ambient pedestrians and spawn points.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/movement/city_divide.h"
@@ -93,6 +95,17 @@ class PavementSystem {
   // becomes the origin of the divide test of the next.
   bool pick_destination(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng, int& out_x,
                         int& out_y, bool follow) const;
+  // One bit a place of the map (row * width + column), set where the cell
+  // there may take walkers for a destination draw: clear where there is no
+  // cell, or the cell is no part of a building and of a kind no stroll goes
+  // to. A draw that finds its bit clear is turned down without its cell
+  // being read. What the bit reads (kind, role code, anchor) is noted in the
+  // map's walk log by every writer; the row takes the log when it is asked.
+  // Null while the map's index does not hold every cell at its own place.
+  const std::uint64_t* draw_row() const;
+  // "" while the row's bits are what the map's cells give (the cells logged
+  // since it last took the log excepted); else where they differ.
+  std::string draw_row_drift() const;
 
   void tick_walkers(EntityStore& entities, MovementSystem& movement, OrderSystem* orders, IRng* rng,
                     std::int32_t multiplier);
@@ -111,6 +124,27 @@ class PavementSystem {
   std::vector<AmbientWalker> walkers;
 
  private:
+  // The destination draw's row of places (see draw_row) and what it was
+  // taken from: the map, its cells and index, and the walk log's state.
+  struct DrawRow {
+    std::vector<std::uint64_t> bits;
+    const CellMap* map = nullptr;
+    const Cell* cells = nullptr;
+    std::size_t cell_count = 0;
+    const std::int64_t* index = nullptr;
+    std::size_t index_size = 0;
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    std::uint64_t epoch = 0;
+    std::uint64_t seen = 0;
+    std::uint64_t stamp = 0;
+    bool keyed = false;  // every indexed cell stands at its own place
+  };
+  bool draw_row_follows_map() const;
+  const std::uint64_t* take_draw_row() const;
+  // Kept for the const draws, which take the log as they are asked.
+  mutable DrawRow draw_row_;
+
   // Sends a person out to a new destination; record is null for an idle
   // civilian, who gets a held walker and whose failed walk start fails.
   bool send_out(Entity& person, std::uint64_t index, AmbientWalker* record, MovementSystem& movement, IRng& rng);

@@ -384,6 +384,9 @@ void FireList::raze_cell(CellMap& map, Cell& c, std::int32_t owner, std::uint8_t
   c.site_class = 2;
   c.anchor_x = 0xFFFF;
   c.anchor_y = 0xFFFF;
+  // A part already of a lot's kind loses its anchor without a new kind:
+  // the copies of the cell's anchor are told here.
+  map.note_walk_change(c);
   c.business_row = 128;
   c.business_net = 0;
   c.reserve = 0;

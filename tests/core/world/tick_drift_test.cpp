@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/world/cell_ops.h"
 #include "core/world/world.h"
 #include "save/save_stream.h"
 #include "save/save_world.h"
@@ -100,6 +101,45 @@ TEST(TickDrift, AWriterThatBypassesTheSignalIsCaughtAndANotedOneIsFollowed) {
   w.movement.tick(w.store, &w.rng, 1);
   const std::string walls = w.movement.walk_grid_drift();
   EXPECT_NE(walls.find("cell (1, 0): walls"), std::string::npos) << walls;
+}
+
+TEST(TickDrift, TheDestinationDrawRowFollowsNotedWritesAndCatchesAHandWrite) {
+  // On a grid city the buildings may take walkers and the pavement may not.
+  WalkerWorld w(TestCity::grid(2, 2));
+  w.bind();
+  const auto bit = [&](std::uint32_t x, std::uint32_t y) {
+    const std::uint64_t* row = w.pavement.draw_row();
+    const std::size_t p = static_cast<std::size_t>(y) * w.map.width_cells() + x;
+    return row == nullptr ? -1 : static_cast<int>(row[p / 64] >> (p % 64) & 1);
+  };
+  EXPECT_EQ(bit(1, 1), 1);
+  EXPECT_EQ(bit(0, 3), 0);
+  EXPECT_EQ(bit(6, 5), 0);
+  EXPECT_EQ(w.pavement.draw_row_drift(), "");
+
+  // A pavement cell made a part of a building, its kind kept: a noted
+  // change is taken, an unnoted one is reported.
+  core::make_building_part(*w.map.cell_at(0, 3), 1, 3);
+  w.map.note_walk_change(*w.map.cell_at(0, 3));
+  EXPECT_EQ(w.pavement.draw_row_drift(), "");
+  EXPECT_EQ(bit(0, 3), 1);
+  core::make_building_part(*w.map.cell_at(0, 4), 1, 4);
+  const std::string drift = w.pavement.draw_row_drift();
+  EXPECT_NE(drift.find("destination draw row drift at cell (0, 4): kept 0, the cell gives 1"), std::string::npos)
+      << drift;
+  w.map.note_walk_change(*w.map.cell_at(0, 4));
+  EXPECT_EQ(bit(0, 4), 1);
+  // A building turned into a lot by its kind is followed through the log.
+  w.map.set_kind(*w.map.cell_at(1, 1), 1);
+  EXPECT_EQ(bit(1, 1), 0);
+  EXPECT_EQ(w.pavement.draw_row_drift(), "");
+
+  // An index that holds a cell away from its own place gives no row (its
+  // logged changes could not find it): the draws read the cells.
+  std::swap(w.map.cell_index[11], w.map.cell_index[12]);
+  w.map.walk_log.note_all();
+  EXPECT_EQ(w.pavement.draw_row(), nullptr);
+  EXPECT_EQ(w.pavement.draw_row_drift(), "");
 }
 
 TEST(TickDrift, AHandWriteOfWhatOnlyTheRoutePlannerReadsIsCaught) {

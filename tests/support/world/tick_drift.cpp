@@ -15,6 +15,7 @@ std::string tick_drift(const core::World& world) {
   if (drift.empty()) drift = world.traffic.person_read_drift(world.entities);
   if (drift.empty()) drift = world.orders.cell_kind_drift();
   if (drift.empty()) drift = world.movement.walker_row_drift();
+  if (drift.empty()) drift = world.pavement.draw_row_drift();
   if (const core::CellMap* map = world.city_map(); map != nullptr) {
     const std::pair<const char*, const core::CityDivide*> divides[] = {{"walkers", &world.movement.divide},
                                                                        {"traffic", &world.traffic.divide},
