@@ -161,8 +161,11 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // the walkers are visited in order, so the loop would otherwise wait on
   // each record in turn. A prefetch never faults, so the entity of a
   // walker past the store (passed over below) is not tested: it fetches a
-  // line nobody reads, its address taken as a number, not a pointer.
-  constexpr std::size_t kAhead = 10;
+  // line nobody reads, its address taken as a number, not a pointer. The
+  // distance is in walkers, so it follows how long a walker takes: with
+  // the one-axis step free of its mispredicted branches, ten walkers ahead
+  // was too near for the line to arrive in time.
+  constexpr std::size_t kAhead = 18;
   const std::uintptr_t records = reinterpret_cast<std::uintptr_t>(entities_begin);
   Walker* const fetch_end = walker_count > kAhead ? walkers_end - kAhead : walkers_begin;
   for (Walker* at = walkers_begin; at != walkers_end; ++at) {
