@@ -161,8 +161,11 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // the walkers are visited in order, so the loop would otherwise wait on
   // each record in turn. A prefetch never faults, so the entity of a
   // walker past the store (passed over below) is not tested: it fetches a
-  // line nobody reads, its address taken as a number, not a pointer.
-  constexpr std::size_t kAhead = 10;
+  // line nobody reads, its address taken as a number, not a pointer. The
+  // distance is in walkers, so it follows how long a walker takes: with
+  // the one-axis step free of its mispredicted branches, ten walkers ahead
+  // was too near for the line to arrive in time.
+  constexpr std::size_t kAhead = 18;
   const std::uintptr_t records = reinterpret_cast<std::uintptr_t>(entities_begin);
   Walker* const fetch_end = walker_count > kAhead ? walkers_end - kAhead : walkers_begin;
   for (Walker* at = walkers_begin; at != walkers_end; ++at) {
@@ -535,24 +538,28 @@ template <class G, bool kTraffic>
   // those take are kept off this path, so that its values stay in registers.
   if (!ask_start && (w.step_dx == 0) != (w.step_dy == 0) && w.fine_sub_x < 0 && w.fine_sub_y < 0 &&
       w.cell_shape != 255) {
-    const bool on_x = w.step_dx != 0;
+    // Which axis he steps on goes either way from walker to walker: the
+    // values along and across it are picked by a mask, not a branch (all
+    // ones for x), and the step's end is tested by the sign of d in one
+    // product, as a branch on either was mispredicted about every other
+    // time.
+    const std::int32_t on_x = -static_cast<std::int32_t>(w.step_dx != 0);
+    const auto pick = [on_x](std::int32_t x, std::int32_t y) { return y ^ ((x ^ y) & on_x); };
     const std::int32_t d = w.step_dx + w.step_dy;  // the other is 0
-    const std::int32_t along0 = on_x ? sx0 : sy0;
-    const std::int32_t across0 = on_x ? sy0 : sx0;
+    const std::int32_t along0 = pick(sx0, sy0);
+    const std::int32_t across0 = sx0 ^ sy0 ^ along0;
     const bool stopping = active & (w.step_stop != 0);
     std::int32_t moved = along0 + v * d;
     if (stopping) {
-      const std::int32_t cell = on_x ? x0 : y0;
-      const std::int32_t step_cell = on_x ? w.step_x : w.step_y;
+      const std::int32_t cell = pick(x0, y0);
+      const std::int32_t step_cell = pick(w.step_x, w.step_y);
       const std::int64_t s = static_cast<std::int64_t>(step_cell) * 96 + (w.step_stop - 1);
       const std::int64_t here = static_cast<std::int64_t>(cell) * 96 + moved;
-      if ((d > 0 && here >= s) || (d < 0 && here <= s)) {
-        moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
-      }
+      if ((here - s) * d >= 0) moved = static_cast<std::int32_t>(s - static_cast<std::int64_t>(cell) * 96);
     }
     std::int32_t along = moved, across = across0;
     if (active) {
-      const std::int32_t lane = on_x ? w.lane_y : w.lane_x;
+      const std::int32_t lane = pick(w.lane_y, w.lane_x);
       if (lane >= 0) across = across0 + std::clamp(lane - across0, -v, v);
     }
     if (static_cast<std::uint32_t>(moved) < 96 && (!kTraffic || (along0 >= 48) == (moved >= 48)) &&
@@ -562,10 +569,12 @@ template <class G, bool kTraffic>
       const bool in_step = (static_cast<std::uint32_t>(x0) | static_cast<std::uint32_t>(y0) << 16) ==
                            (std::uint32_t{w.step_x} | std::uint32_t{w.step_y} << 16);
       const std::int32_t stop = stopping ? w.step_stop - 1 : 48;
-      const bool done = in_step & (d > 0 ? along >= stop : along <= stop);
+      // Reached the stop on his way (d is not 0): at or past it for d > 0,
+      // at or short of it for d < 0.
+      const bool done = in_step & (static_cast<std::int64_t>(along - stop) * d >= 0);
       if (stopping & done) along = stop;
-      const auto sub_x = static_cast<std::uint8_t>(on_x ? along : across);
-      const auto sub_y = static_cast<std::uint8_t>(on_x ? across : along);
+      const auto sub_x = static_cast<std::uint8_t>(pick(along, across));
+      const auto sub_y = static_cast<std::uint8_t>(along ^ across ^ pick(along, across));
       e.sub_x = sub_x;
       e.sub_y = sub_y;
       // The walker loop writes the place row from the word returned below.
