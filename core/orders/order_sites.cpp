@@ -316,6 +316,26 @@ void OrderSystem::raise_hostility_raw(std::vector<GangRecord>& gangs, int a, int
   sim_log("hostility: g%d raw %+d toward g%d (%s) -> %u", a, delta, b, reason != nullptr ? reason : "event", h);
 }
 
+namespace {
+
+// The first place from `from` on of the key among the first `count`, or
+// `count`: four keys a compare, as most searches find none.
+std::size_t next_key(const std::uint32_t* keys, std::size_t count, std::size_t from, std::uint32_t key) {
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(key));
+  std::size_t i = from;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i got = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + i));
+    const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(got, wanted)));
+    if (hits != 0) return i + static_cast<unsigned>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+  for (; i < count; ++i) {
+    if (keys[i] == key) return i;
+  }
+  return count;
+}
+
+}  // namespace
+
 void OrderSystem::record_gang_act(std::uint64_t index, const Entity& actor, std::uint8_t kind, int x, int y,
                                   std::uint8_t outcome, const std::vector<std::uint32_t>& persons,
                                   std::int32_t value) {
@@ -350,7 +370,21 @@ void OrderSystem::record_gang_act(std::uint64_t index, const Entity& actor, std:
   }
   const std::uint32_t id = entity_id(index);
   const auto px = static_cast<std::uint16_t>(place ? x : 0xFFFF), py = static_cast<std::uint16_t>(place ? y : 0xFFFF);
-  for (GangAct& act : gang_acts) {
+  // The records are never cleared within a week and each search would read
+  // a line of every one: the kept keys are read instead, and a record only
+  // where its key is this act's (its actor then tells).
+  const std::size_t count = gang_acts.size();
+  const auto key_of = [](const GangAct& act) { return gang_act_key(act.kind, act.x, act.y); };
+  if (gang_act_keys_of != gang_acts.data() || gang_act_keys.size() != count ||
+      (count != 0 && gang_act_keys.back() != key_of(gang_acts.back()))) {
+    gang_act_keys.resize(count);
+    for (std::size_t i = 0; i < count; ++i) gang_act_keys[i] = key_of(gang_acts[i]);
+    gang_act_keys_of = gang_acts.data();
+  }
+  const std::uint32_t key = gang_act_key(kind, px, py);
+  const std::uint32_t* const keys = gang_act_keys.data();
+  for (std::size_t i = next_key(keys, count, 0, key); i < count; i = next_key(keys, count, i + 1, key)) {
+    GangAct& act = gang_acts[i];
     if (act.actor != id || act.kind != kind || act.x != px || act.y != py) continue;
     if (outcome == act.outcome || act.outcome == 1) {
       act.outcome = outcome;
@@ -362,8 +396,26 @@ void OrderSystem::record_gang_act(std::uint64_t index, const Entity& actor, std:
     }
     return;
   }
-  if (gang_acts.size() >= kMaxGangActs) return;
+  if (count >= kMaxGangActs) return;
   gang_acts.push_back({id, static_cast<std::uint8_t>(g), kind, outcome, px, py, persons, value});
+  gang_act_keys.push_back(key);
+  gang_act_keys_of = gang_acts.data();
+}
+
+std::string OrderSystem::gang_act_drift() const {
+  // Keys taken for another vector or length are taken again before they
+  // are read.
+  if (gang_act_keys_of != gang_acts.data() || gang_act_keys.size() != gang_acts.size()) return "";
+  for (std::size_t i = 0; i < gang_acts.size(); ++i) {
+    const GangAct& act = gang_acts[i];
+    const std::uint32_t own = gang_act_key(act.kind, act.x, act.y);
+    if (gang_act_keys[i] == own) continue;
+    return "gang act " + std::to_string(i) + " (actor " + std::to_string(act.actor) + ", kind " +
+           std::to_string(act.kind) + " at (" + std::to_string(act.x) + ", " + std::to_string(act.y) +
+           ")): kept key " + std::to_string(gang_act_keys[i]) + ", the record gives " + std::to_string(own) +
+           " (its kind or place written past record_gang_act)";
+  }
+  return "";
 }
 
 void OrderSystem::add_seen_record(std::uint32_t subject, std::int32_t spotter, std::int16_t col, std::int16_t row) {

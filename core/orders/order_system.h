@@ -897,6 +897,20 @@ class OrderSystem {
   std::vector<BribeEvent> bribe_events;
   std::vector<PlayerReport> player_reports;
   std::vector<GangAct> gang_acts;
+  // A key of each record of gang_acts, in their order, made of its kind and
+  // place (not of its actor, which the entity remaps rewrite in place): the
+  // search for the record an act merges into reads four bytes a record, and
+  // the record itself only where the key matches. Kept by record_gang_act,
+  // which alone adds records; taken again whole when the vector was moved
+  // or resized since, or its last record is not the one last keyed.
+  std::vector<std::uint32_t> gang_act_keys;
+  const GangAct* gang_act_keys_of = nullptr;  // gang_acts.data() when the keys were taken
+  static std::uint32_t gang_act_key(std::uint8_t kind, std::uint16_t x, std::uint16_t y) {
+    return std::uint32_t{kind} << 24 ^ std::uint32_t{x} << 12 ^ y;
+  }
+  // The first record whose kept key is not its own (a writer that changed
+  // a record's kind or place in place), described; "" when they agree.
+  std::string gang_act_drift() const;
   std::vector<DeathRecord> deaths;
   std::vector<RolloverBooking> rollover_bookings;
   std::vector<GunfireBurst> bursts;

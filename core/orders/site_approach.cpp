@@ -197,6 +197,16 @@ namespace {
 // Kinds 3 and 9 are the sites a business stands on.
 bool is_site_kind(int k) { return k == 3 || k == 9; }
 
+// Whether a cell passes the order kind's target test only when it is a
+// site's: so for every kind with an area but the exploration. Its other
+// cells are then passed over on their kept kind, without a read of their
+// record or their anchor's.
+bool sites_only(const Order& order) {
+  using namespace order_kind;
+  return order.kind == kCollectProtection || order.kind == kRecruit || order.kind == kIntimidate ||
+         order.kind == kExtortBusiness;
+}
+
 // The tests of a target cell of kind 1 to 10 that read only the cell's
 // kind, its anchor, the person's gang and the explore mask, and change
 // nothing: every test an order kind makes before the reachability (which
@@ -308,8 +318,8 @@ struct MapCells {
 // change nothing, and the full test (which may draw and mark sites) runs on
 // the rest alone.
 template <int Scale, class Full>
-bool nearest_in_rings(CellMap& map, const std::uint8_t* kinds, const BitGrid& area, int x, int y, int lo_x, int lo_y,
-                      int hi_x, int hi_y, Full&& full, int& out_x, int& out_y) {
+bool nearest_in_rings(CellMap& map, const std::uint8_t* kinds, bool sites, const BitGrid& area, int x, int y,
+                      int lo_x, int lo_y, int hi_x, int hi_y, Full&& full, int& out_x, int& out_y) {
   // Cells inside the bounds lie on the map.
   const MapCells cells(map);
   const bool whole = area.bytes.size() * 8 >= static_cast<std::size_t>(area.width) * area.height;
@@ -325,11 +335,12 @@ bool nearest_in_rings(CellMap& map, const std::uint8_t* kinds, const BitGrid& ar
       // The kept kind, 0 for no cell or one of another kind, spares the
       // cell's record for the rest.
       const std::size_t p = static_cast<std::size_t>(cy) * cells.w + static_cast<std::size_t>(cx);
-      if (kinds[p] == 0) return false;
+      if (kinds[p] == 0 || (sites && !is_site_kind(kinds[p]))) return false;
       cell = &map.cells[static_cast<std::size_t>(map.cell_index[p])];
     } else {
       cell = cells.at(cx, cy);
       if (cell == nullptr || cell->kind < 1 || cell->kind > 10) return false;
+      if (sites && !is_site_kind(cell->kind)) return false;
     }
     if (!full(cell, cx, cy)) return false;
     out_x = cx;
@@ -498,6 +509,7 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const std::uin
   const std::int64_t* const index = map.cell_index.data();
   const Cell* const first = map.cells.data();
   const auto count = static_cast<std::uint64_t>(map.cells.size());
+  const bool sites = sites_only(order);
   const std::size_t stride = cells.w;
   const std::uint32_t cells_h = map.blocks_h * kBlockCells;
   int nlo_x = w, nlo_y = h, nhi_x = -1, nhi_y = -1;
@@ -569,6 +581,7 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const std::uin
             const BlockGroup group = read_group(entry, i);
             const int gx0 = x0 + group.x0, gx1 = x0 + group.x1, gy0 = y0 + group.y0, gy1 = y0 + group.y1;
             if (gx0 >= nlo_x && gx1 <= nhi_x && gy0 >= nlo_y && gy1 <= nhi_y) continue;
+            if (sites && !is_site_kind(group.kind)) continue;
             const auto j = static_cast<std::uint64_t>(index[group.anchor_place]);
             if (j >= count || !site_open_to(orders, g, order, group.kind, first[j])) continue;
             nlo_x = std::min(nlo_x, gx0);
@@ -589,13 +602,13 @@ bool candidate_bounds_of(const OrderSystem& orders, CellMap& map, const std::uin
             // The kept kind is 0 where no cell is indexed or its kind is
             // not a target's: only the rest have their cell read.
             k = kind_row[cx];
-            if (k == 0) continue;
+            if (k == 0 || (sites && !is_site_kind(k))) continue;
             cell = first + row[cx];
           } else {
             cell = cells.at(cx, cy);
             if (cell == nullptr) continue;
             k = cell->kind;
-            if (k < 1 || k > 10) continue;
+            if (k < 1 || k > 10 || (sites && !is_site_kind(k))) continue;
           }
           const std::uint64_t key = cell->has_anchor()
                                         ? (std::uint64_t{cell->anchor_y} << 32 | cell->anchor_x)
@@ -828,13 +841,13 @@ bool OrderSystem::nearest_target_cell(const Entity& person, const Order& order, 
   switch (order.kind) {
     case kCollectProtection:
     case kExplore:
-      return nearest_in_rings<5>(map, kinds, order.payload, person.x, person.y, lo_x, lo_y, hi_x, hi_y,
-                                 full, out_x, out_y);
+      return nearest_in_rings<5>(map, kinds, sites_only(order), order.payload, person.x, person.y, lo_x, lo_y,
+                                 hi_x, hi_y, full, out_x, out_y);
     case kRecruit:
     case kExtortBusiness:
     case kIntimidate:
-      return nearest_in_rings<1>(map, kinds, order.payload, person.x, person.y, lo_x, lo_y, hi_x, hi_y,
-                                 full, out_x, out_y);
+      return nearest_in_rings<1>(map, kinds, sites_only(order), order.payload, person.x, person.y, lo_x, lo_y,
+                                 hi_x, hi_y, full, out_x, out_y);
     default:
       return false;  // area_candidate passes no cell of another kind
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/law/justice_system.h"
@@ -55,6 +56,40 @@ TEST(GangActs, MergeOutcomesAndPersons) {
   w.orders().record_gang_act(a, w.at(a), k::kGoTo, 3, 5, 1, {}, 0);  // another place
   w.orders().record_gang_act(loner, w.at(loner), k::kGoTo, 3, 4, 1, {}, 0);
   EXPECT_EQ(w.orders().gang_acts.size(), 2u);
+}
+
+// The search for the record to merge into reads kept keys of kind and
+// place: an actor rewritten in place (as an entity remap does) still finds
+// its record, a last record replaced in place is keyed again before the
+// search, and a place rewritten past record_gang_act is named by the drift
+// check.
+TEST(GangActs, KeptKeysFollowTheRecords) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 0, 0), b = w.add(0, 29, 0, 0);
+  w.bind();
+  OrderSystem& o = w.orders();
+  o.record_gang_act(a, w.at(a), k::kGoTo, 3, 4, 1, {}, 0);
+  o.record_gang_act(a, w.at(a), k::kPatrol, 3, 4, 1, {}, 0);
+  o.record_gang_act(a, w.at(a), k::kGoTo, 4, 3, 1, {}, 0);
+  ASSERT_EQ(o.gang_acts.size(), 3u);
+  EXPECT_EQ(o.gang_act_drift(), "");
+
+  o.gang_acts[0].actor = entity_id(b);
+  o.record_gang_act(b, w.at(b), k::kGoTo, 3, 4, 2, {9}, 0);
+  ASSERT_EQ(o.gang_acts.size(), 3u);
+  EXPECT_EQ(o.gang_acts[0].outcome, 2);
+  EXPECT_EQ(o.gang_acts[0].persons, std::vector<std::uint32_t>{9});
+
+  o.gang_acts.back() = GangAct{entity_id(a), 0, k::kGoTo, 1, 6, 6, {}, 0};
+  o.record_gang_act(a, w.at(a), k::kGoTo, 6, 6, 2, {}, 0);
+  ASSERT_EQ(o.gang_acts.size(), 3u);
+  EXPECT_EQ(o.gang_acts.back().outcome, 2);
+  EXPECT_EQ(o.gang_act_drift(), "");
+
+  o.gang_acts[1].y = 5;
+  const std::string named = "gang act 1 (actor " + std::to_string(entity_id(a)) + ", kind 14 at (3, 5))";
+  EXPECT_NE(o.gang_act_drift().find(named), std::string::npos)
+      << o.gang_act_drift();
 }
 
 TEST(GangActs, PremisesMarks) {
