@@ -444,19 +444,11 @@ bool build_draw_bits(const CellMap& map, std::vector<std::uint64_t>& bits) {
 
 }  // namespace
 
-bool PavementSystem::draw_row_follows_map() const {
-  const DrawRow& row = draw_row_;
-  const CellMap& m = *map;
-  return row.map == &m && row.cells == m.cells.data() && row.cell_count == m.cells.size() &&
-         row.index == m.cell_index.data() && row.index_size == m.cell_index.size() && row.w == m.width_cells() &&
-         row.h == m.height_cells();
-}
-
 const std::uint64_t* PavementSystem::draw_row() const {
   if (map == nullptr) return nullptr;
   // Nothing logged since the last take, on the cells and index it was
   // taken from: the common answer, asked once a destination draw.
-  if (draw_row_.stamp == map->walk_log.stamp() && draw_row_follows_map()) [[likely]] {
+  if (draw_row_.source.current(*map)) [[likely]] {
     return draw_row_.keyed ? draw_row_.bits.data() : nullptr;
   }
   return take_draw_row();
@@ -465,33 +457,18 @@ const std::uint64_t* PavementSystem::draw_row() const {
 const std::uint64_t* PavementSystem::take_draw_row() const {
   DrawRow& row = draw_row_;
   const CellMap& m = *map;
-  const WalkChangeLog& log = m.walk_log;
-  if (row.keyed && draw_row_follows_map() && row.epoch == log.epoch() && row.seen >= log.base()) {
+  if (row.keyed && row.source.can_follow(m)) {
     // The logged cells alone, each at its own place.
-    const std::size_t w = row.w;
-    for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
-      const std::uint32_t k = log.at(seq);
-      if (k >= m.cells.size()) continue;
-      const Cell& c = m.cells[k];
-      if (c.x >= row.w || c.y >= row.h) continue;
-      const std::size_t p = static_cast<std::size_t>(c.y) * w + c.x;
-      if (m.cell_index[p] != static_cast<std::int64_t>(k)) continue;
+    row.source.for_each_logged(m, [&](std::size_t p, std::uint32_t k, const Cell& c) {
+      if (m.cell_index[p] != static_cast<std::int64_t>(k)) return;
       const std::uint64_t bit = std::uint64_t{1} << (p % 64);
       row.bits[p / 64] = may_take_walkers(c) ? (row.bits[p / 64] | bit) : (row.bits[p / 64] & ~bit);
-    }
+    });
   } else {
     row.keyed = build_draw_bits(m, row.bits);
-    row.map = &m;
-    row.cells = m.cells.data();
-    row.cell_count = m.cells.size();
-    row.index = m.cell_index.data();
-    row.index_size = m.cell_index.size();
-    row.w = m.width_cells();
-    row.h = m.height_cells();
+    row.source.took_cells(m);
   }
-  row.epoch = log.epoch();
-  row.seen = log.end();
-  row.stamp = log.stamp();
+  row.source.took_log(m);
   return row.keyed ? row.bits.data() : nullptr;
 }
 
@@ -499,10 +476,9 @@ std::string PavementSystem::draw_row_drift() const {
   if (map == nullptr) return "";
   const DrawRow& row = draw_row_;
   const CellMap& m = *map;
-  const WalkChangeLog& log = m.walk_log;
   // A row taken from other cells, or behind a log that cannot say what
   // changed, is built again whole before it is read.
-  if (!draw_row_follows_map() || row.epoch != log.epoch() || row.seen < log.base()) return "";
+  if (!row.source.can_follow(m)) return "";
   std::vector<std::uint64_t> bits;
   const bool keyed = build_draw_bits(m, bits);
   if (keyed != row.keyed) {
@@ -512,16 +488,11 @@ std::string PavementSystem::draw_row_drift() const {
   if (!keyed) return "";
   // Cells logged since the row's last take may differ: it takes them
   // before its next draw.
-  const std::size_t w = row.w;
-  for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
-    const std::uint32_t k = log.at(seq);
-    if (k >= m.cells.size()) continue;
-    const Cell& c = m.cells[k];
-    if (c.x >= row.w || c.y >= row.h) continue;
-    const std::size_t p = static_cast<std::size_t>(c.y) * w + c.x;
+  row.source.for_each_logged(m, [&](std::size_t p, std::uint32_t, const Cell&) {
     const std::uint64_t bit = std::uint64_t{1} << (p % 64);
     bits[p / 64] = (bits[p / 64] & ~bit) | (row.bits[p / 64] & bit);
-  }
+  });
+  const std::size_t w = row.source.w;
   for (std::size_t i = 0; i < bits.size(); ++i) {
     const std::uint64_t differ = bits[i] ^ row.bits[i];
     if (differ == 0) continue;

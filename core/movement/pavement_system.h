@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/movement/city_divide.h"
+#include "core/world/map_row_source.h"
 
 namespace vyr::core {
 
@@ -128,19 +129,9 @@ class PavementSystem {
   // taken from: the map, its cells and index, and the walk log's state.
   struct DrawRow {
     std::vector<std::uint64_t> bits;
-    const CellMap* map = nullptr;
-    const Cell* cells = nullptr;
-    std::size_t cell_count = 0;
-    const std::int64_t* index = nullptr;
-    std::size_t index_size = 0;
-    std::uint32_t w = 0;
-    std::uint32_t h = 0;
-    std::uint64_t epoch = 0;
-    std::uint64_t seen = 0;
-    std::uint64_t stamp = 0;
+    MapRowSource source;
     bool keyed = false;  // every indexed cell stands at its own place
   };
-  bool draw_row_follows_map() const;
   const std::uint64_t* take_draw_row() const;
   // Kept for the const draws, which take the log as they are asked.
   mutable DrawRow draw_row_;

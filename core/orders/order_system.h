@@ -14,6 +14,7 @@
 #include "core/orders/bout_table.h"
 #include "core/orders/combat_geometry.h"
 #include "core/world/bit_grid.h"
+#include "core/world/map_row_source.h"
 #include "core/world/order.h"
 #include "core/world/order_env.h"
 #include "core/world/rng.h"
@@ -1026,14 +1027,7 @@ class OrderSystem {
   // read again whole for another map, cell vector or index, or a log that
   // cannot say what changed.
   struct CellKindRow {
-    const CellMap* map = nullptr;
-    const Cell* cells = nullptr;
-    std::size_t cell_count = 0;
-    const std::int64_t* index = nullptr;
-    std::size_t index_size = 0;
-    std::uint64_t epoch = 0;
-    std::uint64_t seen = 0;   // the log's end last taken
-    std::uint64_t stamp = 0;  // the log's stamp then
+    MapRowSource source;
     std::vector<std::uint8_t> kinds;
   };
   CellKindRow cell_kinds;

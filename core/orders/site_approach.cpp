@@ -677,9 +677,7 @@ std::size_t whole_index_places(const CellMap& map) {
 }
 
 bool row_follows(const OrderSystem::CellKindRow& row, const CellMap& map, std::size_t places) {
-  return row.map == &map && row.cells == map.cells.data() && row.cell_count == map.cells.size() &&
-         row.index == map.cell_index.data() && row.index_size == map.cell_index.size() &&
-         row.kinds.size() == row_bytes(places);
+  return row.source.same_cells(map) && row.kinds.size() == row_bytes(places);
 }
 
 }  // namespace
@@ -690,39 +688,29 @@ const std::uint8_t* OrderSystem::current_cell_kinds() {
   const std::size_t places = whole_index_places(map);
   if (places == 0) return nullptr;
   CellKindRow& row = cell_kinds;
-  const WalkChangeLog& log = map.walk_log;
   const bool follows = row_follows(row, map, places);
-  if (follows && row.stamp == log.stamp()) [[likely]] {
+  if (follows && row.source.stamp == map.walk_log.stamp()) [[likely]] {
     return row.kinds.data();
   }
   const std::size_t stride = static_cast<std::size_t>(map.blocks_w) * kBlockCells;
   const std::size_t rows = places / stride;
-  if (follows && row.epoch == log.epoch() && row.seen >= log.base()) {
+  if (follows && row.source.can_follow(map)) {
     // The logged cells alone, at the place the index gives each (a cell
     // another one shadows in the index is at none).
-    for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
-      const std::uint32_t k = log.at(seq);
-      if (k >= map.cells.size()) continue;
-      const Cell& c = map.cells[k];
-      if (c.x >= stride || c.y >= rows) continue;
-      const std::size_t p = static_cast<std::size_t>(c.y) * stride + c.x;
+    row.source.for_each_logged(map, [&](std::size_t p, std::uint32_t k, const Cell&) {
       if (map.cell_index[p] == static_cast<std::int64_t>(k)) keep_kind(row.kinds.data(), places, p, kept_kind(map.cells, k));
-    }
+    });
     // Then the blocks of the logged cells, on their new kinds: a change of a
     // cell's anchor comes with a note of the cell, like a change of kind.
     std::size_t last_block = ~std::size_t{0};
     std::uint8_t* const table = row.kinds.data() + block_table_offset(places);
-    for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
-      const std::uint32_t k = log.at(seq);
-      if (k >= map.cells.size()) continue;
-      const Cell& c = map.cells[k];
-      if (c.x >= stride || c.y >= rows) continue;
+    row.source.for_each_logged(map, [&](std::size_t, std::uint32_t, const Cell& c) {
       const std::size_t bx = c.x / kBlockCells, by = c.y / kBlockCells;
       const std::size_t block = block_entry_offset(stride, bx, by);
-      if (block == last_block) continue;
+      if (block == last_block) return;
       last_block = block;
       make_block_entry(row.kinds.data(), map, stride, rows, bx, by, table + block);
-    }
+    });
   } else {
     row.kinds.assign(row_bytes(places), 0);
     for (std::size_t p = 0; p < places; ++p) keep_kind(row.kinds.data(), places, p, kept_kind(map.cells, map.cell_index[p]));
@@ -732,15 +720,9 @@ const std::uint8_t* OrderSystem::current_cell_kinds() {
         make_block_entry(row.kinds.data(), map, stride, rows, bx, by, table + block_entry_offset(stride, bx, by));
       }
     }
-    row.map = &map;
-    row.cells = map.cells.data();
-    row.cell_count = map.cells.size();
-    row.index = map.cell_index.data();
-    row.index_size = map.cell_index.size();
+    row.source.took_cells(map);
   }
-  row.epoch = log.epoch();
-  row.seen = log.end();
-  row.stamp = log.stamp();
+  row.source.took_log(map);
   return row.kinds.data();
 }
 
@@ -751,18 +733,12 @@ std::string OrderSystem::cell_kind_drift() const {
   const std::size_t places = whole_index_places(map);
   // A row made for another map, vector or index, or behind a log that cannot
   // say what changed, is read again whole before it is used.
-  const WalkChangeLog& log = map.walk_log;
-  if (places == 0 || !row_follows(row, map, places) || row.epoch != log.epoch() || row.seen < log.base()) return "";
+  if (places == 0 || !row_follows(row, map, places) || !row.source.can_follow(map)) return "";
   // Cells logged since the row's last take may differ: it takes them before
   // it is read.
   std::vector<std::uint8_t> pending(places, 0);
   const std::size_t stride = static_cast<std::size_t>(map.blocks_w) * kBlockCells;
-  for (std::uint64_t seq = row.seen; seq < log.end(); ++seq) {
-    const std::uint32_t k = log.at(seq);
-    if (k >= map.cells.size()) continue;
-    const Cell& c = map.cells[k];
-    if (c.x < stride && c.y < places / stride) pending[static_cast<std::size_t>(c.y) * stride + c.x] = 1;
-  }
+  row.source.for_each_logged(map, [&](std::size_t p, std::uint32_t, const Cell&) { pending[p] = 1; });
   for (std::size_t p = 0; p < places; ++p) {
     const std::uint8_t kind = kept_kind(map.cells, map.cell_index[p]);
     const bool bit = (row.kinds[places + p / 8] & (0x80u >> (p % 8))) != 0;
