@@ -39,6 +39,15 @@ struct PersonCellIndex {
   std::uint32_t height = 0;
   std::vector<std::uint32_t> heads;
   std::vector<std::uint32_t> next;
+  // Per entity the index + 1 of the one before him on his cell's list, 0
+  // while he is its first or is on none. A person taken off his list has
+  // the link before him rewritten from here, and the cell's head only
+  // written when he was first: the head is never read for it. The heads lie
+  // on a grid larger than the nearest caches, and the line of a mover's old
+  // cell is seldom still in them by the next build, where a read of it
+  // held up the pass and a write does not. Kept with `next` by the index's
+  // own writers; checked by `link_drift`.
+  std::vector<std::uint32_t> prev;
   // The persons whose leader id names a leader, as lists through the led
   // persons the build found (crew_fill, in store order): per leader
   // (index) the place + 1 in crew_fill of his first man, per place the
@@ -66,7 +75,7 @@ struct PersonCellIndex {
 
   // One bit per cell, set while its list is not empty, rows of `row_words`
   // words: the scans pass over the empty cells a row at a time and test a
-  // cell without reading its head. Kept with the heads by `note_cell`,
+  // cell without reading its head. Kept with the heads by `mark_cell`,
   // which every writer of a head calls.
   std::vector<std::uint64_t> occupied;
   std::uint32_t row_words = 0;
@@ -79,12 +88,12 @@ struct PersonCellIndex {
     row_words = (w + 63) / 64;
     occupied.assign(static_cast<std::size_t>(row_words) * h, 0);
   }
-  // After a head was written: the cell's bit follows it.
-  void note_cell(std::size_t cell) {
-    const std::size_t y = cell / width, x = cell % width;
-    std::uint64_t& word = occupied[y * row_words + x / 64];
+  // The cell's bit set to whether its list, whose head the caller has just
+  // written, is now empty or not: told without a read of the head.
+  void mark_cell(std::uint32_t x, std::uint32_t y, bool listed) {
+    std::uint64_t& word = occupied[static_cast<std::size_t>(y) * row_words + x / 64];
     const std::uint64_t bit = std::uint64_t{1} << (x % 64);
-    word = heads[cell] != 0 ? word | bit : word & ~bit;
+    word = listed ? word | bit : word & ~bit;
   }
   // Whether anyone is listed on the cell (false off the map).
   bool occupied_at(int x, int y) const {
@@ -110,6 +119,11 @@ struct PersonCellIndex {
   // The first cell whose bit disagrees with its head, described; empty
   // when they agree (checked after every tick in the test build).
   std::string occupancy_drift() const;
+  // The first list whose back-links disagree with its forward ones (an
+  // entry whose `prev` is not the entry before him, or a `prev` set for one
+  // whom no list holds there), described; empty when they agree (checked
+  // after every tick in the test build).
+  std::string link_drift() const;
 
   // The first person on a cell, 0 none (or off the map).
   std::uint32_t first_on(int x, int y) const {

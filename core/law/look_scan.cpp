@@ -74,32 +74,56 @@ std::size_t grid_cell(const PersonCellIndex& ix, std::int32_t packed) {
   return std::size_t{p >> 16} * ix.width + (p & 0xFFFFu);
 }
 
-// Takes a listed person off his cell's list.
+// Takes a listed person off his cell's list: the link before him, or the
+// cell's head when he is first, is set to the one after him, whose back-link
+// is set to the one before. The cell's bit follows the head it was given.
 void unlist(PersonCellIndex& ix, std::size_t i) {
-  const std::size_t cell = grid_cell(ix, ix.cell_of[i]);
-  std::uint32_t* link = &ix.heads[cell];
-  while (*link != 0 && *link != i + 1) link = &ix.next[*link - 1];
-  if (*link == i + 1) *link = ix.next[i];
-  ix.note_cell(cell);
+  const auto p = static_cast<std::uint32_t>(ix.cell_of[i]);
+  const std::uint32_t before = ix.prev[i], after = ix.next[i];
+  if (before != 0) {
+    ix.next[before - 1] = after;
+  } else {
+    ix.heads[grid_cell(ix, ix.cell_of[i])] = after;
+    ix.mark_cell(p & 0xFFFFu, p >> 16, after != 0);
+  }
+  if (after != 0) ix.prev[after - 1] = before;
   ix.next[i] = 0;
+  ix.prev[i] = 0;
   ix.cell_of[i] = kUnlisted;
 }
 
 // A person whose cell or stamp changed since he was listed: off his old
 // list, and onto the list of his new cell (a packed position on the grid,
 // kUnlisted for none) in front of the first one there whose (stamp, index)
-// is below his. Kept out of the pass's loop, which few persons leave for it.
+// is below his. Most new cells have nobody on them, which their bit tells:
+// he is then their list, and its head is written without being read. Kept
+// out of the pass's loop, which few persons leave for it.
 [[gnu::noinline]] void relist(PersonCellIndex& ix, std::size_t i, std::int32_t at, std::int32_t stamp) {
   if (ix.cell_of[i] != kUnlisted) unlist(ix, i);
   if (at == kUnlisted) return;
   ix.listed_stamp[i] = stamp;
-  const std::uint64_t key = listed_key(ix, static_cast<std::uint32_t>(i + 1));
+  const auto p = static_cast<std::uint32_t>(at);
+  const std::uint32_t x = p & 0xFFFFu, y = p >> 16;
   const std::size_t cell = grid_cell(ix, at);
-  std::uint32_t* link = &ix.heads[cell];
-  while (*link != 0 && listed_key(ix, *link) > key) link = &ix.next[*link - 1];
-  ix.next[i] = *link;
-  *link = static_cast<std::uint32_t>(i + 1);
-  ix.note_cell(cell);
+  const auto entry = static_cast<std::uint32_t>(i + 1);
+  if (!ix.occupied_at(static_cast<int>(x), static_cast<int>(y))) {
+    ix.heads[cell] = entry;
+    ix.next[i] = 0;
+    ix.prev[i] = 0;
+    ix.mark_cell(x, y, true);
+  } else {
+    const std::uint64_t key = listed_key(ix, entry);
+    std::uint32_t before = 0;
+    std::uint32_t* link = &ix.heads[cell];
+    while (*link != 0 && listed_key(ix, *link) > key) {
+      before = *link;
+      link = &ix.next[*link - 1];
+    }
+    ix.next[i] = *link;
+    ix.prev[i] = before;
+    if (*link != 0) ix.prev[*link - 1] = entry;
+    *link = entry;
+  }
   ix.cell_of[i] = at;
 }
 
@@ -210,10 +234,12 @@ template <bool kLookPass>
     ix.cell_of.clear();
     ix.listed_stamp.clear();
     ix.next.clear();
+    ix.prev.clear();
   }
   ix.cell_of.resize(n, kUnlisted);
   ix.listed_stamp.resize(n, 0);
   ix.next.resize(n, 0);
+  ix.prev.resize(n, 0);
   clear_crew_heads(ix, list);
   ix.crew_fill.clear();
   // The officers' kinds are marked in the kind bytes: the records of the
@@ -401,6 +427,39 @@ std::string PersonCellIndex::occupancy_drift() const {
         return "look index: cell " + std::to_string(x) + "," + std::to_string(y) + " occupancy bit " +
                (listed ? "clear" : "set") + " but its list is " + (listed ? "not empty" : "empty");
       }
+    }
+  }
+  return {};
+}
+
+std::string PersonCellIndex::link_drift() const {
+  if (prev.size() != next.size()) {
+    return "look index: " + std::to_string(prev.size()) + " back-links for " + std::to_string(next.size()) + " links";
+  }
+  // Each list once from its head, each entry's back-link the entry before
+  // him; then every back-link set must have been met on a list.
+  std::vector<std::uint8_t> met(next.size(), 0);
+  for (std::size_t cell = 0; cell < heads.size(); ++cell) {
+    std::uint32_t before = 0;
+    std::size_t bound = next.size() + 1;
+    for (std::uint32_t e = heads[cell]; e != 0 && bound-- != 0; e = next[e - 1]) {
+      if (e - 1 >= next.size()) {
+        return "look index: cell " + std::to_string(cell % width) + "," + std::to_string(cell / width) +
+               " lists entry " + std::to_string(e) + " past the links";
+      }
+      if (prev[e - 1] != before) {
+        return "look index: entry " + std::to_string(e) + " on cell " + std::to_string(cell % width) + "," +
+               std::to_string(cell / width) + " has back-link " + std::to_string(prev[e - 1]) + ", the list gives " +
+               std::to_string(before) + " (a writer of the links bypassed the index)";
+      }
+      met[e - 1] = 1;
+      before = e;
+    }
+  }
+  for (std::size_t i = 0; i < prev.size(); ++i) {
+    if (prev[i] != 0 && met[i] == 0) {
+      return "look index: entry " + std::to_string(i + 1) + " has back-link " + std::to_string(prev[i]) +
+             " but no list holds him";
     }
   }
   return {};

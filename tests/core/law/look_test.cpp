@@ -432,6 +432,7 @@ TEST(LookIndex, KeptListsFollowTheStore) {
     }
     const PersonCellIndex& ix = w.world.look_index;
     ASSERT_EQ(ix.occupancy_drift(), "") << "round " << round;
+    ASSERT_EQ(ix.link_drift(), "") << "round " << round;
     for (std::uint32_t y = 0; y < H; ++y) {
       for (std::uint32_t x = 0; x < W; ++x) {
         std::vector<std::uint32_t> got;
@@ -481,6 +482,19 @@ TEST(LookIndex, KeptListsFollowTheStore) {
       }
     }
   }
+  // A link rewritten past the index's writers (the second man of a crowded
+  // cell spliced out of its list) leaves the back-links behind.
+  w.world.index_persons_by_cell();
+  PersonCellIndex& ix = w.world.look_index;
+  std::size_t cell = 0;
+  while (cell < ix.heads.size() && (ix.heads[cell] == 0 || ix.after(ix.heads[cell]) == 0)) ++cell;
+  ASSERT_LT(cell, ix.heads.size()) << "no cell lists two men";
+  const std::uint32_t first = ix.heads[cell], second = ix.after(first);
+  ASSERT_EQ(ix.link_drift(), "");
+  ix.next[first - 1] = ix.next[second - 1];
+  EXPECT_NE(ix.link_drift().find("entry " + std::to_string(ix.next[first - 1] != 0 ? ix.next[first - 1] : second) + " "),
+            std::string::npos)
+      << ix.link_drift();
 }
 
 // A scan takes the persons of the street cells it covers in its own cell
