@@ -582,8 +582,14 @@ template <class G, bool kTraffic>
       const bool ends = done | stuck;
       // Still on the start cell, and nothing after the write-back moves him:
       // the word from the values in hand, not read back from the record.
-      const std::uint64_t word =
+      std::uint64_t word =
           EntityStore::place_word(static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0), sub_x, sub_y);
+      // The word is made here, whole, in a register: left to be made where
+      // it is returned, the compiler kept a sub-position on the stack in four
+      // bytes and read it back in eight, a read the processor cannot take
+      // from the pending write, so that every step waited for the write to
+      // land. The empty statement only says the word is needed here.
+      asm("" : "+r"(word));
       // A change of the state shown, or the rest of a wanderer at his step's
       // end, is taken out of line, after the place is written (neither
       // reads the place the step leaves behind before it is written).
@@ -595,6 +601,11 @@ template <class G, bool kTraffic>
       if (ends) {
         w.mode = 0;
         w.timer = 0;
+        // On the next tick he takes his next step off the end of his cell
+        // path, a line on the heap nobody read since this step began, for
+        // which the loop then waited on memory: it is fetched now, a tick
+        // ahead.
+        if (!w.cell_path.empty()) __builtin_prefetch(&w.cell_path.back());
       }
       return word;
     }
