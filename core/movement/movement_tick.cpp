@@ -797,10 +797,14 @@ bool MovementSystem::kerb_traffic(std::int32_t x, std::int32_t y, std::int32_t s
     const std::int32_t cx = x + i * dx, cy = y + i * dy;
     if (w.active != 0 && cx == w.goal_x && cy == w.goal_y) return false;
     if (cx < 0 || cy < 0) return false;
-    const Cell* c = map->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-    if (c == nullptr || c->kind != 0) return false;
+    // The cell's kind and shape from the grid's ground row while it follows
+    // the map (from the map otherwise): the cell records and the map's
+    // index, a line of each per cell looked along, were misses that the
+    // walker loop waited on at nearly every kerb.
+    const std::uint16_t ground = ground_shape(cx, cy);
+    if (ground >= kOtherGround) return false;  // another kind, or no cell
     if ((traffic->claim_at(cx, cy) & m) != 0) return true;
-    if (i > 0 && (shape_quadrants(*c) & m) != 0) return false;
+    if (i > 0 && ground < kShapeCodes && (pavement_quadrants[ground] & m) != 0) return false;
   }
   return false;
 }
