@@ -88,7 +88,20 @@ void MovementSystem::start_step(Entity& e, Walker& w, std::int32_t dx, std::int3
   w.step_dy = dy;
   w.step_x = static_cast<std::uint16_t>(e.x + dx);
   w.step_y = static_cast<std::uint16_t>(e.y + dy);
-  const std::uint8_t a = wanted_state(e, w);
+  // Whether he flees, from the store's far row where he lies in the store
+  // the system is bound to (as every walker of the tick does): the record's
+  // threat lies on a line of its own, far from the fields a step reads, that
+  // nothing else at a step's start fetches, so that the walker loop waited
+  // on memory for it at each of them.
+  bool threatened;
+  const auto at = reinterpret_cast<std::uintptr_t>(&e);
+  const auto first = entities != nullptr ? reinterpret_cast<std::uintptr_t>(entities->entities.data()) : 0;
+  if (entities != nullptr && at >= first && (at - first) / sizeof(Entity) < entities->entities.size()) {
+    threatened = (entities->far_row()[(at - first) / sizeof(Entity)] & EntityStore::kFarThreat) != 0;
+  } else {
+    threatened = e.threat_id != 0;
+  }
+  const std::uint8_t a = wanted_state(threatened, w);
   const std::uint8_t f = facing_from_delta(dx, dy);
   const bool changed = e.body_state != a || e.facing != f;
   e.body_state = a;
@@ -230,6 +243,13 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
 
 // The walker loop's rarer paths, kept out of its body.
 struct MovementSystem::WalkerLoop {
+  // A walker on a walk whose step ends takes his next step off the end of
+  // his cell path on the next tick: a line on the heap nobody read since
+  // this step began, for which the loop then waited on memory. It is fetched
+  // where the step ends, a tick ahead.
+  [[gnu::always_inline]] static void fetch_next_step(const Walker& w) {
+    if (!w.cell_path.empty()) __builtin_prefetch(&w.cell_path.back());
+  }
   // The ground of the cell the walker stands on once the step has moved
   // him there, and what it makes him show.
   [[gnu::always_inline]] static void enter_ground(const MovementSystem& m, Entity& e, Walker& w, std::int32_t x,
@@ -294,6 +314,7 @@ struct MovementSystem::WalkerLoop {
       if (active) {
         w.mode = 0;
         w.timer = 0;
+        fetch_next_step(w);
       } else {
         m.rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(m.rng) : static_cast<IRng&>(given));
       }
@@ -582,8 +603,14 @@ template <class G, bool kTraffic>
       const bool ends = done | stuck;
       // Still on the start cell, and nothing after the write-back moves him:
       // the word from the values in hand, not read back from the record.
-      const std::uint64_t word =
+      std::uint64_t word =
           EntityStore::place_word(static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0), sub_x, sub_y);
+      // The word is made here, whole, in a register: left to be made where
+      // it is returned, the compiler kept a sub-position on the stack in four
+      // bytes and read it back in eight, a read the processor cannot take
+      // from the pending write, so that every step waited for the write to
+      // land. The empty statement only says the word is needed here.
+      asm("" : "+r"(word));
       // A change of the state shown, or the rest of a wanderer at his step's
       // end, is taken out of line, after the place is written (neither
       // reads the place the step leaves behind before it is written).
@@ -595,6 +622,7 @@ template <class G, bool kTraffic>
       if (ends) {
         w.mode = 0;
         w.timer = 0;
+        WalkerLoop::fetch_next_step(w);
       }
       return word;
     }
@@ -643,6 +671,7 @@ std::uint64_t MovementSystem::WalkerLoop::full_step(MovementSystem& m, Entity& e
         if (active) {
           w.mode = 0;
           w.timer = 0;
+          fetch_next_step(w);
         } else {
           m.rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(m.rng) : static_cast<IRng&>(given));
         }
@@ -737,6 +766,7 @@ std::uint64_t MovementSystem::WalkerLoop::full_step(MovementSystem& m, Entity& e
       if (off_course) m.off_course_repair(e, w);
       w.mode = 0;
       w.timer = 0;
+      fetch_next_step(w);
     } else {
       m.rest(e, w, w.own_rng != 0 ? static_cast<IRng&>(m.rng) : static_cast<IRng&>(given));
     }
@@ -767,10 +797,14 @@ bool MovementSystem::kerb_traffic(std::int32_t x, std::int32_t y, std::int32_t s
     const std::int32_t cx = x + i * dx, cy = y + i * dy;
     if (w.active != 0 && cx == w.goal_x && cy == w.goal_y) return false;
     if (cx < 0 || cy < 0) return false;
-    const Cell* c = map->cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-    if (c == nullptr || c->kind != 0) return false;
+    // The cell's kind and shape from the grid's ground row while it follows
+    // the map (from the map otherwise): the cell records and the map's
+    // index, a line of each per cell looked along, were misses that the
+    // walker loop waited on at nearly every kerb.
+    const std::uint16_t ground = ground_shape(cx, cy);
+    if (ground >= kOtherGround) return false;  // another kind, or no cell
     if ((traffic->claim_at(cx, cy) & m) != 0) return true;
-    if (i > 0 && (shape_quadrants(*c) & m) != 0) return false;
+    if (i > 0 && ground < kShapeCodes && (pavement_quadrants[ground] & m) != 0) return false;
   }
   return false;
 }

@@ -262,6 +262,31 @@ TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
   EXPECT_EQ(cx, 156);
 }
 
+// The kerb's look along the lane reads each cell's kind from the walk grid,
+// which during a tick follows the map's logged changes: a cell ahead turned
+// to another kind after the grid was built ends the look, as on the map.
+TEST(MovementTick, TheKerbsLookAlongTheLaneSeesACellKindChangedSinceTheGridWasBuilt) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0, 0, 3);  // shape 0: pavement west, carriageway east
+  const std::size_t p = w.add_person(1, 0);
+  w.bind();
+  core::TrafficSystem traffic;
+  traffic.map = &w.map;
+  traffic.rebuild_lanes();
+  w.movement.traffic = &traffic;
+  w.movement.rebuild_walk_grid();
+  w.movement.grid_stale = 1;  // as the tick leaves it: the grid takes the log as it is read
+  const MovementSystem::Walker& walker = *w.movement.walker_of(p);
+  traffic.claims.assign(25, 0);
+  traffic.claims[2] = 4;  // a car about to use the north-east quadrant of (2, 0)
+  core::WalkPosition from{1, 0, 40, 20}, to{1, 0, 50, 20};
+  std::int32_t cx = 0, cy = 0;
+  EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 1);
+  w.map.set_kind(*w.map.cell_at(2, 0), 3);
+  EXPECT_EQ(w.movement.collide(from, to, 1, 0, walker, cx, cy), 0);
+  EXPECT_EQ(w.movement.walk_grid_drift(), "");
+}
+
 TEST(MovementTick, AStepToAStopInsideTheCellEndsExactlyOnIt) {
   struct Case {
     bool axis_y;

@@ -201,5 +201,39 @@ TEST(WalkerRecords, StepsShowTheSpriteActionOfTheWantedStateFromTheActionTable) 
   EXPECT_EQ(w.at(p).frame, 0);
 }
 
+// A step's start shows a walker fleeing from his threat as the store's far
+// row holds it for a record of the bound store, and as the record itself
+// holds it for one outside it (a copy, or a person of another store), whose
+// place in the row would be another man's or past its end.
+TEST(WalkerRecords, AStepStartFleesByTheFarRowInTheStoreAndByTheRecordOutsideIt) {
+  WalkerWorld w(TestCity(1, 1));
+  w.city.streets(0, 0, 4, 0);
+  const std::size_t calm = w.add_person(1, 0);
+  const std::size_t fleeing = w.add_person(2, 0);
+  w.bind();
+  w.store.set_threat_id(w.at(fleeing), 9);
+  MovementSystem::Walker& walker = *w.movement.walker_of(calm);
+  walker.active = 1;  // only a walk's step flees
+  w.movement.start_step(w.at(calm), walker, 1, 0);
+  EXPECT_EQ(w.at(calm).body_state, 0);
+  w.movement.start_step(w.at(fleeing), *w.movement.walker_of(fleeing), 1, 0);
+  EXPECT_EQ(w.at(fleeing).body_state, 0);  // not on a walk: he walks
+  w.movement.walker_of(fleeing)->active = 1;
+  w.movement.start_step(w.at(fleeing), *w.movement.walker_of(fleeing), -1, 0);
+  EXPECT_EQ(w.at(fleeing).body_state, 3);
+
+  // Copies outside the store: the calm man's copy under a threat flees, the
+  // fleeing man's copy without one walks.
+  core::Entity calm_copy = w.at(calm);
+  calm_copy.threat_id = 4;
+  w.movement.start_step(calm_copy, walker, 0, 1);
+  EXPECT_EQ(calm_copy.body_state, 3);
+  core::Entity fleeing_copy = w.at(fleeing);
+  fleeing_copy.threat_id = 0;
+  w.movement.start_step(fleeing_copy, walker, 0, 1);
+  EXPECT_EQ(fleeing_copy.body_state, 0);
+  EXPECT_EQ(w.store.hot_drift(), "");
+}
+
 }  // namespace
 }  // namespace vyr::test
