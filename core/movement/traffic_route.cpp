@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <type_traits>
@@ -129,9 +130,96 @@ constexpr std::array<std::uint8_t, 256> kSearchShapes = [] {
   return open;
 }();
 
-// Whether the search steps on a cell (none: past the map's side).
-[[gnu::always_inline]] inline bool search_open(const Cell* c) {
-  return c != nullptr && c->kind == 0 && kSearchShapes[c->shape] != 0;
+// What the planners read of a cell, in one byte: bit 7 open to cars (bit 1
+// of the road flags), bit 6 a street cell (kind 0), bits 0..5 its shape,
+// where 63 stands for every shape from 63 on (no set of theirs holds a shape
+// past 55, nor does a turn corner or a lane); 0 where no cell is stored. A
+// cell that is neither has no use of its shape to them, and reads as none.
+constexpr std::uint8_t kRoadOpen = 0x80;
+constexpr std::uint8_t kRoadStreet = 0x40;
+constexpr std::uint8_t kRoadShape = 0x3F;
+
+std::uint8_t road_byte(const Cell* c) {
+  if (c == nullptr) return 0;
+  return static_cast<std::uint8_t>(((c->road_flags & 2) != 0 ? kRoadOpen : 0) | (c->kind == 0 ? kRoadStreet : 0) |
+                                   std::min<std::uint8_t>(c->shape, kRoadShape));
+}
+
+// Whether the search steps on a cell of this road byte.
+[[gnu::always_inline]] inline bool search_open(std::uint8_t road) {
+  return (road & kRoadStreet) != 0 && kSearchShapes[road & kRoadShape] != 0;
+}
+
+// The road bytes of a map, row by row as its index lies, kept from plan to
+// plan: the searches and the follower read a cell's byte where they would
+// otherwise read its index entry and then its record, both far apart. The
+// row follows the map by its log of cell writes (every write of a kind,
+// shape or road flags is logged), and is made afresh for another map, a
+// new epoch of the log, or cells or an index moved or resized. A logged
+// cell is found at its own place; an index that holds some cell away from
+// its place (or at two places) leaves the row unkeyed, and an unkeyed row
+// is made afresh whenever anything was logged since it was made. One row a
+// thread, as the visit words are.
+struct RoadRow {
+  const CellMap* map = nullptr;
+  const Cell* cells = nullptr;
+  std::size_t cell_count = 0;
+  const std::int64_t* index = nullptr;
+  std::size_t index_size = 0;
+  std::uint32_t w = 0;
+  std::uint32_t h = 0;
+  std::uint64_t epoch = 0;
+  std::uint64_t taken = 0;  // the log's end as last taken
+  bool keyed = false;       // every cell the index holds stands at its own place
+  std::vector<std::uint8_t> bytes;
+
+  bool made_for(const CellMap& m) const {
+    return map == &m && cells == m.cells.data() && cell_count == m.cells.size() && index == m.cell_index.data() &&
+           index_size == m.cell_index.size() && w == m.width_cells() && h == m.height_cells() &&
+           epoch == m.walk_log.epoch();
+  }
+};
+
+thread_local RoadRow road_row;
+
+// The row of the map, brought up to date.
+const std::uint8_t* road_bytes(const CellMap& m) {
+  RoadRow& r = road_row;
+  const WalkChangeLog& log = m.walk_log;
+  const CellLookup lookup(m);
+  if (!r.made_for(m) || (!r.keyed && r.taken != log.end())) {
+    r.map = &m;
+    r.cells = m.cells.data();
+    r.cell_count = m.cells.size();
+    r.index = m.cell_index.data();
+    r.index_size = m.cell_index.size();
+    r.w = m.width_cells();
+    r.h = m.height_cells();
+    r.epoch = log.epoch();
+    const std::size_t n = static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+    r.bytes.resize(n);
+    bool keyed = true;
+    for (std::size_t slot = 0; slot < n; ++slot) {
+      const Cell* c = lookup.at_slot(slot);
+      if (c != nullptr && (c->x >= r.w || c->y >= r.h || static_cast<std::size_t>(c->y) * r.w + c->x != slot)) {
+        keyed = false;
+      }
+      r.bytes[slot] = road_byte(c);
+    }
+    r.keyed = keyed;
+  } else if (r.taken != log.end()) {
+    // A logged cell is found where its own place puts it.
+    for (std::uint64_t seq = std::max(r.taken, log.base()); seq < log.end(); ++seq) {
+      const std::uint32_t k = log.at(seq);
+      if (k >= m.cells.size()) continue;
+      const Cell& c = m.cells[k];
+      if (c.x >= r.w || c.y >= r.h) continue;
+      const std::size_t slot = static_cast<std::size_t>(c.y) * r.w + c.x;
+      r.bytes[slot] = road_byte(lookup.at_slot(slot));
+    }
+  }
+  r.taken = log.end();
+  return r.bytes.data();
 }
 
 // The turn a run takes at a cell, by its place in its block (k) and whether
@@ -197,9 +285,9 @@ thread_local VisitStorage visit_storage;
 
 namespace {
 
-// run_clear on the map's rows held (`cells`, `w` columns, `hgt` rows): the
-// follower asks it on every cell it steps, with the rows read once.
-[[gnu::always_inline]] inline bool clear_run(const CellLookup& cells, std::int32_t w, std::int32_t hgt,
+// run_clear on the map's road bytes (`road`, `w` columns, `hgt` rows): the
+// follower asks it on every cell it steps, with the row read once.
+[[gnu::always_inline]] inline bool clear_run(const std::uint8_t* road, std::int32_t w, std::int32_t hgt,
                                              const RoadPoint& from, const RoadPoint& to, std::int32_t dx,
                                              std::int32_t dy) {
   // One step along a row or a column.
@@ -209,18 +297,18 @@ namespace {
   bool answer = false;
   bool on_pass = false;
   std::int32_t x = from.x, y = from.y;
-  // The cells as cell() finds them. The run's index in the map moves by a
-  // fixed step, over the cells from `from` to the map's side (none when
-  // `from` lies off the map).
+  // The cells' bytes, as cell() finds the cells. The run's index in the map
+  // moves by a fixed step, over the cells from `from` to the map's side
+  // (none when `from` lies off the map).
   std::int32_t on_map = 0;
   if (x >= 0 && y >= 0 && x < w && y < hgt) on_map = dx > 0 ? w - x : (dx < 0 ? x + 1 : (dy > 0 ? hgt - y : y + 1));
   const std::int64_t step = static_cast<std::int64_t>(dy) * w + dx;
   std::int64_t slot = static_cast<std::int64_t>(y) * w + x;
   for (bool first = true;; first = false, x += dx, y += dy, slot += step) {
     if (on_map-- == 0) break;
-    const Cell* c = cells.at_slot(static_cast<std::size_t>(slot));
-    if (c == nullptr || c->kind != 0 || (c->road_flags & 2) == 0) break;
-    const std::uint8_t code = code_of[c->shape];
+    const std::uint8_t r = road[static_cast<std::size_t>(slot)];
+    if ((r & (kRoadOpen | kRoadStreet)) != (kRoadOpen | kRoadStreet)) break;
+    const std::uint8_t code = code_of[r & kRoadShape];
     if (code == kRunPass) {
       on_pass = true;
       if (x == to.x && y == to.y) {
@@ -258,7 +346,7 @@ namespace {
 }  // namespace
 
 bool TrafficRoute::run_clear(const RoadPoint& from, const RoadPoint& to, std::int32_t dx, std::int32_t dy) const {
-  return clear_run(CellLookup(*map), width(), height(), from, to, dx, dy);
+  return clear_run(road_bytes(*map), width(), height(), from, to, dx, dy);
 }
 
 bool TrafficRoute::pick_crossing(const RoadPoint& from, const RoadPoint& to, RoadPoint& x_point) const {
@@ -326,7 +414,7 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
   const std::int64_t map_w = w;
   const std::int64_t visit_w = box_x1_ - box_x0_;
   const std::int32_t bx0 = box_x0_, by0 = box_y0_, bx1 = box_x1_, by1 = box_y1_;
-  const CellLookup cells(*map);
+  const std::uint8_t* const road = road_bytes(*map);
   // The avenue blocks, asked on every cell the search turns at; a cell's
   // block is never negative, so an unset value never matches.
   const std::array<std::int32_t, 8> avenue = map->map_values;
@@ -469,8 +557,8 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
           if ((v & kFull) != 0) break;
           v = static_cast<std::uint16_t>(v + kOne);
           if ((v & kVisitCellRead) == 0) {
-            // The cell as cell() finds it: the box lies on the map.
-            const bool open = search_open(cells.at_slot(static_cast<std::size_t>(slot)));
+            // The cell's byte, as cell() finds the cell: the box lies on the map.
+            const bool open = search_open(road[static_cast<std::size_t>(slot)]);
             v = static_cast<std::uint16_t>(v | kVisitCellRead | (open ? kVisitCellOpen : 0));
           }
           if ((v & kVisitCellOpen) == 0) {
@@ -529,7 +617,7 @@ bool TrafficRoute::search(const RoadPoint& from, const RoadPoint& goal, std::int
         if (seen < base) seen = base;
         if ((seen & full) != 0) break;
         seen = static_cast<std::uint16_t>(seen + one);
-        if (!search_open(cells.at_slot(static_cast<std::size_t>(static_cast<std::int64_t>(y) * map_w + x)))) break;
+        if (!search_open(road[static_cast<std::size_t>(static_cast<std::int64_t>(y) * map_w + x)])) break;
         const bool exempt = !first || exempt_start;
         const auto self = static_cast<std::int32_t>(n);
         bool ok = true;
@@ -600,8 +688,8 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
   const bool start_on_avenue = near_divide(from) && on_avenue_column(from.x);
   const std::int32_t avenue_dy = from.x % 5 > 1 ? -1 : 1;
   const std::int32_t w = width(), h = height();
-  const CellLookup cells(*map);
-  auto clear = [&](std::int32_t hx, std::int32_t hy) { return clear_run(cells, w, h, from, to, hx, hy); };
+  const std::uint8_t* const road = road_bytes(*map);
+  auto clear = [&](std::int32_t hx, std::int32_t hy) { return clear_run(road, w, h, from, to, hx, hy); };
 
   std::int32_t hx = 0, hy = 0, tx = 0, ty = 0;
   if (dx != 0 || dy != 0 || (!out.empty() && out.back().tag == 0)) {
@@ -701,9 +789,10 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
       }
       // The first two cells of a leg go on whatever the run beside them:
       // its test is left unasked there.
-      if (c < 2 || !clear_run(cells, w, h, p, to, tx, ty)) {
-        const Cell* cl = cell(px, py);
-        if (cl == nullptr || cl->kind != 0 || (cl->road_flags & 2) == 0) {
+      if (c < 2 || !clear_run(road, w, h, p, to, tx, ty)) {
+        // The cell lies on the map here.
+        const std::uint8_t cl = road[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)];
+        if ((cl & (kRoadOpen | kRoadStreet)) != (kRoadOpen | kRoadStreet)) {
           blocked = true;
           break;
         }
@@ -712,7 +801,7 @@ bool TrafficRoute::follow_roads(const RoadPoint& from, RoadPoint& to, std::uint8
         else if (hy > 0) corner = tx > 0 ? 17 : 16;
         else if (hx < 0) corner = ty > 0 ? 16 : 19;
         else corner = ty > 0 ? 17 : 18;
-        if (cl->shape == corner) {
+        if ((cl & kRoadShape) == corner) {
           blocked = true;
           break;
         }
@@ -970,4 +1059,40 @@ void beside_door(int side, std::int32_t road_x, std::int32_t road_y, std::uint32
 }
 
 }  // namespace road_rules
+
+std::string road_row_drift(const CellMap& m) {
+  const RoadRow& r = road_row;
+  // A row made for another map, or one the next plan makes afresh, stands
+  // for nothing now.
+  if (!r.made_for(m)) return {};
+  // Nor does an unkeyed row with changes logged since it was made: it is
+  // made afresh before it is read.
+  const WalkChangeLog& log = m.walk_log;
+  if (!r.keyed && r.taken != log.end()) return {};
+  const std::size_t n = static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+  if (r.bytes.size() != n) return "road row sized for another map";
+  // Cells logged since the row last took the log may differ: the next plan
+  // takes them.
+  std::vector<std::uint8_t> pending(n, 0);
+  for (std::uint64_t seq = std::max(r.taken, log.base()); seq < log.end(); ++seq) {
+    const std::uint32_t k = log.at(seq);
+    if (k >= m.cells.size()) continue;
+    const Cell& c = m.cells[k];
+    if (c.x < r.w && c.y < r.h) pending[static_cast<std::size_t>(c.y) * r.w + c.x] = 1;
+  }
+  const CellLookup lookup(m);
+  for (std::size_t slot = 0; slot < n; ++slot) {
+    if (pending[slot] != 0) continue;
+    const std::uint8_t now = road_byte(lookup.at_slot(slot));
+    if (r.bytes[slot] == now) continue;
+    char line[192];
+    std::snprintf(line, sizeof line,
+                  "road row drift at cell (%zu, %zu): kept 0x%02x, the map gives 0x%02x (a cell writer did not log "
+                  "its change)",
+                  slot % r.w, slot / r.w, static_cast<unsigned>(r.bytes[slot]), static_cast<unsigned>(now));
+    return line;
+  }
+  return {};
+}
+
 }  // namespace vyr::core

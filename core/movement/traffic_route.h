@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vyr::core {
@@ -24,6 +25,12 @@ struct RoadPoint {
   std::uint8_t sub_y = 48;
   std::uint8_t spare[2] = {0, 0};
 };
+
+// Where the route planners' kept row of the map's road bytes (one a cell,
+// made from the cells and following their logged changes) first differs
+// from what the cells give now, described; empty when it agrees or when no
+// row is kept for this map (checked after every tick in the test build).
+std::string road_row_drift(const CellMap& map);
 
 class TrafficRoute {
  public:

@@ -573,6 +573,11 @@ std::string TrafficSystem::index_drift() const {
       return line;
     }
   }
+  // The route planners' row of road bytes, kept on this thread, reads as
+  // the cells do.
+  if (map != nullptr) {
+    if (std::string road = road_row_drift(*map); !road.empty()) return road;
+  }
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -627,6 +628,104 @@ TEST(TrafficRoutes, ACellClosedBetweenSearchesIsNotSteppedOnAgain) {
   EXPECT_EQ(here, fresh);
   EXPECT_NE(here, open);
   EXPECT_EQ(std::find(again.begin(), again.end(), closed), again.end()) << "the route runs over the closed cell";
+}
+
+// The planners read a cell's road byte (kind, road flags, shape) from a row
+// kept from plan to plan on a thread. A cell written and logged between two
+// plans changes the next plan as it changes one on a thread that kept
+// nothing, also where the index holds a cell away from its own place; a
+// write left unlogged is reported until it is logged.
+TEST(TrafficRoutes, TheKeptRoadBytesFollowLoggedCellWritesAndCatchAnUnloggedOne) {
+  // A search and a follower's walk, both over the map as it is, in one list.
+  const auto answer = [](RoadWorld& w, std::vector<std::uint32_t>* search_path,
+                         std::vector<std::uint32_t>* follow_path) {
+    std::vector<TrafficRoute::Waypoint> out;
+    const RoadPoint from = point(2, 5, 24, 24);
+    std::vector<std::int64_t> got = search_answer(w, from, point(42, 35, 24, 24), &out);
+    if (search_path != nullptr) TrafficRoute::straight_path(from.x, from.y, out, *search_path);
+    TrafficRoute route(w.map, w.traffic.divide);
+    RoadPoint to = point(41, 35);
+    std::vector<TrafficRoute::Waypoint> walk;
+    got.push_back(route.expand(point(24, 12), to, 7, 0, 1, walk));
+    got.insert(got.end(), {route.mode, route.follower_steps, to.x, to.y});
+    for (const TrafficRoute::Waypoint& p : walk) got.insert(got.end(), {p.x, p.y, p.dx, p.dy});
+    if (follow_path != nullptr) TrafficRoute::straight_path(24, 12, walk, *follow_path);
+    return got;
+  };
+  struct Case {
+    const char* what;
+    bool on_follower;  // the cell written lies on the follower's way, else on the search's
+    void (*write)(core::CellMap&, core::Cell&);
+  };
+  const Case cases[] = {
+      {"kind", false, [](core::CellMap& m, core::Cell& c) { m.set_kind(c, 3); }},
+      {"shape", false,
+       [](core::CellMap& m, core::Cell& c) {
+         c.shape = 41;
+         m.note_walk_change(c);
+       }},
+      {"road flags", true,
+       [](core::CellMap& m, core::Cell& c) {
+         c.road_flags = static_cast<std::uint8_t>(c.road_flags & ~2);
+         m.note_walk_change(c);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RoadWorld w(road_grid(10, 10));
+    w.build();
+    std::vector<std::uint32_t> search_path, follow_path;
+    const std::vector<std::int64_t> open = answer(w, &search_path, &follow_path);
+    ASSERT_EQ(open[0], 1);
+    const std::vector<std::uint32_t>& path = k.on_follower ? follow_path : search_path;
+    ASSERT_GT(path.size(), 20u);
+    const std::uint32_t written = path[path.size() / 2];
+    core::Cell* c = w.map.cell_at(written & 0xFFFF, written >> 16);
+    ASSERT_EQ(c->kind, 0);
+    k.write(w.map, *c);
+    const std::vector<std::int64_t> here = answer(w, nullptr, nullptr);
+    EXPECT_EQ(core::road_row_drift(w.map), "");
+    std::vector<std::int64_t> fresh;
+    std::thread([&] { fresh = answer(w, nullptr, nullptr); }).join();
+    EXPECT_EQ(here, fresh);
+    EXPECT_NE(here, open);
+  }
+
+  RoadWorld w(road_grid(10, 10));
+  w.build();
+  std::vector<std::uint32_t> path;
+  ASSERT_EQ(answer(w, &path, nullptr)[0], 1);
+  core::Cell* c = w.map.cell_at(path[path.size() / 2] & 0xFFFF, path[path.size() / 2] >> 16);
+  c->road_flags = static_cast<std::uint8_t>(c->road_flags ^ 2);
+  const std::string drift = core::road_row_drift(w.map);
+  EXPECT_NE(drift.find("road row drift at cell (" + std::to_string(c->x) + ", " + std::to_string(c->y) + ")"),
+            std::string::npos)
+      << drift;
+  w.map.note_walk_change(*c);
+  EXPECT_EQ(core::road_row_drift(w.map), "");
+  answer(w, nullptr, nullptr);
+  EXPECT_EQ(core::road_row_drift(w.map), "");
+
+  // Two cells of the search's way at each other's places in the index: a
+  // logged write of the one the index shows on the way is found where the
+  // index shows it, not at the place the cell names.
+  RoadWorld u(road_grid(10, 10));
+  u.build();
+  path.clear();
+  ASSERT_EQ(answer(u, &path, nullptr)[0], 1);
+  const std::size_t wc = u.map.width_cells();
+  const auto slot_of = [&](std::uint32_t p) { return (p >> 16) * wc + (p & 0xFFFF); };
+  const std::size_t a = slot_of(path[path.size() / 2]), b = slot_of(path[path.size() / 2 + 1]);
+  std::swap(u.map.cell_index[a], u.map.cell_index[b]);
+  u.map.walk_log.note_all();
+  const std::vector<std::int64_t> swapped = answer(u, nullptr, nullptr);
+  u.map.set_kind(u.map.cells[static_cast<std::size_t>(u.map.cell_index[a])], 3);
+  const std::vector<std::int64_t> here = answer(u, nullptr, nullptr);
+  EXPECT_EQ(core::road_row_drift(u.map), "");
+  std::vector<std::int64_t> fresh;
+  std::thread([&] { fresh = answer(u, nullptr, nullptr); }).join();
+  EXPECT_EQ(here, fresh);
+  EXPECT_NE(here, swapped);
 }
 
 }  // namespace

@@ -32,6 +32,30 @@ void tick_checked(City& city, const core::World& w, int ticks, int every, Tick&&
   }
 }
 
+// The road bytes the car planners keep on the ticking thread join the
+// tick's checks: a street closed to cars by hand after the ticks have
+// planned on it is reported by the traffic's checks, and once logged the
+// next tick's plans take it.
+TEST(TickDrift, AStreetClosedToCarsByHandIsCaughtInThePlannersRoadRow) {
+  OrderedCity city;
+  core::World& w = *city.world;
+  for (int t = 0; t < 100; ++t) city.tick();
+  ASSERT_EQ(tick_drift(w), "");
+  core::CellMap& map = *w.city_map();
+  const auto open = std::find_if(map.cells.begin(), map.cells.end(),
+                                 [](const core::Cell& c) { return c.kind == 0 && (c.road_flags & 2) != 0; });
+  ASSERT_NE(open, map.cells.end());
+  open->road_flags = static_cast<std::uint8_t>(open->road_flags & ~2);
+  const std::string drift = w.traffic.index_drift();
+  EXPECT_NE(drift.find("road row drift at cell (" + std::to_string(open->x) + ", " + std::to_string(open->y) + ")"),
+            std::string::npos)
+      << drift;
+  EXPECT_NE(tick_drift(w), "");
+  map.note_walk_change(*open);
+  for (int t = 0; t < 20; ++t) city.tick();
+  EXPECT_EQ(tick_drift(w), "");
+}
+
 TEST(TickDrift, TheBenchmarkCitiesKeepTheirCopies) {
   {
     SiteOrderCity city;
