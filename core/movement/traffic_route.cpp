@@ -12,6 +12,7 @@
 #include "core/movement/road_rules.h"
 #include "core/movement/traffic_system.h"
 #include "core/world/cell_map.h"
+#include "core/world/map_row_source.h"
 #include "core/world/rng.h"
 
 namespace vyr::core {
@@ -161,23 +162,9 @@ std::uint8_t road_byte(const Cell* c) {
 // is made afresh whenever anything was logged since it was made. One row a
 // thread, as the visit words are.
 struct RoadRow {
-  const CellMap* map = nullptr;
-  const Cell* cells = nullptr;
-  std::size_t cell_count = 0;
-  const std::int64_t* index = nullptr;
-  std::size_t index_size = 0;
-  std::uint32_t w = 0;
-  std::uint32_t h = 0;
-  std::uint64_t epoch = 0;
-  std::uint64_t taken = 0;  // the log's end as last taken
-  bool keyed = false;       // every cell the index holds stands at its own place
+  MapRowSource source;
+  bool keyed = false;  // every cell the index holds stands at its own place
   std::vector<std::uint8_t> bytes;
-
-  bool made_for(const CellMap& m) const {
-    return map == &m && cells == m.cells.data() && cell_count == m.cells.size() && index == m.cell_index.data() &&
-           index_size == m.cell_index.size() && w == m.width_cells() && h == m.height_cells() &&
-           epoch == m.walk_log.epoch();
-  }
 };
 
 thread_local RoadRow road_row;
@@ -185,40 +172,29 @@ thread_local RoadRow road_row;
 // The row of the map, brought up to date.
 const std::uint8_t* road_bytes(const CellMap& m) {
   RoadRow& r = road_row;
-  const WalkChangeLog& log = m.walk_log;
+  if (r.source.current(m)) return r.bytes.data();
   const CellLookup lookup(m);
-  if (!r.made_for(m) || (!r.keyed && r.taken != log.end())) {
-    r.map = &m;
-    r.cells = m.cells.data();
-    r.cell_count = m.cells.size();
-    r.index = m.cell_index.data();
-    r.index_size = m.cell_index.size();
-    r.w = m.width_cells();
-    r.h = m.height_cells();
-    r.epoch = log.epoch();
-    const std::size_t n = static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+  if (!r.source.can_follow(m) || !r.keyed) {
+    const std::uint32_t w = m.width_cells(), h = m.height_cells();
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     r.bytes.resize(n);
     bool keyed = true;
     for (std::size_t slot = 0; slot < n; ++slot) {
       const Cell* c = lookup.at_slot(slot);
-      if (c != nullptr && (c->x >= r.w || c->y >= r.h || static_cast<std::size_t>(c->y) * r.w + c->x != slot)) {
+      if (c != nullptr && (c->x >= w || c->y >= h || static_cast<std::size_t>(c->y) * w + c->x != slot)) {
         keyed = false;
       }
       r.bytes[slot] = road_byte(c);
     }
     r.keyed = keyed;
-  } else if (r.taken != log.end()) {
+    r.source.took_cells(m);
+  } else {
     // A logged cell is found where its own place puts it.
-    for (std::uint64_t seq = std::max(r.taken, log.base()); seq < log.end(); ++seq) {
-      const std::uint32_t k = log.at(seq);
-      if (k >= m.cells.size()) continue;
-      const Cell& c = m.cells[k];
-      if (c.x >= r.w || c.y >= r.h) continue;
-      const std::size_t slot = static_cast<std::size_t>(c.y) * r.w + c.x;
+    r.source.for_each_logged(m, [&](std::size_t slot, std::uint32_t, const Cell&) {
       r.bytes[slot] = road_byte(lookup.at_slot(slot));
-    }
+    });
   }
-  r.taken = log.end();
+  r.source.took_log(m);
   return r.bytes.data();
 }
 
@@ -1064,22 +1040,16 @@ std::string road_row_drift(const CellMap& m) {
   const RoadRow& r = road_row;
   // A row made for another map, or one the next plan makes afresh, stands
   // for nothing now.
-  if (!r.made_for(m)) return {};
+  if (!r.source.can_follow(m)) return {};
   // Nor does an unkeyed row with changes logged since it was made: it is
   // made afresh before it is read.
-  const WalkChangeLog& log = m.walk_log;
-  if (!r.keyed && r.taken != log.end()) return {};
-  const std::size_t n = static_cast<std::size_t>(r.w) * static_cast<std::size_t>(r.h);
+  if (!r.keyed && !r.source.current(m)) return {};
+  const std::size_t n = static_cast<std::size_t>(r.source.w) * static_cast<std::size_t>(r.source.h);
   if (r.bytes.size() != n) return "road row sized for another map";
   // Cells logged since the row last took the log may differ: the next plan
   // takes them.
   std::vector<std::uint8_t> pending(n, 0);
-  for (std::uint64_t seq = std::max(r.taken, log.base()); seq < log.end(); ++seq) {
-    const std::uint32_t k = log.at(seq);
-    if (k >= m.cells.size()) continue;
-    const Cell& c = m.cells[k];
-    if (c.x < r.w && c.y < r.h) pending[static_cast<std::size_t>(c.y) * r.w + c.x] = 1;
-  }
+  r.source.for_each_logged(m, [&](std::size_t slot, std::uint32_t, const Cell&) { pending[slot] = 1; });
   const CellLookup lookup(m);
   for (std::size_t slot = 0; slot < n; ++slot) {
     if (pending[slot] != 0) continue;
@@ -1089,7 +1059,7 @@ std::string road_row_drift(const CellMap& m) {
     std::snprintf(line, sizeof line,
                   "road row drift at cell (%zu, %zu): kept 0x%02x, the map gives 0x%02x (a cell writer did not log "
                   "its change)",
-                  slot % r.w, slot / r.w, static_cast<unsigned>(r.bytes[slot]), static_cast<unsigned>(now));
+                  slot % r.source.w, slot / r.source.w, static_cast<unsigned>(r.bytes[slot]), static_cast<unsigned>(now));
     return line;
   }
   return {};
