@@ -21,6 +21,8 @@ static_assert(offsetof(MovementSystem::Walker, week_rest) == offsetof(MovementSy
               offsetof(MovementSystem::Walker, held) == offsetof(MovementSystem::Walker, frozen) + 2 &&
               offsetof(MovementSystem::Walker, blocked) == offsetof(MovementSystem::Walker, frozen) + 3 &&
               std::endian::native == std::endian::little);
+// wanted_state reads hurry and crossing as one pair of bytes.
+static_assert(offsetof(MovementSystem::Walker, crossing) == offsetof(MovementSystem::Walker, hurry) + 1);
 // plain_ground reads cell_shape, step_stop, fine_sub_x and fine_sub_y as
 // one word.
 static_assert(offsetof(MovementSystem::Walker, step_stop) == offsetof(MovementSystem::Walker, cell_shape) + 1 &&
@@ -111,7 +113,12 @@ std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::i
 [[gnu::always_inline]] inline std::uint8_t MovementSystem::wanted_state(bool threatened, const Walker& w) {
   if (w.active != 0) {
     if (threatened) return kFleeing;
-    return (w.hurry != 0 || w.crossing != 0) ? kHurry : kWalk;
+    // His hurry and crossing marks as one pair of bytes, tested at once:
+    // one load and compare at every step, where the two marks' tests were
+    // two loads and a branch between them.
+    std::uint16_t marks;
+    std::memcpy(&marks, &w.hurry, sizeof marks);
+    return marks != 0 ? kHurry : kWalk;
   }
   return w.crossing != 0 ? kHurry : kWalk;
 }
