@@ -21,12 +21,52 @@ static_assert(offsetof(MovementSystem::Walker, week_rest) == offsetof(MovementSy
               offsetof(MovementSystem::Walker, held) == offsetof(MovementSystem::Walker, frozen) + 2 &&
               offsetof(MovementSystem::Walker, blocked) == offsetof(MovementSystem::Walker, frozen) + 3 &&
               std::endian::native == std::endian::little);
+// wanted_state reads hurry and crossing as one pair of bytes.
+static_assert(offsetof(MovementSystem::Walker, crossing) == offsetof(MovementSystem::Walker, hurry) + 1);
+// plain_ground reads cell_shape, step_stop, fine_sub_x and fine_sub_y as
+// one word.
+static_assert(offsetof(MovementSystem::Walker, step_stop) == offsetof(MovementSystem::Walker, cell_shape) + 1 &&
+              offsetof(MovementSystem::Walker, fine_sub_x) == offsetof(MovementSystem::Walker, cell_shape) + 2 &&
+              offsetof(MovementSystem::Walker, fine_sub_y) == offsetof(MovementSystem::Walker, cell_shape) + 3);
 
 namespace {
 
 // frozen, week_rest and blocked in the four bytes from a walker's frozen
 // mark.
 constexpr std::uint32_t kRareMarks = 0xFF00FFFFu;
+
+// No fine target on either axis (both below 0) and the ground of his cell
+// read (its shape not 255), from the four bytes from a walker's cell shape
+// read at once: flipped by kPlainFlip, the three tested bytes (step_stop
+// between them left out) read 0 but for a shape other than 255, so that
+// one subtraction and compare take the three tests and their branches
+// (the loads of three bytes, each tested on its own, ran at every step).
+constexpr std::uint32_t kPlainFlip = 0x808000FFu;
+constexpr bool plain_bytes(std::uint32_t bytes) { return (((bytes ^ kPlainFlip) & kPlainFlip) - 1u) < 0xFFu; }
+[[gnu::always_inline]] inline bool plain_ground(const MovementSystem::Walker& w) {
+  std::uint32_t bytes;
+  std::memcpy(&bytes, &w.cell_shape, sizeof bytes);
+  return plain_bytes(bytes);
+}
+// The word test against the three byte tests, over the bytes at the edges
+// of each test (and step_stop's byte, which it passes over).
+constexpr bool plain_bytes_agree() {
+  constexpr std::uint8_t kEdges[] = {0, 1, 47, 127, 128, 200, 254, 255};
+  for (const std::uint8_t shape : kEdges) {
+    for (const std::uint8_t stop : {std::uint8_t{0}, std::uint8_t{49}, std::uint8_t{128}, std::uint8_t{255}}) {
+      for (const std::uint8_t fx : kEdges) {
+        for (const std::uint8_t fy : kEdges) {
+          const bool want = static_cast<std::int8_t>(fx) < 0 && static_cast<std::int8_t>(fy) < 0 && shape != 255;
+          const std::uint32_t bytes = std::uint32_t{shape} | std::uint32_t{stop} << 8 | std::uint32_t{fx} << 16 |
+                                      std::uint32_t{fy} << 24;
+          if (plain_bytes(bytes) != want) return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+static_assert(plain_bytes_agree());
 
 constexpr std::uint8_t kWalk = 0;
 constexpr std::uint8_t kHurry = 1;
@@ -73,7 +113,12 @@ std::int32_t chebyshev(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::i
 [[gnu::always_inline]] inline std::uint8_t MovementSystem::wanted_state(bool threatened, const Walker& w) {
   if (w.active != 0) {
     if (threatened) return kFleeing;
-    return (w.hurry != 0 || w.crossing != 0) ? kHurry : kWalk;
+    // His hurry and crossing marks as one pair of bytes, tested at once:
+    // one load and compare at every step, where the two marks' tests were
+    // two loads and a branch between them.
+    std::uint16_t marks;
+    std::memcpy(&marks, &w.hurry, sizeof marks);
+    return marks != 0 ? kHurry : kWalk;
   }
   return w.crossing != 0 ? kHurry : kWalk;
 }
@@ -557,8 +602,7 @@ template <class G, bool kTraffic>
   // A walker whose cell's ground is not read yet, or whose lane lies past
   // his cell's edge (where a car may stand), takes the full step: the calls
   // those take are kept off this path, so that its values stay in registers.
-  if (!ask_start && (w.step_dx == 0) != (w.step_dy == 0) && w.fine_sub_x < 0 && w.fine_sub_y < 0 &&
-      w.cell_shape != 255) {
+  if (!ask_start && (w.step_dx == 0) != (w.step_dy == 0) && plain_ground(w)) {
     // Which axis he steps on goes either way from walker to walker: the
     // values along and across it are picked by a mask, not a branch (all
     // ones for x), and the step's end is tested by the sign of d in one
