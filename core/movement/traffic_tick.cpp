@@ -370,31 +370,31 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     relinks[relink_count++] = {k, read};
     if (relink_count == kRelinks) flush_relinks();
   };
-  const auto moved = [&](std::size_t k, std::uint64_t read, std::uint64_t before) __attribute__((always_inline)) {
-    // Most of those who moved stay on their cell: only the place changes,
-    // and his chain is left as it is. A last reading other than kUnread
-    // lies on the grid, and so does this one on the same cell. Bits 32..47,
-    // clear in a reading and set in kUnread, make the one test of the low
-    // 48 bits both tests.
-    if ((read ^ before) << 16 == 0) {
-      put_position(places[k], read);
-      // Nearly always neither place lies past the cell's edge.
-      if (maybe_past_edge(read, before)) {
-        const std::uint64_t past = past_edge(read, before);
-        overhang_step += static_cast<std::size_t>((past & 0x8080) != 0) - static_cast<std::size_t>((past >> 16) != 0);
-      }
-      last[k] = read;
-      return;
-    }
-    relink(k, read);
-  };
   // Both passes below take the visits inline: a call for each would cost
   // more than most visits do.
   const auto visit_free = [&](std::size_t k) __attribute__((always_inline)) {
     const std::uint64_t read = place_row[k];
     seen_keys[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(read));
     const std::uint64_t before = last[k];
-    if (read != before) moved(k, read, before);
+    // Nearly everyone read stays on his cell, and about half of them moved
+    // inside it, a test that went either way from person to person: one
+    // who stays has his place and reading written whether or not they
+    // changed (the same words again where he stood still), and his chain
+    // is left as it is. A last reading other than kUnread lies on the
+    // grid, and so does this one on the same cell. Bits 32..47, clear in a
+    // reading and set in kUnread, make the one test of the low 48 bits
+    // both tests.
+    if ((read ^ before) << 16 != 0) [[unlikely]] {
+      relink(k, read);
+      return;
+    }
+    put_position(places[k], read);
+    // Nearly always neither place lies past the cell's edge.
+    if (maybe_past_edge(read, before)) [[unlikely]] {
+      const std::uint64_t past = past_edge(read, before);
+      overhang_step += static_cast<std::size_t>((past & 0x8080) != 0) - static_cast<std::size_t>((past >> 16) != 0);
+    }
+    last[k] = read;
   };
   const auto visit = [&](std::size_t k) __attribute__((always_inline)) {
     if (EntityStore::free_person(flags[k])) {
