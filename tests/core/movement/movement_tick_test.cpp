@@ -239,18 +239,24 @@ TEST(MovementTick, APoliceWalkerWalksOnToItsGoalSubPosition) {
   }
 }
 
-TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
-  WalkerWorld w(TestCity(1, 1));
-  // Shape 0: pavement in the west half, the carriageway in the east half.
+// A street of shape 0 (pavement in the west half of each cell, the
+// carriageway in the east half), a walker on the pavement at (1, 0), and
+// the traffic bound to it with no lane claimed.
+const MovementSystem::Walker& kerb_street(WalkerWorld& w, core::TrafficSystem& traffic) {
   w.city.streets(0, 0, 4, 0, 0, 3);
   const std::size_t p = w.add_person(1, 0);
   w.bind();
-  core::TrafficSystem traffic;
   traffic.map = &w.map;
   traffic.rebuild_lanes();
   w.movement.traffic = &traffic;
-  const MovementSystem::Walker& walker = *w.movement.walker_of(p);
   traffic.claims.assign(25, 0);
+  return *w.movement.walker_of(p);
+}
+
+TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
+  WalkerWorld w(TestCity(1, 1));
+  core::TrafficSystem traffic;
+  const MovementSystem::Walker& walker = kerb_street(w, traffic);
   traffic.claims[2] = 4;  // a car about to use the north-east quadrant of (2, 0)
   core::WalkPosition from{1, 0, 40, 20}, to{1, 0, 50, 20};
   std::int32_t cx = 0, cy = 0;
@@ -267,17 +273,10 @@ TEST(MovementTick, APersonAtTheKerbWaitsWhileACarClaimsTheLaneAhead) {
 // to another kind after the grid was built ends the look, as on the map.
 TEST(MovementTick, TheKerbsLookAlongTheLaneSeesACellKindChangedSinceTheGridWasBuilt) {
   WalkerWorld w(TestCity(1, 1));
-  w.city.streets(0, 0, 4, 0, 0, 3);  // shape 0: pavement west, carriageway east
-  const std::size_t p = w.add_person(1, 0);
-  w.bind();
   core::TrafficSystem traffic;
-  traffic.map = &w.map;
-  traffic.rebuild_lanes();
-  w.movement.traffic = &traffic;
+  const MovementSystem::Walker& walker = kerb_street(w, traffic);
   w.movement.rebuild_walk_grid();
   w.movement.grid_stale = 1;  // as the tick leaves it: the grid takes the log as it is read
-  const MovementSystem::Walker& walker = *w.movement.walker_of(p);
-  traffic.claims.assign(25, 0);
   traffic.claims[2] = 4;  // a car about to use the north-east quadrant of (2, 0)
   core::WalkPosition from{1, 0, 40, 20}, to{1, 0, 50, 20};
   std::int32_t cx = 0, cy = 0;

@@ -652,6 +652,16 @@ TEST(TrafficRoutes, TheKeptRoadBytesFollowLoggedCellWritesAndCatchAnUnloggedOne)
     if (follow_path != nullptr) TrafficRoute::straight_path(24, 12, walk, *follow_path);
     return got;
   };
+  // The answers after a write, with the row checked, and those of a
+  // planning thread that makes its row afresh, which must agree.
+  const auto answer_as_afresh = [&](RoadWorld& w) {
+    const std::vector<std::int64_t> here = answer(w, nullptr, nullptr);
+    EXPECT_EQ(core::road_row_drift(w.map), "");
+    std::vector<std::int64_t> fresh;
+    std::thread([&] { fresh = answer(w, nullptr, nullptr); }).join();
+    EXPECT_EQ(here, fresh);
+    return here;
+  };
   struct Case {
     const char* what;
     bool on_follower;  // the cell written lies on the follower's way, else on the search's
@@ -683,12 +693,7 @@ TEST(TrafficRoutes, TheKeptRoadBytesFollowLoggedCellWritesAndCatchAnUnloggedOne)
     core::Cell* c = w.map.cell_at(written & 0xFFFF, written >> 16);
     ASSERT_EQ(c->kind, 0);
     k.write(w.map, *c);
-    const std::vector<std::int64_t> here = answer(w, nullptr, nullptr);
-    EXPECT_EQ(core::road_row_drift(w.map), "");
-    std::vector<std::int64_t> fresh;
-    std::thread([&] { fresh = answer(w, nullptr, nullptr); }).join();
-    EXPECT_EQ(here, fresh);
-    EXPECT_NE(here, open);
+    EXPECT_NE(answer_as_afresh(w), open);
   }
 
   RoadWorld w(road_grid(10, 10));
@@ -720,12 +725,7 @@ TEST(TrafficRoutes, TheKeptRoadBytesFollowLoggedCellWritesAndCatchAnUnloggedOne)
   u.map.walk_log.note_all();
   const std::vector<std::int64_t> swapped = answer(u, nullptr, nullptr);
   u.map.set_kind(u.map.cells[static_cast<std::size_t>(u.map.cell_index[a])], 3);
-  const std::vector<std::int64_t> here = answer(u, nullptr, nullptr);
-  EXPECT_EQ(core::road_row_drift(u.map), "");
-  std::vector<std::int64_t> fresh;
-  std::thread([&] { fresh = answer(u, nullptr, nullptr); }).join();
-  EXPECT_EQ(here, fresh);
-  EXPECT_NE(here, swapped);
+  EXPECT_NE(answer_as_afresh(u), swapped);
 }
 
 }  // namespace
