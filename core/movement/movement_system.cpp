@@ -382,11 +382,6 @@ void MovementSystem::weekly_rest_shuffle(EntityStore& store, IRng* g) {
   }
 }
 
-std::uint8_t MovementSystem::shape_quadrants(const Cell& c) const {
-  const std::uint8_t s = c.shape;
-  return s < kShapeCodes ? pavement_quadrants[s] : 0;
-}
-
 bool MovementSystem::cell_walkable(std::int32_t x, std::int32_t y) const {
   if (grid_built != 0) return grid_walkable(x, y);
   return map_walkable(x, y);

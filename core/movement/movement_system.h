@@ -395,7 +395,12 @@ class MovementSystem {
                 std::int32_t to_sy, std::int32_t dx, std::int32_t dy, const Walker& w) const;
   void off_course_repair(const Entity& e, Walker& w);
   void follow_cell_path(Entity& e, Walker& w);
-  std::uint8_t shape_quadrants(const Cell& c) const;
+  std::uint8_t shape_quadrants(const Cell& c) const { return quadrants_of_shape(c.shape); }
+  // The pavement quadrants of a cell shape, none for a code past the table
+  // (a ground row's codes for another kind or no cell among them).
+  std::uint8_t quadrants_of_shape(std::uint16_t shape) const {
+    return shape < kShapeCodes ? pavement_quadrants[shape] : 0;
+  }
   void label_regions();
   // Rebuilds the grid when the tick left it stale.
   void refresh_grid();

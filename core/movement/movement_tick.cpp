@@ -138,14 +138,10 @@ void MovementSystem::start_step(Entity& e, Walker& w, std::int32_t dx, std::int3
   // threat lies on a line of its own, far from the fields a step reads, that
   // nothing else at a step's start fetches, so that the walker loop waited
   // on memory for it at each of them.
-  bool threatened;
-  const auto at = reinterpret_cast<std::uintptr_t>(&e);
-  const auto first = entities != nullptr ? reinterpret_cast<std::uintptr_t>(entities->entities.data()) : 0;
-  if (entities != nullptr && at >= first && (at - first) / sizeof(Entity) < entities->entities.size()) {
-    threatened = (entities->far_row()[(at - first) / sizeof(Entity)] & EntityStore::kFarThreat) != 0;
-  } else {
-    threatened = e.threat_id != 0;
-  }
+  const std::size_t i = entities != nullptr ? entities->index_of_record(e) : 0;
+  const bool threatened = entities != nullptr && i < entities->entities.size()
+                              ? (entities->far_row()[i] & EntityStore::kFarThreat) != 0
+                              : e.threat_id != 0;
   const std::uint8_t a = wanted_state(threatened, w);
   const std::uint8_t f = facing_from_delta(dx, dy);
   const bool changed = e.body_state != a || e.facing != f;
@@ -848,7 +844,7 @@ bool MovementSystem::kerb_traffic(std::int32_t x, std::int32_t y, std::int32_t s
     const std::uint16_t ground = ground_shape(cx, cy);
     if (ground >= kOtherGround) return false;  // another kind, or no cell
     if ((traffic->claim_at(cx, cy) & m) != 0) return true;
-    if (i > 0 && ground < kShapeCodes && (pavement_quadrants[ground] & m) != 0) return false;
+    if (i > 0 && (quadrants_of_shape(ground) & m) != 0) return false;
   }
   return false;
 }

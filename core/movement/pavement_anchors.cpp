@@ -420,26 +420,15 @@ bool may_take_walkers(const Cell& c) {
 // The row's bits as the cells give them: false when a cell the index holds
 // stands elsewhere (its logged changes could not find its place).
 bool build_draw_bits(const CellMap& map, std::vector<std::uint64_t>& bits) {
-  const std::size_t w = map.width_cells(), h = map.height_cells();
-  const std::size_t places = w * h;
+  const std::size_t places = static_cast<std::size_t>(map.width_cells()) * map.height_cells();
   bits.assign((places + 63) / 64, 0);
-  if (places == 0 || map.cell_index.size() < places) return false;
-  const std::int64_t* const index = map.cell_index.data();
-  const std::size_t count = map.cells.size();
-  // The cells in their stored order, each at its own place; then every
-  // place the index fills must have been one of them.
-  std::size_t at_own_place = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const Cell& c = map.cells[k];
-    if (c.x >= w || c.y >= h) continue;
-    const std::size_t p = static_cast<std::size_t>(c.y) * w + c.x;
-    if (index[p] != static_cast<std::int64_t>(k)) continue;
-    ++at_own_place;
-    if (may_take_walkers(c)) bits[p / 64] |= std::uint64_t{1} << (p % 64);
+  if (places == 0 || !MapRowSource::cells_at_own_places(map)) return false;
+  const CellLookup lookup(map);
+  for (std::size_t p = 0; p < places; ++p) {
+    const Cell* c = lookup.at_slot(p);
+    if (c != nullptr && may_take_walkers(*c)) bits[p / 64] |= std::uint64_t{1} << (p % 64);
   }
-  std::size_t indexed = 0;
-  for (std::size_t p = 0; p < places; ++p) indexed += static_cast<std::uint64_t>(index[p]) < count ? 1 : 0;
-  return indexed == at_own_place;
+  return true;
 }
 
 }  // namespace

@@ -178,15 +178,8 @@ const std::uint8_t* road_bytes(const CellMap& m) {
     const std::uint32_t w = m.width_cells(), h = m.height_cells();
     const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     r.bytes.resize(n);
-    bool keyed = true;
-    for (std::size_t slot = 0; slot < n; ++slot) {
-      const Cell* c = lookup.at_slot(slot);
-      if (c != nullptr && (c->x >= w || c->y >= h || static_cast<std::size_t>(c->y) * w + c->x != slot)) {
-        keyed = false;
-      }
-      r.bytes[slot] = road_byte(c);
-    }
-    r.keyed = keyed;
+    for (std::size_t slot = 0; slot < n; ++slot) r.bytes[slot] = road_byte(lookup.at_slot(slot));
+    r.keyed = MapRowSource::cells_at_own_places(m);
     r.source.took_cells(m);
   } else {
     // A logged cell is found where its own place puts it.

@@ -689,7 +689,7 @@ const std::uint8_t* OrderSystem::current_cell_kinds() {
   if (places == 0) return nullptr;
   CellKindRow& row = cell_kinds;
   const bool follows = row_follows(row, map, places);
-  if (follows && row.source.stamp == map.walk_log.stamp()) [[likely]] {
+  if (follows && row.source.current(map)) [[likely]] {
     return row.kinds.data();
   }
   const std::size_t stride = static_cast<std::size_t>(map.blocks_w) * kBlockCells;

@@ -754,9 +754,8 @@ struct EntityStore {
   // After a record of the store was written whole or by hand.
   void refresh_hot(const Entity& e) {
     // A record outside the store (a copy being built) has no byte.
-    const auto at = reinterpret_cast<std::uintptr_t>(&e), first = reinterpret_cast<std::uintptr_t>(entities.data());
-    if (at < first || hot.size() != entities.size()) return;
-    const std::size_t i = (at - first) / sizeof(Entity);
+    if (hot.size() != entities.size()) return;
+    const std::size_t i = index_of_record(e);
     if (i < hot.size()) {
       hot[i] = hot_byte(e);
       if (i < far_bits.size()) far_bits[i] = far_byte(e);
@@ -929,11 +928,19 @@ struct EntityStore {
   // After a record's place was written: its word of the row, when the
   // record lies in the store and the row is sized to it.
   void refresh_place(const Entity& e) {
+    if (places.size() != entities.size()) return;
+    const std::size_t i = index_of_record(e);
+    if (i < places.size()) {
+      places[i] = place_word(e);
+      mark_changed(i);
+    }
+  }
+  // The record's index in the store, found from its address; the store's
+  // size for a record outside it (a copy, or a person of another store).
+  std::size_t index_of_record(const Entity& e) const {
     const auto at = reinterpret_cast<std::uintptr_t>(&e), first = reinterpret_cast<std::uintptr_t>(entities.data());
-    if (at < first || places.size() != entities.size()) return;
-    const std::size_t i = (at - first) / sizeof(Entity);
-    if (i < places.size()) places[i] = place_word(e);
-    mark_changed(i);
+    const std::size_t i = at >= first ? (at - first) / sizeof(Entity) : entities.size();
+    return i < entities.size() ? i : entities.size();
   }
   // The place words, read again whole with the state bytes.
   const std::uint64_t* place_row() const {

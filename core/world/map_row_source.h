@@ -39,6 +39,20 @@ struct MapRowSource {
     return same_cells(m) && epoch == m.walk_log.epoch() && seen >= m.walk_log.base();
   }
 
+  // Whether every cell the map's index holds stands at its own place (none
+  // away from it, so none at two places): only then does a logged cell,
+  // placed by its own position, land where the index shows it. Places past
+  // a short index hold no cell.
+  static bool cells_at_own_places(const CellMap& m) {
+    const std::size_t w = m.width_cells(), h = m.height_cells();
+    const CellLookup lookup(m);
+    for (std::size_t slot = 0; slot < w * h; ++slot) {
+      const Cell* c = lookup.at_slot(slot);
+      if (c != nullptr && (c->x >= w || c->y >= h || static_cast<std::size_t>(c->y) * w + c->x != slot)) return false;
+    }
+    return true;
+  }
+
   // After a whole take: the cells and index it was taken from.
   void took_cells(const CellMap& m) {
     map = &m;
