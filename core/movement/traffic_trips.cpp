@@ -298,11 +298,14 @@ void TrafficSystem::standing_vehicle_cells(const EntityStore& store, std::vector
     }
   };
   mark(1);
-  // The vehicles from the store's row, eight entities a step.
+  // The vehicles from the store's row, eight entities a step, each one's
+  // cell from the row of places (its low half is the cell as pack has it),
+  // which lies in index order like the vehicles, instead of from the
+  // scattered records.
+  const std::uint64_t* const places = store.place_row();
   for (std::size_t i = store.next_marked(EntityStore::kHotVehicle, 0); i < count;
        i = store.next_marked(EntityStore::kHotVehicle, i + 1)) {
-    const Entity& e = store.entities[i];
-    if (excluded[i] == 0) out.push_back(pack(e.x, e.y));
+    if (excluded[i] == 0) out.push_back(static_cast<std::uint32_t>(places[i]));
   }
   mark(0);
 }
