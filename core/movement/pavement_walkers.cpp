@@ -44,16 +44,14 @@ std::uint16_t state_pair(const PavementSystem::AmbientWalker& w) {
 }
 
 // What the short turns of the walker loop read: the store's state row, the
-// order slots and their idle marks, the walks' flag bytes, and how far
+// order pass's idle marks by person, the walks' flag bytes, and how far
 // each may be read.
 struct ShortTurnRows {
   const std::uint8_t* hot = nullptr;
-  const std::int32_t* slot_of = nullptr;
-  const std::uint64_t* idle = nullptr;
+  const std::uint64_t* idle_persons = nullptr;
   const std::int32_t* walker_row = nullptr;
   const std::uint8_t* walk_bits = nullptr;
-  std::size_t below_rows = 0;    // persons below this have a byte, a slot and a walk entry
-  std::size_t marked_below = 0;  // slots below this have an idle mark that counts
+  std::size_t below_rows = 0;    // persons below this have a byte, an idle mark and a walk entry
   std::size_t walker_count = 0;  // walks below this have a flag byte
   std::int32_t m = 0;
 };
@@ -71,28 +69,24 @@ constexpr std::uint16_t kReleaseByte = std::endian::native == std::endian::littl
 constexpr std::uint16_t kStrolling = std::endian::native == std::endian::little ? 0x0001 : 0x0100;
 
 // The turns from `w` up to `stop` that only count down a rest or find a
-// walk unfinished, for men whose slot the order pass marked idle; the first
-// man who needs more is handed back (stop when none does). It calls
-// nothing, so every row and bound stays in a register.
+// walk unfinished, for men whose slot the order pass marked idle (read from
+// its marks by person: the man's slot is not looked up); the first man who
+// needs more is handed back (stop when none does). It calls nothing, so
+// every row and bound stays in a register.
 [[gnu::noinline]] ShortTurnEnd short_turns(const ShortTurnRows& rows, PavementSystem::AmbientWalker* w,
                                            PavementSystem::AmbientWalker* const stop) {
   const std::uint8_t* const hot = rows.hot;
-  const std::int32_t* const slot_of = rows.slot_of;
-  const std::uint64_t* const idle = rows.idle;
+  const std::uint64_t* const idle_persons = rows.idle_persons;
   const std::int32_t* const walker_row = rows.walker_row;
   const std::uint8_t* const walk_bits = rows.walk_bits;
   const std::size_t below_rows = rows.below_rows;
-  const std::size_t marked_below = rows.marked_below;
   const std::size_t walker_count = rows.walker_count;
   const std::int32_t m = rows.m;
   for (; w != stop; ++w) {
     const std::uint32_t person = w->entity;
     if (person >= below_rows) [[unlikely]] return {w, ShortTurnEnd::kFullTurn};
     if (!EntityStore::free_person(hot[person])) continue;
-    const auto u = static_cast<std::size_t>(static_cast<std::uint32_t>(slot_of[person]));
-    if (u >= marked_below || ((idle[u / 64] >> (u % 64)) & 1) == 0) [[unlikely]] {
-      return {w, ShortTurnEnd::kFullTurn};
-    }
+    if (((idle_persons[person / 64] >> (person % 64)) & 1) == 0) [[unlikely]] return {w, ShortTurnEnd::kFullTurn};
     const std::uint16_t pair = state_pair(*w);
     if (pair == 0) {
       // Resting.
@@ -192,9 +186,11 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   std::size_t slot_count = 0;
   // A slot the order pass marked idle has no order: most walkers' slots are,
   // and their lines stay unread. The marks count only while they were made
-  // for the slots as they are now.
+  // for the slots as they are now; so do their copies by person.
   const std::uint64_t* idle = nullptr;
   std::size_t idle_words = 0;
+  const std::uint64_t* idle_persons = nullptr;
+  std::size_t person_marks = 0;
   if (orders != nullptr) {
     slot_of = orders->slot_index.data();
     slot_rows = orders->slot_index.size();
@@ -203,6 +199,8 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
     if (orders->idle_slots_of == slots && orders->idle_slots_for == slot_count) {
       idle = orders->idle_slots.data();
       idle_words = orders->idle_slots.size();
+      idle_persons = orders->idle_persons.data();
+      person_marks = orders->idle_persons.size() * 64;
     }
   }
   // Past this slot no mark counts.
@@ -331,15 +329,13 @@ void PavementSystem::tick_walkers(EntityStore& entities, MovementSystem& movemen
   // bytes counts.
   ShortTurnRows short_rows;
   short_rows.hot = hot;
-  short_rows.slot_of = slot_of;
-  short_rows.idle = idle;
-  short_rows.marked_below = marked_below;
+  short_rows.idle_persons = idle_persons;
   short_rows.m = m;
   // The walks' kept flag bytes, where a walk's finished mark is read
   // without its record; a walk past the row takes the full turn, which
   // reads the record.
   const auto take_walker_rows = [&] {
-    short_rows.below_rows = std::min({people, slot_rows, movement.walker_index.size()});
+    short_rows.below_rows = std::min({people, person_marks, movement.walker_index.size()});
     short_rows.walker_row = movement.walker_index.data();
     short_rows.walker_count = std::min(movement.walkers.size(), movement.walker_bits.size());
     short_rows.walk_bits = movement.walker_bits.data();

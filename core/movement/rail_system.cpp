@@ -3,6 +3,7 @@
 #include "core/movement/rail_system.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/world/cell_map.h"
 #include "core/world/entity.h"
@@ -44,9 +45,10 @@ bool place_row_sized(const EntityStore& entities) { return entities.places.size(
   if (row) entities.put_place(index, EntityStore::place_word(x, y, sub_x, sub_y));
 }
 
-// A tram's place on its line: the cell along it and the sub-position there.
+// A tram's place on its line: the cell along it and the sub-position there,
+// and with `turned` its direction code.
 [[gnu::always_inline]] inline void put_tram_place(const RailSystem::Tram& t, EntityStore& entities, Entity& e,
-                                                  bool row, std::int32_t cell, std::int32_t sub) {
+                                                  bool row, std::int32_t cell, std::int32_t sub, bool turned) {
   if (t.vertical != 0) {
     put_rail_place(entities, e, t.entity, row, static_cast<std::uint16_t>(t.line_coord),
                    static_cast<std::uint16_t>(cell), static_cast<std::uint8_t>(t.lane),
@@ -57,7 +59,7 @@ bool place_row_sized(const EntityStore& entities) { return entities.places.size(
                    static_cast<std::uint8_t>(t.lane));
   }
   e.facing = t.vertical;
-  e.rail_direction = t.code;
+  if (turned) e.rail_direction = t.code;
 }
 
 // A tram on a cell of its line is at least half a cell from its turning
@@ -73,7 +75,7 @@ bool place_row_sized(const EntityStore& entities) { return entities.places.size(
       static_cast<std::uint32_t>(stepped) >= 96u) {
     return false;
   }
-  put_tram_place(t, entities, e, row, f, stepped);
+  put_tram_place(t, entities, e, row, f, stepped, false);
   return true;
 }
 
@@ -204,6 +206,7 @@ void RailSystem::rebuild(EntityStore& entities, const CellMap& map, const std::v
   station_row = -1;
   rail_length = H;
   if (old_trams.empty()) tram_serial = 0;
+  directions_stale = 1;
 
   std::vector<std::int32_t> rows, columns;
   if (lines.empty()) map.avenue_lines(rows, columns);
@@ -290,6 +293,7 @@ void RailSystem::rebuild(EntityStore& entities, const CellMap& map, const std::v
 }
 
 void RailSystem::renumber_trams() {
+  directions_stale = 1;
   tram_serial = 0;
   for (Tram& t : trams) {
     if (t.on_line != 0) direction_from_lane(t);
@@ -529,7 +533,7 @@ void RailSystem::move_tram(Tram& t, EntityStore& entities) {
     cell = floor_div(h, 96);
     sub = h - cell * 96;
   }
-  put_tram_place(t, entities, e, row, cell, sub);
+  put_tram_place(t, entities, e, row, cell, sub, turned);
 }
 
 void RailSystem::tick(EntityStore& entities, const CellMap& map, std::int32_t m) {
@@ -539,6 +543,13 @@ void RailSystem::tick(EntityStore& entities, const CellMap& map, std::int32_t m)
     if (t.on_line != 0 || t.entity >= entities.size()) continue;
     locate_tram(t, entities.entities[t.entity], map);
     if (t.on_line != 0 && t.direction == 0) direction_from_lane(t);
+    if (t.on_line != 0) directions_stale = 1;
+  }
+  if (directions_stale != 0) {
+    for (const Tram& t : trams) {
+      if (t.on_line != 0 && t.entity < entities.size()) entities.entities[t.entity].rail_direction = t.code;
+    }
+    directions_stale = 0;
   }
   if (engine != 0 && rail_found == 0) find_rail_column(map);
   const std::int32_t n = std::max(m, 1);
@@ -562,6 +573,22 @@ void RailSystem::tick(EntityStore& entities, const CellMap& map, std::int32_t m)
       put_flicker(*en, engine_flicker);
     }
   }
+}
+
+std::string RailSystem::direction_drift(const EntityStore& entities) const {
+  // Shown whole before the next steps.
+  if (directions_stale != 0) return "";
+  for (std::size_t k = 0; k < trams.size(); ++k) {
+    const Tram& t = trams[k];
+    if (t.on_line == 0 || t.entity >= entities.size()) continue;
+    const std::uint8_t shown = entities.entities[t.entity].rail_direction;
+    if (shown != t.code) {
+      return "tram " + std::to_string(k) + " (entity " + std::to_string(t.entity) + ") shows direction " +
+             std::to_string(shown) + ", its code is " + std::to_string(t.code) +
+             " (the code or the record's byte was written past the rail's steps)";
+    }
+  }
+  return "";
 }
 
 std::size_t RailSystem::spawn_train(EntityStore& entities, const CellMap& map, bool new_city,

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vyr::core {
@@ -89,6 +90,15 @@ class RailSystem {
   std::uint8_t seeded = 0;
   std::uint32_t runs = 0;
   std::int32_t rail_length = 0;
+  // A tram's direction code is shown on its record (rail_direction), on a
+  // line of its own far from its place: a step writes it only where it
+  // turns the tram. Set where codes may have changed outside a step (a
+  // rebuild, a renumbering, a tram found on a line), so that the next tick
+  // shows every stepping tram's code before its steps.
+  std::uint8_t directions_stale = 1;
+  // "" while every tram that steps shows its code on its record; else the
+  // first that does not (a writer of the code or the byte past the steps).
+  std::string direction_drift(const EntityStore& entities) const;
 
  private:
   void direction_from_lane(Tram& tram) const;

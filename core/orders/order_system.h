@@ -560,6 +560,7 @@ class OrderSystem {
     const std::size_t s = slot_position(index);
     if (s >= slots.size()) return nullptr;
     if (s / 64 < idle_slots.size()) idle_slots[s / 64] &= ~(std::uint64_t{1} << (s % 64));
+    if (index / 64 < idle_persons.size()) idle_persons[index / 64] &= ~(std::uint64_t{1} << (index % 64));
     return &slots[s];
   }
   // The slot for reading only: it keeps its idle mark.
@@ -889,6 +890,16 @@ class OrderSystem {
   std::vector<std::uint64_t> idle_slots;
   const OrderSlot* idle_slots_of = nullptr;  // slots.data() when the row was made
   std::size_t idle_slots_for = 0;            // slots.size() then
+  // The same marks by person (bit p % 64 of word p / 64, for the persons
+  // below the row's end when it was made): set with his slot's mark, cleared
+  // with it, so the pavement's walker turns tell a man without an order
+  // from one bit, without reading which slot is his. It counts while
+  // idle_slots does; a rename of the persons makes it again
+  // (remap_idle_persons).
+  std::vector<std::uint64_t> idle_persons;
+  // Marks by person the persons of the slots marked idle, as they are now
+  // named: for whatever renumbers the persons of slots left in place.
+  void remap_idle_persons();
   // The slots whose standing mark this tick's flights set.
   std::vector<std::uint32_t> standing_marked;
   std::vector<BusinessEvent> week_events;
@@ -966,7 +977,11 @@ class OrderSystem {
     const OrderSlot& slot = slots[s];
     if (announced[s] == slot.serial && slot.frozen == 0 && !slot.current) {
       idle_slots[s / 64] |= std::uint64_t{1} << (s % 64);
+      mark_idle_person(slot.entity);
     }
+  }
+  void mark_idle_person(std::uint32_t person) {
+    if (person / 64 < idle_persons.size()) idle_persons[person / 64] |= std::uint64_t{1} << (person % 64);
   }
   // A handler of a later subsystem: ends the order with a failure event.
   bool later_handler(OrderSlot& slot, const Order& order);

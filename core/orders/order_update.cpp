@@ -145,6 +145,8 @@ struct PassRows {
   std::size_t count = 0;
   std::uint64_t* idle = nullptr;
   std::size_t words = 0;
+  std::uint64_t* idle_persons = nullptr;
+  std::size_t person_words = 0;
   const std::int32_t* heard = nullptr;
   std::size_t heard_count = 0;
   std::size_t persons = 0;
@@ -159,6 +161,8 @@ struct PassRows {
 struct OpenSlots {
   std::uint64_t* const idle;
   const std::size_t words;
+  std::uint64_t* const idle_persons;
+  const std::size_t person_words;
   const std::size_t count;
   const std::size_t heard_count;
   std::size_t w = 0;
@@ -166,7 +170,11 @@ struct OpenSlots {
   std::uint64_t open = 0;
 
   OpenSlots(const PassRows& r, std::size_t from)
-      : idle(r.idle), words(r.words), count(r.count), heard_count(r.heard_count), w(from / 64), first(w * 64) {
+      : idle(r.idle),
+        words(r.words),
+        idle_persons(r.idle_persons),
+        person_words(r.person_words),
+        count(r.count), heard_count(r.heard_count), w(from / 64), first(w * 64) {
     open = word_open() & (~std::uint64_t{0} << (from % 64));
   }
   std::uint64_t word_open() const { return w < words ? ~idle[w] : ~std::uint64_t{0}; }
@@ -197,9 +205,13 @@ struct OpenSlots {
     return next_word();
   }
   // Marks slot s, at hand and found idle (no order, its serial reported,
-  // no frozen walker), where the row and the reported serials reach it.
-  void mark_idle(std::size_t s) const {
-    if (w < words && s < heard_count) idle[w] |= std::uint64_t{1} << (s % 64);
+  // no frozen walker), where the row and the reported serials reach it,
+  // and its person where the row by person reaches him.
+  void mark_idle(std::size_t s, std::uint32_t person) const {
+    if (w < words && s < heard_count) {
+      idle[w] |= std::uint64_t{1} << (s % 64);
+      if (person / 64 < person_words) idle_persons[person / 64] |= std::uint64_t{1} << (person % 64);
+    }
   }
 };
 
@@ -217,7 +229,7 @@ template <class Passes>
     const OrderSlot& slot = base[s];
     if (heard[s] != slot.serial || slot.frozen != 0) break;
     if (!slot.current) {
-      slots.mark_idle(s);
+      slots.mark_idle(s, slot.entity);
       continue;
     }
     if (slot.entity >= persons || !passes(slot)) break;
@@ -300,6 +312,7 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   if (announced.size() < slots.size()) announced.resize(slots.size(), 0);
   if (idle_slots_of != slots.data() || idle_slots_for != slots.size()) {
     idle_slots.assign((slots.size() + 63) / 64, 0);
+    idle_persons.assign((slot_index.size() + 63) / 64, 0);
     idle_slots_of = slots.data();
     idle_slots_for = slots.size();
   }
@@ -317,8 +330,9 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
   // A step that would change nothing is not taken: on a slow tick that of
   // a man on his feet (or burning), on an active one that of a quiet_step.
   const auto rows_now = [&] {
-    return PassRows{slots.data(), slots.size(),    idle_slots.data(),   idle_slots.size(),
-                    announced.data(), announced.size(), store.entities.size()};
+    return PassRows{slots.data(),      slots.size(),     idle_slots.data(),    idle_slots.size(),
+                    idle_persons.data(), idle_persons.size(), announced.data(), announced.size(),
+                    store.entities.size()};
   };
   for (std::size_t s = 0;; ++s) {
     const PassRows rows = rows_now();
@@ -336,6 +350,7 @@ void OrderSystem::update(MovementSystem& movement, EntityStore& store, IRng* rng
 
 void OrderSystem::forget_idle_slots() {
   idle_slots.clear();
+  idle_persons.clear();
   idle_slots_of = nullptr;
   idle_slots_for = 0;
   // The standing marks moved with their slots: none is left to the list.
@@ -345,6 +360,19 @@ void OrderSystem::forget_idle_slots() {
   }
   standing_marked.clear();
   standing_marked.clear();
+}
+
+void OrderSystem::remap_idle_persons() {
+  idle_persons.assign((slot_index.size() + 63) / 64, 0);
+  // A row made for other slots marks nothing: it is made anew, with the
+  // marks by person, before it is read.
+  if (idle_slots_of != slots.data() || idle_slots_for != slots.size()) return;
+  for (std::size_t i = 0; i < idle_slots.size(); ++i) {
+    for (std::uint64_t bits = idle_slots[i]; bits != 0; bits &= bits - 1) {
+      const std::size_t s = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+      if (s < slots.size()) mark_idle_person(slots[s].entity);
+    }
+  }
 }
 
 std::string OrderSystem::idle_slot_drift() const {
@@ -360,6 +388,24 @@ std::string OrderSystem::idle_slot_drift() const {
     if (field != nullptr) {
       return "order slot " + std::to_string(s) + " (person " + std::to_string(slot.entity + 1) + "): " + field +
              " written past slot_of while the slot was marked idle";
+    }
+  }
+  // A person's mark stands for his slot's: he has a slot, it is marked and
+  // it is his.
+  for (std::size_t i = 0; i < idle_persons.size(); ++i) {
+    for (std::uint64_t bits = idle_persons[i]; bits != 0; bits &= bits - 1) {
+      const std::size_t p = i * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+      const std::size_t s = p < slot_index.size() ? static_cast<std::size_t>(static_cast<std::uint32_t>(slot_index[p]))
+                                                  : slots.size();
+      const char* field = s >= slots.size()                                        ? "no slot"
+                          : s / 64 >= idle_slots.size() ||
+                                  ((idle_slots[s / 64] >> (s % 64)) & 1) == 0 ? "slot not marked idle"
+                          : slots[s].entity != p                                   ? "slot of another person"
+                                                                                   : nullptr;
+      if (field != nullptr) {
+        return "person " + std::to_string(p + 1) + " marked idle by person: " + field +
+               " (the slots or the persons were changed past slot_of)";
+      }
     }
   }
   return "";

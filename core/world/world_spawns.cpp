@@ -280,8 +280,10 @@ void World::remap_entity_ids(const EntityRemap& r) {
     if (slot.current) remap_order(*slot.current, r);
     for (Order& o : slot.queue) remap_order(o, r);
   }
-  // Slots stay in place, so the index of a dropped entity's slot holds.
+  // Slots stay in place, so the index of a dropped entity's slot holds;
+  // their idle marks by person name the persons as they were.
   if (!r.is_dropping()) r.per_entity(orders.slot_index, std::int32_t{-1});
+  orders.remap_idle_persons();
   for (Captive& k : orders.captives) {
     r.id(k.holder);
     r.id(k.captive);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/movement/rail_system.h"
@@ -228,6 +229,35 @@ TEST(RailTrams, ATramTurnsBackAtTheColumnsEndIntoTheOtherLane) {
   EXPECT_GT(t.serial, serial);
   rail.tick(s, map, 1);
   EXPECT_EQ(s.entities[0].sub_y, 45) << "heading north";
+}
+
+// A step along a cell leaves the record's direction byte unwritten: the
+// byte shows the code from a rebuild, a turn and a renumbering on, and a
+// byte or code written past the steps is named by the drift check.
+TEST(RailTrams, TheRecordShowsTheCodeARebuildATurnOrARenumberingGaveIt) {
+  const CellMap map = tram_map();
+  EntityStore s;
+  s.append(rail_vehicle(8, 7, 49, 24, 80));  // southbound, 22 steps from its turn
+  RailSystem rail;
+  rail.rebuild(s, map, {});
+  RailSystem::Tram& t = rail.trams[0];
+  EXPECT_EQ(s.entities[0].rail_direction, t.code);
+  rail.tick(s, map, 1);
+  EXPECT_EQ(rail.direction_drift(s), "");
+
+  s.entities[0].rail_direction = 3;
+  EXPECT_NE(rail.direction_drift(s).find("tram 0 (entity 0) shows direction 3, its code is 2"), std::string::npos)
+      << rail.direction_drift(s);
+  rail.tick(s, map, 1);
+  EXPECT_EQ(s.entities[0].rail_direction, 3) << "a step along the cell does not write the byte";
+
+  rail.renumber_trams();  // the code from the lane again: shown before the next steps
+  rail.tick(s, map, 1);
+  EXPECT_EQ(s.entities[0].rail_direction, 2);
+  EXPECT_EQ(rail.direction_drift(s), "");
+  while (t.code == 2) rail.tick(s, map, 1);
+  EXPECT_EQ(s.entities[0].rail_direction, 0) << "the turn shows the new code";
+  EXPECT_EQ(rail.direction_drift(s), "");
 }
 
 TEST(RailTrams, TheMultiplierStepsTheRailThatManyTimes) {

@@ -73,6 +73,44 @@ TEST(OrderQueue, IdleSlotsAreSkippedOnlyUntilAWriterTakesThem) {
       << w.orders().idle_slot_drift();
 }
 
+// The idle marks by person, which the pavement's walkers read in place of
+// their slots' marks, follow them: set by the pass, cleared by slot_of, and
+// made again for persons renamed in place; a rename past
+// remap_idle_persons is named by the drift check.
+TEST(OrderQueue, IdleMarksByPersonFollowTheSlotMarks) {
+  OrderWorld w;
+  const std::size_t a = w.add(0, 29, 0, 0);
+  const std::size_t b = w.add(0, 29, 2, 0);
+  w.bind();
+  w.update();
+  const auto marked = [&](std::size_t p) {
+    const std::vector<std::uint64_t>& row = w.world.orders.idle_persons;
+    return p / 64 < row.size() && ((row[p / 64] >> (p % 64)) & 1) != 0;
+  };
+  EXPECT_TRUE(marked(a));
+  EXPECT_TRUE(marked(b));
+  w.orders().push_order(b, OrderWorld::order(k::kGoTo, 6, 7));
+  EXPECT_TRUE(marked(a));
+  EXPECT_FALSE(marked(b)) << "a slot taken through slot_of loses its person's mark";
+  w.update();
+  EXPECT_FALSE(marked(b));
+  EXPECT_EQ(w.orders().idle_slot_drift(), "");
+
+  // The two persons swap places in the store: their slots stay put.
+  OrderSystem& orders = w.world.orders;
+  const std::size_t sa = static_cast<std::size_t>(orders.slot_index[a]);
+  const std::size_t sb = static_cast<std::size_t>(orders.slot_index[b]);
+  std::swap(orders.slot_index[a], orders.slot_index[b]);
+  orders.slots[sa].entity = static_cast<std::uint32_t>(b);
+  orders.slots[sb].entity = static_cast<std::uint32_t>(a);
+  EXPECT_NE(orders.idle_slot_drift().find("marked idle by person: slot not marked idle"), std::string::npos)
+      << orders.idle_slot_drift();
+  orders.remap_idle_persons();
+  EXPECT_EQ(orders.idle_slot_drift(), "");
+  EXPECT_FALSE(marked(a)) << "the man with the order now stands at a's place";
+  EXPECT_TRUE(marked(b));
+}
+
 // A step that hands a later idle slot an order takes the slot off the row
 // at once: the same pass steps it, reporting the order and starting its walk.
 TEST(OrderQueue, ASlotAnEarlierStepGivesWorkIsSteppedInTheSamePass) {

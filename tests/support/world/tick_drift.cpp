@@ -18,6 +18,7 @@ std::string tick_drift(const core::World& world) {
   if (drift.empty()) drift = world.orders.cell_kind_drift();
   if (drift.empty()) drift = world.movement.walker_row_drift();
   if (drift.empty()) drift = world.pavement.draw_row_drift();
+  if (drift.empty()) drift = world.rail.direction_drift(world.entities);
   if (const core::CellMap* map = world.city_map(); map != nullptr) {
     const std::pair<const char*, const core::CityDivide*> divides[] = {{"walkers", &world.movement.divide},
                                                                        {"traffic", &world.traffic.divide},
