@@ -10,6 +10,7 @@ std::string tick_drift(const core::World& world) {
   if (drift.empty()) drift = world.intruder_watch.marks_drift();
   if (drift.empty()) drift = world.look_index.occupancy_drift();
   if (drift.empty()) drift = world.look_index.link_drift();
+  if (drift.empty()) drift = world.look_index.street_drift(world.city_map());
   if (drift.empty()) drift = world.orders.idle_slot_drift();
   if (drift.empty()) drift = world.orders.gang_act_drift();
   if (drift.empty()) drift = world.traffic.index_drift();
