@@ -40,7 +40,78 @@ int block_territory(const CellMap& map, std::uint32_t x, std::uint32_t y) {
 constexpr std::uint64_t kCellStrideInverse = 45;
 static_assert((37 * kCellStrideInverse) % 64 == 1);
 
+// Whether a step next to the cell may visit premises through it: a cell
+// of a kind 1..11, or one that names an anchor (which anchor_of follows).
+// Any other cell is its own anchor and of no such kind.
+bool may_lead_to_premises(const Cell& c) {
+  return (c.kind >= 1 && c.kind <= 11) || !(c.anchor_x == 0xFFFF && c.anchor_y == 0xFFFF);
+}
+
+// The row's bits as the map's cells give them: false when a cell the index
+// holds stands elsewhere (its logged changes could not find its place).
+bool build_premises_bits(const CellMap& map, std::vector<std::uint64_t>& bits) {
+  const std::size_t places = static_cast<std::size_t>(map.width_cells()) * map.height_cells();
+  bits.assign((places + 63) / 64, 0);
+  if (places == 0 || !MapRowSource::cells_at_own_places(map)) return false;
+  const CellLookup lookup(map);
+  for (std::size_t p = 0; p < places; ++p) {
+    const Cell* c = lookup.at_slot(p);
+    if (c != nullptr && may_lead_to_premises(*c)) bits[p / 64] |= std::uint64_t{1} << (p % 64);
+  }
+  return true;
+}
+
 }  // namespace
+
+const std::uint64_t* IntruderWatch::premises_row(const CellMap& map) {
+  PremisesRow& row = premises_row_;
+  if (row.source.current(map)) [[likely]] return row.keyed ? row.bits.data() : nullptr;
+  if (row.keyed && row.source.can_follow(map)) {
+    // The logged cells alone, each at its own place.
+    row.source.for_each_logged(map, [&](std::size_t p, std::uint32_t k, const Cell& c) {
+      if (map.cell_index[p] != static_cast<std::int64_t>(k)) return;
+      const std::uint64_t bit = std::uint64_t{1} << (p % 64);
+      row.bits[p / 64] = may_lead_to_premises(c) ? (row.bits[p / 64] | bit) : (row.bits[p / 64] & ~bit);
+    });
+  } else {
+    row.keyed = build_premises_bits(map, row.bits);
+    row.source.took_cells(map);
+  }
+  row.source.took_log(map);
+  return row.keyed ? row.bits.data() : nullptr;
+}
+
+std::string IntruderWatch::premises_row_drift(const CellMap* map) const {
+  if (map == nullptr) return "";
+  const PremisesRow& row = premises_row_;
+  // A row taken from other cells, or behind a log that cannot say what
+  // changed, is taken again whole before it is read.
+  if (!row.source.can_follow(*map)) return "";
+  std::vector<std::uint64_t> bits;
+  const bool keyed = build_premises_bits(*map, bits);
+  if (keyed != row.keyed) {
+    return std::string("intruder premises row drift: kept as ") + (row.keyed ? "" : "not ") +
+           "keyed by place, the map's index gives the other";
+  }
+  if (!keyed) return "";
+  // Cells logged since the row's last take may differ: it takes them at
+  // the next tick.
+  row.source.for_each_logged(*map, [&](std::size_t p, std::uint32_t, const Cell&) {
+    const std::uint64_t bit = std::uint64_t{1} << (p % 64);
+    bits[p / 64] = (bits[p / 64] & ~bit) | (row.bits[p / 64] & bit);
+  });
+  const std::size_t w = row.source.w;
+  for (std::size_t i = 0; i < bits.size() && i < row.bits.size(); ++i) {
+    const std::uint64_t differ = bits[i] ^ row.bits[i];
+    if (differ == 0) continue;
+    const std::size_t p = i * 64 + static_cast<std::size_t>(std::countr_zero(differ));
+    const bool kept = (row.bits[i] >> (p % 64) & 1) != 0;
+    return "intruder premises row drift at cell (" + std::to_string(p % w) + ", " + std::to_string(p / w) +
+           "): kept " + (kept ? "1" : "0") + ", the cell gives " + (kept ? "0" : "1") +
+           " (a writer of its kind or anchor did not note the change)";
+  }
+  return "";
+}
 
 CellWatch& IntruderWatch::ensure_record(std::size_t index) {
   if (records.size() <= index) records.resize(index + 1);
@@ -113,6 +184,7 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
   // tick to the next, leaves his record unread.
   const std::uint64_t* const places = entities.place_row();
   const std::uint32_t* const last_seen = last_cell.data();
+  const std::uint64_t* const near_premises = premises_row(map);
   // Out of line: the few ranks who moved or are due their territory take
   // it, and the pass over the rest keeps its rows in registers.
   const auto watch_rank = [&](std::size_t i) __attribute__((noinline)) {
@@ -142,7 +214,15 @@ void IntruderWatch::tick(EntityStore& entities, const CellMap& map, std::vector<
     last = packed;
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
-        const Cell* c = map.cell_at(static_cast<std::uint32_t>(ex + dx), static_cast<std::uint32_t>(ey + dy));
+        const auto cx = static_cast<std::uint32_t>(ex + dx), cy = static_cast<std::uint32_t>(ey + dy);
+        if (near_premises != nullptr) {
+          // Off the map, or a cell that is its own anchor and of no kind
+          // the watch looks at: nothing to read.
+          if (cx >= width || cy >= height) continue;
+          const std::size_t p = static_cast<std::size_t>(cy) * width + cx;
+          if ((near_premises[p / 64] >> (p % 64) & 1) == 0) continue;
+        }
+        const Cell* c = map.cell_at(cx, cy);
         if (c != nullptr) c = map.anchor_of(*c);
         if (c == nullptr || c->kind < 1 || c->kind > 11 || !c->is_occupied()) continue;
         CellWatch& r = ensure_record(static_cast<std::size_t>(c->y) * width + c->x);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/world/map_row_source.h"
+
 namespace vyr::core {
 
 struct Cell;
@@ -79,6 +81,12 @@ class IntruderWatch {
   // tick in the test build).
   std::string marks_drift() const;
 
+  // "" while the row of cells that may lie next to premises is what the
+  // map's cells give (the cells logged since it last took the log
+  // excepted); else where they differ (checked after every tick in the
+  // test build).
+  std::string premises_row_drift(const CellMap* map) const;
+
   std::vector<CellWatch> records;
   std::vector<std::uint32_t> last_cell;  // per entity: the packed cell he stood on at the last tick
   std::uint64_t unreported = 0;          // intrusions noticed by a gang other than the human gang
@@ -92,6 +100,22 @@ class IntruderWatch {
   // of each 4096 records.
   static constexpr std::size_t kMarkSpan = 4096;
   std::vector<std::uint64_t> marks;
+
+  // One bit per place of the map, clear where a step next to the cell can
+  // visit no premises: the cell is of no kind 1..11 and names no anchor, so
+  // it is its own anchor and is passed over. A rank who steps onto a new
+  // cell tests his nine cells here, and reads the index entry, record and
+  // anchor of only those whose bit is set. What the bit reads (kind and
+  // anchor) every writer notes in the map's walk log, which the row takes
+  // at each tick. Empty while the map's index holds a cell away from its
+  // own place: every cell is then read.
+  struct PremisesRow {
+    std::vector<std::uint64_t> bits;
+    MapRowSource source;
+    bool keyed = false;
+  };
+  PremisesRow premises_row_;
+  const std::uint64_t* premises_row(const CellMap& map);
   void mark(std::size_t index);
   bool marked(std::size_t index) const;
 

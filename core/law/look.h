@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/world/map_row_source.h"
+
 namespace vyr::core {
 
 struct Entity;
@@ -103,12 +105,14 @@ struct PersonCellIndex {
   }
   // The bits of row y for the n (at most 32) columns from x: bit k for
   // column x + k; columns off the map read as empty.
-  std::uint32_t row_bits(int x, int y, int n) const {
+  std::uint32_t row_bits(int x, int y, int n) const { return row_bits_of(occupied.data(), x, y, n); }
+  // The same of another row of bits laid out as the occupied bits are.
+  std::uint32_t row_bits_of(const std::uint64_t* rows, int x, int y, int n) const {
     if (y < 0 || static_cast<std::uint32_t>(y) >= height) return 0;
     const int from = x < 0 ? 0 : x;
     const int to = x + n > static_cast<int>(width) ? static_cast<int>(width) : x + n;
     if (from >= to) return 0;
-    const std::uint64_t* row = occupied.data() + static_cast<std::size_t>(y) * row_words;
+    const std::uint64_t* row = rows + static_cast<std::size_t>(y) * row_words;
     const auto ufrom = static_cast<std::uint32_t>(from);
     const std::uint32_t shift = ufrom % 64;
     std::uint64_t bits = row[ufrom / 64] >> shift;
@@ -119,6 +123,28 @@ struct PersonCellIndex {
   // The first cell whose bit disagrees with its head, described; empty
   // when they agree (checked after every tick in the test build).
   std::string occupancy_drift() const;
+
+  // One bit per place of the map, laid out as the occupied bits are, set
+  // where the map holds a street cell (kind 0): a scan takes the occupied
+  // street cells of a row as the two rows' bits together, so that it reads
+  // no cell's ground for the occupied cells inside buildings and never
+  // visits them. Taken whole from the map once, then brought up to date
+  // from the cells its walk log names (every writer of a cell's kind notes
+  // it there) when a scan asks for it.
+  struct StreetRow {
+    std::vector<std::uint64_t> bits;
+    MapRowSource source;
+    bool keyed = false;  // every indexed cell stands at its own place
+  };
+  StreetRow street;
+  // The street row of the map, current; null while the index's grid is not
+  // the map's size or the map's index holds a cell away from its own place
+  // (its logged changes could not find it): the scans then ask each cell.
+  const std::uint64_t* street_row(const CellMap& m);
+  // "" while the street row's bits are what the map's cells give (the cells
+  // logged since it last took the log excepted); else where they differ
+  // (checked after every tick in the test build).
+  std::string street_drift(const CellMap* m) const;
   // The first list whose back-links disagree with its forward ones (an
   // entry whose `prev` is not the entry before him, or a `prev` set for one
   // whom no list holds there), described; empty when they agree (checked

@@ -313,12 +313,24 @@ inline bool watches(const Entity& looker, std::uint32_t id) {
 // index's bits a row at a time; in scan order it visits them by their
 // places, and with kAnyOrder (for visits that only note what they find,
 // the places telling the order) row by row as the bits come.
+//
+// While the index keeps its street row for the map, a row's occupied bits
+// are taken together with its street bits: every cell they leave is a
+// street cell (what street_ground and the cell's kind tell alike), and no
+// cell's ground is read. Otherwise each occupied cell is asked.
 template <bool kAnyOrder = false, typename VisitCell>
 void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, VisitCell visit_cell) {
   const CellMap* m = w.city_map();
   if (m == nullptr) return;
   const bool grid = w.movement.map == m;
+  const std::uint64_t* const street = w.look_index.street_row(*m);
   const PersonCellIndex& ix = w.look_index;
+  // The occupied (street) cells of a run of a row, as row_bits gives them.
+  const auto row_bits = [&](int rx, int ry, int n) {
+    std::uint32_t bits = ix.row_bits(rx, ry, n);
+    if (street != nullptr && bits != 0) bits &= ix.row_bits_of(street, rx, ry, n);
+    return bits;
+  };
   // street_ground's answer for a cell on the grid, from the grid's ground
   // row read straight once the first such cell found the grid current:
   // nothing a scan's visits write changes the map, so it stays current for
@@ -336,7 +348,9 @@ void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, Vi
     shape_count = mv.ground_shapes.size();
   };
   const auto scan = [&](int cx, int cy, int place) __attribute__((always_inline)) {
-    if (grid) {
+    if (street != nullptr) {
+      // A street cell, from the street row.
+    } else if (grid) {
       const auto ux = static_cast<std::uint32_t>(cx), uy = static_cast<std::uint32_t>(cy);
       if (ux < grid_w && uy < grid_h) {
         if (current < 0) [[unlikely]] ask();
@@ -364,7 +378,7 @@ void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, Vi
       std::uint64_t places = 0;
       for (int r = 0; r < band.rows; ++r) {
         const auto ur = static_cast<std::size_t>(r);
-        std::uint32_t bits = ix.row_bits(x + band.row_left[ur], y + band.row_y[ur], band.row_width[ur]);
+        std::uint32_t bits = row_bits(x + band.row_left[ur], y + band.row_y[ur], band.row_width[ur]);
         for (bits &= band.row_mask[ur]; bits != 0; bits &= bits - 1) {
           places |= std::uint64_t{1} << band.row_place[ur][static_cast<std::size_t>(std::countr_zero(bits))];
         }
@@ -377,7 +391,7 @@ void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, Vi
     }
     int place = 0;
     for_each_scan_cell(x, y, false, dx, dy, [&](int cx, int cy) {
-      if (ix.occupied_at(cx, cy)) scan(cx, cy, place);
+      if (row_bits(cx, cy, 1) != 0) scan(cx, cy, place);
       ++place;
     });
     return;
@@ -385,7 +399,7 @@ void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, Vi
   const int left = x - kScanRadius, top = y - kScanRadius;
   if constexpr (kAnyOrder) {
     for (int r = 0; r < kScanSide; ++r) {
-      for (std::uint32_t bits = ix.row_bits(left, top + r, kScanSide); bits != 0; bits &= bits - 1) {
+      for (std::uint32_t bits = row_bits(left, top + r, kScanSide); bits != 0; bits &= bits - 1) {
         const int c = std::countr_zero(bits);
         scan(left + c, top + r, kFullScanOrder.place[static_cast<std::size_t>(r * kScanSide + c)]);
       }
@@ -394,7 +408,7 @@ void for_each_scanned_cell(World& w, int x, int y, bool full, int dx, int dy, Vi
   }
   std::array<std::uint64_t, (kScanSlots + 63) / 64> places{};
   for (int r = 0; r < kScanSide; ++r) {
-    for (std::uint32_t bits = ix.row_bits(left, top + r, kScanSide); bits != 0; bits &= bits - 1) {
+    for (std::uint32_t bits = row_bits(left, top + r, kScanSide); bits != 0; bits &= bits - 1) {
       const std::uint16_t place = kFullScanOrder.place[static_cast<std::size_t>(r * kScanSide + std::countr_zero(bits))];
       places[place / 64] |= std::uint64_t{1} << (place % 64);
     }

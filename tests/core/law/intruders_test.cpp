@@ -2,6 +2,8 @@
 // counts the gangs keep, and the resets.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/world/cell_ops.h"
 #include "tests/core/law/justice_fixture.h"
 
@@ -173,6 +175,48 @@ TEST(IntruderWatch, PremisesFarIntoTheMapAreWatchedAndARecordWrittenByHandIsCaug
   EXPECT_NE(drift.find("record " + std::to_string(far)), std::string::npos) << drift;
   watch.ensure_record(far);
   EXPECT_EQ(watch.marks_drift(), "");
+}
+
+// The watch passes over the cells that can lead to no premises on its row
+// of them, which follows the map's walk log: a street cell made a part of
+// the premises' building after the row was taken (its own kind left as it
+// is) leads a rank who steps beside it to the premises, and a cell's kind
+// or anchor written by hand is caught until it is noted.
+TEST(IntruderWatch, APartOfThePremisesNotedAfterTheRowWasTakenLeadsToThem) {
+  WatchWorld t;
+  const std::uint32_t id = t.rival(29, 0, 15, 10);
+  t.run();
+  EXPECT_EQ(t.w.intruder_watch.premises_row_drift(t.w.city_map()), "");
+  CellMap& m = *t.w.map;
+  Cell& part = *m.cell_at(12, 10);
+  ASSERT_EQ(part.kind, 0);
+  make_building_part(part, kPremisesX, kPremisesY);
+  m.note_walk_change(part);
+  t.step_to(id, 13, 10);
+  EXPECT_EQ(t.watch().listed(), 1);
+  EXPECT_EQ(t.intruder_events(), 1);
+  EXPECT_EQ(t.w.intruder_watch.premises_row_drift(t.w.city_map()), "");
+
+  const struct {
+    const char* what;
+    std::uint16_t x, y;
+    void (*write)(Cell&);
+  } writes[] = {
+      {"kind", 3, 3, [](Cell& c) { c.kind = 3; }},
+      {"anchor", 4, 3, [](Cell& c) { c.anchor_x = kPremisesX; }},
+  };
+  for (const auto& w : writes) {
+    Cell& c = *m.cell_at(w.x, w.y);
+    w.write(c);
+    const std::string drift = t.w.intruder_watch.premises_row_drift(t.w.city_map());
+    EXPECT_NE(drift.find("intruder premises row drift at cell (" + std::to_string(w.x) + ", " + std::to_string(w.y) +
+                         "): kept 0, the cell gives 1"),
+              std::string::npos)
+        << w.what << ": " << drift;
+    m.note_walk_change(c);
+    t.run(1);
+    EXPECT_EQ(t.w.intruder_watch.premises_row_drift(t.w.city_map()), "") << w.what;
+  }
 }
 
 TEST(IntruderWatch, StreetRanksAreFollowedWhereverTheyStandInTheStore) {

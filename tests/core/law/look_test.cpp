@@ -546,57 +546,72 @@ TEST(LookIndex, ScansVisitTheCoveredPersonsInScanOrder) {
 }
 
 // A scan tells the street cells as the map has them while the walk grid is
-// stale: a cell built over since the grid was built drops out once its
-// change is logged (the grid takes the log at the scan's first cell), and
-// when the log can no longer say what changed (the grid is then not
-// current) the map itself is read, a cell turned back to street included.
+// stale. With the index's street row, which follows the map's walk log, a
+// cell built over drops out once its change is logged, and after a log that
+// can no longer say what changed the row is taken again whole. Without it
+// (the map's index holds a cell away from its own place, here the cell of
+// (1, 0) at (0, 0) too, outside the scans) each cell is asked: a cell built
+// over since the grid was built drops out once its change is logged (the
+// grid takes the log at the scan's first cell), and when the log can no
+// longer say what changed (the grid is then not current) the map itself is
+// read, a cell turned back to street included.
 TEST(LookIndex, ScansTellTheStreetCellsAsTheMapHasThemWhileTheGridIsStale) {
-  LookWorld w;
-  for (std::uint16_t y = 6; y <= 14; y += 2) {
-    for (std::uint16_t x = 6; x <= 14; x += 2) w.man(1, 29, x, y);
-  }
-  w.bind();
-  MovementSystem& mv = w.world.movement;
-  mv.rebuild_walk_grid();
-  ASSERT_EQ(mv.grid_built, 1);
-  ASSERT_EQ(mv.map, w.world.city_map());
-  w.world.index_persons_by_cell();
-  CellMap& map = *w.world.map;
-  struct Scan {
-    int x, y;
-    bool full;
-    int dx, dy;
-  };
-  const Scan scans[] = {{10, 10, true, 0, 0}, {8, 10, false, 1, 0}};
-  // Per scan, the persons on the cells of kind 0 it covers, in scan order.
-  const auto check = [&](const char* when) {
-    for (const Scan& c : scans) {
-      std::vector<std::uint64_t> want, got;
-      const PersonCellIndex& ix = w.world.look_index;
-      look::for_each_scan_cell(c.x, c.y, c.full, c.dx, c.dy, [&](int cx, int cy) {
-        const Cell* cell = map.cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
-        if (cell == nullptr || cell->kind != 0) return;
-        for (std::uint32_t p = ix.first_on(cx, cy); p != 0; p = ix.after(p)) want.push_back(p - 1);
-      });
-      look::for_each_scanned(w.world, c.x, c.y, c.full, c.dx, c.dy, [&](std::uint64_t p) { got.push_back(p); });
-      EXPECT_EQ(got, want) << when << (c.full ? ", full scan" : ", scan ahead");
+  for (const bool street_row : {true, false}) {
+    SCOPED_TRACE(street_row ? "street row" : "no street row");
+    LookWorld w;
+    for (std::uint16_t y = 6; y <= 14; y += 2) {
+      for (std::uint16_t x = 6; x <= 14; x += 2) w.man(1, 29, x, y);
     }
-  };
-  check("grid built");
-  mv.grid_stale = 1;
-  map.set_kind(*map.cell_at(12, 10), 1);
-  const auto grid_ground = [&](int x, int y) {
-    return mv.ground_shapes[static_cast<std::size_t>(y) * static_cast<std::size_t>(mv.grid_w) + static_cast<std::size_t>(x)];
-  };
-  ASSERT_LT(grid_ground(12, 10), MovementSystem::kOtherGround);  // not taken yet
-  check("a change logged");
-  map.walk_log.note_all();
-  map.set_kind(*map.cell_at(12, 10), 0);
-  map.set_kind(*map.cell_at(10, 8), 1);
-  ASSERT_FALSE(mv.grid_current());
-  ASSERT_EQ(grid_ground(12, 10), MovementSystem::kOtherGround);  // the grid's rows say otherwise than the map
-  ASSERT_LT(grid_ground(10, 8), MovementSystem::kOtherGround);
-  check("the log past the grid's reach");
+    CellMap& map = *w.world.map;
+    if (!street_row) map.cell_index[0] = map.cell_index[1];
+    w.bind();
+    MovementSystem& mv = w.world.movement;
+    mv.rebuild_walk_grid();
+    ASSERT_EQ(mv.grid_built, 1);
+    ASSERT_EQ(mv.map, w.world.city_map());
+    w.world.index_persons_by_cell();
+    ASSERT_EQ(w.world.look_index.street_row(map) != nullptr, street_row);
+    struct Scan {
+      int x, y;
+      bool full;
+      int dx, dy;
+    };
+    const Scan scans[] = {{10, 10, true, 0, 0}, {8, 10, false, 1, 0}};
+    // Per scan, the persons on the cells of kind 0 it covers, in scan order.
+    const auto check = [&](const char* when) {
+      for (const Scan& c : scans) {
+        std::vector<std::uint64_t> want, got;
+        const PersonCellIndex& ix = w.world.look_index;
+        look::for_each_scan_cell(c.x, c.y, c.full, c.dx, c.dy, [&](int cx, int cy) {
+          const Cell* cell = map.cell_at(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
+          if (cell == nullptr || cell->kind != 0) return;
+          for (std::uint32_t p = ix.first_on(cx, cy); p != 0; p = ix.after(p)) want.push_back(p - 1);
+        });
+        look::for_each_scanned(w.world, c.x, c.y, c.full, c.dx, c.dy, [&](std::uint64_t p) { got.push_back(p); });
+        EXPECT_EQ(got, want) << when << (c.full ? ", full scan" : ", scan ahead");
+      }
+    };
+    check("grid built");
+    mv.grid_stale = 1;
+    map.set_kind(*map.cell_at(12, 10), 1);
+    const auto grid_ground = [&](int x, int y) {
+      return mv.ground_shapes[static_cast<std::size_t>(y) * static_cast<std::size_t>(mv.grid_w) +
+                              static_cast<std::size_t>(x)];
+    };
+    ASSERT_LT(grid_ground(12, 10), MovementSystem::kOtherGround);  // not taken yet
+    check("a change logged");
+    EXPECT_EQ(w.world.look_index.street_drift(&map), "");
+    map.walk_log.note_all();
+    map.set_kind(*map.cell_at(12, 10), 0);
+    map.set_kind(*map.cell_at(10, 8), 1);
+    ASSERT_FALSE(mv.grid_current());
+    if (!street_row) {
+      ASSERT_EQ(grid_ground(12, 10), MovementSystem::kOtherGround);  // the grid's rows say otherwise than the map
+      ASSERT_LT(grid_ground(10, 8), MovementSystem::kOtherGround);
+    }
+    check("the log past the grid's reach");
+    EXPECT_EQ(w.world.look_index.street_drift(&map), "");
+  }
 }
 
 // The pass names the persons who died since the last one, in store order:

@@ -166,6 +166,52 @@ TEST(TickDrift, TheDestinationDrawRowFollowsNotedWritesAndCatchesAHandWrite) {
   EXPECT_EQ(w.pavement.draw_row_drift(), "");
 }
 
+// The look's street row, laid out as the index's occupied bits (two words
+// a row on a map 70 cells wide), follows kind writes noted in the walk log
+// and reports one made by hand; an index that holds a cell away from its
+// own place, or a grid of another size, gives no row.
+TEST(TickDrift, TheLookStreetRowFollowsNotedKindWritesAndCatchesAHandWrite) {
+  core::CellMap map = TestCity::grid(14, 2).map();  // 70 x 10 cells
+  core::PersonCellIndex ix;
+  ix.reset_cells(map.width_cells(), map.height_cells());
+  ASSERT_EQ(ix.row_words, 2u);
+  const auto bit = [&](std::uint32_t x, std::uint32_t y) {
+    const std::uint64_t* row = ix.street_row(map);
+    return row == nullptr ? -1 : static_cast<int>(row[y * ix.row_words + x / 64] >> (x % 64) & 1);
+  };
+  EXPECT_EQ(bit(0, 3), 1);
+  EXPECT_EQ(bit(65, 3), 1);
+  EXPECT_EQ(bit(66, 4), 0);
+  EXPECT_EQ(bit(1, 1), 0);
+  EXPECT_EQ(ix.street_drift(&map), "");
+
+  // Through the log: a street cell built over and a building cleared.
+  map.set_kind(*map.cell_at(65, 3), 3);
+  map.set_kind(*map.cell_at(66, 4), 0);
+  EXPECT_EQ(ix.street_drift(&map), "");  // logged, taken at the next ask
+  EXPECT_EQ(bit(65, 3), 0);
+  EXPECT_EQ(bit(66, 4), 1);
+  EXPECT_EQ(ix.street_drift(&map), "");
+
+  // A kind written by hand is caught until it is noted.
+  map.cell_at(67, 6)->kind = 0;
+  const std::string drift = ix.street_drift(&map);
+  EXPECT_NE(drift.find("look street row drift at cell (67, 6): kept not street"), std::string::npos) << drift;
+  map.note_walk_change(*map.cell_at(67, 6));
+  EXPECT_EQ(bit(67, 6), 1);
+  EXPECT_EQ(ix.street_drift(&map), "");
+
+  // No row for a grid of another size, nor for an index that holds a cell
+  // at two places.
+  core::PersonCellIndex other;
+  other.reset_cells(map.width_cells() - 1, map.height_cells());
+  EXPECT_EQ(other.street_row(map), nullptr);
+  map.cell_index[0] = map.cell_index[1];
+  map.walk_log.note_all();
+  EXPECT_EQ(ix.street_row(map), nullptr);
+  EXPECT_EQ(ix.street_drift(&map), "");
+}
+
 TEST(TickDrift, AHandWriteOfWhatOnlyTheRoutePlannerReadsIsCaught) {
   // A car lane instead of a pavement leaves the cell walkable and its region
   // as it was; only the planner's street bit moves.

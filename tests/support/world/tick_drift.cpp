@@ -8,8 +8,10 @@ std::string tick_drift(const core::World& world) {
   std::string drift = world.movement.walk_grid_drift();
   if (drift.empty()) drift = world.entities.hot_drift();
   if (drift.empty()) drift = world.intruder_watch.marks_drift();
+  if (drift.empty()) drift = world.intruder_watch.premises_row_drift(world.city_map());
   if (drift.empty()) drift = world.look_index.occupancy_drift();
   if (drift.empty()) drift = world.look_index.link_drift();
+  if (drift.empty()) drift = world.look_index.street_drift(world.city_map());
   if (drift.empty()) drift = world.orders.idle_slot_drift();
   if (drift.empty()) drift = world.orders.gang_act_drift();
   if (drift.empty()) drift = world.traffic.index_drift();
