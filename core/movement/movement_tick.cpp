@@ -203,10 +203,10 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
   // the loop adds a record).
   std::uint64_t* const place_row =
       entities == &store && store.places.size() == entity_count ? store.places.data() : nullptr;
-  // A walker whose word the loop writes is marked for the traffic's person
-  // index (nearly all of them moved), which then reads those and the others
-  // marked, not the whole row.
-  const EntityStore::PlaceMarks moved = store.place_marks(place_row);
+  // Most walkers the loop reaches move: their words of the row are marked
+  // for the traffic's person index all at once, which then reads the whole
+  // row in runs, instead of one mark per walker.
+  if (place_row != nullptr) std::fill(store.changed.begin(), store.changed.end(), ~std::uint64_t{0});
   // Nearly every walker goes on past the tests below to read his mode and
   // timer, so the tests read the record's first line, which that needs.
   Walker* const walkers_end = walkers_begin + walker_count;
@@ -278,7 +278,7 @@ void MovementSystem::tick_walkers(EntityStore& store, G& g, std::int32_t n) {
         steps ? move_walker<G, kTraffic>(e, w, g, n, (far_states[entity] & EntityStore::kFarThreat) != 0, cars, sets,
                                          set_count)
               : EntityStore::place_word(e);
-    if (place_row != nullptr) moved.put(entity, place);
+    if (place_row != nullptr) place_row[entity] = place;
   }
 }
 

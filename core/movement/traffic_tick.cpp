@@ -475,8 +475,8 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
       if (bits == 0) continue;
       marks[w] = 0;
       const std::size_t first = w * 64;
-      // A whole word marked (sixty-four walkers in a row who moved) is
-      // read as a run.
+      // A whole word marked (the walkers mark every word when they move)
+      // is read as a run.
       if (bits == ~std::uint64_t{0}) {
         sweep(first, first + 64);
         continue;
@@ -485,7 +485,7 @@ void TrafficSystem::index_pedestrians(EntityStore& store) {
     }
   } else {
     std::fill(store.changed.begin(), store.changed.end(), 0);
-    // By the change set's words, as a whole word marked is read.
+    // By the change set's words, as the walkers' marks have them read.
     for (std::size_t k = 0; k < count; k += 64) sweep(k, std::min(k + 64, count));
   }
   flush_relinks();

@@ -576,23 +576,6 @@ struct EntityStore {
     places[i] = word;
     mark_changed(i);
   }
-  // The place row and change set held by a loop that writes many words of
-  // the row in turn (the walker loop): each word it writes is marked, as
-  // put_place would, but without put_place's compare with the word it
-  // replaces, which nearly always differs there. A change set not sized to
-  // the row is left alone: the index then reads the whole store anyway.
-  struct PlaceMarks {
-    std::uint64_t* row;
-    std::uint64_t* bits;  // null where the change set is not sized to the row
-    void put(std::size_t i, std::uint64_t word) const {
-      row[i] = word;
-      if (bits != nullptr) [[likely]] bits[i >> 6] |= std::uint64_t{1} << (i & 63);
-    }
-  };
-  PlaceMarks place_marks(std::uint64_t* row) const {
-    const bool sized = row == places.data() && changed.size() == (places.size() + 63) / 64;
-    return {row, sized ? changed.data() : nullptr};
-  }
   // A token no pass has taken yet.
   static std::uint64_t next_changes_token();
   // The tracked cells (position_key) the traffic's person index read at

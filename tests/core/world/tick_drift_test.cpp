@@ -887,40 +887,6 @@ TEST(TickDrift, ThePersonIndexFollowsMarkedRowWritesAndCatchesAnUnmarkedOne) {
   }
 }
 
-// The walker loop marks only the walkers whose place it writes, not the
-// whole store: after a tick with the loop and one without, free persons on
-// the grid stay unmarked, the index's readings of them still hold, and a
-// hand write to one of their places (record and row agreeing) is caught.
-TEST(TickDrift, TheWalkerLoopLeavesStandersUnmarkedAndAHandWriteToOneIsCaught) {
-  OrderedCity city;
-  core::World& w = *city.world;
-  for (int t = 0; t < 60; ++t) city.tick();
-  core::EntityStore& store = w.entities;
-  const auto unmarked_free = [&] {
-    for (std::size_t k = 0; k < store.entities.size(); ++k) {
-      const core::Entity& e = store.entities[k];
-      if ((store.changed[k >> 6] >> (k & 63) & 1) != 0) continue;
-      if (core::EntityStore::free_person(store.hot[k]) && w.traffic.person_cell[k] >= 0 && e.sub_x < 90) return k;
-    }
-    return store.entities.size();
-  };
-  std::size_t k = store.entities.size();
-  for (int t = 0; t < 2; ++t) {
-    SCOPED_TRACE(t);
-    city.tick();
-    ASSERT_EQ(tick_drift(w), "");
-    k = unmarked_free();
-    ASSERT_LT(k, store.entities.size()) << "every free person was marked";
-  }
-  core::Entity& e = store.entities[k];
-  e.sub_x = static_cast<std::uint8_t>(e.sub_x + 1);
-  store.places[k] = core::EntityStore::place_word(e);
-  ASSERT_EQ(store.hot_drift(), "");
-  const std::string drift = w.traffic.person_read_drift(store);
-  EXPECT_NE(drift.find("person index reading drift at entity " + std::to_string(k) + " "), std::string::npos)
-      << drift;
-}
-
 // The marks stay right as the store grows past a word of them, a record is
 // removed and its slot taken again, records are pushed by hand, the store
 // shrinks and an older copy of it is put back: after each, the index holds
@@ -977,7 +943,7 @@ TEST(TickDrift, ThePersonIndexsMarksFollowTheStoresSizeAndSlots) {
   expect_whole("an older copy put back");
 }
 
-// With every word of the store marked before a pass, it reads
+// The walkers mark every word of the store before a pass, which then reads
 // eight records at a time: a run of eight with no person in it (cars, or
 // records removed since) hands each to the tracking as -1, and one that
 // was a person at the last reading leaves the index.
