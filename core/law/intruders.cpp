@@ -47,70 +47,16 @@ bool may_lead_to_premises(const Cell& c) {
   return (c.kind >= 1 && c.kind <= 11) || !(c.anchor_x == 0xFFFF && c.anchor_y == 0xFFFF);
 }
 
-// The row's bits as the map's cells give them: false when a cell the index
-// holds stands elsewhere (its logged changes could not find its place).
-bool build_premises_bits(const CellMap& map, std::vector<std::uint64_t>& bits) {
-  const std::size_t places = static_cast<std::size_t>(map.width_cells()) * map.height_cells();
-  bits.assign((places + 63) / 64, 0);
-  if (places == 0 || !MapRowSource::cells_at_own_places(map)) return false;
-  const CellLookup lookup(map);
-  for (std::size_t p = 0; p < places; ++p) {
-    const Cell* c = lookup.at_slot(p);
-    if (c != nullptr && may_lead_to_premises(*c)) bits[p / 64] |= std::uint64_t{1} << (p % 64);
-  }
-  return true;
-}
-
 }  // namespace
 
 const std::uint64_t* IntruderWatch::premises_row(const CellMap& map) {
-  PremisesRow& row = premises_row_;
-  if (row.source.current(map)) [[likely]] return row.keyed ? row.bits.data() : nullptr;
-  if (row.keyed && row.source.can_follow(map)) {
-    // The logged cells alone, each at its own place.
-    row.source.for_each_logged(map, [&](std::size_t p, std::uint32_t k, const Cell& c) {
-      if (map.cell_index[p] != static_cast<std::int64_t>(k)) return;
-      const std::uint64_t bit = std::uint64_t{1} << (p % 64);
-      row.bits[p / 64] = may_lead_to_premises(c) ? (row.bits[p / 64] | bit) : (row.bits[p / 64] & ~bit);
-    });
-  } else {
-    row.keyed = build_premises_bits(map, row.bits);
-    row.source.took_cells(map);
-  }
-  row.source.took_log(map);
-  return row.keyed ? row.bits.data() : nullptr;
+  if (premises_row_.source.current(map)) [[likely]] return premises_row_.read();
+  return premises_row_.take(map, may_lead_to_premises);
 }
 
 std::string IntruderWatch::premises_row_drift(const CellMap* map) const {
   if (map == nullptr) return "";
-  const PremisesRow& row = premises_row_;
-  // A row taken from other cells, or behind a log that cannot say what
-  // changed, is taken again whole before it is read.
-  if (!row.source.can_follow(*map)) return "";
-  std::vector<std::uint64_t> bits;
-  const bool keyed = build_premises_bits(*map, bits);
-  if (keyed != row.keyed) {
-    return std::string("intruder premises row drift: kept as ") + (row.keyed ? "" : "not ") +
-           "keyed by place, the map's index gives the other";
-  }
-  if (!keyed) return "";
-  // Cells logged since the row's last take may differ: it takes them at
-  // the next tick.
-  row.source.for_each_logged(*map, [&](std::size_t p, std::uint32_t, const Cell&) {
-    const std::uint64_t bit = std::uint64_t{1} << (p % 64);
-    bits[p / 64] = (bits[p / 64] & ~bit) | (row.bits[p / 64] & bit);
-  });
-  const std::size_t w = row.source.w;
-  for (std::size_t i = 0; i < bits.size() && i < row.bits.size(); ++i) {
-    const std::uint64_t differ = bits[i] ^ row.bits[i];
-    if (differ == 0) continue;
-    const std::size_t p = i * 64 + static_cast<std::size_t>(std::countr_zero(differ));
-    const bool kept = (row.bits[i] >> (p % 64) & 1) != 0;
-    return "intruder premises row drift at cell (" + std::to_string(p % w) + ", " + std::to_string(p / w) +
-           "): kept " + (kept ? "1" : "0") + ", the cell gives " + (kept ? "0" : "1") +
-           " (a writer of its kind or anchor did not note the change)";
-  }
-  return "";
+  return premises_row_.drift(*map, may_lead_to_premises, "intruder premises row", "1", "0", "its kind or anchor");
 }
 
 CellWatch& IntruderWatch::ensure_record(std::size_t index) {

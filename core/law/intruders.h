@@ -109,12 +109,7 @@ class IntruderWatch {
   // anchor) every writer notes in the map's walk log, which the row takes
   // at each tick. Empty while the map's index holds a cell away from its
   // own place: every cell is then read.
-  struct PremisesRow {
-    std::vector<std::uint64_t> bits;
-    MapRowSource source;
-    bool keyed = false;
-  };
-  PremisesRow premises_row_;
+  MapBitRow premises_row_;
   const std::uint64_t* premises_row(const CellMap& map);
   void mark(std::size_t index);
   bool marked(std::size_t index) const;

@@ -131,12 +131,7 @@ struct PersonCellIndex {
   // visits them. Taken whole from the map once, then brought up to date
   // from the cells its walk log names (every writer of a cell's kind notes
   // it there) when a scan asks for it.
-  struct StreetRow {
-    std::vector<std::uint64_t> bits;
-    MapRowSource source;
-    bool keyed = false;  // every indexed cell stands at its own place
-  };
-  StreetRow street;
+  MapBitRow street = MapBitRow::in_rows();
   // The street row of the map, current; null while the index's grid is not
   // the map's size or the map's index holds a cell away from its own place
   // (its logged changes could not find it): the scans then ask each cell.

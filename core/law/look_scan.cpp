@@ -417,79 +417,22 @@ template <bool kLookPass>
 
 namespace {
 
-// The street row's bits as the map's cells give them, in rows of words as
-// the occupied bits lie for a grid of the map's size: false when a cell the
-// index holds stands elsewhere (its logged changes could not find its place).
-bool build_street_bits(const CellMap& m, std::vector<std::uint64_t>& bits) {
-  const std::size_t w = m.width_cells(), h = m.height_cells(), words = (w + 63) / 64;
-  bits.assign(words * h, 0);
-  if (w * h == 0 || !MapRowSource::cells_at_own_places(m)) return false;
-  const CellLookup lookup(m);
-  for (std::size_t y = 0; y < h; ++y) {
-    for (std::size_t x = 0; x < w; ++x) {
-      const Cell* c = lookup.at_slot(y * w + x);
-      if (c != nullptr && c->kind == 0) bits[y * words + x / 64] |= std::uint64_t{1} << (x % 64);
-    }
-  }
-  return true;
-}
+// The street row's bit for a cell.
+bool is_street(const Cell& c) { return c.kind == 0; }
 
 }  // namespace
 
 const std::uint64_t* PersonCellIndex::street_row(const CellMap& m) {
   if (m.width_cells() != width || m.height_cells() != height) return nullptr;
-  StreetRow& row = street;
   // Nothing logged since the last take, on the cells and index it was
   // taken from: the common answer, asked once a scan.
-  if (row.source.current(m)) [[likely]] return row.keyed ? row.bits.data() : nullptr;
-  if (row.keyed && row.source.can_follow(m)) {
-    // The logged cells alone, each at its own place.
-    row.source.for_each_logged(m, [&](std::size_t p, std::uint32_t k, const Cell& c) {
-      if (m.cell_index[p] != static_cast<std::int64_t>(k)) return;
-      std::uint64_t& word = row.bits[p / width * row_words + p % width / 64];
-      const std::uint64_t bit = std::uint64_t{1} << (p % width % 64);
-      word = c.kind == 0 ? word | bit : word & ~bit;
-    });
-  } else {
-    row.keyed = build_street_bits(m, row.bits);
-    row.source.took_cells(m);
-  }
-  row.source.took_log(m);
-  return row.keyed ? row.bits.data() : nullptr;
+  if (street.source.current(m)) [[likely]] return street.read();
+  return street.take(m, is_street);
 }
 
 std::string PersonCellIndex::street_drift(const CellMap* m) const {
   if (m == nullptr) return "";
-  const StreetRow& row = street;
-  // A row taken from other cells, or behind a log that cannot say what
-  // changed, is taken again whole before it is read.
-  if (!row.source.can_follow(*m)) return "";
-  std::vector<std::uint64_t> bits;
-  const bool keyed = build_street_bits(*m, bits);
-  if (keyed != row.keyed) {
-    return std::string("look street row drift: kept as ") + (row.keyed ? "" : "not ") +
-           "keyed by place, the map's index gives the other";
-  }
-  if (!keyed) return "";
-  const std::size_t w = row.source.w, words = (w + 63) / 64;
-  // Cells logged since the row's last take may differ: it takes them
-  // before the next scan reads it.
-  row.source.for_each_logged(*m, [&](std::size_t p, std::uint32_t, const Cell&) {
-    const std::size_t word = p / w * words + p % w / 64;
-    const std::uint64_t bit = std::uint64_t{1} << (p % w % 64);
-    bits[word] = (bits[word] & ~bit) | (row.bits[word] & bit);
-  });
-  if (bits.size() != row.bits.size()) return "look street row drift: sized for another grid";
-  for (std::size_t i = 0; i < bits.size(); ++i) {
-    const std::uint64_t differ = bits[i] ^ row.bits[i];
-    if (differ == 0) continue;
-    const std::size_t x = i % words * 64 + static_cast<std::size_t>(std::countr_zero(differ)), y = i / words;
-    const bool kept = (row.bits[i] >> (x % 64) & 1) != 0;
-    return "look street row drift at cell (" + std::to_string(x) + ", " + std::to_string(y) + "): kept " +
-           (kept ? "street" : "not street") + ", the cell gives the other (a writer of its kind did not note the "
-           "change)";
-  }
-  return "";
+  return street.drift(*m, is_street, "look street row", "street", "not street", "its kind");
 }
 
 std::string PersonCellIndex::occupancy_drift() const {

@@ -417,81 +417,21 @@ bool may_take_walkers(const Cell& c) {
   return (c.kind >= 2 && c.kind <= 11) || (c.is_building_part() && c.has_anchor());
 }
 
-// The row's bits as the cells give them: false when a cell the index holds
-// stands elsewhere (its logged changes could not find its place).
-bool build_draw_bits(const CellMap& map, std::vector<std::uint64_t>& bits) {
-  const std::size_t places = static_cast<std::size_t>(map.width_cells()) * map.height_cells();
-  bits.assign((places + 63) / 64, 0);
-  if (places == 0 || !MapRowSource::cells_at_own_places(map)) return false;
-  const CellLookup lookup(map);
-  for (std::size_t p = 0; p < places; ++p) {
-    const Cell* c = lookup.at_slot(p);
-    if (c != nullptr && may_take_walkers(*c)) bits[p / 64] |= std::uint64_t{1} << (p % 64);
-  }
-  return true;
-}
-
 }  // namespace
 
 const std::uint64_t* PavementSystem::draw_row() const {
   if (map == nullptr) return nullptr;
   // Nothing logged since the last take, on the cells and index it was
   // taken from: the common answer, asked once a destination draw.
-  if (draw_row_.source.current(*map)) [[likely]] {
-    return draw_row_.keyed ? draw_row_.bits.data() : nullptr;
-  }
+  if (draw_row_.source.current(*map)) [[likely]] return draw_row_.read();
   return take_draw_row();
 }
 
-const std::uint64_t* PavementSystem::take_draw_row() const {
-  DrawRow& row = draw_row_;
-  const CellMap& m = *map;
-  if (row.keyed && row.source.can_follow(m)) {
-    // The logged cells alone, each at its own place.
-    row.source.for_each_logged(m, [&](std::size_t p, std::uint32_t k, const Cell& c) {
-      if (m.cell_index[p] != static_cast<std::int64_t>(k)) return;
-      const std::uint64_t bit = std::uint64_t{1} << (p % 64);
-      row.bits[p / 64] = may_take_walkers(c) ? (row.bits[p / 64] | bit) : (row.bits[p / 64] & ~bit);
-    });
-  } else {
-    row.keyed = build_draw_bits(m, row.bits);
-    row.source.took_cells(m);
-  }
-  row.source.took_log(m);
-  return row.keyed ? row.bits.data() : nullptr;
-}
+const std::uint64_t* PavementSystem::take_draw_row() const { return draw_row_.take(*map, may_take_walkers); }
 
 std::string PavementSystem::draw_row_drift() const {
   if (map == nullptr) return "";
-  const DrawRow& row = draw_row_;
-  const CellMap& m = *map;
-  // A row taken from other cells, or behind a log that cannot say what
-  // changed, is built again whole before it is read.
-  if (!row.source.can_follow(m)) return "";
-  std::vector<std::uint64_t> bits;
-  const bool keyed = build_draw_bits(m, bits);
-  if (keyed != row.keyed) {
-    return std::string("destination draw row drift: kept as ") + (row.keyed ? "" : "not ") +
-           "keyed by place, the map's index gives the other";
-  }
-  if (!keyed) return "";
-  // Cells logged since the row's last take may differ: it takes them
-  // before its next draw.
-  row.source.for_each_logged(m, [&](std::size_t p, std::uint32_t, const Cell&) {
-    const std::uint64_t bit = std::uint64_t{1} << (p % 64);
-    bits[p / 64] = (bits[p / 64] & ~bit) | (row.bits[p / 64] & bit);
-  });
-  const std::size_t w = row.source.w;
-  for (std::size_t i = 0; i < bits.size(); ++i) {
-    const std::uint64_t differ = bits[i] ^ row.bits[i];
-    if (differ == 0) continue;
-    const std::size_t p = i * 64 + static_cast<std::size_t>(std::countr_zero(differ));
-    const bool kept = (row.bits[i] >> (p % 64) & 1) != 0;
-    return "destination draw row drift at cell (" + std::to_string(p % w) + ", " + std::to_string(p / w) +
-           "): kept " + (kept ? "1" : "0") + ", the cell gives " + (kept ? "0" : "1") +
-           " (a writer of its kind, role code or anchor did not note the change)";
-  }
-  return "";
+  return draw_row_.drift(*map, may_take_walkers, "destination draw row", "1", "0", "its kind, role code or anchor");
 }
 
 bool PavementSystem::pick_destination(std::int32_t x, std::int32_t y, const MovementSystem& movement, IRng& rng,

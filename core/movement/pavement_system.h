@@ -125,16 +125,10 @@ class PavementSystem {
   std::vector<AmbientWalker> walkers;
 
  private:
-  // The destination draw's row of places (see draw_row) and what it was
-  // taken from: the map, its cells and index, and the walk log's state.
-  struct DrawRow {
-    std::vector<std::uint64_t> bits;
-    MapRowSource source;
-    bool keyed = false;  // every indexed cell stands at its own place
-  };
+  // The destination draw's row of places (see draw_row), kept for the
+  // const draws, which take the log as they are asked.
+  mutable MapBitRow draw_row_;
   const std::uint64_t* take_draw_row() const;
-  // Kept for the const draws, which take the log as they are asked.
-  mutable DrawRow draw_row_;
 
   // Sends a person out to a new destination; record is null for an idle
   // civilian, who gets a held walker and whose failed walk start fails.
