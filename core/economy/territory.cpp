@@ -21,7 +21,7 @@ Cell* CellMap::anchor_of(Cell& cell) {
 }
 
 const Cell* CellMap::anchor_of(const Cell& cell) const {
-  if (cell.anchor_x == 0xFFFF && cell.anchor_y == 0xFFFF) return &cell;
+  if (cell.is_own_anchor()) return &cell;
   return cell_at(cell.anchor_x, cell.anchor_y);
 }
 

@@ -44,7 +44,7 @@ static_assert((37 * kCellStrideInverse) % 64 == 1);
 // of a kind 1..11, or one that names an anchor (which anchor_of follows).
 // Any other cell is its own anchor and of no such kind.
 bool may_lead_to_premises(const Cell& c) {
-  return (c.kind >= 1 && c.kind <= 11) || !(c.anchor_x == 0xFFFF && c.anchor_y == 0xFFFF);
+  return (c.kind >= 1 && c.kind <= 11) || !c.is_own_anchor();
 }
 
 }  // namespace

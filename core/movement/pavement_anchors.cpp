@@ -424,10 +424,8 @@ const std::uint64_t* PavementSystem::draw_row() const {
   // Nothing logged since the last take, on the cells and index it was
   // taken from: the common answer, asked once a destination draw.
   if (draw_row_.source.current(*map)) [[likely]] return draw_row_.read();
-  return take_draw_row();
+  return draw_row_.take(*map, may_take_walkers);
 }
-
-const std::uint64_t* PavementSystem::take_draw_row() const { return draw_row_.take(*map, may_take_walkers); }
 
 std::string PavementSystem::draw_row_drift() const {
   if (map == nullptr) return "";

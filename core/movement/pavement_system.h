@@ -128,7 +128,6 @@ class PavementSystem {
   // The destination draw's row of places (see draw_row), kept for the
   // const draws, which take the log as they are asked.
   mutable MapBitRow draw_row_;
-  const std::uint64_t* take_draw_row() const;
 
   // Sends a person out to a new destination; record is null for an idle
   // civilian, who gets a held walker and whose failed walk start fails.

@@ -230,6 +230,9 @@ struct Cell {
   // The fire mark: the cell burns this week or lies in ruins.
   bool has_fire_mark() const { return fire_damage_stage != 0 || damage_class() == 3; }
   bool has_anchor() const { return anchor_x != 0xFFFF && anchor_y != 0xFFFF; }
+  // Whether the cell names no anchor at all, so that anchor_of gives the
+  // cell itself (one coordinate set is enough for it to follow the other).
+  bool is_own_anchor() const { return anchor_x == 0xFFFF && anchor_y == 0xFFFF; }
   // Whether the builders made the cell a part of a multi-cell building (its
   // anchor names the building's main cell).
   bool is_building_part() const { return site_class == kPartOfBuilding; }
