@@ -50,8 +50,7 @@ bool may_lead_to_premises(const Cell& c) {
 }  // namespace
 
 const std::uint64_t* IntruderWatch::premises_row(const CellMap& map) {
-  if (premises_row_.source.current(map)) [[likely]] return premises_row_.read();
-  return premises_row_.take(map, may_lead_to_premises);
+  return premises_row_.current(map, may_lead_to_premises);
 }
 
 std::string IntruderWatch::premises_row_drift(const CellMap* map) const {

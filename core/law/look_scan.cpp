@@ -424,10 +424,8 @@ bool is_street(const Cell& c) { return c.kind == 0; }
 
 const std::uint64_t* PersonCellIndex::street_row(const CellMap& m) {
   if (m.width_cells() != width || m.height_cells() != height) return nullptr;
-  // Nothing logged since the last take, on the cells and index it was
-  // taken from: the common answer, asked once a scan.
-  if (street.source.current(m)) [[likely]] return street.read();
-  return street.take(m, is_street);
+  // Asked once a scan.
+  return street.current(m, is_street);
 }
 
 std::string PersonCellIndex::street_drift(const CellMap* m) const {

@@ -421,10 +421,8 @@ bool may_take_walkers(const Cell& c) {
 
 const std::uint64_t* PavementSystem::draw_row() const {
   if (map == nullptr) return nullptr;
-  // Nothing logged since the last take, on the cells and index it was
-  // taken from: the common answer, asked once a destination draw.
-  if (draw_row_.source.current(*map)) [[likely]] return draw_row_.read();
-  return draw_row_.take(*map, may_take_walkers);
+  // Asked once a destination draw.
+  return draw_row_.current(*map, may_take_walkers);
 }
 
 std::string PavementSystem::draw_row_drift() const {

@@ -121,8 +121,7 @@ struct MapBitRow {
     return std::uint64_t{1} << ((by_rows ? x : y * w + x) % 64);
   }
   // The bits, or null while not keyed. Current while the source is
-  // (nothing logged since the take, on the same cells), the common answer,
-  // which the reader asks inline before it takes the log.
+  // (nothing logged since the take, on the same cells).
   const std::uint64_t* read() const { return keyed ? bits.data() : nullptr; }
 
   // The row as the map's cells give it, in this row's layout: false when a
@@ -159,6 +158,13 @@ struct MapBitRow {
     }
     source.took_log(m);
     return read();
+  }
+  // The bits as the map's cells give them now: as they are while nothing
+  // was logged since the last take (the common answer), else taken first.
+  template <class Bit>
+  const std::uint64_t* current(const CellMap& m, Bit&& bit) {
+    if (source.current(m)) [[likely]] return read();
+    return take(m, bit);
   }
 
   // "" while the row's bits are what the map's cells give, the cells logged
